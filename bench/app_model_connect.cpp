@@ -18,6 +18,7 @@
 #include "veltrix/appmodel/line_client_factory.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/testing/qt/null_platform_services.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
@@ -69,7 +70,7 @@ void ConnectDiscoverReadAll(benchmark::State& state) {
       state.SkipWithError(model.error_message()->c_str());
       return;
     }
-    units = model.reading_model().snapshots().size();
+    units = model.readings().snapshots().size();
     if (units != model.fixtures().size() || units == 0) {
       state.SkipWithError("not every unit was read");
       return;

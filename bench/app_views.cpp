@@ -39,6 +39,7 @@
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/qt/null_platform_services.hpp"
 #include "veltrix/testing/temp_dir.hpp"
@@ -140,11 +141,11 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
     });
     model->reading_model().scan_all();
     const bool read = listed && run_until([&] {
-                        if (model->busy() || model->reading_model().scanning() ||
-                            !model->reading_model().reading().empty())
+                        if (model->busy() || model->readings().scanning() ||
+                            !model->readings().reading().empty())
                           return false;
                         for (const auto& fixture : model->fixtures())
-                          if (!model->reading_model().snapshots().contains(fixture.uid))
+                          if (!model->readings().snapshots().contains(fixture.uid))
                             return false;
                         return true;
                       });
@@ -243,18 +244,18 @@ void SidebarOf64(benchmark::State& state, bool look_changes) {
     reading->config.footprint = 8;
     readings[uid] = reading;
   }
-  model.reading_model().set_snapshots(readings);
+  model.readings().set_snapshots(readings);
   model.set_fixtures(units);
   run_for(100ms);
   int at = 0;
   for (auto _ : state) {
     if (look_changes) {
       const std::string& uid = units[static_cast<std::size_t>(at / 2 % 64)].uid;
-      model.reading_model().set_left_alone(at % 2 == 0 ? std::set<std::string>{uid} : std::set<std::string>{});
+      model.readings().set_left_alone(at % 2 == 0 ? std::set<std::string>{uid} : std::set<std::string>{});
     } else {
       Snapshot& reading = readings[units[static_cast<std::size_t>(at % 64)].uid];
       reading = std::make_shared<veltrix::findings::snapshot::DiagnosticSnapshot>(*reading);
-      model.reading_model().set_snapshots(readings);
+      model.readings().set_snapshots(readings);
     }
     QCoreApplication::processEvents();
     ++at;

@@ -16,6 +16,7 @@
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/rig/rig_model.hpp"
@@ -33,6 +34,7 @@ AppModel::AppModel(ModelServices services, QObject* parent)
       services_(std::make_unique<ModelServices>(std::move(services))),
       assistants_(new AssistantModel(this)),
       facts_(std::make_unique<CoreFacts>(*this)),
+      readings_(std::make_unique<Readings>()),
       connect_model_(std::make_unique<ConnectModel>(*this)),
       reading_model_(std::make_unique<ReadingModel>(*this)),
       watch_model_(std::make_unique<WatchModel>(*this)),

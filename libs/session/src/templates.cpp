@@ -5,6 +5,7 @@
 #include "veltrix/core/log.hpp"
 #include "veltrix/findings/snapshot/values.hpp"
 #include "veltrix/tasks/template/template.hpp"
+#include "veltrix/tasks/template/templates.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
 #include "veltrix/rdm/sub_device.hpp"

@@ -20,7 +20,7 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
@@ -105,7 +105,7 @@ QCoro::Task<> AgentModel::merge(std::vector<Snapshot> scans,
   for (const Snapshot& scan : batch) {
     if (!scan) continue;
     const std::string uid = scan->uid.to_string();
-    model_.reading_model().set_snapshots(with(model_.reading_model().snapshots(), uid, scan));
+    model_.readings().set_snapshots(with(model_.readings().snapshots(), uid, scan));
     if (!model_.knowledge_model().complaints().contains(uid)) {
       if (LineClientPtr line = model_.client_for_universe(universe)) {
         auto asking = or_default(line->complaint(uid));

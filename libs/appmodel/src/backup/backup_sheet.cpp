@@ -15,7 +15,7 @@
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/client/line/line_client.hpp"
@@ -155,7 +155,7 @@ QCoro::Task<> BackupModel::reload_after_restore() {
   co_await tables;
   if (!held.holds()) co_return;
   std::vector<std::string> uids;
-  for (const auto& [uid, snapshot] : model_.reading_model().snapshots()) uids.push_back(uid);
+  for (const auto& [uid, snapshot] : model_.readings().snapshots()) uids.push_back(uid);
   for (const std::string& uid : uids) {
     auto quirks_read = model_.knowledge_model().refresh_quirks(uid);
     co_await quirks_read;

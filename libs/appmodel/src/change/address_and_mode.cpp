@@ -13,6 +13,7 @@
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/client/changes/edit_report.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
@@ -37,8 +38,8 @@ void change_open_edit(AppModel& model, const std::string& uid,
 bool ChangeModel::can_edit_config(const std::optional<std::string>& uid) const {
   const std::optional<std::string> unit = uid ? uid : model_.selected_uid();
   if (!unit) return false;
-  auto stored = model_.reading_model().snapshots().find(*unit);
-  if (stored == model_.reading_model().snapshots().end() || !stored->second) return false;
+  auto stored = model_.readings().snapshots().find(*unit);
+  if (stored == model_.readings().snapshots().end() || !stored->second) return false;
   const auto& config = stored->second->config;
   if (ConfigEdit::footprint_in_use(config) < 1) return false;
   if (config.start_address == kNoStartAddress) return false;
@@ -57,8 +58,8 @@ void ChangeModel::edit_config(const std::optional<std::string>& uid) {
       row = &f;
       break;
     }
-  auto stored = model_.reading_model().snapshots().find(*unit);
-  if (!row || stored == model_.reading_model().snapshots().end() || !stored->second) return;
+  auto stored = model_.readings().snapshots().find(*unit);
+  if (!row || stored == model_.readings().snapshots().end() || !stored->second) return;
   LineClientPtr line = model_.client_for(*unit);
   if (!line) return;
 
@@ -134,8 +135,8 @@ void ChangeModel::apply_config_edit() {
           co_await rereading;
           if (!held.holds()) co_return;
         }
-        if (auto stored = model_.reading_model().snapshots().find(uid);
-            stored != model_.reading_model().snapshots().end() && stored->second) {
+        if (auto stored = model_.readings().snapshots().find(uid);
+            stored != model_.readings().snapshots().end() && stored->second) {
           std::vector<Fixture> rows = model_.fixtures();
           for (Fixture& row : rows)
             if (row.uid == uid) {

@@ -11,7 +11,7 @@
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/client/line/line_client.hpp"
 #include "veltrix/client/line/manufacturer_id.hpp"
 
@@ -77,12 +77,12 @@ void ChangeModel::save_label() {
         break;
       }
     model_.set_fixtures(rows);
-    if (auto stored = model_.reading_model().snapshots().find(uid);
-        stored != model_.reading_model().snapshots().end() && stored->second) {
+    if (auto stored = model_.readings().snapshots().find(uid);
+        stored != model_.readings().snapshots().end() && stored->second) {
       auto updated = std::make_shared<findings::snapshot::DiagnosticSnapshot>(*stored->second);
       updated->identity = identity;
-      model_.reading_model().set_snapshots(
-          with(model_.reading_model().snapshots(), uid, Snapshot(std::move(updated))));
+      model_.readings().set_snapshots(
+          with(model_.readings().snapshots(), uid, Snapshot(std::move(updated))));
     }
   });
 }

@@ -16,6 +16,7 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/client/line/line_client.hpp"
@@ -117,7 +118,7 @@ QCoro::Task<> ConnectModel::apply_locale() {
   model_.knowledge_model().load_symptom_options();
   // What the views show of the readings (temperatures above all) follows the
   // unit just set: they redraw as on a new reading.
-  Q_EMIT model_.reading_model().snapshots_changed();
+  Q_EMIT model_.readings().snapshots_changed();
 }
 
 }  // namespace veltrix::appmodel

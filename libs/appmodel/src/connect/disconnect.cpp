@@ -30,6 +30,7 @@
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/rig/rig_model.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
@@ -92,7 +93,7 @@ void ConnectModel::disconnect() {
   set_reconnected_at(std::nullopt);
   model_.reading_model().set_searched_at(std::nullopt);
   model_.watch_model().set_silent_since({});
-  model_.reading_model().set_left_alone({});
+  model_.readings().set_left_alone({});
   model_.plan_model().set_line_plan(std::nullopt);
   model_.plan_model().set_line_put_back({});
   if (model_.wire_log_model().wire_log() &&
@@ -169,14 +170,14 @@ void ConnectModel::disconnect() {
   model_.reading_model().set_unresolved({});
   model_.reading_model().set_roster(std::nullopt);
   model_.reading_model().set_line_findings({});
-  model_.reading_model().set_snapshots({});
-  model_.reading_model().set_not_read({});
+  model_.readings().set_snapshots({});
+  model_.readings().set_not_read({});
   model_.library_model().set_pid_exports({});
   model_.set_selected_uid(std::nullopt);
   // A read still waiting on the old line ends unseen: the unit reads afresh
   // on the next line.
   model_.reading_model().forget_read_turns();
-  model_.reading_model().set_reading({});
+  model_.readings().set_reading({});
   model_.knowledge_model().forget_complaints_asked();
   model_.output_model().forget_identify_asked();
 

@@ -12,7 +12,7 @@
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/client/services/rig_client.hpp"
 
@@ -27,7 +27,7 @@ QCoro::Task<> ConnectModel::release_line_for_quit() {
                                                    model_.output_model().walk()};
   for (const std::shared_ptr<LoopState>& loop : loops)
     if (loop && loop->task) loop->task->cancel();
-  if (model_.reading_model().scanning()) model_.reading_model().set_scan_stopped(true);
+  if (model_.readings().scanning()) model_.readings().set_scan_stopped(true);
   model_.output_model().end_rehold();
 
   std::function<std::vector<std::string>()> release;

@@ -15,7 +15,7 @@
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
@@ -141,7 +141,7 @@ QCoro::Task<> LibraryModel::reload_gdtf(bool rematch) {
 
 QCoro::Task<> LibraryModel::refresh_all_gdtf() {
   std::vector<std::string> uids;
-  for (const auto& [uid, snapshot] : model_.reading_model().snapshots()) uids.push_back(uid);
+  for (const auto& [uid, snapshot] : model_.readings().snapshots()) uids.push_back(uid);
   QPointer<AppModel> self(&model_);
   for (const std::string& uid : uids) {
     if (!self) co_return;

@@ -17,7 +17,7 @@
 #include "listed_title.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
@@ -149,8 +149,8 @@ void LibraryModel::show_share(const std::optional<std::string>& asked) {
   if (!uid) uid = model_.selected_uid();
   // The shortlist and a download's check read the unit's snapshot.
   if (uid) {
-    auto read = model_.reading_model().snapshots().find(*uid);
-    if (read == model_.reading_model().snapshots().end() || !read->second) uid = std::nullopt;
+    auto read = model_.readings().snapshots().find(*uid);
+    if (read == model_.readings().snapshots().end() || !read->second) uid = std::nullopt;
   }
   const std::optional<std::string> title = uid ? listed_title(model_, *uid) : std::nullopt;
   set_gdtf_library(std::nullopt);

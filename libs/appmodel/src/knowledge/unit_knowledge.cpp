@@ -9,7 +9,7 @@
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/knowledge/complaint.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
@@ -112,7 +112,7 @@ QCoro::Task<> KnowledgeModel::refresh_complaint(std::string unit) {
   if (!line) co_return;
   auto entry = complaints().find(uid);
   const Symptoms complaint = entry == complaints().end() ? Symptoms{} : entry->second;
-  if (complaint.empty() || !model_.reading_model().snapshots().contains(uid)) {
+  if (complaint.empty() || !model_.readings().snapshots().contains(uid)) {
     auto readings = complaint_readings();
     readings.erase(uid);
     set_complaint_readings(readings);
@@ -146,8 +146,8 @@ void KnowledgeModel::set_complaint(const std::vector<findings::symptom::Symptom>
   Symptoms ordered = in_symptom_order(symptoms);
   // What it is about is fixed now, when the technician gives it.
   std::optional<std::int64_t> about;
-  auto read = model_.reading_model().snapshots().find(uid);
-  if (read != model_.reading_model().snapshots().end() && read->second)
+  auto read = model_.readings().snapshots().find(uid);
+  if (read != model_.readings().snapshots().end() && read->second)
     about = static_cast<std::int64_t>(read->second->taken_at_unix_ms);
   complaints_asked_.insert_or_assign(uid, ordered);
   record_complaint(&model_, line, uid, std::move(ordered), about, &complaints_asked_);

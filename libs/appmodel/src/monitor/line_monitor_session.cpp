@@ -16,7 +16,7 @@
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 
 namespace veltrix::appmodel {
@@ -85,7 +85,7 @@ void MonitorModel::start_line_monitor(std::chrono::milliseconds interval, bool s
     record->set_running(true);
     set_line_monitor(record);
 
-    SnapshotsByUid snapshots_now = model_.reading_model().snapshots();
+    SnapshotsByUid snapshots_now = model_.readings().snapshots();
     std::vector<Fixture> rows = model_.fixtures();
     // The record holds its copy of the baselines: the model's readings take
     // them over, rather than copy every unit's snapshot again.
@@ -95,7 +95,7 @@ void MonitorModel::start_line_monitor(std::chrono::milliseconds interval, bool s
         rows.push_back(Fixture{uid, baseline.identity, universe});
       snapshots_now[uid] = std::make_shared<const findings::snapshot::DiagnosticSnapshot>(std::move(baseline));
     }
-    model_.reading_model().set_snapshots(snapshots_now);
+    model_.readings().set_snapshots(snapshots_now);
     model_.set_fixtures(rows);
     auto refreshing = model_.watch_model().refresh_line();
     co_await refreshing;

@@ -14,7 +14,7 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 
 namespace veltrix::appmodel {
@@ -82,9 +82,9 @@ void MonitorModel::start_monitor(std::chrono::milliseconds interval) {
         std::make_shared<MonitorState>(uid, baseline, interval, model_.services().platform);
     record->set_running(true);
     set_monitor(record);
-    SnapshotsByUid snapshots_now = model_.reading_model().snapshots();
+    SnapshotsByUid snapshots_now = model_.readings().snapshots();
     snapshots_now[uid] = baseline;
-    model_.reading_model().set_snapshots(snapshots_now);
+    model_.readings().set_snapshots(snapshots_now);
     auto exporting = model_.library_model().refresh_pid_export(uid);
     co_await exporting;
     if (!held.holds()) co_return;

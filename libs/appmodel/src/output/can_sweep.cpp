@@ -4,7 +4,7 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "watch/monitor_running.hpp"
 
 namespace veltrix::appmodel {
@@ -18,8 +18,8 @@ constexpr std::uint16_t kNoAddress = 0xFFFF;  // DEVICE_INFO's start address of 
 bool OutputModel::can_sweep(const std::string& uid) const {
   const std::optional<std::string> unit = uid.empty() ? model_.selected_uid() : std::optional(uid);
   if (!unit) return false;
-  auto found = model_.reading_model().snapshots().find(*unit);
-  if (found == model_.reading_model().snapshots().end() || !found->second) return false;
+  auto found = model_.readings().snapshots().find(*unit);
+  if (found == model_.readings().snapshots().end() || !found->second) return false;
   const findings::snapshot::DmxConfig& config = found->second->config;
   if (config.personality_count < 2) return false;
   if (config.footprint < 1) return false;

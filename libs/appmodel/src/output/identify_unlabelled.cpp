@@ -10,7 +10,7 @@
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
@@ -31,7 +31,7 @@ void OutputModel::identify_unlabelled() {
       if (found != model_.rig_lines().end()) line = found->second;
     }
     if (!line) continue;
-    std::vector<std::string> picked = model_.reading_model().chosen(uids);
+    std::vector<std::string> picked = model_.readings().chosen(uids);
     if (!picked.empty()) groups.emplace_back(line, std::move(picked));
   }
   model_.run([this, groups]() -> QCoro::Task<> {

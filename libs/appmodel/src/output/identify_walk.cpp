@@ -12,7 +12,7 @@
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/client/line/line_client.hpp"
 #include "veltrix/tasks/identify/identify_walk.hpp"
 
@@ -90,7 +90,7 @@ void OutputModel::identify_each(std::chrono::milliseconds hold) {
   if (!line) return;
   std::vector<std::string> uids;
   for (const Fixture& unit : model_.fixtures_on_universe(universe)) uids.push_back(unit.uid);
-  uids = model_.reading_model().chosen(uids);
+  uids = model_.readings().chosen(uids);
   if (uids.empty()) return;
 
   stop_walk();

@@ -15,6 +15,7 @@
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/client/line/line_client.hpp"
 #include "veltrix/client/tasks/channel_walk.hpp"
@@ -78,9 +79,9 @@ void OutputModel::open_sweep(const std::string& uid) {
   if (!unit || !can_sweep(*unit)) return;
   auto row = std::find_if(model_.fixtures().begin(), model_.fixtures().end(),
                           [&](const Fixture& f) { return f.uid == *unit; });
-  auto taken = model_.reading_model().snapshots().find(*unit);
+  auto taken = model_.readings().snapshots().find(*unit);
   LineClientPtr line = model_.client_for(*unit);
-  if (row == model_.fixtures().end() || taken == model_.reading_model().snapshots().end() ||
+  if (row == model_.fixtures().end() || taken == model_.readings().snapshots().end() ||
       !taken->second || !line)
     return;
   SweepState sheet;

@@ -8,7 +8,7 @@
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 
 namespace veltrix::appmodel {
 
@@ -29,8 +29,8 @@ void OutputModel::send_dmx(const std::optional<std::string>& uid) {
   sheet.title = unit->title();
   int rows_of = 0;
   const findings::snapshot::DmxConfig* config = nullptr;
-  if (auto found = model_.reading_model().snapshots().find(*wanted);
-      found != model_.reading_model().snapshots().end() && found->second) {
+  if (auto found = model_.readings().snapshots().find(*wanted);
+      found != model_.readings().snapshots().end() && found->second) {
     config = &found->second->config;
     sheet.start_address = config->start_address;
     sheet.footprint = config->placing_footprint();

@@ -13,7 +13,7 @@
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/client/line/line_client.hpp"
 #include "watch/monitor_running.hpp"
 
@@ -47,7 +47,7 @@ bool PlanModel::can_plan_line(std::optional<std::uint16_t> universe) const {
   if (model_.output_model().sweep()) return false;
   std::vector<std::string> uids;
   for (const Fixture& row : model_.fixtures_on_universe(universe)) uids.push_back(row.uid);
-  return !model_.reading_model().chosen(uids).empty();
+  return !model_.readings().chosen(uids).empty();
 }
 
 bool PlanModel::can_show_line_plan(std::optional<std::uint16_t> universe) const {
@@ -73,7 +73,7 @@ void PlanModel::open_line_plan(std::optional<std::uint16_t> universe,
   if (!can_plan_line(universe) || !line) return;
   std::vector<std::string> all;
   for (const Fixture& row : model_.fixtures_on_universe(universe)) all.push_back(row.uid);
-  const std::vector<std::string> uids = model_.reading_model().chosen(all);
+  const std::vector<std::string> uids = model_.readings().chosen(all);
 
   LinePlanState fresh;
   fresh.universe = universe;

@@ -9,18 +9,12 @@
 #include "field_edits.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/line/client_error.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
-
-std::vector<std::string> ReadingModel::chosen(const std::vector<std::string>& uids) const {
-  std::vector<std::string> out;
-  for (const std::string& uid : uids)
-    if (!left_alone().contains(uid)) out.push_back(uid);
-  return out;
-}
 
 void ReadingModel::read_left_alone() {
   std::set<std::string> alone;
@@ -28,11 +22,7 @@ void ReadingModel::read_left_alone() {
     LineClientPtr line = model_.client_for(row.uid);
     if (line && !line->is_chosen(row.uid)) alone.insert(row.uid);
   }
-  set_left_alone(alone);
-}
-
-bool ReadingModel::unread(const std::string& uid) const {
-  return !snapshots().contains(uid) && !not_read().contains(uid) && !left_alone().contains(uid);
+  model_.readings().set_left_alone(alone);
 }
 
 void ReadingModel::set_chosen(const std::vector<std::string>& uids, bool chosen) {
@@ -72,7 +62,8 @@ void ReadingModel::set_chosen(const std::vector<std::string>& uids, bool chosen)
   read_left_alone();
   if (chosen) {
     const auto& uid = model_.selected_uid();
-    if (uid && std::find(uids.begin(), uids.end(), *uid) != uids.end() && unread(*uid))
+    if (uid && std::find(uids.begin(), uids.end(), *uid) != uids.end() &&
+        model_.readings().unread(*uid))
       model_.run([this, uid = *uid]() -> QCoro::Task<> { co_await snapshot(uid); });
   } else {
     TimesByUid silent = model_.watch_model().silent_since();

@@ -11,6 +11,7 @@
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
@@ -142,7 +143,7 @@ QCoro::Task<> ReadingModel::discover(bool fresh) {
       }
       if (!guard.holds()) co_return;
     }
-    if (uid == model_.selected_uid() && unread(uid)) {
+    if (uid == model_.selected_uid() && model_.readings().unread(uid)) {
       try {
         auto reading = snapshot(uid);
         co_await reading;

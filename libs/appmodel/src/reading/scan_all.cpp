@@ -7,6 +7,7 @@
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/task_handle.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
@@ -23,7 +24,7 @@ QCoro::Task<> read_list(AppModel* model, AppModel::Guard guard, std::vector<std:
                         Failures failures) {
   for (const std::string& uid : uids) {
     if (!guard.holds()) co_return;
-    if (model->reading_model().scan_stopped()) continue;
+    if (model->readings().scan_stopped()) continue;
     std::exception_ptr failure;
     try {
       auto reading = model->reading_model().snapshot(uid);
@@ -32,7 +33,7 @@ QCoro::Task<> read_list(AppModel* model, AppModel::Guard guard, std::vector<std:
       failure = std::current_exception();
     }
     if (!guard.holds()) co_return;
-    if (failure && !model->reading_model().scan_stopped()) {
+    if (failure && !model->readings().scan_stopped()) {
       failures->push_back(failure);
       co_return;
     }
@@ -42,8 +43,8 @@ QCoro::Task<> read_list(AppModel* model, AppModel::Guard guard, std::vector<std:
 }  // namespace
 
 void ReadingModel::scan_all() {
-  set_scanning(true);
-  set_scan_stopped(false);
+  model_.readings().set_scanning(true);
+  model_.readings().set_scan_stopped(false);
   model_.run([this]() -> QCoro::Task<> {
     QPointer<AppModel> self(&model_);
     AppModel::Guard guard = model_.guard();
@@ -52,37 +53,37 @@ void ReadingModel::scan_all() {
       // Every universe line at once, each through its own client.
       std::vector<QCoro::Task<>> lines;
       for (const UniverseLine& line : model_.universes())
-        lines.push_back(read_list(&model_, guard, chosen(line.uids), failures));
+        lines.push_back(read_list(&model_, guard, model_.readings().chosen(line.uids), failures));
       for (auto& line : lines) co_await line;
     } else {
       std::vector<std::string> uids;
       for (const Fixture& row : model_.fixtures()) uids.push_back(row.uid);
-      auto list = read_list(&model_, guard, chosen(uids), failures);
+      auto list = read_list(&model_, guard, model_.readings().chosen(uids), failures);
       co_await list;
     }
     if (!self) co_return;
-    set_scanning(false);
+    model_.readings().set_scanning(false);
     if (!failures->empty()) std::rethrow_exception(failures->front());
   });
 }
 
 void ReadingModel::stop_scan() {
-  if (!scanning()) return;
-  set_scan_stopped(true);
+  if (!model_.readings().scanning()) return;
+  model_.readings().set_scan_stopped(true);
   cancel_reads();
 }
 
 void ReadingModel::stop_reading() {
-  if (scanning())
+  if (model_.readings().scanning())
     stop_scan();
   else
     cancel_reads();
 }
 
 void ReadingModel::cancel_reads() {
-  const std::set<std::string> now_reading = reading();
+  const std::set<std::string> now_reading = model_.readings().reading();
   for (const std::string& uid : now_reading) {
-    set_read_stopped(with(read_stopped(), uid));
+    model_.readings().set_read_stopped(with(model_.readings().read_stopped(), uid));
     LineClientPtr line = model_.client_for(uid);
     auto turn = read_turns_.find(uid);
     if (!line || turn == read_turns_.end()) continue;

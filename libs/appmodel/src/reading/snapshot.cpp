@@ -10,6 +10,7 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/states/assistant_model.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
@@ -19,10 +20,11 @@ namespace veltrix::appmodel {
 QCoro::Task<> ReadingModel::snapshot(std::string uid) {
   LineClientPtr line = model_.client_for(uid);
   if (!line) co_return;
-  if (reading().contains(uid)) co_return;  // the read in progress is not waited for
-  set_read_stopped(without(read_stopped(), uid));
-  set_not_read(without(not_read(), uid));
-  set_reading(with(reading(), uid));
+  // The read in progress is not waited for.
+  if (model_.readings().reading().contains(uid)) co_return;
+  model_.readings().set_read_stopped(without(model_.readings().read_stopped(), uid));
+  model_.readings().set_not_read(without(model_.readings().not_read(), uid));
+  model_.readings().set_reading(with(model_.readings().reading(), uid));
   const std::uint64_t turn = ++next_read_turn_;
   read_turns_.insert_or_assign(uid, turn);
 
@@ -42,29 +44,30 @@ QCoro::Task<> ReadingModel::snapshot(std::string uid) {
   if (!guard.holds()) co_return;
   if (auto mine = read_turns_.find(uid); mine != read_turns_.end() && mine->second == turn) {
     read_turns_.erase(mine);
-    set_reading(without(reading(), uid));
+    model_.readings().set_reading(without(model_.readings().reading(), uid));
   }
 
   if (failure) {
-    set_not_read(with(not_read(), uid));
-    bool stopped = read_stopped().contains(uid);
-    set_read_stopped(without(read_stopped(), uid));
-    if (stopped && !scanning()) co_return;  // a stopped read outside a pass says nothing
+    model_.readings().set_not_read(with(model_.readings().not_read(), uid));
+    bool stopped = model_.readings().read_stopped().contains(uid);
+    model_.readings().set_read_stopped(without(model_.readings().read_stopped(), uid));
+    // A stopped read outside a pass says nothing.
+    if (stopped && !model_.readings().scanning()) co_return;
     std::rethrow_exception(failure);
   }
 
   // The unit's records follow its snapshot, each in a turn of its own: the
   // unit settles once they are all in, or when the read ends before.
-  set_settling(with(settling(), uid));
+  model_.readings().set_settling(with(model_.readings().settling(), uid));
   struct Settled {
     QPointer<AppModel> model;
     std::string uid;
     void operator()() const {
-      if (model) model->reading_model().set_settling(without(model->reading_model().settling(), uid));
+      if (model) model->readings().set_settling(without(model->readings().settling(), uid));
     }
     ~Settled() { (*this)(); }
   } settled{self, uid};
-  set_snapshots(with(snapshots(), uid, taken));
+  model_.readings().set_snapshots(with(model_.readings().snapshots(), uid, taken));
   auto quirks = model_.knowledge_model().refresh_quirks(uid);
   co_await quirks;
   if (!guard.holds()) co_return;

@@ -6,7 +6,7 @@
 
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
@@ -20,8 +20,8 @@ void RepairModel::compare_with_previous(const std::string& uid) {
   std::optional<std::string> unit =
       uid.empty() ? model_.selected_uid() : std::optional<std::string>(uid);
   if (!unit) return;
-  auto reading = model_.reading_model().snapshots().find(*unit);
-  if (reading == model_.reading_model().snapshots().end() || !reading->second) return;
+  auto reading = model_.readings().snapshots().find(*unit);
+  if (reading == model_.readings().snapshots().end() || !reading->second) return;
   Snapshot current = reading->second;
   std::string title = *unit;
   for (const Fixture& row : model_.fixtures())

@@ -10,7 +10,7 @@
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
@@ -45,8 +45,8 @@ void RepairModel::finish_repair(const std::string& uid) {
   FinishState sheet;
   sheet.uid = *unit;
   sheet.title = row->title();
-  auto reading = model_.reading_model().snapshots().find(*unit);
-  if (reading != model_.reading_model().snapshots().end() && reading->second) {
+  auto reading = model_.readings().snapshots().find(*unit);
+  if (reading != model_.readings().snapshots().end() && reading->second) {
     sheet.has_lamp = reading->second->counters.lamp_hours.has_value();
     sheet.has_sensors = has_sensors(*reading->second);
   }
@@ -78,8 +78,8 @@ void RepairModel::run_finish() {
         if (!held.holds()) co_return;
         auto closing =
             std::make_shared<const findings::snapshot::DiagnosticSnapshot>(report.snapshot);
-        model_.reading_model().set_snapshots(
-            with(model_.reading_model().snapshots(), uid, Snapshot(closing)));
+        model_.readings().set_snapshots(
+            with(model_.readings().snapshots(), uid, Snapshot(closing)));
         model_.output_model().note_identify(*closing);
         std::vector<Fixture> rows = model_.fixtures();
         for (Fixture& row : rows)

@@ -15,6 +15,7 @@
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/client/line/line_client.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/session/rig.hpp"
@@ -174,7 +175,7 @@ QCoro::Task<> ReadingModel::discover(std::shared_ptr<session::Rig> rig, bool fre
   }
   model_.output_model().set_identifying(lit);
 
-  if (model_.selected_uid() && unread(*model_.selected_uid())) {
+  if (model_.selected_uid() && model_.readings().unread(*model_.selected_uid())) {
     const std::string uid = *model_.selected_uid();
     auto reading = snapshot(uid);
     co_await reading;

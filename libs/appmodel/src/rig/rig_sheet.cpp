@@ -13,6 +13,7 @@
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/rig/rig_model.hpp"
 #include "veltrix/client/format/format.hpp"
 #include "veltrix/client/line/line_client.hpp"
@@ -89,7 +90,7 @@ struct SheetReads {
 QCoro::Task<> read_group(AppModel* model, AppModel::Guard held, std::shared_ptr<SheetReads> reads,
                          std::vector<std::string> uids) {
   for (const std::string& uid : uids) {
-    if (!held.holds() || model->reading_model().scan_stopped()) break;
+    if (!held.holds() || model->readings().scan_stopped()) break;
     try {
       auto reading = model->reading_model().snapshot(uid);
       co_await reading;
@@ -116,8 +117,8 @@ void RigModel::read_every_unit_for_rig_sheet() {
   int total = 0;
   for (const auto& group : groups) total += static_cast<int>(group.size());
   if (total == 0) return;
-  model_.reading_model().set_scanning(true);
-  model_.reading_model().set_scan_stopped(false);
+  model_.readings().set_scanning(true);
+  model_.readings().set_scan_stopped(false);
   set_sheet_read(std::make_pair(0, total));
   model_.run(
       [this, groups]() -> QCoro::Task<> {
@@ -131,7 +132,7 @@ void RigModel::read_every_unit_for_rig_sheet() {
           co_await reads_done;
         }
         if (!held.holds()) co_return;
-        model_.reading_model().set_scanning(false);
+        model_.readings().set_scanning(false);
         set_sheet_read(std::nullopt);
         auto building = open_rig(true, false);
         co_await building;
@@ -139,7 +140,7 @@ void RigModel::read_every_unit_for_rig_sheet() {
         set_rig_window_request(rig_window_request() + 1);
       },
       [this] {
-        model_.reading_model().set_scanning(false);
+        model_.readings().set_scanning(false);
         set_sheet_read(std::nullopt);
       });
 }

@@ -6,6 +6,7 @@
 #include "field_edits.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 
 namespace veltrix::appmodel {
 
@@ -68,7 +69,7 @@ void AppModel::select(const std::optional<std::string>& uid) {
     if (row.universe) set_expanded_universes(with(expanded_universes(), *row.universe));
     break;
   }
-  if (uid && reading_model().unread(*uid))
+  if (uid && readings().unread(*uid))
     run([this, uid = *uid]() -> QCoro::Task<> { co_await reading_model().snapshot(uid); });
 }
 
@@ -77,13 +78,6 @@ std::optional<UniverseLine> AppModel::selected_line() const {
   for (const UniverseLine& line : universes())
     if (line.universe == *selected_universe()) return line;
   return std::nullopt;
-}
-
-std::optional<Snapshot> ReadingModel::selected_snapshot() const {
-  if (!model_.selected_uid()) return std::nullopt;
-  auto found = snapshots().find(*model_.selected_uid());
-  if (found == snapshots().end()) return std::nullopt;
-  return found->second;
 }
 
 }  // namespace veltrix::appmodel

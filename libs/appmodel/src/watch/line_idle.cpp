@@ -6,15 +6,15 @@
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 
 namespace veltrix::appmodel {
 
 std::optional<std::string_view> line_holder(const AppModel& m) {
   if (m.busy()) return "busy";
-  if (m.reading_model().scanning()) return "scanning";
-  if (!m.reading_model().reading().empty()) return "reading";
+  if (m.readings().scanning()) return "scanning";
+  if (!m.readings().reading().empty()) return "reading";
   if (m.monitor_model().monitor() && m.monitor_model().monitor()->running()) return "monitor";
   if (m.monitor_model().line_monitor() && m.monitor_model().line_monitor()->running())
     return "line monitor";

@@ -11,6 +11,7 @@
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
@@ -53,7 +54,7 @@ std::vector<Fixture> WatchModel::fixtures_in(const UniverseLine& line) const {
 }
 
 std::vector<PatchRange> WatchModel::patch(const Fixture& unit) const {
-  return appmodel::patch(snapshot_of(model_.reading_model().snapshots(), unit.uid), unit.identity);
+  return appmodel::patch(snapshot_of(model_.readings().snapshots(), unit.uid), unit.identity);
 }
 
 std::optional<std::string> WatchModel::patch_label(const Fixture& unit) const {
@@ -61,12 +62,12 @@ std::optional<std::string> WatchModel::patch_label(const Fixture& unit) const {
 }
 
 std::optional<std::string> WatchModel::patch_note(const Fixture& unit) const {
-  return appmodel::patch_note(snapshot_of(model_.reading_model().snapshots(), unit.uid));
+  return appmodel::patch_note(snapshot_of(model_.readings().snapshots(), unit.uid));
 }
 
 bool WatchModel::has_problem(const Fixture& unit) const {
   ProblemInputs in;
-  if (const auto* read = snapshot_of(model_.reading_model().snapshots(), unit.uid))
+  if (const auto* read = snapshot_of(model_.readings().snapshots(), unit.uid))
     in.read = read->rollup;
   const auto& watch = model_.monitor_model().line_monitor();
   in.monitor_silent =
@@ -95,7 +96,7 @@ OptionalSeverity WatchModel::rollup(
   std::vector<UnitMark> marks;
   for (const Fixture& unit : units) {
     UnitMark mark;
-    if (const auto* read = snapshot_of(model_.reading_model().snapshots(), unit.uid))
+    if (const auto* read = snapshot_of(model_.readings().snapshots(), unit.uid))
       mark.read = read->rollup;
     mark.problem = has_problem(unit);
     marks.push_back(mark);
@@ -140,7 +141,7 @@ QCoro::Task<> WatchModel::refresh_line() {
     std::vector<std::string> uids;
     for (const Fixture& unit : model_.fixtures()) uids.push_back(unit.uid);
     try {
-      auto findings = answer_of(line->line_findings(model_.reading_model().chosen(uids)));
+      auto findings = answer_of(line->line_findings(model_.readings().chosen(uids)));
       auto found = co_await findings;
       if (!held.holds()) co_return;
       model_.reading_model().set_line_findings(found);
@@ -153,7 +154,7 @@ QCoro::Task<> WatchModel::refresh_line() {
     for (const UniverseLine& was : began) {
       try {
         auto more_findings =
-            answer_of(line->line_findings(model_.reading_model().chosen(was.uids)));
+            answer_of(line->line_findings(model_.readings().chosen(was.uids)));
         auto found = co_await more_findings;
         if (!held.holds()) co_return;
         // Matched by number: the lines may have been rebuilt meanwhile.

@@ -11,6 +11,7 @@
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/line_idle.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
@@ -31,7 +32,7 @@ std::optional<Probe> probe_for(const AppModel& model, const LineClientPtr& line)
   if (model.client() != line || !line_idle(model)) return std::nullopt;
   std::vector<std::string> all;
   for (const Fixture& unit : model.fixtures()) all.push_back(unit.uid);
-  Probe probe{model.reading_model().chosen(all), {}};
+  Probe probe{model.readings().chosen(all), {}};
   if (probe.uids.empty()) return std::nullopt;
   for (const std::string& uid : probe.uids)
     if (model.watch_model().silent_since().contains(uid)) probe.silent.push_back(uid);
@@ -67,7 +68,7 @@ QCoro::Task<> presence_loop(QPointer<AppModel> model, LineClientPtr line,
     const auto now = clock->now();
     for (const session::Presence& answer : answers) {
       const std::string uid = answer.uid.to_string();
-      if (model->reading_model().left_alone().contains(uid)) continue;
+      if (model->readings().left_alone().contains(uid)) continue;
       if (answer.answering)
         silent.erase(uid);
       else
@@ -94,8 +95,8 @@ void WatchModel::watch_presence(LineClientPtr client) {
 OptionalTime WatchModel::not_answering(const std::string& uid) const {
   auto entry = silent_since().find(uid);
   if (entry == silent_since().end()) return std::nullopt;
-  auto read = model_.reading_model().snapshots().find(uid);
-  if (read != model_.reading_model().snapshots().end() && read->second) {
+  auto read = model_.readings().snapshots().find(uid);
+  if (read != model_.readings().snapshots().end() && read->second) {
     std::chrono::system_clock::time_point taken{
         std::chrono::milliseconds(read->second->taken_at_unix_ms)};
     if (taken > entry->second) return std::nullopt;  // read since it fell silent

@@ -15,7 +15,7 @@
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/release_limit.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 
@@ -51,7 +51,7 @@ TEST(AgentServerSdk, AScanAnAssistantMakesOverHttpMergesIntoTheModel) {
       << *model.agent_model().agent_server_url();
   EXPECT_FALSE(model.agent_model().agent_server_remote());
   const std::size_t units = model.fixtures().size();
-  ASSERT_LT(model.reading_model().snapshots().size(), units) << "only the selected unit was read";
+  ASSERT_LT(model.readings().snapshots().size(), units) << "only the selected unit was read";
 
   QProcess assistant;
   assistant.setWorkingDirectory(QString::fromStdString(client_dir().string()));
@@ -63,7 +63,7 @@ TEST(AgentServerSdk, AScanAnAssistantMakesOverHttpMergesIntoTheModel) {
   ASSERT_EQ(assistant.exitCode(), 0) << assistant.readAllStandardError().toStdString();
 
   ASSERT_TRUE(wait_advancing(test, [&] {
-    return model.reading_model().snapshots().size() == units;
+    return model.readings().snapshots().size() == units;
   })) << "every unit the assistant read is merged";
   EXPECT_EQ(model.fixtures().size(), units) << "known units are not listed twice";
   for (const Fixture& row : model.fixtures()) EXPECT_TRUE(row.identity) << row.uid;

@@ -13,7 +13,7 @@
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/states/assistant_model.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
@@ -183,7 +183,7 @@ TEST(AgentServer, ScansMergeIntoTheUnitsAndStoppingClearsWhatAssistantsDo) {
   EXPECT_EQ(model.fixtures()[0].identity->device_label->shown, "Left wash");
   EXPECT_EQ(model.fixtures()[1].uid, kNew);
   EXPECT_FALSE(model.fixtures()[1].universe);
-  EXPECT_EQ(model.reading_model().snapshots().size(), 2u);
+  EXPECT_EQ(model.readings().snapshots().size(), 2u);
   EXPECT_EQ(model.knowledge_model().complaints().at(kKnown),
             std::vector<Symptom>{Symptom::Flickers});
   EXPECT_EQ(model.knowledge_model().complaints().at(kNew), std::vector<Symptom>{Symptom::Dim});

@@ -9,7 +9,7 @@
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/backup/backups.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/testing/command_output.hpp"
 
 namespace veltrix::appmodel::backup_test {
@@ -67,7 +67,7 @@ TEST_F(BackupSheet, BackUpInspectAndRestoreWithTheSettingsItCarries) {
   env.settings->remove("repairSheetShop");
   fs::remove(data() / "gdtf/Spot.gdtf");
   model->set_client(line);
-  model->reading_model().set_snapshots(
+  model->readings().set_snapshots(
       {{kUnit, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(
                    monitor_test::snapshot(kUnit))}});
   model->knowledge_model().set_complaints({{kUnit, {findings::symptom::Symptom::Flickers}}});

@@ -8,7 +8,7 @@
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 
 namespace veltrix::appmodel::change_test {
 namespace address_and_mode_test {
@@ -57,15 +57,15 @@ TEST_F(AddressAndMode, TheActionIsOpenOnlyForAPlacedUnitOnAnIdleLine) {
   const std::vector<Case> cases = {
       {"a read unit on an idle line", [](AppModel&) {}, true},
       {"nothing selected", [](AppModel& m) { m.set_selected_uid(std::nullopt); }, false},
-      {"not read", [](AppModel& m) { m.reading_model().set_snapshots({}); }, false},
+      {"not read", [](AppModel& m) { m.readings().set_snapshots({}); }, false},
       {"no footprint",
        [](AppModel& m) {
-         m.reading_model().set_snapshots({{kUnit, reading(10, 1, 1, 0)}});
+         m.readings().set_snapshots({{kUnit, reading(10, 1, 1, 0)}});
        },
        false},
       {"no start address",
        [](AppModel& m) {
-         m.reading_model().set_snapshots({{kUnit, reading(0xFFFF)}});
+         m.readings().set_snapshots({{kUnit, reading(0xFFFF)}});
        },
        false},
       {"busy", [](AppModel& m) { m.set_busy(true); }, false},
@@ -88,7 +88,7 @@ TEST_F(AddressAndMode, TheActionIsOpenOnlyForAPlacedUnitOnAnIdleLine) {
     fresh.set_client(line);
     fresh.set_fixtures(model->fixtures());
     fresh.set_selected_uid(std::string(kUnit));
-    fresh.reading_model().set_snapshots({{kUnit, reading(10)}});
+    fresh.readings().set_snapshots({{kUnit, reading(10)}});
     c.set(fresh);
     EXPECT_EQ(fresh.change_model().can_edit_config(), c.open);
   }
@@ -154,7 +154,7 @@ TEST_F(AddressAndMode, NothingChangedWritesNothingButStillReadsTheUnit) {
   read_again();
   EXPECT_EQ(count("set_personality") + count("set_address"), 0u);
   EXPECT_TRUE(model->change_model().config_edit()->results.empty());
-  EXPECT_EQ(model->reading_model().snapshots().at(kUnit)->config.start_address, 20);
+  EXPECT_EQ(model->readings().snapshots().at(kUnit)->config.start_address, 20);
 }
 
 TEST_F(AddressAndMode, AFailedWriteClosesTheSheetAndShowsTheFailure) {

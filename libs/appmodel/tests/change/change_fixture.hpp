@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_line_fixture.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 
 namespace veltrix::appmodel::change_test {
 
@@ -46,7 +46,7 @@ class ChangeFixture : public FakeLineFixture {
     model->set_selected_uid(std::string(kUnit));
   }
   void read_as(Snapshot taken) {
-    model->reading_model().set_snapshots({{kUnit, std::move(taken)}});
+    model->readings().set_snapshots({{kUnit, std::move(taken)}});
   }
 };
 

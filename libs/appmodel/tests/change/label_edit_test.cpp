@@ -6,7 +6,7 @@
 #include "change/change_fixture.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 
 namespace veltrix::appmodel::change_test {
 namespace label_edit_test {
@@ -54,7 +54,7 @@ TEST_F(LabelEditTest, SavingPutsOutTheIdentifyEvenWhenThatFailsAndReadsTheIdenti
   ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
   EXPECT_FALSE(model->error_message()) << "the identify's failure is not shown";
   EXPECT_EQ(model->fixtures().front().identity->device_label->shown, "Truss 1 left");
-  EXPECT_EQ(model->reading_model().snapshots().at(kUnit)->identity.device_label->shown,
+  EXPECT_EQ(model->readings().snapshots().at(kUnit)->identity.device_label->shown,
             "Truss 1 left");
 }
 

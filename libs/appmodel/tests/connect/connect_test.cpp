@@ -17,6 +17,7 @@
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/release_limit.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
@@ -108,7 +109,7 @@ TEST(Connecting, AnOlderAttemptNeverOverwritesANewerConnection) {
   auto taken = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
   taken->uid = *rdm::Uid::parse(kUnit);
   second->snapshots_asked[0].complete(taken);
-  ASSERT_TRUE(wait_until([&] { return model.reading_model().snapshots().size() == 1; }));
+  ASSERT_TRUE(wait_until([&] { return model.readings().snapshots().size() == 1; }));
   ASSERT_TRUE(bench.settled());
 
   EXPECT_EQ(model.client(), second);

@@ -11,6 +11,7 @@
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 
@@ -102,20 +103,20 @@ TEST(LateAnswers, AReadOnALineLetGoLeavesTheUnitToBeReadOnTheNext) {
   LateBench bench;
   bench.model->select(kUnit);
   ASSERT_EQ(bench.a->snapshots_asked.size(), 1u);
-  ASSERT_TRUE(bench.model->reading_model().reading().contains(kUnit));
+  ASSERT_TRUE(bench.model->readings().reading().contains(kUnit));
 
   bench.move_to_b();
-  EXPECT_TRUE(bench.model->reading_model().reading().empty()) << "nothing is read on line b yet";
+  EXPECT_TRUE(bench.model->readings().reading().empty()) << "nothing is read on line b yet";
   bench.model->select(kUnit);
   ASSERT_EQ(bench.b->snapshots_asked.size(), 1u) << "the unit is read on the new line";
   // The old line's answer comes now: it touches nothing of line b's read.
   bench.a->snapshots_asked[0].fail(client::ClientError("the line was let go"));
   QTest::qWait(5);
-  EXPECT_TRUE(bench.model->reading_model().reading().contains(kUnit)) << "line b's read still runs";
+  EXPECT_TRUE(bench.model->readings().reading().contains(kUnit)) << "line b's read still runs";
   bench.b->snapshots_asked[0].complete(snapshot_of(kUnit));
-  ASSERT_TRUE(wait_until([&] { return bench.model->reading_model().snapshots().contains(kUnit); }));
+  ASSERT_TRUE(wait_until([&] { return bench.model->readings().snapshots().contains(kUnit); }));
   ASSERT_TRUE(wait_until([&] { return !bench.model->busy(); }));
-  EXPECT_TRUE(bench.model->reading_model().reading().empty());
+  EXPECT_TRUE(bench.model->readings().reading().empty());
   EXPECT_FALSE(bench.model->error_message()) << *bench.model->error_message();
 }
 
@@ -128,7 +129,7 @@ TEST(LateAnswers, AStopOfReadsEndsWithTheReadItStopped) {
   auto cancels = [&] { return std::count(line.calls.begin(), line.calls.end(), "cancel_snapshot"); };
   EXPECT_EQ(cancels(), 1);
   line.snapshots_asked[0].fail(client::ClientError("cancelled"));
-  ASSERT_TRUE(wait_until([&] { return bench.model->reading_model().reading().empty(); }));
+  ASSERT_TRUE(wait_until([&] { return bench.model->readings().reading().empty(); }));
 
   // Read again before the stop loop takes its next look.
   bench.model->reading_model().take_snapshot();
@@ -139,7 +140,7 @@ TEST(LateAnswers, AStopOfReadsEndsWithTheReadItStopped) {
   }
   EXPECT_EQ(cancels(), 1) << "the new read is nobody's to stop";
   line.snapshots_asked[1].complete(snapshot_of(kUnit));
-  ASSERT_TRUE(wait_until([&] { return bench.model->reading_model().snapshots().contains(kUnit); }));
+  ASSERT_TRUE(wait_until([&] { return bench.model->readings().snapshots().contains(kUnit); }));
   ASSERT_TRUE(wait_until([&] { return !bench.model->busy(); }));
   EXPECT_FALSE(bench.model->error_message()) << *bench.model->error_message();
 }

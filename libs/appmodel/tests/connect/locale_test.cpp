@@ -8,7 +8,7 @@
 #include "fake_line_fixture.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 
@@ -22,7 +22,7 @@ class LocaleTest : public FakeLineFixture {};
 TEST_F(LocaleTest, ANewTemperatureUnitRedrawsTheReadings) {
   line->answer("set_locale");
   line->refuse("symptoms", client::ClientError("none"));
-  QSignalSpy redrawn(&model.get()->reading_model(), &ReadingModel::snapshots_changed);
+  QSignalSpy redrawn(&model.get()->readings(), &Readings::snapshots_changed);
   model->services().settings->set(setting_keys::kTemperatureUnit, "fahrenheit");
   model->connect_model().apply_locale();
   ASSERT_TRUE(wait_until([&] { return redrawn.count() == 1; }));

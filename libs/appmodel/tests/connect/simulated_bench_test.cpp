@@ -12,6 +12,7 @@
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 
 namespace veltrix::appmodel {
 namespace simulated_bench_test {
@@ -48,8 +49,8 @@ TEST(SimulatedBench, TheLineIsConnectedDiscoveredAsFoundAndItsSelectedUnitRead) 
   ASSERT_FALSE(listed.empty()) << "units were listed while the search ran";
   EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end()));
   EXPECT_EQ(model.selected_uid(), model.fixtures().front().uid);
-  EXPECT_TRUE(model.reading_model().selected_snapshot()) << "the selected unit is read";
-  EXPECT_EQ(model.reading_model().snapshots().size(), 1u) << "and only that one";
+  EXPECT_TRUE(model.readings().snapshot_of(model.selected_uid())) << "the selected unit is read";
+  EXPECT_EQ(model.readings().snapshots().size(), 1u) << "and only that one";
   for (const Fixture& row : model.fixtures()) {
     EXPECT_TRUE(row.identity) << row.uid;
     EXPECT_NE(row.title(), row.uid);

@@ -11,7 +11,7 @@
 #include "pids/answering_platform.hpp"
 #include "simulated_bench.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/client/line/session_line_client.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
@@ -39,7 +39,7 @@ struct SimBench {
   bool connect() {
     model->connect_model().connect_simulated();
     return testing::wait_until(
-        [&] { return !model->busy() && !model->reading_model().snapshots().empty(); });
+        [&] { return !model->busy() && !model->readings().snapshots().empty(); });
   }
   bool settled() { return testing::wait_until([&] { return !model->busy(); }); }
   client::SessionLineClient& line() { return dynamic_cast<client::SessionLineClient&>(*model->client()); }

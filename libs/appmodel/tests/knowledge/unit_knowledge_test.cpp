@@ -7,7 +7,7 @@
 
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 
@@ -38,9 +38,9 @@ struct Line {
   void read(const std::string& uid, std::uint64_t at_ms) {
     auto snapshot = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
     snapshot->taken_at_unix_ms = at_ms;
-    auto snapshots = model.reading_model().snapshots();
+    auto snapshots = model.readings().snapshots();
     snapshots[uid] = snapshot;
-    model.reading_model().set_snapshots(snapshots);
+    model.readings().set_snapshots(snapshots);
   }
   std::size_t count(const std::string& call) const {
     return std::count(line->calls.begin(), line->calls.end(), call);

@@ -3,7 +3,7 @@
 
 #include "monitor_fixture.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 
 namespace veltrix::appmodel::monitor_test {
 namespace line_monitor_session_test {
@@ -46,7 +46,7 @@ TEST_F(LineMonitorSessionTest, TheStartSelectsTheFirstUnitAndListsTheEnginesNewO
   EXPECT_TRUE(record->running());
   EXPECT_EQ(model->fixtures().back(), (Fixture{kNew, snapshot(kNew).identity, std::nullopt}));
   EXPECT_EQ(model->fixtures().size(), 3u);
-  EXPECT_TRUE(model->reading_model().snapshots().contains(kNew));
+  EXPECT_TRUE(model->readings().snapshots().contains(kNew));
   EXPECT_FALSE(model->busy());
 }
 

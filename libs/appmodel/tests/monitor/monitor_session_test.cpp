@@ -3,7 +3,7 @@
 
 #include "monitor_fixture.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 
 namespace veltrix::appmodel::monitor_test {
 namespace monitor_session_test {
@@ -37,7 +37,7 @@ TEST_F(MonitorSessionTest, PollsFillTheRecordAndACutPollOnlyItsLoad) {
   EXPECT_EQ(record->uid(), kUnit);
   EXPECT_TRUE(record->running());
   EXPECT_FALSE(model->busy());
-  EXPECT_EQ(model->reading_model().snapshots().at(kUnit),
+  EXPECT_EQ(model->readings().snapshots().at(kUnit),
             record->baseline());                                 // the unit's latest reading
   EXPECT_EQ(count("monitor_poll"), 0u);                          // not before the pause
 

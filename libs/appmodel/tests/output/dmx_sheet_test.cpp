@@ -11,7 +11,7 @@
 #include "output_fixture.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 
 namespace veltrix::appmodel::output_test {
 namespace dmx_sheet_test {
@@ -187,7 +187,7 @@ TEST(DmxPlanOfASheet, RoundingAllLevelsRowsAndTheSignature) {
 class DmxSheetOpening : public OutputFixture {
  protected:
   void read(const findings::snapshot::DmxConfig& dmx) {
-    model->reading_model().set_snapshots({{kUnit, snapshot_with(kUnit, dmx)}});
+    model->readings().set_snapshots({{kUnit, snapshot_with(kUnit, dmx)}});
   }
 };
 
@@ -252,7 +252,7 @@ TEST_F(DmxSheetOpening, SlotsFirstThenTheModelFileThenNothing) {
   EXPECT_EQ(model->output_model().dmx()->profile_note, "the file disagrees");
   EXPECT_FALSE(model->output_model().dmx()->profile_file);
 
-  model->reading_model().set_snapshots({});
+  model->readings().set_snapshots({});
   model->knowledge_model().set_profile_slots({});
   model->output_model().send_dmx(std::string(kOther));
   EXPECT_EQ(model->output_model().dmx()->uid, kOther);

@@ -6,7 +6,7 @@
 #include "output_fixture.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 
 namespace veltrix::appmodel::output_test {
 namespace identify_test {
@@ -42,7 +42,7 @@ class Identify : public OutputFixture {
 
 TEST_F(Identify, AWalkLightsEachChosenUnitInPatchOrderForItsHold) {
   // Patch order: kThird at 1, kUnit at 10, kOther at 20.
-  model->reading_model().set_snapshots({{kUnit, snapshot_with(kUnit, config(10, 4))},
+  model->readings().set_snapshots({{kUnit, snapshot_with(kUnit, config(10, 4))},
                                         {kOther, snapshot_with(kOther, config(20, 4))},
                                         {kThird, snapshot_with(kThird, config(1, 4))}});
   auto walk = walking();
@@ -133,12 +133,12 @@ TEST_F(Identify, AFailedToggleGoesToTheCallerOrTheBanner) {
 
 TEST_F(Identify, NoChosenUnitStartsNoWalkAndAFailedStartEndsIt) {
   line->left_alone = {kUnit, kOther, kThird};
-  model->reading_model().set_left_alone({kUnit, kOther, kThird});
+  model->readings().set_left_alone({kUnit, kOther, kThird});
   model->output_model().identify_each(3s);
   EXPECT_FALSE(model->output_model().walk());
   EXPECT_FALSE(model->busy());
 
-  model->reading_model().set_left_alone({});
+  model->readings().set_left_alone({});
   model->output_model().identify_each(3s);
   ASSERT_TRUE(asked("identify_walk_start"));
   fail_last("identify_walk_start", "the line is busy");
@@ -149,7 +149,7 @@ TEST_F(Identify, NoChosenUnitStartsNoWalkAndAFailedStartEndsIt) {
 }
 
 TEST_F(Identify, LightingTheUnlabelledReportsWhatItLitOrThatNothingWas) {
-  model->reading_model().set_left_alone({kThird});
+  model->readings().set_left_alone({kThird});
   model->output_model().identify_unlabelled();
   ASSERT_TRUE(asked("identify_unlabelled"));
   EXPECT_EQ(std::get<0>(last("identify_unlabelled").arguments<std::vector<std::string>>()),

@@ -10,7 +10,7 @@
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/output/sweep_stop.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 
 namespace veltrix::appmodel::output_test {
 namespace mode_sweep_test {
@@ -42,7 +42,7 @@ class ModeSweep : public OutputFixture {
  protected:
   void SetUp() override {
     OutputFixture::SetUp();
-    model->reading_model().set_snapshots({{kUnit, snapshot_with(kUnit, config(17, 12, 3))}});
+    model->readings().set_snapshots({{kUnit, snapshot_with(kUnit, config(17, 12, 3))}});
   }
   // Opens the sheet and answers its personalities.
   void opened(Personalities listed = listing({{3, 20, "Ext"}, {1, 8, "Basic"}, {2, 12, "Std"}})) {
@@ -65,7 +65,7 @@ TEST_F(ModeSweep, EachRuleThatRefusesASweep) {
     return [change](AppModel& m) {
       auto c = config(17, 12, 3);
       change(c);
-      m.reading_model().set_snapshots({{kUnit, snapshot_with(kUnit, c)}});
+      m.readings().set_snapshots({{kUnit, snapshot_with(kUnit, c)}});
     };
   };
   auto monitor = [](bool running, bool ended) {
@@ -76,7 +76,7 @@ TEST_F(ModeSweep, EachRuleThatRefusesASweep) {
   };
   const std::vector<Case> refused = {
       {"no unit", [](AppModel& m) { m.set_selected_uid(std::nullopt); }},
-      {"no snapshot", [](AppModel& m) { m.reading_model().set_snapshots({}); }},
+      {"no snapshot", [](AppModel& m) { m.readings().set_snapshots({}); }},
       {"one personality", with_config([](auto& c) { c.personality_count = 1; })},
       {"footprint 0", with_config([](auto& c) { c.footprint = 0; })},
       {"no address", with_config([](auto& c) { c.start_address = 65535; })},

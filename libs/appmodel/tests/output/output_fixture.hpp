@@ -12,7 +12,7 @@
 
 #include "fake_line_fixture.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/timings.hpp"
 
 namespace veltrix::appmodel::output_test {

@@ -8,6 +8,7 @@
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/client/tasks/channel_walk.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 
@@ -31,7 +32,7 @@ class SimulatedOutput : public ::testing::Test {
     ASSERT_FALSE(dimmer.empty()) << "the simulated bench has a dimmer";
     model->run([this]() -> QCoro::Task<> { co_await model->reading_model().snapshot(dimmer); });
     ASSERT_TRUE(settled());
-    ASSERT_TRUE(model->reading_model().snapshots().contains(dimmer));
+    ASSERT_TRUE(model->readings().snapshots().contains(dimmer));
   }
   void TearDown() override {
     if (!model) return;
@@ -151,7 +152,7 @@ TEST_F(SimulatedOutput, ATwoModeSweepPutsTheUnitBack) {
   ASSERT_FALSE(aura.empty());
   model->run([&]() -> QCoro::Task<> { co_await model->reading_model().snapshot(aura); });
   ASSERT_TRUE(settled());
-  const auto before = model->reading_model().snapshots().at(aura)->config;
+  const auto before = model->readings().snapshots().at(aura)->config;
   ASSERT_TRUE(model->output_model().can_sweep(aura));
   model->output_model().open_sweep(aura);
   ASSERT_TRUE(settled());
@@ -169,7 +170,7 @@ TEST_F(SimulatedOutput, ATwoModeSweepPutsTheUnitBack) {
       120s));
   EXPECT_FALSE(model->output_model().sweep()->error) << *model->output_model().sweep()->error;
   EXPECT_TRUE(model->output_model().sweep()->record);
-  const auto after = model->reading_model().snapshots().at(aura)->config;
+  const auto after = model->readings().snapshots().at(aura)->config;
   EXPECT_EQ(after.personality, before.personality);
   EXPECT_EQ(after.start_address, before.start_address);
   model->output_model().close_sweep();

@@ -7,7 +7,7 @@
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 
 namespace veltrix::appmodel::plan_test {
 namespace open_line_plan_test {
@@ -63,7 +63,7 @@ TEST_F(OpenLinePlan, APlanOpensOnlyWhenNothingElseHoldsTheLine) {
        true},
       {"every unit left alone",
        [](AppModel& m) {
-         m.reading_model().set_left_alone({kA, kB});
+         m.readings().set_left_alone({kA, kB});
        },
        false},
       {"a plan is open", [](AppModel& m) { m.plan_model().set_line_plan(LinePlanState{}); }, false},
@@ -80,7 +80,7 @@ TEST_F(OpenLinePlan, APlanOpensOnlyWhenNothingElseHoldsTheLine) {
 
 TEST_F(OpenLinePlan, TheChosenUnitsAreReadInLineOrderAndChecked) {
   list({kA, kB, kC});
-  model->reading_model().set_left_alone({kB});
+  model->readings().set_left_alone({kB});
   model->plan_model().show_line_plan(std::nullopt);
   ASSERT_TRUE(model->plan_model().line_plan());
   EXPECT_EQ(model->plan_model().line_plan()->phase, Phase::Reading);

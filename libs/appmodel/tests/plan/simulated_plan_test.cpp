@@ -10,6 +10,7 @@
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/client/changes/edit_report.hpp"
 #include "veltrix/client/changes/line_plan.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
@@ -88,9 +89,9 @@ TEST(SimulatedPlan, APlanIsSentAndTheLineIsPutBackAsItWas) {
   EXPECT_EQ(bench.read_back(kAura)->from->personality, 3);
   EXPECT_EQ(bench.read_back(kDimmer)->from->address, 400);
   EXPECT_EQ(model.plan_model().line_put_back(), std::set<std::uint16_t>{0});
-  ASSERT_TRUE(model.reading_model().snapshots().contains(kDimmer))
+  ASSERT_TRUE(model.readings().snapshots().contains(kDimmer))
       << "a unit sent something is read again";
-  EXPECT_EQ(model.reading_model().snapshots().at(kDimmer)->config.start_address, 400);
+  EXPECT_EQ(model.readings().snapshots().at(kDimmer)->config.start_address, 400);
 
   model.plan_model().put_line_back(std::nullopt);
   ASSERT_TRUE(bench.settled(Phase::Confirming));
@@ -127,7 +128,7 @@ TEST(SimulatedPlan, AnAddressTheUnitIgnoresIsReportedAndTheUnitReadAgain) {
   EXPECT_FALSE(client::took(model.change_model().config_edit()->results[0]));
   EXPECT_FALSE(model.change_model().config_edit()->results[0].sentence.text().empty());
   EXPECT_FALSE(model.change_model().config_edit()->running);
-  EXPECT_EQ(model.reading_model().snapshots().at(kDimmer)->config.start_address, 137);
+  EXPECT_EQ(model.readings().snapshots().at(kDimmer)->config.start_address, 137);
 }
 
 }  // namespace simulated_plan_test

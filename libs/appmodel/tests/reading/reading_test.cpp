@@ -7,6 +7,7 @@
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
@@ -60,7 +61,7 @@ TEST(ReadingUnits, ReadingAUnitTwiceAtOnceAsksTheLineOnce) {
   const std::string uid = kUnits[0];
   bench.model.select(uid);  // starts the read
   ASSERT_EQ(bench.asked(), std::vector<std::string>{uid});
-  EXPECT_EQ(bench.model.reading_model().reading(), std::set<std::string>{uid});
+  EXPECT_EQ(bench.model.readings().reading(), std::set<std::string>{uid});
   bool second_done = false;
   bench.model.run([&]() -> QCoro::Task<> {
     co_await bench.model.reading_model().snapshot(uid);
@@ -70,11 +71,11 @@ TEST(ReadingUnits, ReadingAUnitTwiceAtOnceAsksTheLineOnce) {
   EXPECT_EQ(bench.asked().size(), 1u);
 
   bench.line->snapshots_asked[0].complete(snapshot_of(uid));
-  ASSERT_TRUE(wait_until([&] { return bench.model.reading_model().reading().empty(); }));
+  ASSERT_TRUE(wait_until([&] { return bench.model.readings().reading().empty(); }));
   ASSERT_TRUE(wait_until([&] { return !bench.model.knowledge_model().complaints().empty(); }));
-  EXPECT_EQ(bench.model.reading_model().snapshots().size(), 1u);
-  EXPECT_TRUE(bench.model.reading_model().selected_snapshot());
-  EXPECT_TRUE(bench.model.reading_model().reading().empty());
+  EXPECT_EQ(bench.model.readings().snapshots().size(), 1u);
+  EXPECT_TRUE(bench.model.readings().snapshot_of(bench.model.selected_uid()));
+  EXPECT_TRUE(bench.model.readings().reading().empty());
   EXPECT_TRUE(bench.model.knowledge_model().complaints().contains(uid))
       << "the unit's complaint was fetched";
   EXPECT_FALSE(bench.model.error_message());
@@ -84,13 +85,13 @@ TEST(ReadingUnits, AStoppedReadOutsideAPassSaysNothingAndKeepsTheEarlierSnapshot
   ReadingBench bench;
   const std::string uid = kUnits[1];
   Snapshot earlier = snapshot_of(uid);
-  bench.model.reading_model().set_snapshots({{uid, earlier}});
+  bench.model.readings().set_snapshots({{uid, earlier}});
   bench.model.set_selected_uid(uid);
   bench.model.reading_model().take_snapshot();
   ASSERT_EQ(bench.asked().size(), 1u);
 
   bench.model.reading_model().stop_reading();
-  EXPECT_EQ(bench.model.reading_model().read_stopped(), std::set<std::string>{uid});
+  EXPECT_EQ(bench.model.readings().read_stopped(), std::set<std::string>{uid});
   auto cancels = [&] { return std::count(bench.line->calls.begin(), bench.line->calls.end(), "cancel_snapshot"); };
   EXPECT_EQ(cancels(), 1) << "the cancel goes past the read at once";
   bench.test.clock->advance(bench.model.services().timings.read_stop_poll);
@@ -99,13 +100,13 @@ TEST(ReadingUnits, AStoppedReadOutsideAPassSaysNothingAndKeepsTheEarlierSnapshot
   bench.line->snapshots_asked[0].fail(client::ClientError("the read was cancelled"));
   ASSERT_TRUE(wait_until([&] { return !bench.model.busy(); }));
   EXPECT_FALSE(bench.model.error_message());
-  EXPECT_EQ(bench.model.reading_model().not_read(), std::set<std::string>{uid});
-  EXPECT_TRUE(bench.model.reading_model().read_stopped().empty());
-  EXPECT_EQ(bench.model.reading_model().snapshots().at(uid), earlier);
+  EXPECT_EQ(bench.model.readings().not_read(), std::set<std::string>{uid});
+  EXPECT_TRUE(bench.model.readings().read_stopped().empty());
+  EXPECT_EQ(bench.model.readings().snapshots().at(uid), earlier);
   bench.test.clock->advance(bench.model.services().timings.read_stop_poll);
   QTest::qWait(5);
   EXPECT_EQ(cancels(), 2) << "no cancel once the read has ended";
-  EXPECT_FALSE(bench.model.reading_model().unread(uid));
+  EXPECT_FALSE(bench.model.readings().unread(uid));
 }
 
 TEST(ReadingUnits, StoppingAPassStopsTheReadAndSkipsTheRest) {
@@ -113,20 +114,20 @@ TEST(ReadingUnits, StoppingAPassStopsTheReadAndSkipsTheRest) {
   bench.line->left_alone = {kUnits[1]};
   bench.model.reading_model().read_left_alone();
   bench.model.reading_model().scan_all();
-  EXPECT_TRUE(bench.model.reading_model().scanning());
+  EXPECT_TRUE(bench.model.readings().scanning());
   ASSERT_EQ(bench.asked(), std::vector<std::string>{kUnits[0]});
   bench.line->snapshots_asked[0].complete(snapshot_of(kUnits[0]));
   ASSERT_TRUE(wait_until([&] { return bench.asked().size() == 2; }));
   EXPECT_EQ(bench.asked()[1], kUnits[2]) << "a unit left alone is not read";
 
   bench.model.reading_model().stop_scan();
-  EXPECT_TRUE(bench.model.reading_model().scan_stopped());
+  EXPECT_TRUE(bench.model.readings().scan_stopped());
   bench.line->snapshots_asked[1].fail(client::ClientError("the read was cancelled"));
   ASSERT_TRUE(wait_until([&] { return !bench.model.busy(); }));
-  EXPECT_FALSE(bench.model.reading_model().scanning());
+  EXPECT_FALSE(bench.model.readings().scanning());
   EXPECT_EQ(bench.asked().size(), 2u) << "the rest is skipped";
   EXPECT_FALSE(bench.model.error_message());
-  EXPECT_EQ(bench.model.reading_model().not_read(), std::set<std::string>{kUnits[2]});
+  EXPECT_EQ(bench.model.readings().not_read(), std::set<std::string>{kUnits[2]});
 }
 
 TEST(ReadingUnits, APassEndsAtTheFirstFailureAndShowsIt) {
@@ -140,9 +141,9 @@ TEST(ReadingUnits, APassEndsAtTheFirstFailureAndShowsIt) {
   bench.line->snapshots_asked[2].fail(client::ClientError("no answer from 7FF0:00000003"));
   ASSERT_TRUE(wait_until([&] { return !bench.model.busy(); }));
   EXPECT_EQ(bench.asked().size(), 3u) << "the fourth unit is not read";
-  EXPECT_FALSE(bench.model.reading_model().scanning());
+  EXPECT_FALSE(bench.model.readings().scanning());
   EXPECT_EQ(bench.model.error_message(), "no answer from 7FF0:00000003");
-  EXPECT_EQ(bench.model.reading_model().snapshots().size(), 2u);
+  EXPECT_EQ(bench.model.readings().snapshots().size(), 2u);
 }
 
 TEST(ReadingUnits, ChoosingAndLeavingAlone) {
@@ -151,19 +152,19 @@ TEST(ReadingUnits, ChoosingAndLeavingAlone) {
   bench.model.watch_model().set_silent_since({{uid, std::chrono::system_clock::time_point{}}});
   bench.model.set_selected_uid(uid);
   bench.model.reading_model().set_chosen({uid}, false);
-  EXPECT_EQ(bench.model.reading_model().left_alone(), std::set<std::string>{uid});
+  EXPECT_EQ(bench.model.readings().left_alone(), std::set<std::string>{uid});
   EXPECT_TRUE(bench.model.watch_model().silent_since().empty())
       << "a unit left alone is no longer silent";
-  EXPECT_EQ(bench.model.reading_model().chosen(kUnits),
+  EXPECT_EQ(bench.model.readings().chosen(kUnits),
             (std::vector<std::string>{kUnits[1], kUnits[2], kUnits[3]}));
-  EXPECT_FALSE(bench.model.reading_model().unread(uid));
+  EXPECT_FALSE(bench.model.readings().unread(uid));
   EXPECT_TRUE(bench.asked().empty());
 
   bench.model.reading_model().set_chosen({uid}, true);
-  EXPECT_TRUE(bench.model.reading_model().left_alone().empty());
+  EXPECT_TRUE(bench.model.readings().left_alone().empty());
   EXPECT_EQ(bench.asked(), std::vector<std::string>{uid}) << "the selected unit, chosen again, is read";
   bench.line->snapshots_asked[0].complete(snapshot_of(uid));
-  EXPECT_TRUE(wait_until([&] { return bench.model.reading_model().snapshots().size() == 1; }));
+  EXPECT_TRUE(wait_until([&] { return bench.model.readings().snapshots().size() == 1; }));
 }
 
 }  // namespace reading_test

@@ -11,6 +11,7 @@
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
 #include "veltrix/stores/captures/captures.hpp"
@@ -53,14 +54,14 @@ std::string walk_journal(const std::filesystem::path& store, const Snapshot& uni
 // A unit of the line with more than one personality, read.
 Snapshot unit_with_modes(AppModel& model) {
   for (const Fixture& row : model.fixtures()) {
-    if (!model.reading_model().snapshots().contains(row.uid))
+    if (!model.readings().snapshots().contains(row.uid))
       model.run([&model, uid = row.uid]() -> QCoro::Task<> {
         co_await model.reading_model().snapshot(uid);
       });
     if (!wait_until(
-            [&] { return !model.busy() && model.reading_model().snapshots().contains(row.uid); }))
+            [&] { return !model.busy() && model.readings().snapshots().contains(row.uid); }))
       continue;
-    const Snapshot& read = model.reading_model().snapshots().at(row.uid);
+    const Snapshot& read = model.readings().snapshots().at(row.uid);
     if (read->config.personality_count > 1) return read;
   }
   return nullptr;
@@ -97,9 +98,9 @@ TEST(RecoverySimulated, ASweptUnitIsPutBackAndAWalkResumedWhereItStopped) {
   const auto& outcome = model.recovery_model().recovery().outcomes.at(sweep_key);
   ASSERT_TRUE(std::holds_alternative<RecoveryPutBack>(outcome));
   EXPECT_FALSE(std::get<RecoveryPutBack>(outcome).texts.empty());
-  EXPECT_EQ(model.reading_model().snapshots().at(uid)->config.personality, was)
+  EXPECT_EQ(model.readings().snapshots().at(uid)->config.personality, was)
       << "read again once put back";
-  EXPECT_GT(model.reading_model().snapshots().at(uid)->taken_at_unix_ms, unit->taken_at_unix_ms);
+  EXPECT_GT(model.readings().snapshots().at(uid)->taken_at_unix_ms, unit->taken_at_unix_ms);
   EXPECT_FALSE(run.lists(1));
 
   model.recovery_model().recover_resume(run.path(), 2);

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "repair/fake_bench.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 
 namespace veltrix::appmodel::repair_test {
@@ -42,7 +42,7 @@ struct CompareBench : FakeBench {
     auto current = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
     current->uid = uid_of(kUnit);
     current->taken_at_unix_ms = 10 * kDay;
-    model->reading_model().set_snapshots({{kUnit, current}});
+    model->readings().set_snapshots({{kUnit, current}});
   }
   // Opens the comparison against the most recent of the given visits.
   std::shared_ptr<CompareState> opened(const std::vector<SavedSnapshot>& saved) {
@@ -78,7 +78,7 @@ TEST(CompareWithEarlierVisits, OffersTheVisitsBeforeTheReadingNewestFirstAndComp
   EXPECT_EQ(state->comparison(), comparison_of(kVisits[1]));
   EXPECT_EQ(state->uid(), kUnit);
   EXPECT_EQ(state->title(), b.model->fixtures()[0].title());
-  EXPECT_EQ(state->current(), b.model->reading_model().snapshots().at(kUnit));
+  EXPECT_EQ(state->current(), b.model->readings().snapshots().at(kUnit));
   EXPECT_EQ(b.model->repair_model().compare_window_request(), 1);
   EXPECT_FALSE(b.model->error_message());
 
@@ -103,7 +103,7 @@ TEST(CompareWithEarlierVisits, AFirstReportSaysSoAndLeavesTheOpenComparisonAlone
   auto current = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
   current->uid = uid_of(kUnit);
   current->taken_at_unix_ms = 1 * kDay;
-  b.model->reading_model().set_snapshots({{kUnit, current}});
+  b.model->readings().set_snapshots({{kUnit, current}});
 
   b.model->repair_model().compare_with_previous(kUnit);
   b.answer("saved_snapshots", kVisits, 2);
@@ -116,7 +116,7 @@ TEST(CompareWithEarlierVisits, AFirstReportSaysSoAndLeavesTheOpenComparisonAlone
   EXPECT_EQ(b.model->repair_model().compare_window_request(), 1);
 
   // A failing listing shows its error and leaves the open comparison too.
-  b.model->reading_model().set_snapshots(
+  b.model->readings().set_snapshots(
       {{kUnit, std::make_shared<findings::snapshot::DiagnosticSnapshot>(
                    *b.model->repair_model().compare_offer()->current())}});
   b.model->repair_model().compare_with_previous(kUnit);
@@ -126,7 +126,7 @@ TEST(CompareWithEarlierVisits, AFirstReportSaysSoAndLeavesTheOpenComparisonAlone
   EXPECT_EQ(b.model->repair_model().compare_offer(), earlier);
 
   // Without a reading, or without a line, nothing is asked.
-  b.model->reading_model().set_snapshots({});
+  b.model->readings().set_snapshots({});
   b.model->repair_model().compare_with_previous(kUnit);
   b.model->set_client(nullptr);
   b.model->repair_model().compare_with_previous(kUnit);

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "repair/fake_bench.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 
 namespace veltrix::appmodel::repair_test {
@@ -97,7 +97,7 @@ TEST(FinishRepair, SendsOnlyWhatTheUnitHasAndANoteThatSaysSomething) {
     b.model->set_fixtures({Fixture{kUnit, std::nullopt, std::nullopt}});
     b.model->set_selected_uid(kUnit);
     if (gate.reading)
-      b.model->reading_model().set_snapshots(
+      b.model->readings().set_snapshots(
           {{kUnit, std::make_shared<DiagnosticSnapshot>(*gate.reading)}});
     b.model->repair_model().finish_repair("");
     ASSERT_TRUE(b.model->repair_model().finish());
@@ -134,7 +134,7 @@ TEST(FinishRepair, TheClosingReportBecomesTheUnitsReadingIdentityAndFindings) {
   b.answer("finish_repair", report);
   ASSERT_TRUE(b.settled());
   EXPECT_EQ(b.count("finish_repair"), 1u);
-  EXPECT_EQ(*b.model->reading_model().snapshots().at(kUnit), report.snapshot);
+  EXPECT_EQ(*b.model->readings().snapshots().at(kUnit), report.snapshot);
   EXPECT_EQ(b.model->fixtures()[0].identity, report.snapshot.identity);
   EXPECT_FALSE(b.model->fixtures()[1].identity);
   EXPECT_EQ(b.model->repair_model().finish()->result, report);
@@ -149,7 +149,7 @@ TEST(FinishRepair, TheClosingReportBecomesTheUnitsReadingIdentityAndFindings) {
   EXPECT_EQ(*b.model->error_message(), "the unit went silent");
   EXPECT_FALSE(b.model->repair_model().finish()->running);
   EXPECT_EQ(b.model->repair_model().finish()->result, report);
-  EXPECT_EQ(*b.model->reading_model().snapshots().at(kUnit), report.snapshot);
+  EXPECT_EQ(*b.model->readings().snapshots().at(kUnit), report.snapshot);
 }
 
 TEST(FinishRepair, OpensOnlyForAListedUnitAndRunsOnlyWithALine) {

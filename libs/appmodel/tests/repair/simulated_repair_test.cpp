@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "repair/simulated_repair_bench.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/repair/repair_sheet_file_name.hpp"
 
@@ -19,9 +19,9 @@ TEST(SimulatedRepair, TwoReadingsThenTheLaterIsComparedWithTheEarlier) {
   ASSERT_EQ(heads.size(), 1u);
   const std::string head = heads[0];
   bench.read(head);
-  const std::uint64_t first = model.reading_model().snapshots().at(head)->taken_at_unix_ms;
+  const std::uint64_t first = model.readings().snapshots().at(head)->taken_at_unix_ms;
   bench.read(head);
-  const auto current = model.reading_model().snapshots().at(head);
+  const auto current = model.readings().snapshots().at(head);
   ASSERT_GT(current->taken_at_unix_ms, first);
 
   model.repair_model().compare_with_previous(head);
@@ -46,8 +46,8 @@ TEST(SimulatedRepair, AFinishWithANewLampThenItsRepairSheetWrittenAsAPdf) {
   AppModel& model = *bench.model;
   const std::string head = bench.units_of("MAC Aura").at(0);
   bench.read(head);
-  ASSERT_TRUE(model.reading_model().snapshots().at(head)->counters.lamp_hours);
-  ASSERT_NE(*model.reading_model().snapshots().at(head)->counters.lamp_hours, 0u);
+  ASSERT_TRUE(model.readings().snapshots().at(head)->counters.lamp_hours);
+  ASSERT_NE(*model.readings().snapshots().at(head)->counters.lamp_hours, 0u);
 
   model.repair_model().finish_repair(head);
   ASSERT_TRUE(model.repair_model().finish());
@@ -63,8 +63,8 @@ TEST(SimulatedRepair, AFinishWithANewLampThenItsRepairSheetWrittenAsAPdf) {
   const auto& report = *model.repair_model().finish()->result;
   EXPECT_FALSE(report.reset.empty()) << "the lamp counters were reset";
   EXPECT_TRUE(report.note) << "the note was filed";
-  EXPECT_EQ(model.reading_model().snapshots().at(head)->counters.lamp_hours, 0u);
-  EXPECT_EQ(*model.reading_model().snapshots().at(head), report.snapshot);
+  EXPECT_EQ(model.readings().snapshots().at(head)->counters.lamp_hours, 0u);
+  EXPECT_EQ(*model.readings().snapshots().at(head), report.snapshot);
 
   bench.env.settings->set("repairSheetShop", "Lampworks, 1 Quay St");
   model.repair_model().show_repair_sheet(head);

@@ -9,6 +9,7 @@
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/rig/rig_model.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/services/rig_client.hpp"
@@ -74,7 +75,7 @@ TEST(RigDiscovery, ATwinGetsOneRowOnTheLowerUniverse) {
   // After a first search a universe row is selected and opened, and no unit read.
   EXPECT_EQ(bench.model.selected_universe(), 1);
   EXPECT_TRUE(bench.model.expanded_universes().contains(1));
-  EXPECT_TRUE(bench.model.reading_model().snapshots().empty());
+  EXPECT_TRUE(bench.model.readings().snapshots().empty());
   EXPECT_TRUE(bench.model.output_model().identifying().empty());
 
   EXPECT_EQ(bench.model.line_uids(kTwin), lines[1].uids);
@@ -93,10 +94,10 @@ TEST(RigDiscovery, ReadingEveryUnitRunsTheUniversesAtOnceAndStopsHalfWay) {
 
   // How many universes had a read under way at the same moment, at most.
   std::size_t together = 0;
-  QObject::connect(&bench.model.reading_model(), &ReadingModel::reading_changed, [&] {
+  QObject::connect(&bench.model.readings(), &Readings::reading_changed, [&] {
     std::set<std::optional<std::uint16_t>> universes;
     for (const Fixture& row : bench.model.fixtures())
-      if (bench.model.reading_model().reading().contains(row.uid)) universes.insert(row.universe);
+      if (bench.model.readings().reading().contains(row.uid)) universes.insert(row.universe);
     together = std::max(together, universes.size());
   });
   // Stop is pressed the moment the third unit is counted, not when a wait
@@ -113,20 +114,20 @@ TEST(RigDiscovery, ReadingEveryUnitRunsTheUniversesAtOnceAndStopsHalfWay) {
     bench.model.reading_model().stop_scan();
   });
   bench.model.rig_model().read_every_unit_for_rig_sheet();
-  EXPECT_TRUE(bench.model.reading_model().scanning());
+  EXPECT_TRUE(bench.model.readings().scanning());
   ASSERT_EQ(bench.model.rig_model().sheet_read(), std::make_pair(0, total));
   ASSERT_TRUE(wait_until([&] { return stopped && !bench.model.busy(); }, kRigWait));
   // The stop's own loops wait on the test's clock: moved on, they end.
   bench.test.clock->advance(std::chrono::seconds(1));
   ASSERT_TRUE(wait_until([&] { return bench.test.clock->waiting() == 0; }));
   EXPECT_EQ(together, 3u);
-  EXPECT_FALSE(bench.model.reading_model().scanning());
+  EXPECT_FALSE(bench.model.readings().scanning());
   EXPECT_FALSE(bench.model.rig_model().sheet_read());
   EXPECT_EQ(bench.model.rig_model().rig_window_request(), 1);
   ASSERT_TRUE(bench.model.rig_model().rig());
   const RigState& sheet = *bench.model.rig_model().rig();
   EXPECT_TRUE(sheet.read_every);
-  EXPECT_EQ(sheet.rows.size(), bench.model.reading_model().snapshots().size());
+  EXPECT_EQ(sheet.rows.size(), bench.model.readings().snapshots().size());
   EXPECT_LT(sheet.rows.size(), std::size_t(total));
   EXPECT_EQ(sheet.rows.size() + sheet.unreported.size(), std::size_t(total));
   EXPECT_FALSE(sheet.csv.empty());

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "model_fixture.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/rig/rig_model.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
@@ -218,7 +218,7 @@ TEST(RigSheet, ReadingEveryUnitOfAnEmptyLineDoesNothing) {
   Sheet s;
   s.model->set_fixtures({});
   s.model->rig_model().read_every_unit_for_rig_sheet();
-  EXPECT_FALSE(s.model->reading_model().scanning());
+  EXPECT_FALSE(s.model->readings().scanning());
   EXPECT_FALSE(s.model->rig_model().sheet_read());
   EXPECT_EQ(s.model->rig_model().rig_window_request(), 0);
 }

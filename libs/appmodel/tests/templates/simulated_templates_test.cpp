@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "repair/simulated_repair_bench.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 
 namespace veltrix::appmodel::repair_test {
@@ -46,7 +46,7 @@ TEST(SimulatedTemplates, ADimmersSettingsFiledThenTriedAndAppliedOnTheOther) {
   ASSERT_EQ(filed.filed.size(), 1u);
   EXPECT_EQ(filed.filed[0].name, *filed.just_filed);
 
-  const auto before = model.reading_model().snapshots().at(dimmers[1]);
+  const auto before = model.readings().snapshots().at(dimmers[1]);
   model.repair_model().run_template(true);
   ASSERT_TRUE(bench.settled());
   ASSERT_FALSE(model.error_message()) << *model.error_message();
@@ -58,7 +58,7 @@ TEST(SimulatedTemplates, ADimmersSettingsFiledThenTriedAndAppliedOnTheOther) {
   EXPECT_TRUE(std::any_of(tried.units[0].changes.begin(), tried.units[0].changes.end(),
                           [](const auto& c) { return c.outcome == SettingOutcome::WouldChange; }))
       << "the second dimmer came off the truck set otherwise";
-  EXPECT_EQ(model.reading_model().snapshots().at(dimmers[1]), before)
+  EXPECT_EQ(model.readings().snapshots().at(dimmers[1]), before)
       << "a dry run reads nothing again";
 
   model.repair_model().run_template(false);
@@ -67,7 +67,7 @@ TEST(SimulatedTemplates, ADimmersSettingsFiledThenTriedAndAppliedOnTheOther) {
   const auto& applied = *model.repair_model().template_sheet()->result;
   EXPECT_FALSE(applied.dry_run);
   EXPECT_GT(applied.changed, 0u);
-  EXPECT_NE(model.reading_model().snapshots().at(dimmers[1]), before)
+  EXPECT_NE(model.readings().snapshots().at(dimmers[1]), before)
       << "the changed dimmer was read again";
   EXPECT_FALSE(model.repair_model().template_sheet()->running);
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "repair/fake_bench.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 
 namespace veltrix::appmodel::repair_test {
@@ -270,7 +270,7 @@ TEST(MatchOthers, AnApplyReadsAgainEveryUnitWithASettingThatDidNotAlreadyMatch) 
   EXPECT_EQ(b.line->snapshots_asked.size(), 3u);
   EXPECT_GT(b.count("line_findings"), findings);
   EXPECT_FALSE(b.model->repair_model().template_sheet()->running);
-  EXPECT_EQ(b.model->reading_model().snapshots().size(), 3u);
+  EXPECT_EQ(b.model->readings().snapshots().size(), 3u);
 
   // A read that fails ends the step with its error.
   b.model->repair_model().run_template(false);

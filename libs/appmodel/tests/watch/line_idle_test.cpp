@@ -10,7 +10,7 @@
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 
 namespace veltrix::appmodel {
@@ -38,8 +38,8 @@ TEST(LineIdle, EachHolderInOrder) {
   };
   const std::vector<Case> cases = {
       {"busy", [](AppModel& m) { m.set_busy(true); }},
-      {"scanning", [](AppModel& m) { m.reading_model().set_scanning(true); }},
-      {"reading", [](AppModel& m) { m.reading_model().set_reading({"7FF0:00000002"}); }},
+      {"scanning", [](AppModel& m) { m.readings().set_scanning(true); }},
+      {"reading", [](AppModel& m) { m.readings().set_reading({"7FF0:00000002"}); }},
       {"monitor", [](AppModel& m) { m.monitor_model().set_monitor(loop<MonitorState>(true)); }},
       {"line monitor",
        [](AppModel& m) { m.monitor_model().set_line_monitor(loop<LineMonitorState>(true)); }},

@@ -6,6 +6,7 @@
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
@@ -121,13 +122,13 @@ TEST(Presence, AFailedProbeChangesNothing) {
 
 TEST(Presence, LeftAloneUnitsAreNeitherProbedNorMarked) {
   Watched w;
-  w.model->reading_model().set_left_alone({kA});
+  w.model->readings().set_left_alone({kA});
   w.line->left_alone = {kA};
   auto probe = w.cycle();
   ASSERT_TRUE(probe);
   EXPECT_EQ(std::get<0>(probe->arguments<Uids, Uids>()), Uids{kB});
   // Left alone while the probe ran: its answer is skipped.
-  w.model->reading_model().set_left_alone({kA, kB});
+  w.model->readings().set_left_alone({kA, kB});
   probe->pending<Answers>().complete({presence(kB, false)});
   ASSERT_TRUE(w.cycle() == std::nullopt);  // nothing chosen: no probe
   EXPECT_TRUE(w.model->watch_model().silent_since().empty());
@@ -189,7 +190,7 @@ TEST(Presence, AUnitReadSinceItFellSilentAnswers) {
   auto read_at = [&](std::uint64_t ms) {
     auto snapshot = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
     snapshot->taken_at_unix_ms = ms;
-    model.reading_model().set_snapshots({{kA, snapshot}});
+    model.readings().set_snapshots({{kA, snapshot}});
   };
   EXPECT_EQ(model.watch_model().not_answering(kA), silent);
   read_at(4000);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "veltrix/tasks/template/saved_template.hpp"
+#include "veltrix/tasks/template/templates.hpp"
 #include "veltrix/state/files/stamp.hpp"
 #include "veltrix/knowledge/gdtf/match.hpp"
 #include "veltrix/mcp/server/bench_server.hpp"

@@ -16,7 +16,7 @@
 #include <set>
 
 #include "veltrix/stores/captures/captures.hpp"
-#include "veltrix/tasks/template/saved_template.hpp"
+#include "veltrix/tasks/template/templates.hpp"
 #include "veltrix/tasks/monitor/session_journal.hpp"
 #include "veltrix/tasks/monitor/session_summary.hpp"
 #include "veltrix/knowledge/quirks/profile_library.hpp"

@@ -60,18 +60,4 @@ LineSummary LineSession::summary() const {
   return out;
 }
 
-const json::Codec& json_codec(const LineSummary*) {
-  static const auto record =
-      json::Record<LineSummary>("LineSummary", "What a line session saw.")
-          .field("started_ms", &LineSummary::started_ms)
-          .field("ended_ms", &LineSummary::ended_ms)
-          .field("duration_ms", &LineSummary::duration_ms)
-          .field("polls", &LineSummary::polls)
-          .field("fixtures", &LineSummary::fixtures)
-          .field("events", &LineSummary::events)
-          .field("silent_now", &LineSummary::silent_now)
-          .field("worst", &LineSummary::worst);
-  return record;
-}
-
 }  // namespace veltrix::tasks::monitor

@@ -12,11 +12,9 @@
 #include "veltrix/stores/captures/captures.hpp"
 #include "veltrix/state/files/file_error.hpp"
 #include "veltrix/state/files/plain_file.hpp"
-#include "veltrix/tasks/template/saved_template.hpp"
+#include "veltrix/tasks/template/templates.hpp"
 #include "veltrix/state/files/windows_device_name.hpp"
 #include "veltrix/json/json.hpp"
-#include "veltrix/json/record.hpp"
-#include "veltrix/stores/captures/path_text.hpp"
 
 namespace veltrix::tasks::template_ {
 
@@ -141,15 +139,6 @@ Status<IoError> delete_template(const stores::captures::Captures& store, const f
   }
   if (::unlink(path.c_str()) != 0) return IoError::last();
   return Unit{};
-}
-
-const json::Codec& json_codec(const SavedTemplate*) {
-  static const auto record =
-      json::Record<SavedTemplate>("SavedTemplate", "A settings template stored in the captures store.")
-          .field("path", &SavedTemplate::path, stores::captures::path_text(), "The file's path.")
-          .field("name", &SavedTemplate::name, "The file name without \".json\".")
-          .field("template", &SavedTemplate::template_, "The template.");
-  return record;
 }
 
 }  // namespace veltrix::tasks::template_

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/tasks/template/saved_template.hpp"
+#include "veltrix/tasks/template/templates.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::tasks::template_ {

@@ -7,7 +7,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "veltrix/appmodel/change/change_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/client/changes/edit_report.hpp"
 #include "veltrix/ui/change/config_edit_rules.hpp"
 #include "veltrix/ui/toolbox/plain_label.hpp"
@@ -17,20 +17,23 @@
 namespace veltrix::ui {
 namespace {
 
-QString heading_of(const appmodel::AppModel& model) {
-  const auto& state = model.change_model().config_edit();
+QString heading_of(const appmodel::ChangeModel& changes) {
+  const auto& state = changes.config_edit();
   return state ? ConfigEditSheet::tr("Address and mode for %1").arg(QString::fromStdString(state->title)) : QString();
 }
 
-std::optional<QString> uid_of(const appmodel::AppModel& model) {
-  const auto& state = model.change_model().config_edit();
+std::optional<QString> uid_of(const appmodel::ChangeModel& changes) {
+  const auto& state = changes.config_edit();
   return state ? std::optional<QString>(QString::fromStdString(state->uid)) : std::nullopt;
 }
 
 }  // namespace
 
-ConfigEditSheet::ConfigEditSheet(appmodel::AppModel& model, QWidget* parent)
-    : EditSheet(heading_of(model), uid_of(model), parent, 460), model_(model) {
+ConfigEditSheet::ConfigEditSheet(appmodel::ChangeModel& changes, const appmodel::Readings& readings,
+                                 QWidget* parent)
+    : EditSheet(heading_of(changes), uid_of(changes), parent, 460),
+      changes_(changes),
+      readings_(readings) {
   // The form: the address, the personality, the hint.
   form_ = new QWidget(this);
   form_->setObjectName(QStringLiteral("configForm"));
@@ -76,8 +79,8 @@ ConfigEditSheet::ConfigEditSheet(appmodel::AppModel& model, QWidget* parent)
   QVBoxLayout* confirm_column = stack_in(confirm_, 12);
   QLabel* question =
       plain_label(tr("Change %1?")
-                      .arg(QString::fromStdString(model_.change_model().config_edit()
-                                                      ? model_.change_model().config_edit()->title
+                      .arg(QString::fromStdString(changes_.config_edit()
+                                                      ? changes_.config_edit()->title
                                                       : std::string())),
                   ScaledFont{TextStyle::Body}, confirm_);
   question->setObjectName(QStringLiteral("confirmQuestion"));
@@ -115,15 +118,15 @@ ConfigEditSheet::ConfigEditSheet(appmodel::AppModel& model, QWidget* parent)
   connect(continue_, &QPushButton::clicked, this, &ConfigEditSheet::go_on);
   connect(back_, &QPushButton::clicked, this,
           [this] { edit([](appmodel::ConfigEdit& state) { state.confirming = false; }); });
-  connect(change_, &QPushButton::clicked, &model_,
-          [model = &model_] { model->change_model().apply_config_edit(); });
-  connect(done_, &QPushButton::clicked, &model_,
-          [model = &model_] { model->change_model().set_config_edit(std::nullopt); });
+  connect(change_, &QPushButton::clicked, &changes_,
+          [changes = &changes_] { changes->apply_config_edit(); });
+  connect(done_, &QPushButton::clicked, &changes_,
+          [changes = &changes_] { changes->set_config_edit(std::nullopt); });
 
   set_first_focus(address_);
-  connect(&model_.change_model(), &appmodel::ChangeModel::config_edit_changed, this,
+  connect(&changes_, &appmodel::ChangeModel::config_edit_changed, this,
           &ConfigEditSheet::refresh);
-  connect(&model_.reading_model(), &appmodel::ReadingModel::snapshots_changed, this,
+  connect(&readings_, &appmodel::Readings::snapshots_changed, this,
           &ConfigEditSheet::refresh);
   refresh();
 }
@@ -138,20 +141,20 @@ bool ConfigEditSheet::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ConfigEditSheet::edit(const std::function<void(appmodel::ConfigEdit&)>& change) {
-  auto state = model_.change_model().config_edit();
+  auto state = changes_.config_edit();
   if (!state) return;
   change(*state);
-  model_.change_model().set_config_edit(state);
+  changes_.set_config_edit(state);
 }
 
 void ConfigEditSheet::go_on() {
-  const auto& state = model_.change_model().config_edit();
+  const auto& state = changes_.config_edit();
   if (!state || !can_continue(*state)) return;
   edit([](appmodel::ConfigEdit& open) { open.confirming = true; });
 }
 
 void ConfigEditSheet::refresh() {
-  const auto& state = model_.change_model().config_edit();
+  const auto& state = changes_.config_edit();
   if (!state) return;
   const Step was = step_;
   step_ = !state->results.empty() ? Step::Results : state->confirming ? Step::Confirm : Step::Form;
@@ -195,8 +198,8 @@ void ConfigEditSheet::refresh_form(const appmodel::ConfigEdit& state) {
     const QSignalBlocker quiet(picker_);
     picker_->setCurrentIndex(picker_->findData(qlonglong{state.new_personality}));
   }
-  const auto snapshot = model_.reading_model().snapshots().find(state.uid);
-  const bool many = snapshot != model_.reading_model().snapshots().end() && snapshot->second &&
+  const auto snapshot = readings_.snapshots().find(state.uid);
+  const bool many = snapshot != readings_.snapshots().end() && snapshot->second &&
                     snapshot->second->config.personality_count >= 2;
   picker_->setVisible(state.personalities.has_value());
   list_problem_->setVisible(!state.personalities && state.list_problem);

@@ -7,7 +7,7 @@
 
 #include "library/banner_strip.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/library/capture_texts.hpp"
 #include "veltrix/ui/toolbox/plain_label.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
@@ -15,7 +15,9 @@
 
 namespace veltrix::ui {
 
-PidCaptureBanner::PidCaptureBanner(appmodel::AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+PidCaptureBanner::PidCaptureBanner(appmodel::LibraryModel& library, const appmodel::Readings& readings,
+                                   QWidget* parent)
+    : QWidget(parent), library_(library), readings_(readings) {
   setObjectName(QStringLiteral("pidCaptureBanner"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -54,16 +56,16 @@ PidCaptureBanner::PidCaptureBanner(appmodel::AppModel& model, QWidget* parent) :
     row->add_button(button);
   }
   connect(export_, &QPushButton::clicked, this,
-          [this] { model_.library_model().export_pids(uid_); });
+          [this] { library_.export_pids(uid_); });
   connect(propose, &QPushButton::clicked, this,
-          [this] { model_.library_model().propose_pids(uid_); });
+          [this] { library_.propose_pids(uid_); });
   connect(dismiss, &QPushButton::clicked, this,
-          [this] { model_.library_model().dismiss_pid_offer(uid_); });
+          [this] { library_.dismiss_pid_offer(uid_); });
 
   for (auto signal : {&appmodel::LibraryModel::pid_exports_changed,
                       &appmodel::LibraryModel::answered_pid_offers_changed})
-    connect(&model_.library_model(), signal, this, &PidCaptureBanner::refresh);
-  connect(&model_.reading_model(), &appmodel::ReadingModel::snapshots_changed, this,
+    connect(&library_, signal, this, &PidCaptureBanner::refresh);
+  connect(&readings_, &appmodel::Readings::snapshots_changed, this,
           &PidCaptureBanner::refresh);
   refresh();
 }
@@ -74,9 +76,9 @@ void PidCaptureBanner::set_uid(const std::string& uid) {
 }
 
 void PidCaptureBanner::refresh() {
-  const auto offer = uid_.empty() || !model_.reading_model().snapshots().contains(uid_)
+  const auto offer = uid_.empty() || !readings_.snapshots().contains(uid_)
                          ? std::nullopt
-                         : model_.library_model().pid_offer(uid_);
+                         : library_.pid_offer(uid_);
   setVisible(offer.has_value());
   if (!offer) return;
   headline_->setText(pid_capture_headline(*offer));

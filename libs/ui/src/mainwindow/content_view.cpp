@@ -16,6 +16,7 @@
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/rig/rig_model.hpp"
@@ -166,7 +167,7 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
                       &M::rig_connection_changed, &M::fixtures_changed, &M::selected_uid_changed,
                       &M::connection_changed, &M::universes_changed})
     connect(&model_, signal, this, &ContentView::refresh_detail);
-  connect(&model_.reading_model(), &appmodel::ReadingModel::snapshots_changed, this,
+  connect(&model_.readings(), &appmodel::Readings::snapshots_changed, this,
           &ContentView::refresh_detail);
   refresh_toolbar();
   refresh_detail();
@@ -218,7 +219,9 @@ void ContentView::build_sheets() {
                 [&m] { m.change_model().set_label_edit(std::nullopt); }});
   sheets_->add({QStringLiteral("configEditSheet"),
                 [&m] { return identity_of(m.change_model().config_edit()); },
-                [&m](QWidget* host) -> QDialog* { return new ConfigEditSheet(m, host); },
+                [&m](QWidget* host) -> QDialog* {
+                  return new ConfigEditSheet(m.change_model(), m.readings(), host);
+                },
                 [&m] { m.change_model().set_config_edit(std::nullopt); }});
   sheets_->add({QStringLiteral("finishSheet"),
                 [&m] { return identity_of(m.repair_model().finish()); },

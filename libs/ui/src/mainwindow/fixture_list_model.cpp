@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/help/finding_help.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 #include "veltrix/ui/mainwindow/sidebar_rules.hpp"
@@ -52,8 +53,8 @@ QString fixture_look_text(appmodel::AppModel& model, const QString& uid) {
         << (look.serial_line ? QStringLiteral("+") + *look.serial_line : QString()) << look.serial_tooltip
         << look.accessible_value;
   // The dot's colour is the reading's rollup, drawn from the reading itself.
-  const auto found = model.reading_model().snapshots().find(id);
-  if (found != model.reading_model().snapshots().end() && found->second)
+  const auto found = model.readings().snapshots().find(id);
+  if (found != model.readings().snapshots().end() && found->second)
     parts << QString::number(static_cast<int>(found->second->rollup));
   return parts.join(cut);
 }
@@ -142,8 +143,8 @@ std::vector<appmodel::Fixture> FixtureListModel::line_units() const {
     if (!fixture.universe) units.push_back(fixture);
   // Patch order, units with no known patch last, then by UID.
   const auto start = [this](const appmodel::Fixture& f) -> int {
-    const auto found = model_.reading_model().snapshots().find(f.uid);
-    if (found == model_.reading_model().snapshots().end() || !found->second ||
+    const auto found = model_.readings().snapshots().find(f.uid);
+    if (found == model_.readings().snapshots().end() || !found->second ||
         !patch_label(found->second))
       return 1000;
     return found->second->config.start_address;

@@ -10,7 +10,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QToolTip>
 
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
@@ -228,9 +228,9 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
       const qreal ratio = painter->device()->devicePixelRatioF();
       painter->setOpacity(look.top_opacity);
       if (look.dot) {
-        const auto snapshot = model_.reading_model().snapshots().find(
+        const auto snapshot = model_.readings().snapshots().find(
             index.data(FixtureListModel::IdRole).toString().toStdString());
-        if (snapshot != model_.reading_model().snapshots().end() && snapshot->second) {
+        if (snapshot != model_.readings().snapshots().end() && snapshot->second) {
           painter->save();
           painter->setOpacity(look.top_opacity * look.dot_opacity);
           draw_dot(painter, r.dot, snapshot->second->rollup, palette);

@@ -11,7 +11,7 @@
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/dmx_address.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/records/device_extras.hpp"
 #include "veltrix/ui/toolbox/view_time.hpp"
@@ -116,9 +116,9 @@ FixtureRowFacts fixture_row_facts(appmodel::AppModel& model, const appmodel::Fix
   facts.uid = fixture.uid;
   facts.title = qs(fixture.title());
   if (auto subtitle = fixture.subtitle()) facts.subtitle = qs(*subtitle);
-  const auto found = model.reading_model().snapshots().find(fixture.uid);
+  const auto found = model.readings().snapshots().find(fixture.uid);
   const appmodel::Snapshot snapshot =
-      found != model.reading_model().snapshots().end() ? found->second : nullptr;
+      found != model.readings().snapshots().end() ? found->second : nullptr;
   if (snapshot) {
     facts.rollup = snapshot->rollup;
     facts.taken_at_unix_ms = snapshot->taken_at_unix_ms;
@@ -127,7 +127,7 @@ FixtureRowFacts fixture_row_facts(appmodel::AppModel& model, const appmodel::Fix
     facts.placing_footprint = snapshot->config.placing_footprint();
     facts.patch_label = patch_label(snapshot);
   }
-  facts.left_alone = model.reading_model().left_alone().contains(fixture.uid);
+  facts.left_alone = model.readings().left_alone().contains(fixture.uid);
   facts.identifying = model.output_model().identifying().contains(fixture.uid);
   if (const auto silent = model.watch_model().silent_since().find(fixture.uid);
       silent != model.watch_model().silent_since().end()) {
@@ -161,10 +161,10 @@ FixtureRowFacts fixture_row_facts(appmodel::AppModel& model, const std::string& 
 
 RowMenuFacts fixture_menu_facts(appmodel::AppModel& model, const std::string& uid) {
   RowMenuFacts facts;
-  facts.left_alone = model.reading_model().left_alone().contains(uid);
+  facts.left_alone = model.readings().left_alone().contains(uid);
   facts.identifying = model.output_model().identifying().contains(uid);
-  const auto found = model.reading_model().snapshots().find(uid);
-  if (found != model.reading_model().snapshots().end() && found->second) {
+  const auto found = model.readings().snapshots().find(uid);
+  if (found != model.readings().snapshots().end() && found->second) {
     facts.has_snapshot = true;
     facts.placing_footprint = found->second->config.placing_footprint();
     facts.no_dmx_address = !appmodel::has_dmx_address(found->second->config);

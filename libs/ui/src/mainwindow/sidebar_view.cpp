@@ -21,6 +21,7 @@
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/rig/rig_model.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
@@ -274,7 +275,7 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
   connect(stop_discovery_, &QPushButton::clicked, this,
           [this] { model_.reading_model().stop_discovery(); });
   connect(stop_reading_, &QPushButton::clicked, this, [this] {
-    if (model_.reading_model().scanning())
+    if (model_.readings().scanning())
       model_.reading_model().stop_scan();
     else
       model_.reading_model().cancel_reads();
@@ -299,9 +300,10 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
   // too: the rows tell which of them changed.
   for (auto signal :
        {&appmodel::ReadingModel::unresolved_changed, &appmodel::ReadingModel::roster_changed,
-        &appmodel::ReadingModel::line_findings_changed, &appmodel::ReadingModel::snapshots_changed,
-        &appmodel::ReadingModel::left_alone_changed})
+        &appmodel::ReadingModel::line_findings_changed})
     connect(&model_.reading_model(), signal, rows_later_, &RefreshLater::ask);
+  for (auto signal : {&appmodel::Readings::snapshots_changed, &appmodel::Readings::left_alone_changed})
+    connect(&model_.readings(), signal, rows_later_, &RefreshLater::ask);
   connect(&model_, &M::expanded_universes_changed, this, &SidebarView::apply_expansion);
   connect(&model_.output_model(), &appmodel::OutputModel::identifying_changed, rows_later_,
           &RefreshLater::ask);
@@ -323,10 +325,11 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
   connect(&model_.agent_model(), &appmodel::AgentModel::agent_driving_changed, this,
           &SidebarView::refresh);
   for (auto signal :
-       {&appmodel::ReadingModel::discovering_changed, &appmodel::ReadingModel::scanning_changed,
-        &appmodel::ReadingModel::reading_changed, &appmodel::ReadingModel::searched_at_changed,
+       {&appmodel::ReadingModel::discovering_changed, &appmodel::ReadingModel::searched_at_changed,
         &appmodel::ReadingModel::unresolved_changed})
     connect(&model_.reading_model(), signal, this, &SidebarView::refresh);
+  for (auto signal : {&appmodel::Readings::scanning_changed, &appmodel::Readings::reading_changed})
+    connect(&model_.readings(), signal, this, &SidebarView::refresh);
   connect(&model_.rig_model(), &appmodel::RigModel::sheet_read_changed, this,
           &SidebarView::refresh);
   connect(&model_.connect_model(), &appmodel::ConnectModel::reconnected_at_changed, this,
@@ -508,8 +511,8 @@ void SidebarView::refresh() {
   sheet_read_->setVisible(sheet.has_value());
   if (sheet) sheet_read_->setText(sheet_read_text(sheet->first, sheet->second));
   stop_reading_->setVisible(
-      shows_read_stop(model_.reading_model().scanning(), model_.reading_model().reading().size()));
-  stop_reading_->setToolTip(read_stop_help(sheet.has_value(), model_.reading_model().scanning()));
+      shows_read_stop(model_.readings().scanning(), model_.readings().reading().size()));
+  stop_reading_->setToolTip(read_stop_help(sheet.has_value(), model_.readings().scanning()));
   work_row_->setVisible(discovering.has_value() || sheet.has_value() || !stop_reading_->isHidden());
 }
 

@@ -15,6 +15,7 @@
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/library/pid_capture_banner.hpp"
 #include "veltrix/ui/library/pid_library_banners.hpp"
 #include "veltrix/ui/monitor/monitor_view.hpp"
@@ -162,7 +163,7 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   connect(banner_choose, &QPushButton::clicked, this,
           [this] { model_.reading_model().set_chosen({uid_}, true); });
   report_banners->add(left_alone_banner_);
-  capture_banner_ = new PidCaptureBanner(model_, report_banners);
+  capture_banner_ = new PidCaptureBanner(model_.library_model(), model_.readings(), report_banners);
   report_banners->add(capture_banner_);
   report_column->addWidget(report_banners);
   report_view_ = new ReportView(open_help, report_);
@@ -196,7 +197,7 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   stop->setObjectName(QStringLiteral("stopReport"));
   stop->setToolTip(tr("Stop taking the report: a unit that is slow to answer can hold the line for minutes"));
   connect(stop, &QPushButton::clicked, this, [this] {
-    if (model_.reading_model().scanning())
+    if (model_.readings().scanning())
       model_.reading_model().stop_scan();
     else
       model_.reading_model().cancel_reads();
@@ -213,9 +214,9 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   for (auto signal : {&M::mode_changed, &M::busy_changed})
     connect(&model_, signal, refresh_later_, &RefreshLater::ask);
   for (auto signal :
-       {&appmodel::ReadingModel::left_alone_changed, &appmodel::ReadingModel::snapshots_changed,
-        &appmodel::ReadingModel::not_read_changed, &appmodel::ReadingModel::settling_changed})
-    connect(&model_.reading_model(), signal, refresh_later_, &RefreshLater::ask);
+       {&appmodel::Readings::left_alone_changed, &appmodel::Readings::snapshots_changed,
+        &appmodel::Readings::not_read_changed, &appmodel::Readings::settling_changed})
+    connect(&model_.readings(), signal, refresh_later_, &RefreshLater::ask);
   connect(&model_.library_model(), &appmodel::LibraryModel::pid_exports_changed, refresh_later_,
           &RefreshLater::ask);
   for (auto signal :
@@ -283,17 +284,17 @@ void UnitPane::refresh() {
   report_mode_->setChecked(report_mode);
   monitor_mode_->setChecked(!report_mode);
   report_help_->setVisible(report_mode);
-  const auto found = model_.reading_model().snapshots().find(uid_);
+  const auto found = model_.readings().snapshots().find(uid_);
   const appmodel::Snapshot snapshot =
-      found != model_.reading_model().snapshots().end() ? found->second : nullptr;
-  const bool left_alone = model_.reading_model().left_alone().contains(uid_);
+      found != model_.readings().snapshots().end() ? found->second : nullptr;
+  const bool left_alone = model_.readings().left_alone().contains(uid_);
   body_ = unit_body(model_.mode(), left_alone, snapshot != nullptr,
-                    model_.reading_model().not_read().contains(uid_));
+                    model_.readings().not_read().contains(uid_));
   // A read whose records are still landing draws its report once they are
   // all in: until then the pane keeps this unit's report as it was, or, with
   // none of it shown yet, the read in progress.
   bool keep_report = false;
-  if (body_ == UnitBody::Report && model_.reading_model().settling().contains(uid_)) {
+  if (body_ == UnitBody::Report && model_.readings().settling().contains(uid_)) {
     const auto& shown = report_view_->inputs();
     keep_report = bodies_->currentWidget() == report_ && shown && shown->snapshot &&
                   shown->snapshot->uid == snapshot->uid;

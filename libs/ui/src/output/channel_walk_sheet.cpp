@@ -5,6 +5,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/ui/output/channel_walk_view.hpp"
 

@@ -18,6 +18,7 @@
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
 
+#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/states/channel_walk_state.hpp"

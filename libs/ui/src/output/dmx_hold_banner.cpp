@@ -9,6 +9,7 @@
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
 
+#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/ui/output/dmx_rules.hpp"
 #include "veltrix/ui/toolbox/banner_row.hpp"

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/ui/output/channel_entry.hpp"
 #include "veltrix/ui/output/dmx_rules.hpp"

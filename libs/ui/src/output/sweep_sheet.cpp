@@ -15,6 +15,7 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QToolButton>
 
+#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/output/sweep_stop.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"

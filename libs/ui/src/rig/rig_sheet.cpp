@@ -15,7 +15,7 @@
 #include <cmath>
 
 #include "veltrix/appmodel/model_services.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/rig/rig_model.hpp"
 #include "veltrix/client/records/rig_row.hpp"
 #include "veltrix/ui/rig/locale_text.hpp"
@@ -164,14 +164,14 @@ RigSheet::RigSheet(appmodel::AppModel& model, QWidget* parent)
   });
   connect(&model_.rig_model(), &appmodel::RigModel::rig_changed, this, &RigSheet::rig_changed);
   connect(&model_, &appmodel::AppModel::rig_connection_changed, this, &RigSheet::rebuild);
-  connect(&model_.reading_model(), &appmodel::ReadingModel::snapshots_changed, this,
+  connect(&model_.readings(), &appmodel::Readings::snapshots_changed, this,
           &RigSheet::reports_changed);
   rebuild();
 }
 
 std::map<std::string, std::uint64_t> RigSheet::taken_times() const {
   std::map<std::string, std::uint64_t> times;
-  for (const auto& [uid, snapshot] : model_.reading_model().snapshots())
+  for (const auto& [uid, snapshot] : model_.readings().snapshots())
     if (snapshot) times[uid] = snapshot->taken_at_unix_ms;
   return times;
 }

@@ -5,7 +5,7 @@
 #include <QtCore/QCoreApplication>
 
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/ui/rig/locale_text.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
@@ -89,7 +89,7 @@ UniverseHeaderFacts universe_header_facts(const appmodel::AppModel& model, const
   const auto units = model.watch_model().fixtures_in(line);
   facts.total = units.size();
   for (const auto& unit : units)
-    if (!model.reading_model().left_alone().contains(unit.uid)) ++facts.chosen;
+    if (!model.readings().left_alone().contains(unit.uid)) ++facts.chosen;
   facts.problems = model.watch_model().problems_in(line);
   facts.error = line.error.has_value();
   facts.rollup = model.watch_model().rollup(units, line.line_findings, line.unresolved, line.roster,

@@ -13,6 +13,7 @@
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/client/records/line_finding.hpp"
@@ -85,10 +86,11 @@ UniverseReportView::UniverseReportView(appmodel::AppModel& model, std::function<
        {&M::universes_changed, &M::fixtures_changed, &M::connection_changed, &M::busy_changed})
     connect(&model_, signal, this, rebuild_soon);
   for (auto signal :
-       {&appmodel::ReadingModel::snapshots_changed, &appmodel::ReadingModel::line_findings_changed,
-        &appmodel::ReadingModel::roster_changed, &appmodel::ReadingModel::unresolved_changed,
-        &appmodel::ReadingModel::left_alone_changed})
+       {&appmodel::ReadingModel::line_findings_changed, &appmodel::ReadingModel::roster_changed,
+        &appmodel::ReadingModel::unresolved_changed})
     connect(&model_.reading_model(), signal, this, rebuild_soon);
+  for (auto signal : {&appmodel::Readings::snapshots_changed, &appmodel::Readings::left_alone_changed})
+    connect(&model_.readings(), signal, this, rebuild_soon);
   for (auto signal :
        {&appmodel::PlanModel::line_plan_changed, &appmodel::PlanModel::line_put_back_changed})
     connect(&model_.plan_model(), signal, this, rebuild_soon);
@@ -126,7 +128,7 @@ void UniverseReportView::rebuild() {
   const std::vector<appmodel::Fixture> units = model_.fixtures_on_universe(universe);
   std::size_t reported = 0;
   for (const auto& unit : units)
-    if (model_.reading_model().snapshots().contains(unit.uid)) ++reported;
+    if (model_.readings().snapshots().contains(unit.uid)) ++reported;
   const auto& roster = line ? line->roster : model_.reading_model().roster();
   const auto& findings = line ? line->line_findings : model_.reading_model().line_findings();
   const auto& unresolved = line ? line->unresolved : model_.reading_model().unresolved();

@@ -17,6 +17,7 @@
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/rig/rig_model.hpp"
@@ -135,9 +136,9 @@ CommandMenus::CommandMenus(appmodel::AppModel& model, appmodel::AppUpdater* upda
                       &M::fixtures_changed, &M::selected_universe_changed})
     connect(&model_, signal, this, &CommandMenus::refresh);
   for (auto signal :
-       {&appmodel::ReadingModel::snapshots_changed, &appmodel::ReadingModel::left_alone_changed,
-        &appmodel::ReadingModel::scanning_changed, &appmodel::ReadingModel::reading_changed})
-    connect(&model_.reading_model(), signal, this, &CommandMenus::refresh);
+       {&appmodel::Readings::snapshots_changed, &appmodel::Readings::left_alone_changed,
+        &appmodel::Readings::scanning_changed, &appmodel::Readings::reading_changed})
+    connect(&model_.readings(), signal, this, &CommandMenus::refresh);
   connect(&model_.agent_model(), &appmodel::AgentModel::agent_driving_changed, this,
           &CommandMenus::refresh);
   connect(&model_.wire_log_model(), &appmodel::WireLogModel::ended_wire_log_changed, this,
@@ -265,7 +266,7 @@ void CommandMenus::trigger(MenuCommand command) {
       if (uid) m.reading_model().set_chosen({*uid}, command == C::ChooseFixture);
       break;
     case C::StopReading:
-      if (m.reading_model().scanning())
+      if (m.readings().scanning())
         m.reading_model().stop_scan();
       else
         m.reading_model().cancel_reads();

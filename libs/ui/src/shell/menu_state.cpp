@@ -12,7 +12,7 @@
 #include "veltrix/appmodel/output/dmx_address.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 
@@ -135,18 +135,18 @@ MenuFacts menu_facts(const appmodel::AppModel& model, bool updater_available, bo
   f.connection = model.connection().kind;
   f.busy = model.busy();
   f.selected_uid = model.selected_uid();
-  if (const auto snapshot = model.reading_model().selected_snapshot(); snapshot && *snapshot)
+  if (const auto snapshot = model.readings().snapshot_of(model.selected_uid()); snapshot && *snapshot)
     f.selected_config = (*snapshot)->config;
   f.fixture_count = model.fixtures().size();
   for (const appmodel::Fixture& unit : model.fixtures())
-    if (!model.reading_model().left_alone().contains(unit.uid)) {
+    if (!model.readings().left_alone().contains(unit.uid)) {
       f.any_unit_chosen = true;
       break;
     }
   f.selected_left_alone =
-      f.selected_uid && model.reading_model().left_alone().contains(*f.selected_uid);
-  f.scanning = model.reading_model().scanning();
-  f.reading = !model.reading_model().reading().empty();
+      f.selected_uid && model.readings().left_alone().contains(*f.selected_uid);
+  f.scanning = model.readings().scanning();
+  f.reading = !model.readings().reading().empty();
   f.agent_driving = model.agent_model().agent_driving();
   f.ended_wire_log = model.wire_log_model().ended_wire_log().has_value();
   f.can_send_dmx = model.output_model().can_send_dmx();

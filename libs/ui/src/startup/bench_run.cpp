@@ -4,7 +4,7 @@
 #include <QtCore/QFileInfo>
 
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/reading/saved_snapshot.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/startup/repair_steps.hpp"
@@ -19,11 +19,11 @@ using appmodel::AppModel;
 
 // Every listed unit read, nothing running.
 bool all_read(AppModel& m) {
-  if (m.fixtures().empty() || m.busy() || m.reading_model().scanning() ||
-      !m.reading_model().reading().empty())
+  if (m.fixtures().empty() || m.busy() || m.readings().scanning() ||
+      !m.readings().reading().empty())
     return false;
   for (const auto& fixture : m.fixtures())
-    if (!m.reading_model().snapshots().contains(fixture.uid)) return false;
+    if (!m.readings().snapshots().contains(fixture.uid)) return false;
   return true;
 }
 
@@ -107,7 +107,7 @@ QCoro::Task<> BenchRun::run() {
   std::fprintf(out_, "main window:  %s\n", qPrintable(png));
   AppModel& now = *clock.model();
   for (const auto& fixture : now.fixtures()) {
-    const auto& snapshot = now.reading_model().snapshots().at(fixture.uid);
+    const auto& snapshot = now.readings().snapshots().at(fixture.uid);
     const auto& config = snapshot->config;
     const auto filed = appmodel::saved_snapshot(fixture.uid);
     // The title names the manufacturer and the model; a unit with no slots has no address.

@@ -9,6 +9,7 @@
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
 #include "veltrix/ui/rig/rig_filter_bar.hpp"
@@ -95,14 +96,14 @@ QCoro::Task<> read_stop(StepHost host, StepContext) {
   // Up to 200 looks, a pause after each that finds nothing read.
   for (int look = 0; look < 200; ++look) {
     if (!clock.model()) co_return;
-    if (!clock.model()->reading_model().reading().empty()) break;
+    if (!clock.model()->readings().reading().empty()) break;
     auto paused = clock.sleep(50ms);
     if (!co_await paused) co_return;
   }
   auto slept = clock.sleep(500ms);
   if (!co_await slept) co_return;
   AppModel& model = *clock.model();
-  if (model.reading_model().scanning())
+  if (model.readings().scanning())
     model.reading_model().stop_scan();
   else
     model.reading_model().cancel_reads();

@@ -9,7 +9,7 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/rig/rig_model.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
 #include "veltrix/ui/startup/script_values.hpp"
@@ -141,7 +141,9 @@ QCoro::Task<> dmx_step(StepHost host, StepContext context) {
   // Up to 40 looks, 0.25 s apart, for the selected unit listed (the DMX sheet
   // takes only a listed unit) and read.
   auto read = clock.until(
-      [](AppModel& m) { return selected_listed(m) && m.reading_model().selected_snapshot().has_value(); },
+      [](AppModel& m) {
+        return selected_listed(m) && m.readings().snapshot_of(m.selected_uid()).has_value();
+      },
       250ms, 40);
   const bool found = co_await read;
   if (!clock.model()) co_return;

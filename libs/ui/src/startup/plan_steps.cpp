@@ -2,7 +2,7 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
 
 namespace veltrix::ui {
@@ -72,7 +72,7 @@ QCoro::Task<> line_plan_step(StepHost host, StepContext context) {
   if (!co_await settled) co_return;
   auto idle = clock.until(
       [](AppModel& m) {
-        return !m.busy() && !m.reading_model().scanning() && m.reading_model().reading().empty() &&
+        return !m.busy() && !m.readings().scanning() && m.readings().reading().empty() &&
                !m.fixtures().empty();
       },
       100ms);

@@ -9,7 +9,7 @@
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/ui/startup/script_values.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
@@ -81,7 +81,7 @@ QCoro::Task<> complaint_step(StepHost host, StepContext context) {
     if (!co_await paused) co_return;
     AppModel& model = *clock.model();
     unit = fixed.isEmpty() ? model.selected_uid() : std::optional<std::string>(fixed.toStdString());
-    if (unit && model.reading_model().snapshots().contains(*unit)) break;
+    if (unit && model.readings().snapshots().contains(*unit)) break;
   }
   std::vector<symptom::Symptom> symptoms;
   for (const std::string& name : complaint_symptoms(context.value))

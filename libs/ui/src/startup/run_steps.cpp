@@ -2,7 +2,7 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/startup/script_values.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
 
@@ -102,7 +102,7 @@ QCoro::Task<> channel_walk_step(StepHost host, StepContext context) {
   // Up to 40 looks, 0.25 s apart, for the selected unit's reading.
   auto read = clock.until(
       [](AppModel& m) {
-        return m.selected_uid() && m.reading_model().snapshots().contains(*m.selected_uid());
+        return m.selected_uid() && m.readings().snapshots().contains(*m.selected_uid());
       },
       250ms, 40);
   co_await read;

@@ -7,7 +7,7 @@
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/model_clock.hpp"
 #include "veltrix/appmodel/model_services.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 
 namespace veltrix::ui {
 
@@ -40,7 +40,8 @@ bool selected_listed(const appmodel::AppModel& model) {
 }
 
 bool idle_with_snapshot(appmodel::AppModel& model) {
-  return !model.busy() && selected_listed(model) && model.reading_model().selected_snapshot().has_value();
+  return !model.busy() && selected_listed(model) &&
+         model.readings().snapshot_of(model.selected_uid()).has_value();
 }
 
 }  // namespace veltrix::ui

@@ -24,6 +24,7 @@
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/ui/app/app_windows.hpp"
@@ -60,7 +61,7 @@ class WholeApp : public ::testing::Test {
     ASSERT_TRUE(wait_until([&] { return idle() && !model->fixtures().empty(); }, kLong));
     model->select(kHead);
     ASSERT_TRUE(wait_until(
-        [&] { return idle() && model->reading_model().snapshots().contains(kHead); }, kLong));
+        [&] { return idle() && model->readings().snapshots().contains(kHead); }, kLong));
   }
   void TearDown() override {
     if (app) close_all();

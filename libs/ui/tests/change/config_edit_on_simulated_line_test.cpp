@@ -11,7 +11,7 @@
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/client/changes/edit_report.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/ui/change/config_edit_sheet.hpp"
@@ -38,7 +38,7 @@ TEST(ConfigEditOnTheSimulatedLine, APersonalityThenAnAddressWrittenThroughTheShe
   view.show();
   model.connect_model().connect_simulated();
   ASSERT_TRUE(wait_until(
-      [&] { return model.reading_model().snapshots().contains(kAura) && !model.busy(); }, kLimit));
+      [&] { return model.readings().snapshots().contains(kAura) && !model.busy(); }, kLimit));
 
   // The sheet on the screen once the personality list has come.
   const auto open = [&]() -> ConfigEditSheet* {
@@ -84,8 +84,8 @@ TEST(ConfigEditOnTheSimulatedLine, APersonalityThenAnAddressWrittenThroughTheShe
   Q_EMIT picker->activated(0);
   EXPECT_EQ(model.change_model().config_edit()->new_personality, 1);
   write(sheet);
-  EXPECT_EQ(model.reading_model().snapshots().at(kAura)->config.personality, 1);
-  EXPECT_EQ(model.reading_model().snapshots().at(kAura)->config.start_address, address);
+  EXPECT_EQ(model.readings().snapshots().at(kAura)->config.personality, 1);
+  EXPECT_EQ(model.readings().snapshots().at(kAura)->config.start_address, address);
 
   sheet = open();
   ASSERT_NE(sheet, nullptr);
@@ -94,8 +94,8 @@ TEST(ConfigEditOnTheSimulatedLine, APersonalityThenAnAddressWrittenThroughTheShe
   field->selectAll();
   QTest::keyClicks(field, QStringLiteral("200"));
   write(sheet);
-  EXPECT_EQ(model.reading_model().snapshots().at(kAura)->config.start_address, 200);
-  EXPECT_EQ(model.reading_model().snapshots().at(kAura)->config.personality, 1);
+  EXPECT_EQ(model.readings().snapshots().at(kAura)->config.start_address, 200);
+  EXPECT_EQ(model.readings().snapshots().at(kAura)->config.personality, 1);
   model.connect_model().disconnect();
 }
 

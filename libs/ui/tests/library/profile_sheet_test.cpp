@@ -20,8 +20,9 @@
 #include <sstream>
 
 #include "library/library_fixture.hpp"
+#include "library/pid_capture_records.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/library/pid_capture_banner.hpp"
 
 namespace veltrix::ui {
@@ -126,21 +127,14 @@ TEST_F(ProfileSheetTest, TheSavePanelProposesTheLastPartOfTheSuggestedPath) {
 TEST(PidCaptureBannerView, ShownForAProposableUnansweredCaptureOfAReadUnit) {
   LibraryBench bench;
   appmodel::AppModel& model = *bench.model;
-  PidCaptureBanner banner(model);
+  PidCaptureBanner banner(model.library_model(), model.readings());
   banner.show();
   const std::string uid = "4D50:0A1B2C3D";
-  knowledge::export_::PidExport pids;
-  pids.manufacturer_id = 0x4D50;
-  pids.model = "Spot 2, software 1.0";
-  pids.file.manufacturer = "Acme";
-  pids.file.pids.resize(1);
-  pids.file.pids[0].pid = 0x8001;
-  pids.file.pids[0].name = "Gobo shake";
-  pids.new_pids = {0x8001};
-  model.library_model().set_pid_exports({{uid, pids}});
+  model.library_model().set_pid_exports(
+      {{uid, pid_capture_test::one_new_pid(0x4D50, "Spot 2, software 1.0", "Acme")}});
   banner.set_uid(uid);
   EXPECT_FALSE(banner.isVisible()) << "not before the unit is read";
-  model.reading_model().set_snapshots(
+  model.readings().set_snapshots(
       {{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>()}});
   ASSERT_TRUE(banner.isVisible());
   EXPECT_EQ(banner.findChild<QLabel*>("pidCaptureHeadline")->text(),

@@ -24,7 +24,7 @@
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/rig/rig_model.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
@@ -375,7 +375,7 @@ TEST_F(ContentViewTest, TheLinesReportIsLaidOutWhenItShows) {
   ASSERT_NE(report, nullptr);
   ASSERT_FALSE(report->isVisible());
   const QPointer<QWidget> page = report->widget();
-  model.reading_model().set_snapshots({{b, std::make_shared<const findings::snapshot::DiagnosticSnapshot>()}});
+  model.readings().set_snapshots({{b, std::make_shared<const findings::snapshot::DiagnosticSnapshot>()}});
   QCoreApplication::processEvents();
   EXPECT_EQ(report->widget(), page.data()) << "left as it was while out of sight";
 
@@ -391,7 +391,7 @@ TEST_F(ContentViewTest, ReadOnceAndTakeSnapshotWaitWhileBusy) {
   const std::string uid = "7FF1:00000001";
   model.set_connection(Connection::connected("Simulator"));
   model.set_fixtures({unit(uid)});
-  model.reading_model().set_left_alone({uid});
+  model.readings().set_left_alone({uid});
   model.set_selected_uid(uid);
   UnitPane* pane = view->unit_pane();
   ASSERT_TRUE(pane->isVisible());
@@ -405,8 +405,8 @@ TEST_F(ContentViewTest, ReadOnceAndTakeSnapshotWaitWhileBusy) {
   model.set_busy(true);
   settled();
   EXPECT_FALSE(read_once->isEnabled());
-  model.reading_model().set_left_alone({});
-  model.reading_model().set_not_read({uid});
+  model.readings().set_left_alone({});
+  model.readings().set_not_read({uid});
   settled();
   EXPECT_EQ(pane->body(), UnitBody::NoReport);
   auto* take = find_named<QPushButton>(pane, QStringLiteral("takeSnapshot"));
@@ -414,7 +414,7 @@ TEST_F(ContentViewTest, ReadOnceAndTakeSnapshotWaitWhileBusy) {
   model.set_busy(false);
   settled();
   EXPECT_TRUE(take->isEnabled());
-  model.reading_model().set_not_read({});
+  model.readings().set_not_read({});
   settled();
   EXPECT_EQ(pane->body(), UnitBody::Reading);
   EXPECT_NE(veltrix::testing::find_by_text(pane, QStringLiteral("Reading 7FF1:00000001…")), nullptr);

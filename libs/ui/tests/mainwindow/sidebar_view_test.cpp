@@ -16,11 +16,12 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 
+#include "library/pid_capture_records.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/knowledge/export/pid_export.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/qt/widget_finder.hpp"
 #include "veltrix/ui/help/help_router.hpp"
@@ -69,7 +70,7 @@ class SidebarViewTest : public MainWindowTest {
       fixtures.push_back(fixture);
     }
     // b sits at 001, a at 017, c was never read.
-    model.reading_model().set_snapshots({{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}});
+    model.readings().set_snapshots({{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}});
     model.set_fixtures(fixtures);
     view->sidebar()->flush_rows();
   }
@@ -118,7 +119,7 @@ TEST_F(SidebarViewTest, RowsInPatchOrderUnderTheirSections) {
 }
 
 TEST_F(SidebarViewTest, TooltipsByRegion) {
-  model.reading_model().set_left_alone({a});
+  model.readings().set_left_alone({a});
   view->sidebar()->flush_rows();
   QTreeView* list = view->sidebar()->list();
   const QRect rect = list->visualRect(row(a));
@@ -135,7 +136,7 @@ TEST_F(SidebarViewTest, TooltipsByRegion) {
 }
 
 TEST_F(SidebarViewTest, RowMenuAsTheModelStands) {
-  model.reading_model().set_left_alone({a});
+  model.readings().set_left_alone({a});
   std::unique_ptr<QMenu> menu(view->sidebar()->row_menu(a, view.get()));
   QStringList titles;
   for (QAction* action : menu->actions())
@@ -204,7 +205,7 @@ TEST_F(SidebarViewTest, RowsFollowTheModelInPlaceOncePerTurn) {
   {
     // The same rows again, from new readings and the units in another order: nothing to say.
     RowSignals heard(rows);
-    model.reading_model().set_snapshots({{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}});
+    model.readings().set_snapshots({{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}});
     std::vector<appmodel::Fixture> fixtures = model.fixtures();
     std::reverse(fixtures.begin(), fixtures.end());
     model.set_fixtures(fixtures);
@@ -218,7 +219,7 @@ TEST_F(SidebarViewTest, RowsFollowTheModelInPlaceOncePerTurn) {
     const int height = list->visualRect(a_row).height();
     const int b_height = list->visualRect(b_row).height();
     RowSignals heard(rows);
-    model.reading_model().set_left_alone({a});
+    model.readings().set_left_alone({a});
     EXPECT_EQ(heard.changed.size(), 0) << "not before the turn ends";
     QCoreApplication::processEvents();
     EXPECT_EQ(heard.resets.size() + heard.layouts.size() + heard.inserted.size() + heard.removed.size(), 0);
@@ -307,7 +308,7 @@ TEST_F(SidebarViewTest, LineFindingRowsFollowTheFindings) {
     RowSignals heard(rows);
     model.reading_model().set_line_findings({});
     model.reading_model().set_line_findings({one, two});
-    model.reading_model().set_left_alone({a});
+    model.readings().set_left_alone({a});
     QCoreApplication::processEvents();
     EXPECT_EQ(heard.resets.size() + heard.layouts.size() + heard.inserted.size() + heard.removed.size(), 0);
     for (const QList<QVariant>& change : heard.changed)
@@ -378,15 +379,7 @@ namespace veltrix::ui {
 namespace sidebar_view_test {
 
 TEST_F(SidebarViewTest, TheCaptureOfferSitsInTheReportAndAnotherUnitOpensAtTheTop) {
-  knowledge::export_::PidExport pids;
-  pids.manufacturer_id = 0x7FF1;
-  pids.model = "Spiider";
-  pids.file.manufacturer = "Robe";
-  pids.file.pids.resize(1);
-  pids.file.pids[0].pid = 0x8001;
-  pids.file.pids[0].name = "Gobo shake";
-  pids.new_pids = {0x8001};
-  model.library_model().set_pid_exports({{a, pids}});
+  model.library_model().set_pid_exports({{a, pid_capture_test::one_new_pid(0x7FF1, "Spiider", "Robe")}});
   model.set_mode(appmodel::DetailMode::Report);
   model.set_selected_uid(a);
   UnitPane* pane = view->unit_pane();

@@ -7,6 +7,7 @@
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
@@ -46,8 +47,8 @@ TEST(MainWindowOnTheSimulatedLine, DiscoveryListsTheBenchAndChoosingAUnitReadsIt
   // Choose a unit that has not been read yet, as a technician would: a click on its row.
   std::string uid;
   for (const appmodel::Fixture& fixture : view.sidebar()->rows()->line_units())
-    if (!model.reading_model().snapshots().contains(fixture.uid) &&
-        !model.reading_model().left_alone().contains(fixture.uid))
+    if (!model.readings().snapshots().contains(fixture.uid) &&
+        !model.readings().left_alone().contains(fixture.uid))
       uid = fixture.uid;
   if (uid.empty()) uid = view.sidebar()->rows()->line_units().front().uid;
   QTreeView* list = view.sidebar()->list();
@@ -56,7 +57,7 @@ TEST(MainWindowOnTheSimulatedLine, DiscoveryListsTheBenchAndChoosingAUnitReadsIt
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(row).center());
   EXPECT_EQ(model.selected_uid(), uid);
   ASSERT_TRUE(wait_until([&] { return view.unit_pane()->body() == UnitBody::Report; }, std::chrono::seconds(120)));
-  EXPECT_TRUE(model.reading_model().snapshots().contains(uid));
+  EXPECT_TRUE(model.readings().snapshots().contains(uid));
   EXPECT_EQ(view.subtitle(), QString::fromStdString(uid));
   ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
   model.connect_model().disconnect();

@@ -14,14 +14,17 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "../report/report_records.hpp"
+#include "library/pid_capture_records.hpp"
 #include "fake_line_fixture.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/report/report_header.hpp"
 #include "veltrix/ui/report/report_view.hpp"
 #include "veltrix/ui/toolbox/banner_stack.hpp"
@@ -45,7 +48,7 @@ TEST(UnitPane, RecordsSetInOneTurnRedrawTheReportOnce) {
   s.problems = {report_test::sentence("p", "DEVICE_LABEL timed out")};
   s.extras.findings = {report_test::finding(Severity::Error, "comms-errors", "3 corrupt frames")};
   const std::string uid = s.uid.to_string();
-  model.reading_model().set_snapshots(
+  model.readings().set_snapshots(
       {{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(s)}});
   pane.set_uid(uid);
   ASSERT_EQ(pane.body(), UnitBody::Report);
@@ -57,7 +60,7 @@ TEST(UnitPane, RecordsSetInOneTurnRedrawTheReportOnce) {
   auto later = s;
   later.taken_at_unix_ms += 60'000;
   later.problems.push_back(report_test::sentence("p", "SENSOR_VALUE timed out"));
-  model.reading_model().set_snapshots(
+  model.readings().set_snapshots(
       {{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(later)}});
   knowledge::quirks::QuirkReport quirks;
   quirks.quirks = {{"late", report_test::sentence("n", "Answers late"), "bench notes", {}}};
@@ -149,29 +152,51 @@ TEST_F(UnitPaneRead, AReadDrawsItsReportOnceItsRecordsAreAllIn) {
   }
 }
 
+// The unit pane of a read unit, shown at a given size, and the banners it
+// raises: a held output's (with as many notes as a case needs) and the rest
+// set on the model by the case.
+class UnitPaneBanners : public ::testing::Test {
+ protected:
+  // Makes the model and the pane (after any settings the case stores) and
+  // shows the unit's report.
+  void open(int width, int height) {
+    model = std::make_unique<AppModel>(services.services());
+    unit_pane = std::make_unique<UnitPane>(*model, [](const QString&) {});
+    unit_pane->resize(width, height);
+    unit_pane->show();
+    model->readings().set_snapshots({{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(s)}});
+    unit_pane->set_uid(uid);
+  }
+
+  // A held output of one channel on the unit, with `notes` notes.
+  tasks::output::HoldReport hold(int notes) const {
+    tasks::output::HoldReport report;
+    report.fixture = s.uid;
+    report.start_address = 1;
+    report.footprint = 3;
+    report.slots = 24;
+    report.summary = {"dmx-held", {}, "Holding 1 channel on " + uid + "."};
+    for (int i = 0; i < notes; ++i)
+      report.notes.push_back({"dmx-short-frame", {}, "The frame ends at slot 24, before the console's last slot."});
+    return report;
+  }
+
+  appmodel::ModelServicesForTest services;
+  std::unique_ptr<TextSizeRoot> root;
+  std::unique_ptr<AppModel> model;
+  std::unique_ptr<UnitPane> unit_pane;
+  const findings::snapshot::DiagnosticSnapshot s = report_test::minimal_snapshot();
+  const std::string uid = s.uid.to_string();
+};
+
 // A held output's banner with more notes than the pane is tall takes half
 // the pane and scrolls inside; the pane's least height, and so the
 // window's, stays what it is with a one-line banner.
-TEST(UnitPane, ATallBannerStackScrollsAndLeavesThePanesLeastHeight) {
-  appmodel::ModelServicesForTest services;
-  AppModel model(services.services());
-  UnitPane pane(model, [](const QString&) {});
-  pane.resize(700, 600);
-  pane.show();
-  auto s = report_test::minimal_snapshot();
-  const std::string uid = s.uid.to_string();
-  model.reading_model().set_snapshots({{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(s)}});
-  pane.set_uid(uid);
+TEST_F(UnitPaneBanners, ATallBannerStackScrollsAndLeavesThePanesLeastHeight) {
+  open(700, 600);
+  UnitPane& pane = *unit_pane;
   const auto hold_with = [&](int notes) {
-    tasks::output::HoldReport hold;
-    hold.fixture = s.uid;
-    hold.start_address = 1;
-    hold.footprint = 3;
-    hold.slots = 24;
-    hold.summary = {"dmx-held", {}, "Holding 1 channel on " + uid + "."};
-    for (int i = 0; i < notes; ++i)
-      hold.notes.push_back({"dmx-short-frame", {}, "The frame ends at slot 24, before the console's last slot."});
-    model.output_model().set_dmx_hold(hold);
+    model->output_model().set_dmx_hold(hold(notes));
     for (int i = 0; i < 4; ++i) QApplication::processEvents();
   };
   hold_with(1);
@@ -195,38 +220,18 @@ TEST(UnitPane, ATallBannerStackScrollsAndLeavesThePanesLeastHeight) {
 // short headline stays beside it. Either way the text keeps at least half
 // the banner's width, never a tall narrow column; in a wide pane every
 // banner's buttons sit beside its text.
-TEST(UnitPane, EveryBannersButtonsGoUnderItsTextWhereThePaneIsNarrow) {
-  appmodel::ModelServicesForTest services;
+TEST_F(UnitPaneBanners, EveryBannersButtonsGoUnderItsTextWhereThePaneIsNarrow) {
   services.settings->set(appmodel::setting_keys::kTextScale, 2.0);
-  TextSizeRoot root(*services.settings);
-  AppModel model(services.services());
-  UnitPane pane(model, [](const QString&) {});
-  pane.resize(600, 1000);
-  pane.show();
-  auto s = report_test::minimal_snapshot();
-  const std::string uid = s.uid.to_string();
-  model.reading_model().set_snapshots({{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(s)}});
-  pane.set_uid(uid);
+  root = std::make_unique<TextSizeRoot>(*services.settings);
+  open(600, 1000);
+  UnitPane& pane = *unit_pane;
   appmodel::PidLibraryOffer offer;
-  offer.update.available.version = library::Version{20261201, 1};
+  offer.update.available.version = knowledge::library::Version{20261201, 1};
   offer.update.fetch_profiles = {"acme/a.json"};
-  model.library_model().set_pid_library_offer(offer);
-  tasks::output::HoldReport hold;
-  hold.fixture = s.uid;
-  hold.start_address = 1;
-  hold.footprint = 3;
-  hold.slots = 24;
-  hold.summary = {"dmx-held", {}, "Holding 1 channel on " + uid + "."};
-  model.output_model().set_dmx_hold(hold);
-  knowledge::export_::PidExport pids;
-  pids.manufacturer_id = s.uid.manufacturer_id;
-  pids.model = "Spot 2, software 1.0";
-  pids.file.manufacturer = "Acme";
-  pids.file.pids.resize(1);
-  pids.file.pids[0].pid = 0x8001;
-  pids.file.pids[0].name = "Gobo shake";
-  pids.new_pids = {0x8001};
-  model.library_model().set_pid_exports({{uid, pids}});
+  model->library_model().set_pid_library_offer(offer);
+  model->output_model().set_dmx_hold(hold(0));
+  model->library_model().set_pid_exports(
+      {{uid, pid_capture_test::one_new_pid(s.uid.manufacturer_id, "Spot 2, software 1.0", "Acme")}});
   const struct {
     const char* strip;
     const char* headline;

@@ -11,6 +11,7 @@
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/output/dmx_sheet.hpp"
@@ -48,7 +49,7 @@ TEST(DmxOnTheSimulatedLine, HoldThenReleaseThroughTheRealClient) {
   ASSERT_FALSE(dimmer.empty()) << "the simulated bench has a dimmer";
   model.run([&]() -> QCoro::Task<> { co_await model.reading_model().snapshot(dimmer); });
   ASSERT_TRUE(wait_until(
-      [&] { return !model.busy() && model.reading_model().snapshots().contains(dimmer); }, 60s));
+      [&] { return !model.busy() && model.readings().snapshots().contains(dimmer); }, 60s));
 
   model.output_model().send_dmx(dimmer);
   auto* sheet = qobject_cast<DmxSheet*>(view.sheets()->current());

@@ -28,7 +28,7 @@
 
 #include "output_view_fixture.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
 #include "veltrix/ui/output/channel_entry.hpp"
@@ -80,7 +80,7 @@ class DmxSheetView : public OutputViewFixture {
 
   // Opens the sheet of kUnit on a unit at 1 with `config`'s slots.
   DmxSheet* open(const findings::snapshot::DmxConfig& c) {
-    model->reading_model().set_snapshots({{kUnit, snapshot_with(kUnit, c)}});
+    model->readings().set_snapshots({{kUnit, snapshot_with(kUnit, c)}});
     model->output_model().send_dmx(std::string(kUnit));
     return sheet();
   }

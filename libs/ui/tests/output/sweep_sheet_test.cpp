@@ -20,7 +20,7 @@
 
 #include "runs_fixture.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/output/channel_walk_view.hpp"
 #include "veltrix/ui/toolbox/severity_dot.hpp"
 
@@ -40,7 +40,7 @@ class SweepSheetView : public RunsFixture {
   // personalities 1 (3 channels), 2 (4) and 3 (footprint unknown).
   void opened(std::uint16_t address = 17) {
     auto c = config(address, 3, 3);
-    model->reading_model().set_snapshots({{kUnit, snapshot_with(kUnit, c)}});
+    model->readings().set_snapshots({{kUnit, snapshot_with(kUnit, c)}});
     model->output_model().set_can_send_dmx(true);
     model->output_model().open_sweep(kUnit);
     settle();
@@ -146,7 +146,7 @@ TEST_F(SweepSheetView, TheSetupHasTheKeyboardAsItOpens) {
 }
 
 TEST_F(SweepSheetView, AListThatCouldNotBeReadAndAFailedSweepShowInTheSetup) {
-  model->reading_model().set_snapshots({{kUnit, snapshot_with(kUnit, config(17, 3, 3))}});
+  model->readings().set_snapshots({{kUnit, snapshot_with(kUnit, config(17, 3, 3))}});
   model->output_model().open_sweep(kUnit);
   ASSERT_TRUE(asked("personalities"));
   fail_last("personalities", "PERSONALITY_DESCRIPTION was not answered");

@@ -8,6 +8,7 @@
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
 #include "veltrix/ui/report/parameters_part.hpp"
@@ -37,14 +38,14 @@ TEST(ReportOnTheSimulatedLine, EveryBenchUnitRendersEverySectionItHas) {
       },
       std::chrono::seconds(120)));
   model.reading_model().scan_all();
-  ASSERT_TRUE(wait_until([&] { return !model.reading_model().scanning() && !model.busy(); },
+  ASSERT_TRUE(wait_until([&] { return !model.readings().scanning() && !model.busy(); },
                          std::chrono::seconds(300)));
 
   std::size_t reported = 0;
   for (const appmodel::Fixture& unit : model.fixtures()) {
     SCOPED_TRACE(unit.uid);
-    const auto found = model.reading_model().snapshots().find(unit.uid);
-    if (found == model.reading_model().snapshots().end()) continue;
+    const auto found = model.readings().snapshots().find(unit.uid);
+    if (found == model.readings().snapshots().end()) continue;
     ++reported;
     const auto& snapshot = *found->second;
     pane.set_uid(unit.uid);

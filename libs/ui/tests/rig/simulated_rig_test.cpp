@@ -16,6 +16,7 @@
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
@@ -160,9 +161,9 @@ TEST(MainWindowOnTheSimulatedRig, AHeaderFollowsItsLineInItsOwnRow) {
   QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
 
   // The unit chosen, or left alone where it was chosen.
-  std::set<std::string> alone = model.reading_model().left_alone();
+  std::set<std::string> alone = model.readings().left_alone();
   if (!alone.erase(unit.uid)) alone.insert(unit.uid);
-  model.reading_model().set_left_alone(alone);
+  model.readings().set_left_alone(alone);
   QApplication::processEvents();
   QApplication::processEvents();
   EXPECT_EQ(resets.count() + layouts.count(), 0);

@@ -8,7 +8,7 @@
 
 #include "plan/plan_fixture.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/rig/universe_report_view.hpp"
 
 namespace veltrix::ui {
@@ -55,10 +55,10 @@ TEST_F(UniverseReportPlanTest, PutThemBackIsOfferedOnlyWhileAPlanMayOpen) {
   EXPECT_TRUE(settles_to(report, "putThemBack", true));
 
   // Every unit left alone: nothing a plan could change.
-  model->reading_model().set_left_alone({kFirst, kSecond});
+  model->readings().set_left_alone({kFirst, kSecond});
   EXPECT_TRUE(settles_to(report, "putThemBack", false)) << "put back with every unit left alone";
   EXPECT_TRUE(settles_to(report, "changeAddresses", false));
-  model->reading_model().set_left_alone({kSecond});
+  model->readings().set_left_alone({kSecond});
   EXPECT_TRUE(settles_to(report, "putThemBack", true));
   EXPECT_TRUE(button(report, "putThemBack")->isVisible());
 }

@@ -13,7 +13,7 @@
 #include "fake_line_fixture.hpp"
 #include "startup/virtual_time.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 
 namespace veltrix::ui {
@@ -100,7 +100,7 @@ TEST_F(GdtfSteps, ShareFetchTakesTheFirstCandidateOnceTheSheetIsRead) {
   select_unit();
   appmodel::SnapshotsByUid snapshots;  // a unit the bench read: the sheet is for it
   snapshots[*model->selected_uid()] = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
-  model->reading_model().set_snapshots(snapshots);
+  model->readings().set_snapshots(snapshots);
   run("VELTRIX_AUTO_SHARE", "fetch");
   pass(1010ms);
   ASSERT_TRUE(model->library_model().share());

@@ -13,7 +13,7 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "virtual_time.hpp"
 
@@ -152,7 +152,7 @@ TEST_F(DmxSteps, OpensOnceTheSelectedUnitIsListedAsWellAsRead) {
   using appmodel::output_test::kUnit;
   const std::vector<appmodel::Fixture> listed = model->fixtures();
   model->set_fixtures({});
-  model->reading_model().set_snapshots(
+  model->readings().set_snapshots(
       {{kUnit, appmodel::output_test::snapshot_with(kUnit, appmodel::output_test::config(1, 4))}});
   run("VELTRIX_AUTO_DMX", "1=255");
   pass(2000ms);
@@ -167,7 +167,7 @@ TEST_F(DmxSteps, OpensOnceTheSelectedUnitIsListedAsWellAsRead) {
 
 TEST_F(DmxSteps, LevelsAreHeldInRangeAndAChannelWithoutARowIsDropped) {
   using appmodel::output_test::kUnit;
-  model->reading_model().set_snapshots(
+  model->readings().set_snapshots(
       {{kUnit, appmodel::output_test::snapshot_with(kUnit, appmodel::output_test::config(1, 4))}});
   run("VELTRIX_AUTO_DMX", "1=300,2=128,9=5,3=-7");
   pass(1010ms);
@@ -193,7 +193,7 @@ TEST_F(DmxSteps, LevelsAreHeldInRangeAndAChannelWithoutARowIsDropped) {
 
 TEST_F(DmxSteps, SheetModeFillsAndSendsNothing) {
   using appmodel::output_test::kUnit;
-  model->reading_model().set_snapshots(
+  model->readings().set_snapshots(
       {{kUnit, appmodel::output_test::snapshot_with(kUnit, appmodel::output_test::config(1, 4))}});
   run("VELTRIX_AUTO_DMX", "sheet:all=0");
   pass(3s);

@@ -10,7 +10,7 @@
 #include "fake_line_fixture.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "virtual_time.hpp"
 
@@ -119,7 +119,7 @@ TEST(RepairStepsOnTheSimulatedLine, LabelIsWrittenAndReadBack) {
   ASSERT_TRUE(pump([&] { return !model.fixtures().empty() && !model.busy(); }));
   model.select(std::string(kDimmer));
   ASSERT_TRUE(
-      pump([&] { return model.reading_model().snapshots().contains(kDimmer) && !model.busy(); }));
+      pump([&] { return model.readings().snapshots().contains(kDimmer) && !model.busy(); }));
 
   ScriptSteps steps;
   add_repair_steps(steps);

@@ -10,7 +10,7 @@
 
 #include "output/output_fixture.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "virtual_time.hpp"
 
@@ -33,7 +33,7 @@ class ChannelWalkStep : public appmodel::output_test::OutputFixture {
   void pass(std::chrono::milliseconds time) { ui::pass(*env.clock, time); }
   void list_unit() { model->set_fixtures({appmodel::Fixture{kUnit, std::nullopt, std::nullopt}}); }
   void read_unit() {
-    model->reading_model().set_snapshots(
+    model->readings().set_snapshots(
         {{kUnit, appmodel::output_test::snapshot_with(kUnit, appmodel::output_test::config(1, 4))}});
   }
 };
@@ -52,7 +52,7 @@ TEST_F(ChannelWalkStep, OpensOnceTheSelectedUnitIsListedAndRead) {
   for (const Order& order : orders) {
     SCOPED_TRACE(order.name);
     model->set_fixtures({});
-    model->reading_model().set_snapshots({});
+    model->readings().set_snapshots({});
     line->calls.clear();
     run("open");
     order.first();

@@ -15,7 +15,7 @@
 #include "recovery/dead_run.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/every_task.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/testing/env_var.hpp"
@@ -180,28 +180,28 @@ TEST_F(LineStepsTest, ScanStopsThreeTenthsAfterItStarted) {
   model->set_busy(true);
   run("VELTRIX_AUTO_SCAN_ALL", valued("stop"));
   pass(1500ms);
-  EXPECT_FALSE(model->reading_model().scanning()) << "no scan while the model is busy";
+  EXPECT_FALSE(model->readings().scanning()) << "no scan while the model is busy";
   model->set_busy(false);
   pass(100ms);
-  ASSERT_TRUE(model->reading_model().scanning());
+  ASSERT_TRUE(model->readings().scanning());
   pass(250ms);
-  EXPECT_TRUE(model->reading_model().scanning());
-  EXPECT_FALSE(model->reading_model().scan_stopped());
+  EXPECT_TRUE(model->readings().scanning());
+  EXPECT_FALSE(model->readings().scan_stopped());
   pass(60ms);
-  EXPECT_TRUE(model->reading_model().scan_stopped());
+  EXPECT_TRUE(model->readings().scan_stopped());
 }
 
 TEST_F(LineStepsTest, ReadStopLooksTwoHundredTimesThenCancels) {
   run("VELTRIX_AUTO_READ_STOP", valued("1"));
   pass(2000ms);
-  model->reading_model().set_reading({"7FF0:00000002"});  // a read begins
+  model->readings().set_reading({"7FF0:00000002"});  // a read begins
   pass(540ms);
-  EXPECT_TRUE(model->reading_model().read_stopped().empty());
+  EXPECT_TRUE(model->readings().read_stopped().empty());
   pass(30ms);
-  EXPECT_TRUE(model->reading_model().read_stopped().contains("7FF0:00000002"));
+  EXPECT_TRUE(model->readings().read_stopped().contains("7FF0:00000002"));
 
   // With nothing ever read it gives up after 200 looks and still cancels.
-  model->reading_model().set_reading({});
+  model->readings().set_reading({});
   run("VELTRIX_AUTO_READ_STOP", valued("1"));
   pass(10400ms);
   EXPECT_GT(env.clock->waiting(), 0u);
@@ -284,8 +284,8 @@ TEST(LineStepsOnTheSimulatedLine, LeaveOneUnitAlone) {
   (*steps.find(QStringLiteral("VELTRIX_AUTO_LEAVE")))(StepHost{&model, nullptr}, leave);
   model.connect_model().connect_simulated();
   ASSERT_TRUE(pump([&] { return model.fixtures().size() == 3 && !model.busy(); }));
-  ASSERT_TRUE(pump([&] { return model.reading_model().chosen({kRack}).empty() && !model.busy(); }));
-  EXPECT_EQ(model.reading_model().chosen({"4D50:0A1B2C3D", "7FF1:00000042"}).size(), 2u);
+  ASSERT_TRUE(pump([&] { return model.readings().chosen({kRack}).empty() && !model.busy(); }));
+  EXPECT_EQ(model.readings().chosen({"4D50:0A1B2C3D", "7FF1:00000042"}).size(), 2u);
   model.connect_model().disconnect();
   pump([&] { return !model.busy(); });
 }

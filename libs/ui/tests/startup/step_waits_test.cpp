@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "output/output_fixture.hpp"
-#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
 
 namespace veltrix::ui {
 namespace step_waits_test {
@@ -39,7 +39,7 @@ TEST_F(IdleWithSnapshot, WantsTheSelectedUnitListedReadAndTheModelIdle) {
     if (row.read)
       for (const char* uid : {kUnit, kOther})
         read[uid] = appmodel::output_test::snapshot_with(uid, appmodel::output_test::config(1, 4));
-    model->reading_model().set_snapshots(read);
+    model->readings().set_snapshots(read);
     model->set_busy(row.busy);
     EXPECT_EQ(idle_with_snapshot(*model), row.ready);
     EXPECT_EQ(selected_listed(*model), row.listed && row.selected == kUnit);

@@ -59,6 +59,7 @@ class CoreFacts;
 class AssistantModel;
 class ConnectModel;
 class ReadingModel;
+class Readings;
 class WatchModel;
 class KnowledgeModel;
 class MonitorModel;
@@ -96,6 +97,8 @@ class AppModel final : public QObject {
   // The core's facts the feature views follow, given to them with their
   // feature's model; made with the core and kept for its life.
   const CoreFacts& facts() const { return *facts_; }
+  // What is known of each unit's reading, written by the reading model.
+  Readings& readings() const { return *readings_; }
 
   // The feature models, made with the core and kept for its life.
   ConnectModel& connect_model() const { return *connect_model_; }
@@ -276,6 +279,7 @@ class AppModel final : public QObject {
   std::unique_ptr<CoreFacts> facts_;
   std::uint64_t connection_epoch_ = 0;
   bool quitting_ = false;
+  std::unique_ptr<Readings> readings_;
   std::unique_ptr<ConnectModel> connect_model_;
   std::unique_ptr<ReadingModel> reading_model_;
   std::unique_ptr<WatchModel> watch_model_;

@@ -26,9 +26,9 @@
 #include "veltrix/appmodel/store_changed.hpp"
 #include "veltrix/appmodel/task_handle.hpp"
 #include "veltrix/enttec/port_info.hpp"
-#include "veltrix/session/enttec_transport.hpp"
 
 namespace veltrix::session {
+struct PortInfo;
 class Rig;
 }  // namespace veltrix::session
 

@@ -28,7 +28,7 @@
 #include "veltrix/client/trends/sensor_trend.hpp"
 #include "veltrix/findings/assess/severity.hpp"
 #include "veltrix/tasks/poll/event.hpp"
-#include "veltrix/tasks/monitor/line_session.hpp"
+#include "veltrix/tasks/monitor/line_summary.hpp"
 #include "veltrix/tasks/poll/sample.hpp"
 #include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/text/sentence.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // LineSession: one MonitorSession per unit of a line, with the line's events
-// (unit in front) and its completed rounds; LineSummary: what it saw. Its
-// users drive the rounds (poll every session once, in order, then append the
+// (unit in front) and its completed rounds, and its summary (LineSummary,
+// in line_summary.hpp). Its users drive the rounds (poll every session once, in order, then append the
 // round's events and count it) and keep each unit's journal.
 //
 //   auto line = LineSession::start_with(controller, uids, tables, models, locale, false);
@@ -14,6 +14,7 @@
 
 #include "veltrix/core/result.hpp"
 #include "veltrix/tasks/poll/event.hpp"
+#include "veltrix/tasks/monitor/line_summary.hpp"
 #include "veltrix/tasks/monitor/monitor_session.hpp"
 #include "veltrix/tasks/monitor/session_summary.hpp"
 
@@ -22,22 +23,6 @@ class Codec;
 }
 
 namespace veltrix::tasks::monitor {
-
-struct LineSummary {
-  std::uint64_t started_ms = 0;   // the earliest of the units'
-  std::uint64_t ended_ms = 0;     // the latest of the units'
-  std::uint64_t duration_ms = 0;  // ended - started, at least 0
-  std::uint64_t polls = 0;        // the line's rounds
-  std::vector<SessionSummary> fixtures;
-  std::vector<poll::LineEvent> events;
-  std::vector<rdm::Uid> silent_now;
-  findings::assess::Severity worst = findings::assess::Severity::Ok;
-
-  friend bool operator==(const LineSummary&, const LineSummary&) = default;
-};
-
-// JSON: all eight members always written and required on reading.
-const json::Codec& json_codec(const LineSummary*);
 
 struct LineSession {
   std::vector<MonitorSession> sessions;  // the units started, in the order given

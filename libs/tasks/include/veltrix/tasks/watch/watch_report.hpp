@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "veltrix/findings/assess/severity.hpp"
-#include "veltrix/tasks/monitor/line_session.hpp"
+#include "veltrix/tasks/monitor/line_summary.hpp"
 #include "veltrix/tasks/monitor/session_summary.hpp"
 #include "veltrix/text/sentence.hpp"
 #include "veltrix/rdm/uid.hpp"

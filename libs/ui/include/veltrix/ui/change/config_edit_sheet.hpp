@@ -16,9 +16,13 @@
 #include <functional>
 #include <vector>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/states/config_edit.hpp"
 #include "veltrix/ui/toolbox/edit_sheet.hpp"
+
+namespace veltrix::appmodel {
+class ChangeModel;
+class Readings;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -28,7 +32,8 @@ class ConfigEditSheet final : public EditSheet {
  public:
   enum class Step { Form, Confirm, Results };
 
-  explicit ConfigEditSheet(appmodel::AppModel& model, QWidget* parent = nullptr);
+  ConfigEditSheet(appmodel::ChangeModel& changes, const appmodel::Readings& readings,
+                  QWidget* parent = nullptr);
 
   // The step on screen.
   Step step() const { return step_; }
@@ -45,7 +50,8 @@ class ConfigEditSheet final : public EditSheet {
   void edit(const std::function<void(appmodel::ConfigEdit&)>& change);
   void go_on();
 
-  appmodel::AppModel& model_;
+  appmodel::ChangeModel& changes_;
+  const appmodel::Readings& readings_;
   Step step_ = Step::Form;
 
   QWidget* form_;

@@ -11,7 +11,10 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QWidget>
 
-#include "veltrix/appmodel/app_model.hpp"
+namespace veltrix::appmodel {
+class LibraryModel;
+class Readings;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -19,7 +22,8 @@ class PidCaptureBanner final : public QWidget {
   Q_OBJECT
 
  public:
-  explicit PidCaptureBanner(appmodel::AppModel& model, QWidget* parent = nullptr);
+  PidCaptureBanner(appmodel::LibraryModel& library, const appmodel::Readings& readings,
+                   QWidget* parent = nullptr);
 
   // The unit whose offer the banner shows.
   void set_uid(const std::string& uid);
@@ -27,7 +31,8 @@ class PidCaptureBanner final : public QWidget {
  private:
   void refresh();
 
-  appmodel::AppModel& model_;
+  appmodel::LibraryModel& library_;
+  const appmodel::Readings& readings_;
   std::string uid_;
   QLabel* headline_;
   QLabel* detail_;

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "veltrix/client/format/temperature_unit.hpp"
-#include "veltrix/tasks/monitor/line_session.hpp"
+#include "veltrix/tasks/monitor/line_summary.hpp"
 
 namespace veltrix::appmodel {
 class LineMonitorState;

@@ -12,8 +12,11 @@
 #include <QtWidgets/QDialog>
 #include <functional>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/output/walk_keyboard.hpp"
+
+namespace veltrix::appmodel {
+class AppModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 

@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/states/channel_walk_state.hpp"
 
 class QLabel;
@@ -30,6 +29,10 @@ class QPushButton;
 class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
+
+namespace veltrix::appmodel {
+class AppModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 

@@ -8,11 +8,14 @@
 
 #include <QtWidgets/QWidget>
 
-#include "veltrix/appmodel/app_model.hpp"
 
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+
+namespace veltrix::appmodel {
+class AppModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 

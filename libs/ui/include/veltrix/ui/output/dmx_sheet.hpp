@@ -19,13 +19,16 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/states/dmx_state.hpp"
 #include "veltrix/ui/toolbox/sheet_frame.hpp"
 
 class QCheckBox;
 class QSlider;
 class QToolButton;
+
+namespace veltrix::appmodel {
+class AppModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 

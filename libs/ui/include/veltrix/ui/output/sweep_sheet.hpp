@@ -19,7 +19,6 @@
 #include <optional>
 #include <vector>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/states/sweep_state.hpp"
 #include "veltrix/ui/output/walk_keyboard.hpp"
 #include "veltrix/ui/toolbox/sheet_frame.hpp"
@@ -30,6 +29,10 @@ class QGridLayout;
 class QScrollArea;
 class QSpinBox;
 class QToolButton;
+
+namespace veltrix::appmodel {
+class AppModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
