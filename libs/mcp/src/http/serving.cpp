@@ -280,8 +280,20 @@ class Session : public std::enable_shared_from_this<Session> {
 
   // Reads the body in parts, stamping the connection's `body_since` as
   // bytes come, so that the table can tell the upload that stalled longest.
+  // What came in the head's own read is parsed at once: a body that came
+  // whole with its head goes to its route without another turn of the loop,
+  // and its connection never counts as waiting inside a body.
   void read_body() {
     if (state_ == State::Closed) return;
+    while (buffer_.size() > 0 && !body_->is_done()) {
+      beast::error_code ec;
+      const std::size_t used = body_->put(buffer_.data(), ec);
+      buffer_.consume(used);
+      if (ec == bhttp::error::need_more) break;
+      if (ec) return body_read(ec);
+      if (used == 0) break;
+    }
+    if (body_->is_done()) return body_read({});
     serving_->reading_body(*conn_);
     read_body_part();
   }
