@@ -136,7 +136,12 @@ class Session : public std::enable_shared_from_this<Session> {
         auth_timer_(stream_.get_executor()),
         serving_(std::move(serving)),
         conn_(std::move(conn)),
-        permit_(std::move(permit)) {}
+        permit_(std::move(permit)) {
+    // Answers are written straight to the socket as far as it takes them
+    // (see write); the socket never blocks the connection's thread.
+    beast::error_code ignored;
+    stream_.socket().non_blocking(true, ignored);
+  }
 
   void start() {
     auto self = shared_from_this();
@@ -419,8 +424,16 @@ class Session : public std::enable_shared_from_this<Session> {
     out->body() = std::move(response.body);
     writing_ = true;
     final_ = true;
-    bhttp::async_write(stream_, *out,
-                       [self = shared_from_this(), out](beast::error_code ec, std::size_t) {
+    // Written at once where the socket takes it whole, as it mostly does:
+    // the exchange then ends here, without another turn of the loop; what
+    // the socket cannot take yet goes out as it drains.
+    auto serializer = std::make_shared<bhttp::response_serializer<bhttp::string_body>>(*out);
+    beast::error_code ec;
+    bhttp::write(stream_.socket(), *serializer, ec);
+    if (ec != asio::error::would_block && ec != asio::error::try_again)
+      return on_written(ec, out->keep_alive());
+    bhttp::async_write(stream_, *serializer,
+                       [self = shared_from_this(), out, serializer](beast::error_code ec, std::size_t) {
                          self->on_written(ec, out->keep_alive());
                        });
   }

@@ -407,6 +407,34 @@ TEST(HttpServer, BodiesThatCameWithTheirHeadsOrInParts) {
   }
 }
 
+// An answer larger than the socket takes at once goes out whole as the
+// client reads it, and the connection serves the next request after it.
+TEST(HttpServer, AnAnswerLargerThanTheSocketTakesAtOnce) {
+  HttpConfig config;
+  config.password = kPassword;
+  constexpr std::size_t kLarge = 32u << 20;
+  Handler sized = [](Request request, Reply reply) {
+    std::string body(request.path == "/large" ? kLarge : 5, 'x');
+    body.back() = '!';
+    reply(Response::text(200, std::move(body)));
+  };
+  auto handle = serve_http(nullptr, config, {sized, {}});
+  ASSERT_TRUE(handle);
+  const auto get = [](const std::string& path) {
+    return "GET /mcp" + path + " HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer " +
+           kPassword + "\r\n\r\n";
+  };
+  RawClient client(handle->port());
+  client.send(get("/large"));
+  const std::string got = client.receive(30s);
+  const auto head_end = got.find("\r\n\r\n");
+  ASSERT_NE(head_end, std::string::npos);
+  ASSERT_EQ(got.size() - head_end - 4, kLarge);
+  EXPECT_EQ(got.back(), '!');
+  client.send(get("/small"));
+  EXPECT_NE(client.receive_until("xxxx!", 10s).find("content-length: 5"), std::string::npos);
+}
+
 TEST(HttpServer, AFullTableOfAuthorisedConnectionsWaitsForRoom) {
   HttpConfig config;
   config.password = kPassword;
