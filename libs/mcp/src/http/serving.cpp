@@ -375,9 +375,10 @@ class Session : public std::enable_shared_from_this<Session> {
     } catch (const std::exception&) {
       // A route that throws answers nothing; its Reply going closes the connection.
     }
-    // A route that answered at once has its answer on the way, or closed the
+    // A route that answered at once has its answer on the way or already
+    // written (and the connection reading on, or closing), or closed the
     // connection; one that works on is watched.
-    if (state_ == State::Busy && !writing_ && !final_ && !streaming_) watch();
+    if (state_ == State::Busy && !writing_ && !final_ && !streaming_ && !lingering_) watch();
   }
 
   // Watches the socket while a route works: the peer closing or resetting it
@@ -527,6 +528,7 @@ class Session : public std::enable_shared_from_this<Session> {
   // unread data does not reset the connection before the client has read the
   // answer.
   void linger() {
+    lingering_ = true;
     beast::error_code ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
     stream_.expires_after(std::chrono::seconds(2));
@@ -581,6 +583,7 @@ class Session : public std::enable_shared_from_this<Session> {
   bool chunked_ = true;          // ... with the chunked coding
   bool stream_ending_ = false;   // ... and its last part has come
   bool final_ = false;           // the exchange's last write has begun
+  bool lingering_ = false;       // the last answer has gone; closing
 };
 
 // --- Reply -----------------------------------------------------------------
