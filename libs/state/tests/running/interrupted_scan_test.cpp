@@ -149,7 +149,11 @@ TEST(InterruptedScan, ReadsTheFolderAgainOnlyWhenSomethingMayHaveChanged) {
          EXPECT_EQ(f.pids(), (Pids{a, running}));
        }},
       {"a change within the settling margin is seen though the stamps do not move",
-       [](Folder& f) {
+       [](Folder&) {
+         // Stamps that never move: only the time of the reading decides. Read
+         // within the margin after the last change, the next call reads
+         // again and sees the new marker; read after it, the stamps are
+         // trusted (and here they hide the change, as no real folder would).
          struct Row {
            long nanoseconds;  // of the last change time; 0: whole seconds
            std::chrono::milliseconds read_after;
@@ -171,7 +175,6 @@ TEST(InterruptedScan, ReadsTheFolderAgainOnlyWhenSomethingMayHaveChanged) {
            g.marker(gone);
            EXPECT_EQ(g.pids(), row.seen ? Pids{gone} : Pids{});
          }
-         (void)f;
        }},
   };
   for (const Case& c : cases) {
