@@ -151,7 +151,7 @@ struct McpEndpoint::Open {
   // that call's event stream, which opens with it, when the client takes
   // one; otherwise a request to the client fails at once and a notification
   // has nowhere to go.
-  void sent(const std::string& message, const nlohmann::json& related, bool answer) {
+  void sent(std::string message, const nlohmann::json& related, bool answer) {
     if (answer) {
       std::lock_guard lock(mutex);
       const auto it = waiting.find(request_key(related));
@@ -162,7 +162,7 @@ struct McpEndpoint::Open {
         w.reply.send(event_of(message));
         w.reply.end();
       } else {
-        w.reply(with_session(Response::json(200, message)));
+        w.reply(with_session(Response::json(200, std::move(message))));
       }
       return;
     }
@@ -343,7 +343,7 @@ void McpEndpoint::serve(Request request, Reply reply) {
         *fresh->service,
         protocol::Session::RoutedWriter(
             [weak](std::string m, const nlohmann::json& related, bool answer) {
-              if (auto o = weak.lock()) o->sent(m, related, answer);
+              if (auto o = weak.lock()) o->sent(std::move(m), related, answer);
             }),
         pool_, reading_pool_);
     // A client that takes no event streams cannot be asked anything: it is

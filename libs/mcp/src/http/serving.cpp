@@ -136,7 +136,12 @@ class Session : public std::enable_shared_from_this<Session> {
         auth_timer_(stream_.get_executor()),
         serving_(std::move(serving)),
         conn_(std::move(conn)),
-        permit_(std::move(permit)) {}
+        permit_(std::move(permit)) {
+    // Answers are written straight to the socket as far as it takes them
+    // (see write); the socket never blocks the connection's thread.
+    beast::error_code ignored;
+    stream_.socket().non_blocking(true, ignored);
+  }
 
   void start() {
     auto self = shared_from_this();
@@ -280,8 +285,20 @@ class Session : public std::enable_shared_from_this<Session> {
 
   // Reads the body in parts, stamping the connection's `body_since` as
   // bytes come, so that the table can tell the upload that stalled longest.
+  // What came in the head's own read is parsed at once: a body that came
+  // whole with its head goes to its route without another turn of the loop,
+  // and its connection never counts as waiting inside a body.
   void read_body() {
     if (state_ == State::Closed) return;
+    while (buffer_.size() > 0 && !body_->is_done()) {
+      beast::error_code ec;
+      const std::size_t used = body_->put(buffer_.data(), ec);
+      buffer_.consume(used);
+      if (ec == bhttp::error::need_more) break;
+      if (ec) return body_read(ec);
+      if (used == 0) break;
+    }
+    if (body_->is_done()) return body_read({});
     serving_->reading_body(*conn_);
     read_body_part();
   }
@@ -358,9 +375,10 @@ class Session : public std::enable_shared_from_this<Session> {
     } catch (const std::exception&) {
       // A route that throws answers nothing; its Reply going closes the connection.
     }
-    // A route that answered at once has its answer on the way, or closed the
+    // A route that answered at once has its answer on the way or already
+    // written (and the connection reading on, or closing), or closed the
     // connection; one that works on is watched.
-    if (state_ == State::Busy && !writing_ && !final_ && !streaming_) watch();
+    if (state_ == State::Busy && !writing_ && !final_ && !streaming_ && !lingering_) watch();
   }
 
   // Watches the socket while a route works: the peer closing or resetting it
@@ -407,8 +425,16 @@ class Session : public std::enable_shared_from_this<Session> {
     out->body() = std::move(response.body);
     writing_ = true;
     final_ = true;
-    bhttp::async_write(stream_, *out,
-                       [self = shared_from_this(), out](beast::error_code ec, std::size_t) {
+    // Written at once where the socket takes it whole, as it mostly does:
+    // the exchange then ends here, without another turn of the loop; what
+    // the socket cannot take yet goes out as it drains.
+    auto serializer = std::make_shared<bhttp::response_serializer<bhttp::string_body>>(*out);
+    beast::error_code ec;
+    bhttp::write(stream_.socket(), *serializer, ec);
+    if (ec != asio::error::would_block && ec != asio::error::try_again)
+      return on_written(ec, out->keep_alive());
+    bhttp::async_write(stream_, *serializer,
+                       [self = shared_from_this(), out, serializer](beast::error_code ec, std::size_t) {
                          self->on_written(ec, out->keep_alive());
                        });
   }
@@ -502,6 +528,7 @@ class Session : public std::enable_shared_from_this<Session> {
   // unread data does not reset the connection before the client has read the
   // answer.
   void linger() {
+    lingering_ = true;
     beast::error_code ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
     stream_.expires_after(std::chrono::seconds(2));
@@ -556,6 +583,7 @@ class Session : public std::enable_shared_from_this<Session> {
   bool chunked_ = true;          // ... with the chunked coding
   bool stream_ending_ = false;   // ... and its last part has come
   bool final_ = false;           // the exchange's last write has begun
+  bool lingering_ = false;       // the last answer has gone; closing
 };
 
 // --- Reply -----------------------------------------------------------------

@@ -19,11 +19,22 @@ std::string key_of(const nlohmann::json& id) {
   return json::write(id);
 }
 
+// A member of an object, null when it has none.
+const nlohmann::json& member(const nlohmann::json& object, std::string_view name) {
+  static const nlohmann::json kNull;
+  const auto it = object.find(name);
+  return it == object.end() ? kNull : *it;
+}
+
 }  // namespace
 
 std::string result_message(const nlohmann::json& id, std::string_view result_text) {
-  std::string out = R"({"jsonrpc":"2.0","id":)";
-  out += json::write(id);
+  const std::string id_text = json::write(id);
+  std::string out;
+  // Room for the whole message and the line feed a transport may end it with.
+  out.reserve(40 + id_text.size() + result_text.size());
+  out += R"({"jsonrpc":"2.0","id":)";
+  out += id_text;
   out += R"(,"result":)";
   out += result_text;
   out += '}';
@@ -86,12 +97,16 @@ struct Session::State : std::enable_shared_from_this<Session::State> {
   void receive_json(const nlohmann::json& m, const std::any& http_request);
   void request(const nlohmann::json& id, const std::string& method, const nlohmann::json& params,
                const std::any& http_request);
+  void tool_call(const nlohmann::json& id, const nlohmann::json& params,
+                 const std::any& http_request);
   void notification(const std::string& method, const nlohmann::json& params);
   void response(const nlohmann::json& message);
-  // Where a call runs: on a lane's pool, or here, within `receive`.
+  // Where a call runs: on a lane's pool, or here, within `receive`. A call
+  // run here may borrow from the message it came in; one posted to a pool
+  // owns what it needs.
   enum class Lane { line, reading, here };
-  void run_call(const nlohmann::json& id, const nlohmann::json& params, Lane lane,
-                std::function<Result<std::string, RpcError>(CallContext&)> work,
+  template <class Work>
+  void run_call(const nlohmann::json& id, const nlohmann::json& params, Lane lane, Work work,
                 const std::any& http_request);
   // The client as seen by the call `related` (null: by no call).
   std::shared_ptr<Peer> peer(nlohmann::json related = nullptr);
@@ -175,10 +190,10 @@ void Session::State::receive_json(const nlohmann::json& m, const std::any& http_
   const Envelope envelope = read_envelope(m);
   switch (envelope.kind) {
     case Envelope::Kind::request:
-      return request(envelope.id, m["method"].get<std::string>(),
-                     m.value("params", nlohmann::json()), http_request);
+      return request(envelope.id, member(m, "method").get_ref<const std::string&>(),
+                     member(m, "params"), http_request);
     case Envelope::Kind::notification:
-      return notification(m["method"].get<std::string>(), m.value("params", nlohmann::json()));
+      return notification(member(m, "method").get_ref<const std::string&>(), member(m, "params"));
     case Envelope::Kind::answer:
       return response(m);
     case Envelope::Kind::dropped:
@@ -218,31 +233,44 @@ void Session::State::request(const nlohmann::json& id, const std::string& method
   if (method == "resources/list") return answer(id, service.list_resources());
   if (method == "resources/templates/list")
     return reply(id, result_message(id, R"({"resourceTemplates":[]})"));
-  if (method == "tools/call") {
-    if (!params.is_object() || !params.contains("name") || !params["name"].is_string())
-      return reply(
-          id, error_message(id, {kInvalidParams, "invalid params: a tool call names its tool"}));
-    std::string name = params["name"].get<std::string>();
-    nlohmann::json arguments = params.value("arguments", nlohmann::json());
-    const Lane lane = service.holds_line(name) ? Lane::line
-                      : service.quick(name)    ? Lane::here
-                                               : Lane::reading;
-    return run_call(
-        id, params, lane, [this, name = std::move(name), arguments = std::move(arguments)](CallContext& context) {
-          return service.call_tool(name, arguments, context);
-        },
-        http_request);
-  }
+  if (method == "tools/call") return tool_call(id, params, http_request);
   if (method == "resources/read") {
     if (!params.is_object() || !params.contains("uri") || !params["uri"].is_string())
       return reply(id,
                    error_message(id, {kInvalidParams, "invalid params: a read names its uri"}));
     std::string uri = params["uri"].get<std::string>();
     return run_call(
-        id, params, Lane::reading, [this, uri = std::move(uri)](CallContext&) { return service.read_resource(uri); },
+        id, params, Lane::reading,
+        [this, uri = std::move(uri)](CallContext&) { return service.read_resource(uri); },
         http_request);
   }
   reply(id, error_message(id, {kMethodNotFound, "Method not found"}));
+}
+
+void Session::State::tool_call(const nlohmann::json& id, const nlohmann::json& params,
+                               const std::any& http_request) {
+  const auto name_at = params.is_object() ? params.find("name") : params.end();
+  if (name_at == params.end() || !name_at->is_string())
+    return reply(id,
+                 error_message(id, {kInvalidParams, "invalid params: a tool call names its tool"}));
+  const std::string& name = name_at->get_ref<const std::string&>();
+  const nlohmann::json& arguments = member(params, "arguments");
+  if (!service.holds_line(name) && service.quick(name)) {
+    // Runs before the message goes: it may borrow the name and arguments.
+    return run_call(
+        id, params, Lane::here,
+        [this, &name, &arguments](CallContext& context) {
+          return service.call_tool(name, arguments, context);
+        },
+        http_request);
+  }
+  const Lane lane = service.holds_line(name) ? Lane::line : Lane::reading;
+  return run_call(
+      id, params, lane,
+      [this, name = name, arguments = arguments](CallContext& context) {
+        return service.call_tool(name, arguments, context);
+      },
+      http_request);
 }
 
 void Session::State::notification(const std::string& method, const nlohmann::json& params) {
@@ -279,9 +307,9 @@ void Session::State::response(const nlohmann::json& message) {
   }
 }
 
-void Session::State::run_call(const nlohmann::json& id, const nlohmann::json& params,
-                              Lane lane, std::function<Result<std::string, RpcError>(CallContext&)> work,
-                              const std::any& http_request) {
+template <class Work>
+void Session::State::run_call(const nlohmann::json& id, const nlohmann::json& params, Lane lane,
+                              Work work, const std::any& http_request) {
   CallContext context;
   context.http_request = http_request;
   if (const auto meta = params.find("_meta"); meta != params.end() && meta->is_object()) {
@@ -289,14 +317,15 @@ void Session::State::run_call(const nlohmann::json& id, const nlohmann::json& pa
         token != meta->end() && (token->is_string() || token->is_number_integer()))
       context.progress_token = *token;
   }
+  std::string key = key_of(id);
   {
     std::lock_guard lock(mutex);
     if (finished) return;
-    calls[key_of(id)] = Call{context.token, true};
+    calls[key] = Call{context.token, true};
     ++running;
   }
   context.peer = peer(id);
-  auto job = [self = shared_from_this(), id, context = std::move(context),
+  auto job = [self = shared_from_this(), id, key = std::move(key), context = std::move(context),
               work = std::move(work)]() mutable {
     // A call whose session ended while it waited for a thread does not run.
     bool wanted = false;
@@ -309,7 +338,7 @@ void Session::State::run_call(const nlohmann::json& id, const nlohmann::json& pa
     bool send = false;
     {
       std::lock_guard lock(self->mutex);
-      const auto it = self->calls.find(key_of(id));
+      const auto it = self->calls.find(key);
       if (it != self->calls.end()) {
         send = outcome && it->second.answer && !self->finished;
         self->calls.erase(it);

@@ -34,14 +34,24 @@ bool serve_stdio(Service& service, int in_fd, int out_fd, StdioSettings settings
     const ssize_t n = ::read(in_fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    buffer.append(chunk, static_cast<std::size_t>(n));
+    // Whole lines are read where they came; only a line's unfinished start
+    // waits in `buffer` for the rest.
+    std::string_view got(chunk, static_cast<std::size_t>(n));
+    if (!buffer.empty()) {
+      buffer.append(got);
+      got = buffer;
+    }
     std::size_t start = 0;
-    for (std::size_t nl; (nl = buffer.find('\n', start)) != std::string::npos; start = nl + 1) {
-      std::string_view line(buffer.data() + start, nl - start);
+    for (std::size_t nl; (nl = got.find('\n', start)) != std::string_view::npos; start = nl + 1) {
+      std::string_view line = got.substr(start, nl - start);
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
       if (line.find_first_not_of(" \t") != std::string_view::npos) session.receive(line);
     }
-    buffer.erase(0, start);
+    if (buffer.empty()) {
+      buffer.assign(got.substr(start));
+    } else {
+      buffer.erase(0, start);
+    }
   }
   // The output is still open: what runs now still answers, if it ends in time.
   if (settings.input_ended) settings.input_ended();

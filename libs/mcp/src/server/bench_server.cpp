@@ -35,6 +35,21 @@ std::shared_ptr<const std::string> written_once(const std::string& names,
   return text;
 }
 
+// The scan of a markers folder every server of the process reads through.
+std::shared_ptr<running::InterruptedScan> shared_scan(const std::filesystem::path& folder) {
+  static std::mutex mutex;
+  static std::map<std::filesystem::path, std::weak_ptr<running::InterruptedScan>> scans;
+  std::lock_guard lock(mutex);
+  std::erase_if(scans, [](const auto& entry) { return entry.second.expired(); });
+  auto& weak = scans[folder];
+  auto scan = weak.lock();
+  if (!scan) {
+    scan = std::make_shared<running::InterruptedScan>(folder);
+    weak = scan;
+  }
+  return scan;
+}
+
 }  // namespace
 
 BenchServer::BenchServer(Setup setup) : setup_(std::move(setup)) {
@@ -49,7 +64,7 @@ BenchServer::BenchServer(Setup setup) : setup_(std::move(setup)) {
       {list_sessions_tool_attr(), call_of<ListSessionsParams>(&BenchServer::list_sessions)});
   routes_.push_back({interrupted_tool_attr(),
                      [](const BenchServer& server, const nlohmann::json&, protocol::CallContext&) {
-                       return tool_result_of<InterruptedList>(server.interrupted());
+                       return server.interrupted_result();
                      }});
   routes_.push_back({templates_tool_attr(), call_of<TemplatesParams>(&BenchServer::templates)});
   routes_.push_back(
@@ -153,11 +168,27 @@ Result<Hold, std::string> BenchServer::holding(const protocol::CallContext& cont
               }};
 }
 
-InterruptedList BenchServer::interrupted() const {
-  InterruptedList out;
+std::shared_ptr<const std::vector<running::Interrupted>> BenchServer::interrupted_runs() const {
   const auto dir = setup_.running_dir ? setup_.running_dir : running::default_dir();
-  if (!dir) return out;
-  for (const running::Interrupted& found : running::interrupted(*dir)) {
+  std::shared_ptr<running::InterruptedScan> scan = setup_.interrupted_scan;
+  if (!scan) {
+    if (!dir) return nullptr;
+    {
+      std::lock_guard lock(interrupted_mutex_);
+      if (scan_ && scan_->folder() == *dir) scan = scan_;
+    }
+    if (!scan) {
+      scan = shared_scan(*dir);
+      std::lock_guard lock(interrupted_mutex_);
+      scan_ = scan;
+    }
+  }
+  return scan->runs();
+}
+
+InterruptedList BenchServer::interrupted_of(const std::vector<running::Interrupted>& runs) const {
+  InterruptedList out;
+  for (const running::Interrupted& found : runs) {
     InterruptedRun run;
     run.pid = found.run.pid;
     run.program = found.run.program;
@@ -182,6 +213,32 @@ InterruptedList BenchServer::interrupted() const {
     out.runs.push_back(std::move(run));
   }
   return out;
+}
+
+InterruptedList BenchServer::interrupted() const {
+  const auto runs = interrupted_runs();
+  if (!runs) return {};
+  return interrupted_of(*runs);
+}
+
+Result<std::string, protocol::RpcError> BenchServer::interrupted_result() const {
+  static const std::vector<running::Interrupted> kNone;
+  const auto runs = interrupted_runs();
+  const bool names_files = runs && std::any_of(runs->begin(), runs->end(), [](const auto& r) {
+    return std::any_of(r.run.tasks.begin(), r.run.tasks.end(),
+                       [](const running::Task& t) { return t.file.has_value(); });
+  });
+  {
+    std::lock_guard lock(interrupted_mutex_);
+    if (!names_files && !answered_.empty() && answered_runs_ == runs) return answered_;
+  }
+  auto text = tool_result_of<InterruptedList>(interrupted_of(runs ? *runs : kNone));
+  if (text && !names_files) {
+    std::lock_guard lock(interrupted_mutex_);
+    answered_runs_ = runs;
+    answered_ = *text;
+  }
+  return text;
 }
 
 Result<rdm::Uid, std::string> parse_uid(std::string_view text) {

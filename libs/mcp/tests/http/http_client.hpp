@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -83,6 +84,11 @@ class RawClient {
   ~RawClient() { close(); }
   bool connected() const { return connected_; }
   void send(const std::string& s) { (void)::send(fd_, s.data(), s.size(), MSG_NOSIGNAL); }
+  // Each send goes out at once as a segment of its own, however small.
+  void no_delay() {
+    const int one = 1;
+    (void)::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  }
   void close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <fstream>
@@ -319,6 +320,119 @@ TEST(HttpServer, PipelinedRequestsAnsweredAtOnceAndLaterKeepTheirOrder) {
   bool closed = false;
   EXPECT_EQ(client.receive(10s, &closed, true), "");
   EXPECT_TRUE(closed);
+}
+
+// A request body read with its head, after it, in parts or byte by byte,
+// sized or chunked, and requests that came together in one write: each
+// route gets its whole body, and what follows a body is the next request.
+TEST(HttpServer, BodiesThatCameWithTheirHeadsOrInParts) {
+  HttpConfig config;
+  config.password = kPassword;
+  Handler echo = [](Request request, Reply reply) {
+    reply(Response::text(200, "[" + request.path + " " + request.body + "]"));
+  };
+  auto handle = serve_http(nullptr, config, {echo, {}});
+  ASSERT_TRUE(handle);
+  const auto post = [](const std::string& path, const std::string& body) {
+    return "POST /mcp" + path + " HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer " +
+           kPassword + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  };
+  const auto chunked = [](const std::string& path, const std::vector<std::string>& chunks) {
+    std::string out = "POST /mcp" + path + " HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer " +
+                      kPassword + "\r\nTransfer-Encoding: chunked\r\n\r\n";
+    for (const std::string& c : chunks) {
+      char size[16];
+      std::snprintf(size, sizeof size, "%zx", c.size());
+      out += std::string(size) + "\r\n" + c + "\r\n";
+    }
+    return out + "0\r\n\r\n";
+  };
+  const std::string body = R"({"jsonrpc":"2.0","id":1,"method":"tools/call"})";
+  const std::string sized = post("/a", body);
+  const std::string head = sized.substr(0, sized.size() - body.size());
+  // Where each write ends, counted from the start of the request.
+  const auto split = [](const std::string& text, std::vector<std::size_t> ends) {
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    ends.push_back(text.size());
+    for (std::size_t end : ends) {
+      if (end > at) parts.push_back(text.substr(at, end - at));
+      at = std::max(at, end);
+    }
+    return parts;
+  };
+  const auto bytes = [](const std::string& text) {
+    std::vector<std::string> parts;
+    for (char c : text) parts.emplace_back(1, c);
+    return parts;
+  };
+  const std::string chunks = chunked("/c", {"{\"jsonrpc\":", "\"2.0\"", "}"});
+  struct Case {
+    const char* name;
+    std::vector<std::string> writes;
+    std::vector<std::string> answers;
+  };
+  const std::vector<Case> cases = {
+      {"the body in the head's write", {sized}, {"[/a " + body + "]"}},
+      {"the head alone, then the body in three parts",
+       split(sized, {head.size(), head.size() + 5, head.size() + 20}),
+       {"[/a " + body + "]"}},
+      {"the body's first bytes with the head, the rest after",
+       split(sized, {head.size() + 7}),
+       {"[/a " + body + "]"}},
+      {"byte by byte", bytes(sized), {"[/a " + body + "]"}},
+      {"chunked, in the head's write", {chunks}, {R"([/c {"jsonrpc":"2.0"}])"}},
+      {"chunked, byte by byte", bytes(chunks), {R"([/c {"jsonrpc":"2.0"}])"}},
+      {"three requests in one write, the last with no body",
+       {post("/a", body) + chunks + post("/e", "")},
+       {"[/a " + body + "]", R"([/c {"jsonrpc":"2.0"}])", "[/e ]"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawClient client(handle->port());
+    client.no_delay();
+    for (const std::string& w : c.writes) client.send(w);
+    // The last answer's body ends with its marker.
+    const std::string got = client.receive_until(c.answers.back(), 10s);
+    std::size_t at = 0;
+    for (const std::string& answer : c.answers) {
+      const auto found = got.find(answer, at);
+      ASSERT_NE(found, std::string::npos) << answer << " in " << got;
+      at = found + answer.size();
+    }
+    EXPECT_EQ(got.size(), at) << got;  // nothing more than the answers
+    // The connection goes on: the next request is answered too.
+    client.send(post("/next", "{}"));
+    EXPECT_NE(client.receive_until("[/next {}]", 10s).find("[/next {}]"), std::string::npos);
+  }
+}
+
+// An answer larger than the socket takes at once goes out whole as the
+// client reads it, and the connection serves the next request after it.
+TEST(HttpServer, AnAnswerLargerThanTheSocketTakesAtOnce) {
+  HttpConfig config;
+  config.password = kPassword;
+  constexpr std::size_t kLarge = 32u << 20;
+  Handler sized = [](Request request, Reply reply) {
+    std::string body(request.path == "/large" ? kLarge : 5, 'x');
+    body.back() = '!';
+    reply(Response::text(200, std::move(body)));
+  };
+  auto handle = serve_http(nullptr, config, {sized, {}});
+  ASSERT_TRUE(handle);
+  const auto get = [](const std::string& path) {
+    return "GET /mcp" + path + " HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer " +
+           kPassword + "\r\n\r\n";
+  };
+  RawClient client(handle->port());
+  client.send(get("/large"));
+  const std::string got = client.receive(30s);
+  const auto head_end = got.find("\r\n\r\n");
+  ASSERT_NE(head_end, std::string::npos);
+  ASSERT_EQ(got.size() - head_end - 4, kLarge);
+  EXPECT_EQ(got.back(), '!');
+  client.send(get("/small"));
+  EXPECT_NE(client.receive_until("xxxx!", 10s).find("content-length: 5"), std::string::npos);
 }
 
 TEST(HttpServer, AFullTableOfAuthorisedConnectionsWaitsForRoom) {

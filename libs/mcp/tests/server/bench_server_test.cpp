@@ -4,7 +4,9 @@
 
 #include "veltrix/mcp/server/bench_server.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -338,6 +340,121 @@ TEST(Interrupted, ListsDeadRunsOfThisHost) {
 
   server::BenchServer none({.running_dir = dir.path() / "missing"});
   EXPECT_EQ(veltrix::json::write(none.interrupted()), R"({"runs":[]})");
+}
+
+namespace follows {
+
+// Names a file under the captures folder only while it exists there, as the
+// captures store does.
+class StoredNames : public veltrix::mcp::captures::CaptureNames {
+ public:
+  explicit StoredNames(std::filesystem::path root) : root_(std::move(root)) {}
+  std::optional<std::string> capture_name(const std::filesystem::path& file) const override {
+    const auto rel = file.lexically_relative(root_);
+    if (rel.empty() || *rel.begin() == ".." || !std::filesystem::exists(file)) return std::nullopt;
+    return rel.string();
+  }
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace follows
+
+TEST(Interrupted, TheAnswerFollowsTheMarkersAndTheNamesOfTheirFiles) {
+  namespace fs = std::filesystem;
+  veltrix::testing::TempDir dir;
+  const fs::path markers = dir.path() / "running";
+  const fs::path captures = dir.path() / "captures";
+  fs::create_directories(markers);
+  fs::create_directories(captures / "runs");
+  veltrix::testing::EnvVar home("HOME", dir.path().c_str());
+  const std::string host = running::hostname().value_or("localhost");
+  const std::uint32_t a = dead_pid(), b = a - 1;
+  ASSERT_NE(a, 0u);
+  ASSERT_FALSE(running::process_alive(static_cast<std::int32_t>(b)));
+
+  // A clock an hour ahead: the scan trusts what the stamps say, and each
+  // change below gives the folder and the file a modification time of its
+  // own, so that what the answer follows is the stamps, not the clock.
+  running::InterruptedScan::Probe ahead;
+  ahead.now = [] { return std::chrono::system_clock::now() + std::chrono::hours(1); };
+  auto scan = std::make_shared<running::InterruptedScan>(markers, ahead);
+  int touches = 0;
+  const auto touch = [&](const fs::path& path) {
+    const timespec times[2] = {{0, UTIME_OMIT}, {1'600'000'000 + ++touches, 7}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  };
+  const auto name = [&](std::uint32_t pid) {
+    return running::slug(host) + "-" + std::to_string(pid) + ".json";
+  };
+  const auto put = [&](std::uint32_t pid, std::uint64_t started, std::optional<fs::path> file) {
+    running::RunningFile run{host, pid, "app", started, {}};
+    running::Task task;
+    task.id = 1;
+    task.port = "widget";
+    if (file) task.file = file->string();
+    run.tasks.push_back(task);
+    ASSERT_TRUE(running::Marker::write(markers / name(pid), run));
+    touch(markers / name(pid));
+    touch(markers);
+  };
+  const auto rename = [&](const std::string& from, const std::string& to) {
+    fs::rename(markers / from, markers / to);
+    touch(markers);
+  };
+
+  server::BenchServer s({.captures = std::make_shared<follows::StoredNames>(captures),
+                         .running_dir = markers,
+                         .interrupted_scan = scan});
+  // Each run's pid and its task's file, as the tool answers.
+  const auto answer = [&] {
+    protocol::CallContext context;
+    const auto result = s.call_tool("interrupted", nullptr, context);
+    EXPECT_TRUE(result);
+    std::vector<std::string> runs;
+    if (!result) return runs;
+    const json structured = json::parse(*result)["structuredContent"];
+    for (const auto& run : structured["runs"]) {
+      const auto& task = run["tasks"][0];
+      runs.push_back(std::to_string(run["pid"].get<std::uint32_t>()) + " " +
+                     task.value("file", std::string("-")));
+    }
+    return runs;
+  };
+  using Runs = std::vector<std::string>;
+  const std::string pa = std::to_string(a), pb = std::to_string(b);
+
+  EXPECT_EQ(answer(), Runs{});
+  put(a, 10, std::nullopt);
+  EXPECT_EQ(answer(), Runs{pa + " -"});
+  EXPECT_EQ(answer(), Runs{pa + " -"});
+
+  const fs::path capture = captures / "runs/b-monitor.jsonl";
+  put(b, 20, capture);
+  EXPECT_EQ(answer(), (Runs{pa + " -", pb + " ~/captures/runs/b-monitor.jsonl"}));
+  std::ofstream(capture) << "{}\n";  // the capture is there now: named as one
+  EXPECT_EQ(answer(), (Runs{pa + " -", pb + " runs/b-monitor.jsonl"}));
+  fs::remove(capture);
+  EXPECT_EQ(answer(), (Runs{pa + " -", pb + " ~/captures/runs/b-monitor.jsonl"}));
+
+  // Renamed: under another host's name, then a name no marker has, then back.
+  rename(name(a), "elsewhere-" + pa + ".json");
+  EXPECT_EQ(answer(), Runs{pb + " ~/captures/runs/b-monitor.jsonl"});
+  rename("elsewhere-" + pa + ".json", name(a) + ".old");
+  EXPECT_EQ(answer(), Runs{pb + " ~/captures/runs/b-monitor.jsonl"});
+  rename(name(a) + ".old", name(a));
+  EXPECT_EQ(answer(), (Runs{pa + " -", pb + " ~/captures/runs/b-monitor.jsonl"}));
+  // Under the other marker's name, replacing it: one run, its pid from inside.
+  rename(name(a), name(b));
+  EXPECT_EQ(answer(), Runs{pa + " -"});
+
+  fs::remove(markers / name(b));
+  touch(markers);
+  EXPECT_EQ(answer(), Runs{});
+  // Read once at first and once after each of the seven changes to the
+  // folder; not for the three answers between.
+  EXPECT_EQ(scan->readings(), 8u);
 }
 
 }  // namespace bench_server_test

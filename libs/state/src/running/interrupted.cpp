@@ -13,6 +13,7 @@
 #include "veltrix/state/atomic/file.hpp"
 #include "veltrix/state/running/marker.hpp"
 #include "veltrix/json/json.hpp"
+#include "marker_listing.hpp"
 
 namespace veltrix::state::running {
 namespace fs = std::filesystem;
@@ -23,12 +24,27 @@ bool process_alive(std::int32_t pid) {
   return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
-namespace {
-
-bool alive(std::uint32_t pid) {
+bool marker_process_alive(std::uint32_t pid) {
   return pid == static_cast<std::uint32_t>(::getpid()) ||
          process_alive(static_cast<std::int32_t>(pid));
 }
+
+FileStamp stamp_of(const fs::path& path, const StatCall& stat) {
+  struct ::stat st {};
+  if ((stat ? stat(path.c_str(), &st) : ::stat(path.c_str(), &st)) != 0) return {};
+  FileStamp out;
+  out.exists = true;
+  out.device = static_cast<std::uint64_t>(st.st_dev);
+  out.inode = static_cast<std::uint64_t>(st.st_ino);
+  out.size = static_cast<std::int64_t>(st.st_size);
+  out.modified = st.st_mtim;
+  out.changed = st.st_ctim;
+  return out;
+}
+
+namespace {
+
+bool alive(std::uint32_t pid) { return marker_process_alive(pid); }
 
 // The pid of a marker name "{slug}-{pid}.json" of this host's slug.
 std::optional<std::uint32_t> name_pid(std::string_view name, std::string_view host_slug) {
@@ -71,33 +87,41 @@ Status<IoError> remove(const fs::path& path) {
   return Unit{};
 }
 
-std::vector<Interrupted> interrupted(const fs::path& folder) {
+std::vector<Interrupted> list_markers(const fs::path& folder, const HostCall& host_call,
+                                      const StatCall& stat, ListingInputs* inputs) {
   std::vector<Interrupted> runs;
-  // Read with the plain directory calls: the listing runs on every call of
-  // the assistant's `interrupted`, and the folder is mostly empty.
+  // Read with the plain directory calls: the folder is mostly empty.
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return runs;
   // The host is asked for once a marker's name needs it.
   std::optional<std::string> host, host_slug;
+  const auto alive_counted = [inputs](std::uint32_t pid) {
+    const bool is = alive(pid);
+    if (inputs) inputs->processes.emplace_back(pid, is);
+    return is;
+  };
   for (;;) {
     const dirent* entry = ::readdir(dir);
     if (!entry) break;
     const std::string_view name(entry->d_name);
     if (!name.ends_with(".json")) continue;
     if (!host) {
-      host = hostname().value_or("localhost");
+      const auto asked = host_call ? host_call() : hostname();
+      if (inputs) inputs->host = asked.value_or("");
+      host = asked.value_or("localhost");
       host_slug = slug(*host);
     }
     const auto pid = name_pid(name, *host_slug);
     if (!pid) continue;
     const fs::path path = folder / name;
+    if (inputs) inputs->files.emplace_back(path, stamp_of(path, stat));
     auto text = state::atomic::read_file(path);
     auto file = text ? json::read<RunningFile>(*text) : Result<RunningFile, json::Error>();
     if (!text || !file) {
-      if (!alive(*pid)) (void)state::running::remove(path);
+      if (!alive_counted(*pid)) (void)state::running::remove(path);
       continue;
     }
-    if (file->host != *host || alive(file->pid)) continue;
+    if (file->host != *host || alive_counted(file->pid)) continue;
     if (file->tasks.empty()) {
       (void)state::running::remove(path);
       continue;
@@ -109,6 +133,10 @@ std::vector<Interrupted> interrupted(const fs::path& folder) {
     return a.run.started_at_unix_ms < b.run.started_at_unix_ms;
   });
   return runs;
+}
+
+std::vector<Interrupted> interrupted(const fs::path& folder) {
+  return list_markers(folder, {}, {}, nullptr);
 }
 
 Status<IoError> dismiss(const fs::path& path, std::uint64_t id) {

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -44,6 +45,7 @@
 #include "veltrix/mcp/server/tool_descriptor.hpp"
 #include "veltrix/rdm/clock.hpp"
 #include "veltrix/rdm/uid.hpp"
+#include "veltrix/state/running/interrupted_scan.hpp"
 
 namespace veltrix::mcp::server {
 
@@ -67,6 +69,9 @@ class BenchServer final : public protocol::Service {
     std::shared_ptr<drives::Drives> drives = {};
     // The running-task markers folder; running::default_dir() when none.
     std::optional<std::filesystem::path> running_dir = {};
+    // The scan `interrupted` reads the markers through; when none, the one
+    // every server of the process shares for the folder.
+    std::shared_ptr<state::running::InterruptedScan> interrupted_scan = {};
     // The GDTF files desk modes are matched against, and the user's model
     // files; the bench's own folders unless set (nullopt: none).
     std::optional<std::filesystem::path> gdtf_dir = knowledge::gdtf::default_dir();
@@ -123,6 +128,10 @@ class BenchServer final : public protocol::Service {
 
   // Handlers of the reading tools.
   InterruptedList interrupted() const;
+  // The `interrupted` tool's result text: while the markers are as they
+  // were and no task names a file (whose name the captures store gives
+  // afresh), the text written last time.
+  Result<std::string, protocol::RpcError> interrupted_result() const;
   Result<SnapshotList, std::string> list_snapshots(const ListSnapshotsParams& params) const;
   Result<findings::snapshot::DiagnosticSnapshot, std::string> read_snapshot(
       const ReadSnapshotParams& params) const;
@@ -156,8 +165,16 @@ class BenchServer final : public protocol::Service {
   // The routes of the five live tools, in the router's order.
   static std::vector<Route> live_routes();
 
+  // The markers folder's runs, through the scan for it.
+  std::shared_ptr<const std::vector<state::running::Interrupted>> interrupted_runs() const;
+  InterruptedList interrupted_of(const std::vector<state::running::Interrupted>& runs) const;
+
   Setup setup_;
   std::vector<Route> routes_;  // in registration order
+  mutable std::mutex interrupted_mutex_;
+  mutable std::shared_ptr<state::running::InterruptedScan> scan_;
+  mutable std::shared_ptr<const std::vector<state::running::Interrupted>> answered_runs_;
+  mutable std::string answered_;
   std::shared_ptr<const std::string> tool_list_;
 };
 

@@ -23,6 +23,7 @@ bool process_alive(std::int32_t pid);
 struct Interrupted {
   std::filesystem::path path;
   RunningFile run;
+  friend bool operator==(const Interrupted&, const Interrupted&) = default;
 };
 
 // The markers of gone processes on this host that list tasks, oldest first.
