@@ -2,6 +2,7 @@
 
 #include "veltrix/ui/toolbox/sheet_frame.hpp"
 
+#include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
@@ -11,6 +12,7 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 #include <algorithm>
+#include <chrono>
 
 #include "veltrix/ui/toolbox/close_keys.hpp"
 #include "veltrix/ui/toolbox/first_focus.hpp"
@@ -23,6 +25,10 @@
 
 namespace veltrix::ui {
 namespace {
+
+// How long a sheet exposed on X11 waits for the window manager to say where
+// it placed it before it takes the place it knows.
+constexpr std::chrono::milliseconds kWindowManagerWord{300};
 
 // The least of the content a sheet held to the screen still shows, scrolling.
 constexpr int kLeastSheetBodyHeight = 80;
@@ -257,11 +263,24 @@ void SheetFrame::keep_whole_on_screen() {
 bool SheetFrame::eventFilter(QObject* watched, QEvent* event) {
   // The window system's first report of where the sheet stands, once it is
   // mapped: from then on the sheet may move itself, its frame now known.
-  if (watched == watched_ && placement_ == Placement::Awaited &&
-      (event->type() == QEvent::Move ||
-       (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()))) {
-    placement_ = Placement::Placed;
-    keep_whole_on_screen();
+  // The report reaches the window here before the sheet has taken it in, so
+  // the sheet looks once it has.
+  if (watched == watched_ && placement_ == Placement::Awaited) {
+    const auto settle = [this] {
+      if (placement_ != Placement::Awaited || !isVisible()) return;
+      placement_ = Placement::Placed;
+      keep_whole_on_screen();
+    };
+    if (event->type() == QEvent::Move) {
+      QMetaObject::invokeMethod(this, settle, Qt::QueuedConnection);
+    } else if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+      // On X11 the sheet can be exposed before the window manager's word on
+      // where it put it (a move) arrives: the place known then is the one Qt
+      // asked for, not the one it got. Where no move comes (put just where
+      // it asked), it takes its place as it stands.
+      const bool window_manager = QGuiApplication::platformName() == QLatin1String("xcb");
+      QTimer::singleShot(window_manager ? kWindowManagerWord : std::chrono::milliseconds(0), this, settle);
+    }
   }
   return QDialog::eventFilter(watched, event);
 }
