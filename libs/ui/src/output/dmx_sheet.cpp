@@ -24,6 +24,7 @@
 #include "veltrix/ui/output/level_text.hpp"
 #include "veltrix/ui/toolbox/plain_label.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/sheet_placement.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 
 namespace veltrix::ui {
@@ -196,8 +197,9 @@ void DmxSheet::fit_width() {
   if (!opened(model_).rows.empty())
     width += std::max(0, slot_table_->wanted_width() - slot_table_->wanted_width_at(1.0));
   if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-    const int frame = isVisible() ? std::max(0, frameGeometry().width() - this->width()) : 0;
-    width = std::min(width, screen->availableGeometry().width() - frame);
+    // The window manager's borders count: before the sheet is framed, its window's.
+    const QMargins frame = window_frame_margins(this);
+    width = std::min(width, screen->availableGeometry().width() - frame.left() - frame.right());
   }
   width = std::max(width, kDmxSheetWidth);
   if (width != this->width() || minimumWidth() != maximumWidth()) setFixedWidth(width);

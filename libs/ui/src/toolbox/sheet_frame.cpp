@@ -2,17 +2,21 @@
 
 #include "veltrix/ui/toolbox/sheet_frame.hpp"
 
+#include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 #include <algorithm>
+#include <chrono>
 
 #include "veltrix/ui/toolbox/close_keys.hpp"
 #include "veltrix/ui/toolbox/first_focus.hpp"
+#include "veltrix/ui/toolbox/sheet_placement.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
@@ -21,6 +25,10 @@
 
 namespace veltrix::ui {
 namespace {
+
+// How long a sheet exposed on X11 waits for the window manager to say where
+// it placed it before it takes the place it knows.
+constexpr std::chrono::milliseconds kWindowManagerWord{300};
 
 // The least of the content a sheet held to the screen still shows, scrolling.
 constexpr int kLeastSheetBodyHeight = 80;
@@ -191,37 +199,101 @@ SheetFrame::Header SheetFrame::set_symbol(const QString& symbol, const QColor& c
 void SheetFrame::focus_first() { ui::focus_first(this, first_focus_); }
 
 void SheetFrame::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
+  // As tall as its content on the screen it opens on before it is placed,
+  // so that it is placed at the size it shows at.
+  const int fitted = fitted_height(window_frame_margins(this));
+  if (fitted != height()) resize(width(), fitted);
+  if (!event->spontaneous() && QGuiApplication::platformName() == QLatin1String("xcb")) {
+    // On X11 the sheet gives no place of its own: a position Qt works out
+    // here goes out as one the user chose (openbox honours it), worked out
+    // over a main window the window manager may not have placed yet, which
+    // opened sheets at the screen's corner with their title bar above it.
+    // Unplaced, the window manager centres the sheet over its window, as it
+    // does every transient dialog.
+    QWidget::showEvent(event);  // QDialog's own would place it
+  } else {
+    QDialog::showEvent(event);
+  }
+  if (!event->spontaneous()) {
+    placement_ = Placement::Awaited;
+    if (QWindow* handle = windowHandle(); handle && watched_ != handle) {
+      handle->installEventFilter(this);
+      watched_ = handle;
+    }
+  }
   focus_first();
+}
+
+void SheetFrame::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  if (!event->spontaneous()) placement_ = Placement::Hidden;
 }
 
 void SheetFrame::set_running(bool running) { running_->setVisible(running); }
 
 bool SheetFrame::running() const { return !running_->isHidden(); }
 
-namespace {
-
-// The height a window may take: its screen's available height less the
-// frame the window manager puts round it.
-int sheet_room_on_screen(const QWidget* window) {
-  const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return QWIDGETSIZE_MAX;
-  const int frame =
-      window->isVisible() ? std::max(0, window->frameGeometry().height() - window->height()) : 0;
-  return screen->availableGeometry().height() - frame;
+int SheetFrame::fitted_height(const QMargins& frame) const {
+  if (!layout()) return height();
+  // The content's height at the sheet's width (wrapped lines counted), both
+  // when it grows and when it shrinks, never past the screen and never
+  // below what the layout needs at the least.
+  const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
+                                                   : layout()->totalSizeHint().height();
+  int room = QWIDGETSIZE_MAX;
+  if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+    room = screen->availableGeometry().height() - frame.top() - frame.bottom();
+  const int least = std::max(minimumHeight(), layout()->totalMinimumSize().height());
+  return std::max(std::min(needed, room), least);
 }
 
-}  // namespace
+void SheetFrame::keep_whole_on_screen() {
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const QMargins frame = window_frame_margins(this);
+  QRect placed(geometry().topLeft(), QSize(width(), fitted_height(frame)));
+  if (screen) {
+    const QRect room = screen->availableGeometry();
+    placed = frame_kept_within(placed.marginsAdded(frame), room).marginsRemoved(frame);
+  }
+  // Size and place in one request: a resize and then a move reach the window
+  // manager as two, and it may place the first before the second arrives.
+  if (placed != geometry()) setGeometry(placed);
+}
+
+bool SheetFrame::eventFilter(QObject* watched, QEvent* event) {
+  // The window system's first report of where the sheet stands, once it is
+  // mapped: from then on the sheet may move itself, its frame now known.
+  // The report reaches the window here before the sheet has taken it in, so
+  // the sheet looks once it has.
+  if (watched == watched_ && placement_ == Placement::Awaited) {
+    const auto settle = [this] {
+      if (placement_ != Placement::Awaited || !isVisible()) return;
+      placement_ = Placement::Placed;
+      keep_whole_on_screen();
+    };
+    if (event->type() == QEvent::Move) {
+      QMetaObject::invokeMethod(this, settle, Qt::QueuedConnection);
+    } else if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+      // On X11 the sheet can be exposed before the window manager's word on
+      // where it put it (a move) arrives: the place known then is the one Qt
+      // asked for, not the one it got. Where no move comes (put just where
+      // it asked), it takes its place as it stands.
+      const bool window_manager = QGuiApplication::platformName() == QLatin1String("xcb");
+      QTimer::singleShot(window_manager ? kWindowManagerWord : std::chrono::milliseconds(0), this, settle);
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
 
 bool SheetFrame::event(QEvent* event) {
   const bool handled = QDialog::event(event);
-  if ((event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) && layout()) {
-    // The content's height at the sheet's width (wrapped lines counted),
-    // both when it grows and when it shrinks, never past the screen.
-    const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
-                                                     : layout()->totalSizeHint().height();
-    const int target = std::max(std::min(needed, sheet_room_on_screen(this)), minimumHeight());
-    if (target != height()) resize(width(), target);
+  if (event->type() == QEvent::LayoutRequest && layout()) {
+    if (placement_ == Placement::Placed && isVisible()) {
+      keep_whole_on_screen();  // grown or shrunk where it stands, whole on the screen
+    } else {
+      const int fitted = fitted_height(window_frame_margins(this));
+      if (fitted != height()) resize(width(), fitted);  // a size only: the window manager still places it
+    }
   }
   return handled;
 }

@@ -2,6 +2,7 @@
 
 #include "veltrix/ui/toolbox/text_scale_style.hpp"
 
+#include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPolygonF>
 #include <QtWidgets/QStyleFactory>
@@ -27,6 +28,12 @@ double text_scale_beside(const QWidget* widget) {
   if (type == Qt::Popup || type == Qt::ToolTip) return 1.0;
   return text_scale_of(widget);
 }
+
+// Beside a larger text Fusion's drawing of a control carries a mark in its
+// state, so that the pixmap cache it keeps by state and size never hands a
+// drawing at one scale (its arrow left out, its buttons wider) to a control
+// of that size at another.
+constexpr QStyle::StateFlag kDrawnAtTextScale = QStyle::State_Mini;
 
 }  // namespace
 
@@ -129,6 +136,84 @@ void TextScaleStyle::drawPrimitive(PrimitiveElement element, const QStyleOption*
   painter->setBrush(ink);
   painter->drawPolygon(triangle);
   painter->restore();
+}
+
+void TextScaleStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                        QPainter* painter, const QWidget* widget) const {
+  const double scale = widget && option ? text_scale_beside(widget) : 1.0;
+  if (scale > 1.0 && control == CC_ComboBox)
+    if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
+      // Fusion draws the arrow 8 pixels wide whatever its room: the box is
+      // drawn without it and the arrow at the text's scale over it.
+      QStyleOptionComboBox bare = *combo;
+      bare.subControls &= ~SC_ComboBoxArrow;
+      bare.state |= kDrawnAtTextScale;
+      QProxyStyle::drawComplexControl(control, &bare, painter, widget);
+      if (combo->subControls & SC_ComboBoxArrow) {
+        QStyleOption arrow = *combo;
+        arrow.rect = subControlRect(control, combo, SC_ComboBoxArrow, widget);
+        proxy()->drawPrimitive(PE_IndicatorArrowDown, &arrow, painter, widget);
+      }
+      return;
+    }
+  if (scale > 1.0 && control == CC_SpinBox)
+    if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
+        spin && spin->buttonSymbols == QAbstractSpinBox::UpDownArrows) {
+      draw_spin_box(*spin, painter, widget);
+      return;
+    }
+  QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
+void TextScaleStyle::draw_spin_box(const QStyleOptionSpinBox& spin, QPainter* painter, const QWidget* widget) const {
+  // Fusion has no spin box without its 8-pixel arrows: it draws one into a
+  // picture here, the arrows are taken out of the picture, and the arrows
+  // are drawn at the text's scale over it.
+  const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+  QImage drawn((QSizeF(spin.rect.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+  drawn.setDevicePixelRatio(ratio);
+  drawn.fill(Qt::transparent);
+  QStyleOptionSpinBox at_origin = spin;
+  at_origin.rect.moveTopLeft(QPoint(0, 0));
+  at_origin.state |= kDrawnAtTextScale;
+  const QRect up = subControlRect(CC_SpinBox, &at_origin, SC_SpinBoxUp, widget);
+  const QRect down = subControlRect(CC_SpinBox, &at_origin, SC_SpinBoxDown, widget);
+  {
+    QPainter into(&drawn);
+    QProxyStyle::drawComplexControl(CC_SpinBox, &at_origin, &into, widget);
+    // The buttons' shading runs from top to bottom, so every row of them is
+    // one colour across: a column between the buttons' edge and the arrows,
+    // stretched across the arrows, takes them away. Fusion's arrows are 8
+    // pixels at 96 dots an inch, centred in each button.
+    const QRect buttons = up.united(down);
+    const int half = static_cast<int>(std::ceil(4.0 * (widget ? widget->logicalDpiX() : 96) / 96.0)) + 2;
+    const bool left_to_right = spin.direction != Qt::RightToLeft;
+    const int sample = left_to_right ? buttons.left() + 3 : buttons.right() - 3;
+    const int from = std::max(buttons.center().x() - half, left_to_right ? sample + 1 : buttons.left() + 3);
+    const int to = std::min(buttons.center().x() + half, left_to_right ? buttons.right() - 3 : sample - 1);
+    if (to > from) {
+      const QRect pixels(QPointF(sample * ratio, buttons.top() * ratio).toPoint(),
+                         QSize(1, static_cast<int>(std::lround(buttons.height() * ratio))));
+      const QImage column = drawn.copy(pixels);
+      into.setCompositionMode(QPainter::CompositionMode_Source);
+      into.drawImage(QRectF(from, buttons.top(), to - from + 1, buttons.height()), column,
+                     QRectF(0, 0, column.width(), column.height()));
+    }
+  }
+  painter->drawImage(spin.rect.topLeft(), drawn);
+  const bool enabled = spin.state & State_Enabled;
+  const struct {
+    PrimitiveElement element;
+    QRect rect;
+    QAbstractSpinBox::StepEnabledFlag step;
+  } arrows[] = {{PE_IndicatorArrowUp, up.adjusted(0, 0, 0, 1), QAbstractSpinBox::StepUpEnabled},
+                {PE_IndicatorArrowDown, down, QAbstractSpinBox::StepDownEnabled}};
+  for (const auto& each : arrows) {
+    QStyleOption arrow = spin;
+    arrow.rect = each.rect.translated(spin.rect.topLeft());
+    if (!enabled || !(spin.stepEnabled & each.step)) arrow.state &= ~State_Enabled;
+    proxy()->drawPrimitive(each.element, &arrow, painter, widget);
+  }
 }
 
 }  // namespace veltrix::ui

@@ -33,6 +33,7 @@
 #include "veltrix/ui/toolbox/plain_label.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/sheet_formats.hpp"
+#include "veltrix/ui/toolbox/sheet_placement.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
@@ -119,7 +120,10 @@ WireLogWindow::WireLogWindow(const appmodel::CoreFacts& facts, appmodel::WireLog
   // table's columns keep their room as the text grows.
   follow_text_scale(this, [this](double scale) {
     const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
-    const int room = on ? on->availableGeometry().width() : kWireIdealWidth;
+    // The room less the window manager's borders, its own or, before it is
+    // framed, those of the window that opened it.
+    const QMargins frame = window_frame_margins(this);
+    const int room = on ? on->availableGeometry().width() - frame.left() - frame.right() : kWireIdealWidth;
     const int wanted = std::min(static_cast<int>(std::lround(kWireIdealWidth * scale)), room);
     if (wanted != width()) resize(std::max(wanted, minimumWidth()), height());
   });

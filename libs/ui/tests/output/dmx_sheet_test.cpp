@@ -27,6 +27,7 @@
 #include <QtGui/QScreen>
 
 #include "output_view_fixture.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
@@ -355,10 +356,22 @@ TEST_F(DmxSheetView, EveryRowsControlsStayInsideTheSheetAtTheLargestTextSize) {
   c.slots = {slot(0, "Pan", 0), slot(1, "Pan fine", 0, "fine"), slot(2, "Shutter / strobe and macro effects", 0),
              slot(3, "Dimmer", 0)};
   c.slots[1].modifies = 0;
+  // The main window low on the screen: the sheet, centred over it, meets the screen's foot.
+  const QRect screen = view->screen()->availableGeometry();
+  view->move(screen.left(), screen.bottom() - 300);
   ASSERT_TRUE(open(c));
   preset(0, 255);  // the first row off its default: its reset arrow shows
   settle();
   DmxSheet* shown = sheet();
+  // Its title bar and its foot on the screen (the tests' screen is narrower
+  // than the sheet's least width).
+  const auto on_screen = [&] {
+    const QRect frame = shown->frameGeometry();
+    return frame.top() >= screen.top() && frame.bottom() <= screen.bottom();
+  };
+  EXPECT_TRUE(veltrix::testing::wait_until(on_screen, std::chrono::seconds(2)))
+      << "the sheet's frame " << shown->frameGeometry().top() << ".." << shown->frameGeometry().bottom()
+      << " beyond the screen's " << screen.top() << ".." << screen.bottom();
   const int room = shown->screen()->availableGeometry().width() - (shown->frameGeometry().width() - shown->width());
   EXPECT_EQ(shown->width(),
             std::max(860, std::min(room, 860 + table()->wanted_width() - table()->wanted_width_at(1.0))))

@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
+#include <cstdlib>
 
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/ui/toolbox/first_focus.hpp"
@@ -115,6 +118,92 @@ TEST(SheetFrame, NeverTallerThanTheScreen) {
   const int history_end = history->mapTo(scroll->viewport(), QPoint(0, history->height())).y();
   EXPECT_LE(history_end, scroll->viewport()->height() + 1)
       << "the history's last line scrolls into view";
+}
+
+// A body of `lines` wrapping lines, for a sheet of some height.
+QLabel* sheet_placement_lines(int lines) {
+  QString words;
+  for (int line = 0; line < lines; ++line) words += QStringLiteral("A rule of the behaviour check that wraps at the sheet's width. ");
+  auto* body = new QLabel(words);
+  body->setWordWrap(true);
+  return body;
+}
+
+// Where a sheet opens: centred over its window where the screen has room
+// for that, and always whole on the screen, its frame (the title bar)
+// included, also over a window at the screen's corner or edge and with
+// content taller than the screen.
+TEST(SheetFrame, OpensCentredOverItsWindowAndWholeOnTheScreen) {
+  const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    const char* name;
+    QRect window;  // the window it is a sheet of, from the room's top-left
+    int lines;
+    bool centred;  // room for it centred over its window
+  };
+  const Case cases[] = {
+      {"a window placed mid-screen", {120, 100, 560, 400}, 4, true},
+      {"a window at the screen's corner", {0, 0, 240, 160}, 12, false},
+      {"a window against the right edge", {room.width() - 200, 120, 400, 300}, 6, false},
+      {"a window at the screen's foot", {150, room.height() - 120, 500, 300}, 6, false},
+      {"content taller than the screen", {120, 100, 560, 400}, 400, false},
+      {"content taller than the screen over a low window", {100, room.height() - 200, 400, 300}, 400, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget host;
+    host.setGeometry(c.window.translated(room.topLeft()));
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    SheetFrame sheet(QStringLiteral("Behavior Check"), std::nullopt, &host, 320);
+    sheet.body()->addWidget(sheet_placement_lines(c.lines));
+    sheet.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    QTest::qWait(20);  // the window system's report of its place
+    const QRect frame = sheet.frameGeometry();
+    EXPECT_TRUE(room.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                      << frame.height() << " beyond the room " << room.width() << "x"
+                                      << room.height();
+    EXPECT_TRUE(room.contains(QRect(sheet.cancel_button()->mapToGlobal(QPoint(0, 0)), sheet.cancel_button()->size())))
+        << "Cancel below the screen";
+    if (c.centred) {
+      EXPECT_LE(std::abs(frame.center().x() - host.frameGeometry().center().x()), 4);
+      EXPECT_LE(std::abs(frame.center().y() - host.frameGeometry().center().y()), 4);
+    }
+    if (c.lines > 100) {
+      EXPECT_EQ(frame.top(), room.top()) << "a sheet as tall as the screen starts at its top";
+    }
+  }
+}
+
+// A sheet that stands low on the screen and grows stays whole on it,
+// moved up no more than it must and not sideways; grown past the screen's
+// height it is held to it, its title bar at the screen's top.
+TEST(SheetFrame, GrowingAfterItShowsKeepsItOnTheScreen) {
+  const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget host;
+  host.setGeometry(room.adjusted(40, 40, -40, -40));
+  host.show();
+  SheetFrame sheet(QStringLiteral("Behavior Check"), std::nullopt, &host, 320);
+  sheet.open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+  QTest::qWait(20);
+  sheet.move(room.left() + 40, room.bottom() - sheet.frameGeometry().height() - 10);
+  ASSERT_TRUE(wait_until([&] { return sheet.frameGeometry().left() == room.left() + 40; }));
+  const int before = sheet.height();
+  QLabel* rules = sheet_placement_lines(12);
+  sheet.body()->addWidget(rules);
+  ASSERT_TRUE(wait_until([&] { return rules->isVisible() && sheet.height() > before; }));
+  QTest::qWait(20);
+  EXPECT_TRUE(room.contains(sheet.frameGeometry())) << "the grown sheet runs past the screen's foot";
+  EXPECT_EQ(sheet.frameGeometry().bottom(), room.bottom()) << "moved up further than it had to";
+  EXPECT_EQ(sheet.frameGeometry().left(), room.left() + 40) << "moved sideways though it fitted";
+
+  sheet.body()->addWidget(sheet_placement_lines(400));
+  ASSERT_TRUE(wait_until([&] { return sheet.frameGeometry().height() >= room.height() - 2; }));
+  QTest::qWait(20);
+  EXPECT_TRUE(room.contains(sheet.frameGeometry()));
+  EXPECT_EQ(sheet.frameGeometry().top(), room.top()) << "the title bar out of reach";
 }
 
 TEST(SheetPresenter, OneAtATimeInTableOrderWithWriteBackAndNewIdentity) {

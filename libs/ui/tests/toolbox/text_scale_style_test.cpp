@@ -178,5 +178,90 @@ TEST(TextScaleStyle, DisclosureArrowsGrowWithTheText) {
   }
 }
 
+// The extent of what is drawn well darker than the button's shading inside
+// `part` of `image`: the arrow's glyph; an empty size where nothing is.
+QSize text_scale_style_glyph_in(const QImage& image, const QRect& part) {
+  // Inside the part's edges (the frame's outline and the buttons' divider);
+  // the shading's lightest at its left, clear of the glyph, is the background.
+  const QRect inside = part.adjusted(3, 3, -3, -3);
+  int shading = 0;
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    shading = std::max(shading, image.pixelColor(inside.left(), y).lightness());
+  int top = image.height(), bottom = -1, left = image.width(), right = -1;
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      if (image.pixelColor(x, y).lightness() > shading * 7 / 10) continue;
+      top = std::min(top, y), bottom = std::max(bottom, y), left = std::min(left, x), right = std::max(right, x);
+    }
+  return bottom < 0 ? QSize() : QSize(right - left + 1, bottom - top + 1);
+}
+
+// A combo box's arrow and a spin box's two arrows are drawn at the text
+// scale (Fusion stops at 8 pixels whatever the room), one glyph each with
+// no smaller one left inside; at actual size the drawing is the desktop's own.
+TEST(TextScaleStyle, ComboAndSpinArrowsAreDrawnAtTheTextScale) {
+  TextScaleStyle style(QStringLiteral("Fusion"));
+  const std::unique_ptr<QStyle> desktop(QStyleFactory::create(QStringLiteral("Fusion")));
+  const auto drawn = [](QWidget* widget) {
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    widget->render(&image);
+    return image;
+  };
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    InWindow<QComboBox> combo(scale, &style);
+    combo.widget->addItems({QStringLiteral("2 s"), QStringLiteral("10 s")});
+    combo.widget->resize(240, static_cast<int>(30 * scale));
+    InWindow<QSpinBox> spin(scale, &style);
+    spin.widget->setRange(0, 10);
+    spin.widget->setValue(5);
+    spin.widget->resize(200, static_cast<int>(30 * scale));
+    if (scale == 1.0) {
+      InWindow<QComboBox> own_combo(scale, desktop.get());
+      own_combo.widget->addItems({QStringLiteral("2 s"), QStringLiteral("10 s")});
+      own_combo.widget->resize(combo.widget->size());
+      InWindow<QSpinBox> own_spin(scale, desktop.get());
+      own_spin.widget->setRange(0, 10);
+      own_spin.widget->setValue(5);
+      own_spin.widget->resize(spin.widget->size());
+      EXPECT_EQ(drawn(combo.widget), drawn(own_combo.widget)) << "the combo box is not the desktop's own";
+      EXPECT_EQ(drawn(spin.widget), drawn(own_spin.widget)) << "the spin box is not the desktop's own";
+      continue;
+    }
+    QStyleOptionComboBox box;
+    box.initFrom(combo.widget);
+    box.rect = combo.widget->rect();
+    const QRect arrow = style.subControlRect(QStyle::CC_ComboBox, &box, QStyle::SC_ComboBoxArrow, combo.widget);
+    const QSize glyph = text_scale_style_glyph_in(drawn(combo.widget), arrow);
+    ASSERT_TRUE(glyph.isValid()) << "no arrow in the combo box";
+    EXPECT_GE(glyph.width(), 14) << "the desktop's 8-pixel arrow beside text twice as large";
+    EXPECT_GT(glyph.width(), glyph.height()) << "pointing down: wider than deep";
+
+    QStyleOptionSpinBox numbers;
+    numbers.initFrom(spin.widget);
+    numbers.rect = spin.widget->rect();
+    numbers.subControls = QStyle::SC_All;
+    numbers.buttonSymbols = QAbstractSpinBox::UpDownArrows;
+    numbers.frame = true;
+    const QImage picture = drawn(spin.widget);
+    for (const QStyle::SubControl button : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
+      SCOPED_TRACE(button == QStyle::SC_SpinBoxUp ? "up" : "down");
+      const QRect part = style.subControlRect(QStyle::CC_SpinBox, &numbers, button, spin.widget);
+      const QSize each = text_scale_style_glyph_in(picture, part);
+      ASSERT_TRUE(each.isValid()) << "no arrow in the button";
+      EXPECT_GE(each.width(), 14);
+      EXPECT_LE(each.height(), part.height()) << "one glyph, within its button";
+      // Nothing of the desktop's small arrow left beside the large one's
+      // point: the row through the glyph's middle is ink from edge to edge.
+      int ink = 0;
+      const int middle = part.center().y();
+      for (int x = part.left() + 3; x <= part.right() - 3; ++x)
+        if (picture.pixelColor(x, middle).lightness() < picture.pixelColor(part.left() + 3, middle).lightness() * 7 / 10) ++ink;
+      EXPECT_GE(ink, 4);
+    }
+  }
+}
+
 }  // namespace text_scale_style_test
 }  // namespace veltrix::ui

@@ -9,7 +9,9 @@
 // Cancel is disabled. Each showing puts the keyboard where the technician
 // types first (`first_focus`). The sheet is as tall as its content, never
 // taller than the screen: there the content scrolls between the heading and
-// the buttons, which stay in view.
+// the buttons, which stay in view. It opens centred over its window, where
+// the window manager places it on X11, and stays whole on the screen, its
+// frame included, also as it grows after it shows.
 //
 //   auto* sheet = new SheetFrame(tr("Set Label"), uid, parent);
 //   sheet->body()->addWidget(field);
@@ -18,7 +20,9 @@
 #include <functional>
 #include <optional>
 
+#include <QtCore/QMargins>
 #include <QtCore/QPointer>
+#include <QtGui/QWindow>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
@@ -76,12 +80,23 @@ class SheetFrame : public QDialog {
   void reject() override;
 
  protected:
-  // Grows the sheet when its content needs more height than it has (wrapped
-  // lines counted at the sheet's width); a window does not grow by itself.
+  // Follows its content's height (wrapped lines counted at the sheet's
+  // width) both ways; a window does not grow by itself.
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  // The sheet's window: the window system's first report of its place.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Shown and waiting for the window system to say where it stands; placed.
+  enum class Placement { Hidden, Awaited, Placed };
+  // The content's height within the screen's, less a frame of `frame`.
+  int fitted_height(const QMargins& frame) const;
+  // At its content's height and moved the least that keeps it and its frame
+  // on the screen.
+  void keep_whole_on_screen();
+
   QHBoxLayout* heading_row_;
   QVBoxLayout* body_;
   QHBoxLayout* buttons_;
@@ -89,6 +104,8 @@ class SheetFrame : public QDialog {
   QProgressBar* running_;
   int leading_ = 0;
   QPointer<QWidget> first_focus_;
+  Placement placement_ = Placement::Hidden;
+  QPointer<QWindow> watched_;
 };
 
 }  // namespace veltrix::ui

@@ -3,7 +3,7 @@
 // text sized by that text's scale: a check box's and a radio button's
 // indicator and the room between it and its label, the arrow of a button's
 // menu, a disclosure's arrow, a combo box's arrow and a spin box's buttons
-// (their room; the desktop draws their arrows) grow with the text scale
+// and the arrows drawn in them grow with the text scale
 // of the window the widget sits in (`text_scale_of`; a menu keeps the
 // desktop's text and so its sizes), so that at the largest
 // text size a box is not a speck beside its words. What does not sit beside
@@ -13,6 +13,7 @@
 //   QApplication::setStyle(new TextScaleStyle(QStringLiteral("Fusion")));
 
 #include <QtWidgets/QProxyStyle>
+#include <QtWidgets/QStyleOption>
 
 namespace veltrix::ui {
 
@@ -32,8 +33,12 @@ class TextScaleStyle final : public QProxyStyle {
                          const QWidget* widget = nullptr) const override;
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                          const QWidget* widget = nullptr) const override;
 
  private:
+  // A spin box with up and down arrows beside a larger text.
+  void draw_spin_box(const QStyleOptionSpinBox& spin, QPainter* painter, const QWidget* widget) const;
   int buttons_gain(ComplexControl control, const QStyleOptionComplex* option, const QWidget* widget) const;
 };
 
