@@ -13,10 +13,17 @@
 // -k CLOCK_MONOTONIC` stamps its samples with), to pick a profile's samples
 // taken inside the stalls.
 //
+// With VELTRIX_BENCH_STALLS set, each run also says where its stalls fell:
+// the worst and the count over 16 ms in each phase (connect and discover,
+// read every unit, the first unit's report, its monitor, the line monitor,
+// its stop).
+//
 // SidebarOf64 times the fixture list alone, for one change of a 64-unit line
-// whose units are all read: a unit read again just as it was, and a unit left
-// alone and chosen again (its row gains a line and loses it). One change is
-// the model's change and the turn after it, the list laid out and drawn.
+// whose units are all read: a unit read again just as it was, a unit left
+// alone and chosen again (its row gains a line and loses it), and every
+// unit's reading replaced by one with another rollup, as the line monitor's
+// start replaces them all (every row's dot changes). One change is the
+// model's change and the turn after it, the list laid out and drawn.
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +38,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine_line_services.hpp"
 #include "veltrix/appmodel/app_model.hpp"
@@ -85,6 +94,13 @@ struct Lateness {
   long ticks = 0;
 };
 
+// Where the run stands, and the lateness seen in each of its phases, in order.
+struct Phases {
+  std::vector<std::pair<const char*, Lateness>> seen;
+  void phase(const char* name) { seen.emplace_back(name, Lateness{}); }
+  Lateness& now() { return seen.back().second; }
+};
+
 void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
   application();
   veltrix::testing::TempDir data;
@@ -115,6 +131,8 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
     run_for(200ms);
 
     Lateness late;
+    Phases phases;
+    phases.phase("connect");
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     tick.setInterval(1);
@@ -123,8 +141,11 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
       Clock::time_point now = Clock::now();
       double ms = std::chrono::duration<double, std::milli>(now - last).count() - 1.0;
       late.worst_ms = std::max(late.worst_ms, ms);
+      phases.now().worst_ms = std::max(phases.now().worst_ms, ms);
+      ++phases.now().ticks;
       if (ms > 16.0) {
         ++late.over_frame;
+        ++phases.now().over_frame;
         if (print_times)
           std::fprintf(stderr, "stall %.6f %.6f\n",
                        std::chrono::duration<double>(last.time_since_epoch()).count(),
@@ -139,6 +160,7 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
       return model->connection().kind == Connection::Kind::Connected &&
              !model->fixtures().empty() && !model->reading_model().discovering() && !model->busy();
     });
+    phases.phase("read");
     model->reading_model().scan_all();
     const bool read = listed && run_until([&] {
                         if (model->busy() || model->readings().scanning() ||
@@ -156,8 +178,10 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
     }
     units = model->fixtures().size();
     // The first unit's report, then its monitor for a few polls.
+    phases.phase("report");
     model->select(model->fixtures().front().uid);
     run_for(300ms);
+    phases.phase("monitor");
     model->set_mode(DetailMode::Monitor);
     model->monitor_model().start_monitor(250ms);
     run_until(
@@ -168,6 +192,7 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
     model->monitor_model().stop_monitor();
     run_until([&] { return !model->busy(); }, 60s);
     // The whole line watched, sensors included, for a few rounds.
+    phases.phase("line monitor");
     model->monitor_model().start_line_monitor(250ms, true);
     run_until(
         [&] {
@@ -176,15 +201,20 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
         },
         120s);
     model->monitor_model().stop_monitor();
+    phases.phase("stop");
     run_until([&] { return !model->busy(); }, 60s);
     tick.stop();
 
     worst_ms = std::max(worst_ms, late.worst_ms);
     stalls += late.over_frame;
     ticks += late.ticks;
-    if (print)
+    if (print) {
       std::fprintf(stderr, "run %d: %zu units, worst %.1f ms, %d over 16 ms, %ld ticks\n", ++run, units,
                    late.worst_ms, late.over_frame, late.ticks);
+      for (const auto& [name, seen] : phases.seen)
+        std::fprintf(stderr, "  %-12s worst %6.1f ms, %3d over 16 ms, %6ld ticks\n", name, seen.worst_ms,
+                     seen.over_frame, seen.ticks);
+    }
 
     bool released = false;
     auto quit_line = [&]() -> QCoro::Task<> {
@@ -219,7 +249,9 @@ void LineOf64(benchmark::State& state) {
 }
 BENCHMARK(LineOf64)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void SidebarOf64(benchmark::State& state, bool look_changes) {
+enum class SidebarChange { ReadAgain, RowChanges, EveryRowChanges };
+
+void SidebarOf64(benchmark::State& state, SidebarChange change) {
   application();
   veltrix::testing::TempDir dir;
   ModelServices services = engine_line_services(dir.path());
@@ -249,23 +281,41 @@ void SidebarOf64(benchmark::State& state, bool look_changes) {
   run_for(100ms);
   int at = 0;
   for (auto _ : state) {
-    if (look_changes) {
-      const std::string& uid = units[static_cast<std::size_t>(at / 2 % 64)].uid;
-      model.readings().set_left_alone(at % 2 == 0 ? std::set<std::string>{uid} : std::set<std::string>{});
-    } else {
-      Snapshot& reading = readings[units[static_cast<std::size_t>(at % 64)].uid];
-      reading = std::make_shared<veltrix::findings::snapshot::DiagnosticSnapshot>(*reading);
-      model.readings().set_snapshots(readings);
+    switch (change) {
+      case SidebarChange::RowChanges: {
+        const std::string& uid = units[static_cast<std::size_t>(at / 2 % 64)].uid;
+        model.readings().set_left_alone(at % 2 == 0 ? std::set<std::string>{uid} : std::set<std::string>{});
+        break;
+      }
+      case SidebarChange::ReadAgain: {
+        Snapshot& reading = readings[units[static_cast<std::size_t>(at % 64)].uid];
+        reading = std::make_shared<veltrix::findings::snapshot::DiagnosticSnapshot>(*reading);
+        model.readings().set_snapshots(readings);
+        break;
+      }
+      case SidebarChange::EveryRowChanges: {
+        using veltrix::findings::assess::Severity;
+        for (auto& [uid, reading] : readings) {
+          auto again = std::make_shared<veltrix::findings::snapshot::DiagnosticSnapshot>(*reading);
+          again->rollup = at % 2 == 0 ? Severity::Warning : Severity::Ok;
+          again->taken_at_unix_ms += 1000;
+          reading = again;
+        }
+        model.readings().set_snapshots(readings);
+        break;
+      }
     }
     QCoreApplication::processEvents();
     ++at;
   }
 }
 
-void SidebarOf64ReadAgain(benchmark::State& state) { SidebarOf64(state, false); }
+void SidebarOf64ReadAgain(benchmark::State& state) { SidebarOf64(state, SidebarChange::ReadAgain); }
 BENCHMARK(SidebarOf64ReadAgain)->Unit(benchmark::kMillisecond);
-void SidebarOf64RowChanges(benchmark::State& state) { SidebarOf64(state, true); }
+void SidebarOf64RowChanges(benchmark::State& state) { SidebarOf64(state, SidebarChange::RowChanges); }
 BENCHMARK(SidebarOf64RowChanges)->Unit(benchmark::kMillisecond);
+void SidebarOf64EveryRowChanges(benchmark::State& state) { SidebarOf64(state, SidebarChange::EveryRowChanges); }
+BENCHMARK(SidebarOf64EveryRowChanges)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -35,11 +35,9 @@ QStandardItem* finding_row(const findings::assess::Finding& finding) {
   return row;
 }
 
-// A unit row's look in one text: two looks that draw alike give the same text.
-QString fixture_look_text(appmodel::AppModel& model, const QString& uid) {
-  const std::string id = uid.toStdString();
-  const FixtureRowFacts facts = fixture_row_facts(model, id);
-  const FixtureRowLook look = fixture_row_look(facts);
+// A unit row's look in one text: two looks that draw alike give the same
+// text. The dot's colour is the reading's rollup.
+QString fixture_look_text(const FixtureRowFacts& facts, const FixtureRowLook& look) {
   const QChar cut(u'\x1f');
   QStringList parts;
   parts << QString::number(look.top_opacity) << QString::number(look.dot) << QString::number(look.dot_opacity)
@@ -52,22 +50,8 @@ QString fixture_look_text(appmodel::AppModel& model, const QString& uid) {
         << (look.model_file_line ? QStringLiteral("+") + *look.model_file_line : QString()) << look.subtitle
         << (look.serial_line ? QStringLiteral("+") + *look.serial_line : QString()) << look.serial_tooltip
         << look.accessible_value;
-  // The dot's colour is the reading's rollup, drawn from the reading itself.
-  const auto found = model.readings().snapshots().find(id);
-  if (found != model.readings().snapshots().end() && found->second)
-    parts << QString::number(static_cast<int>(found->second->rollup));
+  if (facts.rollup) parts << QString::number(static_cast<int>(*facts.rollup));
   return parts.join(cut);
-}
-
-// Gives each unit row under `parent` its look.
-void set_fixture_looks(appmodel::AppModel& model, QStandardItem* parent) {
-  for (int row = 0; row < parent->rowCount(); ++row) {
-    QStandardItem* item = parent->child(row);
-    if (item->data(FixtureListModel::KindRole).toInt() == static_cast<int>(ListRowKind::Fixture))
-      item->setData(fixture_look_text(model, item->data(FixtureListModel::IdRole).toString()),
-                    FixtureListModel::LookRole);
-    set_fixture_looks(model, item);
-  }
 }
 
 // What tells one row from another at its level: its kind and its id, or its text without one.
@@ -138,21 +122,27 @@ FixtureListModel::FixtureListModel(appmodel::AppModel& model, QObject* parent)
     : QStandardItemModel(parent), model_(model) {}
 
 std::vector<appmodel::Fixture> FixtureListModel::line_units() const {
-  std::vector<appmodel::Fixture> units;
-  for (const appmodel::Fixture& fixture : model_.fixtures())
-    if (!fixture.universe) units.push_back(fixture);
-  // Patch order, units with no known patch last, then by UID.
-  const auto start = [this](const appmodel::Fixture& f) -> int {
-    const auto found = model_.readings().snapshots().find(f.uid);
-    if (found == model_.readings().snapshots().end() || !found->second ||
-        !patch_label(found->second))
-      return 1000;
-    return found->second->config.start_address;
+  // Patch order, units with no known patch last, then by UID: each unit's
+  // start is looked up once, not at every comparison.
+  struct Placed {
+    int start;
+    const appmodel::Fixture* unit;
   };
-  std::stable_sort(units.begin(), units.end(), [&](const appmodel::Fixture& a, const appmodel::Fixture& b) {
-    const int sa = start(a), sb = start(b);
-    return sa != sb ? sa < sb : a.uid < b.uid;
+  const auto& snapshots = model_.readings().snapshots();
+  std::vector<Placed> placed;
+  placed.reserve(model_.fixtures().size());
+  for (const appmodel::Fixture& fixture : model_.fixtures()) {
+    if (fixture.universe) continue;
+    const auto found = snapshots.find(fixture.uid);
+    const bool patched = found != snapshots.end() && found->second && patch_label(found->second);
+    placed.push_back({patched ? found->second->config.start_address : 1000, &fixture});
+  }
+  std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+    return a.start != b.start ? a.start < b.start : a.unit->uid < b.unit->uid;
   });
+  std::vector<appmodel::Fixture> units;
+  units.reserve(placed.size());
+  for (const Placed& unit : placed) units.push_back(*unit.unit);
   return units;
 }
 
@@ -164,8 +154,53 @@ void FixtureListModel::rebuild() {
   } else {
     fill_line_rows(laid_out);
   }
-  set_fixture_looks(model_, laid_out.invisibleRootItem());
+  // Looks written in another locale are written again.
+  if (const QLocale now; now != looks_locale_) {
+    looks_.clear();
+    looks_locale_ = now;
+  }
+  QHash<QString, const appmodel::Fixture*> units;
+  units.reserve(static_cast<qsizetype>(model_.fixtures().size()));
+  for (const appmodel::Fixture& fixture : model_.fixtures()) units.insert(QString::fromStdString(fixture.uid), &fixture);
+  // The looks of units no longer listed go with their rows.
+  QHash<QString, UnitLook> looks;
+  looks.reserve(looks_.size());
+  give_looks(laid_out.invisibleRootItem(), units, looks_, looks);
+  looks_.swap(looks);
   sync_list_rows(invisibleRootItem(), laid_out.invisibleRootItem());
+}
+
+void FixtureListModel::give_looks(QStandardItem* parent, const QHash<QString, const appmodel::Fixture*>& units,
+                                  QHash<QString, UnitLook>& kept, QHash<QString, UnitLook>& looks) {
+  for (int row = 0; row < parent->rowCount(); ++row) {
+    QStandardItem* item = parent->child(row);
+    if (item->data(KindRole).toInt() == static_cast<int>(ListRowKind::Fixture)) {
+      const QString uid = item->data(IdRole).toString();
+      const appmodel::Fixture* unit = units.value(uid);
+      FixtureRowFacts facts = unit ? fixture_row_facts(model_, *unit) : fixture_row_facts(model_, uid.toStdString());
+      UnitLook look;
+      if (const auto found = kept.find(uid); found != kept.end() && found->facts == facts) {
+        look = std::move(*found);
+        kept.erase(found);
+      } else {
+        look.facts = std::move(facts);
+        look.look = fixture_row_look(look.facts);
+        look.text = fixture_look_text(look.facts, look.look);
+        ++looks_worked_out_;
+      }
+      item->setData(look.text, LookRole);
+      looks.insert(uid, std::move(look));
+    }
+    give_looks(item, units, kept, looks);
+  }
+}
+
+const FixtureListModel::UnitLook* FixtureListModel::unit_look(const QModelIndex& index) const {
+  if (!index.isValid() ||
+      QStandardItemModel::data(index, KindRole).toInt() != static_cast<int>(ListRowKind::Fixture))
+    return nullptr;
+  const auto found = looks_.constFind(QStandardItemModel::data(index, IdRole).toString());
+  return found != looks_.constEnd() ? &*found : nullptr;
 }
 
 bool FixtureListModel::shows_line_findings(const LineFindingsShown& shown) const {
@@ -250,8 +285,11 @@ QVariant FixtureListModel::data(const QModelIndex& index, int role) const {
   if (QStandardItemModel::data(index, KindRole).toInt() != static_cast<int>(ListRowKind::Fixture) ||
       (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::AccessibleDescriptionRole))
     return QStandardItemModel::data(index, role);
+  // The look the row was laid out with; a row still being taken away works its own out.
+  const UnitLook* kept = unit_look(index);
   const FixtureRowLook look =
-      fixture_row_look(fixture_row_facts(model_, QStandardItemModel::data(index, IdRole).toString().toStdString()));
+      kept ? kept->look
+           : fixture_row_look(fixture_row_facts(model_, QStandardItemModel::data(index, IdRole).toString().toStdString()));
   if (role == Qt::DisplayRole) return look.title;
   if (role == Qt::AccessibleDescriptionRole) return look.accessible_value;
   // One element that reads its lines in order.

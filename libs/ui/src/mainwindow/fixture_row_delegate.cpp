@@ -10,7 +10,6 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QToolTip>
 
-#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
@@ -26,15 +25,35 @@ constexpr int kGap = 6;
 constexpr int kDot = 9;
 constexpr int kMark = 14;
 
-QFont row_font(double scale) {
-  return view_font(scale, TextStyle::Body);
-}
-QFont caption_font(double scale, bool mono = false) {
-  return view_font(scale, TextStyle::Caption, std::nullopt, mono);
-}
-QFont callout_font(double scale, bool digits = false) {
-  return view_font(scale, TextStyle::Callout, std::nullopt, false, digits);
-}
+}  // namespace
+
+// Made once per text scale: a list of many units draws and measures each of
+// its rows in these.
+struct FixtureRowDelegate::Fonts {
+  explicit Fonts(double at)
+      : scale(at),
+        row(view_font(at, TextStyle::Body)),
+        caption(view_font(at, TextStyle::Caption)),
+        section(view_font(at, TextStyle::Caption, QFont::DemiBold)),
+        mono(view_font(at, TextStyle::Caption, std::nullopt, true)),
+        callout(view_font(at, TextStyle::Callout)),
+        digits(view_font(at, TextStyle::Callout, std::nullopt, false, true)),
+        row_metrics(row),
+        caption_metrics(caption),
+        section_metrics(section),
+        mono_metrics(mono),
+        callout_metrics(callout),
+        digits_metrics(digits),
+        callout_key(callout.key()) {}
+  double scale;
+  QFont row, caption, section, mono, callout, digits;
+  QFontMetrics row_metrics, caption_metrics, section_metrics, mono_metrics, callout_metrics, digits_metrics;
+  QString callout_key;
+};
+
+namespace {
+
+using RowFonts = FixtureRowDelegate::Fonts;
 
 ListRowKind kind_of(const QModelIndex& index) {
   return static_cast<ListRowKind>(index.data(FixtureListModel::KindRole).toInt());
@@ -59,10 +78,10 @@ struct RowRegions {
   int height = 0;
 };
 
-RowRegions layout_row(const FixtureRowLook& look, const QRect& rect, double scale) {
+RowRegions layout_row(const FixtureRowLook& look, const QRect& rect, const RowFonts& fonts) {
   RowRegions r;
-  const QFontMetrics top(row_font(scale)), caption(caption_font(scale)),
-      mono(caption_font(scale, true)), callout(callout_font(scale, true));
+  const QFontMetrics &top = fonts.row_metrics, &caption = fonts.caption_metrics, &mono = fonts.mono_metrics,
+                     &callout = fonts.digits_metrics;
   int x = rect.left() + kPadX;
   int right = rect.right() - kPadX;
   const int top_h = std::max(top.height(), kMark);
@@ -98,11 +117,11 @@ RowRegions layout_row(const FixtureRowLook& look, const QRect& rect, double scal
   return r;
 }
 
-void draw_text(QPainter* painter, const QRect& rect, const QFont& font, const QColor& colour, const QString& text,
-               int flags = Qt::AlignLeft | Qt::AlignVCenter) {
+void draw_text(QPainter* painter, const QRect& rect, const QFont& font, const QFontMetrics& metrics,
+               const QColor& colour, const QString& text, int flags = Qt::AlignLeft | Qt::AlignVCenter) {
   painter->setFont(font);
   painter->setPen(colour);
-  painter->drawText(rect, flags, QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width()));
+  painter->drawText(rect, flags, metrics.elidedText(text, Qt::ElideRight, rect.width()));
 }
 
 void draw_dot(QPainter* painter, const QRect& rect, Severity severity, const QPalette& palette) {
@@ -116,22 +135,22 @@ void draw_dot(QPainter* painter, const QRect& rect, Severity severity, const QPa
 // row's height again at each layout, and a line of many units lays out on
 // each of their changes: each text is measured once per font and width, and
 // the measures are kept (emptied whole should they reach a few thousand).
-int wrapped_text_height(const QFont& font, int width, const QString& text) {
+int wrapped_text_height(const RowFonts& fonts, int width, const QString& text) {
   static QHash<QString, int> measured;
-  const QString key = font.key() + QLatin1Char('\n') + QString::number(width) + QLatin1Char('\n') + text;
+  const QString key = fonts.callout_key + QLatin1Char('\n') + QString::number(width) + QLatin1Char('\n') + text;
   if (const auto found = measured.constFind(key); found != measured.constEnd()) return *found;
   if (measured.size() >= 4096) measured.clear();
-  const int height = QFontMetrics(font).boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, text).height();
+  const int height = fonts.callout_metrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, text).height();
   measured.insert(key, height);
   return height;
 }
 
 // The height of a dot-and-wrapped-text row at `width` (room kept for the help button).
-int finding_height(const QString& head, const QString& text, int width, double scale) {
+int finding_height(const QString& head, const QString& text, int width, const RowFonts& fonts) {
   const int text_width = std::max(40, width - 2 * kPadX - kDot - 2 * kGap - kMark);
   int height = kPadY;
-  if (!head.isEmpty()) height += QFontMetrics(caption_font(scale, true)).height() + 2;
-  height += wrapped_text_height(callout_font(scale), text_width, text);
+  if (!head.isEmpty()) height += fonts.mono_metrics.height() + 2;
+  height += wrapped_text_height(fonts, text_width, text);
   return height + kPadY;
 }
 
@@ -140,8 +159,19 @@ int finding_height(const QString& head, const QString& text, int width, double s
 FixtureRowDelegate::FixtureRowDelegate(appmodel::AppModel& model, QObject* parent)
     : QStyledItemDelegate(parent), model_(model) {}
 
-FixtureRowLook FixtureRowDelegate::look_of(const QModelIndex& index) const {
-  return fixture_row_look(fixture_row_facts(model_, index.data(FixtureListModel::IdRole).toString().toStdString()));
+FixtureRowDelegate::~FixtureRowDelegate() = default;
+
+const FixtureListModel::UnitLook& FixtureRowDelegate::look_of(const QModelIndex& index) const {
+  if (const auto* list = qobject_cast<const FixtureListModel*>(index.model()))
+    if (const FixtureListModel::UnitLook* kept = list->unit_look(index)) return *kept;
+  worked_out_.facts = fixture_row_facts(model_, index.data(FixtureListModel::IdRole).toString().toStdString());
+  worked_out_.look = fixture_row_look(worked_out_.facts);
+  return worked_out_;
+}
+
+const FixtureRowDelegate::Fonts& FixtureRowDelegate::fonts(double scale) const {
+  if (!fonts_ || fonts_->scale != scale) fonts_ = std::make_unique<Fonts>(scale);
+  return *fonts_;
 }
 
 QSize FixtureRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -149,19 +179,31 @@ QSize FixtureRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
   const double scale = text_scale_of(option.widget);
   switch (kind_of(index)) {
     case ListRowKind::Section:
-      return {width, QFontMetrics(caption_font(scale)).height() + 10};
+      return {width, fonts(scale).caption_metrics.height() + 10};
     case ListRowKind::LineRow:
-      return {width, QFontMetrics(row_font(scale)).height() + 2 * kPadY + 2};
+      return {width, fonts(scale).row_metrics.height() + 2 * kPadY + 2};
     case ListRowKind::Finding:
-      return {width, finding_height({}, index.data().toString(), width, scale)};
+      return {width, finding_height({}, index.data().toString(), width, fonts(scale))};
     case ListRowKind::Unresolved:
       return {width,
               finding_height(index.data().toString(),
-                             index.data(FixtureListModel::DetailRole).toString(), width, scale)};
+                             index.data(FixtureListModel::DetailRole).toString(), width, fonts(scale))};
     case ListRowKind::Fixture:
       break;
   }
-  return {width, layout_row(look_of(index), QRect(0, 0, width, 0), scale).height};
+  // The list asks every row's height again at each of its layouts: a row
+  // whose look, width and scale are the ones it was measured at keeps its height.
+  const QString id = index.data(FixtureListModel::IdRole).toString();
+  const QString look = index.data(FixtureListModel::LookRole).toString();
+  Measured& measured = measured_[id];
+  if (measured.measures == 0 || look.isEmpty() || measured.look != look || measured.width != width || measured.scale != scale) {
+    measured.look = look;
+    measured.width = width;
+    measured.scale = scale;
+    measured.height = layout_row(look_of(index).look, QRect(0, 0, width, 0), fonts(scale)).height;
+    ++measured.measures;
+  }
+  return {width, measured.height};
 }
 
 void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -169,7 +211,7 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   initStyleOption(&panel, index);
   panel.text.clear();
   const QWidget* widget = option.widget;
-  const double scale = text_scale_of(widget);
+  const RowFonts& f = fonts(text_scale_of(widget));
   QStyle* style = widget ? widget->style() : QApplication::style();
   style->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, painter, widget);
   const bool selected = option.state & QStyle::State_Selected;
@@ -179,23 +221,19 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   painter->save();
   const QRect rect = option.rect;
   switch (kind_of(index)) {
-    case ListRowKind::Section: {
-      QFont font = caption_font(scale);
-      font.setWeight(QFont::DemiBold);
-      draw_text(painter, rect.adjusted(2, 4, -kPadX, 0), font, secondary_text(palette), index.data().toString(),
-                Qt::AlignLeft | Qt::AlignBottom);
+    case ListRowKind::Section:
+      draw_text(painter, rect.adjusted(2, 4, -kPadX, 0), f.section, f.section_metrics, secondary_text(palette),
+                index.data().toString(), Qt::AlignLeft | Qt::AlignBottom);
       break;
-    }
     case ListRowKind::LineRow: {
       const QRect box = rect.adjusted(kPadX, 0, -kPadX, 0);
       const QPixmap icon = symbol_pixmap(QStringLiteral("rectangle.split.3x1"), text, kMark, painter->device()->devicePixelRatioF());
       painter->drawPixmap(box.left(), box.center().y() - kMark / 2, icon);
       const QString units = index.data(FixtureListModel::DetailRole).toString();
-      const int units_width = QFontMetrics(caption_font(scale)).horizontalAdvance(units);
-      draw_text(painter, box.adjusted(kMark + kGap, 0, -units_width - kGap, 0), row_font(scale),
-                text, index.data().toString());
-      draw_text(painter, box, caption_font(scale), secondary, units,
-                Qt::AlignRight | Qt::AlignVCenter);
+      const int units_width = f.caption_metrics.horizontalAdvance(units);
+      draw_text(painter, box.adjusted(kMark + kGap, 0, -units_width - kGap, 0), f.row, f.row_metrics, text,
+                index.data().toString());
+      draw_text(painter, box, f.caption, f.caption_metrics, secondary, units, Qt::AlignRight | Qt::AlignVCenter);
       break;
     }
     case ListRowKind::Finding:
@@ -211,35 +249,30 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                             symbol_pixmap(QStringLiteral("questionmark.circle"), secondary, kMark,
                                           painter->device()->devicePixelRatioF()));
       if (unresolved) {
-        const QFontMetrics mono(caption_font(scale, true));
-        draw_text(painter, QRect(x, y, width, mono.height()), caption_font(scale, true), text,
+        draw_text(painter, QRect(x, y, width, f.mono_metrics.height()), f.mono, f.mono_metrics, text,
                   index.data().toString());
-        y += mono.height() + 2;
+        y += f.mono_metrics.height() + 2;
       }
-      painter->setFont(callout_font(scale));
+      painter->setFont(f.callout);
       painter->setPen(text);
       painter->drawText(QRect(x, y, width, rect.bottom() - y), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
                         unresolved ? index.data(FixtureListModel::DetailRole).toString() : index.data().toString());
       break;
     }
     case ListRowKind::Fixture: {
-      const FixtureRowLook look = look_of(index);
-      const RowRegions r = layout_row(look, rect, scale);
+      const FixtureListModel::UnitLook& unit = look_of(index);
+      const FixtureRowLook& look = unit.look;
+      const RowRegions r = layout_row(look, rect, f);
       const qreal ratio = painter->device()->devicePixelRatioF();
       painter->setOpacity(look.top_opacity);
-      if (look.dot) {
-        const auto snapshot = model_.readings().snapshots().find(
-            index.data(FixtureListModel::IdRole).toString().toStdString());
-        if (snapshot != model_.readings().snapshots().end() && snapshot->second) {
-          painter->save();
-          painter->setOpacity(look.top_opacity * look.dot_opacity);
-          draw_dot(painter, r.dot, snapshot->second->rollup, palette);
-          painter->restore();
-        }
+      if (look.dot && unit.facts.rollup) {
+        painter->save();
+        painter->setOpacity(look.top_opacity * look.dot_opacity);
+        draw_dot(painter, r.dot, *unit.facts.rollup, palette);
+        painter->restore();
       }
-      if (look.patch)
-        draw_text(painter, r.patch, callout_font(scale, true), secondary, *look.patch);
-      draw_text(painter, r.title, row_font(scale), text, look.title);
+      if (look.patch) draw_text(painter, r.patch, f.digits, f.digits_metrics, secondary, *look.patch);
+      draw_text(painter, r.title, f.row, f.row_metrics, text, look.title);
       if (look.mark)
         painter->drawPixmap(r.mark.topLeft(), symbol_pixmap(look.mark->symbol, colour_of(look.mark->colour, palette), kMark, ratio));
       if (look.identify_mark)
@@ -248,18 +281,16 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                                           severity_colour(SeverityColour::CautionMark, palette), kMark, ratio));
       painter->setOpacity(1.0);
       if (look.left_alone_line) {
-        const QFontMetrics caption(caption_font(scale));
-        const int side = caption.height() - 2;
+        const int side = f.caption_metrics.height() - 2;
         painter->drawPixmap(r.left_alone.left(), r.left_alone.top() + 1,
                             symbol_pixmap(QStringLiteral("hand.raised"), secondary, side, ratio));
-        draw_text(painter, r.left_alone.adjusted(side + 4, 0, 0, 0), caption_font(scale), secondary,
+        draw_text(painter, r.left_alone.adjusted(side + 4, 0, 0, 0), f.caption, f.caption_metrics, secondary,
                   QCoreApplication::translate("FixtureRow", "Left alone"));
       }
       if (look.model_file_line)
-        draw_text(painter, r.model_file, caption_font(scale), secondary, *look.model_file_line);
-      draw_text(painter, r.subtitle, caption_font(scale, true), secondary, look.subtitle);
-      if (look.serial_line)
-        draw_text(painter, r.serial, caption_font(scale, true), secondary, *look.serial_line);
+        draw_text(painter, r.model_file, f.caption, f.caption_metrics, secondary, *look.model_file_line);
+      draw_text(painter, r.subtitle, f.mono, f.mono_metrics, secondary, look.subtitle);
+      if (look.serial_line) draw_text(painter, r.serial, f.mono, f.mono_metrics, secondary, *look.serial_line);
       break;
     }
   }
@@ -284,8 +315,8 @@ bool FixtureRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, c
 QString FixtureRowDelegate::tooltip_at(const QModelIndex& index, const QRect& rect,
                                        const QPoint& pos, double scale) const {
   if (kind_of(index) != ListRowKind::Fixture) return {};
-  const FixtureRowLook look = look_of(index);
-  const RowRegions r = layout_row(look, rect, scale);
+  const FixtureRowLook& look = look_of(index).look;
+  const RowRegions r = layout_row(look, rect, fonts(scale));
   if (look.dot && r.dot.adjusted(-2, -2, 2, 2).contains(pos)) return look.dot_tooltip;
   if (look.patch && r.patch.contains(pos)) return look.patch_tooltip;
   if (look.mark && r.mark.contains(pos)) return look.mark->text;

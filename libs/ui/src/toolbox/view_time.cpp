@@ -12,6 +12,20 @@ QDateTime local(std::uint64_t unix_ms) {
   return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(unix_ms)).toLocalTime();
 }
 
+// The locale moments are written in and its short time style, made once and
+// made again only when the default locale changes: a list of many units
+// writes a time in each row's tooltip on every change of the line.
+struct TimeStyle {
+  QLocale locale;
+  QString short_time = locale.timeFormat(QLocale::ShortFormat);
+};
+
+const TimeStyle& time_style() {
+  thread_local TimeStyle style;
+  if (const QLocale now; now != style.locale) style = TimeStyle{now};
+  return style;
+}
+
 }  // namespace
 
 QString time_of_day(std::chrono::system_clock::time_point at) {
@@ -19,13 +33,16 @@ QString time_of_day(std::chrono::system_clock::time_point at) {
   return time_of_day_ms(static_cast<std::uint64_t>(ms < 0 ? 0 : ms));
 }
 
-QString time_of_day_ms(std::uint64_t unix_ms) { return QLocale().toString(local(unix_ms).time(), QLocale::ShortFormat); }
+QString time_of_day_ms(std::uint64_t unix_ms) {
+  const TimeStyle& style = time_style();
+  return style.locale.toString(local(unix_ms).time(), style.short_time);
+}
 
 QString date_and_time_ms(std::uint64_t unix_ms) {
   const QDateTime at = local(unix_ms);
-  const QLocale locale;
-  return locale.toString(at.date(), QStringLiteral("MMM d, yyyy")) + QStringLiteral(", ") +
-         locale.toString(at.time(), QLocale::ShortFormat);
+  const TimeStyle& style = time_style();
+  return style.locale.toString(at.date(), QStringLiteral("MMM d, yyyy")) + QStringLiteral(", ") +
+         style.locale.toString(at.time(), style.short_time);
 }
 
 }  // namespace veltrix::ui

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
 
 #include <QtCore/QDir>
 #include <QtTest/QSignalSpy>
@@ -17,6 +20,7 @@
 #include <QtWidgets/QToolButton>
 
 #include "library/pid_capture_records.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
@@ -332,6 +336,81 @@ TEST_F(SidebarViewTest, LineFindingRowsFollowTheFindings) {
   ASSERT_EQ(line.data().toString(), QStringLiteral("Line"));
   EXPECT_EQ(rows->index(1, 0, line).data(FixtureListModel::SeverityRole).toInt(),
             static_cast<int>(findings::assess::Severity::Error));
+}
+
+// A line of many units changes a unit at a time: each rebuild works out only
+// the looks of the units whose facts changed, tells only their rows, and the
+// list measures only those rows again, however it lays itself out.
+TEST_F(SidebarViewTest, ALookIsWorkedOutOncePerChangeAndOnlyItsRowIsLaidOutAgain) {
+  SidebarView* sidebar = view->sidebar();
+  FixtureListModel* rows = sidebar->rows();
+  FixtureRowDelegate* delegate = sidebar->delegate();
+  QTreeView* list = sidebar->list();
+  const std::string d = "7FF1:00000004";
+  const std::vector<std::string> uids{a, b, c, d};
+  // The turn ends, the list lays its rows out and draws them.
+  const auto lay_out = [&] {
+    QCoreApplication::processEvents();
+    for (const std::string& uid : uids)
+      if (const QModelIndex at = rows->find(QString::fromStdString(uid)); at.isValid()) (void)list->visualRect(at);
+    (void)list->grab();
+  };
+  lay_out();
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::set<std::string> worked_out;  // whose looks are worked out again, and measured again
+    std::set<std::string> told;        // whose rows say they changed
+  };
+  const std::vector<Case> cases{
+      {"nothing changed: the same readings again",
+       [&] { model.readings().set_snapshots({{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}}); },
+       {},
+       {}},
+      {"one unit changed: left alone", [&] { model.readings().set_left_alone({a}); }, {a}, {a}},
+      {"every unit changed: an assistant watches them all",
+       [&] { model.agent_model().set_agent_monitor_uids({a, b, c}); },
+       {a, b, c},
+       {a, b, c}},
+      {"a unit gone and another come",
+       [&] {
+         std::vector<appmodel::Fixture> fixtures;
+         for (const appmodel::Fixture& fixture : model.fixtures())
+           if (fixture.uid != c) fixtures.push_back(fixture);
+         fixtures.push_back(unit(d));
+         model.set_fixtures(fixtures);
+       },
+       {d},
+       {}},
+  };
+  for (const Case& step : cases) {
+    SCOPED_TRACE(step.what);
+    const std::size_t looks = rows->looks_worked_out();
+    std::map<std::string, int> measured;
+    for (const std::string& uid : uids) measured[uid] = delegate->times_measured(QString::fromStdString(uid));
+    QSignalSpy changed(rows, &QAbstractItemModel::dataChanged);
+    step.change();
+    lay_out();
+    EXPECT_EQ(rows->looks_worked_out() - looks, step.worked_out.size());
+    std::set<std::string> told;
+    for (const QList<QVariant>& change : changed) {
+      const QModelIndex at = change.at(0).toModelIndex();
+      EXPECT_EQ(change.at(1).toModelIndex(), at) << "one row at a time";
+      told.insert(at.data(FixtureListModel::IdRole).toString().toStdString());
+    }
+    EXPECT_EQ(told, step.told);
+    for (const std::string& uid : uids)
+      EXPECT_EQ(delegate->times_measured(QString::fromStdString(uid)) - measured[uid],
+                step.worked_out.contains(uid) ? 1 : 0)
+          << uid;
+  }
+  // What the rows show is the look worked out last.
+  EXPECT_EQ(row(d).data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("Not read yet"));
+  EXPECT_FALSE(row(c).isValid());
+  EXPECT_EQ(delegate->tooltip_at(row(b), list->visualRect(row(b)),
+                                 list->visualRect(row(b)).topRight() + QPoint(-12, 12)),
+            QStringLiteral("An assistant is watching the whole line"));
 }
 
 }  // namespace sidebar_view_test

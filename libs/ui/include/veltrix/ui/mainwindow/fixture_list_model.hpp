@@ -7,16 +7,23 @@
 // answers its tooltip and accessible texts from the model as it stands.
 // rebuild() lays the rows out again in place: a row that stays is kept, one
 // whose content changed says so for itself alone, and rows come and go by
-// insertion and removal, so a list showing the same rows hears nothing. The
-// unit rows draw through FixtureRowDelegate. GUI thread.
+// insertion and removal, so a list showing the same rows hears nothing.
+// Each unit row keeps its worked-out look, and a rebuild works a unit's look
+// out again only when what the bench knows of that unit changed: a line of
+// many units changes one unit at a time. The unit rows draw through
+// FixtureRowDelegate, which takes their looks from here. GUI thread.
 
+#include <QtCore/QHash>
+#include <QtCore/QLocale>
 #include <QtGui/QStandardItemModel>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/findings/assess/finding.hpp"
 #include "veltrix/findings/line/line_finding.hpp"
+#include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 #include "veltrix/ui/rig/rig_sidebar_rules.hpp"
 
 namespace veltrix::ui {
@@ -36,6 +43,13 @@ class FixtureListModel final : public QStandardItemModel {
     LookRole,                     // a unit row's or universe header's drawn look in one text: it changes when the row must redraw
   };
 
+  // A unit row's look as it was worked out, with the facts it was worked out from.
+  struct UnitLook {
+    FixtureRowFacts facts;
+    FixtureRowLook look;
+    QString text;  // the look in one text, as LookRole holds it
+  };
+
   explicit FixtureListModel(appmodel::AppModel& model, QObject* parent = nullptr);
 
   // Lays the sections and rows out from the model; a rig's as RigSidebar does.
@@ -47,6 +61,12 @@ class FixtureListModel final : public QStandardItemModel {
   QModelIndex find(const QString& id) const;
   // The units of the single line, in patch order then by UID.
   std::vector<appmodel::Fixture> line_units() const;
+
+  // The look of the unit row `index` as the last rebuild laid it out; none
+  // for a row that is not a unit's.
+  const UnitLook* unit_look(const QModelIndex& index) const;
+  // How many unit looks the rebuilds have worked out so far.
+  std::size_t looks_worked_out() const { return looks_worked_out_; }
 
   QVariant data(const QModelIndex& index, int role) const override;
 
@@ -60,10 +80,18 @@ class FixtureListModel final : public QStandardItemModel {
   void fill_line_rows(QStandardItemModel& rows);
   // Whether the list's line section holds the rows of `shown`.
   bool shows_line_findings(const LineFindingsShown& shown) const;
+  // Gives each unit row under `parent` its look (the units listed by UID in
+  // `units`), kept from `kept` where the unit's facts are the same, into `looks`.
+  void give_looks(QStandardItem* parent, const QHash<QString, const appmodel::Fixture*>& units,
+                  QHash<QString, UnitLook>& kept, QHash<QString, UnitLook>& looks);
 
   appmodel::AppModel& model_;
   RigFilter rig_filter_;
   std::optional<LineFindingsShown> line_findings_shown_;
+  // Each listed unit's look, by UID, and the locale they were written in.
+  QHash<QString, UnitLook> looks_;
+  QLocale looks_locale_;
+  std::size_t looks_worked_out_ = 0;
 };
 
 }  // namespace veltrix::ui

@@ -4,22 +4,26 @@
 // wrapped), the line row, and each unit's row as fixture_row_look says: the
 // top line (dot, patch on a rig, title, state mark, identify mark) and the
 // lines under it. Each region of a unit row has its own tooltip; a finding
-// with a help topic has its help button, which asks for that topic. Reads
-// the model when it paints, so a repaint shows the model as it stands.
+// with a help topic has its help button, which asks for that topic. A unit
+// row draws the look its list worked out (FixtureListModel keeps it up to
+// the model), and is measured again only when that look, its width or the
+// text scale changed; the fonts are made once per text scale.
 
+#include <QtCore/QHash>
 #include <QtWidgets/QStyledItemDelegate>
+#include <memory>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 
 namespace veltrix::ui {
-
-struct FixtureRowLook;
 
 class FixtureRowDelegate final : public QStyledItemDelegate {
   Q_OBJECT
 
  public:
   explicit FixtureRowDelegate(appmodel::AppModel& model, QObject* parent = nullptr);
+  ~FixtureRowDelegate() override;
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -36,14 +40,34 @@ class FixtureRowDelegate final : public QStyledItemDelegate {
   QString tooltip_at(const QModelIndex& index, const QRect& rect, const QPoint& pos,
                      double scale = 1.0) const;
 
+  // How often the unit row `id` (its UID) was measured for its height.
+  int times_measured(const QString& id) const { return measured_.value(id).measures; }
+
+  // The fonts a row draws in, and their metrics, at one text scale.
+  struct Fonts;
+
  Q_SIGNALS:
   // A finding's help button was pressed.
   void help_requested(const QString& address);
 
  private:
-  FixtureRowLook look_of(const QModelIndex& index) const;
+  // The unit row's look: its list's, or worked out from the model for a row of another list.
+  const FixtureListModel::UnitLook& look_of(const QModelIndex& index) const;
+  const Fonts& fonts(double scale) const;
+
+  // A unit row's height as last measured, and for what.
+  struct Measured {
+    QString look;  // the row's LookRole
+    int width = 0;
+    double scale = 0;
+    int height = 0;
+    int measures = 0;
+  };
 
   appmodel::AppModel& model_;
+  mutable FixtureListModel::UnitLook worked_out_;
+  mutable std::unique_ptr<Fonts> fonts_;
+  mutable QHash<QString, Measured> measured_;
 };
 
 }  // namespace veltrix::ui

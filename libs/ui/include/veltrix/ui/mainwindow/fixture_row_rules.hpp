@@ -40,6 +40,8 @@ struct FixtureRowFacts {
   bool assistant_watches = false;
   std::size_t assistant_watch_count = 0;
   LineWatch line_watch = LineWatch::None;
+  // Two units with equal facts show the same look.
+  friend bool operator==(const FixtureRowFacts&, const FixtureRowFacts&) = default;
 };
 
 // The colour a mark or text takes.
