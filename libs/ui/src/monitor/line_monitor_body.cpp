@@ -87,10 +87,10 @@ class LineUnitsModel final : public QAbstractTableModel {
         if (role == Qt::DisplayRole) return QString::fromStdString(line_->name(uid));
         return {};
       case 2: {
-        const bool addressed = read && appmodel::has_dmx_address(baseline->second.config);
+        const bool addressed = read && appmodel::has_dmx_address(baseline->second->config);
         if (role == Qt::DisplayRole) {
           if (!read) return em_dash();
-          return addressed ? QString::number(baseline->second.config.start_address) : LineMonitorBody::tr("no DMX");
+          return addressed ? QString::number(baseline->second->config.start_address) : LineMonitorBody::tr("no DMX");
         }
         if (role == Qt::AccessibleTextRole && !read) return LineMonitorBody::tr("Not read");
         if (role == Qt::AccessibleTextRole && !addressed) return LineMonitorBody::tr("No DMX address");

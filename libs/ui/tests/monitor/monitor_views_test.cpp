@@ -454,7 +454,9 @@ TEST(LineMonitorBodyView, TablesEveryUnitAndNamesTheSilentOnes) {
 
   // A unit that takes no DMX reports 0xFFFF: it reads as such, not as a number.
   auto unaddressed = line_of(2, true);
-  unaddressed->baselines.begin()->second.config.start_address = 0xFFFF;
+  auto no_address = std::make_shared<findings::snapshot::DiagnosticSnapshot>(*unaddressed->baselines.begin()->second);
+  no_address->config.start_address = 0xFFFF;
+  unaddressed->baselines.begin()->second = no_address;
   body.set_line(unaddressed);
   const QModelIndex no_dmx = body.units()->model()->index(0, 2);
   EXPECT_EQ(no_dmx.data().toString(), "no DMX") << "not \"65535\"";
