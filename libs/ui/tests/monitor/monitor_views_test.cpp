@@ -23,7 +23,10 @@
 #include <QtWidgets/QTableView>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "monitor/monitor_records.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
@@ -514,6 +517,59 @@ TEST(LineMonitorBodyView, FollowsARoundsChangesOnceInTheTurnAfter) {
   EXPECT_TRUE(body.not_answering()->isVisible());
   EXPECT_TRUE(body.not_answering()->text().endsWith("Not answering: Unit 1"));
   EXPECT_EQ(body.failed_texts(), QStringList{"7FF1:000000FF did not answer"}) << "kept from the start";
+}
+
+// A round tells the table only the cells it changed: a unit's new events
+// are that one cell, two such units in a row one range, and a round that
+// changes nothing tells it nothing. None of them resets the table.
+TEST(LineMonitorBodyView, ARoundTellsTheTableOnlyTheCellsItChanged) {
+  LineMonitorBody body;
+  body.resize(900, 600);
+  body.show();
+  auto line = line_of(5, false);
+  body.set_line(line);
+  QCoreApplication::processEvents();
+  const QAbstractItemModel* table = body.units()->model();
+  QSignalSpy changed(table, &QAbstractItemModel::dataChanged);
+  QSignalSpy reset(table, &QAbstractItemModel::modelReset);
+  using Cells = std::pair<std::pair<int, int>, std::pair<int, int>>;  // top left, bottom right
+  auto told = [&] {
+    std::vector<Cells> out;
+    for (const auto& args : changed) {
+      const auto from = args[0].value<QModelIndex>();
+      const auto to = args[1].value<QModelIndex>();
+      out.push_back({{from.row(), from.column()}, {to.row(), to.column()}});
+    }
+    changed.clear();
+    return out;
+  };
+  auto round = [&](std::vector<int> with_events) {
+    std::vector<tasks::poll::LineEvent> events;
+    for (int unit : with_events) events.push_back(rec::line_event(line->uids[static_cast<std::size_t>(unit)], tasks::poll::DeviceBack{}));
+    line->add_events(events);
+    line->set_polls(line->polls() + 1);
+    QCoreApplication::processEvents();
+  };
+
+  round({1, 3});  // units 2 and 4: two cells apart
+  EXPECT_EQ(told(), (std::vector<Cells>{{{1, 4}, {1, 4}}, {{3, 4}, {3, 4}}}));
+  EXPECT_EQ(table->index(1, 4).data().toInt(), 1);
+  EXPECT_EQ(table->index(2, 4).data().toInt(), 0);
+
+  round({});  // a poll that changes no cell
+  EXPECT_EQ(told(), std::vector<Cells>{});
+
+  round({1, 2});  // neighbours: one range
+  EXPECT_EQ(told(), (std::vector<Cells>{{{1, 4}, {2, 4}}}));
+  EXPECT_EQ(table->index(1, 4).data().toInt(), 2);
+
+  std::map<std::string, tasks::poll::LeanSample> latest;
+  for (const auto& uid : line->uids) latest[uid] = rec::sample(1000, uid != line->uids[4]);
+  line->set_latest(latest);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(told(), (std::vector<Cells>{{{4, 0}, {4, 3}}})) << "its dot to its answer, in one range";
+  EXPECT_EQ(table->index(4, 3).data().toString(), "not answering");
+  EXPECT_EQ(reset.count(), 0);
 }
 
 TEST(SummarySheets, ShowTheirParts) {
