@@ -26,6 +26,7 @@
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
+#include "veltrix/ui/toolbox/wrapped_label.hpp"
 
 namespace veltrix::ui {
 
@@ -224,9 +225,8 @@ class LineUnitsModel final : public QAbstractTableModel {
 };
 
 QLabel* warning_label(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(parent);
+  auto* label = new WrappedLabel(parent);
   label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
   label->setText(QStringLiteral("\u26A0 ") + text);
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, severity_colour(SeverityColour::Fault, palette));
