@@ -20,10 +20,13 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QScrollBar>
+#include <QtGui/QStandardItemModel>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTableView>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +41,7 @@
 #include "veltrix/ui/monitor/sensor_trend_chart.hpp"
 #include "veltrix/ui/monitor/session_summary_view.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size.hpp"
 
 namespace veltrix::ui {
@@ -344,6 +348,61 @@ TEST(TrendChartView, TheAxesNumbersAreWholeAtEveryTextSize) {
     }
     EXPECT_GE(shown.size(), 2 * 2) << "at least two numbers on each axis";
   }
+}
+
+// The monitor's tables draw their plain cells as the style would, from text
+// laid out once: the same table drawn by the plain delegate and by the
+// monitor's is the same picture (secondary and coloured text, an icon, an
+// elided name, a selected row), sized alike, and drawing or sizing it again
+// lays out no text.
+TEST(MonitorCells, TextCellsDrawAndSizeAsTheStyleDoesFromKeptText) {
+  QStandardItemModel cells(3, 3);
+  const QString names[] = {"Unit 1", "A unit with a name far too long for its column", "Unit 3"};
+  for (int row = 0; row < 3; ++row) {
+    cells.setItem(row, 0, new QStandardItem(names[row]));
+    auto* answer = new QStandardItem(row == 1 ? "not answering" : "answering");
+    answer->setData(row == 1 ? severity_colour(SeverityColour::Fault) : secondary_text(QPalette()), Qt::ForegroundRole);
+    if (row == 1)
+      answer->setData(symbol_icon(QStringLiteral("exclamationmark.triangle.fill"), severity_colour(SeverityColour::Fault)),
+                      Qt::DecorationRole);
+    cells.setItem(row, 1, answer);
+    cells.setItem(row, 2, new QStandardItem(QString::number(row * 7)));
+  }
+  auto table = [&](bool monitor) {
+    auto view = std::make_unique<QTableView>();
+    view->setModel(&cells);
+    if (monitor) view->setItemDelegate(new MonitorCellDelegate(view.get()));
+    view->setWordWrap(false);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->horizontalHeader()->resizeSection(0, 90);
+    view->resize(400, 160);
+    view->show();
+    view->selectRow(2);
+    QCoreApplication::processEvents();
+    return view;
+  };
+  auto plain = table(false);
+  auto monitor = table(true);
+  const QImage expected = plain->viewport()->grab().toImage();
+  const QImage drawn = monitor->viewport()->grab().toImage();
+  EXPECT_EQ(drawn, expected);
+  auto* delegate = static_cast<MonitorCellDelegate*>(monitor->itemDelegate());
+  const int layouts = delegate->text_layouts();
+  EXPECT_GT(layouts, 0);
+  EXPECT_EQ(monitor->viewport()->grab().toImage(), expected);
+  EXPECT_EQ(delegate->text_layouts(), layouts) << "drawn again from the kept text";
+  // Sized as the style sizes them, and asked of the style once.
+  auto sized = [](QTableView& view, int column) {
+    return static_cast<QAbstractItemView&>(view).sizeHintForColumn(column);
+  };
+  for (int column = 0; column < 3; ++column) EXPECT_EQ(sized(*monitor, column), sized(*plain, column)) << column;
+  const int sizes = delegate->size_layouts();
+  for (int column = 0; column < 3; ++column) sized(*monitor, column);
+  EXPECT_EQ(delegate->size_layouts(), sizes);
+  cells.item(0, 0)->setText("Unit one");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(monitor->viewport()->grab().toImage(), plain->viewport()->grab().toImage());
+  EXPECT_EQ(delegate->text_layouts(), layouts + 1) << "only the changed text laid out";
 }
 
 TEST(SensorSparklineView, TheBandShowsAndTheLineBreaksAtAGap) {
