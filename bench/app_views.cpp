@@ -8,6 +8,9 @@
 // Reports "longest_stall_ms" (the worst of the runs), "stalls_over_16ms" (their
 // total), "ticks" (timer ticks seen, all runs) and "units". With
 // VELTRIX_BENCH_STALLS set, each run's worst and count go to stderr as well;
+// phase by phase (connect, read, report, monitor, line monitor, stop), with
+// the GUI thread's longest stretch of CPU time between two ticks ("busiest",
+// the stall less any wait for a core);
 // with VELTRIX_BENCH_STALL_TIMES set, every stall over 16 ms goes there too,
 // as its start and end on the monotonic clock in seconds (what `perf record
 // -k CLOCK_MONOTONIC` stamps its samples with), to pick a profile's samples
@@ -32,6 +35,7 @@
 #include <QtWidgets/QApplication>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -87,19 +91,22 @@ void run_for(std::chrono::milliseconds span) {
   run_until([&] { return Clock::now() >= end; });
 }
 
-// The 1 ms timer's lateness: the worst, and how many ticks came over a frame late.
+// The 1 ms timer's lateness: the worst, and how many ticks came over a frame late;
+// and the most CPU time the GUI thread spent between two ticks, which leaves
+// out the time it waited for a core on a loaded machine.
 struct Lateness {
   double worst_ms = 0;
   int over_frame = 0;
   long ticks = 0;
+  double worst_busy_ms = 0;
 };
 
-// Where the run stands, and the lateness seen in each of its phases, in order.
-struct Phases {
-  std::vector<std::pair<const char*, Lateness>> seen;
-  void phase(const char* name) { seen.emplace_back(name, Lateness{}); }
-  Lateness& now() { return seen.back().second; }
-};
+// The calling thread's CPU time.
+double thread_cpu_ms() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
   application();
@@ -131,28 +138,33 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
     run_for(200ms);
 
     Lateness late;
-    Phases phases;
-    phases.phase("connect");
+    // The same, phase by phase, in the order they ran.
+    std::vector<std::pair<const char*, Lateness>> phases;
+    auto phase = [&](const char* name) { phases.emplace_back(name, Lateness{}); };
+    phase("connect");
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     tick.setInterval(1);
     Clock::time_point last = Clock::now();
+    double last_cpu = thread_cpu_ms();
     QObject::connect(&tick, &QTimer::timeout, [&] {
       Clock::time_point now = Clock::now();
+      const double cpu = thread_cpu_ms();
       double ms = std::chrono::duration<double, std::milli>(now - last).count() - 1.0;
-      late.worst_ms = std::max(late.worst_ms, ms);
-      phases.now().worst_ms = std::max(phases.now().worst_ms, ms);
-      ++phases.now().ticks;
+      for (Lateness* each : {&late, &phases.back().second}) {
+        each->worst_ms = std::max(each->worst_ms, ms);
+        each->worst_busy_ms = std::max(each->worst_busy_ms, cpu - last_cpu);
+        if (ms > 16.0) ++each->over_frame;
+        ++each->ticks;
+      }
       if (ms > 16.0) {
-        ++late.over_frame;
-        ++phases.now().over_frame;
         if (print_times)
           std::fprintf(stderr, "stall %.6f %.6f\n",
                        std::chrono::duration<double>(last.time_since_epoch()).count(),
                        std::chrono::duration<double>(now.time_since_epoch()).count());
       }
-      ++late.ticks;
       last = now;
+      last_cpu = cpu;
     });
     tick.start();
     model->connect_model().connect_simulated();
@@ -160,7 +172,7 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
       return model->connection().kind == Connection::Kind::Connected &&
              !model->fixtures().empty() && !model->reading_model().discovering() && !model->busy();
     });
-    phases.phase("read");
+    phase("read");
     model->reading_model().scan_all();
     const bool read = listed && run_until([&] {
                         if (model->busy() || model->readings().scanning() ||
@@ -178,10 +190,10 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
     }
     units = model->fixtures().size();
     // The first unit's report, then its monitor for a few polls.
-    phases.phase("report");
+    phase("report");
     model->select(model->fixtures().front().uid);
     run_for(300ms);
-    phases.phase("monitor");
+    phase("monitor");
     model->set_mode(DetailMode::Monitor);
     model->monitor_model().start_monitor(250ms);
     run_until(
@@ -192,7 +204,7 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
     model->monitor_model().stop_monitor();
     run_until([&] { return !model->busy(); }, 60s);
     // The whole line watched, sensors included, for a few rounds.
-    phases.phase("line monitor");
+    phase("line monitor");
     model->monitor_model().start_line_monitor(250ms, true);
     run_until(
         [&] {
@@ -200,8 +212,8 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
                  model->monitor_model().line_monitor()->polls() >= 4;
         },
         120s);
+    phase("stop");
     model->monitor_model().stop_monitor();
-    phases.phase("stop");
     run_until([&] { return !model->busy(); }, 60s);
     tick.stop();
 
@@ -209,11 +221,11 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
     stalls += late.over_frame;
     ticks += late.ticks;
     if (print) {
-      std::fprintf(stderr, "run %d: %zu units, worst %.1f ms, %d over 16 ms, %ld ticks\n", ++run, units,
-                   late.worst_ms, late.over_frame, late.ticks);
-      for (const auto& [name, seen] : phases.seen)
-        std::fprintf(stderr, "  %-12s worst %6.1f ms, %3d over 16 ms, %6ld ticks\n", name, seen.worst_ms,
-                     seen.over_frame, seen.ticks);
+      std::fprintf(stderr, "run %d: %zu units, worst %.1f ms, %d over 16 ms, %ld ticks, busiest %.1f ms\n", ++run,
+                   units, late.worst_ms, late.over_frame, late.ticks, late.worst_busy_ms);
+      for (const auto& [name, part] : phases)
+        std::fprintf(stderr, "  %-12s worst %6.1f ms, %3d over 16 ms, %6ld ticks, busiest %6.1f ms\n", name,
+                     part.worst_ms, part.over_frame, part.ticks, part.worst_busy_ms);
     }
 
     bool released = false;

@@ -5,6 +5,7 @@
 // promise dropped, as when a line is let go with the call still queued or a
 // background job is dropped at shutdown, or cancelled) fails like any other
 // call: it is never read as a result it does not have, nor as a success.
+// The answer is moved out of the future, which is read by no one else.
 //
 //   auto found = answer_of(line->line_findings(uids));
 //   std::vector<LineFinding> findings = co_await found;
@@ -32,7 +33,9 @@ QCoro::Task<T> answer_of(QFuture<T> future) {
   if (future.isCanceled()) throw unanswered_call();
   if constexpr (!std::is_void_v<T>) {
     if (future.resultCount() == 0) throw unanswered_call();
-    co_return future.result();
+    // Taken out of the future rather than copied: an answer can be a whole
+    // line's snapshots, and no one else reads it.
+    co_return future.takeResult();
   }
 }
 

@@ -79,7 +79,9 @@ void MonitorModel::start_line_monitor(std::chrono::milliseconds interval, bool s
     session::LineStart start = co_await starting;
     if (!held.holds()) co_return;
     model_.agent_model().set_agent_monitor_uids({});
-    auto record = std::make_shared<LineMonitorState>(start, interval, sensors,
+    // The record takes the baselines over, and the model's readings share
+    // them: no unit's snapshot is copied.
+    auto record = std::make_shared<LineMonitorState>(std::move(start), interval, sensors,
                                                      model_.services().clock->now());
     record->universe = universe;
     record->set_running(true);
@@ -87,13 +89,11 @@ void MonitorModel::start_line_monitor(std::chrono::milliseconds interval, bool s
 
     SnapshotsByUid snapshots_now = model_.readings().snapshots();
     std::vector<Fixture> rows = model_.fixtures();
-    // The record holds its copy of the baselines: the model's readings take
-    // them over, rather than copy every unit's snapshot again.
-    for (auto& baseline : start.baseline) {
-      std::string uid = baseline.uid.to_string();
+    for (const std::string& uid : record->uids) {
+      const Snapshot& baseline = record->baselines.at(uid);
       if (std::none_of(rows.begin(), rows.end(), [&](const Fixture& f) { return f.uid == uid; }))
-        rows.push_back(Fixture{uid, baseline.identity, universe});
-      snapshots_now[uid] = std::make_shared<const findings::snapshot::DiagnosticSnapshot>(std::move(baseline));
+        rows.push_back(Fixture{uid, baseline->identity, universe});
+      snapshots_now[uid] = baseline;
     }
     model_.readings().set_snapshots(snapshots_now);
     model_.set_fixtures(rows);

@@ -13,19 +13,28 @@ LineMonitorState::LineMonitorState(const session::LineStart& start,
                                    std::chrono::milliseconds interval, bool sensors,
                                    std::chrono::system_clock::time_point started_at,
                                    QObject* parent)
-    : LoopState(parent), failed(start.fail), sensors(sensors), started_at(started_at) {
-  for (const auto& snapshot : start.baseline) {
+    : LineMonitorState(session::LineStart(start), interval, sensors, started_at, parent) {}
+
+LineMonitorState::LineMonitorState(session::LineStart&& start, std::chrono::milliseconds interval,
+                                   bool sensors, std::chrono::system_clock::time_point started_at,
+                                   QObject* parent)
+    : LoopState(parent), failed(std::move(start.fail)), sensors(sensors), started_at(started_at) {
+  uids.reserve(start.baseline.size());
+  for (auto& snapshot : start.baseline) {
     std::string uid = snapshot.uid.to_string();
     uids.push_back(uid);
-    baselines.try_emplace(uid, snapshot);
+    if (!baselines.contains(uid))
+      baselines.emplace(std::move(uid),
+                        std::make_shared<const findings::snapshot::DiagnosticSnapshot>(std::move(snapshot)));
   }
+  start.baseline.clear();
   interval_ = interval;
 }
 
 std::string LineMonitorState::name(const std::string& uid) const {
   auto found = baselines.find(uid);
   if (found == baselines.end()) return uid;
-  const auto& identity = found->second.identity;
+  const auto& identity = found->second->identity;
   if (identity.device_label && !identity.device_label->shown.empty())
     return identity.device_label->shown;
   if (identity.model_description) return identity.model_description->shown;
@@ -109,7 +118,7 @@ void LineMonitorState::add_events(std::span<const LineEvent> fresh) {
 
 LineMonitorState::Severity LineMonitorState::worst(const std::string& uid) const {
   auto found = baselines.find(uid);
-  Severity result = found == baselines.end() ? Severity::Ok : found->second.rollup;
+  Severity result = found == baselines.end() ? Severity::Ok : found->second->rollup;
   if (auto tallied = tallies_.find(uid); tallied != tallies_.end())
     result = std::max(result, tallied->second.second);
   if (!answering(uid)) return Severity::Error;
@@ -136,7 +145,7 @@ std::optional<LineMonitorState::WorstSensor> LineMonitorState::worst_sensor(
     double position;
   };
   std::optional<Kept> best;
-  for (auto& sensor : MonitorState::sensors(baseline->second)) {
+  for (auto& sensor : MonitorState::sensors(*baseline->second)) {
     const auto& readings = sample->second.sensors;
     auto entry = std::find_if(readings.begin(), readings.end(), [&sensor](const auto& reading) {
       return reading.sub_device == sensor.sub_device && reading.number == sensor.reading.number;
@@ -162,7 +171,7 @@ std::optional<LineMonitorState::WorstSensor> LineMonitorState::worst_sensor(
   if (samples_dropped(uid) == 0) from = best->sensor.reading.value;
   auto trend = client::SensorTrend::from_samples(samples_of, best->sensor.sub_device,
                                                  best->sensor.reading.number, from,
-                                                 baseline->second.taken_at_unix_ms);
+                                                 baseline->second->taken_at_unix_ms);
   return WorstSensor{std::move(best->sensor), best->severity, std::move(trend)};
 }
 

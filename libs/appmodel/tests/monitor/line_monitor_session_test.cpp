@@ -47,6 +47,9 @@ TEST_F(LineMonitorSessionTest, TheStartSelectsTheFirstUnitAndListsTheEnginesNewO
   EXPECT_EQ(model->fixtures().back(), (Fixture{kNew, snapshot(kNew).identity, std::nullopt}));
   EXPECT_EQ(model->fixtures().size(), 3u);
   EXPECT_TRUE(model->readings().snapshots().contains(kNew));
+  // Each baseline is held once, by the record and the readings together.
+  for (const char* uid : {kUnit, kNew})
+    EXPECT_EQ(model->readings().snapshots().at(uid), record->baselines.at(uid)) << uid;
   EXPECT_FALSE(model->busy());
 }
 

@@ -39,7 +39,7 @@ TEST(LineMonitorStateTest, TheStartGivesTheUnitsInOrderKeepingARepeatedUidsPlace
   auto state = line({b, a, again});
   EXPECT_EQ(state.uids, (std::vector<std::string>{kB, kA, kA}));
   EXPECT_EQ(state.baselines.size(), 2u);
-  EXPECT_EQ(state.baselines.at(kA).taken_at_unix_ms, a.taken_at_unix_ms);  // the first kept
+  EXPECT_EQ(state.baselines.at(kA)->taken_at_unix_ms, a.taken_at_unix_ms);  // the first kept
 }
 
 TEST(LineMonitorStateTest, AUnitIsNamedByLabelThenModelDescriptionThenUid) {

@@ -31,6 +31,7 @@
 #include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
 #include "veltrix/ui/toolbox/view_time.hpp"
+#include "veltrix/ui/toolbox/wrapped_label.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -145,7 +146,7 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   auto* banner_row = new BannerRow(banner, 8);
   banner_row->setContentsMargins(12, 6, 12, 6);
   banner_row->set_mark(new SymbolImage(QStringLiteral("hand.raised"), secondary_text(palette()), 14, banner));
-  left_alone_text_ = new QLabel(banner);
+  left_alone_text_ = new WrappedLabel(banner);
   left_alone_text_->setObjectName(QStringLiteral("leftAloneText"));
   left_alone_text_->setTextFormat(Qt::PlainText);
   scale_font(left_alone_text_, ScaledFont{TextStyle::Callout});

@@ -9,6 +9,9 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "veltrix/appmodel/output/dmx_address.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
@@ -23,6 +26,7 @@
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
+#include "veltrix/ui/toolbox/wrapped_label.hpp"
 
 namespace veltrix::ui {
 
@@ -36,33 +40,105 @@ namespace {
 
 QString em_dash() { return QString(QChar(0x2014)); }
 
+// What one unit's row shows, read from the record once per refresh: the
+// delegate asks a cell for several roles on every paint, and the worst sensor
+// (its trend built from the unit's samples) is far too dear to find again
+// for each of them.
+struct UnitCells {
+  int worst = 0;  // a Severity
+  QString spoken_worst;
+  QString name;
+  QString address;
+  QString address_spoken;  // empty: the address as shown
+  bool answering = true;
+  int events = 0;
+  QString sensor;  // empty: no worst sensor
+  std::optional<SparklineInputs> sparkline;
+
+  // Whether the cell in `column` shows the same in both rows.
+  bool same_cell(const UnitCells& other, int column) const {
+    switch (column) {
+      case 0:
+        return worst == other.worst;
+      case 1:
+        return name == other.name;
+      case 2:
+        return address == other.address && address_spoken == other.address_spoken;
+      case 3:
+        return answering == other.answering;
+      case 4:
+        return events == other.events;
+      case 5:
+        return sensor == other.sensor && sparkline == other.sparkline;
+      default:
+        return true;
+    }
+  }
+};
+
+UnitCells cells_of(const LineMonitorState& line, const std::string& uid, client::TemperatureUnit temperature) {
+  UnitCells cells;
+  const auto worst = line.worst(uid);
+  cells.worst = static_cast<int>(worst);
+  cells.spoken_worst = spoken(worst);
+  cells.name = QString::fromStdString(line.name(uid));
+  const auto baseline = line.baselines.find(uid);
+  if (baseline == line.baselines.end()) {
+    cells.address = em_dash();
+    cells.address_spoken = LineMonitorBody::tr("Not read");
+  } else if (!appmodel::has_dmx_address(baseline->second->config)) {
+    cells.address = LineMonitorBody::tr("no DMX");
+    cells.address_spoken = LineMonitorBody::tr("No DMX address");
+  } else {
+    cells.address = QString::number(baseline->second->config.start_address);
+  }
+  cells.answering = line.answering(uid);
+  cells.events = line.events_of(uid);
+  if (line.sensors) {
+    if (auto sensor = line.worst_sensor(uid)) {
+      cells.sensor = QString::fromStdString(sensor->sensor.display_name());
+      cells.sparkline = SparklineInputs{std::move(sensor->trend), client::normal_band(sensor->sensor.reading),
+                                        sensor->sensor.reading.unit, sensor->severity, temperature};
+    }
+  }
+  return cells;
+}
+
 class LineUnitsModel final : public QAbstractTableModel {
  public:
   using QAbstractTableModel::QAbstractTableModel;
 
-  // The same session again (each of a round's changes asks) keeps the rows
-  // and says their cells changed: a reset lays the whole table out anew.
+  // Reads every unit's cells again. The same session (each round asks) keeps
+  // the rows and tells the view only the cells that changed, neighbours in a
+  // row or a column as one range: a reset lays the whole table out anew, and
+  // a range over the whole table draws every cell again.
   void set(std::shared_ptr<LineMonitorState> line, client::TemperatureUnit temperature) {
-    if (line && line == line_ && temperature == temperature_ && rows_ == rowCount() && columns_ == columnCount()) {
-      if (rowCount() > 0) Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    std::vector<UnitCells> rows;
+    if (line) {
+      rows.reserve(line->uids.size());
+      for (const auto& uid : line->uids) rows.push_back(cells_of(*line, uid, temperature));
+    }
+    const int columns = line_unit_columns(line && line->sensors);
+    if (line && line == line_ && temperature == temperature_ && rows.size() == rows_.size() &&
+        columns == columns_) {
+      std::swap(rows, rows_);
+      tell_changed(rows);
       return;
     }
     ++resets_;
     beginResetModel();
     line_ = std::move(line);
     temperature_ = temperature;
-    rows_ = rowCount();
-    columns_ = columnCount();
+    rows_ = std::move(rows);
+    columns_ = columns;
     endResetModel();
   }
   int resets() const { return resets_; }
 
   int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() || !line_ ? 0 : static_cast<int>(line_->uids.size());
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
   }
-  int columnCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : line_unit_columns(line_ && line_->sensors);
-  }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : columns_; }
 
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     if (orientation != Qt::Horizontal) return {};
@@ -74,69 +150,83 @@ class LineUnitsModel final : public QAbstractTableModel {
 
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || index.row() >= rowCount()) return {};
-    const std::string& uid = line_->uids[static_cast<std::size_t>(index.row())];
-    const auto baseline = line_->baselines.find(uid);
-    const bool read = baseline != line_->baselines.end();
-    const bool answering = line_->answering(uid);
+    const UnitCells& cells = rows_[static_cast<std::size_t>(index.row())];
     switch (index.column()) {
       case 0:
-        if (role == SeverityCellRole) return static_cast<int>(line_->worst(uid));
-        if (role == Qt::AccessibleTextRole) return spoken(line_->worst(uid));
+        if (role == SeverityCellRole) return cells.worst;
+        if (role == Qt::AccessibleTextRole) return cells.spoken_worst;
         return {};
       case 1:
-        if (role == Qt::DisplayRole) return QString::fromStdString(line_->name(uid));
+        if (role == Qt::DisplayRole) return cells.name;
         return {};
-      case 2: {
-        const bool addressed = read && appmodel::has_dmx_address(baseline->second.config);
-        if (role == Qt::DisplayRole) {
-          if (!read) return em_dash();
-          return addressed ? QString::number(baseline->second.config.start_address) : LineMonitorBody::tr("no DMX");
-        }
-        if (role == Qt::AccessibleTextRole && !read) return LineMonitorBody::tr("Not read");
-        if (role == Qt::AccessibleTextRole && !addressed) return LineMonitorBody::tr("No DMX address");
+      case 2:
+        if (role == Qt::DisplayRole) return cells.address;
+        if (role == Qt::AccessibleTextRole && !cells.address_spoken.isEmpty()) return cells.address_spoken;
         return {};
-      }
       case 3:
         if (role == Qt::DisplayRole)
-          return answering ? LineMonitorBody::tr("answering") : LineMonitorBody::tr("not answering");
+          return cells.answering ? LineMonitorBody::tr("answering") : LineMonitorBody::tr("not answering");
         if (role == Qt::ForegroundRole)
-          return answering ? secondary_text(QPalette()) : severity_colour(SeverityColour::Fault);
-        if (role == Qt::DecorationRole && !answering)
+          return cells.answering ? secondary_text(QPalette()) : severity_colour(SeverityColour::Fault);
+        if (role == Qt::DecorationRole && !cells.answering)
           return symbol_icon(QStringLiteral("exclamationmark.triangle.fill"), severity_colour(SeverityColour::Fault));
         return {};
       case 4:
-        if (role == Qt::DisplayRole) return line_->events_of(uid);
+        if (role == Qt::DisplayRole) return cells.events;
         return {};
-      case 5: {
-        const auto worst = line_->worst_sensor(uid);
-        if (role == Qt::DisplayRole)
-          return worst ? QString::fromStdString(worst->sensor.display_name()) : em_dash();
-        if (role == Qt::ToolTipRole && worst) return QString::fromStdString(worst->sensor.display_name());
-        if (role == Qt::AccessibleTextRole && !worst) return LineMonitorBody::tr("None");
+      case 5:
+        if (role == Qt::DisplayRole) return cells.sensor.isEmpty() ? em_dash() : cells.sensor;
+        if (role == Qt::ToolTipRole && !cells.sensor.isEmpty()) return cells.sensor;
+        if (role == Qt::AccessibleTextRole && cells.sensor.isEmpty()) return LineMonitorBody::tr("None");
         if (role == Qt::ForegroundRole) return secondary_text(QPalette());
-        if (role == SparklineCellRole && worst)
-          return QVariant::fromValue(SparklineInputs{worst->trend, client::normal_band(worst->sensor.reading),
-                                                     worst->sensor.reading.unit, worst->severity, temperature_});
+        if (role == SparklineCellRole && cells.sparkline) return QVariant::fromValue(*cells.sparkline);
         return {};
-      }
       default:
         return {};
     }
   }
 
  private:
+  // The cells that differ from `before`: each row's changed columns from the
+  // first to the last, and rows below one another with the same columns, as
+  // one range each.
+  void tell_changed(const std::vector<UnitCells>& before) {
+    struct Range {
+      int top, bottom, left, right;
+    };
+    std::optional<Range> open;
+    auto tell = [this](const Range& r) { Q_EMIT dataChanged(index(r.top, r.left), index(r.bottom, r.right)); };
+    for (int row = 0; row < rowCount(); ++row) {
+      const UnitCells& now = rows_[static_cast<std::size_t>(row)];
+      const UnitCells& was = before[static_cast<std::size_t>(row)];
+      int left = -1;
+      int right = -1;
+      for (int column = 0; column < columns_; ++column) {
+        if (now.same_cell(was, column)) continue;
+        if (left < 0) left = column;
+        right = column;
+      }
+      if (left < 0) continue;
+      if (open && open->bottom == row - 1 && open->left == left && open->right == right) {
+        open->bottom = row;
+        continue;
+      }
+      if (open) tell(*open);
+      open = Range{row, row, left, right};
+    }
+    if (open) tell(*open);
+  }
+
   std::shared_ptr<LineMonitorState> line_;
   client::TemperatureUnit temperature_;
-  // The table's shape at the last reset.
-  int rows_ = 0;
-  int columns_ = 0;
+  std::vector<UnitCells> rows_;
+  int columns_ = line_unit_columns(false);
   int resets_ = 0;
 };
 
 QLabel* warning_label(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(parent);
+  auto* label = new WrappedLabel(parent);
   label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
   label->setText(QStringLiteral("\u26A0 ") + text);
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, severity_colour(SeverityColour::Fault, palette));

@@ -15,6 +15,7 @@
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
+#include "veltrix/ui/toolbox/wrapped_label.hpp"
 
 namespace veltrix::ui {
 
@@ -31,7 +32,7 @@ LoadBanner::LoadBanner(appmodel::AppModel& model, QWidget* parent) : QFrame(pare
   headline_ = new QLabel(this);
   headline_->setTextFormat(Qt::PlainText);
   scale_font(headline_, ScaledFont{TextStyle::Body, QFont::DemiBold, false, true});
-  detail_ = new QLabel(this);
+  detail_ = new WrappedLabel(this);
   detail_->setTextFormat(Qt::PlainText);
   detail_->setWordWrap(true);
   scale_font(detail_, ScaledFont{TextStyle::Callout});

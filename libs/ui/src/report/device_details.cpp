@@ -14,6 +14,7 @@
 #include "veltrix/ui/report/field_cell.hpp"
 #include "veltrix/ui/toolbox/plain_label.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/wrapped_label.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -126,7 +127,7 @@ FieldCell* cell_widget(const DetailCell& cell, bool spans, QWidget* parent) {
 }
 
 QLabel* link_text(const LinkRow& row, const OpenUrl& open_url, QWidget* parent) {
-  auto* text = new QLabel(parent);
+  auto* text = new WrappedLabel(parent);
   text->setObjectName(QStringLiteral("linkText"));
   text->setWordWrap(true);
   if (!row.link) {

@@ -12,6 +12,7 @@
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
+#include "veltrix/ui/toolbox/wrapped_label.hpp"
 
 namespace veltrix::ui {
 
@@ -40,7 +41,7 @@ UniverseFindingRow::UniverseFindingRow(const findings::assess::Finding& finding,
   row->addWidget(dot, 0, Qt::AlignTop);
   dot->setContentsMargins(0, 4, 0, 0);
   dot->setFixedSize(SeverityDot::kSide, SeverityDot::kSide + 4);
-  auto* text = new QLabel(QString::fromStdString(finding.text), this);
+  auto* text = new WrappedLabel(QString::fromStdString(finding.text), this);
   text->setObjectName(QStringLiteral("findingText"));
   text->setTextFormat(Qt::PlainText);
   text->setWordWrap(true);

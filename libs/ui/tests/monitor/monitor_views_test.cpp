@@ -20,10 +20,16 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QScrollBar>
+#include <QtGui/QStandardItemModel>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTableView>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "monitor/monitor_records.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
@@ -35,6 +41,7 @@
 #include "veltrix/ui/monitor/sensor_trend_chart.hpp"
 #include "veltrix/ui/monitor/session_summary_view.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size.hpp"
 
 namespace veltrix::ui {
@@ -343,6 +350,61 @@ TEST(TrendChartView, TheAxesNumbersAreWholeAtEveryTextSize) {
   }
 }
 
+// The monitor's tables draw their plain cells as the style would, from text
+// laid out once: the same table drawn by the plain delegate and by the
+// monitor's is the same picture (secondary and coloured text, an icon, an
+// elided name, a selected row), sized alike, and drawing or sizing it again
+// lays out no text.
+TEST(MonitorCells, TextCellsDrawAndSizeAsTheStyleDoesFromKeptText) {
+  QStandardItemModel cells(3, 3);
+  const QString names[] = {"Unit 1", "A unit with a name far too long for its column", "Unit 3"};
+  for (int row = 0; row < 3; ++row) {
+    cells.setItem(row, 0, new QStandardItem(names[row]));
+    auto* answer = new QStandardItem(row == 1 ? "not answering" : "answering");
+    answer->setData(row == 1 ? severity_colour(SeverityColour::Fault) : secondary_text(QPalette()), Qt::ForegroundRole);
+    if (row == 1)
+      answer->setData(symbol_icon(QStringLiteral("exclamationmark.triangle.fill"), severity_colour(SeverityColour::Fault)),
+                      Qt::DecorationRole);
+    cells.setItem(row, 1, answer);
+    cells.setItem(row, 2, new QStandardItem(QString::number(row * 7)));
+  }
+  auto table = [&](bool monitor) {
+    auto view = std::make_unique<QTableView>();
+    view->setModel(&cells);
+    if (monitor) view->setItemDelegate(new MonitorCellDelegate(view.get()));
+    view->setWordWrap(false);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->horizontalHeader()->resizeSection(0, 90);
+    view->resize(400, 160);
+    view->show();
+    view->selectRow(2);
+    QCoreApplication::processEvents();
+    return view;
+  };
+  auto plain = table(false);
+  auto monitor = table(true);
+  const QImage expected = plain->viewport()->grab().toImage();
+  const QImage drawn = monitor->viewport()->grab().toImage();
+  EXPECT_EQ(drawn, expected);
+  auto* delegate = static_cast<MonitorCellDelegate*>(monitor->itemDelegate());
+  const int layouts = delegate->text_layouts();
+  EXPECT_GT(layouts, 0);
+  EXPECT_EQ(monitor->viewport()->grab().toImage(), expected);
+  EXPECT_EQ(delegate->text_layouts(), layouts) << "drawn again from the kept text";
+  // Sized as the style sizes them, and asked of the style once.
+  auto sized = [](QTableView& view, int column) {
+    return static_cast<QAbstractItemView&>(view).sizeHintForColumn(column);
+  };
+  for (int column = 0; column < 3; ++column) EXPECT_EQ(sized(*monitor, column), sized(*plain, column)) << column;
+  const int sizes = delegate->size_layouts();
+  for (int column = 0; column < 3; ++column) sized(*monitor, column);
+  EXPECT_EQ(delegate->size_layouts(), sizes);
+  cells.item(0, 0)->setText("Unit one");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(monitor->viewport()->grab().toImage(), plain->viewport()->grab().toImage());
+  EXPECT_EQ(delegate->text_layouts(), layouts + 1) << "only the changed text laid out";
+}
+
 TEST(SensorSparklineView, TheBandShowsAndTheLineBreaksAtAGap) {
   SensorSparkline line;
   line.resize(200, 40);
@@ -454,7 +516,9 @@ TEST(LineMonitorBodyView, TablesEveryUnitAndNamesTheSilentOnes) {
 
   // A unit that takes no DMX reports 0xFFFF: it reads as such, not as a number.
   auto unaddressed = line_of(2, true);
-  unaddressed->baselines.begin()->second.config.start_address = 0xFFFF;
+  auto no_address = std::make_shared<findings::snapshot::DiagnosticSnapshot>(*unaddressed->baselines.begin()->second);
+  no_address->config.start_address = 0xFFFF;
+  unaddressed->baselines.begin()->second = no_address;
   body.set_line(unaddressed);
   const QModelIndex no_dmx = body.units()->model()->index(0, 2);
   EXPECT_EQ(no_dmx.data().toString(), "no DMX") << "not \"65535\"";
@@ -512,6 +576,59 @@ TEST(LineMonitorBodyView, FollowsARoundsChangesOnceInTheTurnAfter) {
   EXPECT_TRUE(body.not_answering()->isVisible());
   EXPECT_TRUE(body.not_answering()->text().endsWith("Not answering: Unit 1"));
   EXPECT_EQ(body.failed_texts(), QStringList{"7FF1:000000FF did not answer"}) << "kept from the start";
+}
+
+// A round tells the table only the cells it changed: a unit's new events
+// are that one cell, two such units in a row one range, and a round that
+// changes nothing tells it nothing. None of them resets the table.
+TEST(LineMonitorBodyView, ARoundTellsTheTableOnlyTheCellsItChanged) {
+  LineMonitorBody body;
+  body.resize(900, 600);
+  body.show();
+  auto line = line_of(5, false);
+  body.set_line(line);
+  QCoreApplication::processEvents();
+  const QAbstractItemModel* table = body.units()->model();
+  QSignalSpy changed(table, &QAbstractItemModel::dataChanged);
+  QSignalSpy reset(table, &QAbstractItemModel::modelReset);
+  using Cells = std::pair<std::pair<int, int>, std::pair<int, int>>;  // top left, bottom right
+  auto told = [&] {
+    std::vector<Cells> out;
+    for (const auto& args : changed) {
+      const auto from = args[0].value<QModelIndex>();
+      const auto to = args[1].value<QModelIndex>();
+      out.push_back({{from.row(), from.column()}, {to.row(), to.column()}});
+    }
+    changed.clear();
+    return out;
+  };
+  auto round = [&](std::vector<int> with_events) {
+    std::vector<tasks::poll::LineEvent> events;
+    for (int unit : with_events) events.push_back(rec::line_event(line->uids[static_cast<std::size_t>(unit)], tasks::poll::DeviceBack{}));
+    line->add_events(events);
+    line->set_polls(line->polls() + 1);
+    QCoreApplication::processEvents();
+  };
+
+  round({1, 3});  // units 2 and 4: two cells apart
+  EXPECT_EQ(told(), (std::vector<Cells>{{{1, 4}, {1, 4}}, {{3, 4}, {3, 4}}}));
+  EXPECT_EQ(table->index(1, 4).data().toInt(), 1);
+  EXPECT_EQ(table->index(2, 4).data().toInt(), 0);
+
+  round({});  // a poll that changes no cell
+  EXPECT_EQ(told(), std::vector<Cells>{});
+
+  round({1, 2});  // neighbours: one range
+  EXPECT_EQ(told(), (std::vector<Cells>{{{1, 4}, {2, 4}}}));
+  EXPECT_EQ(table->index(1, 4).data().toInt(), 2);
+
+  std::map<std::string, tasks::poll::LeanSample> latest;
+  for (const auto& uid : line->uids) latest[uid] = rec::sample(1000, uid != line->uids[4]);
+  line->set_latest(latest);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(told(), (std::vector<Cells>{{{4, 0}, {4, 3}}})) << "its dot to its answer, in one range";
+  EXPECT_EQ(table->index(4, 3).data().toString(), "not answering");
+  EXPECT_EQ(reset.count(), 0);
 }
 
 TEST(SummarySheets, ShowTheirParts) {

@@ -45,6 +45,7 @@ class LineMonitorState : public LoopState {
   using LineEvent = tasks::poll::LineEvent;
   using Severity = findings::assess::Severity;
   using Summary = tasks::monitor::LineSummary;
+  using Snapshot = client::SnapshotCache::Snapshot;
   using SamplesByUid = std::map<std::string, Sample>;
   using HistoryByUid = std::map<std::string, std::vector<Sample>>;
 
@@ -64,14 +65,18 @@ class LineMonitorState : public LoopState {
 
   // From the engine's start: the units in its order (a UID the engine gave
   // twice keeps both places, so samples still pair by place, and its first
-  // baseline), started at `started_at`.
+  // baseline), started at `started_at`. A start passed as an rvalue gives
+  // its baselines over rather than being copied; the model shares them.
   LineMonitorState(const session::LineStart& start, std::chrono::milliseconds interval,
+                   bool sensors, std::chrono::system_clock::time_point started_at,
+                   QObject* parent = nullptr);
+  LineMonitorState(session::LineStart&& start, std::chrono::milliseconds interval,
                    bool sensors, std::chrono::system_clock::time_point started_at,
                    QObject* parent = nullptr);
 
   // Fixed at the start.
   std::vector<std::string> uids;
-  std::map<std::string, findings::snapshot::DiagnosticSnapshot> baselines;
+  std::map<std::string, Snapshot> baselines;  // never null
   std::vector<text::Sentence> failed;  // units the start could not read
   bool sensors = false;                             // polls read sensor values
   std::optional<std::uint16_t> universe;            // none on a single line

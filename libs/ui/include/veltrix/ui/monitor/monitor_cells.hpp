@@ -3,8 +3,12 @@
 // SeverityCellRole holds a severity) and a sparkline (a cell whose
 // SparklineCellRole holds SparklineInputs), drawn by MonitorCellDelegate;
 // every other cell is drawn as usual. Secondary text comes from a cell's
-// foreground role.
+// foreground role. A cell's one line of text is laid out once for its font
+// and width and kept (QStaticText): the style lays it out twice on every
+// paint, and a line's tables are painted again each round.
 
+#include <QtCore/QHash>
+#include <QtGui/QStaticText>
 #include <QtWidgets/QStyledItemDelegate>
 
 #include "veltrix/ui/monitor/sensor_sparkline.hpp"
@@ -24,6 +28,37 @@ class MonitorCellDelegate final : public QStyledItemDelegate {
   using QStyledItemDelegate::QStyledItemDelegate;
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
+  // The style's size for the cell, kept by what it depends on (a table sizes
+  // its columns from every row's on each refresh).
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  // How many texts were laid out, and sizes asked of the style, rather than
+  // taken from those kept, since it was made.
+  int text_layouts() const { return text_layouts_; }
+  int size_layouts() const { return size_layouts_; }
+
+ private:
+  // The font's key, worked out once for each new font.
+  const QString& font_key(const QFont& font) const;
+  // A plain cell: the style draws its background, selection and icon, the
+  // kept text its line.
+  void paint_text_cell(QPainter* painter, QStyleOptionViewItem& option) const;
+
+  // The cell's line as drawn at a width, in a font.
+  struct KeptText {
+    QStaticText text;
+    QSizeF size;
+  };
+  // Kept by font, width and text (sizes by font, text and icon); each
+  // emptied whole when it reaches kKeptTexts (a table shows a few hundred
+  // cells).
+  static constexpr int kKeptTexts = 2048;
+  mutable QHash<QString, KeptText> texts_;
+  mutable QHash<QString, QSize> sizes_;
+  mutable QFont last_font_;
+  mutable QString last_font_key_;
+  mutable int text_layouts_ = 0;
+  mutable int size_layouts_ = 0;
 };
 
 // A read-only table without sorting or selection, with the cell delegate,

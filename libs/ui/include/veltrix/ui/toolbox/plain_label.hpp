@@ -1,22 +1,24 @@
 #pragma once
 // A label of the report: plain text (never rich text: names, notes and
 // problems come from units and model files), in a scaled font, optionally in
-// the secondary colour, optionally wrapping.
+// the secondary colour, optionally wrapping (a WrappedLabel, which
+// remembers its heights: the report's layouts ask them again and again as
+// its parts appear).
 
 #include <QtWidgets/QLabel>
 
 #include "veltrix/ui/toolbox/sheet_formats.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
+#include "veltrix/ui/toolbox/wrapped_label.hpp"
 
 namespace veltrix::ui {
 
 inline QLabel* plain_label(const QString& text, ScaledFont font, QWidget* parent,
                            bool secondary = false, bool wraps = false) {
-  auto* label = new QLabel(parent);
+  QLabel* label = wraps ? new WrappedLabel(parent) : new QLabel(parent);
   label->setTextFormat(Qt::PlainText);
   label->setText(text);
-  label->setWordWrap(wraps);
   scale_font(label, font);
   if (secondary) use_secondary_text(label);
   return label;
