@@ -31,6 +31,17 @@ struct InWindow {
   }
 };
 
+// A spin box's whole option with both arrow buttons, as the box draws itself.
+QStyleOptionSpinBox spin_box_option(QSpinBox* box) {
+  QStyleOptionSpinBox numbers;
+  numbers.initFrom(box);
+  numbers.rect = box->rect();
+  numbers.subControls = QStyle::SC_All;
+  numbers.buttonSymbols = QAbstractSpinBox::UpDownArrows;
+  numbers.frame = true;
+  return numbers;
+}
+
 TEST(TextScaleStyle, IndicatorsBesideTextFollowItsScaleAndIconsAndScrollBarsDoNot) {
   TextScaleStyle style(QStringLiteral("Fusion"));
   const std::unique_ptr<QStyle> desktop(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -114,12 +125,7 @@ TEST(TextScaleStyle, ComboArrowsAndSpinButtonsGrowBesideTheirText) {
 
     InWindow<QSpinBox> spin(scale, &style);
     spin.widget->resize(160, 40);
-    QStyleOptionSpinBox numbers;
-    numbers.initFrom(spin.widget);
-    numbers.rect = spin.widget->rect();
-    numbers.subControls = QStyle::SC_All;
-    numbers.buttonSymbols = QAbstractSpinBox::UpDownArrows;
-    numbers.frame = true;
+    const QStyleOptionSpinBox numbers = spin_box_option(spin.widget);
     for (const QStyle::SubControl button : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
       const QRect shown = style.subControlRect(QStyle::CC_SpinBox, &numbers, button, spin.widget);
       const QRect at_one = desktop->subControlRect(QStyle::CC_SpinBox, &numbers, button, spin.widget);
@@ -238,12 +244,7 @@ TEST(TextScaleStyle, ComboAndSpinArrowsAreDrawnAtTheTextScale) {
     EXPECT_GE(glyph.width(), 14) << "the desktop's 8-pixel arrow beside text twice as large";
     EXPECT_GT(glyph.width(), glyph.height()) << "pointing down: wider than deep";
 
-    QStyleOptionSpinBox numbers;
-    numbers.initFrom(spin.widget);
-    numbers.rect = spin.widget->rect();
-    numbers.subControls = QStyle::SC_All;
-    numbers.buttonSymbols = QAbstractSpinBox::UpDownArrows;
-    numbers.frame = true;
+    const QStyleOptionSpinBox numbers = spin_box_option(spin.widget);
     const QImage picture = drawn(spin.widget);
     for (const QStyle::SubControl button : {QStyle::SC_SpinBoxUp, QStyle::SC_SpinBoxDown}) {
       SCOPED_TRACE(button == QStyle::SC_SpinBoxUp ? "up" : "down");
