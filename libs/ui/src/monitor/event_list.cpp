@@ -21,6 +21,14 @@ void EventListModel::set_rows(std::vector<EventRowData> rows) {
   endResetModel();
 }
 
+void EventListModel::append_rows(std::vector<EventRowData> rows) {
+  if (rows.empty()) return;
+  const int first = static_cast<int>(rows_.size());
+  beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+  rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+  endInsertRows();
+}
+
 int EventListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }

@@ -1,6 +1,7 @@
 #include "veltrix/ui/monitor/line_summary_view.hpp"
 
 #include <QtCore/QAbstractTableModel>
+#include <QtCore/QMetaObject>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QHBoxLayout>
@@ -89,7 +90,7 @@ class UnitSummaryModel final : public QAbstractTableModel {
 
 LineSummaryView::LineSummaryView(LineSummary summary, std::shared_ptr<appmodel::LineMonitorState> line,
                                  client::TemperatureUnit temperature, QWidget* parent)
-    : QDialog(parent), summary_(std::move(summary)), line_(std::move(line)) {
+    : QDialog(parent), summary_(std::move(summary)), line_(std::move(line)), temperature_(temperature) {
   setWindowTitle(tr("Line summary"));
   const double scale = text_scale_of(parent);
   setFixedWidth(static_cast<int>(680 * scale));
@@ -152,19 +153,33 @@ LineSummaryView::LineSummaryView(LineSummary summary, std::shared_ptr<appmodel::
     use_secondary_text(none);
     layout->addWidget(none);
   } else {
-    auto* model = new EventListModel(this);
-    std::vector<EventRowData> rows;
-    const double since = static_cast<double>(summary_.started_ms) / 1000.0;
-    for (const auto& event : summary_.events)
-      rows.push_back(line_event_row(event, name(event.uid.to_string()), since, temperature));
-    model->set_rows(std::move(rows));
-    QListView* list = make_event_list(model, this);
+    events_ = new EventListModel(this);
+    add_events();
+    QListView* list = make_event_list(events_, this);
     list->setMinimumHeight(120);
     list->setMaximumHeight(240);
     layout->addWidget(list);
   }
 
   add_close_row(this, layout);
+}
+
+bool LineSummaryView::settled() const { return added_ == summary_.events.size(); }
+
+void LineSummaryView::add_events() {
+  if (!events_ || settled()) return;
+  const std::size_t end = std::min(summary_.events.size(), added_ + kEventsPerTurn);
+  std::vector<EventRowData> rows;
+  rows.reserve(end - added_);
+  const double since = static_cast<double>(summary_.started_ms) / 1000.0;
+  for (; added_ < end; ++added_) {
+    const auto& event = summary_.events[added_];
+    const std::string uid = event.uid.to_string();
+    rows.push_back(line_event_row(event, QString::fromStdString(line_ ? line_->name(uid) : uid), since,
+                                  temperature_));
+  }
+  events_->append_rows(std::move(rows));
+  if (!settled()) QMetaObject::invokeMethod(this, [this] { add_events(); }, Qt::QueuedConnection);
 }
 
 }  // namespace veltrix::ui

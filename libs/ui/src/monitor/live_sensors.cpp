@@ -40,6 +40,25 @@ struct LiveRow {
   SparklineInputs trend;
 
   friend bool operator==(const LiveRow&, const LiveRow&) = default;
+
+  // Whether the row shows `column` as `other` does.
+  bool same_cell(const LiveRow& other, int column) const {
+    switch (column) {
+      case 0:
+        return severity == other.severity;
+      case 1:
+        return sensor.display_name() == other.sensor.display_name();
+      case 2:
+        return now == other.now && sensor.reading.unit == other.sensor.reading.unit;
+      case 3:
+      case 4:
+        return sensor == other.sensor;
+      case 5:
+        return trend == other.trend;
+      default:
+        return true;
+    }
+  }
 };
 
 std::vector<LiveRow> live_rows(const MonitorState& state, client::TemperatureUnit temperature) {
@@ -63,10 +82,19 @@ class LiveSensorsModel final : public QAbstractTableModel {
   using QAbstractTableModel::QAbstractTableModel;
 
   // Rows the table shows already reset nothing (a reset redraws and lays out
-  // the whole table, and loses its selection).
+  // the whole table, and loses its selection). The same sensors in the same
+  // unit and language (each poll asks) keep the rows and tell the view only
+  // the cells that changed.
   void set(std::vector<LiveRow> rows, bool responding, client::TemperatureUnit temperature) {
     std::string locale = current_locale_tag();
     if (rows == rows_ && responding == responding_ && temperature == temperature_ && locale == locale_) return;
+    if (temperature == temperature_ && locale == locale_ && same_sensors(rows)) {
+      const bool answer_changed = responding != responding_;
+      responding_ = responding;
+      std::swap(rows, rows_);
+      tell_changed(rows, answer_changed);
+      return;
+    }
     ++resets_;
     beginResetModel();
     locale_ = std::move(locale);
@@ -132,6 +160,29 @@ class LiveSensorsModel final : public QAbstractTableModel {
   }
 
  private:
+  bool same_sensors(const std::vector<LiveRow>& rows) const {
+    return std::equal(rows.begin(), rows.end(), rows_.begin(), rows_.end(),
+                      [](const LiveRow& a, const LiveRow& b) { return a.sensor.id() == b.sensor.id(); });
+  }
+
+  // Each row's changed cells as one range from its first to its last; the
+  // "Now" column whole when the fixture stopped or started answering (its
+  // colour and tooltip say so).
+  void tell_changed(const std::vector<LiveRow>& before, bool answer_changed) {
+    for (int row = 0; row < rowCount(); ++row) {
+      const LiveRow& now = rows_[static_cast<std::size_t>(row)];
+      const LiveRow& was = before[static_cast<std::size_t>(row)];
+      int left = -1;
+      int right = -1;
+      for (int column = 0; column < columnCount(); ++column) {
+        if (now.same_cell(was, column) && !(answer_changed && column == 2)) continue;
+        if (left < 0) left = column;
+        right = column;
+      }
+      if (left >= 0) Q_EMIT dataChanged(index(row, left), index(row, right));
+    }
+  }
+
   std::vector<LiveRow> rows_;
   bool responding_ = true;
   client::TemperatureUnit temperature_;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QEvent>
+#include <QtTest/QSignalSpy>
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
@@ -284,6 +285,65 @@ TEST_F(MonitorViewTest, TheSensorsTableTakesOnlyRowsItDoesNotShowYet) {
   sensors->set_temperature(client::TemperatureUnit(client::TemperatureUnit::Fahrenheit));
   EXPECT_EQ(sensors->table_resets(), resets + 1);
   EXPECT_EQ(sensors->table()->model()->rowCount(), 2);
+}
+
+// Each poll of the same sensors keeps the table's rows and tells it only
+// the cells that changed, a row's changed cells as one range: a reset lays
+// the whole table out again and draws every cell.
+TEST_F(MonitorViewTest, APollOfTheSameSensorsTellsOnlyTheChangedCells) {
+  auto mine = unit_session(kUnit);
+  model.monitor_model().set_monitor(mine);
+  QCoreApplication::processEvents();
+  LiveSensors* sensors = view.sensors();
+  QAbstractItemModel* table = sensors->table()->model();
+  ASSERT_EQ(table->rowCount(), 2);
+  const int resets = sensors->table_resets();
+  QSignalSpy reset(table, &QAbstractItemModel::modelReset);
+  QSignalSpy changed(table, &QAbstractItemModel::dataChanged);
+  using Cells = std::pair<std::pair<int, int>, std::pair<int, int>>;
+  auto told = [&] {
+    std::vector<Cells> out;
+    for (const auto& args : changed) {
+      const auto from = args[0].value<QModelIndex>();
+      const auto to = args[1].value<QModelIndex>();
+      out.push_back({{from.row(), from.column()}, {to.row(), to.column()}});
+    }
+    changed.clear();
+    return out;
+  };
+  using findings::assess::Severity;
+  const std::uint64_t start = mine->baseline()->taken_at_unix_ms;
+  mine->add_sample(rec::sample(start + 2000, true, {rec::sensor(0, 1, 41, Severity::Ok), rec::sensor(0, 2, 30, Severity::Ok)}));
+  mine->set_polls(1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(table->index(0, 2).data().toString().trimmed(), "41");
+  EXPECT_EQ(table->index(1, 2).data().toString().trimmed(), "30");
+  const auto first = told();
+  ASSERT_FALSE(first.empty());
+  for (const auto& [from, to] : first) {
+    EXPECT_EQ(from.first, to.first) << "one row's cells in a range";
+    EXPECT_GE(from.second, 2) << "the name and the dot stay";
+  }
+
+  mine->set_polls(2);  // nothing any cell shows
+  QCoreApplication::processEvents();
+  EXPECT_EQ(told(), std::vector<Cells>{});
+
+  mine->add_sample(rec::sample(start + 4000, true, {rec::sensor(0, 1, 41, Severity::Ok), rec::sensor(0, 2, 35, Severity::Ok)}));
+  QCoreApplication::processEvents();
+  const auto second = told();
+  ASSERT_FALSE(second.empty());
+  EXPECT_EQ(second, (std::vector<Cells>{{{0, 5}, {0, 5}}, {{1, 2}, {1, 5}}}))
+      << "the Lamp's trend alone, the Base's reading to its trend";
+  EXPECT_EQ(table->index(1, 2).data().toString().trimmed(), "35");
+
+  mine->set_latest(rec::sample(start + 6000, false));
+  mine->add_sample(rec::sample(start + 6000, false));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(sensors->table()->model()->index(0, 2).data(Qt::ToolTipRole).isValid()) << "not responding now";
+  EXPECT_FALSE(told().empty());
+  EXPECT_EQ(reset.count(), 0);
+  EXPECT_EQ(sensors->table_resets(), resets);
 }
 
 TEST_F(MonitorViewTest, ASummaryOpensItsSheetWithoutAClick) {

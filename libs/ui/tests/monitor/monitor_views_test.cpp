@@ -667,5 +667,54 @@ TEST(SummarySheets, ShowTheirParts) {
   EXPECT_EQ(line_sheet.findChild<QTableView*>()->model()->index(0, 1).data().toString(), "7FF1:00000042");
 }
 
+// A long line's sheet opens with its first events and takes the rest a
+// batch per turn of the event loop, never more, until it holds every one in
+// the summary's order, each as it is written when built at once.
+TEST(SummarySheets, ALongLinesEventsComeABatchPerTurn) {
+  auto line = line_of(64, false);
+  mon::LineSummary summary;
+  summary.polls = 4;
+  summary.duration_ms = 1'000;
+  summary.started_ms = 1'000'000;
+  for (const auto& uid : line->uids) {
+    mon::SessionSummary unit;
+    unit.uid = *rdm::Uid::parse(uid);
+    summary.fixtures.push_back(unit);
+    for (int i = 0; i < 3; ++i)
+      summary.events.push_back(rec::line_event(uid, tasks::poll::DeviceBack{}, 1'001'000 + 500 * static_cast<std::uint64_t>(i)));
+  }
+  ASSERT_GT(summary.events.size(), 2 * LineSummaryView::kEventsPerTurn);
+  const TemperatureUnit celsius;
+  LineSummaryView sheet(summary, line, celsius);
+  sheet.show();
+  auto* list = sheet.findChild<QListView*>();
+  ASSERT_TRUE(list);
+  QAbstractItemModel* events = list->model();
+  const auto first = static_cast<std::size_t>(events->rowCount());
+  EXPECT_GT(first, 0U) << "the first events at once";
+  EXPECT_LE(first, LineSummaryView::kEventsPerTurn);
+  EXPECT_FALSE(sheet.settled());
+  EXPECT_EQ(sheet.findChild<QTableView*>()->model()->rowCount(), 64) << "every unit's row from the start";
+
+  QSignalSpy inserted(events, &QAbstractItemModel::rowsInserted);
+  for (int turn = 0; turn < 50 && !sheet.settled(); ++turn) QCoreApplication::processEvents();
+  ASSERT_TRUE(sheet.settled());
+  for (const auto& args : inserted) {
+    const int from = args[1].toInt();
+    const int to = args[2].toInt();
+    EXPECT_LE(static_cast<std::size_t>(to - from + 1), LineSummaryView::kEventsPerTurn);
+  }
+  ASSERT_EQ(static_cast<std::size_t>(events->rowCount()), summary.events.size());
+  for (std::size_t i = 0; i < summary.events.size(); ++i) {
+    const auto& event = summary.events[i];
+    const EventRowData at_once = line_event_row(event, QString::fromStdString(line->name(event.uid.to_string())),
+                                                static_cast<double>(summary.started_ms) / 1000.0, celsius);
+    const QModelIndex row = events->index(static_cast<int>(i), 0);
+    EXPECT_EQ(row.data().toString(), at_once.text) << i;
+    EXPECT_EQ(row.data(EventListModel::TimeRole).toString(), at_once.time) << i;
+    EXPECT_EQ(row.data(EventListModel::NameRole).toString(), at_once.name) << i;
+  }
+}
+
 }  // namespace monitor_views_test
 }  // namespace veltrix::ui

@@ -29,6 +29,8 @@ class EventListModel final : public QAbstractListModel {
   enum Role { SeverityRole = Qt::UserRole + 1, TimeRole, NameRole };
   using QAbstractListModel::QAbstractListModel;
   void set_rows(std::vector<EventRowData> rows);
+  // `rows` after the ones shown, told as inserted (the rows above keep their place).
+  void append_rows(std::vector<EventRowData> rows);
   const std::vector<EventRowData>& rows() const { return rows_; }
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
