@@ -51,6 +51,7 @@
 #include "veltrix/ui/repair/template_sheet.hpp"
 #include "veltrix/ui/rig/universe_report_view.hpp"
 #include "veltrix/ui/shell/command_menus.hpp"
+#include "veltrix/ui/shell/refresh_later.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 #include "veltrix/ui/shell/window_table.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
@@ -159,10 +160,13 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
                 &appmodel::RepairModel::compare_window_request, QStringLiteral("compare"));
 
   using M = appmodel::AppModel;
+  // The toolbar follows the model once per turn, after all of the turn's
+  // changes (a read sets busy and the selection in turn).
+  toolbar_later_ = new RefreshLater(this, [this] { refresh_toolbar(); });
   for (auto signal : {&M::connection_changed, &M::busy_changed, &M::selected_uid_changed})
-    connect(&model_, signal, this, &ContentView::refresh_toolbar);
-  connect(&model_.output_model(), &appmodel::OutputModel::identifying_changed, this,
-          &ContentView::refresh_toolbar);
+    connect(&model_, signal, toolbar_later_, &RefreshLater::ask);
+  connect(&model_.output_model(), &appmodel::OutputModel::identifying_changed, toolbar_later_,
+          &RefreshLater::ask);
   for (auto signal : {&M::selected_universe_changed, &M::shows_line_changed,
                       &M::rig_connection_changed, &M::fixtures_changed, &M::selected_uid_changed,
                       &M::connection_changed, &M::universes_changed})
@@ -348,6 +352,7 @@ void ContentView::build_sheets() {
 }
 
 void ContentView::refresh_toolbar() {
+  ++toolbar_refreshes_;
   const auto& selected = model_.selected_uid();
   const ToolbarFacts facts{model_.connection(), model_.busy(), selected.has_value(),
                            selected && model_.output_model().identifying().contains(*selected)};

@@ -2,6 +2,8 @@
 
 #include "veltrix/ui/report/report_view.hpp"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QMetaObject>
 #include <QtCore/QTimer>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QVBoxLayout>
@@ -82,17 +84,40 @@ ReportView::ReportView(std::function<void(const QString&)> open_help, QWidget* p
 
 bool ReportView::viewportEvent(QEvent* event) {
   const bool handled = QScrollArea::viewportEvent(event);
-  if (event->type() == QEvent::Resize) tell_header_room();
+  // A resize while the room is being told (the page grown past the view,
+  // its scroll bar come) is read there, once the layout is done.
+  if (event->type() == QEvent::Resize && !telling_room_) ask_header_room();
   return handled;
+}
+
+void ReportView::ask_header_room() {
+  if (header_room_asked_) return;
+  header_room_asked_ = true;
+  // Posted at the normal priority, so it runs before the paint Qt posts
+  // for the resize and no frame shows the header at its old room.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (header_room_asked_) tell_header_room();
+      },
+      Qt::QueuedConnection);
 }
 
 // The inside's width less what the page's margins and the header's box take
 // beside the header (known once the header is laid out in sight).
 void ReportView::tell_header_room() {
+  header_room_asked_ = false;
   if (!header_->isVisible()) return;
+  ++header_room_layouts_;
+  telling_room_ = true;
   page_->layout()->activate();
-  if (page_->width() >= header_->width())
-    header_->set_room(viewport()->width() - (page_->width() - header_->width()));
+  telling_room_ = false;
+  if (page_->width() < header_->width()) return;
+  const int columns = header_->fact_columns();
+  header_->set_room(viewport()->width() - (page_->width() - header_->width()));
+  // The facts moved to other columns: laid out before this turn's paint,
+  // which Qt posted with the resize, so no frame shows them as they were.
+  if (header_->fact_columns() != columns) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 ReportSection* ReportView::add_section(ReportPart part, const char* name) {
@@ -270,7 +295,7 @@ void ReportView::set_inputs(ReportInputs inputs) {
     // The header and the first part this turn, each later part in a turn of its own.
     run_steps(1);
   }
-  tell_header_room();
+  ask_header_room();
 }
 
 void ReportView::run_steps(std::size_t count) {

@@ -17,7 +17,9 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSplitter>
+#include <QtWidgets/QToolButton>
 #include <filesystem>
+#include <functional>
 
 #include "monitor/monitor_records.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
@@ -248,6 +250,37 @@ TEST_F(ContentViewTest, EmptyStatePanelOnAnIdleConnectedEmptyLine) {
   EXPECT_EQ(placeholder->title(), QStringLiteral("Select a fixture"));
   model.set_connection(Connection::waiting("DMX USB PRO"));
   EXPECT_EQ(placeholder->title(), QStringLiteral("Not connected"));
+}
+
+// The toolbar follows the model once per turn of the event loop, after all
+// of the turn's changes: a read sets busy and clears it, the selection moves.
+TEST_F(ContentViewTest, TheToolbarFollowsTheModelOncePerTurn) {
+  const std::string a = "7FF1:00000001";
+  model.set_connection(Connection::connected("Simulator"));
+  model.set_fixtures({unit(a)});
+  model.set_selected_uid(a);
+  QCoreApplication::processEvents();
+  auto* snapshot = find_named<QToolButton>(view.get(), QStringLiteral("toolbarSnapshot"));
+  ASSERT_NE(snapshot, nullptr);
+  ASSERT_TRUE(snapshot->isEnabled());
+  struct Turn {
+    const char* what;
+    std::function<void()> changes;
+    bool snapshot_enabled;
+  };
+  for (const Turn& turn : std::vector<Turn>{
+           {"busy, then clear, then busy", [&] { model.set_busy(true); model.set_busy(false); model.set_busy(true); }, false},
+           {"clear and the selection away and back", [&] {
+              model.set_busy(false);
+              model.set_selected_uid(std::nullopt);
+              model.set_selected_uid(a);
+            }, true}}) {
+    const int before = view->toolbar_refreshes();
+    turn.changes();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->toolbar_refreshes() - before, 1) << turn.what;
+    EXPECT_EQ(snapshot->isEnabled(), turn.snapshot_enabled) << turn.what;
+  }
 }
 
 // At the largest text size the fixture list takes the width its text asks

@@ -171,6 +171,7 @@ TEST_F(SidebarViewTest, SelectionBothWaysAndTheToolbar) {
   EXPECT_EQ(model.selected_uid(), b);
   EXPECT_EQ(view->windowTitle(), QStringLiteral("Robe Spiider"));
   EXPECT_EQ(view->subtitle(), QString::fromStdString(b));
+  QCoreApplication::processEvents();  // the toolbar follows in the next turn
   snapshot = veltrix::testing::find_named<QToolButton>(view.get(), QStringLiteral("toolbarSnapshot"));
   EXPECT_TRUE(snapshot->isEnabled());
   // The model moves the selection: the list follows.
@@ -182,6 +183,7 @@ TEST_F(SidebarViewTest, SelectionBothWaysAndTheToolbar) {
   EXPECT_TRUE(model.shows_line());
   EXPECT_EQ(model.selected_uid(), std::nullopt);
   model.set_busy(true);
+  QCoreApplication::processEvents();
   for (const char* name : {"toolbarRediscover", "toolbarSnapshot", "toolbarIdentify"})
     EXPECT_FALSE(veltrix::testing::find_named<QToolButton>(view.get(), QString::fromLatin1(name))->isEnabled()) << name;
   EXPECT_TRUE(veltrix::testing::find_named<QToolButton>(view.get(), QStringLiteral("toolbarDisconnect"))->isEnabled());

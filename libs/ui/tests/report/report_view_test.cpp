@@ -13,6 +13,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "report_records.hpp"
 #include "veltrix/ui/report/complaint_picker.hpp"
@@ -147,6 +149,44 @@ TEST_F(ReportViewTest, TheFactsTakeTwoColumnsWhereFourDoNotFit) {
   QApplication::processEvents();
   EXPECT_EQ(header->fact_columns(), 4);
   EXPECT_EQ(top_of("Label"), top_of("Category"));
+}
+
+// The header is told its room once per turn of the event loop, however
+// often the view resized in it (a window dragged narrower, the inputs
+// given meanwhile, a scroll bar coming as the page grows past the view),
+// and with the room the view has at the end of the turn.
+TEST_F(ReportViewTest, TheHeaderIsToldItsRoomOncePerTurnHoweverOftenTheViewResized) {
+  auto s = minimal_snapshot();
+  s.identity.info.model_id = 1;
+  s.counters.device_hours = 1204;
+  show(inputs_of(s));
+  ASSERT_EQ(view.header()->fact_columns(), 4);
+  auto tall = s;
+  for (int i = 0; i < 60; ++i) tall.problems.push_back(sentence("p", "DMX_START_ADDRESS timed out " + std::to_string(i)));
+  struct Turn {
+    const char* what;
+    std::vector<int> widths;
+    bool grow;
+    int columns;
+  };
+  for (const Turn& turn : std::vector<Turn>{{"narrower in steps", {800, 700, 600, 500, 400, 330}, false, 2},
+                                            {"back wide", {500, 700, 900}, false, 4},
+                                            {"new inputs between resizes", {880, 860}, true, 4},
+                                            {"narrow with its scroll bar", {700, 330}, true, 2}}) {
+    const int before = view.header_room_layouts();
+    for (std::size_t i = 0; i < turn.widths.size(); ++i) {
+      view.resize(turn.widths[i], 700);
+      if (i == 0) view.set_inputs(inputs_of(turn.grow ? tall : s));
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(view.header_room_layouts() - before, 1) << turn.what;
+    EXPECT_EQ(view.header()->fact_columns(), turn.columns) << turn.what;
+    QApplication::processEvents();
+    EXPECT_EQ(view.header_room_layouts() - before, 1) << turn.what << ": nothing is left for the next turn";
+  }
+  EXPECT_TRUE(view.verticalScrollBar()->isVisible());
+  EXPECT_LE(view.header()->minimumSizeHint().width(), view.viewport()->width() - (view.widget()->width() - view.header()->width()))
+      << "the room told counts the scroll bar in";
 }
 
 TEST_F(ReportViewTest, NarrowHeaderMovesTheButtonsUnderTheNameAndBack) {

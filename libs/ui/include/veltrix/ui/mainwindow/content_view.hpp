@@ -31,6 +31,7 @@ class CommandMenus;
 class EmptyState;
 class MainAlerts;
 class PageStack;
+class RefreshLater;
 class SheetPresenter;
 class SidebarView;
 class UnitPane;
@@ -64,6 +65,9 @@ class ContentView final : public MainWindow {
   MainAlerts* alerts() const { return alerts_; }
   CommandMenus* menus() const { return menus_; }
   QToolBar* toolbar() const { return toolbar_; }
+  // How many times the toolbar was brought up to the model, since it was
+  // made: once per turn however many of its facts changed in it.
+  int toolbar_refreshes() const { return toolbar_refreshes_; }
   QSplitter* splitter() const { return splitter_; }
   // Shows the help window at a topic address.
   void open_help(const QString& address);
@@ -100,6 +104,8 @@ class ContentView final : public MainWindow {
   UnitPane* unit_pane_;
   QToolBar* toolbar_;
   std::vector<QAction*> toolbar_actions_;  // by ToolbarCommand
+  RefreshLater* toolbar_later_;
+  int toolbar_refreshes_ = 0;
   SheetPresenter* sheets_;
   MainAlerts* alerts_;
   CommandMenus* menus_;

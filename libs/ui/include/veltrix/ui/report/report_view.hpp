@@ -71,14 +71,22 @@ class ReportView final : public QScrollArea {
   int section_fills() const { return section_fills_; }
   // How many times it was given inputs, since it was made.
   int updates() const { return updates_; }
+  // How many times the page was laid out to tell the header its room, since
+  // it was made: once per turn however often the view resized in it.
+  int header_room_layouts() const { return header_room_layouts_; }
 
 
  protected:
   // Tells the header the room it has as the view's inside changes width
-  // (the view resized, or its scroll bar come or gone).
+  // (the view resized, or its scroll bar come or gone), once in the turn.
   bool viewportEvent(QEvent* event) override;
 
  private:
+  // Asks for the header's room to be told at the end of this turn: the
+  // page is laid out once for all of the turn's resizes and inputs.
+  void ask_header_room();
+  // Lays the page out and tells the header its room now; a scroll bar that
+  // comes or goes meanwhile is counted in, without laying it out again.
   void tell_header_room();
   // Draws the next `count` parts waiting, shows the parts drawn and asks
   // for a turn for the rest.
@@ -106,6 +114,9 @@ class ReportView final : public QScrollArea {
   QTimer* step_timer_;
   int section_fills_ = 0;
   int updates_ = 0;
+  int header_room_layouts_ = 0;
+  bool header_room_asked_ = false;
+  bool telling_room_ = false;
   QWidget* page_;
   std::map<ReportPart, QWidget*> parts_;
   std::map<ReportPart, ReportSection*> sections_;
