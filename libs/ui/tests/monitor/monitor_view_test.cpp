@@ -3,6 +3,7 @@
 // the pane to the line, the pane's choices kept across units, and the load
 // banner counting down on the model's clock.
 
+#include "monitor/changed_cells.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/ui/monitor/monitor_view.hpp"
 
@@ -299,18 +300,9 @@ TEST_F(MonitorViewTest, APollOfTheSameSensorsTellsOnlyTheChangedCells) {
   ASSERT_EQ(table->rowCount(), 2);
   const int resets = sensors->table_resets();
   QSignalSpy reset(table, &QAbstractItemModel::modelReset);
-  QSignalSpy changed(table, &QAbstractItemModel::dataChanged);
-  using Cells = std::pair<std::pair<int, int>, std::pair<int, int>>;
-  auto told = [&] {
-    std::vector<Cells> out;
-    for (const auto& args : changed) {
-      const auto from = args[0].value<QModelIndex>();
-      const auto to = args[1].value<QModelIndex>();
-      out.push_back({{from.row(), from.column()}, {to.row(), to.column()}});
-    }
-    changed.clear();
-    return out;
-  };
+  table_cells_test::ChangedCells changed(table);
+  using Cells = table_cells_test::ChangedCells::Range;
+  auto told = [&] { return changed.take(); };
   using findings::assess::Severity;
   const std::uint64_t start = mine->baseline()->taken_at_unix_ms;
   mine->add_sample(rec::sample(start + 2000, true, {rec::sensor(0, 1, 41, Severity::Ok), rec::sensor(0, 2, 30, Severity::Ok)}));

@@ -31,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "monitor/changed_cells.hpp"
 #include "monitor/monitor_records.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
 #include "veltrix/ui/monitor/event_list.hpp"
@@ -589,19 +590,10 @@ TEST(LineMonitorBodyView, ARoundTellsTheTableOnlyTheCellsItChanged) {
   body.set_line(line);
   QCoreApplication::processEvents();
   const QAbstractItemModel* table = body.units()->model();
-  QSignalSpy changed(table, &QAbstractItemModel::dataChanged);
   QSignalSpy reset(table, &QAbstractItemModel::modelReset);
-  using Cells = std::pair<std::pair<int, int>, std::pair<int, int>>;  // top left, bottom right
-  auto told = [&] {
-    std::vector<Cells> out;
-    for (const auto& args : changed) {
-      const auto from = args[0].value<QModelIndex>();
-      const auto to = args[1].value<QModelIndex>();
-      out.push_back({{from.row(), from.column()}, {to.row(), to.column()}});
-    }
-    changed.clear();
-    return out;
-  };
+  table_cells_test::ChangedCells changed(table);
+  using Cells = table_cells_test::ChangedCells::Range;
+  auto told = [&] { return changed.take(); };
   auto round = [&](std::vector<int> with_events) {
     std::vector<tasks::poll::LineEvent> events;
     for (int unit : with_events) events.push_back(rec::line_event(line->uids[static_cast<std::size_t>(unit)], tasks::poll::DeviceBack{}));
