@@ -38,7 +38,9 @@ AppWindows::AppWindows(appmodel::AppModel& model, QuitHandshake& quit, appmodel:
   windows_.set_content(QStringLiteral("compare"), [&model] {
     return new CompareWindow(model.facts(), model.repair_model());
   });
-  windows_.set_content(QStringLiteral("rig-sheet"), [&model] { return new RigSheet(model); });
+  windows_.set_content(QStringLiteral("rig-sheet"), [&model] {
+    return new RigSheet(model.facts(), model.readings(), model.rig_model(), model.services());
+  });
   windows_.set_content(QStringLiteral("line-plan"), [&model] {
     return new LinePlanWindow(model.facts(), model.plan_model(), model.output_model(), model.monitor_model());
   });

@@ -430,7 +430,7 @@ void ContentView::refresh_detail() {
         for (const auto& each : model_.universes())
           if (each.universe == *universe) line = each;
       title = report_title(line);
-      subtitle = report_window_subtitle(model_, line);
+      subtitle = report_window_subtitle(model_.facts(), line);
       break;
     }
     case DetailContent::UnitPane:

@@ -150,7 +150,8 @@ void FixtureListModel::rebuild() {
   QStandardItemModel laid_out;
   if (model_.rig_connection()) {
     line_findings_shown_.reset();
-    fill_rig_rows(laid_out, model_, rig_filter_);
+    fill_rig_rows(laid_out, model_.facts(), model_.readings(), model_.watch_model(), model_.monitor_model(),
+                  rig_filter_);
   } else {
     fill_line_rows(laid_out);
   }

@@ -137,7 +137,8 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
   list_->setFrameShape(QFrame::NoFrame);
   rows_ = new FixtureListModel(model_, this);
   delegate_ = new FixtureRowDelegate(model_, this);
-  rig_delegate_ = new RigRowDelegate(model_, delegate_, this);
+  rig_delegate_ = new RigRowDelegate(model_.facts(), model_.readings(), model_.watch_model(), model_.monitor_model(),
+                                     delegate_, this);
   list_->setModel(rows_);
   // A rig's own rows draw themselves; every other row goes to the fixture rows' delegate.
   list_->setItemDelegate(rig_delegate_);
