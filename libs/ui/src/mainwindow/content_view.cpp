@@ -273,7 +273,8 @@ void ContentView::build_sheets() {
   sheets_->add({QStringLiteral("loadTestSheet"),
                 [&m] { return identity_of(m.monitor_model().show_load_test()); },
                 [this](QWidget* host) -> QDialog* {
-                  return new LoadTestSheet(model_, [this](const QString& address) { open_help(address); }, host);
+                  return new LoadTestSheet(model_.facts(), model_.monitor_model(),
+                                           [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.monitor_model().set_show_load_test(false); }});
   sheets_->add({QStringLiteral("gdtfSheet"), [&m] { return identity_of(m.library_model().gdtf()); },

@@ -107,7 +107,8 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   bodies_->setObjectName(QStringLiteral("unitBody"));
   column->addWidget(bodies_, 1);
 
-  monitor_ = new MonitorView(model_, open_help, bodies_);
+  monitor_ = new MonitorView(model_.facts(), model_.monitor_model(), model_.output_model(), model_.agent_model(),
+                             model_.services(), open_help, bodies_);
   monitor_->setObjectName(QStringLiteral("monitorBody"));
   bodies_->addWidget(monitor_);
 
