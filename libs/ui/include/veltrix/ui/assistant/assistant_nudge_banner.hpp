@@ -11,13 +11,15 @@
 
 #include <QtWidgets/QWidget>
 
-#include "veltrix/appmodel/assistant/assistant_connections.hpp"
-
 class QLabel;
 
 namespace veltrix::appmodel {
 class AppModel;
+class AssistantConnections;
 }  // namespace veltrix::appmodel
+namespace veltrix::assistants {
+struct Status;
+}  // namespace veltrix::assistants
 
 namespace veltrix::ui {
 
