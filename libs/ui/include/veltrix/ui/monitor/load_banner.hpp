@@ -3,8 +3,8 @@
 // ("Under load at 200 — output ends in 45s", counting down once a second on
 // the model's clock, with "End Load"), or, once the unit's last run ended,
 // whether its output came down with the engine's summary, "Before and
-// After…" and a dismiss button. Hidden otherwise. "End Load" waits while
-// the core is busy.
+// After…" and a dismiss button. Hidden otherwise. "End Load" is disabled
+// while the core is busy.
 
 #include <QtWidgets/QFrame>
 #include <memory>
