@@ -14,6 +14,7 @@ CoreFacts::CoreFacts(const AppModel& core) : core_(core) {
   connect(&core, &AppModel::selected_uid_changed, this, &CoreFacts::selected_uid_changed);
   connect(&core, &AppModel::busy_changed, this, &CoreFacts::busy_changed);
   connect(&core, &AppModel::is_simulated_changed, this, &CoreFacts::is_simulated_changed);
+  connect(&core, &AppModel::rig_connection_changed, this, &CoreFacts::rig_changed);
 }
 
 const Connection& CoreFacts::connection() const { return core_.connection(); }
@@ -22,6 +23,7 @@ const std::vector<UniverseLine>& CoreFacts::universes() const { return core_.uni
 const std::optional<std::string>& CoreFacts::selected_uid() const { return core_.selected_uid(); }
 bool CoreFacts::busy() const { return core_.busy(); }
 bool CoreFacts::is_simulated() const { return core_.is_simulated(); }
+bool CoreFacts::is_rig() const { return core_.rig_connection() != nullptr; }
 TemperatureUnit CoreFacts::temperature_unit() const { return core_.temperature_unit(); }
 
 }  // namespace veltrix::appmodel

@@ -1,8 +1,8 @@
 #pragma once
 // CoreFacts: what the core holds that a feature's views follow besides their
 // own model: the line's state, the units found and the universes of a rig,
-// the selected unit, whether an action runs, whether the line is simulated,
-// and the temperature unit the texts use. Made by the core and kept for its
+// the selected unit, whether an action runs, whether the line is simulated
+// or a rig, and the temperature unit the texts use. Made by the core and kept for its
 // life (`model.facts()`); a view is given it with its feature's model, so it
 // needs the core's whole header neither to read these nor to be told of
 // their changes. Each fact has its change signal, sent once per change (an
@@ -45,6 +45,8 @@ class CoreFacts final : public QObject {
   bool busy() const;
   // the simulated line, a replay or a simulated rig
   bool is_simulated() const;
+  // a rig is connected, not a single line
+  bool is_rig() const;
   // The chosen unit, read from the settings on every use.
   TemperatureUnit temperature_unit() const;
 
@@ -55,6 +57,8 @@ class CoreFacts final : public QObject {
   void selected_uid_changed();
   void busy_changed();
   void is_simulated_changed();
+  // the connected rig changed (connected, let go or another)
+  void rig_changed();
 
  private:
   const AppModel& core_;
