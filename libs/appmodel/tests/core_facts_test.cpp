@@ -11,6 +11,7 @@
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
+#include "veltrix/client/services/rig_client.hpp"
 
 namespace veltrix::appmodel {
 namespace core_facts_test {
@@ -81,6 +82,31 @@ TEST(CoreFacts, EachChangeIsToldOnceToEveryReceiverOfItsFactOnly) {
     EXPECT_EQ(second_heard, 1);
     EXPECT_EQ(others_heard, 0);
   }
+}
+
+TEST(CoreFacts, WhetherARigIsConnectedFollowsTheCoresRig) {
+  ModelServicesForTest test;
+  AppModel model(test.services());
+  const CoreFacts& facts = model.facts();
+  const std::shared_ptr<client::RigClient> rig = client::RigClient::simulated({1});
+  QObject receiver;
+  int heard = 0;
+  int others_heard = 0;
+  QObject::connect(&facts, &CoreFacts::rig_changed, &receiver, [&] { ++heard; });
+  for (const FactCase& other : fact_cases())
+    QObject::connect(&facts, other.signal, &receiver, [&] { ++others_heard; });
+  EXPECT_FALSE(facts.is_rig());
+
+  model.set_rig_connection(rig->rig());
+  EXPECT_TRUE(facts.is_rig());
+  EXPECT_EQ(heard, 1);
+  model.set_rig_connection(rig->rig());  // the same rig again
+  EXPECT_EQ(heard, 1);
+  model.set_rig_connection(nullptr);
+  EXPECT_FALSE(facts.is_rig());
+  EXPECT_EQ(heard, 2);
+  EXPECT_EQ(others_heard, 0);
+  rig->release_line();
 }
 
 TEST(CoreFacts, AReceiverThatIsGoneHearsNoMore) {
