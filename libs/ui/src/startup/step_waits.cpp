@@ -47,6 +47,8 @@ QCoro::Task<bool> StepClock::until(std::function<bool()> ready, std::chrono::mil
 
 appmodel::AppModel* StepClock::model() const { return model_.data(); }
 
+bool StepClock::line_open() const { return model_ && model_->client(); }
+
 const appmodel::CoreFacts* StepClock::facts() const { return model_ ? &model_->facts() : nullptr; }
 appmodel::Readings* StepClock::readings() const { return model_ ? &model_->readings() : nullptr; }
 appmodel::BackupModel* StepClock::backup_model() const { return model_ ? &model_->backup_model() : nullptr; }

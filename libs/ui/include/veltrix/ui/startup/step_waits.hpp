@@ -56,6 +56,8 @@ class StepClock {
 
   // The model; none once it is gone.
   appmodel::AppModel* model() const;
+  // Whether the model has a line client (its single line's, or a rig's first).
+  bool line_open() const;
   // The core's facts, its readings and its features; each none once the model is gone.
   const appmodel::CoreFacts* facts() const;
   appmodel::Readings* readings() const;
