@@ -58,7 +58,9 @@ AppWindows::AppWindows(appmodel::AppModel& model, QuitHandshake& quit, appmodel:
                                                                 if (about_) about_->show();
                                                               },
                                                               updater});
-  about_ = std::make_unique<AboutPanel>(model, appmodel::app_version(), main_.get());
+  about_ = std::make_unique<AboutPanel>(QString::fromStdString(model.core_version()),
+                                        QString::fromStdString(model.report_address()), appmodel::app_version(),
+                                        main_.get());
 }
 
 AppWindows::~AppWindows() { delete settings_; }
