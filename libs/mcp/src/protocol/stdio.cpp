@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "veltrix/mcp/protocol/session.hpp"
 
@@ -11,7 +14,7 @@ namespace veltrix::mcp::protocol {
 
 namespace {
 
-void write_all(int fd, const std::string& text) {
+void write_all(int fd, std::string_view text) {
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -21,16 +24,66 @@ void write_all(int fd, const std::string& text) {
   }
 }
 
+// The server's output. What the reader writes itself (the answers to the
+// requests answered at once, quick calls and what they send) is held until
+// it has handled every whole line it read, and leaves in one write just
+// before it reads again: a lone request's answer goes as soon as its call
+// has cleaned up, with nothing left to do between the write that wakes the
+// client and the read that waits for its next line, and the answers to
+// requests that came together go together. Calls in lanes write from their
+// own threads at once. One lock keeps every write whole.
+class Output {
+ public:
+  Output(int fd) : fd_(fd), reader_(std::this_thread::get_id()) {}
+
+  void write(std::string message) {
+    message += '\n';
+    if (std::this_thread::get_id() == reader_.load(std::memory_order_relaxed)) {
+      held_ += message;
+      if (held_.size() >= kHoldLimit) flush();
+      return;
+    }
+    std::lock_guard lock(mutex_);
+    write_all(fd_, message);
+  }
+
+  // On the reader: writes what it holds.
+  void flush() {
+    if (held_.empty()) return;
+    {
+      std::lock_guard lock(mutex_);
+      write_all(fd_, held_);
+    }
+    held_.clear();
+  }
+
+  // On the reader, once it reads no more: what it holds leaves, and what it
+  // writes from then on goes at once.
+  void stop_holding() {
+    flush();
+    reader_.store(std::thread::id(), std::memory_order_relaxed);
+  }
+
+ private:
+  // Past this much held output the reader writes it without waiting for the
+  // end of what it read.
+  static constexpr std::size_t kHoldLimit = 64 * 1024;
+
+  int fd_;
+  std::atomic<std::thread::id> reader_;
+  std::mutex mutex_;
+  std::string held_;
+};
+
 }  // namespace
 
 bool serve_stdio(Service& service, int in_fd, int out_fd, StdioSettings settings) {
-  Session session(service, [out_fd](std::string message) {
-    message += '\n';
-    write_all(out_fd, message);
-  });
+  Output output(out_fd);
+  Session session(service, [&output](std::string message) { output.write(std::move(message)); });
   std::string buffer;
   char chunk[65536];
   for (;;) {
+    output.flush();
     const ssize_t n = ::read(in_fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
@@ -53,6 +106,7 @@ bool serve_stdio(Service& service, int in_fd, int out_fd, StdioSettings settings
       buffer.erase(0, start);
     }
   }
+  output.stop_holding();
   // The output is still open: what runs now still answers, if it ends in time.
   if (settings.input_ended) settings.input_ended();
   session.settle(settings.release_limit);

@@ -1,12 +1,15 @@
 // The stdio transport end to end over pipes: every ill-formed envelope is
 // answered with its id and nothing runs for it; the reader's own answers
-// never wait for more input, and several requests read at once are all
-// answered in order.
+// never wait for more input nor for a long call, several requests read at
+// once are all answered in order, and an answer written from a lane never
+// cuts into one the reader held.
 
 #include "veltrix/mcp/protocol/stdio.hpp"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -190,6 +193,140 @@ TEST(Stdio, AnswersLeaveBeforeTheReaderWaitsForMoreInput) {
   ::close(out[1]);
   ::close(out[0]);
   EXPECT_EQ(service.calls, 5);
+}
+
+// Calls of "lane" run in a lane and wait until the test lets them end;
+// calls of "quick" run on the reader. Every answer carries `size` bytes of
+// padding, so that a big one fills the pipe and its write takes several turns.
+class HeldLaneCalls : public protocol::Service {
+ public:
+  explicit HeldLaneCalls(std::size_t size = 0) : padding_(size, 'x') {}
+  json server_info() const override { return {{"capabilities", json::object()}}; }
+  std::string list_tools() const override { return R"({"tools":[]})"; }
+  bool holds_line(std::string_view name) const override { return name == "lane"; }
+  bool quick(std::string_view name) const override { return name == "quick"; }
+  veltrix::Result<std::string, protocol::RpcError> call_tool(std::string_view name, const json&,
+                                                             protocol::CallContext&) override {
+    if (name == "lane") {
+      std::unique_lock lock(mutex_);
+      released_.wait(lock, [&] { return let_go_; });
+      ++lane_answers_;
+      released_.notify_all();
+    }
+    return json{{"tool", std::string(name)}, {"padding", padding_}}.dump();
+  }
+  // Until a lane call has returned its answer to be written.
+  void wait_until_answered() {
+    std::unique_lock lock(mutex_);
+    released_.wait(lock, [&] { return lane_answers_ > 0; });
+  }
+  void release() {
+    std::lock_guard lock(mutex_);
+    let_go_ = true;
+    released_.notify_all();
+  }
+
+ private:
+  std::string padding_;
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool let_go_ = false;
+  int lane_answers_ = 0;
+};
+
+std::string call(int id, const std::string& tool) {
+  return json{{"jsonrpc", "2.0"}, {"id", id}, {"method", "tools/call"}, {"params", {{"name", tool}}}}
+             .dump() +
+         "\n";
+}
+
+// Requests sent in one write with a long call among them: what the reader
+// answers itself leaves, in order and under its own ids, while the long
+// call still runs; the long call answers once it ends, and a request sent
+// after it is answered as well.
+TEST(Stdio, ReaderAnswersLeaveWhileALongCallRuns) {
+  HeldLaneCalls service;
+  int in[2], out[2];
+  ASSERT_EQ(::pipe(in), 0);
+  ASSERT_EQ(::pipe(out), 0);
+  std::thread server([&] { protocol::serve_stdio(service, in[0], out[1]); });
+  std::string together = call(1, "lane") + call(2, "quick") +
+                         R"({"jsonrpc":"2.0","id":3,"method":"ping"})" "\n" + "not json\n" +
+                         call(4, "quick") + R"({"jsonrpc":"2.0","id":5,"method":"nope"})" "\n";
+  ASSERT_EQ(::write(in[1], together.data(), together.size()),
+            static_cast<ssize_t>(together.size()));
+  std::string pending;
+  const json expected_ids[] = {2, 3, nullptr, 4, 5};
+  for (const json& id : expected_ids) {
+    const std::string line = next_line(out[0], pending);
+    ASSERT_FALSE(line.empty()) << "no answer to request " << id;
+    EXPECT_EQ(json::parse(line)["id"], id) << line;
+  }
+  service.release();
+  const std::string lane = next_line(out[0], pending);
+  ASSERT_FALSE(lane.empty()) << "no answer to the long call";
+  EXPECT_EQ(json::parse(lane)["id"], 1) << lane;
+  const std::string after = call(6, "quick");
+  ASSERT_EQ(::write(in[1], after.data(), after.size()), static_cast<ssize_t>(after.size()));
+  const std::string last = next_line(out[0], pending);
+  ASSERT_FALSE(last.empty()) << "no answer to the request sent after";
+  EXPECT_EQ(json::parse(last)["id"], 6) << last;
+  ::close(in[1]);
+  server.join();
+  ::close(in[0]);
+  ::close(out[1]);
+  ::close(out[0]);
+}
+
+// A lane's answer that comes while the reader is writing what it held, a
+// write that waits in the middle for a full pipe: each line still comes
+// whole. The pipe takes one page; the reader's answer is ten times that,
+// so its write is under way when the test lets the lane call end, and the
+// lane's answer is written while the test reads in small pieces, giving
+// way between them.
+TEST(Stdio, ALaneAnswerNeverCutsIntoAHeldOne) {
+  HeldLaneCalls service(40 * 1024);
+  int in[2], out[2];
+  ASSERT_EQ(::pipe(in), 0);
+  ASSERT_EQ(::pipe(out), 0);
+  const int page = ::fcntl(out[1], F_SETPIPE_SZ, 4096);
+  ASSERT_GT(page, 0);
+  std::thread server([&] { protocol::serve_stdio(service, in[0], out[1]); });
+  const std::string requests = call(1, "lane") + call(2, "quick");
+  ASSERT_EQ(::write(in[1], requests.data(), requests.size()),
+            static_cast<ssize_t>(requests.size()));
+  // The reader's write has filled the pipe and waits.
+  for (int queued = 0; queued < page;) {
+    pollfd p{out[0], POLLIN, 0};
+    if (::poll(&p, 1, 10'000) != 1 || ::ioctl(out[0], FIONREAD, &queued) != 0) break;
+    if (queued < page) std::this_thread::yield();
+  }
+  service.release();
+  service.wait_until_answered();
+  std::string pending;
+  std::vector<json> ids;
+  for (std::string line; ids.size() < 2;) {
+    if (const auto nl = pending.find('\n'); nl != std::string::npos) {
+      line = pending.substr(0, nl);
+      pending.erase(0, nl + 1);
+      const json m = json::parse(line, nullptr, false);
+      EXPECT_FALSE(m.is_discarded()) << "a torn line of " << line.size() << " bytes";
+      ids.push_back(m.is_discarded() ? json() : m["id"]);
+      continue;
+    }
+    pollfd p{out[0], POLLIN, 0};
+    char chunk[64];
+    const ssize_t n = ::poll(&p, 1, 10'000) == 1 ? ::read(out[0], chunk, sizeof chunk) : 0;
+    if (n <= 0) break;
+    pending.append(chunk, static_cast<std::size_t>(n));
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(ids, (std::vector<json>{2, 1}));
+  ::close(in[1]);
+  server.join();
+  ::close(in[0]);
+  ::close(out[1]);
+  ::close(out[0]);
 }
 
 }  // namespace stdio_test

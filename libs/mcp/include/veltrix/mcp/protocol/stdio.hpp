@@ -1,8 +1,10 @@
 #pragma once
 // The stdio transport: one JSON-RPC message per line in on `in_fd`, one per
 // line out on `out_fd`. Quick calls (Service::quick) run on the reading
-// thread between messages and write their answers at once; the others run
-// in the session's lanes. At the end of input the calls still running are
+// thread between messages; what that thread answers itself leaves in one
+// write once it has handled the lines it read, before it waits for more
+// (the answers to requests sent together go together). The other calls run
+// in the session's lanes and write their answers as they end. At the end of input the calls still running are
 // answered before it returns, as long as they end within the release limit:
 // `input_ended` is the server's cue to end its line work early (calls on the
 // line stop short and report what they did, calls waiting for it are
