@@ -99,7 +99,7 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   auto* banners = new BannerStack(this);
   library_banners_ = new PidLibraryBanners(model_.facts(), model_.library_model(), open_help, banners);
   banners->add(library_banners_);
-  hold_banner_ = new DmxHoldBanner(model_, banners);
+  hold_banner_ = new DmxHoldBanner(model_.facts(), model_.output_model(), banners);
   banners->add(hold_banner_);
   column->addWidget(banners);
 
@@ -226,7 +226,7 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
         &appmodel::KnowledgeModel::symptom_options_changed,
         &appmodel::KnowledgeModel::complaints_changed})
     connect(&model_.knowledge_model(), signal, refresh_later_, &RefreshLater::ask);
-  connect(&model_.output_model(), &appmodel::OutputModel::identifying_changed, refresh_later_,
+  connect(&model_.output_facts(), &appmodel::OutputFacts::identifying_changed, refresh_later_,
           &RefreshLater::ask);
 }
 

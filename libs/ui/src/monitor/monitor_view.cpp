@@ -17,7 +17,7 @@
 
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
 #include "veltrix/ui/monitor/event_list.hpp"
@@ -240,8 +240,8 @@ MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> op
     });
   connect(&model_, &appmodel::AppModel::busy_changed, refresh_later_, &RefreshLater::ask);
   for (auto signal :
-       {&appmodel::OutputModel::can_send_dmx_changed, &appmodel::OutputModel::dmx_hold_changed})
-    connect(&model_.output_model(), signal, refresh_later_, &RefreshLater::ask);
+       {&appmodel::OutputFacts::can_send_dmx_changed, &appmodel::OutputFacts::dmx_held_changed})
+    connect(&model_.output_facts(), signal, refresh_later_, &RefreshLater::ask);
   connect(&model_.agent_model(), &appmodel::AgentModel::agent_monitor_uids_changed, refresh_later_,
           &RefreshLater::ask);
   follow_records();
@@ -386,8 +386,8 @@ void MonitorView::refresh() {
   in.scope = scope_;
   in.agent_watches = agent_watches;
   in.busy = model_.busy();
-  in.can_send_dmx = model_.output_model().can_send_dmx();
-  in.dmx_held = model_.output_model().dmx_hold().has_value();
+  in.can_send_dmx = model_.output_facts().can_send_dmx();
+  in.dmx_held = model_.output_facts().dmx_held();
   const BarState bar = bar_state(in);
 
   this_fixture_->setChecked(scope_ == MonitorScope::Fixture);
