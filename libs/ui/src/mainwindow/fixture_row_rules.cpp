@@ -9,8 +9,9 @@
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/can_sweep.hpp"
 #include "veltrix/appmodel/output/dmx_address.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/records/device_extras.hpp"
@@ -128,7 +129,7 @@ FixtureRowFacts fixture_row_facts(appmodel::AppModel& model, const appmodel::Fix
     facts.patch_label = patch_label(snapshot);
   }
   facts.left_alone = model.readings().left_alone().contains(fixture.uid);
-  facts.identifying = model.output_model().identifying().contains(fixture.uid);
+  facts.identifying = model.output_facts().identifying().contains(fixture.uid);
   if (const auto silent = model.watch_model().silent_since().find(fixture.uid);
       silent != model.watch_model().silent_since().end()) {
     const auto since_ms =
@@ -162,7 +163,7 @@ FixtureRowFacts fixture_row_facts(appmodel::AppModel& model, const std::string& 
 RowMenuFacts fixture_menu_facts(appmodel::AppModel& model, const std::string& uid) {
   RowMenuFacts facts;
   facts.left_alone = model.readings().left_alone().contains(uid);
-  facts.identifying = model.output_model().identifying().contains(uid);
+  facts.identifying = model.output_facts().identifying().contains(uid);
   const auto found = model.readings().snapshots().find(uid);
   if (found != model.readings().snapshots().end() && found->second) {
     facts.has_snapshot = true;
@@ -170,10 +171,10 @@ RowMenuFacts fixture_menu_facts(appmodel::AppModel& model, const std::string& ui
     facts.no_dmx_address = !appmodel::has_dmx_address(found->second->config);
   }
   facts.busy = model.busy();
-  facts.can_send_dmx = model.output_model().can_send_dmx();
+  facts.can_send_dmx = model.output_facts().can_send_dmx();
   facts.under_load = model.monitor_model().under_load();
   facts.can_edit_config = model.change_model().can_edit_config(uid);
-  facts.can_sweep = model.output_model().can_sweep(uid);
+  facts.can_sweep = appmodel::can_sweep(model, uid);
   facts.fixtures = model.fixtures().size();
   return facts;
 }

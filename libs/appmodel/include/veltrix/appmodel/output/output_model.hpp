@@ -148,6 +148,7 @@ class OutputModel final : public QObject {
   void identify_unlabelled();
   void identify_each(std::chrono::milliseconds hold);
   void stop_walk();
+  // appmodel::note_identify (note_identify.hpp) on this model's core.
   void note_identify(const findings::snapshot::DiagnosticSnapshot& snapshot);
 
   // --- channel walk
@@ -160,6 +161,7 @@ class OutputModel final : public QObject {
 
   // --- mode sweep
   void open_sweep(const std::string& uid);
+  // appmodel::can_sweep (can_sweep.hpp) on this model's core.
   bool can_sweep(const std::string& uid) const;
   void run_sweep();
   QCoro::Task<> enter_next_mode();
