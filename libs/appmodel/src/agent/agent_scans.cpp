@@ -17,7 +17,7 @@
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/library/pid_export_refresh.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/note_identify.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
@@ -127,7 +127,7 @@ QCoro::Task<> AgentModel::merge(std::vector<Snapshot> scans,
     auto line_refresh = model_.watch_model().refresh_line();
     co_await line_refresh;
     if (!guard.holds()) co_return;
-    auto pid_export = model_.library_model().refresh_pid_export(uid);
+    auto pid_export = refresh_pid_export(model_, uid);
     co_await pid_export;
     if (!guard.holds()) co_return;
   }

@@ -7,7 +7,7 @@
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/library/pid_export_refresh.hpp"
 #include "veltrix/appmodel/output/note_identify.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
@@ -75,7 +75,7 @@ QCoro::Task<> ReadingModel::snapshot(std::string uid) {
   co_await slots;
   if (!guard.holds()) co_return;
   if (taken) note_identify(model_, *taken);
-  auto pid_export = model_.library_model().refresh_pid_export(uid);
+  auto pid_export = refresh_pid_export(model_, uid);
   co_await pid_export;
   if (!guard.holds()) co_return;
   auto gdtf = model_.knowledge_model().refresh_gdtf(uid);
