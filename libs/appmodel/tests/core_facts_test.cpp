@@ -11,6 +11,7 @@
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
+#include "veltrix/session/rig.hpp"
 
 namespace veltrix::appmodel {
 namespace core_facts_test {
@@ -43,6 +44,25 @@ std::vector<FactCase> fact_cases() {
          m.set_universes({line});
        },
        [](const AppModel& m, const CoreFacts& f) { return &f.universes() == &m.universes() && f.universes().size() == 1; }},
+      {"rig_connection", &CoreFacts::rig_connection_changed,
+       // The same simulated rig on both writes, opened at the first.
+       [rig = std::shared_ptr<session::Rig>()](AppModel& m) mutable {
+         if (!rig) rig = session::Rig::simulated({1});
+         m.set_rig_connection(rig);
+       },
+       [](const AppModel&, const CoreFacts& f) { return f.rig_connected(); }},
+      {"across", &CoreFacts::across_changed,
+       [](AppModel& m) {
+         findings::line::LineFinding finding;
+         finding.universes = {1, 2};
+         m.set_across({finding});
+       },
+       [](const AppModel& m, const CoreFacts& f) { return &f.across() == &m.across() && f.across().size() == 1; }},
+      {"rig_notices", &CoreFacts::rig_notices_changed,
+       [](AppModel& m) { m.set_rig_notices({text::Sentence("rig-notice", {}, "Node 2 did not answer")}); },
+       [](const AppModel& m, const CoreFacts& f) {
+         return &f.rig_notices() == &m.rig_notices() && f.rig_notices().size() == 1;
+       }},
       {"selected_uid", &CoreFacts::selected_uid_changed,
        [](AppModel& m) { m.set_selected_uid(std::string("4C41:00000001")); },
        [](const AppModel&, const CoreFacts& f) { return f.selected_uid() == std::optional<std::string>("4C41:00000001"); }},

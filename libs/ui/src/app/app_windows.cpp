@@ -38,7 +38,9 @@ AppWindows::AppWindows(appmodel::AppModel& model, QuitHandshake& quit, appmodel:
   windows_.set_content(QStringLiteral("compare"), [&model] {
     return new CompareWindow(model.facts(), model.repair_model());
   });
-  windows_.set_content(QStringLiteral("rig-sheet"), [&model] { return new RigSheet(model); });
+  windows_.set_content(QStringLiteral("rig-sheet"), [&model] {
+    return new RigSheet(model.facts(), model.readings(), model.rig_model(), model.services());
+  });
   windows_.set_content(QStringLiteral("line-plan"), [&model] {
     return new LinePlanWindow(model.facts(), model.plan_model(), model.output_facts(), model.monitor_model());
   });
@@ -56,7 +58,9 @@ AppWindows::AppWindows(appmodel::AppModel& model, QuitHandshake& quit, appmodel:
                                                                 if (about_) about_->show();
                                                               },
                                                               updater});
-  about_ = std::make_unique<AboutPanel>(model, appmodel::app_version(), main_.get());
+  about_ = std::make_unique<AboutPanel>(QString::fromStdString(model.core_version()),
+                                        QString::fromStdString(model.report_address()), appmodel::app_version(),
+                                        main_.get());
 }
 
 AppWindows::~AppWindows() { delete settings_; }

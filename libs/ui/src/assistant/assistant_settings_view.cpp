@@ -8,6 +8,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "veltrix/appmodel/assistant/assistant_connections.hpp"
 #include "veltrix/ui/assistant/advanced_assistant_access.hpp"
 #include "veltrix/ui/assistant/assistant_row.hpp"
 #include "veltrix/ui/assistant/first_question_hint.hpp"

@@ -7,6 +7,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -275,7 +276,8 @@ void ContentView::build_sheets() {
   sheets_->add({QStringLiteral("loadTestSheet"),
                 [&m] { return identity_of(m.monitor_model().show_load_test()); },
                 [this](QWidget* host) -> QDialog* {
-                  return new LoadTestSheet(model_, [this](const QString& address) { open_help(address); }, host);
+                  return new LoadTestSheet(model_.facts(), model_.monitor_model(),
+                                           [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.monitor_model().set_show_load_test(false); }});
   sheets_->add({QStringLiteral("gdtfSheet"), [&m] { return identity_of(m.library_model().gdtf()); },
@@ -432,7 +434,7 @@ void ContentView::refresh_detail() {
         for (const auto& each : model_.universes())
           if (each.universe == *universe) line = each;
       title = report_title(line);
-      subtitle = report_window_subtitle(model_, line);
+      subtitle = report_window_subtitle(model_.facts(), line);
       break;
     }
     case DetailContent::UnitPane:

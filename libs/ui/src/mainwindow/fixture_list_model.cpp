@@ -5,6 +5,7 @@
 #include <QtCore/QCoreApplication>
 #include <algorithm>
 
+#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/help/finding_help.hpp"
@@ -118,8 +119,13 @@ void sync_list_rows(QStandardItem* into, QStandardItem* from) {
 
 }  // namespace
 
+FixtureRowSources fixture_row_sources(const appmodel::AppModel& model) {
+  return {model.facts(),         model.readings(),       model.output_model(), model.watch_model(),
+          model.knowledge_model(), model.agent_model(), model.monitor_model(), model.change_model()};
+}
+
 FixtureListModel::FixtureListModel(appmodel::AppModel& model, QObject* parent)
-    : QStandardItemModel(parent), model_(model) {}
+    : QStandardItemModel(parent), model_(model), sources_(fixture_row_sources(model)) {}
 
 std::vector<appmodel::Fixture> FixtureListModel::line_units() const {
   // Patch order, units with no known patch last, then by UID: each unit's
@@ -150,7 +156,8 @@ void FixtureListModel::rebuild() {
   QStandardItemModel laid_out;
   if (model_.rig_connection()) {
     line_findings_shown_.reset();
-    fill_rig_rows(laid_out, model_, rig_filter_);
+    fill_rig_rows(laid_out, model_.facts(), model_.readings(), model_.watch_model(), model_.monitor_model(),
+                  rig_filter_);
   } else {
     fill_line_rows(laid_out);
   }
@@ -177,7 +184,7 @@ void FixtureListModel::give_looks(QStandardItem* parent, const QHash<QString, co
     if (item->data(KindRole).toInt() == static_cast<int>(ListRowKind::Fixture)) {
       const QString uid = item->data(IdRole).toString();
       const appmodel::Fixture* unit = units.value(uid);
-      FixtureRowFacts facts = unit ? fixture_row_facts(model_, *unit) : fixture_row_facts(model_, uid.toStdString());
+      FixtureRowFacts facts = unit ? fixture_row_facts(sources_, *unit) : fixture_row_facts(sources_, uid.toStdString());
       UnitLook look;
       if (const auto found = kept.find(uid); found != kept.end() && found->facts == facts) {
         look = std::move(*found);
@@ -289,7 +296,7 @@ QVariant FixtureListModel::data(const QModelIndex& index, int role) const {
   const UnitLook* kept = unit_look(index);
   const FixtureRowLook look =
       kept ? kept->look
-           : fixture_row_look(fixture_row_facts(model_, QStandardItemModel::data(index, IdRole).toString().toStdString()));
+           : fixture_row_look(fixture_row_facts(sources_, QStandardItemModel::data(index, IdRole).toString().toStdString()));
   if (role == Qt::DisplayRole) return look.title;
   if (role == Qt::AccessibleDescriptionRole) return look.accessible_value;
   // One element that reads its lines in order.

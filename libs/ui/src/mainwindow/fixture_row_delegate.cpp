@@ -156,15 +156,15 @@ int finding_height(const QString& head, const QString& text, int width, const Ro
 
 }  // namespace
 
-FixtureRowDelegate::FixtureRowDelegate(appmodel::AppModel& model, QObject* parent)
-    : QStyledItemDelegate(parent), model_(model) {}
+FixtureRowDelegate::FixtureRowDelegate(FixtureRowSources sources, QObject* parent)
+    : QStyledItemDelegate(parent), sources_(sources) {}
 
 FixtureRowDelegate::~FixtureRowDelegate() = default;
 
 const FixtureListModel::UnitLook& FixtureRowDelegate::look_of(const QModelIndex& index) const {
   if (const auto* list = qobject_cast<const FixtureListModel*>(index.model()))
     if (const FixtureListModel::UnitLook* kept = list->unit_look(index)) return *kept;
-  worked_out_.facts = fixture_row_facts(model_, index.data(FixtureListModel::IdRole).toString().toStdString());
+  worked_out_.facts = fixture_row_facts(sources_, index.data(FixtureListModel::IdRole).toString().toStdString());
   worked_out_.look = fixture_row_look(worked_out_.facts);
   return worked_out_;
 }

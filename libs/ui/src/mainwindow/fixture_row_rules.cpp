@@ -7,11 +7,11 @@
 
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/output/can_sweep.hpp"
 #include "veltrix/appmodel/output/dmx_address.hpp"
-#include "veltrix/appmodel/output/output_facts.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/records/device_extras.hpp"
@@ -112,14 +112,14 @@ std::optional<QString> patch_label(const appmodel::Snapshot& snapshot) {
   return QStringLiteral("%1–%2").arg(start, 3, 10, QLatin1Char('0')).arg(last, 3, 10, QLatin1Char('0'));
 }
 
-FixtureRowFacts fixture_row_facts(appmodel::AppModel& model, const appmodel::Fixture& fixture) {
+FixtureRowFacts fixture_row_facts(const FixtureRowSources& sources, const appmodel::Fixture& fixture) {
   FixtureRowFacts facts;
   facts.uid = fixture.uid;
   facts.title = qs(fixture.title());
   if (auto subtitle = fixture.subtitle()) facts.subtitle = qs(*subtitle);
-  const auto found = model.readings().snapshots().find(fixture.uid);
+  const auto found = sources.readings.snapshots().find(fixture.uid);
   const appmodel::Snapshot snapshot =
-      found != model.readings().snapshots().end() ? found->second : nullptr;
+      found != sources.readings.snapshots().end() ? found->second : nullptr;
   if (snapshot) {
     facts.rollup = snapshot->rollup;
     facts.taken_at_unix_ms = snapshot->taken_at_unix_ms;
@@ -128,23 +128,23 @@ FixtureRowFacts fixture_row_facts(appmodel::AppModel& model, const appmodel::Fix
     facts.placing_footprint = snapshot->config.placing_footprint();
     facts.patch_label = patch_label(snapshot);
   }
-  facts.left_alone = model.readings().left_alone().contains(fixture.uid);
-  facts.identifying = model.output_facts().identifying().contains(fixture.uid);
-  if (const auto silent = model.watch_model().silent_since().find(fixture.uid);
-      silent != model.watch_model().silent_since().end()) {
+  facts.left_alone = sources.readings.left_alone().contains(fixture.uid);
+  facts.identifying = sources.output.identifying().contains(fixture.uid);
+  if (const auto silent = sources.watch.silent_since().find(fixture.uid);
+      silent != sources.watch.silent_since().end()) {
     const auto since_ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(silent->second.time_since_epoch()).count();
     // A reading taken after the unit fell silent says it answered since.
     if (!snapshot || static_cast<std::int64_t>(snapshot->taken_at_unix_ms) <= since_ms)
       facts.not_answering = silent->second;
   }
-  facts.rig = model.rig_connection() != nullptr;
-  if (const auto quirks = model.knowledge_model().quirks().find(fixture.uid);
-      quirks != model.knowledge_model().quirks().end()) {
+  facts.rig = sources.facts.rig_connected();
+  if (const auto quirks = sources.knowledge.quirks().find(fixture.uid);
+      quirks != sources.knowledge.quirks().end()) {
     if (quirks->second.identity && quirks->second.identity->model_file)
       facts.model_file = qs(*quirks->second.identity->model_file);
   }
-  const auto& watched = model.agent_model().agent_monitor_uids();
+  const auto& watched = sources.agent.agent_monitor_uids();
   facts.assistant_watches = std::find(watched.begin(), watched.end(), fixture.uid) != watched.end();
   facts.assistant_watch_count = watched.size();
   // The whole-line watch marks its units once its answers are kept per unit.
@@ -152,30 +152,30 @@ FixtureRowFacts fixture_row_facts(appmodel::AppModel& model, const appmodel::Fix
   return facts;
 }
 
-FixtureRowFacts fixture_row_facts(appmodel::AppModel& model, const std::string& uid) {
-  for (const appmodel::Fixture& fixture : model.fixtures())
-    if (fixture.uid == uid) return fixture_row_facts(model, fixture);
+FixtureRowFacts fixture_row_facts(const FixtureRowSources& sources, const std::string& uid) {
+  for (const appmodel::Fixture& fixture : sources.facts.fixtures())
+    if (fixture.uid == uid) return fixture_row_facts(sources, fixture);
   appmodel::Fixture gone;
   gone.uid = uid;
-  return fixture_row_facts(model, gone);
+  return fixture_row_facts(sources, gone);
 }
 
-RowMenuFacts fixture_menu_facts(appmodel::AppModel& model, const std::string& uid) {
+RowMenuFacts fixture_menu_facts(const FixtureRowSources& sources, const std::string& uid) {
   RowMenuFacts facts;
-  facts.left_alone = model.readings().left_alone().contains(uid);
-  facts.identifying = model.output_facts().identifying().contains(uid);
-  const auto found = model.readings().snapshots().find(uid);
-  if (found != model.readings().snapshots().end() && found->second) {
+  facts.left_alone = sources.readings.left_alone().contains(uid);
+  facts.identifying = sources.output.identifying().contains(uid);
+  const auto found = sources.readings.snapshots().find(uid);
+  if (found != sources.readings.snapshots().end() && found->second) {
     facts.has_snapshot = true;
     facts.placing_footprint = found->second->config.placing_footprint();
     facts.no_dmx_address = !appmodel::has_dmx_address(found->second->config);
   }
-  facts.busy = model.busy();
-  facts.can_send_dmx = model.output_facts().can_send_dmx();
-  facts.under_load = model.monitor_model().under_load();
-  facts.can_edit_config = model.change_model().can_edit_config(uid);
-  facts.can_sweep = appmodel::can_sweep(model, uid);
-  facts.fixtures = model.fixtures().size();
+  facts.busy = sources.facts.busy();
+  facts.can_send_dmx = sources.output.can_send_dmx();
+  facts.under_load = sources.monitor.under_load();
+  facts.can_edit_config = sources.change.can_edit_config(uid);
+  facts.can_sweep = sources.output.can_sweep(uid);
+  facts.fixtures = sources.facts.fixtures().size();
   return facts;
 }
 

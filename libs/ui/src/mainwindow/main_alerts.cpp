@@ -10,6 +10,7 @@
 #include <QtWidgets/QPushButton>
 #include <algorithm>
 
+#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 #include "veltrix/ui/toolbox/view_time.hpp"

@@ -13,6 +13,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -136,8 +137,9 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->setFrameShape(QFrame::NoFrame);
   rows_ = new FixtureListModel(model_, this);
-  delegate_ = new FixtureRowDelegate(model_, this);
-  rig_delegate_ = new RigRowDelegate(model_, delegate_, this);
+  delegate_ = new FixtureRowDelegate(rows_->row_sources(), this);
+  rig_delegate_ = new RigRowDelegate(model_.facts(), model_.readings(), model_.watch_model(), model_.monitor_model(),
+                                     delegate_, this);
   list_->setModel(rows_);
   // A rig's own rows draw themselves; every other row goes to the fixture rows' delegate.
   list_->setItemDelegate(rig_delegate_);
@@ -518,7 +520,7 @@ void SidebarView::refresh() {
 QMenu* SidebarView::row_menu(const std::string& uid, QWidget* parent) {
   auto* menu = new QMenu(parent);
   menu->setObjectName(QStringLiteral("fixtureMenu"));
-  const RowMenuFacts facts = fixture_menu_facts(model_, uid);
+  const RowMenuFacts facts = fixture_menu_facts(rows_->row_sources(), uid);
   for (const RowMenuItem& item : fixture_menu(facts)) {
     QAction* action = menu->addAction(item.title);
     action->setObjectName(QStringLiteral("row%1").arg(static_cast<int>(item.command)));

@@ -9,6 +9,7 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
+#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
@@ -107,7 +108,8 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   bodies_->setObjectName(QStringLiteral("unitBody"));
   column->addWidget(bodies_, 1);
 
-  monitor_ = new MonitorView(model_, open_help, bodies_);
+  monitor_ = new MonitorView(model_.facts(), model_.monitor_model(), model_.output_facts(), model_.agent_model(),
+                             model_.services(), open_help, bodies_);
   monitor_->setObjectName(QStringLiteral("monitorBody"));
   bodies_->addWidget(monitor_);
 

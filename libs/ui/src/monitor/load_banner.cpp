@@ -7,6 +7,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
@@ -19,7 +20,9 @@
 
 namespace veltrix::ui {
 
-LoadBanner::LoadBanner(appmodel::AppModel& model, QWidget* parent) : QFrame(parent), model_(model) {
+LoadBanner::LoadBanner(const appmodel::CoreFacts& facts, appmodel::MonitorModel& monitor,
+                       const appmodel::ModelServices& services, QWidget* parent)
+    : QFrame(parent), facts_(facts), monitor_(monitor), services_(services) {
   setAutoFillBackground(true);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(10, 10, 10, 10);
@@ -50,16 +53,16 @@ LoadBanner::LoadBanner(appmodel::AppModel& model, QWidget* parent) : QFrame(pare
   row->addWidget(end_load_);
   row->addWidget(before_after_);
   row->addWidget(dismiss_);
-  connect(end_load_, &QPushButton::clicked, this, [this] { model_.monitor_model().stop_load(); });
+  connect(end_load_, &QPushButton::clicked, this, [this] { monitor_.stop_load(); });
   connect(before_after_, &QPushButton::clicked, this, [this] {
-    if (model_.monitor_model().load_result())
-      Q_EMIT show_report(*model_.monitor_model().load_result());
+    if (monitor_.load_result())
+      Q_EMIT show_report(*monitor_.load_result());
   });
   connect(dismiss_, &QToolButton::clicked, this,
-          [this] { model_.monitor_model().set_load_result(std::nullopt); });
-  connect(&model_.monitor_model(), &appmodel::MonitorModel::load_result_changed, this,
+          [this] { monitor_.set_load_result(std::nullopt); });
+  connect(&monitor_, &appmodel::MonitorModel::load_result_changed, this,
           &LoadBanner::refresh);
-  connect(&model_, &appmodel::AppModel::busy_changed, this, &LoadBanner::refresh);
+  connect(&facts_, &appmodel::CoreFacts::busy_changed, this, &LoadBanner::refresh);
   hide();
 }
 
@@ -79,12 +82,12 @@ void LoadBanner::tick() {
     ticking_ = false;
     refresh();
   });
-  wait->setFuture(model_.services().clock->after(std::chrono::seconds(1)));
+  wait->setFuture(services_.clock->after(std::chrono::seconds(1)));
 }
 
 void LoadBanner::refresh() {
   const bool running = state_ && state_->load();
-  const auto& result = model_.monitor_model().load_result();
+  const auto& result = monitor_.load_result();
   const bool ended = !running && state_ && result && result->uid.to_string() == state_->uid();
   setVisible(running || ended);
   if (!running && !ended) return;
@@ -95,7 +98,7 @@ void LoadBanner::refresh() {
   if (running) {
     const auto& hold = *state_->load();
     const auto now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            model_.services().clock->now().time_since_epoch())
+                            services_.clock->now().time_since_epoch())
                             .count();
     const double left = (static_cast<double>(hold.ends_ms) - static_cast<double>(now_ms)) / 1000.0;
     headline_->setText(load_countdown_text(hold.level, left));
@@ -106,7 +109,7 @@ void LoadBanner::refresh() {
     QColor orange = system_orange(colours);
     orange.setAlphaF(0.12F);
     colours.setColor(QPalette::Window, orange);
-    end_load_->setEnabled(!model_.busy());
+    end_load_->setEnabled(!facts_.busy());
     tick();
   } else {
     headline_->setText(result->output_ended

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
 #include "veltrix/tasks/load/load_planned.hpp"
@@ -33,15 +34,15 @@ constexpr double kHolds[] = {0.5, 2, 5, 10};
 
 // Asks the model for the plan and hands the answer (or the failure's text)
 // to `take`.
-QCoro::Task<> request_plan(QPointer<appmodel::AppModel> model, std::int64_t level, std::int64_t seconds,
+QCoro::Task<> request_plan(QPointer<appmodel::MonitorModel> monitor, std::int64_t level, std::int64_t seconds,
                            client::LevelPairs pairs,
                            std::function<void(std::optional<tasks::load::LoadPlanned>, std::optional<QString>)>
                                take) {
-  if (!model) co_return;
+  if (!monitor) co_return;
   std::optional<tasks::load::LoadPlanned> plan;
   std::optional<QString> error;
   try {
-    auto asked = model->monitor_model().load_plan(level, seconds, pairs);
+    auto asked = monitor->load_plan(level, seconds, pairs);
     plan = co_await asked;
   } catch (const std::exception& failure) {
     error = QString::fromUtf8(failure.what());
@@ -51,9 +52,9 @@ QCoro::Task<> request_plan(QPointer<appmodel::AppModel> model, std::int64_t leve
 
 }  // namespace
 
-LoadTestSheet::LoadTestSheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
-                             QWidget* parent)
-    : SheetFrame(tr("Put Under Load"), std::nullopt, parent, kLoadSheetWidth), model_(model) {
+LoadTestSheet::LoadTestSheet(const appmodel::CoreFacts& facts, appmodel::MonitorModel& monitor,
+                             std::function<void(const QString&)> open_help, QWidget* parent)
+    : SheetFrame(tr("Put Under Load"), std::nullopt, parent, kLoadSheetWidth), facts_(facts), monitor_(monitor) {
   set_help(QStringLiteral("load"), std::move(open_help));
   body()->setSpacing(14);
 
@@ -132,19 +133,19 @@ LoadTestSheet::LoadTestSheet(appmodel::AppModel& model, std::function<void(const
   start_ = add_default_button(tr("Put Under Load"));
   connect(start_, &QPushButton::clicked, this, [this] {
     const auto pairs = load_channels(channels_->text());
-    model_.monitor_model().start_load(level_, hold_seconds(), pairs.value_or(client::LevelPairs{}));
+    monitor_.start_load(level_, hold_seconds(), pairs.value_or(client::LevelPairs{}));
     accept();
   });
   connect(cancel_button(), &QPushButton::clicked, this, &QDialog::reject);
 
   connect(slider_, &QSlider::valueChanged, this, [this](int value) { set_level(value); });
   connect(channels_, &QLineEdit::textChanged, this, [this] { key_changed(); });
-  connect(&model_.monitor_model(), &appmodel::MonitorModel::monitor_changed, this, [this] {
+  connect(&monitor_, &appmodel::MonitorModel::monitor_changed, this, [this] {
     follow_monitor();
     key_changed();
   });
-  connect(&model_, &appmodel::AppModel::busy_changed, this, &LoadTestSheet::refresh);
-  connect(&model_, &appmodel::AppModel::fixtures_changed, this, &LoadTestSheet::refresh);
+  connect(&facts_, &appmodel::CoreFacts::busy_changed, this, &LoadTestSheet::refresh);
+  connect(&facts_, &appmodel::CoreFacts::fixtures_changed, this, &LoadTestSheet::refresh);
   follow_monitor();
   key_changed();
 }
@@ -164,14 +165,14 @@ QStringList LoadTestSheet::preview_notes() const {
 }
 
 bool LoadTestSheet::monitor_running() const {
-  const auto& monitor = model_.monitor_model().monitor();
+  const auto& monitor = monitor_.monitor();
   return monitor && monitor->running();
 }
 
 void LoadTestSheet::follow_monitor() {
-  if (watched_ == model_.monitor_model().monitor()) return;
+  if (watched_ == monitor_.monitor()) return;
   disconnect(watched_running_);
-  watched_ = model_.monitor_model().monitor();
+  watched_ = monitor_.monitor();
   if (watched_)
     watched_running_ =
         connect(watched_.get(), &appmodel::MonitorState::running_changed, this, &LoadTestSheet::key_changed);
@@ -191,7 +192,7 @@ void LoadTestSheet::key_changed() {
 
 void LoadTestSheet::ask_plan(std::uint64_t generation, const client::LevelPairs& pairs) {
   // The sheet may close before the answer comes.
-  request_plan(&model_, level_, hold_seconds(), pairs,
+  request_plan(&monitor_, level_, hold_seconds(), pairs,
                [self = QPointer<LoadTestSheet>(this), generation](std::optional<tasks::load::LoadPlanned> plan,
                                                                   std::optional<QString> error) {
                  if (self) self->take_plan(generation, std::move(plan), std::move(error));
@@ -208,11 +209,11 @@ void LoadTestSheet::take_plan(std::uint64_t generation, std::optional<tasks::loa
 }
 
 void LoadTestSheet::refresh() {
-  const auto& monitor = model_.monitor_model().monitor();
+  const auto& monitor = monitor_.monitor();
   unit_->setVisible(monitor != nullptr);
   if (monitor) {
     QString name = QString::fromStdString(monitor->uid());
-    for (const auto& fixture : model_.fixtures())
+    for (const auto& fixture : facts_.fixtures())
       if (fixture.uid == monitor->uid()) {
         name = QString::fromStdString(fixture.title());
         break;
@@ -236,7 +237,7 @@ void LoadTestSheet::refresh() {
       notes_->layout()->addWidget(
           plain_label(QString::fromStdString(note.text()), ScaledFont{TextStyle::Callout}, notes_, true, true));
   }
-  start_->setEnabled(ready && pairs && planned_ && planned_generation_ == generation_ && !model_.busy());
+  start_->setEnabled(ready && pairs && planned_ && planned_generation_ == generation_ && !facts_.busy());
 }
 
 std::int64_t LoadTestSheet::hold_seconds() const {

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
@@ -39,7 +40,6 @@
 
 namespace veltrix::ui {
 
-using appmodel::AppModel;
 using appmodel::LineMonitorState;
 using appmodel::MonitorState;
 
@@ -65,8 +65,16 @@ constexpr int kEveryWidth = 130;
 
 }  // namespace
 
-MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> open_help, QWidget* parent)
-    : QWidget(parent), model_(model), open_help_(std::move(open_help)) {
+MonitorView::MonitorView(const appmodel::CoreFacts& facts, appmodel::MonitorModel& monitor,
+                         const appmodel::OutputFacts& output, const appmodel::AgentModel& agent,
+                         const appmodel::ModelServices& services, std::function<void(const QString&)> open_help,
+                         QWidget* parent)
+    : QWidget(parent),
+      facts_(facts),
+      monitor_(monitor),
+      output_(output),
+      agent_(agent),
+      open_help_(std::move(open_help)) {
   // A poll sets several of the model's fields in turn: the pane follows them
   // once they have all landed.
   refresh_later_ = new RefreshLater(this, [this] { refresh(); });
@@ -137,18 +145,18 @@ MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> op
   stop_ = run_button(tr("Stop"), QStringLiteral("stop.fill"), system_red(palette()), runs);
   start_ = run_button(tr("Start"), QStringLiteral("play.fill"), text, runs);
   load_ = run_button(tr("Put Under Load…"), QStringLiteral("bolt.fill"), text, runs);
-  connect(stop_, &QPushButton::clicked, this, [this] { model_.monitor_model().stop_monitor(); });
+  connect(stop_, &QPushButton::clicked, this, [this] { monitor_.stop_monitor(); });
   connect(start_, &QPushButton::clicked, this, [this] {
     if (scope_ == MonitorScope::Line)
-      model_.monitor_model().start_line_monitor(interval_, line_sensors_);
+      monitor_.start_line_monitor(interval_, line_sensors_);
     else
-      model_.monitor_model().start_monitor(interval_);
+      monitor_.start_monitor(interval_);
   });
   connect(load_, &QPushButton::clicked, this, [this] {
     if (auto s = state(); s && s->load())
-      model_.monitor_model().stop_load();
+      monitor_.stop_load();
     else
-      model_.monitor_model().load_test();
+      monitor_.load_test();
   });
   run_row->addWidget(start_);
   run_row->addWidget(stop_);
@@ -175,7 +183,7 @@ MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> op
   status_row->addWidget(spinner_);
   summary_ = new QPushButton(tr("Summary…"), status);
   connect(summary_, &QPushButton::clicked, this, [this] {
-    const auto line = model_.monitor_model().line_monitor();
+    const auto line = monitor_.line_monitor();
     if (line && line->summary() && monitor_content(true, scope_, state() != nullptr) == MonitorContent::LineBody)
       show_line_summary();
     else
@@ -209,7 +217,7 @@ MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> op
   auto* unit_layout = new QVBoxLayout(unit_view_);
   unit_layout->setContentsMargins(0, 0, 0, 0);
   unit_layout->setSpacing(0);
-  banner_ = new LoadBanner(model_, unit_view_);
+  banner_ = new LoadBanner(facts_, monitor_, services, unit_view_);
   connect(banner_, &LoadBanner::show_report, this, &MonitorView::show_load_report);
   unit_layout->addWidget(banner_);
   auto* split = columns_ = new QSplitter(Qt::Horizontal, unit_view_);
@@ -234,15 +242,15 @@ MonitorView::MonitorView(AppModel& model, std::function<void(const QString&)> op
 
   for (auto signal :
        {&appmodel::MonitorModel::monitor_changed, &appmodel::MonitorModel::line_monitor_changed})
-    connect(&model_.monitor_model(), signal, this, [this] {
+    connect(&monitor_, signal, this, [this] {
       follow_records();
       refresh_later_->ask();
     });
-  connect(&model_, &appmodel::AppModel::busy_changed, refresh_later_, &RefreshLater::ask);
+  connect(&facts_, &appmodel::CoreFacts::busy_changed, refresh_later_, &RefreshLater::ask);
   for (auto signal :
        {&appmodel::OutputFacts::can_send_dmx_changed, &appmodel::OutputFacts::dmx_held_changed})
-    connect(&model_.output_facts(), signal, refresh_later_, &RefreshLater::ask);
-  connect(&model_.agent_model(), &appmodel::AgentModel::agent_monitor_uids_changed, refresh_later_,
+    connect(&output_, signal, refresh_later_, &RefreshLater::ask);
+  connect(&agent_, &appmodel::AgentModel::agent_monitor_uids_changed, refresh_later_,
           &RefreshLater::ask);
   follow_records();
   refresh_later_->now();
@@ -270,12 +278,12 @@ void MonitorView::arrange_columns() {
 }
 
 std::shared_ptr<MonitorState> MonitorView::state() const {
-  auto monitor = model_.monitor_model().monitor();
+  auto monitor = monitor_.monitor();
   return monitor && monitor->uid() == uid_ ? monitor : nullptr;
 }
 
 MonitorContent MonitorView::content() const {
-  return monitor_content(model_.monitor_model().line_monitor() != nullptr, scope_,
+  return monitor_content(monitor_.line_monitor() != nullptr, scope_,
                          state() != nullptr);
 }
 
@@ -293,7 +301,7 @@ void MonitorView::showEvent(QShowEvent* event) {
   // A pane opened on a running session takes its interval and, for a line,
   // its scope and sensors.
   if (auto s = state()) interval_ = std::chrono::duration_cast<std::chrono::seconds>(s->interval());
-  if (auto line = model_.monitor_model().line_monitor()) {
+  if (auto line = monitor_.line_monitor()) {
     interval_ = std::chrono::duration_cast<std::chrono::seconds>(line->interval());
     line_sensors_ = line->sensors;
     set_scope(MonitorScope::Line);
@@ -329,7 +337,7 @@ void MonitorView::follow_records() {
     banner_->set_state(unit);
     sensors_->set_state(unit);
   }
-  auto line = model_.monitor_model().line_monitor();
+  auto line = monitor_.line_monitor();
   if (line != watched_line_) {
     if (watched_line_) disconnect(watched_line_.get(), nullptr, this, nullptr);
     watched_line_ = line;
@@ -373,10 +381,10 @@ void MonitorView::set_scope(MonitorScope scope) {
 void MonitorView::refresh() {
   ++refreshes_;
   const auto unit = state();
-  const auto line = model_.monitor_model().line_monitor();
-  const auto& agent = model_.agent_model().agent_monitor_uids();
+  const auto line = monitor_.line_monitor();
+  const auto& agent = agent_.agent_monitor_uids();
   const bool agent_watches = std::find(agent.begin(), agent.end(), uid_) != agent.end();
-  const client::TemperatureUnit temperature = model_.temperature_unit();
+  const client::TemperatureUnit temperature = facts_.temperature_unit();
 
   BarInputs in;
   in.unit_state = unit != nullptr;
@@ -385,9 +393,9 @@ void MonitorView::refresh() {
   in.line_running = line && line->running();
   in.scope = scope_;
   in.agent_watches = agent_watches;
-  in.busy = model_.busy();
-  in.can_send_dmx = model_.output_facts().can_send_dmx();
-  in.dmx_held = model_.output_facts().dmx_held();
+  in.busy = facts_.busy();
+  in.can_send_dmx = output_.can_send_dmx();
+  in.dmx_held = output_.dmx_held();
   const BarState bar = bar_state(in);
 
   this_fixture_->setChecked(scope_ == MonitorScope::Fixture);
@@ -474,8 +482,8 @@ void MonitorView::show_summary() {
   auto unit = state();
   if (!unit || !unit->summary()) return;
   if (summary_sheet_) summary_sheet_->close();
-  auto* sheet = new SummaryView(*unit->summary(), unit, model_.temperature_unit(), this,
-                                [temperature = model_.temperature_unit()](const tasks::load::LoadReport& report,
+  auto* sheet = new SummaryView(*unit->summary(), unit, facts_.temperature_unit(), this,
+                                [temperature = facts_.temperature_unit()](const tasks::load::LoadReport& report,
                                                                           std::uint64_t since, QWidget* parent) {
                                   return new LoadReportSection(report, static_cast<std::int64_t>(since), temperature,
                                                                parent);
@@ -486,10 +494,10 @@ void MonitorView::show_summary() {
 }
 
 void MonitorView::show_line_summary() {
-  auto line = model_.monitor_model().line_monitor();
+  auto line = monitor_.line_monitor();
   if (!line || !line->summary()) return;
   if (summary_sheet_) summary_sheet_->close();
-  auto* sheet = new LineSummaryView(*line->summary(), line, model_.temperature_unit(), this);
+  auto* sheet = new LineSummaryView(*line->summary(), line, facts_.temperature_unit(), this);
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   summary_sheet_ = sheet;
   sheet->open();
@@ -507,7 +515,7 @@ void MonitorView::show_load_report(const tasks::load::LoadReport& report) {
   const auto unit = state();
   const std::int64_t since = unit && unit->baseline() ? static_cast<std::int64_t>(unit->baseline()->taken_at_unix_ms)
                                                       : static_cast<std::int64_t>(report.started_ms);
-  layout->addWidget(new LoadReportSection(report, since, model_.temperature_unit(), sheet));
+  layout->addWidget(new LoadReportSection(report, since, facts_.temperature_unit(), sheet));
   add_close_row(sheet, layout);
   sheet->open();
 }

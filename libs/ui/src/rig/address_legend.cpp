@@ -50,21 +50,22 @@ QLabel* legend_label(const QString& text, const QString& name, QWidget* parent) 
 
 }  // namespace
 
-AddressLegend::AddressLegend(appmodel::AppModel& model, std::vector<appmodel::Fixture> units,
-                             const OnPurpose& on_purpose, QWidget* parent)
+AddressLegend::AddressLegend(const appmodel::WatchModel& watch, std::vector<appmodel::Fixture> units,
+                             const OnPurpose& on_purpose, std::function<void(const std::string&)> select,
+                             QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("addressLegend"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
   std::vector<UnitSpans> spans;
-  for (const auto& unit : units) spans.push_back(model.watch_model().patch(unit));
+  for (const auto& unit : units) spans.push_back(watch.patch(unit));
   const SharedSlots shared = shared_slots(AddressStrip::claims(spans), on_purpose);
   QStringList off_strip;
   for (int position = 0; position < static_cast<int>(units.size()); ++position) {
     const appmodel::Fixture& unit = units[static_cast<std::size_t>(position)];
     const QString title = QString::fromStdString(unit.title());
-    const auto range = model.watch_model().patch_label(unit);
+    const auto range = watch.patch_label(unit);
     if (!range) {
       off_strip << title;
       continue;
@@ -94,7 +95,7 @@ AddressLegend::AddressLegend(appmodel::AppModel& model, std::vector<appmodel::Fi
     slots->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     scale_font(slots, ScaledFont{TextStyle::Callout, std::nullopt, false, true});
     use_secondary_text(slots);
-    const auto note = model.watch_model().patch_note(unit);
+    const auto note = watch.patch_note(unit);
     slots->setToolTip(note ? QString::fromStdString(*note) : tr("The DMX slots it is patched at"));
     row->addWidget(slots);
     row->addWidget(legend_label(title, QStringLiteral("legendTitle"), button));
@@ -114,7 +115,9 @@ AddressLegend::AddressLegend(appmodel::AppModel& model, std::vector<appmodel::Fi
     }
     row->addStretch(1);
     button->setMinimumHeight(row->sizeHint().height());
-    connect(button, &QPushButton::clicked, &model, [&model, uid = unit.uid] { model.select(uid); });
+    connect(button, &QPushButton::clicked, this, [select, uid = unit.uid] {
+      if (select) select(uid);
+    });
     column->addWidget(button);
   }
   if (!off_strip.isEmpty()) {

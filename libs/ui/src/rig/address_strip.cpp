@@ -2,6 +2,7 @@
 
 #include "veltrix/ui/rig/address_strip.hpp"
 
+#include <QtCore/QEvent>
 #include <QtGui/QPainter>
 
 #include "veltrix/ui/toolbox/severity_palette.hpp"

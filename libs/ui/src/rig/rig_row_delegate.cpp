@@ -8,6 +8,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QToolTip>
 
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
 #include "veltrix/ui/rig/rig_sidebar.hpp"
@@ -29,9 +30,9 @@ RigRowKind kind_of(const QModelIndex& index) {
   return static_cast<RigRowKind>(index.data(FixtureListModel::KindRole).toInt());
 }
 
-const appmodel::UniverseLine* line_of(const appmodel::AppModel& model, const QModelIndex& index) {
+const appmodel::UniverseLine* line_of(const appmodel::CoreFacts& facts, const QModelIndex& index) {
   const int universe = index.data(UniverseRole).toInt();
-  for (const auto& line : model.universes())
+  for (const auto& line : facts.universes())
     if (line.universe == universe) return &line;
   return nullptr;
 }
@@ -90,8 +91,10 @@ int wrapped_height(const QString& text, const QFont& font, int width) {
 
 }  // namespace
 
-RigRowDelegate::RigRowDelegate(appmodel::AppModel& model, FixtureRowDelegate* rows, QObject* parent)
-    : QStyledItemDelegate(parent), model_(model), rows_(rows) {}
+RigRowDelegate::RigRowDelegate(const appmodel::CoreFacts& facts, const appmodel::Readings& readings,
+                               const appmodel::WatchModel& watch, const appmodel::MonitorModel& monitor,
+                               FixtureRowDelegate* rows, QObject* parent)
+    : QStyledItemDelegate(parent), facts_(facts), readings_(readings), watch_(watch), monitor_(monitor), rows_(rows) {}
 
 bool RigRowDelegate::is_rig_row(const QModelIndex& index) const {
   return index.data(FixtureListModel::KindRole).toInt() >= static_cast<int>(RigRowKind::Notice);
@@ -107,9 +110,9 @@ QSize RigRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelI
     case RigRowKind::UniverseError:
       return {width, wrapped_height(index.data().toString(), callout, width)};
     case RigRowKind::UniverseHeader: {
-      const auto* line = line_of(model_, index);
+      const auto* line = line_of(facts_, index);
       if (!line) break;
-      return {width, layout_header(universe_header_look(universe_header_facts(model_, *line)),
+      return {width, layout_header(universe_header_look(universe_header_facts(readings_, watch_, monitor_, *line)),
                                    QRect(0, 0, width, 0), scale)
                          .height};
     }
@@ -151,9 +154,9 @@ void RigRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
       break;
     }
     case RigRowKind::UniverseHeader: {
-      const auto* line = line_of(model_, index);
+      const auto* line = line_of(facts_, index);
       if (!line) break;
-      const UniverseHeaderLook look = universe_header_look(universe_header_facts(model_, *line));
+      const UniverseHeaderLook look = universe_header_look(universe_header_facts(readings_, watch_, monitor_, *line));
       const HeaderRegions r = layout_header(look, rect, text_scale_of(widget));
       if (look.dot) {
         painter->setRenderHint(QPainter::Antialiasing);
@@ -201,9 +204,9 @@ void RigRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
 QString RigRowDelegate::header_tooltip(const QModelIndex& index, const QRect& rect,
                                        const QPoint& pos, double scale) const {
   if (kind_of(index) != RigRowKind::UniverseHeader) return {};
-  const auto* line = line_of(model_, index);
+  const auto* line = line_of(facts_, index);
   if (!line) return {};
-  const UniverseHeaderLook look = universe_header_look(universe_header_facts(model_, *line));
+  const UniverseHeaderLook look = universe_header_look(universe_header_facts(readings_, watch_, monitor_, *line));
   const HeaderRegions r = layout_header(look, rect, scale);
   if (look.watched && r.watch.contains(pos)) return look.watch_tooltip;
   if (r.counts.contains(pos)) return look.counts_tooltip;

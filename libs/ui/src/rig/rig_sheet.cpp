@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/rig/rig_model.hpp"
@@ -145,10 +146,14 @@ QString rig_header(const appmodel::RigState& state, bool rig) {
              : RigSheet::tr("%1, in DMX address order").arg(units);
 }
 
-RigSheet::RigSheet(appmodel::AppModel& model, QWidget* parent)
+RigSheet::RigSheet(const appmodel::CoreFacts& facts, const appmodel::Readings& readings, appmodel::RigModel& rig,
+                   const appmodel::ModelServices& services, QWidget* parent)
     : QWidget(parent),
-      model_(model),
-      had_rig_(model.rig_model().rig().has_value()),
+      facts_(facts),
+      readings_(readings),
+      rig_(rig),
+      services_(services),
+      had_rig_(rig.rig().has_value()),
       taken_(taken_times()) {
   setObjectName(QStringLiteral("rig-sheet"));
   setWindowTitle(tr("Rig Sheet"));
@@ -159,36 +164,35 @@ RigSheet::RigSheet(appmodel::AppModel& model, QWidget* parent)
   auto* save = new QShortcut(QKeySequence::Save, this);
   save->setContext(Qt::WindowShortcut);
   connect(save, &QShortcut::activated, this, [this] {
-    if (model_.rig_model().rig() && !model_.rig_model().rig()->rows.empty())
-      model_.rig_model().save_rig();
+    if (rig_.rig() && !rig_.rig()->rows.empty())
+      rig_.save_rig();
   });
-  connect(&model_.rig_model(), &appmodel::RigModel::rig_changed, this, &RigSheet::rig_changed);
-  connect(&model_, &appmodel::AppModel::rig_connection_changed, this, &RigSheet::rebuild);
-  connect(&model_.readings(), &appmodel::Readings::snapshots_changed, this,
-          &RigSheet::reports_changed);
+  connect(&rig_, &appmodel::RigModel::rig_changed, this, &RigSheet::rig_changed);
+  connect(&facts_, &appmodel::CoreFacts::rig_connection_changed, this, &RigSheet::rebuild);
+  connect(&readings_, &appmodel::Readings::snapshots_changed, this, &RigSheet::reports_changed);
   rebuild();
 }
 
 std::map<std::string, std::uint64_t> RigSheet::taken_times() const {
   std::map<std::string, std::uint64_t> times;
-  for (const auto& [uid, snapshot] : model_.readings().snapshots())
+  for (const auto& [uid, snapshot] : readings_.snapshots())
     if (snapshot) times[uid] = snapshot->taken_at_unix_ms;
   return times;
 }
 
 void RigSheet::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!model_.rig_model().rig()) QTimer::singleShot(0, this, &QWidget::close);
+  if (!rig_.rig()) QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void RigSheet::closeEvent(QCloseEvent* event) {
   // Closing the window drops the sheet.
-  if (model_.rig_model().rig()) model_.rig_model().set_rig(std::nullopt);
+  if (rig_.rig()) rig_.set_rig(std::nullopt);
   QWidget::closeEvent(event);
 }
 
 void RigSheet::rig_changed() {
-  const bool has = model_.rig_model().rig().has_value();
+  const bool has = rig_.rig().has_value();
   if (had_rig_ && !has) {
     had_rig_ = false;
     close();
@@ -202,7 +206,7 @@ void RigSheet::reports_changed() {
   auto now = taken_times();
   if (now == taken_) return;
   taken_ = std::move(now);
-  model_.rig_model().refresh_rig();
+  rig_.refresh_rig();
 }
 
 void RigSheet::rebuild() {
@@ -210,8 +214,8 @@ void RigSheet::rebuild() {
   content_ = new QWidget(this);
   content_->setObjectName(QStringLiteral("rigContent"));
   root_->addWidget(content_);
-  if (!model_.rig_model().rig()) return;
-  const appmodel::RigState& state = *model_.rig_model().rig();
+  if (!rig_.rig()) return;
+  const appmodel::RigState& state = *rig_.rig();
   auto* column = new QVBoxLayout(content_);
   column->setContentsMargins(20, 20, 20, 20);
   column->setSpacing(12);
@@ -220,7 +224,7 @@ void RigSheet::rebuild() {
   header->setSpacing(10);
   auto* icon = new SymbolImage(QStringLiteral("tablecells"), palette().color(QPalette::Highlight), 22, content_);
   header->addWidget(icon, 0, Qt::AlignTop);
-  header->addWidget(caption(rig_header(state, model_.rig_connection() != nullptr), QStringLiteral("rigHeader"),
+  header->addWidget(caption(rig_header(state, facts_.rig_connected()), QStringLiteral("rigHeader"),
                             content_),
                     1);
   column->addLayout(header);
@@ -254,9 +258,9 @@ void RigSheet::rebuild() {
   copy->setObjectName(QStringLiteral("copyRig"));
   copy->setEnabled(!state.csv.empty());
   connect(copy, &QPushButton::clicked, this, [this] {
-    if (model_.rig_model().rig() && !model_.rig_model().rig()->csv.empty())
-      model_.services().platform->copy_to_clipboard(
-          QString::fromStdString(model_.rig_model().rig()->csv));
+    if (rig_.rig() && !rig_.rig()->csv.empty())
+      services_.platform->copy_to_clipboard(
+          QString::fromStdString(rig_.rig()->csv));
   });
   buttons->addWidget(copy);
   buttons->addStretch(1);
@@ -264,7 +268,7 @@ void RigSheet::rebuild() {
   save->setObjectName(QStringLiteral("saveRig"));
   save->setToolTip(QKeySequence(QKeySequence::Save).toString(QKeySequence::NativeText));
   save->setEnabled(!state.rows.empty());
-  connect(save, &QPushButton::clicked, this, [this] { model_.rig_model().save_rig(); });
+  connect(save, &QPushButton::clicked, this, [this] { rig_.save_rig(); });
   buttons->addWidget(save);
   column->addLayout(buttons);
   column->addStretch(1);

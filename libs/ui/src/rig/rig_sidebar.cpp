@@ -4,6 +4,7 @@
 
 #include <QtCore/QCoreApplication>
 
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/ui/help/finding_help.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
@@ -44,17 +45,18 @@ QString universe_header_look_text(const UniverseHeaderLook& look) {
 
 QString universe_selection(std::uint16_t universe) { return QStringLiteral("universe:%1").arg(universe); }
 
-void fill_rig_rows(QStandardItemModel& rows, const appmodel::AppModel& model, const RigFilter& filter) {
+void fill_rig_rows(QStandardItemModel& rows, const appmodel::CoreFacts& facts, const appmodel::Readings& readings,
+                   const appmodel::WatchModel& watch, const appmodel::MonitorModel& monitor, const RigFilter& filter) {
   rows.clear();
-  if (!model.rig_notices().empty()) {
+  if (!facts.rig_notices().empty()) {
     QStandardItem* section = row(static_cast<int>(ListRowKind::Section), tr("Opening the rig"), false);
-    for (const auto& notice : model.rig_notices())
+    for (const auto& notice : facts.rig_notices())
       section->appendRow(row(static_cast<int>(RigRowKind::Notice), QString::fromStdString(notice.text()), false));
     rows.appendRow(section);
   }
-  if (!model.across().empty()) {
+  if (!facts.across().empty()) {
     QStandardItem* section = row(static_cast<int>(ListRowKind::Section), tr("Across universes"), false);
-    for (const auto& across : model.across()) {
+    for (const auto& across : facts.across()) {
       QStandardItem* finding =
           row(static_cast<int>(ListRowKind::Finding), QString::fromStdString(across.finding.text), false);
       finding->setData(static_cast<int>(across.finding.severity), FixtureListModel::SeverityRole);
@@ -63,17 +65,18 @@ void fill_rig_rows(QStandardItemModel& rows, const appmodel::AppModel& model, co
     }
     rows.appendRow(section);
   }
-  for (const appmodel::UniverseLine& line : model.universes()) {
+  for (const appmodel::UniverseLine& line : facts.universes()) {
     std::vector<appmodel::Fixture> units;
-    for (const auto& unit : model.watch_model().fixtures_in(line))
-      if (matches(model, unit, filter)) units.push_back(unit);
-    if (!shows_group(!units.empty(), filter, model.watch_model().problems_in(line))) continue;
+    for (const auto& unit : watch.fixtures_in(line))
+      if (matches(watch, unit, filter)) units.push_back(unit);
+    if (!shows_group(!units.empty(), filter, watch.problems_in(line))) continue;
     QStandardItem* header =
         row(static_cast<int>(RigRowKind::UniverseHeader), tr("Universe %1").arg(line.universe), true);
     header->setData(universe_selection(line.universe), FixtureListModel::IdRole);
     header->setData(line.universe, UniverseRole);
-    header->setData(universe_header_look_text(universe_header_look(universe_header_facts(model, line))),
-                    FixtureListModel::LookRole);
+    header->setData(
+        universe_header_look_text(universe_header_look(universe_header_facts(readings, watch, monitor, line))),
+        FixtureListModel::LookRole);
     if (line.error) {
       QStandardItem* error = row(static_cast<int>(RigRowKind::UniverseError), QString::fromStdString(*line.error), false);
       error->setData(line.universe, UniverseRole);
@@ -87,7 +90,7 @@ void fill_rig_rows(QStandardItemModel& rows, const appmodel::AppModel& model, co
     for (const auto& uid : line.twins) {
       QStandardItem* twin = row(static_cast<int>(RigRowKind::Twin), QString::fromStdString(uid), false);
       twin->setData(line.universe, UniverseRole);
-      if (const auto first = first_universe(model, uid)) twin->setData(*first, FirstUniverseRole);
+      if (const auto first = first_universe(facts, uid)) twin->setData(*first, FirstUniverseRole);
       header->appendRow(twin);
     }
     rows.appendRow(header);

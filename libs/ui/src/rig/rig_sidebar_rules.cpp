@@ -33,19 +33,19 @@ bool matches_text(const std::vector<QString>& candidates, const QString& query) 
   return false;
 }
 
-std::vector<QString> filter_candidates(const appmodel::AppModel& model, const appmodel::Fixture& unit) {
+std::vector<QString> filter_candidates(const appmodel::WatchModel& watch, const appmodel::Fixture& unit) {
   const auto text_of = [](const auto& text) { return text ? QString::fromStdString(text->shown) : QString(); };
   return {QString::fromStdString(unit.title()),
           unit.identity ? text_of(unit.identity->device_label) : QString(),
           unit.identity ? text_of(unit.identity->model_description) : QString(),
           QString::fromStdString(unit.uid),
-          QString::fromStdString(model.watch_model().patch_label(unit).value_or(""))};
+          QString::fromStdString(watch.patch_label(unit).value_or(""))};
 }
 
-bool matches(const appmodel::AppModel& model, const appmodel::Fixture& unit, const RigFilter& filter) {
-  if (filter.problems_only && !model.watch_model().has_problem(unit)) return false;
+bool matches(const appmodel::WatchModel& watch, const appmodel::Fixture& unit, const RigFilter& filter) {
+  if (filter.problems_only && !watch.has_problem(unit)) return false;
   if (filter.query.isEmpty()) return true;
-  return matches_text(filter_candidates(model, unit), filter.query);
+  return matches_text(filter_candidates(watch, unit), filter.query);
 }
 
 bool shows_group(bool any_unit_passes, const RigFilter& filter, std::size_t problems) {
@@ -83,22 +83,23 @@ UniverseHeaderLook universe_header_look(const UniverseHeaderFacts& facts) {
   return look;
 }
 
-UniverseHeaderFacts universe_header_facts(const appmodel::AppModel& model, const appmodel::UniverseLine& line) {
+UniverseHeaderFacts universe_header_facts(const appmodel::Readings& readings, const appmodel::WatchModel& watch,
+                                          const appmodel::MonitorModel& monitor, const appmodel::UniverseLine& line) {
   UniverseHeaderFacts facts;
   facts.universe = line.universe;
-  const auto units = model.watch_model().fixtures_in(line);
+  const auto units = watch.fixtures_in(line);
   facts.total = units.size();
   for (const auto& unit : units)
-    if (!model.readings().left_alone().contains(unit.uid)) ++facts.chosen;
-  facts.problems = model.watch_model().problems_in(line);
+    if (!readings.left_alone().contains(unit.uid)) ++facts.chosen;
+  facts.problems = watch.problems_in(line);
   facts.error = line.error.has_value();
-  facts.rollup = model.watch_model().rollup(units, line.line_findings, line.unresolved, line.roster,
-                                            !line.twins.empty(), line.universe);
+  facts.rollup = watch.rollup(units, line.line_findings, line.unresolved, line.roster, !line.twins.empty(),
+                              line.universe);
   facts.node = line.node;
   facts.port_address = line.port_address;
-  const auto& watch = model.monitor_model().line_monitor();
-  facts.watched = watch && watch->running() && watch->universe == line.universe;
-  facts.silent = facts.watched && !watch->silent_now().empty();
+  const auto& line_monitor = monitor.line_monitor();
+  facts.watched = line_monitor && line_monitor->running() && line_monitor->universe == line.universe;
+  facts.silent = facts.watched && !line_monitor->silent_now().empty();
   return facts;
 }
 

@@ -4,6 +4,8 @@
 
 #include <QtCore/QCoreApplication>
 
+#include "veltrix/appmodel/core_facts.hpp"
+
 namespace veltrix::ui {
 
 TwinRowText twin_row_text(const std::string& uid, std::optional<std::uint16_t> first) {
@@ -15,8 +17,8 @@ TwinRowText twin_row_text(const std::string& uid, std::optional<std::uint16_t> f
   return text;
 }
 
-std::optional<std::uint16_t> first_universe(const appmodel::AppModel& model, const std::string& uid) {
-  for (const auto& unit : model.fixtures())
+std::optional<std::uint16_t> first_universe(const appmodel::CoreFacts& facts, const std::string& uid) {
+  for (const auto& unit : facts.fixtures())
     if (unit.uid == uid) return unit.universe;
   return std::nullopt;
 }

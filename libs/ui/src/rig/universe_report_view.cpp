@@ -9,6 +9,8 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
@@ -43,8 +45,8 @@ QString report_title(const std::optional<appmodel::UniverseLine>& line) {
   return line ? UniverseReportView::tr("Universe %1").arg(line->universe) : UniverseReportView::tr("Line");
 }
 
-QString report_window_subtitle(const appmodel::AppModel& model, const std::optional<appmodel::UniverseLine>& line) {
-  if (!line) return model.connection().label();
+QString report_window_subtitle(const appmodel::CoreFacts& facts, const std::optional<appmodel::UniverseLine>& line) {
+  if (!line) return facts.connection().label();
   return QString::fromStdString(line->node.value_or(line->port_address));
 }
 
@@ -237,7 +239,7 @@ void UniverseReportView::rebuild() {
   if (line && !line->twins.empty()) {
     auto* section = new UniverseSection(tr("Also listed on another universe"), content);
     section->setObjectName(QStringLiteral("twinsSection"));
-    for (const auto& uid : line->twins) section->add(new TwinRow(uid, first_universe(model_, uid), section));
+    for (const auto& uid : line->twins) section->add(new TwinRow(uid, first_universe(model_.facts(), uid), section));
     column->addWidget(section);
   }
 
@@ -250,7 +252,8 @@ void UniverseReportView::rebuild() {
     return shared_on_purpose(units, positions, findings);
   };
   patch->add(new AddressStrip(std::move(spans), on_purpose, patch));
-  patch->add(new AddressLegend(model_, units, on_purpose, patch));
+  patch->add(new AddressLegend(
+      model_.watch_model(), units, on_purpose, [this](const std::string& uid) { model_.select(uid); }, patch));
   auto* plan = new QWidget(patch);
   auto* plan_row = new QHBoxLayout(plan);
   plan_row->setContentsMargins(0, 0, 0, 0);

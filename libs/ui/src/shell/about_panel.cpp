@@ -22,12 +22,15 @@ QString about_version(const appmodel::AppVersion& version) {
   return QObject::tr("Version %1").arg(QString::fromStdString(appmodel::version_description(version)));
 }
 
-AboutPanel::AboutPanel(appmodel::AppModel& model, appmodel::AppVersion version, QWidget* parent_window)
-    : model_(model), version_(std::move(version)), window_(parent_window) {}
+AboutPanel::AboutPanel(QString core_version, QString report_address, appmodel::AppVersion version,
+                       QWidget* parent_window)
+    : core_version_(std::move(core_version)),
+      report_address_(std::move(report_address)),
+      version_(std::move(version)),
+      window_(parent_window) {}
 
 void AboutPanel::show() {
-  const QString credits = about_credits(QString::fromStdString(model_.core_version()),
-                                        QString::fromStdString(model_.report_address()));
+  const QString credits = about_credits(core_version_, report_address_);
   if (dialog_) {
     if (auto* text = dialog_->findChild<QLabel*>(QStringLiteral("aboutCredits"))) text->setText(credits);
     dialog_->raise();

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"

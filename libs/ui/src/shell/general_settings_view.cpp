@@ -14,6 +14,7 @@
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
 
+#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"

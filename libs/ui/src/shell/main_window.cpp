@@ -10,6 +10,7 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
 
+#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/ui/shell/text_size_commands.hpp"
 #include "veltrix/ui/shell/window_table.hpp"

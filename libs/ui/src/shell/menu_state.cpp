@@ -5,6 +5,7 @@
 #include <QtCore/QCoreApplication>
 
 #include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"

@@ -5,6 +5,7 @@
 #include <QtCore/QFutureWatcher>
 #include <QtCore/QTimer>
 
+#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/release_limit.hpp"
 
 namespace veltrix::ui {
@@ -13,6 +14,8 @@ std::chrono::milliseconds QuitHandshake::engine_release_limit() { return appmode
 
 QuitHandshake::QuitHandshake(Release release, std::chrono::milliseconds limit, QObject* parent)
     : QObject(parent), release_(std::move(release)), limit_(limit) {}
+
+void QuitHandshake::set_model(appmodel::AppModel* model) { model_ = model; }
 
 void QuitHandshake::request() {
   if (replied_ || waiting_) return;

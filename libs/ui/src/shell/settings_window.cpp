@@ -6,6 +6,7 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
+#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/shell/general_settings_view.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 

@@ -1,6 +1,5 @@
 #include "veltrix/ui/startup/assistant_steps.hpp"
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
 
@@ -14,7 +13,7 @@ QCoro::Task<> model_file_step(StepHost host, StepContext) {
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
   // The Contribute Model command for the selected unit.
-  clock.model()->library_model().contribute_profile(std::nullopt);
+  clock.library_model()->contribute_profile(std::nullopt);
 }
 
 }  // namespace

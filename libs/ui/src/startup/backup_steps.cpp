@@ -4,9 +4,9 @@
 
 #include "veltrix/ui/startup/backup_steps.hpp"
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
 
@@ -14,12 +14,12 @@ namespace veltrix::ui {
 namespace {
 
 using namespace std::chrono_literals;
-using appmodel::AppModel;
 
 QCoro::Task<> recover_step(StepHost host, StepContext context) {
-  if (!host.model) co_return;
+  StepClock clock(host);
+  if (!clock.model()) co_return;
   // The run and task the dispatch chose, as they were when the step started.
-  const auto& runs = host.model->recovery_model().recovery().runs;
+  const auto& runs = clock.recovery_model()->recovery().runs;
   if (context.run >= runs.size()) co_return;
   const std::string path = runs[context.run].path;
   std::optional<state::running::Task> task;
@@ -28,33 +28,32 @@ QCoro::Task<> recover_step(StepHost host, StepContext context) {
   if (!task) co_return;
   const std::uint64_t id = task->id;
 
-  StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  AppModel& model = *clock.model();
+  appmodel::RecoveryModel& recovery = *clock.recovery_model();
   const QString& value = context.value;
   if (value == QLatin1String("close")) {
-    model.recovery_model().recover_close(path, id);
+    recovery.recover_close(path, id);
   } else if (value == QLatin1String("done")) {
-    model.recovery_model().close_recovery();
+    recovery.close_recovery();
   } else if (value == QLatin1String("keep")) {
-    model.recovery_model().recover_keep(path, id);
+    recovery.recover_keep(path, id);
   } else if (value == QLatin1String("file")) {
-    model.recovery_model().recover_file(path, id);
+    recovery.recover_file(path, id);
   } else if (value == QLatin1String("discard")) {
-    model.recovery_model().recover_discard(path, id);  // arms the confirmation
+    recovery.recover_discard(path, id);  // arms the confirmation
     auto confirming = clock.sleep(1s);
     if (!co_await confirming) co_return;
-    clock.model()->recovery_model().recover_discard(path, id);
+    clock.recovery_model()->recover_discard(path, id);
   } else if (value == QLatin1String("resume")) {
     auto resumable = clock.until(
-        [walk = *task](AppModel& m) {
-          return !m.recovery_model().resume_blocked(walk) && !m.busy();
+        [&clock, walk = *task] {
+          return !clock.recovery_model()->resume_blocked(walk) && !clock.facts()->busy();
         },
         100ms, 200);
     co_await resumable;
     // Also when the looks ran out: the model checks again and does nothing while a reason remains.
-    if (clock.model()) clock.model()->recovery_model().recover_resume(path, id);
+    if (clock.model()) clock.recovery_model()->recover_resume(path, id);
   }
 }
 
@@ -63,31 +62,31 @@ QCoro::Task<> backup_step(StepHost host, StepContext context) {
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
   auto unhindered = clock.until(
-      [](AppModel& m) { return !m.connect_model().show_connect() && !m.busy(); }, 100ms, 100);
+      [&clock] { return !clock.connect_model()->show_connect() && !clock.facts()->busy(); }, 100ms, 100);
   co_await unhindered;
   if (!clock.model()) co_return;
   const QString& verb = context.verb;
   const std::string argument = context.argument.toStdString();
   if (verb == QLatin1String("now")) {
-    clock.model()->backup_model().back_up_now_from_menu();
+    clock.backup_model()->back_up_now_from_menu();
     co_return;
   }
   if (verb == QLatin1String("write")) {
-    clock.model()->backup_model().back_up_to(argument);
+    clock.backup_model()->back_up_to(argument);
     co_return;
   }
-  clock.model()->backup_model().inspect_backup(argument);
+  clock.backup_model()->inspect_backup(argument);
   const bool all = verb == QLatin1String("restore-all");
   if (!all && verb != QLatin1String("restore")) co_return;
-  auto inspected = clock.until([](AppModel& m) { return !m.busy(); }, 100ms);
+  auto inspected = clock.until([&clock] { return !clock.facts()->busy(); }, 100ms);
   if (!co_await inspected) co_return;
-  if (auto state = clock.model()->backup_model().backup(); all && state) {
+  if (auto state = clock.backup_model()->backup(); all && state) {
     state->include_unsigned = true;
-    clock.model()->backup_model().set_backup(state);
+    clock.backup_model()->set_backup(state);
   }
   auto paused = clock.sleep(1s);
   if (!co_await paused) co_return;
-  clock.model()->backup_model().confirm_restore();
+  clock.backup_model()->confirm_restore();
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 
 #include "veltrix/ui/startup/library_steps.hpp"
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
@@ -18,22 +18,21 @@ namespace veltrix::ui {
 namespace {
 
 using namespace std::chrono_literals;
-using appmodel::AppModel;
 
-bool template_running(AppModel& model) {
-  return model.repair_model().template_sheet() && model.repair_model().template_sheet()->running;
+bool template_running(const appmodel::RepairModel& repair) {
+  return repair.template_sheet() && repair.template_sheet()->running;
 }
 
 // Opens Match Other Units to This… on the selected unit; nothing without one.
-void match_selected(AppModel& model) {
-  if (const auto uid = model.selected_uid()) model.repair_model().match_others(*uid);
+void match_selected(const StepClock& clock) {
+  if (const auto uid = clock.facts()->selected_uid()) clock.repair_model()->match_others(*uid);
 }
 
 // The line listed: no action running and no search. At most 100 looks, then
 // the step goes on all the same.
 QCoro::Task<bool> line_listed(StepClock* clock) {
   auto listed = clock->until(
-      [](AppModel& m) { return !m.busy() && !m.reading_model().discovering(); }, 100ms, 100);
+      [clock] { return !clock->facts()->busy() && !clock->reading_model()->discovering(); }, 100ms, 100);
   co_await listed;
   co_return clock->model() != nullptr;
 }
@@ -45,17 +44,17 @@ QCoro::Task<> template_step(StepHost host, StepContext context) {
   // The line's units known first, so the sheet offers each that fits.
   auto listed = line_listed(&clock);
   if (!co_await listed) co_return;
-  match_selected(*clock.model());
-  auto read = clock.until([](AppModel& m) { return !template_running(m); }, 100ms);
+  match_selected(clock);
+  auto read = clock.until([&clock] { return !template_running(*clock.repair_model()); }, 100ms);
   if (!co_await read) co_return;
   auto paused = clock.sleep(300ms);
   if (!co_await paused) co_return;
-  AppModel& model = *clock.model();
+  appmodel::RepairModel& repair = *clock.repair_model();
   if (context.value == QLatin1String("open")) co_return;
   if (context.value == QLatin1String("file"))
-    model.repair_model().file_template_as_standard();
+    repair.file_template_as_standard();
   else
-    model.repair_model().run_template(context.value == QLatin1String("preview"));
+    repair.run_template(context.value == QLatin1String("preview"));
 }
 
 QCoro::Task<> standards_step(StepHost host, StepContext context) {
@@ -66,22 +65,22 @@ QCoro::Task<> standards_step(StepHost host, StepContext context) {
     // A unit not listed yet has no sheet to open.
     auto listed = line_listed(&clock);
     if (!co_await listed) co_return;
-    match_selected(*clock.model());
-    auto read = clock.until([](AppModel& m) { return !template_running(m); }, 100ms);
+    match_selected(clock);
+    auto read = clock.until([&clock] { return !template_running(*clock.repair_model()); }, 100ms);
     if (!co_await read) co_return;
-    clock.model()->repair_model().file_template_as_standard();
-    auto filed = clock.until([](AppModel& m) { return !template_running(m); }, 100ms);
+    clock.repair_model()->file_template_as_standard();
+    auto filed = clock.until([&clock] { return !template_running(*clock.repair_model()); }, 100ms);
     if (!co_await filed) co_return;
-    clock.model()->repair_model().set_template_sheet(std::nullopt);
+    clock.repair_model()->set_template_sheet(std::nullopt);
   }
-  clock.model()->repair_model().show_standards();
-  auto loaded = clock.until([](AppModel& m) { return !m.busy(); }, 100ms);
+  clock.repair_model()->show_standards();
+  auto loaded = clock.until([&clock] { return !clock.facts()->busy(); }, 100ms);
   if (!co_await loaded) co_return;
-  AppModel& model = *clock.model();
+  appmodel::RepairModel& repair = *clock.repair_model();
   if (context.value != QLatin1String("forget")) co_return;
-  if (auto sheet = model.repair_model().standards(); sheet && !sheet->filed.empty()) {
+  if (auto sheet = repair.standards(); sheet && !sheet->filed.empty()) {
     sheet->deleting = sheet->filed.front();
-    model.repair_model().set_standards(sheet);
+    repair.set_standards(sheet);
   }
 }
 
@@ -91,19 +90,19 @@ QCoro::Task<> pids_step(StepHost host, StepContext context) {
   if (!co_await settled) co_return;
   // At most 100 looks; after them the step goes on all the same.
   auto started = clock.until(
-      [](AppModel& m) { return !m.connect_model().show_connect() && !m.busy(); }, 100ms, 100);
+      [&clock] { return !clock.connect_model()->show_connect() && !clock.facts()->busy(); }, 100ms, 100);
   co_await started;
   if (!clock.model()) co_return;
-  clock.model()->library_model().show_pid_library();
-  auto listed = clock.until([](AppModel& m) { return !m.busy(); }, 100ms);
+  clock.library_model()->show_pid_library();
+  auto listed = clock.until([&clock] { return !clock.facts()->busy(); }, 100ms);
   if (!co_await listed) co_return;
   if (context.value != QLatin1String("expand")) co_return;
-  AppModel& model = *clock.model();
-  auto sheet = model.library_model().pid_library_sheet();
+  appmodel::LibraryModel& library = *clock.library_model();
+  auto sheet = library.pid_library_sheet();
   if (!sheet || !sheet->inventory) co_return;
   if (auto path = fullest_table(*sheet->inventory)) {
     sheet->expanded = *path;
-    model.library_model().set_pid_library_sheet(sheet);
+    library.set_pid_library_sheet(sheet);
   }
 }
 

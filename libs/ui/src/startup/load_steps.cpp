@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
@@ -19,7 +19,6 @@ namespace veltrix::ui {
 namespace {
 
 using namespace std::chrono_literals;
-using appmodel::AppModel;
 
 constexpr auto kMonitorEvery = 1s;
 constexpr auto kLoadLook = 250ms;
@@ -45,27 +44,27 @@ QCoro::Task<> monitor_step(StepHost host, StepContext context) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  clock.model()->monitor_model().start_monitor(kMonitorEvery);
+  clock.monitor_model()->start_monitor(kMonitorEvery);
   const auto after = monitor_after(context.value);
   if (!after) co_return;
   auto watched = clock.sleep(*after);
   if (!co_await watched) co_return;
-  clock.model()->monitor_model().stop_monitor();
+  clock.monitor_model()->stop_monitor();
   if (!context.value.startsWith(QLatin1String("restart@"))) co_return;
   auto paused = clock.sleep(1s);
   if (!co_await paused) co_return;
-  clock.model()->monitor_model().start_monitor(kMonitorEvery);
+  clock.monitor_model()->start_monitor(kMonitorEvery);
 }
 
 QCoro::Task<> load_step(StepHost host, StepContext context) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  clock.model()->monitor_model().start_monitor(kMonitorEvery);
+  clock.monitor_model()->start_monitor(kMonitorEvery);
   if (context.value == QLatin1String("sheet")) {
     auto read = clock.sleep(2s);
     if (!co_await read) co_return;
-    clock.model()->monitor_model().load_test();
+    clock.monitor_model()->load_test();
     co_return;
   }
   const auto count = load_count(context.value);
@@ -73,38 +72,39 @@ QCoro::Task<> load_step(StepHost host, StepContext context) {
   // The model holds the output for 1 to 600 s whatever is asked.
   if (context.value.startsWith(QLatin1String("end@"))) {
     auto polled = clock.until(
-        [](AppModel& m) {
-          return m.monitor_model().monitor() && m.monitor_model().monitor()->polls() > 0;
+        [&clock] {
+          const appmodel::MonitorModel& monitor = *clock.monitor_model();
+          return monitor.monitor() && monitor.monitor()->polls() > 0;
         },
         kLoadLook);
     if (!co_await polled) co_return;
-    clock.model()->monitor_model().start_load(kFullLevel, kEndedEarlyHold, {});
+    clock.monitor_model()->start_load(kFullLevel, kEndedEarlyHold, {});
     auto holding = clock.until(
-        [](AppModel& m) {
-          return m.monitor_model().monitor() && m.monitor_model().monitor()->load().has_value();
+        [&clock] {
+          const appmodel::MonitorModel& monitor = *clock.monitor_model();
+          return monitor.monitor() && monitor.monitor()->load().has_value();
         },
         kLoadLook);
     if (!co_await holding) co_return;
     auto held = clock.sleep(seconds_wait(static_cast<double>(*count)));
     if (!co_await held) co_return;
-    clock.model()->monitor_model().stop_load();
+    clock.monitor_model()->stop_load();
     co_return;
   }
   auto baseline = clock.sleep(4s);
   if (!co_await baseline) co_return;
-  clock.model()->monitor_model().start_load(kFullLevel, *count, {});
+  clock.monitor_model()->start_load(kFullLevel, *count, {});
   if (!context.value.startsWith(QLatin1String("summary@"))) co_return;
   auto ran = clock.sleep(seconds_wait(static_cast<double>(*count) + 4.0));
   if (!co_await ran) co_return;
-  clock.model()->monitor_model().stop_monitor();
+  clock.monitor_model()->stop_monitor();
 }
 
 QCoro::Task<> line_monitor_step(StepHost host, StepContext context) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  clock.model()->monitor_model().start_line_monitor(kMonitorEvery,
-                                                    context.value == QLatin1String("sensors"));
+  clock.monitor_model()->start_line_monitor(kMonitorEvery, context.value == QLatin1String("sensors"));
 }
 
 int as_int(std::int64_t value) {
@@ -113,17 +113,17 @@ int as_int(std::int64_t value) {
 }
 
 // A change of the open DMX sheet; nothing while it is closed.
-void edit_dmx(AppModel& model, const std::function<void(appmodel::DmxState&)>& change) {
-  auto sheet = model.output_model().dmx();
+void edit_dmx(appmodel::OutputModel& output, const std::function<void(appmodel::DmxState&)>& change) {
+  auto sheet = output.dmx();
   if (!sheet) return;
   change(*sheet);
-  model.output_model().set_dmx(sheet);
+  output.set_dmx(sheet);
 }
 
 // The level for the channel's first row and the sheet's own inputs; a
 // channel without a row changes no row.
-void set_level(AppModel& model, std::int64_t channel, std::int64_t level) {
-  edit_dmx(model, [&](appmodel::DmxState& sheet) {
+void set_level(appmodel::OutputModel& output, std::int64_t channel, std::int64_t level) {
+  edit_dmx(output, [&](appmodel::DmxState& sheet) {
     sheet.value = static_cast<double>(level);
     sheet.channel = as_int(channel);
     for (auto& row : sheet.rows)
@@ -141,8 +141,9 @@ QCoro::Task<> dmx_step(StepHost host, StepContext context) {
   // Up to 40 looks, 0.25 s apart, for the selected unit listed (the DMX sheet
   // takes only a listed unit) and read.
   auto read = clock.until(
-      [](AppModel& m) {
-        return selected_listed(m) && m.readings().snapshot_of(m.selected_uid()).has_value();
+      [&clock] {
+        const appmodel::CoreFacts& facts = *clock.facts();
+        return selected_listed(facts) && clock.readings()->snapshot_of(facts.selected_uid()).has_value();
       },
       250ms, 40);
   const bool found = co_await read;
@@ -151,56 +152,56 @@ QCoro::Task<> dmx_step(StepHost host, StepContext context) {
     auto last = clock.sleep(250ms);
     if (!co_await last) co_return;
   }
-  AppModel& model = *clock.model();
-  model.output_model().send_dmx(std::nullopt);
+  appmodel::OutputModel& output = *clock.output_model();
+  output.send_dmx(std::nullopt);
   const DmxValue value = dmx_value(context.value);
   std::optional<DmxItem> first;
   for (const DmxItem& item : value.items) {
     if (!item.channel) {
-      edit_dmx(model, [&](appmodel::DmxState& sheet) {
+      edit_dmx(output, [&](appmodel::DmxState& sheet) {
         sheet.value = static_cast<double>(item.level);
         sheet.everything = true;
       });
       continue;
     }
-    set_level(model, *item.channel, item.level);
+    set_level(output, *item.channel, item.level);
     if (!first) first = item;
   }
   if (value.mode == QLatin1String("frame") || value.mode == QLatin1String("full"))
-    edit_dmx(model, [&](appmodel::DmxState& sheet) {
+    edit_dmx(output, [&](appmodel::DmxState& sheet) {
       sheet.show_frame = true;
       sheet.full_frame = value.mode == QLatin1String("full");
     });
   if (value.mode == QLatin1String("sheet") || value.mode == QLatin1String("frame")) co_return;
   auto filled = clock.sleep(500ms);
   if (!co_await filled) co_return;
-  clock.model()->output_model().run_dmx();
+  clock.output_model()->run_dmx();
   auto held = clock.sleep(800ms);
   if (!co_await held) co_return;
   if (value.mode == QLatin1String("live")) {
-    if (first) set_level(*clock.model(), *first->channel, first->level / 2);
+    if (first) set_level(*clock.output_model(), *first->channel, first->level / 2);
     co_return;
   }
-  clock.model()->output_model().set_dmx(std::nullopt);
+  clock.output_model()->set_dmx(std::nullopt);
   if (value.mode != QLatin1String("reopen")) co_return;
   auto closed = clock.sleep(800ms);
   if (!co_await closed) co_return;
-  const auto& hold = clock.model()->output_model().dmx_hold();
-  clock.model()->output_model().send_dmx(
+  const auto& hold = clock.output_model()->dmx_hold();
+  clock.output_model()->send_dmx(
       hold && hold->fixture ? std::optional<std::string>(hold->fixture->to_string())
                             : std::nullopt);
 }
 
 QCoro::Task<> rig_step(StepHost host, StepContext context) {
   StepClock clock(host);
-  auto idle = clock.until([](AppModel& m) { return !m.busy(); }, kIdleLook);
+  auto idle = clock.until([&clock] { return !clock.facts()->busy(); }, kIdleLook);
   if (!co_await idle) co_return;
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
   if (context.value == QLatin1String("every"))
-    clock.model()->rig_model().read_every_unit_for_rig_sheet();
+    clock.rig_model()->read_every_unit_for_rig_sheet();
   else
-    clock.model()->rig_model().export_rig();
+    clock.rig_model()->export_rig();
 }
 
 QCoro::Task<> behaviour_step(StepHost host, StepContext context) {
@@ -209,11 +210,12 @@ QCoro::Task<> behaviour_step(StepHost host, StepContext context) {
   if (const auto named = context.environment.find(QStringLiteral("VELTRIX_AUTO_UID"));
       named != context.environment.end() && !named->second.isEmpty())
     uid = named->second.toStdString();
-  auto ready = clock.until([uid](AppModel& m) { return !m.busy() && (!uid || m.selected_uid() == uid); }, kIdleLook);
+  auto ready = clock.until(
+      [&clock, uid] { return !clock.facts()->busy() && (!uid || clock.facts()->selected_uid() == uid); }, kIdleLook);
   if (!co_await ready) co_return;
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  clock.model()->library_model().show_behaviour(std::nullopt);
+  clock.library_model()->show_behaviour(std::nullopt);
 }
 
 }  // namespace

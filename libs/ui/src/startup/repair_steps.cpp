@@ -25,7 +25,7 @@ QCoro::Task<> config_step(StepHost host, StepContext context) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  auto ready = clock.until(idle_with_snapshot, 100ms);
+  auto ready = clock.until([](AppModel& m) { return idle_with_snapshot(m); }, 100ms);
   if (!co_await ready) co_return;
   clock.model()->change_model().edit_config();
   const ConfigValue value = config_value(context.value);
@@ -131,7 +131,7 @@ QCoro::Task<> finish_step(StepHost host, StepContext context) {
   if (!co_await settled) co_return;
   // The finish sheet takes only a listed unit, and its lamp and sensors from
   // the unit's reading; on a loaded machine the line may not be in a second on.
-  auto ready = clock.until(idle_with_snapshot, 100ms);
+  auto ready = clock.until([](AppModel& m) { return idle_with_snapshot(m); }, 100ms);
   if (!co_await ready) co_return;
   AppModel& model = *clock.model();
   model.repair_model().finish_repair(std::string());
@@ -151,7 +151,7 @@ QCoro::Task<> repair_sheet_step(StepHost host, StepContext context) {
   const bool finish_wanted = finish != context.environment.end() && !finish->second.isEmpty();
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  auto ready = clock.until(idle_with_snapshot, 100ms);
+  auto ready = clock.until([](AppModel& m) { return idle_with_snapshot(m); }, 100ms);
   if (!co_await ready) co_return;
   if (finish_wanted) {
     auto finished = clock.until(

@@ -1,6 +1,6 @@
 #include "veltrix/ui/startup/run_steps.hpp"
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/startup/script_values.hpp"
@@ -10,7 +10,6 @@ namespace veltrix::ui {
 namespace {
 
 using namespace std::chrono_literals;
-using appmodel::AppModel;
 using appmodel::SweepState;
 using tasks::sweep::SweepCheck;
 
@@ -18,13 +17,13 @@ QCoro::Task<> sweep_step(StepHost host, StepContext context) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  auto ready = clock.until(idle_with_snapshot, 100ms);
+  auto ready = clock.until([&clock] { return idle_with_snapshot(*clock.facts(), *clock.readings()); }, 100ms);
   if (!co_await ready) co_return;
-  clock.model()->output_model().open_sweep(std::string());
+  clock.output_model()->open_sweep(std::string());
   auto listed = clock.until(
-      [](AppModel& m) {
-        return !m.busy() && m.output_model().sweep() &&
-               m.output_model().sweep()->personalities.has_value();
+      [&clock] {
+        const appmodel::OutputModel& output = *clock.output_model();
+        return !clock.facts()->busy() && output.sweep() && output.sweep()->personalities.has_value();
       },
       100ms);
   if (!co_await listed) co_return;
@@ -32,8 +31,8 @@ QCoro::Task<> sweep_step(StepHost host, StepContext context) {
   const QStringList parts = script_list(context.value, QLatin1Char('@'));
   const QString first = parts.value(0);
   if (first == QLatin1String("setup")) co_return;
-  AppModel& model = *clock.model();
-  if (auto sheet = model.output_model().sweep()) {
+  appmodel::OutputModel& output = *clock.output_model();
+  if (auto sheet = output.sweep()) {
     if (first == QLatin1String("load")) {
       sheet->check = SweepCheck::Load;
       if (parts.size() >= 2)
@@ -45,37 +44,37 @@ QCoro::Task<> sweep_step(StepHost host, StepContext context) {
     } else {
       sheet->check = SweepCheck::Snapshot;
     }
-    model.output_model().set_sweep(sheet);
+    output.set_sweep(sheet);
   }
   auto paused = clock.sleep(300ms);
   if (!co_await paused) co_return;
-  clock.model()->output_model().run_sweep();
-  if (!clock.model()->output_model().sweep() ||
-      clock.model()->output_model().sweep()->check != SweepCheck::Walk)
+  clock.output_model()->run_sweep();
+  if (!clock.output_model()->sweep() ||
+      clock.output_model()->sweep()->check != SweepCheck::Walk)
     co_return;
 
   int moved_on = 0;
   for (;;) {
     if (!clock.model()) co_return;
-    if (auto sheet = clock.model()->output_model().sweep();
+    if (auto sheet = clock.output_model()->sweep();
         sheet && sheet->phase == SweepState::Phase::Done)
       co_return;
     auto looked = clock.sleep(200ms);
     if (!co_await looked) co_return;
-    AppModel& now = *clock.model();
-    const auto& sheet = now.output_model().sweep();
-    const auto& walk = now.output_model().channel_walk();
-    if (!sheet || sheet->phase != SweepState::Phase::Walking || !walk || walk->running || !walk->view || now.busy())
+    appmodel::OutputModel& now = *clock.output_model();
+    const auto& sheet = now.sweep();
+    const auto& walk = now.channel_walk();
+    if (!sheet || sheet->phase != SweepState::Phase::Walking || !walk || walk->running || !walk->view ||
+        clock.facts()->busy())
       continue;
     if (context.value == QLatin1String("walk-open")) co_return;
-    now.output_model().walk_mark(moved_on == 0 ? "fail" : "pass");
-    if (now.output_model().channel_walk() && now.output_model().channel_walk()->pass_warned)
-      now.output_model().walk_mark("pass");
-    auto idle = clock.until([](AppModel& m) { return !m.busy(); }, 100ms);
+    now.walk_mark(moved_on == 0 ? "fail" : "pass");
+    if (now.channel_walk() && now.channel_walk()->pass_warned) now.walk_mark("pass");
+    auto idle = clock.until([&clock] { return !clock.facts()->busy(); }, 100ms);
     if (!co_await idle) co_return;
     ++moved_on;
-    clock.model()->output_model().next_sweep_mode();
-    auto idle_again = clock.until([](AppModel& m) { return !m.busy(); }, 100ms);
+    clock.output_model()->next_sweep_mode();
+    auto idle_again = clock.until([&clock] { return !clock.facts()->busy(); }, 100ms);
     if (!co_await idle_again) co_return;
   }
 }
@@ -83,9 +82,9 @@ QCoro::Task<> sweep_step(StepHost host, StepContext context) {
 // Up to 40 looks, 0.1 s apart, for an open walk that is not running on an idle model.
 QCoro::Task<bool> settle(StepClock* clock) {
   auto settled = clock->until(
-      [](AppModel& m) {
-        return m.output_model().channel_walk() && !m.output_model().channel_walk()->running &&
-               !m.busy();
+      [clock] {
+        const appmodel::OutputModel& output = *clock->output_model();
+        return output.channel_walk() && !output.channel_walk()->running && !clock->facts()->busy();
       },
       100ms, 40);
   co_await settled;
@@ -97,38 +96,39 @@ QCoro::Task<> channel_walk_step(StepHost host, StepContext context) {
   auto slept = clock.sleep(1s);
   if (!co_await slept) co_return;
   // A walk opens only on a listed unit.
-  auto listed = clock.until([](AppModel& m) { return selected_listed(m); }, 100ms);
+  auto listed = clock.until([&clock] { return selected_listed(*clock.facts()); }, 100ms);
   if (!co_await listed) co_return;
   // Up to 40 looks, 0.25 s apart, for the selected unit's reading.
   auto read = clock.until(
-      [](AppModel& m) {
-        return m.selected_uid() && m.readings().snapshots().contains(*m.selected_uid());
+      [&clock] {
+        const auto& uid = clock.facts()->selected_uid();
+        return uid && clock.readings()->snapshots().contains(*uid);
       },
       250ms, 40);
   co_await read;
   if (!clock.model()) co_return;
-  clock.model()->output_model().walk_channels(std::string());
+  clock.output_model()->walk_channels(std::string());
   auto opened = settle(&clock);
   if (!co_await opened) co_return;
   if (context.value == QLatin1String("open")) co_return;
-  clock.model()->output_model().walk_mark("pass");
+  clock.output_model()->walk_mark("pass");
   if (context.value == QLatin1String("warned")) co_return;
-  clock.model()->output_model().walk_mark("pass");
+  clock.output_model()->walk_mark("pass");
   auto confirmed = settle(&clock);
   if (!co_await confirmed) co_return;
-  AppModel& model = *clock.model();
-  if (auto walk = model.output_model().channel_walk()) {
+  appmodel::OutputModel& output = *clock.output_model();
+  if (auto walk = output.channel_walk()) {
     walk->note = "Sticks between red and blue";
-    model.output_model().set_channel_walk(walk);
+    output.set_channel_walk(walk);
   }
-  model.output_model().walk_mark("fail");
+  output.walk_mark("fail");
   auto failed = settle(&clock);
   if (!co_await failed) co_return;
-  clock.model()->output_model().walk_next_level();
+  clock.output_model()->walk_next_level();
   auto next = settle(&clock);
   if (!co_await next) co_return;
   if (context.value == QLatin1String("summary"))
-    clock.model()->output_model().finish_channel_walk();
+    clock.output_model()->finish_channel_walk();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_clock.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
@@ -33,15 +34,47 @@ QCoro::Task<bool> StepClock::until(std::function<bool(appmodel::AppModel&)> read
   }
 }
 
-bool selected_listed(const appmodel::AppModel& model) {
-  const auto uid = model.selected_uid();
-  return uid && std::any_of(model.fixtures().begin(), model.fixtures().end(),
+QCoro::Task<bool> StepClock::until(std::function<bool()> ready, std::chrono::milliseconds every,
+                                   std::optional<int> looks) {
+  for (int look = 1;; ++look) {
+    if (!model_) co_return false;
+    if (ready()) co_return true;
+    if (looks && look >= *looks) co_return false;
+    auto slept = sleep(every);
+    if (!co_await slept) co_return false;
+  }
+}
+
+appmodel::AppModel* StepClock::model() const { return model_.data(); }
+
+bool StepClock::line_open() const { return model_ && model_->client(); }
+
+const appmodel::CoreFacts* StepClock::facts() const { return model_ ? &model_->facts() : nullptr; }
+appmodel::Readings* StepClock::readings() const { return model_ ? &model_->readings() : nullptr; }
+appmodel::BackupModel* StepClock::backup_model() const { return model_ ? &model_->backup_model() : nullptr; }
+appmodel::ConnectModel* StepClock::connect_model() const { return model_ ? &model_->connect_model() : nullptr; }
+appmodel::LibraryModel* StepClock::library_model() const { return model_ ? &model_->library_model() : nullptr; }
+appmodel::MonitorModel* StepClock::monitor_model() const { return model_ ? &model_->monitor_model() : nullptr; }
+appmodel::OutputModel* StepClock::output_model() const { return model_ ? &model_->output_model() : nullptr; }
+appmodel::ReadingModel* StepClock::reading_model() const { return model_ ? &model_->reading_model() : nullptr; }
+appmodel::RecoveryModel* StepClock::recovery_model() const {
+  return model_ ? &model_->recovery_model() : nullptr;
+}
+appmodel::RepairModel* StepClock::repair_model() const { return model_ ? &model_->repair_model() : nullptr; }
+appmodel::RigModel* StepClock::rig_model() const { return model_ ? &model_->rig_model() : nullptr; }
+
+bool selected_listed(const appmodel::CoreFacts& facts) {
+  const auto uid = facts.selected_uid();
+  return uid && std::any_of(facts.fixtures().begin(), facts.fixtures().end(),
                             [&](const appmodel::Fixture& row) { return row.uid == *uid; });
 }
 
-bool idle_with_snapshot(appmodel::AppModel& model) {
-  return !model.busy() && selected_listed(model) &&
-         model.readings().snapshot_of(model.selected_uid()).has_value();
+bool selected_listed(const appmodel::AppModel& model) { return selected_listed(model.facts()); }
+
+bool idle_with_snapshot(const appmodel::CoreFacts& facts, const appmodel::Readings& readings) {
+  return !facts.busy() && selected_listed(facts) && readings.snapshot_of(facts.selected_uid()).has_value();
 }
+
+bool idle_with_snapshot(appmodel::AppModel& model) { return idle_with_snapshot(model.facts(), model.readings()); }
 
 }  // namespace veltrix::ui

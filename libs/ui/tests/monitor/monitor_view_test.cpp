@@ -50,7 +50,8 @@ class MonitorViewTest : public ::testing::Test {
   appmodel::ModelServicesForTest services;
   appmodel::AppModel model{services.services()};
   QStringList help;
-  MonitorView view{model, [this](const QString& topic) { help << topic; }};
+  MonitorView view{model.facts(), model.monitor_model(), model.output_facts(), model.agent_model(),
+                   model.services(), [this](const QString& topic) { help << topic; }};
 
   void SetUp() override {
     view.set_uid(kUnit);
@@ -370,7 +371,8 @@ TEST_F(MonitorViewTest, ALineSessionTurnsThePaneToTheLineAndTheChoicesStayAcross
 
 TEST_F(MonitorViewTest, APaneOpenedOnARunningSessionTakesItsInterval) {
   model.monitor_model().set_monitor(unit_session(kUnit, 15s));
-  MonitorView late{model, {}};
+  MonitorView late{model.facts(), model.monitor_model(), model.output_facts(), model.agent_model(),
+                   model.services(), {}};
   late.set_uid(kUnit);
   late.show();
   EXPECT_EQ(late.interval(), 15s);

@@ -88,7 +88,7 @@ TEST_F(RigSheetTest, TheTableCopyAndTheUnitsLeftOut) {
   c.uid = "7FF0:000000A3";
   state.unreported = {a, b, c};
   model.rig_model().set_rig(state);
-  RigSheet sheet(model);
+  RigSheet sheet(model.facts(), model.readings(), model.rig_model(), model.services());
   sheet.show();
   auto* table = sheet.findChild<QTableWidget*>("rigTable");
   ASSERT_TRUE(table);
@@ -112,7 +112,7 @@ TEST_F(RigSheetTest, TheTableCopyAndTheUnitsLeftOut) {
 
 TEST_F(RigSheetTest, WithNoRowsNothingCanBeCopiedOrSaved) {
   model.rig_model().set_rig(appmodel::RigState{});
-  RigSheet sheet(model);
+  RigSheet sheet(model.facts(), model.readings(), model.rig_model(), model.services());
   sheet.show();
   EXPECT_TRUE(sheet.findChild<QLabel*>("noReports"));
   EXPECT_FALSE(sheet.findChild<QLabel*>("sensorsNote"));
@@ -122,7 +122,7 @@ TEST_F(RigSheetTest, WithNoRowsNothingCanBeCopiedOrSaved) {
 
 TEST_F(RigSheetTest, TheWindowAndTheSheetLiveAndDieTogether) {
   model.rig_model().set_rig(appmodel::RigState{});
-  auto* sheet = new RigSheet(model);
+  auto* sheet = new RigSheet(model.facts(), model.readings(), model.rig_model(), model.services());
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   QPointer<RigSheet> alive(sheet);
   sheet->show();
@@ -130,13 +130,13 @@ TEST_F(RigSheetTest, TheWindowAndTheSheetLiveAndDieTogether) {
   ASSERT_TRUE(testing::wait_until([&] { return alive.isNull(); })) << "dropping the sheet closes the window";
 
   model.rig_model().set_rig(appmodel::RigState{});
-  sheet = new RigSheet(model);
+  sheet = new RigSheet(model.facts(), model.readings(), model.rig_model(), model.services());
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   sheet->show();
   sheet->close();
   EXPECT_FALSE(model.rig_model().rig()) << "closing the window drops the sheet";
 
-  sheet = new RigSheet(model);
+  sheet = new RigSheet(model.facts(), model.readings(), model.rig_model(), model.services());
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   alive = sheet;
   sheet->show();

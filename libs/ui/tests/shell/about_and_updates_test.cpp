@@ -33,7 +33,8 @@ TEST(AboutPanelWindow, ShowsOnceWithTheEnginesWords) {
   appmodel::ModelServicesForTest services;
   appmodel::AppModel model{services.services()};
   QWidget host;
-  AboutPanel about(model, {"2.0", "?"}, &host);
+  AboutPanel about(QString::fromStdString(model.core_version()), QString::fromStdString(model.report_address()),
+                   {"2.0", "?"}, &host);
   about.show();
   QDialog* panel = about.dialog();
   ASSERT_NE(panel, nullptr);

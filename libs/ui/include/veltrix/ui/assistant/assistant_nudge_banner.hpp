@@ -3,17 +3,23 @@
 // technician to let an assistant read the saved scans, with its divider
 // below; shown while the connections' show_nudge holds. "Set Up…" answers
 // the nudge, turns the settings window to the AI Assistant tab and opens
-// it (or brings it forward); "Not Now" only answers it. GUI thread.
+// it (or brings it forward); "Not Now" only answers it. Given the whole
+// core: turning the settings window's tab is the core's own. GUI thread.
 
 #include <functional>
 #include <vector>
 
 #include <QtWidgets/QWidget>
 
-#include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/assistant/assistant_connections.hpp"
-
 class QLabel;
+
+namespace veltrix::appmodel {
+class AppModel;
+class AssistantConnections;
+}  // namespace veltrix::appmodel
+namespace veltrix::assistants {
+struct Status;
+}  // namespace veltrix::assistants
 
 namespace veltrix::ui {
 

@@ -15,14 +15,13 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QWidget>
 
-#include "veltrix/appmodel/assistant/assistant_connections.hpp"
-
 class QLabel;
 class QMessageBox;
 class QVBoxLayout;
 
 namespace veltrix::appmodel {
 class AgentModel;
+class AssistantConnections;
 class AssistantModel;
 }  // namespace veltrix::appmodel
 

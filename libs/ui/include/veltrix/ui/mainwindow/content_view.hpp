@@ -17,11 +17,11 @@
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QToolBar>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/mainwindow/toolbar_rules.hpp"
 #include "veltrix/ui/shell/main_window.hpp"
 
 namespace veltrix::appmodel {
+class AppModel;
 class AppUpdater;
 }  // namespace veltrix::appmodel
 

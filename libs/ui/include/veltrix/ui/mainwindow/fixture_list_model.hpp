@@ -20,11 +20,15 @@
 #include <optional>
 #include <vector>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/states/fixture.hpp"
 #include "veltrix/findings/assess/finding.hpp"
 #include "veltrix/findings/line/line_finding.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 #include "veltrix/ui/rig/rig_sidebar_rules.hpp"
+
+namespace veltrix::appmodel {
+class AppModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -51,6 +55,9 @@ class FixtureListModel final : public QStandardItemModel {
   };
 
   explicit FixtureListModel(appmodel::AppModel& model, QObject* parent = nullptr);
+
+  // What its unit rows are worked out from.
+  const FixtureRowSources& row_sources() const { return sources_; }
 
   // Lays the sections and rows out from the model; a rig's as RigSidebar does.
   void rebuild();
@@ -86,6 +93,7 @@ class FixtureListModel final : public QStandardItemModel {
                   QHash<QString, UnitLook>& kept, QHash<QString, UnitLook>& looks);
 
   appmodel::AppModel& model_;
+  FixtureRowSources sources_;
   RigFilter rig_filter_;
   std::optional<LineFindingsShown> line_findings_shown_;
   // Each listed unit's look, by UID, and the locale they were written in.
@@ -93,5 +101,8 @@ class FixtureListModel final : public QStandardItemModel {
   QLocale looks_locale_;
   std::size_t looks_worked_out_ = 0;
 };
+
+// What the unit rows of `model`'s lists are worked out from.
+FixtureRowSources fixture_row_sources(const appmodel::AppModel& model);
 
 }  // namespace veltrix::ui

@@ -13,7 +13,6 @@
 #include <QtWidgets/QStyledItemDelegate>
 #include <memory>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 
 namespace veltrix::ui {
@@ -22,7 +21,7 @@ class FixtureRowDelegate final : public QStyledItemDelegate {
   Q_OBJECT
 
  public:
-  explicit FixtureRowDelegate(appmodel::AppModel& model, QObject* parent = nullptr);
+  explicit FixtureRowDelegate(FixtureRowSources sources, QObject* parent = nullptr);
   ~FixtureRowDelegate() override;
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -51,7 +50,7 @@ class FixtureRowDelegate final : public QStyledItemDelegate {
   void help_requested(const QString& address);
 
  private:
-  // The unit row's look: its list's, or worked out from the model for a row of another list.
+  // The unit row's look: its list's, or worked out from the sources for a row of another list.
   const FixtureListModel::UnitLook& look_of(const QModelIndex& index) const;
   const Fonts& fonts(double scale) const;
 
@@ -64,7 +63,7 @@ class FixtureRowDelegate final : public QStyledItemDelegate {
     int measures = 0;
   };
 
-  appmodel::AppModel& model_;
+  FixtureRowSources sources_;
   mutable FixtureListModel::UnitLook worked_out_;
   mutable std::unique_ptr<Fonts> fonts_;
   mutable QHash<QString, Measured> measured_;

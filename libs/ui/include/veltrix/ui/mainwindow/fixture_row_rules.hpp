@@ -1,9 +1,10 @@
 #pragma once
 // The rules of one unit's row in the fixture list: what the bench knows of
-// the unit (its facts, gathered from the model by fixture_row_facts) turned
-// into what the row shows (its lines, opacities, the one state mark, the
-// tooltips and accessible texts), and the titles and enabling of the row's
-// menu. Pure apart from fixture_row_facts, which only reads the model.
+// the unit (its facts, gathered by fixture_row_facts from the core's facts,
+// the readings and the features that mark a row) turned into what the row
+// shows (its lines, opacities, the one state mark, the tooltips and
+// accessible texts), and the titles and enabling of the row's menu. Pure
+// apart from fixture_row_facts and fixture_menu_facts, which only read.
 
 #include <QtCore/QString>
 #include <chrono>
@@ -13,9 +14,20 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/states/fixture.hpp"
 #include "veltrix/appmodel/reading/snapshot.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
+
+namespace veltrix::appmodel {
+class AgentModel;
+class ChangeModel;
+class CoreFacts;
+class KnowledgeModel;
+class MonitorModel;
+class OutputModel;
+class Readings;
+class WatchModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -121,11 +133,25 @@ struct RowMenuItem {
 // The row menu, in order, as the model stands when it opens.
 std::vector<RowMenuItem> fixture_menu(const RowMenuFacts& facts);
 
+// What a unit's row and its menu are gathered from: the core's facts and
+// the readings, and the features that mark a row or enable its commands.
+// Each outlives the rows that read it.
+struct FixtureRowSources {
+  const appmodel::CoreFacts& facts;
+  const appmodel::Readings& readings;
+  const appmodel::OutputModel& output;
+  const appmodel::WatchModel& watch;
+  const appmodel::KnowledgeModel& knowledge;
+  const appmodel::AgentModel& agent;
+  const appmodel::MonitorModel& monitor;
+  const appmodel::ChangeModel& change;
+};
+
 // What the model knows of one unit, gathered for its row and its menu.
-FixtureRowFacts fixture_row_facts(appmodel::AppModel& model, const appmodel::Fixture& fixture);
+FixtureRowFacts fixture_row_facts(const FixtureRowSources& sources, const appmodel::Fixture& fixture);
 // The same for the listed unit `uid` (a unit no longer listed: by its UID alone).
-FixtureRowFacts fixture_row_facts(appmodel::AppModel& model, const std::string& uid);
-RowMenuFacts fixture_menu_facts(appmodel::AppModel& model, const std::string& uid);
+FixtureRowFacts fixture_row_facts(const FixtureRowSources& sources, const std::string& uid);
+RowMenuFacts fixture_menu_facts(const FixtureRowSources& sources, const std::string& uid);
 // The slots a read unit is patched at, "001–016"; none without a reading,
 // a footprint or a start address in 1 to 512.
 std::optional<QString> patch_label(const appmodel::Snapshot& snapshot);

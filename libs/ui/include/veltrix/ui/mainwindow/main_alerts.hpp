@@ -8,6 +8,7 @@
 // failure during a sheet is seen at once. Any dismissal writes the state
 // back. Call refresh() when a state it reads changes. GUI thread.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -15,7 +16,9 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QMessageBox>
 
-#include "veltrix/appmodel/app_model.hpp"
+namespace veltrix::appmodel {
+class AppModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 

@@ -8,8 +8,10 @@
 // list's selection goes to the model and follows it, without echo. A rig's
 // own sidebar takes the list's place once it is built. GUI thread.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -18,11 +20,14 @@
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QWidget>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 #include "veltrix/ui/mainwindow/toolbar_rules.hpp"
 
 class QProgressBar;
+
+namespace veltrix::appmodel {
+class AppModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 

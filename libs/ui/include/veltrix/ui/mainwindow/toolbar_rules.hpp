@@ -12,7 +12,7 @@
 #include <QtCore/QString>
 
 #include "veltrix/appmodel/connection.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/model_names.hpp"
 #include "veltrix/appmodel/states/scheduled_backup_result.hpp"
 
 namespace veltrix::ui {

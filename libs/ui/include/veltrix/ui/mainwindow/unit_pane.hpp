@@ -19,10 +19,13 @@
 #include <functional>
 #include <string>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/reading/snapshot.hpp"
 #include "veltrix/ui/mainwindow/detail_rules.hpp"
 #include "veltrix/ui/report/report_inputs.hpp"
+
+namespace veltrix::appmodel {
+class AppModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 

@@ -3,17 +3,24 @@
 // ("Under load at 200 — output ends in 45s", counting down once a second on
 // the model's clock, with "End Load"), or, once the unit's last run ended,
 // whether its output came down with the engine's summary, "Before and
-// After…" and a dismiss button. Hidden otherwise.
+// After…" and a dismiss button. Hidden otherwise. "End Load" is disabled
+// while the core is busy.
 
 #include <QtWidgets/QFrame>
 #include <memory>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
+#include "veltrix/tasks/load/load_report.hpp"
 
 class QLabel;
 class QPushButton;
 class QToolButton;
+
+namespace veltrix::appmodel {
+class CoreFacts;
+struct ModelServices;
+class MonitorModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -21,7 +28,9 @@ class LoadBanner final : public QFrame {
   Q_OBJECT
 
  public:
-  LoadBanner(appmodel::AppModel& model, QWidget* parent = nullptr);
+  // The countdown runs on the clock of `services`.
+  LoadBanner(const appmodel::CoreFacts& facts, appmodel::MonitorModel& monitor, const appmodel::ModelServices& services,
+             QWidget* parent = nullptr);
   // The unit's session record; none hides the banner.
   void set_state(std::shared_ptr<appmodel::MonitorState> state);
   void refresh();
@@ -36,7 +45,9 @@ class LoadBanner final : public QFrame {
  private:
   void tick();
 
-  appmodel::AppModel& model_;
+  const appmodel::CoreFacts& facts_;
+  appmodel::MonitorModel& monitor_;
+  const appmodel::ModelServices& services_;
   std::shared_ptr<appmodel::MonitorState> state_;
   QLabel* icon_;
   QLabel* headline_;

@@ -13,15 +13,14 @@
 // GUI thread.
 //
 //   presenter.add({"loadTestSheet", ..., [&](QWidget* host) {
-//     return new LoadTestSheet(model, open_help, host); }, ...});
+//     return new LoadTestSheet(model.facts(), model.monitor_model(), open_help, host); }, ...});
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 
-#include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/states/dmx_state.hpp"  // level pairs as the model hands them over
 #include "veltrix/appmodel/states/monitor_state.hpp"
 #include "veltrix/tasks/load/load_planned.hpp"
 #include "veltrix/ui/toolbox/sheet_frame.hpp"
@@ -30,13 +29,19 @@ class QComboBox;
 class QLineEdit;
 class QSlider;
 
+namespace veltrix::appmodel {
+class CoreFacts;
+class MonitorModel;
+}  // namespace veltrix::appmodel
+
 namespace veltrix::ui {
 
 class LoadTestSheet final : public SheetFrame {
   Q_OBJECT
 
  public:
-  LoadTestSheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
+  LoadTestSheet(const appmodel::CoreFacts& facts, appmodel::MonitorModel& monitor,
+                std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
 
   // Stores the level as the slider reports it: the nearest whole number, a half going up.
   void set_level(double reported);
@@ -74,7 +79,8 @@ class LoadTestSheet final : public SheetFrame {
   void refresh();
   std::int64_t hold_seconds() const;
 
-  appmodel::AppModel& model_;
+  const appmodel::CoreFacts& facts_;
+  appmodel::MonitorModel& monitor_;
   std::shared_ptr<appmodel::MonitorState> watched_;
   QMetaObject::Connection watched_running_;
 

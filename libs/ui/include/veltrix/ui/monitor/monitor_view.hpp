@@ -9,7 +9,8 @@
 // The unit's view sets the sensors and the events side by side where the
 // pane holds both at their least widths, else the sensors (and their chart)
 // above the events, so a narrow pane at a large text size needs no sideways
-// scroll to reach them.
+// scroll to reach them. It follows the monitor model, the output facts (may
+// DMX be sent, is it held) and the assistant's monitors (the agent model).
 
 #include <QtCore/QPointer>
 #include <QtGui/QColor>
@@ -20,7 +21,6 @@
 #include <string>
 #include <utility>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
 #include "veltrix/ui/monitor/monitor_rules.hpp"
@@ -33,6 +33,14 @@ class QPushButton;
 class QScrollArea;
 class QSplitter;
 class QToolButton;
+
+namespace veltrix::appmodel {
+class AgentModel;
+class CoreFacts;
+struct ModelServices;
+class MonitorModel;
+class OutputFacts;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -48,7 +56,10 @@ class MonitorView final : public QWidget {
   Q_OBJECT
 
  public:
-  MonitorView(appmodel::AppModel& model, std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
+  // The load banner counts down on the clock of `services`.
+  MonitorView(const appmodel::CoreFacts& facts, appmodel::MonitorModel& monitor, const appmodel::OutputFacts& output,
+              const appmodel::AgentModel& agent, const appmodel::ModelServices& services,
+              std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
 
   void set_uid(const std::string& uid);
   MonitorScope scope() const { return scope_; }
@@ -86,7 +97,10 @@ class MonitorView final : public QWidget {
   void arrange_columns();
   void show_load_report(const tasks::load::LoadReport& report);
 
-  appmodel::AppModel& model_;
+  const appmodel::CoreFacts& facts_;
+  appmodel::MonitorModel& monitor_;
+  const appmodel::OutputFacts& output_;
+  const appmodel::AgentModel& agent_;
   std::function<void(const QString&)> open_help_;
   std::string uid_;
   MonitorScope scope_ = MonitorScope::Fixture;

@@ -14,7 +14,6 @@
 #include <set>
 #include <vector>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/watch/patch.hpp"
 
 namespace veltrix::ui {

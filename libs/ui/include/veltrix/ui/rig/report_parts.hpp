@@ -6,13 +6,15 @@
 // also listed on another universe (a fault-coloured warning mark, the
 // manufacturer's name, the UID and where it was listed first).
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidget>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/findings/assess/finding.hpp"
 
 namespace veltrix::ui {
 

@@ -4,11 +4,17 @@
 // "Universe N", the watch mark, the counts and problems; the node or
 // Port-Address under it), a universe's error (in the fault colour) and a
 // unit also listed on another universe. Every other row goes to the list's
-// own FixtureRowDelegate. Reads the model when it paints. GUI thread.
+// own FixtureRowDelegate. Reads the core's facts and the models when it
+// paints. GUI thread.
 
 #include <QtWidgets/QStyledItemDelegate>
 
-#include "veltrix/appmodel/app_model.hpp"
+namespace veltrix::appmodel {
+class CoreFacts;
+class MonitorModel;
+class Readings;
+class WatchModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -18,7 +24,9 @@ class RigRowDelegate final : public QStyledItemDelegate {
   Q_OBJECT
 
  public:
-  RigRowDelegate(appmodel::AppModel& model, FixtureRowDelegate* rows, QObject* parent = nullptr);
+  RigRowDelegate(const appmodel::CoreFacts& facts, const appmodel::Readings& readings,
+                 const appmodel::WatchModel& watch, const appmodel::MonitorModel& monitor, FixtureRowDelegate* rows,
+                 QObject* parent = nullptr);
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -35,7 +43,10 @@ class RigRowDelegate final : public QStyledItemDelegate {
  private:
   bool is_rig_row(const QModelIndex& index) const;
 
-  appmodel::AppModel& model_;
+  const appmodel::CoreFacts& facts_;
+  const appmodel::Readings& readings_;
+  const appmodel::WatchModel& watch_;
+  const appmodel::MonitorModel& monitor_;
   FixtureRowDelegate* rows_;
 };
 

@@ -9,13 +9,21 @@
 // texts and the table height are pure. GUI thread.
 
 #include <QtWidgets/QWidget>
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/states/rig_state.hpp"
 
 class QVBoxLayout;
+
+namespace veltrix::appmodel {
+class CoreFacts;
+struct ModelServices;
+class Readings;
+class RigModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -33,7 +41,9 @@ class RigSheet final : public QWidget {
   Q_OBJECT
 
  public:
-  explicit RigSheet(appmodel::AppModel& model, QWidget* parent = nullptr);
+  // Copy puts the CSV on the clipboard of `services`' platform.
+  RigSheet(const appmodel::CoreFacts& facts, const appmodel::Readings& readings, appmodel::RigModel& rig,
+           const appmodel::ModelServices& services, QWidget* parent = nullptr);
 
   QSize sizeHint() const override { return {1040, 480}; }
 
@@ -47,7 +57,10 @@ class RigSheet final : public QWidget {
   void reports_changed();
   std::map<std::string, std::uint64_t> taken_times() const;
 
-  appmodel::AppModel& model_;
+  const appmodel::CoreFacts& facts_;
+  const appmodel::Readings& readings_;
+  appmodel::RigModel& rig_;
+  const appmodel::ModelServices& services_;
   QVBoxLayout* root_;
   QWidget* content_ = nullptr;
   bool had_rig_;

@@ -10,8 +10,11 @@
 
 #include <QtGui/QStandardItemModel>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/rig/rig_sidebar_rules.hpp"
+
+namespace veltrix::appmodel {
+class CoreFacts;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -24,8 +27,9 @@ enum RigRole {
   FirstUniverseRole,                 // a twin's first universe; none when unknown
 };
 
-// Clears `rows` and lays out the rig's rows as the model stands.
-void fill_rig_rows(QStandardItemModel& rows, const appmodel::AppModel& model, const RigFilter& filter);
+// Clears `rows` and lays out the rig's rows as the core and the models stand.
+void fill_rig_rows(QStandardItemModel& rows, const appmodel::CoreFacts& facts, const appmodel::Readings& readings,
+                   const appmodel::WatchModel& watch, const appmodel::MonitorModel& monitor, const RigFilter& filter);
 
 // The selection id of a universe's header row: "universe:3".
 QString universe_selection(std::uint16_t universe);

@@ -5,16 +5,26 @@
 // universe's header row.
 //
 //   RigFilter filter{query_of(typed), problems_only};
-//   if (shows_group(!units.empty(), filter, model.problems_in(line))) ...
+//   if (shows_group(!units.empty(), filter, watch.problems_in(line))) ...
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <QtCore/QString>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/states/fixture.hpp"
+#include "veltrix/appmodel/states/universe_line.hpp"
+#include "veltrix/findings/assess/severity.hpp"
+
+namespace veltrix::appmodel {
+class MonitorModel;
+class Readings;
+class WatchModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -32,9 +42,9 @@ struct RigFilter {
 // the current locale; an empty query matches.
 bool matches_text(const std::vector<QString>& candidates, const QString& query);
 // The unit's texts a filter searches: title, label, model, UID, slot range.
-std::vector<QString> filter_candidates(const appmodel::AppModel& model, const appmodel::Fixture& unit);
+std::vector<QString> filter_candidates(const appmodel::WatchModel& watch, const appmodel::Fixture& unit);
 // Whether the unit passes the filter.
-bool matches(const appmodel::AppModel& model, const appmodel::Fixture& unit, const RigFilter& filter);
+bool matches(const appmodel::WatchModel& watch, const appmodel::Fixture& unit, const RigFilter& filter);
 // Whether a universe's group shows: some unit passes; or nothing filters;
 // or only "Problems only" filters and the universe has problems.
 bool shows_group(bool any_unit_passes, const RigFilter& filter, std::size_t problems);
@@ -71,6 +81,10 @@ struct UniverseHeaderFacts {
 };
 
 UniverseHeaderLook universe_header_look(const UniverseHeaderFacts& facts);
-UniverseHeaderFacts universe_header_facts(const appmodel::AppModel& model, const appmodel::UniverseLine& line);
+// The header's facts of the line: its units chosen or left alone (`readings`),
+// its problems and worst severity (`watch`), and whether the line monitor
+// watches it and a unit is silent (`monitor`).
+UniverseHeaderFacts universe_header_facts(const appmodel::Readings& readings, const appmodel::WatchModel& watch,
+                                          const appmodel::MonitorModel& monitor, const appmodel::UniverseLine& line);
 
 }  // namespace veltrix::ui

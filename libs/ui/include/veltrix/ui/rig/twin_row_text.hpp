@@ -10,7 +10,9 @@
 
 #include <QtCore/QString>
 
-#include "veltrix/appmodel/app_model.hpp"
+namespace veltrix::appmodel {
+class CoreFacts;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -20,7 +22,7 @@ struct TwinRowText {
 };
 
 TwinRowText twin_row_text(const std::string& uid, std::optional<std::uint16_t> first);
-// The universe of the first unit of the model's list with that UID; none when there is none.
-std::optional<std::uint16_t> first_universe(const appmodel::AppModel& model, const std::string& uid);
+// The universe of the first unit of the core's list with that UID; none when there is none.
+std::optional<std::uint16_t> first_universe(const appmodel::CoreFacts& facts, const std::string& uid);
 
 }  // namespace veltrix::ui

@@ -9,21 +9,32 @@
 // legend, plan buttons) and, on a rig, the engine's note that the interface
 // listed the line itself. Rebuilt from the model whenever what it shows
 // changes, once after a turn's changes; while its window shows something
-// else in its place, once it shows again. GUI thread.
+// else in its place, once it shows again. Given the whole core: it follows
+// the line's reading, watch, plan, monitor and output models, and a row of
+// its legend selects a unit, the core's own action. GUI thread.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <QtWidgets/QScrollArea>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/states/fixture.hpp"
+#include "veltrix/appmodel/states/universe_line.hpp"
+#include "veltrix/findings/line/line_finding.hpp"
+
+namespace veltrix::appmodel {
+class AppModel;
+class CoreFacts;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
 // "Universe 3" for a rig universe, "Line" without one.
 QString report_title(const std::optional<appmodel::UniverseLine>& line);
 // The window's subtitle: the node, else the Port-Address; without a line the connection's label.
-QString report_window_subtitle(const appmodel::AppModel& model, const std::optional<appmodel::UniverseLine>& line);
+QString report_window_subtitle(const appmodel::CoreFacts& facts, const std::optional<appmodel::UniverseLine>& line);
 // The unit positions' UIDs shared on purpose, as the line's findings say.
 bool shared_on_purpose(const std::vector<appmodel::Fixture>& units, const std::vector<int>& positions,
                        const std::vector<findings::line::LineFinding>& findings);

@@ -10,9 +10,7 @@
 #include <QtCore/QString>
 #include <QtWidgets/QDialog>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/update/app_version.hpp"
-
 
 namespace veltrix::ui {
 
@@ -27,14 +25,17 @@ class AboutPanel final : public QObject {
   Q_OBJECT
 
  public:
-  // The panel opens over `parent_window`; the object itself is the caller's to keep.
-  AboutPanel(appmodel::AppModel& model, appmodel::AppVersion version, QWidget* parent_window);
+  // The panel opens over `parent_window`; the object itself is the caller's
+  // to keep. `core_version` and `report_address` are the engine's, fixed for
+  // the program's life.
+  AboutPanel(QString core_version, QString report_address, appmodel::AppVersion version, QWidget* parent_window);
   void show();
   // The panel on show, or null.
   QDialog* dialog() const { return dialog_; }
 
  private:
-  appmodel::AppModel& model_;
+  QString core_version_;
+  QString report_address_;
   appmodel::AppVersion version_;
   QPointer<QWidget> window_;
   QPointer<QDialog> dialog_;

@@ -14,7 +14,6 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/help/model_help_source.hpp"
 #include "veltrix/ui/shell/menu_state.hpp"
 
@@ -23,6 +22,7 @@ class QMenu;
 class QMenuBar;
 
 namespace veltrix::appmodel {
+class AppModel;
 class AppUpdater;
 }  // namespace veltrix::appmodel
 

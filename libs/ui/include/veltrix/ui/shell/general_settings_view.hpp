@@ -12,8 +12,6 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
-#include "veltrix/appmodel/app_model.hpp"
-
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -21,6 +19,7 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace veltrix::appmodel {
+class AppModel;
 class AppUpdater;
 }  // namespace veltrix::appmodel
 

@@ -9,8 +9,11 @@
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/shell/quit_handshake.hpp"
+
+namespace veltrix::appmodel {
+class AppModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 

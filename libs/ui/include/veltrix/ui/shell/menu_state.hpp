@@ -16,8 +16,13 @@
 #include <QtCore/QString>
 #include <QtGui/QKeySequence>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/connection.hpp"
+#include "veltrix/appmodel/states/fixture.hpp"
 #include "veltrix/findings/snapshot/dmx_config.hpp"
+
+namespace veltrix::appmodel {
+class AppModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 

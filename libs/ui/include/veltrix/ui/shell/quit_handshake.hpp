@@ -13,7 +13,9 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 
-#include "veltrix/appmodel/app_model.hpp"
+namespace veltrix::appmodel {
+class AppModel;
+}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
@@ -30,7 +32,7 @@ class QuitHandshake final : public QObject {
   QuitHandshake(Release release, std::chrono::milliseconds limit, QObject* parent = nullptr);
 
   // The model whose line is released; the main window sets it each time it shows.
-  void set_model(appmodel::AppModel* model) { model_ = model; }
+  void set_model(appmodel::AppModel* model);
   // A request to quit: answers now (no model, or its line not connected) or
   // once the release ends or the limit passes. A request while one waits,
   // or after the answer, changes nothing.

@@ -12,11 +12,10 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
-#include "veltrix/appmodel/app_model.hpp"
-
 class QTabWidget;
 
 namespace veltrix::appmodel {
+class AppModel;
 class AppUpdater;
 }  // namespace veltrix::appmodel
 
