@@ -13,6 +13,7 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
@@ -35,12 +36,13 @@ AppModel::AppModel(ModelServices services, QObject* parent)
       assistants_(new AssistantModel(this)),
       facts_(std::make_unique<CoreFacts>(*this)),
       readings_(std::make_unique<Readings>()),
+      output_facts_(std::make_unique<OutputFacts>()),
       connect_model_(std::make_unique<ConnectModel>(*this)),
       reading_model_(std::make_unique<ReadingModel>(*this)),
       watch_model_(std::make_unique<WatchModel>(*this)),
       knowledge_model_(std::make_unique<KnowledgeModel>(*this)),
       monitor_model_(std::make_unique<MonitorModel>(*this)),
-      output_model_(std::make_unique<OutputModel>(*this)),
+      output_model_(std::make_unique<OutputModel>(*this, *output_facts_)),
       change_model_(std::make_unique<ChangeModel>(*this)),
       plan_model_(std::make_unique<PlanModel>(*this)),
       repair_model_(std::make_unique<RepairModel>(*this)),

@@ -17,9 +17,9 @@
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/library/pid_export_refresh.hpp"
 #include "veltrix/appmodel/model_services.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/output/note_identify.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
@@ -115,7 +115,7 @@ QCoro::Task<> AgentModel::merge(std::vector<Snapshot> scans,
             with(model_.knowledge_model().complaints(), uid, std::move(complaint)));
       }
     }
-    model_.output_model().note_identify(*scan);
+    note_identify(model_, *scan);
     std::vector<Fixture> rows = model_.fixtures();
     auto row = std::find_if(rows.begin(), rows.end(), [&](const Fixture& f) { return f.uid == uid; });
     if (row != rows.end()) {
@@ -127,7 +127,7 @@ QCoro::Task<> AgentModel::merge(std::vector<Snapshot> scans,
     auto line_refresh = model_.watch_model().refresh_line();
     co_await line_refresh;
     if (!guard.holds()) co_return;
-    auto pid_export = model_.library_model().refresh_pid_export(uid);
+    auto pid_export = refresh_pid_export(model_, uid);
     co_await pid_export;
     if (!guard.holds()) co_return;
   }

@@ -10,7 +10,7 @@
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
@@ -44,8 +44,8 @@ bool ChangeModel::can_edit_config(const std::optional<std::string>& uid) const {
   if (ConfigEdit::footprint_in_use(config) < 1) return false;
   if (config.start_address == kNoStartAddress) return false;
   if (model_.busy() || model_.monitor_model().under_load()) return false;
-  if (model_.output_model().dmx_hold()) return false;
-  if (model_.output_model().channel_walk()) return false;
+  if (model_.output_facts().dmx_held()) return false;
+  if (model_.output_facts().channel_walk_open()) return false;
   return true;
 }
 

@@ -10,7 +10,7 @@
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/client/line/line_client.hpp"
 #include "veltrix/client/line/manufacturer_id.hpp"
@@ -57,7 +57,7 @@ void ChangeModel::save_label() {
     auto write = answer_of(line->set_device_label(uid, label));
     co_await write;
     if (!held.holds()) co_return;
-    if (model_.output_model().identifying().contains(uid)) {
+    if (model_.output_facts().identifying().contains(uid)) {
       try {
         auto off = answer_of(line->set_identify_lit(uid, false));
         co_await off;
@@ -65,7 +65,7 @@ void ChangeModel::save_label() {
         // Left lit: the unit leaves the list anyway, as the label bar promised.
       }
       if (!held.holds()) co_return;
-      model_.output_model().set_identifying(without(model_.output_model().identifying(), uid));
+      model_.output_facts().set_identifying(without(model_.output_facts().identifying(), uid));
     }
     auto reading = answer_of(line->identity(uid));
     rdm::DeviceIdentity identity = co_await reading;

@@ -14,7 +14,7 @@
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
@@ -31,7 +31,7 @@ QCoro::Task<> ConnectModel::adopt(LineClientPtr line, std::string description,
   auto sends = answer_of(line->can_send_dmx());
   bool can_send = co_await sends;
   if (!guard.holds()) co_return;
-  model_.output_model().set_can_send_dmx(can_send);
+  model_.output_facts().set_can_send_dmx(can_send);
   model_.set_connection(Connection::connected(description));
   if (port) {
     set_widget_port(WidgetPort{*port, description});
@@ -71,7 +71,7 @@ QCoro::Task<> ConnectModel::adopt(std::shared_ptr<session::Rig> rig, bool simula
     can_send = co_await sends;
     if (!guard.holds()) co_return;
   }
-  model_.output_model().set_can_send_dmx(can_send);
+  model_.output_facts().set_can_send_dmx(can_send);
   int count = static_cast<int>(rig_client->lines().size());
   model_.set_connection(Connection::connected(
       (simulated ? QCoreApplication::translate("AppModel", "Simulated rig, %1 universes")

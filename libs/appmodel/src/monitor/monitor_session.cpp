@@ -11,7 +11,7 @@
 #include "poll_loop.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/library/pid_export_refresh.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
@@ -85,7 +85,7 @@ void MonitorModel::start_monitor(std::chrono::milliseconds interval) {
     SnapshotsByUid snapshots_now = model_.readings().snapshots();
     snapshots_now[uid] = baseline;
     model_.readings().set_snapshots(snapshots_now);
-    auto exporting = model_.library_model().refresh_pid_export(uid);
+    auto exporting = refresh_pid_export(model_, uid);
     co_await exporting;
     if (!held.holds()) co_return;
     auto refreshing = model_.watch_model().refresh_line();

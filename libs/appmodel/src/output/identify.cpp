@@ -8,6 +8,8 @@
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/output/note_identify.hpp"
+#include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
@@ -49,14 +51,19 @@ void OutputModel::toggle_identify(const std::optional<std::string>& uid,
   });
 }
 
-void OutputModel::note_identify(const findings::snapshot::DiagnosticSnapshot& snapshot) {
+void note_identify(AppModel& model, const findings::snapshot::DiagnosticSnapshot& snapshot) {
   const std::string uid = snapshot.uid.to_string();
   std::optional<bool> lit = snapshot.extras.identifying;
-  if (auto quirk = model_.knowledge_model().quirks().find(uid);
-      quirk != model_.knowledge_model().quirks().end() && quirk->second.identify)
+  if (auto quirk = model.knowledge_model().quirks().find(uid);
+      quirk != model.knowledge_model().quirks().end() && quirk->second.identify)
     lit = quirk->second.identify->actual;
   if (!lit) return;
-  set_identifying(*lit ? with(identifying(), uid) : without(identifying(), uid));
+  OutputFacts& facts = model.output_facts();
+  facts.set_identifying(*lit ? with(facts.identifying(), uid) : without(facts.identifying(), uid));
+}
+
+void OutputModel::note_identify(const findings::snapshot::DiagnosticSnapshot& snapshot) {
+  appmodel::note_identify(model_, snapshot);
 }
 
 }  // namespace veltrix::appmodel

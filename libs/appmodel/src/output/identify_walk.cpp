@@ -156,4 +156,13 @@ void OutputModel::stop_walk() {
   });
 }
 
+void OutputModel::follow_walk() {
+  disconnect(walk_running_followed_);
+  if (walk_)
+    walk_running_followed_ = connect(walk_.get(), &LoopState::running_changed, this, [this] {
+      facts_.set_walk_running(walk_ && walk_->running());
+    });
+  facts_.set_walk_running(walk_ && walk_->running());
+}
+
 }  // namespace veltrix::appmodel

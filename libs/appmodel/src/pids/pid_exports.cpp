@@ -15,6 +15,7 @@
 #include "pids/saved_text.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/library/pid_export_refresh.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/pids/contribution.hpp"
 #include "veltrix/appmodel/pids/pid_library_repository.hpp"
@@ -57,6 +58,10 @@ QCoro::Task<> LibraryModel::refresh_pid_export(std::string unit) {
   }
   if (!held.holds()) co_return;
   set_pid_exports(found ? with(pid_exports(), uid, std::move(*found)) : without(pid_exports(), uid));
+}
+
+QCoro::Task<> refresh_pid_export(AppModel& model, std::string uid) {
+  return model.library_model().refresh_pid_export(std::move(uid));
 }
 
 std::optional<PidExport> LibraryModel::pid_offer(const std::string& uid) const {

@@ -11,7 +11,7 @@
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/client/line/line_client.hpp"
@@ -41,10 +41,10 @@ std::vector<LineUnit> in_order(std::vector<LineUnit> units, const std::vector<st
 bool PlanModel::can_plan_line(std::optional<std::uint16_t> universe) const {
   if (line_plan()) return false;
   if (model_.busy() || model_.monitor_model().under_load()) return false;
-  if (model_.output_model().dmx_hold()) return false;
-  if (model_.output_model().channel_walk()) return false;
+  if (model_.output_facts().dmx_held()) return false;
+  if (model_.output_facts().channel_walk_open()) return false;
   if (monitor_running(model_)) return false;
-  if (model_.output_model().sweep()) return false;
+  if (model_.output_facts().sweep_open()) return false;
   std::vector<std::string> uids;
   for (const Fixture& row : model_.fixtures_on_universe(universe)) uids.push_back(row.uid);
   return !model_.readings().chosen(uids).empty();

@@ -14,7 +14,7 @@
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/client/changes/line_plan.hpp"
@@ -48,13 +48,13 @@ struct PollEnd {
 }  // namespace
 
 std::optional<std::string> PlanModel::line_plan_blocked() const {
-  if (model_.output_model().dmx_hold())
+  if (model_.output_facts().dmx_held())
     return line_plan_refusal("Levels are held with Send DMX. Release them before sending the plan.");
   if (model_.monitor_model().under_load())
     return line_plan_refusal("A load test is running. Let it finish before sending the plan.");
-  if (model_.output_model().channel_walk())
+  if (model_.output_facts().channel_walk_open())
     return line_plan_refusal("A channel walk is open. Finish it before sending the plan.");
-  if (model_.output_model().sweep())
+  if (model_.output_facts().sweep_open())
     return line_plan_refusal("A mode sweep is open. Close it before sending the plan.");
   // An ended monitor keeps its record until the next start; only one that
   // has not ended (running, or failed and not stopped) holds the line.

@@ -9,7 +9,7 @@
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
@@ -153,7 +153,7 @@ QCoro::Task<> ReadingModel::discover(bool fresh) {
       if (!guard.holds()) co_return;
     }
   }
-  model_.output_model().set_identifying(lit);
+  model_.output_facts().set_identifying(lit);
   if (kept) std::rethrow_exception(kept);
 }
 

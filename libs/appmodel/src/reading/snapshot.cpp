@@ -7,8 +7,8 @@
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/library/pid_export_refresh.hpp"
+#include "veltrix/appmodel/output/note_identify.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/states/assistant_model.hpp"
@@ -74,8 +74,8 @@ QCoro::Task<> ReadingModel::snapshot(std::string uid) {
   auto slots = model_.knowledge_model().refresh_profile_slots(uid);
   co_await slots;
   if (!guard.holds()) co_return;
-  if (taken) model_.output_model().note_identify(*taken);
-  auto pid_export = model_.library_model().refresh_pid_export(uid);
+  if (taken) note_identify(model_, *taken);
+  auto pid_export = refresh_pid_export(model_, uid);
   co_await pid_export;
   if (!guard.holds()) co_return;
   auto gdtf = model_.knowledge_model().refresh_gdtf(uid);

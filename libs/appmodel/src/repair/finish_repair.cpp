@@ -8,8 +8,8 @@
 #include "field_edits.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/library/pid_export_refresh.hpp"
+#include "veltrix/appmodel/output/note_identify.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
@@ -80,7 +80,7 @@ void RepairModel::run_finish() {
             std::make_shared<const findings::snapshot::DiagnosticSnapshot>(report.snapshot);
         model_.readings().set_snapshots(
             with(model_.readings().snapshots(), uid, Snapshot(closing)));
-        model_.output_model().note_identify(*closing);
+        note_identify(model_, *closing);
         std::vector<Fixture> rows = model_.fixtures();
         for (Fixture& row : rows)
           if (row.uid == uid) row.identity = closing->identity;
@@ -90,7 +90,7 @@ void RepairModel::run_finish() {
           sheet.result = report;
           set_finish(sheet);
         }
-        auto pid_export = model_.library_model().refresh_pid_export(uid);
+        auto pid_export = refresh_pid_export(model_, uid);
         co_await pid_export;
         if (!held.holds()) co_return;
         auto line_refresh = model_.watch_model().refresh_line();

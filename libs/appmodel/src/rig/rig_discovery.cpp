@@ -13,7 +13,7 @@
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/client/line/line_client.hpp"
@@ -173,7 +173,7 @@ QCoro::Task<> ReadingModel::discover(std::shared_ptr<session::Rig> rig, bool fre
     }
     if (!held.holds()) co_return;
   }
-  model_.output_model().set_identifying(lit);
+  model_.output_facts().set_identifying(lit);
 
   if (model_.selected_uid() && model_.readings().unread(*model_.selected_uid())) {
     const std::string uid = *model_.selected_uid();

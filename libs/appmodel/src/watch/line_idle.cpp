@@ -4,7 +4,7 @@
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
@@ -18,11 +18,11 @@ std::optional<std::string_view> line_holder(const AppModel& m) {
   if (m.monitor_model().monitor() && m.monitor_model().monitor()->running()) return "monitor";
   if (m.monitor_model().line_monitor() && m.monitor_model().line_monitor()->running())
     return "line monitor";
-  if (m.output_model().walk() && m.output_model().walk()->running()) return "identify walk";
-  if (m.output_model().channel_walk()) return "channel walk";
-  if (m.output_model().sweep()) return "sweep";
-  if (m.output_model().dmx()) return "dmx sheet";
-  if (m.output_model().dmx_hold()) return "dmx hold";
+  if (m.output_facts().walk_running()) return "identify walk";
+  if (m.output_facts().channel_walk_open()) return "channel walk";
+  if (m.output_facts().sweep_open()) return "sweep";
+  if (m.output_facts().dmx_sheet_open()) return "dmx sheet";
+  if (m.output_facts().dmx_held()) return "dmx hold";
   if (m.monitor_model().show_load_test()) return "load test";
   if (m.repair_model().finish()) return "finish";
   if (m.change_model().config_edit()) return "config edit";

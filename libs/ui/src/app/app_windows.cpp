@@ -7,7 +7,7 @@
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/update/app_updater.hpp"
@@ -42,7 +42,7 @@ AppWindows::AppWindows(appmodel::AppModel& model, QuitHandshake& quit, appmodel:
     return new RigSheet(model.facts(), model.readings(), model.rig_model(), model.services());
   });
   windows_.set_content(QStringLiteral("line-plan"), [&model] {
-    return new LinePlanWindow(model.facts(), model.plan_model(), model.output_model(), model.monitor_model());
+    return new LinePlanWindow(model.facts(), model.plan_model(), model.output_facts(), model.monitor_model());
   });
   auto* platform = model.services().platform.get();
   windows_.set_content(QStringLiteral("help"), [this, platform] {

@@ -166,7 +166,7 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
   toolbar_later_ = new RefreshLater(this, [this] { refresh_toolbar(); });
   for (auto signal : {&M::connection_changed, &M::busy_changed, &M::selected_uid_changed})
     connect(&model_, signal, toolbar_later_, &RefreshLater::ask);
-  connect(&model_.output_model(), &appmodel::OutputModel::identifying_changed, toolbar_later_,
+  connect(&model_.output_facts(), &appmodel::OutputFacts::identifying_changed, toolbar_later_,
           &RefreshLater::ask);
   for (auto signal : {&M::selected_universe_changed, &M::shows_line_changed,
                       &M::rig_connection_changed, &M::fixtures_changed, &M::selected_uid_changed,
@@ -251,7 +251,7 @@ void ContentView::build_sheets() {
                 [&m] { m.repair_model().set_standards(std::nullopt); }});
   sheets_->add({QStringLiteral("dmxSheet"), [&m] { return identity_of(m.output_model().dmx()); },
                 [this](QWidget* host) -> QDialog* {
-                  return new DmxSheet(model_, [this](const QString& address) { open_help(address); }, host);
+                  return new DmxSheet(model_.output_model(), [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.output_model().set_dmx(std::nullopt); }});
   // The channel walk waits while a mode sweep is up: the sweep shows it in its own place.
@@ -261,13 +261,15 @@ void ContentView::build_sheets() {
                                                   : identity_of(m.output_model().channel_walk());
                 },
                 [this](QWidget* host) -> QDialog* {
-                  return new ChannelWalkSheet(model_, [this](const QString& address) { open_help(address); }, host);
+                  return new ChannelWalkSheet(model_.output_model(), model_.repair_model(),
+                                              [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.output_model().set_channel_walk(std::nullopt); }});
   sheets_->add({QStringLiteral("sweepSheet"),
                 [&m] { return identity_of(m.output_model().sweep()); },
                 [this](QWidget* host) -> QDialog* {
-                  return new SweepSheet(model_, [this](const QString& address) { open_help(address); }, host);
+                  return new SweepSheet(model_.facts(), model_.output_model(), model_.repair_model(),
+                                        [this](const QString& address) { open_help(address); }, host);
                 },
                 [&m] { m.output_model().set_sweep(std::nullopt); }});
   // The load test of the monitored unit, a fresh form at every showing.

@@ -307,7 +307,7 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
   for (auto signal : {&appmodel::Readings::snapshots_changed, &appmodel::Readings::left_alone_changed})
     connect(&model_.readings(), signal, rows_later_, &RefreshLater::ask);
   connect(&model_, &M::expanded_universes_changed, this, &SidebarView::apply_expansion);
-  connect(&model_.output_model(), &appmodel::OutputModel::identifying_changed, rows_later_,
+  connect(&model_.output_facts(), &appmodel::OutputFacts::identifying_changed, rows_later_,
           &RefreshLater::ask);
   connect(&model_.watch_model(), &appmodel::WatchModel::silent_since_changed, rows_later_,
           &RefreshLater::ask);
@@ -320,10 +320,9 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
   for (auto signal : {&M::connection_changed, &M::busy_changed, &M::universes_changed,
                       &M::rig_connection_changed, &M::fixtures_changed})
     connect(&model_, signal, this, &SidebarView::refresh);
-  for (auto signal :
-       {&appmodel::OutputModel::walk_changed, &appmodel::OutputModel::unlabelled_lit_changed,
-        &appmodel::OutputModel::identifying_changed})
-    connect(&model_.output_model(), signal, this, &SidebarView::refresh);
+  connect(&model_.output_model(), &appmodel::OutputModel::walk_changed, this, &SidebarView::refresh);
+  for (auto signal : {&appmodel::OutputFacts::unlabelled_lit_changed, &appmodel::OutputFacts::identifying_changed})
+    connect(&model_.output_facts(), signal, this, &SidebarView::refresh);
   connect(&model_.agent_model(), &appmodel::AgentModel::agent_driving_changed, this,
           &SidebarView::refresh);
   for (auto signal :

@@ -100,7 +100,7 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   auto* banners = new BannerStack(this);
   library_banners_ = new PidLibraryBanners(model_.facts(), model_.library_model(), open_help, banners);
   banners->add(library_banners_);
-  hold_banner_ = new DmxHoldBanner(model_, banners);
+  hold_banner_ = new DmxHoldBanner(model_.facts(), model_.output_model(), banners);
   banners->add(hold_banner_);
   column->addWidget(banners);
 
@@ -108,7 +108,7 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   bodies_->setObjectName(QStringLiteral("unitBody"));
   column->addWidget(bodies_, 1);
 
-  monitor_ = new MonitorView(model_.facts(), model_.monitor_model(), model_.output_model(), model_.agent_model(),
+  monitor_ = new MonitorView(model_.facts(), model_.monitor_model(), model_.output_facts(), model_.agent_model(),
                              model_.services(), open_help, bodies_);
   monitor_->setObjectName(QStringLiteral("monitorBody"));
   bodies_->addWidget(monitor_);
@@ -228,7 +228,7 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
         &appmodel::KnowledgeModel::symptom_options_changed,
         &appmodel::KnowledgeModel::complaints_changed})
     connect(&model_.knowledge_model(), signal, refresh_later_, &RefreshLater::ask);
-  connect(&model_.output_model(), &appmodel::OutputModel::identifying_changed, refresh_later_,
+  connect(&model_.output_facts(), &appmodel::OutputFacts::identifying_changed, refresh_later_,
           &RefreshLater::ask);
 }
 

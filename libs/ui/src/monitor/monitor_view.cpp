@@ -18,7 +18,7 @@
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
 #include "veltrix/ui/monitor/event_list.hpp"
@@ -66,7 +66,7 @@ constexpr int kEveryWidth = 130;
 }  // namespace
 
 MonitorView::MonitorView(const appmodel::CoreFacts& facts, appmodel::MonitorModel& monitor,
-                         const appmodel::OutputModel& output, const appmodel::AgentModel& agent,
+                         const appmodel::OutputFacts& output, const appmodel::AgentModel& agent,
                          const appmodel::ModelServices& services, std::function<void(const QString&)> open_help,
                          QWidget* parent)
     : QWidget(parent),
@@ -248,7 +248,7 @@ MonitorView::MonitorView(const appmodel::CoreFacts& facts, appmodel::MonitorMode
     });
   connect(&facts_, &appmodel::CoreFacts::busy_changed, refresh_later_, &RefreshLater::ask);
   for (auto signal :
-       {&appmodel::OutputModel::can_send_dmx_changed, &appmodel::OutputModel::dmx_hold_changed})
+       {&appmodel::OutputFacts::can_send_dmx_changed, &appmodel::OutputFacts::dmx_held_changed})
     connect(&output_, signal, refresh_later_, &RefreshLater::ask);
   connect(&agent_, &appmodel::AgentModel::agent_monitor_uids_changed, refresh_later_,
           &RefreshLater::ask);
@@ -395,7 +395,7 @@ void MonitorView::refresh() {
   in.agent_watches = agent_watches;
   in.busy = facts_.busy();
   in.can_send_dmx = output_.can_send_dmx();
-  in.dmx_held = output_.dmx_hold().has_value();
+  in.dmx_held = output_.dmx_held();
   const BarState bar = bar_state(in);
 
   this_fixture_->setChecked(scope_ == MonitorScope::Fixture);

@@ -5,7 +5,6 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/ui/output/channel_walk_view.hpp"
 
@@ -16,9 +15,11 @@ constexpr int kWalkSheetWidth = 760;
 
 }  // namespace
 
-ChannelWalkSheet::ChannelWalkSheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
-                                   QWidget* parent)
-    : QDialog(parent), view_(new ChannelWalkView(model, std::move(open_help), this)), keyboard_(this, view_) {
+ChannelWalkSheet::ChannelWalkSheet(appmodel::OutputModel& output, appmodel::RepairModel& repair,
+                                   std::function<void(const QString&)> open_help, QWidget* parent)
+    : QDialog(parent),
+      view_(new ChannelWalkView(output, repair, std::move(open_help), this)),
+      keyboard_(this, view_) {
   setWindowModality(Qt::WindowModal);
   setFixedWidth(kWalkSheetWidth);
   auto* column = new QVBoxLayout(this);
@@ -26,7 +27,7 @@ ChannelWalkSheet::ChannelWalkSheet(appmodel::AppModel& model, std::function<void
   column->addWidget(view_);
   column->addStretch(1);
   // The sheet fits what the walk shows now: the landing, the walk or the summary.
-  connect(&model.output_model(), &appmodel::OutputModel::channel_walk_changed, this, [this] {
+  connect(&output, &appmodel::OutputModel::channel_walk_changed, this, [this] {
     adjustSize();
     keyboard_.place();
   });

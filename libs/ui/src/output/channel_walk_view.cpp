@@ -18,7 +18,6 @@
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/states/channel_walk_state.hpp"
@@ -83,9 +82,9 @@ class NoteEdit final : public QPlainTextEdit {
 
 }  // namespace
 
-ChannelWalkView::ChannelWalkView(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
-                                 QWidget* parent)
-    : QWidget(parent), model_(model), open_help_(std::move(open_help)) {
+ChannelWalkView::ChannelWalkView(appmodel::OutputModel& output, appmodel::RepairModel& repair,
+                                 std::function<void(const QString&)> open_help, QWidget* parent)
+    : QWidget(parent), output_(output), repair_(repair), open_help_(std::move(open_help)) {
   setObjectName(QStringLiteral("channelWalk"));
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
@@ -136,9 +135,9 @@ ChannelWalkView::ChannelWalkView(appmodel::AppModel& model, std::function<void(c
   build_walk();
   build_summary();
 
-  connect(&model_.output_model(), &appmodel::OutputModel::channel_walk_changed, this,
+  connect(&output_, &appmodel::OutputModel::channel_walk_changed, this,
           &ChannelWalkView::refresh);
-  connect(&model_.output_model(), &appmodel::OutputModel::sweep_changed, this,
+  connect(&output_, &appmodel::OutputModel::sweep_changed, this,
           &ChannelWalkView::refresh);
   refresh();
 }
@@ -181,9 +180,9 @@ void ChannelWalkView::build_walk() {
   body->addWidget(plain_label(tr("Level"), caption, panel_body_, true));
   levels_ = new FlowLevels(panel_body_);
   connect(levels_, &FlowLevels::picked, this, [this](int index) {
-    const auto& walk = model_.output_model().channel_walk();
+    const auto& walk = output_.channel_walk();
     if (walk && walk->view)
-      model_.output_model().walk_show(walk->view->channel.channel,
+      output_.walk_show(walk->view->channel.channel,
                                       static_cast<std::uint32_t>(index));
   });
   body->addWidget(levels_);
@@ -228,17 +227,17 @@ void ChannelWalkView::build_walk() {
   auto* marks = new QHBoxLayout;
   next_level_ = button(tr("Next Level"), "walkNextLevel", panel_body_);
   connect(next_level_, &QPushButton::clicked, this,
-          [this] { model_.output_model().walk_next_level(); });
+          [this] { output_.walk_next_level(); });
   marks->addWidget(next_level_);
   marks->addStretch(1);
   skip_ = button(tr("Skip"), "walkSkip", panel_body_);
-  connect(skip_, &QPushButton::clicked, this, [this] { model_.output_model().walk_mark("skip"); });
+  connect(skip_, &QPushButton::clicked, this, [this] { output_.walk_mark("skip"); });
   marks->addWidget(skip_);
   fail_ = button(tr("Fail"), "walkFail", panel_body_);
-  connect(fail_, &QPushButton::clicked, this, [this] { model_.output_model().walk_mark("fail"); });
+  connect(fail_, &QPushButton::clicked, this, [this] { output_.walk_mark("fail"); });
   marks->addWidget(fail_);
   pass_ = button(tr("Pass"), "walkPass", panel_body_);
-  connect(pass_, &QPushButton::clicked, this, [this] { model_.output_model().walk_mark("pass"); });
+  connect(pass_, &QPushButton::clicked, this, [this] { output_.walk_mark("pass"); });
   marks->addWidget(pass_);
   body->addLayout(marks);
   // The keys press their buttons at once, and only while those are shown and
@@ -271,15 +270,15 @@ void ChannelWalkView::build_walk() {
   footer->addWidget(footer_text_, 1, Qt::AlignVCenter);
   finish_ = button(tr("Finish"), "walkFinish", footer_);
   connect(finish_, &QPushButton::clicked, this,
-          [this] { model_.output_model().finish_channel_walk(); });
+          [this] { output_.finish_channel_walk(); });
   footer->addWidget(finish_, 0, Qt::AlignVCenter);
   end_sweep_ = button(tr("End Sweep"), "walkEndSweep", footer_);
   connect(end_sweep_, &QPushButton::clicked, this,
-          [this] { model_.output_model().end_sweep_early(); });
+          [this] { output_.end_sweep_early(); });
   footer->addWidget(end_sweep_, 0, Qt::AlignVCenter);
   next_mode_ = button(tr("Next Mode"), "walkNextMode", footer_);
   connect(next_mode_, &QPushButton::clicked, this,
-          [this] { model_.output_model().next_sweep_mode(); });
+          [this] { output_.next_sweep_mode(); });
   footer->addWidget(next_mode_, 0, Qt::AlignVCenter);
   column_->addWidget(footer_);
 }
@@ -308,16 +307,16 @@ void ChannelWalkView::build_summary() {
   buttons->addStretch(1);
   repair_sheet_ = button(tr("Repair Sheet…"), "walkRepairSheet", summary_);
   connect(repair_sheet_, &QPushButton::clicked, this, [this] {
-    const auto& walk = model_.output_model().channel_walk();
+    const auto& walk = output_.channel_walk();
     if (!walk || !walk->record) return;
     const std::string uid = walk->record->uid.to_string();
-    model_.output_model().close_channel_walk();
-    model_.repair_model().show_repair_sheet(uid);
+    output_.close_channel_walk();
+    repair_.show_repair_sheet(uid);
   });
   buttons->addWidget(repair_sheet_);
   close_ = button(tr("Close"), "walkClose", summary_);
   connect(close_, &QPushButton::clicked, this,
-          [this] { model_.output_model().close_channel_walk(); });
+          [this] { output_.close_channel_walk(); });
   buttons->addWidget(close_);
   summary->addLayout(buttons);
   column_->addWidget(summary_);
@@ -342,30 +341,30 @@ void ChannelWalkView::make_default(QPushButton* chosen) {
 }
 
 void ChannelWalkView::write_note(const QString& text) {
-  auto walk = model_.output_model().channel_walk();
+  auto walk = output_.channel_walk();
   if (!walk) return;
   const std::string note = text.toStdString();
   if (walk->note == note) return;
   walk->note = note;
-  model_.output_model().set_channel_walk(walk);
+  output_.set_channel_walk(walk);
 }
 
 void ChannelWalkView::list_picked() {
-  const auto& walk = model_.output_model().channel_walk();
+  const auto& walk = output_.channel_walk();
   const QList<QListWidgetItem*> chosen = list_->selectedItems();
   if (!walk || chosen.isEmpty()) return;
   const auto channel = static_cast<std::uint16_t>(chosen.front()->data(Qt::UserRole).toInt());
   if (walk->view && walk->view->channel.channel == channel) return;
-  model_.output_model().walk_show(channel, 0);
+  output_.walk_show(channel, 0);
   // Refused (a call in flight): the selection goes back to the channel up.
   refresh();
 }
 
 void ChannelWalkView::refresh() {
-  const auto& state = model_.output_model().channel_walk();
+  const auto& state = output_.channel_walk();
   if (!state) return;  // closing
   const appmodel::ChannelWalkState& walk = *state;
-  const auto& sweep = model_.output_model().sweep();
+  const auto& sweep = output_.sweep();
   heading_->setText(tr("Walk Channels of %1").arg(walk_text(walk.title)));
   const QString swept = sweep ? ui::sweep_line(*sweep) : QString();
   sweep_text_->setText(swept);

@@ -9,7 +9,7 @@
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/ui/output/dmx_rules.hpp"
 #include "veltrix/ui/toolbox/banner_row.hpp"
@@ -41,8 +41,8 @@ class HoldStrip final : public QWidget {
 
 }  // namespace
 
-DmxHoldBanner::DmxHoldBanner(appmodel::AppModel& model, QWidget* parent)
-    : QWidget(parent), model_(model) {
+DmxHoldBanner::DmxHoldBanner(const appmodel::CoreFacts& facts, appmodel::OutputModel& output, QWidget* parent)
+    : QWidget(parent), facts_(facts), output_(output) {
   setObjectName(QStringLiteral("dmxHoldBanner"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -81,16 +81,15 @@ DmxHoldBanner::DmxHoldBanner(appmodel::AppModel& model, QWidget* parent)
   row->add_button(adjust_);
   row->add_button(release_);
   connect(adjust_, &QPushButton::clicked, this, [this] {
-    if (model_.output_model().dmx_hold() && model_.output_model().dmx_hold()->fixture)
-      model_.output_model().send_dmx(model_.output_model().dmx_hold()->fixture->to_string());
+    if (output_.dmx_hold() && output_.dmx_hold()->fixture)
+      output_.send_dmx(output_.dmx_hold()->fixture->to_string());
   });
-  connect(release_, &QPushButton::clicked, this, [this] { model_.output_model().release_dmx(); });
+  connect(release_, &QPushButton::clicked, this, [this] { output_.release_dmx(); });
 
-  using M = appmodel::AppModel;
   for (auto signal :
        {&appmodel::OutputModel::dmx_hold_changed, &appmodel::OutputModel::dmx_resting_changed})
-    connect(&model_.output_model(), signal, this, &DmxHoldBanner::refresh);
-  connect(&model_, &M::fixtures_changed, this, &DmxHoldBanner::refresh);
+    connect(&output_, signal, this, &DmxHoldBanner::refresh);
+  connect(&facts_, &appmodel::CoreFacts::fixtures_changed, this, &DmxHoldBanner::refresh);
   refresh();
 }
 
@@ -102,12 +101,12 @@ QList<QLabel*> DmxHoldBanner::notes() const {
 }
 
 void DmxHoldBanner::refresh() {
-  const auto& hold = model_.output_model().dmx_hold();
+  const auto& hold = output_.dmx_hold();
   setVisible(hold.has_value());
   if (!hold) return;
   summary_->setText(QString::fromStdString(hold->summary.text()));
   levels_->setVisible(!hold->channels.empty());
-  levels_->setText(held_levels_text(hold->channels, model_.output_model().dmx_resting()));
+  levels_->setText(held_levels_text(hold->channels, output_.dmx_resting()));
   clear_layout(notes_);
   for (const auto& note : hold->notes) {
     QLabel* line = plain_label(QString::fromStdString(note.text()), ScaledFont{TextStyle::Caption},
@@ -115,7 +114,7 @@ void DmxHoldBanner::refresh() {
     line->setObjectName(QStringLiteral("dmxHoldNote"));
     notes_->addWidget(line);
   }
-  const auto& fixtures = model_.fixtures();
+  const auto& fixtures = facts_.fixtures();
   const bool listed = hold->fixture && std::any_of(fixtures.begin(), fixtures.end(),
                                                    [&](const appmodel::Fixture& unit) {
                                                      return unit.uid == hold->fixture->to_string();

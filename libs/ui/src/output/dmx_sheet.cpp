@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/ui/output/channel_entry.hpp"
 #include "veltrix/ui/output/dmx_rules.hpp"
@@ -30,25 +29,25 @@
 namespace veltrix::ui {
 namespace {
 
-appmodel::DmxState opened(const appmodel::AppModel& model) {
-  return model.output_model().dmx().value_or(appmodel::DmxState{});
+appmodel::DmxState opened(const appmodel::OutputModel& output) {
+  return output.dmx().value_or(appmodel::DmxState{});
 }
 
 constexpr int kDmxSheetWidth = 860;
 constexpr int kDmxSheetPadding = 20;  // on either side of the content
 
-QString heading_of(const appmodel::AppModel& model) {
+QString heading_of(const appmodel::OutputModel& output) {
   return QCoreApplication::translate("DmxSheet", "Send DMX to %1")
-      .arg(QString::fromStdString(opened(model).title));
+      .arg(QString::fromStdString(opened(output).title));
 }
 
 }  // namespace
 
-DmxSheet::DmxSheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
+DmxSheet::DmxSheet(appmodel::OutputModel& output, std::function<void(const QString&)> open_help,
                    QWidget* parent)
-    : SheetFrame(heading_of(model), dmx_subtitle(opened(model)), parent, kDmxSheetWidth), model_(model) {
+    : SheetFrame(heading_of(output), dmx_subtitle(opened(output)), parent, kDmxSheetWidth), output_(output) {
   setObjectName(QStringLiteral("dmxSheet"));
-  const appmodel::DmxState sheet = opened(model_);
+  const appmodel::DmxState sheet = opened(output_);
   uid_ = sheet.uid;
   signature_ = sheet.plan_signature();
 
@@ -169,18 +168,18 @@ DmxSheet::DmxSheet(appmodel::AppModel& model, std::function<void(const QString&)
   release_ = new QPushButton(tr("Release"), this);
   release_->setObjectName(QStringLiteral("dmxRelease"));
   release_->setAutoDefault(false);
-  connect(release_, &QPushButton::clicked, this, [this] { model_.output_model().release_dmx(); });
+  connect(release_, &QPushButton::clicked, this, [this] { output_.release_dmx(); });
   button_row()->addWidget(release_);
   hold_ = add_default_button(tr("Hold"));
   hold_->setObjectName(QStringLiteral("dmxHold"));
-  connect(hold_, &QPushButton::clicked, this, [this] { model_.output_model().run_dmx(); });
+  connect(hold_, &QPushButton::clicked, this, [this] { output_.run_dmx(); });
   done_ = add_default_button(tr("Done"));
   done_->setObjectName(QStringLiteral("dmxDone"));
   // Done leaves the levels on the line: closing writes only the sheet away.
   connect(done_, &QPushButton::clicked, this, &QDialog::accept);
 
-  connect(&model_.output_model(), &appmodel::OutputModel::dmx_changed, this, &DmxSheet::refresh);
-  connect(&model_.output_model(), &appmodel::OutputModel::dmx_hold_changed, this,
+  connect(&output_, &appmodel::OutputModel::dmx_changed, this, &DmxSheet::refresh);
+  connect(&output_, &appmodel::OutputModel::dmx_hold_changed, this,
           &DmxSheet::refresh);
   refresh();
 }
@@ -194,7 +193,7 @@ void DmxSheet::fit_width() {
   // Wider than its own 860 by what the text size adds to the slot table's
   // columns, as far as the screen allows.
   int width = kDmxSheetWidth;
-  if (!opened(model_).rows.empty())
+  if (!opened(output_).rows.empty())
     width += std::max(0, slot_table_->wanted_width() - slot_table_->wanted_width_at(1.0));
   if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
     // The window manager's borders count: before the sheet is framed, its window's.
@@ -206,16 +205,16 @@ void DmxSheet::fit_width() {
 }
 
 void DmxSheet::edit(const std::function<void(appmodel::DmxState&)>& change) {
-  if (!model_.output_model().dmx() || model_.output_model().dmx()->uid != uid_) return;
-  appmodel::DmxState sheet = *model_.output_model().dmx();
+  if (!output_.dmx() || output_.dmx()->uid != uid_) return;
+  appmodel::DmxState sheet = *output_.dmx();
   change(sheet);
-  if (sheet != *model_.output_model().dmx()) model_.output_model().set_dmx(sheet);
+  if (sheet != *output_.dmx()) output_.set_dmx(sheet);
 }
 
 void DmxSheet::refresh() {
   // Cleared, or another unit's sheet on its way in: this one is closing.
-  if (!model_.output_model().dmx() || model_.output_model().dmx()->uid != uid_) return;
-  const appmodel::DmxState& sheet = *model_.output_model().dmx();
+  if (!output_.dmx() || output_.dmx()->uid != uid_) return;
+  const appmodel::DmxState& sheet = *output_.dmx();
   const bool no_rows = sheet.rows.empty();
 
   {
@@ -245,7 +244,7 @@ void DmxSheet::refresh() {
     const QSignalBlocker quiet(full_frame_);
     full_frame_->setChecked(sheet.full_frame);
   }
-  frame_note_->setText(ui::frame_note(sheet, model_.output_model().dmx_hold()));
+  frame_note_->setText(ui::frame_note(sheet, output_.dmx_hold()));
   explanation_->setText(dmx_explanation(sheet.held));
 
   const bool counted = !sheet.everything && !no_rows;
@@ -269,7 +268,7 @@ void DmxSheet::refresh() {
   std::vector<std::int64_t> signature = sheet.plan_signature();
   if (signature != signature_) {
     signature_ = std::move(signature);
-    model_.output_model().dmx_levels_changed();
+    output_.dmx_levels_changed();
   }
 }
 

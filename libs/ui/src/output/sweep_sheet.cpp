@@ -15,7 +15,7 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QToolButton>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/output/sweep_stop.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
@@ -46,13 +46,13 @@ QString text_of(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-QString heading_of(const appmodel::AppModel& model) {
-  const auto& sweep = model.output_model().sweep();
+QString heading_of(const appmodel::OutputModel& output) {
+  const auto& sweep = output.sweep();
   return SweepSheet::tr("Sweep Modes of %1").arg(sweep ? text_of(sweep->title) : QString());
 }
 
-std::optional<QString> uid_of(const appmodel::AppModel& model) {
-  const auto& sweep = model.output_model().sweep();
+std::optional<QString> uid_of(const appmodel::OutputModel& output) {
+  const auto& sweep = output.sweep();
   return sweep ? std::optional(text_of(sweep->uid)) : std::nullopt;
 }
 
@@ -82,22 +82,26 @@ QWidget* remark(const QString& symbol, const QString& text, bool caution, QWidge
 
 }  // namespace
 
-SweepSheet::SweepSheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help, QWidget* parent)
-    : SheetFrame(heading_of(model), uid_of(model), parent, kWidth), model_(model) {
-  if (model_.output_model().sweep()) uid_ = model_.output_model().sweep()->uid;
+SweepSheet::SweepSheet(const appmodel::CoreFacts& facts, appmodel::OutputModel& output,
+                       appmodel::RepairModel& repair, std::function<void(const QString&)> open_help,
+                       QWidget* parent)
+    : SheetFrame(heading_of(output), uid_of(output), parent, kWidth),
+      facts_(facts),
+      output_(output),
+      repair_(repair) {
+  if (output_.sweep()) uid_ = output_.sweep()->uid;
   set_help(QStringLiteral("mode-sweep"), open_help);
   build_setup();
   build_running();
   build_results();
-  walk_ = new ChannelWalkView(model_, std::move(open_help), this);
+  walk_ = new ChannelWalkView(output_, repair_, std::move(open_help), this);
   body()->addWidget(walk_);
   walk_keys_.emplace(this, walk_);
 
-  for (auto signal :
-       {&appmodel::OutputModel::sweep_changed, &appmodel::OutputModel::channel_walk_changed,
-        &appmodel::OutputModel::can_send_dmx_changed})
-    connect(&model_.output_model(), signal, this, &SweepSheet::refresh);
-  connect(&model_, &appmodel::AppModel::busy_changed, this, &SweepSheet::refresh);
+  for (auto signal : {&appmodel::OutputModel::sweep_changed, &appmodel::OutputModel::channel_walk_changed})
+    connect(&output_, signal, this, &SweepSheet::refresh);
+  connect(&output_.facts(), &appmodel::OutputFacts::can_send_dmx_changed, this, &SweepSheet::refresh);
+  connect(&facts_, &appmodel::CoreFacts::busy_changed, this, &SweepSheet::refresh);
   refresh();
 }
 
@@ -191,7 +195,7 @@ void SweepSheet::build_setup() {
   cancel_button()->setObjectName(QStringLiteral("sweepCancel"));
   sweep_ = add_default_button(tr("Sweep"));
   sweep_->setObjectName(QStringLiteral("sweepRun"));
-  connect(sweep_, &QPushButton::clicked, this, [this] { model_.output_model().run_sweep(); });
+  connect(sweep_, &QPushButton::clicked, this, [this] { output_.run_sweep(); });
 }
 
 void SweepSheet::build_running() {
@@ -215,7 +219,7 @@ void SweepSheet::build_running() {
   stop_ = new QPushButton(tr("Stop"), running_);
   stop_->setObjectName(QStringLiteral("sweepStop"));
   stop_->setAutoDefault(false);
-  connect(stop_, &QPushButton::clicked, this, [this] { appmodel::stop_sweep(model_); });
+  connect(stop_, &QPushButton::clicked, this, [this] { appmodel::stop_sweep(output_.model()); });
   stop_row->addWidget(stop_);
   column->addLayout(stop_row);
   body()->addWidget(running_);
@@ -236,17 +240,17 @@ void SweepSheet::build_results() {
   repair_sheet_->setObjectName(QStringLiteral("sweepRepairSheet"));
   repair_sheet_->setAutoDefault(false);
   connect(repair_sheet_, &QPushButton::clicked, this, [this] {
-    const auto& sweep = model_.output_model().sweep();
+    const auto& sweep = output_.sweep();
     if (!sweep || !sweep->record) return;
     const std::string uid = sweep->record->uid.to_string();
-    model_.output_model().close_sweep();
-    model_.repair_model().show_repair_sheet(uid);
+    output_.close_sweep();
+    repair_.show_repair_sheet(uid);
   });
   footer->addWidget(repair_sheet_);
   done_ = new QPushButton(tr("Done"), results_);
   done_->setObjectName(QStringLiteral("sweepDone"));
   done_->setAutoDefault(false);
-  connect(done_, &QPushButton::clicked, this, [this] { model_.output_model().close_sweep(); });
+  connect(done_, &QPushButton::clicked, this, [this] { output_.close_sweep(); });
   footer->addWidget(done_);
   column->addLayout(footer);
   body()->addWidget(results_);
@@ -261,24 +265,24 @@ QList<QCheckBox*> SweepSheet::mode_toggles() const {
 }
 
 void SweepSheet::reject() {
-  const auto& sweep = model_.output_model().sweep();
+  const auto& sweep = output_.sweep();
   if (sweep && sweep->phase == SweepPhase::Setup && cancel_button()->isVisible() && cancel_button()->isEnabled())
-    model_.output_model().close_sweep();
+    output_.close_sweep();
 }
 
 void SweepSheet::edit(const std::function<void(SweepState&)>& change) {
-  if (!model_.output_model().sweep() || model_.output_model().sweep()->uid != uid_) return;
-  SweepState sweep = *model_.output_model().sweep();
+  if (!output_.sweep() || output_.sweep()->uid != uid_) return;
+  SweepState sweep = *output_.sweep();
   change(sweep);
-  if (sweep != *model_.output_model().sweep()) model_.output_model().set_sweep(sweep);
+  if (sweep != *output_.sweep()) output_.set_sweep(sweep);
 }
 
 void SweepSheet::refresh() {
   // Cleared, or another unit's sweep on its way in: this sheet is closing.
-  if (!model_.output_model().sweep() || model_.output_model().sweep()->uid != uid_) return;
-  const SweepState& sweep = *model_.output_model().sweep();
+  if (!output_.sweep() || output_.sweep()->uid != uid_) return;
+  const SweepState& sweep = *output_.sweep();
   const bool walking =
-      sweep.phase == SweepPhase::Walking && model_.output_model().channel_walk().has_value();
+      sweep.phase == SweepPhase::Walking && output_.channel_walk().has_value();
   const bool running = sweep.phase == SweepPhase::Running || (sweep.phase == SweepPhase::Walking && !walking);
 
   // The walk takes the whole sheet, the header too.
@@ -325,7 +329,7 @@ void SweepSheet::refresh_setup(const SweepState& sweep) {
                      "is put back in personality %1 at address %2.")
                       .arg(sweep.personality)
                       .arg(sweep.address));
-  const bool dmx = model_.output_model().can_send_dmx();
+  const bool dmx = output_.can_send_dmx();
   check_button(SweepCheck::Load)->setVisible(dmx);
   check_button(SweepCheck::Walk)->setVisible(dmx);
   if (QAbstractButton* chosen = checks_->button(static_cast<int>(sweep.check))) {
@@ -347,7 +351,7 @@ void SweepSheet::refresh_setup(const SweepState& sweep) {
   no_dmx_->setVisible(!dmx);
   error_text_->setText(sweep.error ? text_of(*sweep.error) : QString());
   error_->setVisible(sweep.error.has_value());
-  sweep_->setEnabled(sweep.personalities && !sweep.picked.empty() && !model_.busy());
+  sweep_->setEnabled(sweep.personalities && !sweep.picked.empty() && !facts_.busy());
   // The sheet opens while the modes are read, Sweep still off: once it can
   // sweep, the keyboard goes to Sweep (Return sweeps), unless the
   // technician has put it on a choice of the setup meanwhile.

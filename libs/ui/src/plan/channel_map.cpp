@@ -11,7 +11,7 @@
 
 namespace veltrix::ui {
 
-ChannelMap::ChannelMap(appmodel::PlanModel& plan, const appmodel::OutputModel& output, appmodel::PlanUndoSink* undo,
+ChannelMap::ChannelMap(appmodel::PlanModel& plan, const appmodel::OutputFacts& output, appmodel::PlanUndoSink* undo,
                        QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("channelMap"));

@@ -15,7 +15,7 @@
 #include <QtWidgets/QStackedWidget>
 
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/plan/line_plan_actions.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/client/changes/line_plan.hpp"
@@ -100,7 +100,7 @@ appmodel::LinePlanState listed(appmodel::LinePlanState plan) {
 }  // namespace
 
 LinePlanWindow::LinePlanWindow(const appmodel::CoreFacts& facts, appmodel::PlanModel& plan,
-                               appmodel::OutputModel& output, appmodel::MonitorModel& monitor, QWidget* parent)
+                               const appmodel::OutputFacts& output, appmodel::MonitorModel& monitor, QWidget* parent)
     : QWidget(parent),
       facts_(facts),
       plan_(plan),
@@ -166,8 +166,8 @@ LinePlanWindow::LinePlanWindow(const appmodel::CoreFacts& facts, appmodel::PlanM
   connect(&plan_, &appmodel::PlanModel::line_put_back_changed, this,
           &LinePlanWindow::refresh);
   for (auto signal :
-       {&appmodel::OutputModel::dmx_hold_changed, &appmodel::OutputModel::channel_walk_changed,
-        &appmodel::OutputModel::sweep_changed})
+       {&appmodel::OutputFacts::dmx_held_changed, &appmodel::OutputFacts::channel_walk_open_changed,
+        &appmodel::OutputFacts::sweep_open_changed})
     connect(&output_, signal, this, &LinePlanWindow::refresh);
   for (auto signal :
        {&appmodel::MonitorModel::monitor_changed, &appmodel::MonitorModel::line_monitor_changed})

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/ui/plan/map_accessible.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
@@ -43,7 +43,7 @@ bool alone(Qt::KeyboardModifiers modifiers) {
 
 }  // namespace
 
-MapCanvas::MapCanvas(appmodel::PlanModel& plan, const appmodel::OutputModel& output, appmodel::PlanUndoSink* undo,
+MapCanvas::MapCanvas(appmodel::PlanModel& plan, const appmodel::OutputFacts& output, appmodel::PlanUndoSink* undo,
                      QWidget* parent)
     : QWidget(parent), plan_(plan), output_(output), undo_(undo), claims_(map_claims({})) {
   setObjectName(QStringLiteral("mapCanvas"));
@@ -51,7 +51,7 @@ MapCanvas::MapCanvas(appmodel::PlanModel& plan, const appmodel::OutputModel& out
   setMouseTracking(true);
   setFocusPolicy(Qt::NoFocus);
   install_map_accessibility();
-  connect(&output_, &appmodel::OutputModel::identifying_changed, this,
+  connect(&output_, &appmodel::OutputFacts::identifying_changed, this,
           qOverload<>(&QWidget::update));
 }
 

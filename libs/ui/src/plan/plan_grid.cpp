@@ -8,7 +8,7 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 
-#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/ui/plan/plan_grid_row.hpp"
 #include "veltrix/ui/plan/plan_grid_rules.hpp"
@@ -50,7 +50,7 @@ QWidget* grid_header(QWidget* parent) {
 
 }  // namespace
 
-PlanGrid::PlanGrid(const appmodel::CoreFacts& facts, appmodel::PlanModel& plan, appmodel::OutputModel& output,
+PlanGrid::PlanGrid(const appmodel::CoreFacts& facts, appmodel::PlanModel& plan, const appmodel::OutputFacts& output,
                    appmodel::PlanUndoSink* undo, QWidget* parent)
     : QWidget(parent), facts_(facts), plan_(plan), output_(output), undo_(undo) {
   setObjectName(QStringLiteral("planGrid"));
@@ -93,7 +93,7 @@ PlanGrid::PlanGrid(const appmodel::CoreFacts& facts, appmodel::PlanModel& plan, 
   empty_->hide();
 
   connect(&plan_, &appmodel::PlanModel::line_plan_changed, this, &PlanGrid::refresh);
-  connect(&output_, &appmodel::OutputModel::identifying_changed, this,
+  connect(&output_, &appmodel::OutputFacts::identifying_changed, this,
           &PlanGrid::refresh);
   connect(&facts_, &appmodel::CoreFacts::busy_changed, this, &PlanGrid::refresh);
   refresh();

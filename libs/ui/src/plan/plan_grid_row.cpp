@@ -11,7 +11,7 @@
 #include <QtWidgets/QToolButton>
 #include <algorithm>
 
-#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/plan/line_plan_actions.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/ui/plan/plan_grid_rules.hpp"
@@ -35,7 +35,7 @@ QLabel* secondary_label(const QString& text, const QString& name, QWidget* paren
 
 }  // namespace
 
-PlanGridRow::PlanGridRow(const appmodel::CoreFacts& facts, appmodel::PlanModel& plan, appmodel::OutputModel& output,
+PlanGridRow::PlanGridRow(const appmodel::CoreFacts& facts, appmodel::PlanModel& plan, const appmodel::OutputFacts& output,
                          appmodel::PlanUndoSink* undo, std::int64_t row, const tasks::edit::plan::LineUnit& unit,
                          QWidget* parent)
     : QWidget(parent),

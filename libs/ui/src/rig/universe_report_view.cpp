@@ -12,7 +12,7 @@
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
@@ -100,9 +100,9 @@ UniverseReportView::UniverseReportView(appmodel::AppModel& model, std::function<
        {&appmodel::MonitorModel::line_monitor_changed, &appmodel::MonitorModel::monitor_changed})
     connect(&model_.monitor_model(), signal, this, rebuild_soon);
   for (auto signal :
-       {&appmodel::OutputModel::sweep_changed, &appmodel::OutputModel::channel_walk_changed,
-        &appmodel::OutputModel::dmx_hold_changed})
-    connect(&model_.output_model(), signal, this, rebuild_soon);
+       {&appmodel::OutputFacts::sweep_open_changed, &appmodel::OutputFacts::channel_walk_open_changed,
+        &appmodel::OutputFacts::dmx_held_changed})
+    connect(&model_.output_facts(), signal, this, rebuild_soon);
   rebuild();
 }
 

@@ -144,9 +144,8 @@ CommandMenus::CommandMenus(appmodel::AppModel& model, appmodel::AppUpdater* upda
           &CommandMenus::refresh);
   connect(&model_.wire_log_model(), &appmodel::WireLogModel::ended_wire_log_changed, this,
           &CommandMenus::refresh);
-  for (auto signal :
-       {&appmodel::OutputModel::can_send_dmx_changed, &appmodel::OutputModel::dmx_hold_changed,
-        &appmodel::OutputModel::channel_walk_changed})
+  connect(&model_.output_facts(), &appmodel::OutputFacts::can_send_dmx_changed, this, &CommandMenus::refresh);
+  for (auto signal : {&appmodel::OutputModel::dmx_hold_changed, &appmodel::OutputModel::channel_walk_changed})
     connect(&model_.output_model(), signal, this, &CommandMenus::refresh);
   connect(&model_.library_model(), &appmodel::LibraryModel::pid_library_offer_changed, this,
           &CommandMenus::refresh);

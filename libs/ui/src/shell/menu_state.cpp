@@ -10,8 +10,9 @@
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/can_sweep.hpp"
 #include "veltrix/appmodel/output/dmx_address.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
@@ -150,10 +151,10 @@ MenuFacts menu_facts(const appmodel::AppModel& model, bool updater_available, bo
   f.reading = !model.readings().reading().empty();
   f.agent_driving = model.agent_model().agent_driving();
   f.ended_wire_log = model.wire_log_model().ended_wire_log().has_value();
-  f.can_send_dmx = model.output_model().can_send_dmx();
-  f.dmx_held = model.output_model().dmx_hold().has_value();
+  f.can_send_dmx = model.output_facts().can_send_dmx();
+  f.dmx_held = model.output_facts().dmx_held();
   f.under_load = model.monitor_model().under_load();
-  f.walk_running = model.output_model().walk() && model.output_model().walk()->running();
+  f.walk_running = model.output_facts().walk_running();
   f.monitor_running = model.monitor_model().monitor() && model.monitor_model().monitor()->running();
   f.line_monitor_running =
       model.monitor_model().line_monitor() && model.monitor_model().line_monitor()->running();
@@ -163,7 +164,7 @@ MenuFacts menu_facts(const appmodel::AppModel& model, bool updater_available, bo
   f.recovery_pending = model.recovery_model().recovery().pending();
   f.show_recovery = model.recovery_model().show_recovery();
   f.can_edit_config = model.change_model().can_edit_config();
-  f.can_sweep = model.output_model().can_sweep(std::string());
+  f.can_sweep = appmodel::can_sweep(model, std::string());
   f.can_show_line_plan = model.plan_model().can_show_line_plan(
       current_universe(model.selected_universe(), model.fixtures(), f.selected_uid));
   f.updater_available = updater_available;

@@ -50,7 +50,7 @@ class MonitorViewTest : public ::testing::Test {
   appmodel::ModelServicesForTest services;
   appmodel::AppModel model{services.services()};
   QStringList help;
-  MonitorView view{model.facts(), model.monitor_model(), model.output_model(), model.agent_model(),
+  MonitorView view{model.facts(), model.monitor_model(), model.output_facts(), model.agent_model(),
                    model.services(), [this](const QString& topic) { help << topic; }};
 
   void SetUp() override {
@@ -371,7 +371,7 @@ TEST_F(MonitorViewTest, ALineSessionTurnsThePaneToTheLineAndTheChoicesStayAcross
 
 TEST_F(MonitorViewTest, APaneOpenedOnARunningSessionTakesItsInterval) {
   model.monitor_model().set_monitor(unit_session(kUnit, 15s));
-  MonitorView late{model.facts(), model.monitor_model(), model.output_model(), model.agent_model(),
+  MonitorView late{model.facts(), model.monitor_model(), model.output_facts(), model.agent_model(),
                    model.services(), {}};
   late.set_uid(kUnit);
   late.show();

@@ -44,7 +44,7 @@ class LinePlanWindowTest : public appmodel::plan_test::PlanFixture {
     PlanFixture::TearDown();
   }
   void show() {
-    window = new LinePlanWindow(model->facts(), model->plan_model(), model->output_model(), model->monitor_model());
+    window = new LinePlanWindow(model->facts(), model->plan_model(), model->output_facts(), model->monitor_model());
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->resize(1100, 900);
     window->show();
@@ -291,7 +291,7 @@ TEST_F(LinePlanWindowTest, APutBackPlanConfirmsWithItsOwnWords) {
 // must not take the one the put-back plan shows in.
 TEST_F(LinePlanWindowTest, PuttingBackFromTheDonePageShowsThePutBackPlan) {
   WindowRegistry registry;
-  registry.set_content(QStringLiteral("line-plan"), [this] { return new LinePlanWindow(model->facts(), model->plan_model(), model->output_model(), model->monitor_model()); });
+  registry.set_content(QStringLiteral("line-plan"), [this] { return new LinePlanWindow(model->facts(), model->plan_model(), model->output_facts(), model->monitor_model()); });
   QObject::connect(&model.get()->plan_model(),
                    &appmodel::PlanModel::line_plan_window_request_changed, &registry,
                    [&registry] { registry.open(QStringLiteral("line-plan")); });

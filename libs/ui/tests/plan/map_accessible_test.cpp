@@ -25,7 +25,7 @@ class MapAccessibility : public appmodel::plan_test::PlanFixture {
  protected:
   void SetUp() override {
     PlanFixture::SetUp();
-    map = std::make_unique<ChannelMap>(model->plan_model(), model->output_model(), &sink);
+    map = std::make_unique<ChannelMap>(model->plan_model(), model->output_facts(), &sink);
     QObject::connect(&model.get()->plan_model(), &appmodel::PlanModel::line_plan_changed, map.get(),
                      [this] { sync(); });
   }

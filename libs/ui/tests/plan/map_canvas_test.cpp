@@ -10,7 +10,7 @@
 #include <QtWidgets/QLabel>
 
 #include "model_fixture.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 
@@ -23,7 +23,7 @@ class MapDrawing : public ::testing::Test {
  protected:
   appmodel::ModelServicesForTest services;
   appmodel::AppModel model{services.services()};
-  ChannelMap map{model.plan_model(), model.output_model(), nullptr};
+  ChannelMap map{model.plan_model(), model.output_facts(), nullptr};
 
   QImage drawn() {
     QImage image(kMapWidth, kMapHeight, QImage::Format_ARGB32);

@@ -34,7 +34,7 @@ class MapEditing : public appmodel::plan_test::PlanFixture {
     PlanFixture::SetUp();
     window = std::make_unique<QWidget>();
     auto* column = new QVBoxLayout(window.get());
-    map = new ChannelMap(model->plan_model(), model->output_model(), &sink, window.get());
+    map = new ChannelMap(model->plan_model(), model->output_facts(), &sink, window.get());
     column->addWidget(map);
     after = new QLineEdit(window.get());
     column->addWidget(after);

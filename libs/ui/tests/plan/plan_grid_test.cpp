@@ -35,7 +35,7 @@ class PlanGridTest : public appmodel::plan_test::PlanFixture {
  protected:
   void SetUp() override {
     PlanFixture::SetUp();
-    grid = std::make_unique<PlanGrid>(model->facts(), model->plan_model(), model->output_model(), &sink);
+    grid = std::make_unique<PlanGrid>(model->facts(), model->plan_model(), model->output_facts(), &sink);
     grid->resize(1000, 400);
     grid->show();
   }

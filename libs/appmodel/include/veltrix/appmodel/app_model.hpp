@@ -64,6 +64,7 @@ class WatchModel;
 class KnowledgeModel;
 class MonitorModel;
 class OutputModel;
+class OutputFacts;
 class ChangeModel;
 class PlanModel;
 class RepairModel;
@@ -99,6 +100,9 @@ class AppModel final : public QObject {
   const CoreFacts& facts() const { return *facts_; }
   // What is known of each unit's reading, written by the reading model.
   Readings& readings() const { return *readings_; }
+  // What other features follow of output (lit units, held DMX, open walks
+  // and sheets), written by the output model.
+  OutputFacts& output_facts() const { return *output_facts_; }
 
   // The feature models, made with the core and kept for its life.
   ConnectModel& connect_model() const { return *connect_model_; }
@@ -280,6 +284,7 @@ class AppModel final : public QObject {
   std::uint64_t connection_epoch_ = 0;
   bool quitting_ = false;
   std::unique_ptr<Readings> readings_;
+  std::unique_ptr<OutputFacts> output_facts_;
   std::unique_ptr<ConnectModel> connect_model_;
   std::unique_ptr<ReadingModel> reading_model_;
   std::unique_ptr<WatchModel> watch_model_;

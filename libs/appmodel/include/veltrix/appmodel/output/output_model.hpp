@@ -1,8 +1,9 @@
 #pragma once
 // OutputModel: output on the line: DMX held from the sheet, identify and identify walks, the
 // channel walk, the mode sweep. Owned by the application model and reached through it
-// (`model.output_model()`); each field has its change signal, and an equal write stays silent. GUI
-// thread only.
+// (`model.output_model()`); each field has its change signal, and an equal write stays silent. What
+// other features follow of it (the lit units, whether the line sends DMX, whether output is held or a
+// walk, sweep or sheet is open) is kept in or written to the core's `OutputFacts`. GUI thread only.
 
 #include <qcoro/qcorotask.h>
 
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "veltrix/appmodel/model_names.hpp"
+#include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/states/channel_walk_state.hpp"
 #include "veltrix/appmodel/states/dmx_state.hpp"
 #include "veltrix/appmodel/states/identify_walk_state.hpp"
@@ -37,50 +39,57 @@ class OutputModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit OutputModel(AppModel& model) : model_(model) {}
+  // Writes `facts`, which the core keeps beside it and which outlives it.
+  OutputModel(AppModel& model, OutputFacts& facts) : model_(model), facts_(facts) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }
+  // What other features follow of output, written by this model.
+  OutputFacts& facts() const { return facts_; }
 
-  // units whose identify is lit
-  const std::set<std::string>& identifying() const { return identifying_; }
-  void set_identifying(const std::set<std::string>& value) {
-    if (store_changed(identifying_, value)) Q_EMIT identifying_changed();
-  }
-  // units lit by identifying the unlabelled ones
-  const std::set<std::string>& unlabelled_lit() const { return unlabelled_lit_; }
-  void set_unlabelled_lit(const std::set<std::string>& value) {
-    if (store_changed(unlabelled_lit_, value)) Q_EMIT unlabelled_lit_changed();
-  }
-  // the identify walk in progress
+  // units whose identify is lit; kept in the facts
+  const std::set<std::string>& identifying() const { return facts_.identifying(); }
+  void set_identifying(const std::set<std::string>& value) { facts_.set_identifying(value); }
+  // units lit by identifying the unlabelled ones; kept in the facts
+  const std::set<std::string>& unlabelled_lit() const { return facts_.unlabelled_lit(); }
+  void set_unlabelled_lit(const std::set<std::string>& value) { facts_.set_unlabelled_lit(value); }
+  // the identify walk in progress; the facts follow whether it steps
   const std::shared_ptr<IdentifyWalkState>& walk() const { return walk_; }
   void set_walk(const std::shared_ptr<IdentifyWalkState>& value) {
-    if (store_changed(walk_, value)) Q_EMIT walk_changed();
+    if (!store_changed(walk_, value)) return;
+    follow_walk();
+    Q_EMIT walk_changed();
   }
   // the mode sweep sheet
   const std::optional<SweepState>& sweep() const { return sweep_; }
   void set_sweep(const std::optional<SweepState>& value) {
-    if (store_changed(sweep_, value)) Q_EMIT sweep_changed();
+    if (!store_changed(sweep_, value)) return;
+    facts_.set_sweep_open(sweep_.has_value());
+    Q_EMIT sweep_changed();
   }
   // the DMX output sheet
   const std::optional<DmxState>& dmx() const { return dmx_; }
   void set_dmx(const std::optional<DmxState>& value) {
-    if (store_changed(dmx_, value)) Q_EMIT dmx_changed();
+    if (!store_changed(dmx_, value)) return;
+    facts_.set_dmx_sheet_open(dmx_.has_value());
+    Q_EMIT dmx_changed();
   }
   // the channel walk sheet
   const std::optional<ChannelWalkState>& channel_walk() const { return channel_walk_; }
   void set_channel_walk(const std::optional<ChannelWalkState>& value) {
-    if (store_changed(channel_walk_, value)) Q_EMIT channel_walk_changed();
+    if (!store_changed(channel_walk_, value)) return;
+    facts_.set_channel_walk_open(channel_walk_.has_value());
+    Q_EMIT channel_walk_changed();
   }
-  // the connected line can send DMX
-  bool can_send_dmx() const { return can_send_dmx_; }
-  void set_can_send_dmx(bool value) {
-    if (store_changed(can_send_dmx_, value)) Q_EMIT can_send_dmx_changed();
-  }
+  // the connected line can send DMX; kept in the facts
+  bool can_send_dmx() const { return facts_.can_send_dmx(); }
+  void set_can_send_dmx(bool value) { facts_.set_can_send_dmx(value); }
   // DMX output held now
   const std::optional<tasks::output::HoldReport>& dmx_hold() const { return dmx_hold_; }
   void set_dmx_hold(const std::optional<tasks::output::HoldReport>& value) {
-    if (store_changed(dmx_hold_, value)) Q_EMIT dmx_hold_changed();
+    if (!store_changed(dmx_hold_, value)) return;
+    facts_.set_dmx_held(dmx_hold_.has_value());
+    Q_EMIT dmx_hold_changed();
   }
   // channels left at rest in the DMX sheet
   const std::set<std::uint16_t>& dmx_resting() const { return dmx_resting_; }
@@ -139,6 +148,7 @@ class OutputModel final : public QObject {
   void identify_unlabelled();
   void identify_each(std::chrono::milliseconds hold);
   void stop_walk();
+  // appmodel::note_identify (note_identify.hpp) on this model's core.
   void note_identify(const findings::snapshot::DiagnosticSnapshot& snapshot);
 
   // --- channel walk
@@ -151,6 +161,7 @@ class OutputModel final : public QObject {
 
   // --- mode sweep
   void open_sweep(const std::string& uid);
+  // appmodel::can_sweep (can_sweep.hpp) on this model's core.
   bool can_sweep(const std::string& uid) const;
   void run_sweep();
   QCoro::Task<> enter_next_mode();
@@ -164,13 +175,10 @@ class OutputModel final : public QObject {
   void forget_identify_asked() { identify_asked_.clear(); }
 
  Q_SIGNALS:
-  void identifying_changed();
-  void unlabelled_lit_changed();
   void walk_changed();
   void sweep_changed();
   void dmx_changed();
   void channel_walk_changed();
-  void can_send_dmx_changed();
   void dmx_hold_changed();
   void dmx_resting_changed();
   void dmx_held_sheet_changed();
@@ -182,15 +190,17 @@ class OutputModel final : public QObject {
   void dmx_watch_changed();
 
  private:
+  // Writes into the facts whether the walk now held steps, now and on each change of its own.
+  void follow_walk();
+
   AppModel& model_;
+  OutputFacts& facts_;
   std::map<std::string, bool> identify_asked_;
-  std::set<std::string> identifying_;
-  std::set<std::string> unlabelled_lit_;
   std::shared_ptr<IdentifyWalkState> walk_;
+  QMetaObject::Connection walk_running_followed_;
   std::optional<SweepState> sweep_;
   std::optional<DmxState> dmx_;
   std::optional<ChannelWalkState> channel_walk_;
-  bool can_send_dmx_{false};
   std::optional<tasks::output::HoldReport> dmx_hold_;
   std::set<std::uint16_t> dmx_resting_;
   std::optional<DmxState> dmx_held_sheet_;

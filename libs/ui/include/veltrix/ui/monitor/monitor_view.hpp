@@ -9,7 +9,7 @@
 // The unit's view sets the sensors and the events side by side where the
 // pane holds both at their least widths, else the sensors (and their chart)
 // above the events, so a narrow pane at a large text size needs no sideways
-// scroll to reach them. It follows the monitor model, the output model (may
+// scroll to reach them. It follows the monitor model, the output facts (may
 // DMX be sent, is it held) and the assistant's monitors (the agent model).
 
 #include <QtCore/QPointer>
@@ -39,7 +39,7 @@ class AgentModel;
 class CoreFacts;
 struct ModelServices;
 class MonitorModel;
-class OutputModel;
+class OutputFacts;
 }  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
@@ -57,7 +57,7 @@ class MonitorView final : public QWidget {
 
  public:
   // The load banner counts down on the clock of `services`.
-  MonitorView(const appmodel::CoreFacts& facts, appmodel::MonitorModel& monitor, const appmodel::OutputModel& output,
+  MonitorView(const appmodel::CoreFacts& facts, appmodel::MonitorModel& monitor, const appmodel::OutputFacts& output,
               const appmodel::AgentModel& agent, const appmodel::ModelServices& services,
               std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
 
@@ -99,7 +99,7 @@ class MonitorView final : public QWidget {
 
   const appmodel::CoreFacts& facts_;
   appmodel::MonitorModel& monitor_;
-  const appmodel::OutputModel& output_;
+  const appmodel::OutputFacts& output_;
   const appmodel::AgentModel& agent_;
   std::function<void(const QString&)> open_help_;
   std::string uid_;

@@ -7,7 +7,7 @@
 // acted on first. GUI thread.
 //
 //   presenter.add({"channelWalkSheet", ..., [&](QWidget* host) {
-//     return new ChannelWalkSheet(model, open_help, host); }, ...});
+//     return new ChannelWalkSheet(model.output_model(), model.repair_model(), open_help, host); }, ...});
 
 #include <QtWidgets/QDialog>
 #include <functional>
@@ -15,7 +15,8 @@
 #include "veltrix/ui/output/walk_keyboard.hpp"
 
 namespace veltrix::appmodel {
-class AppModel;
+class OutputModel;
+class RepairModel;
 }  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
@@ -26,8 +27,8 @@ class ChannelWalkSheet final : public QDialog {
   Q_OBJECT
 
  public:
-  ChannelWalkSheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
-                   QWidget* parent = nullptr);
+  ChannelWalkSheet(appmodel::OutputModel& output, appmodel::RepairModel& repair,
+                   std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
 
   ChannelWalkView* view() const { return view_; }
 

@@ -11,7 +11,7 @@
 // Every mark and footer control is off while a walk call is in flight.
 // GUI thread.
 //
-//   auto* walk = new ChannelWalkView(model, open_help, dialog);
+//   auto* walk = new ChannelWalkView(model.output_model(), model.repair_model(), open_help, dialog);
 
 #include <QtWidgets/QWidget>
 #include <functional>
@@ -31,7 +31,8 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace veltrix::appmodel {
-class AppModel;
+class OutputModel;
+class RepairModel;
 }  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
@@ -44,8 +45,8 @@ class ChannelWalkView final : public QWidget {
 
  public:
   // `open_help` shows a help topic in the help window.
-  ChannelWalkView(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
-                  QWidget* parent = nullptr);
+  ChannelWalkView(appmodel::OutputModel& output, appmodel::RepairModel& repair,
+                  std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
 
   QLabel* heading() const { return heading_; }
   QWidget* sweep_line() const { return sweep_line_; }
@@ -83,7 +84,8 @@ class ChannelWalkView final : public QWidget {
   // Writes the note into the open walk; dropped while none is open.
   void write_note(const QString& text);
 
-  appmodel::AppModel& model_;
+  appmodel::OutputModel& output_;
+  appmodel::RepairModel& repair_;
   std::function<void(const QString&)> open_help_;
   QVBoxLayout* column_;
   QLabel* heading_;

@@ -14,7 +14,8 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace veltrix::appmodel {
-class AppModel;
+class CoreFacts;
+class OutputModel;
 }  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
@@ -23,7 +24,7 @@ class DmxHoldBanner final : public QWidget {
   Q_OBJECT
 
  public:
-  explicit DmxHoldBanner(appmodel::AppModel& model, QWidget* parent = nullptr);
+  DmxHoldBanner(const appmodel::CoreFacts& facts, appmodel::OutputModel& output, QWidget* parent = nullptr);
 
   QLabel* summary() const { return summary_; }
   QLabel* levels() const { return levels_; }
@@ -35,7 +36,8 @@ class DmxHoldBanner final : public QWidget {
  private:
   void refresh();
 
-  appmodel::AppModel& model_;
+  const appmodel::CoreFacts& facts_;
+  appmodel::OutputModel& output_;
   QWidget* strip_;
   QLabel* summary_;
   QLabel* levels_;

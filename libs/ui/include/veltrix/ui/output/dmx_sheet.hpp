@@ -11,7 +11,7 @@
 // actual size, wider by what a larger text size adds to the slot table's
 // columns, as far as the screen allows. GUI thread.
 //
-//   presenter.add({"dmxSheet", ..., [&](QWidget* host) { return new DmxSheet(model, open_help,
+//   presenter.add({"dmxSheet", ..., [&](QWidget* host) { return new DmxSheet(model.output_model(), open_help,
 //   host); }, ...});
 
 #include <cstdint>
@@ -27,7 +27,7 @@ class QSlider;
 class QToolButton;
 
 namespace veltrix::appmodel {
-class AppModel;
+class OutputModel;
 }  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
@@ -42,7 +42,7 @@ class DmxSheet final : public SheetFrame {
 
  public:
   // `open_help` shows a help topic address in the help window.
-  DmxSheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
+  DmxSheet(appmodel::OutputModel& output, std::function<void(const QString&)> open_help,
            QWidget* parent = nullptr);
 
   QCheckBox* everything_toggle() const { return everything_; }
@@ -72,7 +72,7 @@ class DmxSheet final : public SheetFrame {
   // Writes a changed copy of the sheet state; nothing once the sheet was cleared.
   void edit(const std::function<void(appmodel::DmxState&)>& change);
 
-  appmodel::AppModel& model_;
+  appmodel::OutputModel& output_;
   std::string uid_;                      // the unit the sheet was opened for
   std::vector<std::int64_t> signature_;  // what a hold sends, as last seen
   QCheckBox* everything_;

@@ -13,7 +13,7 @@
 // steps, as in the walk's own sheet) and as it leaves. GUI thread.
 //
 //   presenter.add({"sweepSheet", ..., [&](QWidget* host) {
-//     return new SweepSheet(model, open_help, host); }, ...});
+//     return new SweepSheet(model.facts(), model.output_model(), model.repair_model(), open_help, host); }, ...});
 
 #include <functional>
 #include <optional>
@@ -31,7 +31,9 @@ class QSpinBox;
 class QToolButton;
 
 namespace veltrix::appmodel {
-class AppModel;
+class CoreFacts;
+class OutputModel;
+class RepairModel;
 }  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
@@ -42,7 +44,8 @@ class SweepSheet final : public SheetFrame {
   Q_OBJECT
 
  public:
-  SweepSheet(appmodel::AppModel& model, std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
+  SweepSheet(const appmodel::CoreFacts& facts, appmodel::OutputModel& output, appmodel::RepairModel& repair,
+             std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
 
   QWidget* setup() const { return setup_; }
   QToolButton* check_button(tasks::sweep::SweepCheck check) const;
@@ -85,7 +88,9 @@ class SweepSheet final : public SheetFrame {
   // Writes a changed copy of the sweep state; dropped once it was cleared.
   void edit(const std::function<void(appmodel::SweepState&)>& change);
 
-  appmodel::AppModel& model_;
+  const appmodel::CoreFacts& facts_;
+  appmodel::OutputModel& output_;
+  appmodel::RepairModel& repair_;
   std::string uid_;  // the unit the sheet was opened for
   QWidget* setup_;
   QLabel* intro_;

@@ -16,7 +16,7 @@ class ChannelMap final : public QWidget {
   Q_OBJECT
 
  public:
-  ChannelMap(appmodel::PlanModel& plan, const appmodel::OutputModel& output, appmodel::PlanUndoSink* undo,
+  ChannelMap(appmodel::PlanModel& plan, const appmodel::OutputFacts& output, appmodel::PlanUndoSink* undo,
              QWidget* parent = nullptr);
 
   void show_units(const QString& title, std::vector<MapUnit> units, std::optional<std::string> hovered,

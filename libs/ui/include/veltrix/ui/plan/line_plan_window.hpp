@@ -31,7 +31,7 @@ class QStackedWidget;
 
 namespace veltrix::appmodel {
 class MonitorModel;
-class OutputModel;
+class OutputFacts;
 class PlanModel;
 }  // namespace veltrix::appmodel
 
@@ -47,7 +47,7 @@ class LinePlanWindow final : public QWidget {
  public:
   // `output` and `monitor` are followed for the work that holds the line
   // (held DMX, a channel walk, a sweep, a monitor), which blocks the plan.
-  LinePlanWindow(const appmodel::CoreFacts& facts, appmodel::PlanModel& plan, appmodel::OutputModel& output,
+  LinePlanWindow(const appmodel::CoreFacts& facts, appmodel::PlanModel& plan, const appmodel::OutputFacts& output,
                  appmodel::MonitorModel& monitor, QWidget* parent = nullptr);
 
   QUndoStack& undo_stack() { return undo_stack_; }
@@ -85,7 +85,7 @@ class LinePlanWindow final : public QWidget {
 
   const appmodel::CoreFacts& facts_;
   appmodel::PlanModel& plan_;
-  appmodel::OutputModel& output_;
+  const appmodel::OutputFacts& output_;
   appmodel::MonitorModel& monitor_;
   QUndoStack undo_stack_;
   PlanUndoStack undo_{undo_stack_};

@@ -23,7 +23,7 @@
 #include "veltrix/ui/plan/map_rules.hpp"
 
 namespace veltrix::appmodel {
-class OutputModel;
+class OutputFacts;
 class PlanModel;
 }  // namespace veltrix::appmodel
 
@@ -35,7 +35,7 @@ class MapCanvas final : public QWidget {
  public:
   // `undo` receives the moves' undo steps; it may be null. `output` tells
   // which units are identifying.
-  MapCanvas(appmodel::PlanModel& plan, const appmodel::OutputModel& output, appmodel::PlanUndoSink* undo,
+  MapCanvas(appmodel::PlanModel& plan, const appmodel::OutputFacts& output, appmodel::PlanUndoSink* undo,
             QWidget* parent = nullptr);
 
   // What the map shows now; the window sets it whenever the plan changes.
@@ -90,7 +90,7 @@ class MapCanvas final : public QWidget {
   const MapUnit* find(const std::string& uid) const;
 
   appmodel::PlanModel& plan_;
-  const appmodel::OutputModel& output_;
+  const appmodel::OutputFacts& output_;
   appmodel::PlanUndoSink* undo_;
   std::vector<MapUnit> units_;
   MapClaims claims_;

@@ -17,7 +17,7 @@ class QScrollArea;
 class QVBoxLayout;
 
 namespace veltrix::appmodel {
-class OutputModel;
+class OutputFacts;
 class PlanModel;
 }  // namespace veltrix::appmodel
 
@@ -29,7 +29,7 @@ class PlanGrid final : public QWidget {
   Q_OBJECT
 
  public:
-  PlanGrid(const appmodel::CoreFacts& facts, appmodel::PlanModel& plan, appmodel::OutputModel& output,
+  PlanGrid(const appmodel::CoreFacts& facts, appmodel::PlanModel& plan, const appmodel::OutputFacts& output,
            appmodel::PlanUndoSink* undo, QWidget* parent = nullptr);
 
   // Shows the model's plan as it is now.
@@ -48,7 +48,7 @@ class PlanGrid final : public QWidget {
 
   const appmodel::CoreFacts& facts_;
   appmodel::PlanModel& plan_;
-  appmodel::OutputModel& output_;
+  const appmodel::OutputFacts& output_;
   appmodel::PlanUndoSink* undo_;
   QCheckBox* changes_only_;
   QCheckBox* reflow_;

@@ -18,7 +18,7 @@ class QLineEdit;
 class QToolButton;
 
 namespace veltrix::appmodel {
-class OutputModel;
+class OutputFacts;
 class PlanModel;
 }  // namespace veltrix::appmodel
 
@@ -30,7 +30,7 @@ class PlanGridRow final : public QWidget {
   Q_OBJECT
 
  public:
-  PlanGridRow(const appmodel::CoreFacts& facts, appmodel::PlanModel& plan, appmodel::OutputModel& output,
+  PlanGridRow(const appmodel::CoreFacts& facts, appmodel::PlanModel& plan, const appmodel::OutputFacts& output,
               appmodel::PlanUndoSink* undo, std::int64_t row, const tasks::edit::plan::LineUnit& unit,
               QWidget* parent = nullptr);
 
@@ -53,7 +53,7 @@ class PlanGridRow final : public QWidget {
 
   const appmodel::CoreFacts& facts_;
   appmodel::PlanModel& plan_;
-  appmodel::OutputModel& output_;
+  const appmodel::OutputFacts& output_;
   appmodel::PlanUndoSink* undo_;
   std::string uid_;
   QString name_;

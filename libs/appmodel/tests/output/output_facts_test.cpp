@@ -1,0 +1,168 @@
+// The output facts as other features follow them: each change the output
+// model makes is told once to every receiver of its fact and to no receiver
+// of another fact, an equal write is told to none, and whether an identify
+// walk steps follows the walk held now, not one it replaced.
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QObject>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "model_fixture.hpp"
+#include "veltrix/appmodel/output/output_facts.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+
+namespace veltrix::appmodel {
+namespace output_facts_test {
+
+using Signal = void (OutputFacts::*)();
+
+struct FactCase {
+  const char* name;
+  Signal signal;
+  // Changes the fact through the output model (a second call writes the same value again).
+  std::function<void(OutputModel&)> change;
+  // Whether the facts read what the output model now holds.
+  std::function<bool(const OutputModel&, const OutputFacts&)> reads_the_model;
+};
+
+std::vector<FactCase> fact_cases() {
+  return {
+      {"identifying", &OutputFacts::identifying_changed,
+       [](OutputModel& m) { m.set_identifying({"4C41:00000001"}); },
+       [](const OutputModel& m, const OutputFacts& f) {
+         return f.identifying() == m.identifying() && f.identifying().contains("4C41:00000001");
+       }},
+      {"unlabelled_lit", &OutputFacts::unlabelled_lit_changed,
+       [](OutputModel& m) { m.set_unlabelled_lit({"4C41:00000002"}); },
+       [](const OutputModel& m, const OutputFacts& f) {
+         return f.unlabelled_lit() == m.unlabelled_lit() && f.unlabelled_lit().size() == 1;
+       }},
+      {"can_send_dmx", &OutputFacts::can_send_dmx_changed, [](OutputModel& m) { m.set_can_send_dmx(true); },
+       [](const OutputModel& m, const OutputFacts& f) { return f.can_send_dmx() && m.can_send_dmx(); }},
+      {"dmx_held", &OutputFacts::dmx_held_changed,
+       [](OutputModel& m) { m.set_dmx_hold(tasks::output::HoldReport{}); },
+       [](const OutputModel& m, const OutputFacts& f) { return f.dmx_held() && m.dmx_hold().has_value(); }},
+      {"walk_running", &OutputFacts::walk_running_changed,
+       [](OutputModel& m) {
+         if (m.walk()) return;  // the same walk again
+         auto walk = std::make_shared<IdentifyWalkState>();
+         walk->set_running(true);
+         m.set_walk(walk);
+       },
+       [](const OutputModel& m, const OutputFacts& f) { return f.walk_running() && m.walk()->running(); }},
+      {"channel_walk_open", &OutputFacts::channel_walk_open_changed,
+       [](OutputModel& m) { m.set_channel_walk(ChannelWalkState{}); },
+       [](const OutputModel& m, const OutputFacts& f) {
+         return f.channel_walk_open() && m.channel_walk().has_value();
+       }},
+      {"sweep_open", &OutputFacts::sweep_open_changed, [](OutputModel& m) { m.set_sweep(SweepState{}); },
+       [](const OutputModel& m, const OutputFacts& f) { return f.sweep_open() && m.sweep().has_value(); }},
+      {"dmx_sheet_open", &OutputFacts::dmx_sheet_open_changed, [](OutputModel& m) { m.set_dmx(DmxState{}); },
+       [](const OutputModel& m, const OutputFacts& f) { return f.dmx_sheet_open() && m.dmx().has_value(); }},
+  };
+}
+
+TEST(OutputFacts, EachChangeIsToldOnceToEveryReceiverOfItsFactOnly) {
+  for (const FactCase& fact : fact_cases()) {
+    SCOPED_TRACE(fact.name);
+    ModelServicesForTest test;
+    AppModel model(test.services());
+    const OutputFacts& facts = model.output_facts();
+    ASSERT_EQ(&model.output_model().facts(), &facts) << "the output model writes the core's facts";
+    QObject first;
+    QObject second;
+    int first_heard = 0;
+    int second_heard = 0;
+    QObject::connect(&facts, fact.signal, &first, [&] { ++first_heard; });
+    QObject::connect(&facts, fact.signal, &second, [&] { ++second_heard; });
+    // Every other fact's signal, which this change must not send.
+    int others_heard = 0;
+    QObject others;
+    for (const FactCase& other : fact_cases())
+      if (other.signal != fact.signal) QObject::connect(&facts, other.signal, &others, [&] { ++others_heard; });
+
+    fact.change(model.output_model());
+    EXPECT_EQ(first_heard, 1);
+    EXPECT_EQ(second_heard, 1);
+    EXPECT_TRUE(fact.reads_the_model(model.output_model(), facts));
+
+    fact.change(model.output_model());  // the same value again
+    EXPECT_EQ(first_heard, 1);
+    EXPECT_EQ(second_heard, 1);
+    EXPECT_EQ(others_heard, 0);
+  }
+}
+
+TEST(OutputFacts, ClosingOrLettingGoIsToldAsOnceMore) {
+  // What was open or held and is let go reads as not, with one more signal.
+  ModelServicesForTest test;
+  AppModel model(test.services());
+  OutputModel& output = model.output_model();
+  const OutputFacts& facts = model.output_facts();
+  output.set_dmx_hold(tasks::output::HoldReport{});
+  output.set_channel_walk(ChannelWalkState{});
+  output.set_sweep(SweepState{});
+  output.set_dmx(DmxState{});
+  int heard = 0;
+  QObject receiver;
+  for (Signal signal : {&OutputFacts::dmx_held_changed, &OutputFacts::channel_walk_open_changed,
+                        &OutputFacts::sweep_open_changed, &OutputFacts::dmx_sheet_open_changed})
+    QObject::connect(&facts, signal, &receiver, [&] { ++heard; });
+
+  // A change inside what stays open tells nothing.
+  ChannelWalkState walked;
+  walked.uid = "4C41:00000001";
+  output.set_channel_walk(walked);
+  EXPECT_EQ(heard, 0);
+
+  output.set_dmx_hold(std::nullopt);
+  output.set_channel_walk(std::nullopt);
+  output.set_sweep(std::nullopt);
+  output.set_dmx(std::nullopt);
+  EXPECT_EQ(heard, 4);
+  EXPECT_FALSE(facts.dmx_held());
+  EXPECT_FALSE(facts.channel_walk_open());
+  EXPECT_FALSE(facts.sweep_open());
+  EXPECT_FALSE(facts.dmx_sheet_open());
+}
+
+TEST(OutputFacts, TheWalkRunningFollowsTheWalkHeldNow) {
+  ModelServicesForTest test;
+  AppModel model(test.services());
+  OutputModel& output = model.output_model();
+  const OutputFacts& facts = model.output_facts();
+  int heard = 0;
+  QObject receiver;
+  QObject::connect(&facts, &OutputFacts::walk_running_changed, &receiver, [&] { ++heard; });
+
+  auto first = std::make_shared<IdentifyWalkState>();
+  output.set_walk(first);
+  EXPECT_FALSE(facts.walk_running()) << "a walk that does not step";
+  EXPECT_EQ(heard, 0);
+  first->set_running(true);
+  EXPECT_TRUE(facts.walk_running());
+  EXPECT_EQ(heard, 1);
+  first->set_running(false);
+  EXPECT_FALSE(facts.walk_running());
+  EXPECT_EQ(heard, 2);
+
+  auto second = std::make_shared<IdentifyWalkState>();
+  second->set_running(true);
+  output.set_walk(second);
+  EXPECT_TRUE(facts.walk_running()) << "the new walk steps from the start";
+  EXPECT_EQ(heard, 3);
+  first->set_running(true);  // the walk replaced is no longer followed
+  first->set_running(false);
+  EXPECT_TRUE(facts.walk_running());
+  EXPECT_EQ(heard, 3);
+
+  output.set_walk(nullptr);
+  EXPECT_FALSE(facts.walk_running());
+  EXPECT_EQ(heard, 4);
+}
+
+}  // namespace output_facts_test
+}  // namespace veltrix::appmodel
