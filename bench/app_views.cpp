@@ -11,10 +11,12 @@
 // phase by phase (connect, read, report, monitor, line monitor, stop), with
 // the GUI thread's longest stretch of CPU time between two ticks ("busiest",
 // the stall less any wait for a core);
-// with VELTRIX_BENCH_STALL_TIMES set, every stall over 16 ms goes there too,
-// as its start and end on the monotonic clock in seconds (what `perf record
-// -k CLOCK_MONOTONIC` stamps its samples with), to pick a profile's samples
-// taken inside the stalls.
+// with VELTRIX_BENCH_STALL_TIMES set, every stall over 16 ms (or over the
+// number of ms it holds) goes there too, as its start and end on the
+// monotonic clock in seconds (what `perf record -k CLOCK_MONOTONIC` stamps
+// its samples with) and the GUI thread's CPU ms between them, to pick a
+// profile's samples taken inside the stalls; so does each phase's start
+// ("phase NAME T", and "phase end T" after the last).
 //
 // With VELTRIX_BENCH_STALLS set, each run also says where its stalls fell:
 // the worst and the count over 16 ms in each phase (connect and discover,
@@ -120,6 +122,10 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
     line = std::make_unique<veltrix::testing::EnvVar>("VELTRIX_SIM_FIXTURES", fixtures.c_str());
   const bool print = qEnvironmentVariableIsSet("VELTRIX_BENCH_STALLS");
   const bool print_times = qEnvironmentVariableIsSet("VELTRIX_BENCH_STALL_TIMES");
+  // A number there prints the ticks later than that many ms instead.
+  bool given = false;
+  const double print_over = qEnvironmentVariable("VELTRIX_BENCH_STALL_TIMES").toDouble(&given);
+  const double print_over_ms = given ? print_over : 16.0;
 
   double worst_ms = 0;
   int stalls = 0;
@@ -140,7 +146,12 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
     Lateness late;
     // The same, phase by phase, in the order they ran.
     std::vector<std::pair<const char*, Lateness>> phases;
-    auto phase = [&](const char* name) { phases.emplace_back(name, Lateness{}); };
+    auto phase = [&](const char* name) {
+      phases.emplace_back(name, Lateness{});
+      if (print_times)
+        std::fprintf(stderr, "phase %s %.6f\n", name,
+                     std::chrono::duration<double>(Clock::now().time_since_epoch()).count());
+    };
     phase("connect");
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
@@ -157,12 +168,10 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
         if (ms > 16.0) ++each->over_frame;
         ++each->ticks;
       }
-      if (ms > 16.0) {
-        if (print_times)
-          std::fprintf(stderr, "stall %.6f %.6f\n",
-                       std::chrono::duration<double>(last.time_since_epoch()).count(),
-                       std::chrono::duration<double>(now.time_since_epoch()).count());
-      }
+      if (print_times && ms > print_over_ms)
+        std::fprintf(stderr, "stall %.6f %.6f %.1f\n",
+                     std::chrono::duration<double>(last.time_since_epoch()).count(),
+                     std::chrono::duration<double>(now.time_since_epoch()).count(), cpu - last_cpu);
       last = now;
       last_cpu = cpu;
     });
@@ -216,6 +225,8 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
     model->monitor_model().stop_monitor();
     run_until([&] { return !model->busy(); }, 60s);
     tick.stop();
+    if (print_times)
+      std::fprintf(stderr, "phase end %.6f\n", std::chrono::duration<double>(Clock::now().time_since_epoch()).count());
 
     worst_ms = std::max(worst_ms, late.worst_ms);
     stalls += late.over_frame;

@@ -38,6 +38,7 @@
 #include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/steady_on_activation.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
@@ -136,6 +137,7 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->setFrameShape(QFrame::NoFrame);
+  keep_through_activation(list_);
   rows_ = new FixtureListModel(model_, this);
   delegate_ = new FixtureRowDelegate(rows_->row_sources(), this);
   rig_delegate_ = new RigRowDelegate(model_.facts(), model_.readings(), model_.watch_model(), model_.monitor_model(),

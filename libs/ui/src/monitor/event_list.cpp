@@ -8,6 +8,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/steady_on_activation.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
@@ -114,6 +115,7 @@ QListView* make_event_list(EventListModel* model, QWidget* parent) {
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setUniformItemSizes(true);
   list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  keep_through_activation(list);
   return list;
 }
 

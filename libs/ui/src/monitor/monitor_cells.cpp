@@ -10,6 +10,7 @@
 
 #include "veltrix/ui/toolbox/fixed_table.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/steady_on_activation.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
@@ -140,6 +141,7 @@ void make_monitor_table(QTableView* table) {
   table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  keep_through_activation(table);
   QObject::connect(table->horizontalScrollBar(), &QScrollBar::rangeChanged, table,
                    [table] { fit_monitor_table_height(table); });
   fit_monitor_table_height(table);

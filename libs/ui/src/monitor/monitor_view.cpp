@@ -14,6 +14,8 @@
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
@@ -404,13 +406,14 @@ void MonitorView::refresh() {
     picker->setEnabled(bar.pickers_enabled);
   const int index = every_->findData(static_cast<int>(interval_.count()));
   if (index >= 0) every_->setCurrentIndex(index);
-  sensors_too_->setVisible(scope_ == MonitorScope::Line);
+  // Which controls show, set once the rest of the bar is known (below).
+  std::vector<std::pair<QWidget*, bool>> shown{{sensors_too_, scope_ == MonitorScope::Line}};
   sensors_too_->setChecked(line_sensors_);
-  start_->setVisible(bar.start);
+  shown.emplace_back(start_, bar.start);
   start_->setEnabled(bar.start_enabled);
   start_->setToolTip(bar.start_tooltip);
-  stop_->setVisible(bar.stop);
-  load_->setVisible(bar.load != LoadButton::None);
+  shown.emplace_back(stop_, bar.stop);
+  shown.emplace_back(load_, bar.load != LoadButton::None);
   load_->setEnabled(bar.load_enabled);
   load_->setToolTip(bar.load_tooltip);
   // A button given an icon lays its bar out again, even the icon it has:
@@ -422,7 +425,7 @@ void MonitorView::refresh() {
     load_->setText(ends_load ? tr("End Load") : tr("Put Under Load…"));
     load_->setIcon(symbol_icon(ends_load ? QStringLiteral("bolt.slash.fill") : QStringLiteral("bolt.fill"), tint));
   }
-  agent_note_->setVisible(agent_watches);
+  shown.emplace_back(agent_note_, agent_watches);
   agent_note_->setText(agent.size() < 2 ? tr("An assistant is watching this fixture")
                                         : tr("An assistant is watching the whole line"));
 
@@ -441,8 +444,31 @@ void MonitorView::refresh() {
   }
   status_->setText(status);
   status_->setToolTip(status);
-  spinner_->setVisible(spinning);
-  summary_->setVisible(summary);
+  shown.emplace_back(spinner_, spinning);
+  shown.emplace_back(summary_, summary);
+  // The bar's changes land together: a widget shown lays its window out
+  // there and then, and with Stop still beside Start for that moment the bar
+  // would wrap onto a further line, moving the whole body down and back and
+  // drawing it all twice. A row tells the bar its new width only once its
+  // own layout ran, so the rows holding them go first, innermost first, and
+  // the pane last, reading each of them as it now is.
+  layout()->setEnabled(false);
+  std::vector<QWidget*> holders;
+  for (const auto& [widget, visible] : shown) {
+    widget->setVisible(visible);
+    for (QWidget* holder = widget->parentWidget(); holder && holder != this; holder = holder->parentWidget())
+      if (std::find(holders.begin(), holders.end(), holder) == holders.end()) holders.push_back(holder);
+  }
+  auto depth = [this](QWidget* widget) {
+    int steps = 0;
+    for (; widget && widget != this; widget = widget->parentWidget()) ++steps;
+    return steps;
+  };
+  std::stable_sort(holders.begin(), holders.end(), [&](QWidget* a, QWidget* b) { return depth(a) > depth(b); });
+  for (QWidget* holder : holders)
+    if (holder->layout()) holder->layout()->activate();
+  layout()->setEnabled(true);
+  if (isVisible()) layout()->activate();
 
   switch (content) {
     case MonitorContent::LineBody:

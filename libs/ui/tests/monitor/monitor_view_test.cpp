@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <QtCore/QEvent>
 #include <QtTest/QSignalSpy>
 
@@ -411,6 +414,60 @@ TEST_F(MonitorViewTest, APollLaysTheControlsOutNoMore) {
   QCoreApplication::processEvents();
   EXPECT_EQ(view.load_button()->text(), "Put Under Load…");
   controls->removeEventFilter(&count);
+}
+
+// Starting and stopping a line session swaps Stop and Start, the spinner
+// and "Summary…": the bar takes them all at once, so the body below moves at
+// most once, straight to where it ends, however narrow the pane. A swap
+// shown half done wrapped the bar onto a further line for that moment and
+// moved the whole body down and back.
+TEST_F(MonitorViewTest, StartingAndStoppingALineMovesTheBodyAtMostOnce) {
+  auto* room = view.findChild<QScrollArea*>("monitorRoom");
+  ASSERT_TRUE(room);
+  struct Moves final : QObject {
+    std::vector<int> tops;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Move) tops.push_back(static_cast<QWidget*>(watched)->y());
+      return false;
+    }
+  } moves;
+  room->installEventFilter(&moves);
+  session::LineStart start;
+  start.baseline = {rec::snapshot(kUnit), rec::snapshot(kOther)};
+  for (int width = 560; width <= 1000; width += 20) {
+    SCOPED_TRACE(width);
+    view.resize(width, 700);
+    auto line = std::make_shared<appmodel::LineMonitorState>(start, 2s, true, std::chrono::system_clock::time_point{});
+    struct Step {
+      const char* what;
+      std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"started", [&] {
+           model.monitor_model().set_line_monitor(line);
+           line->set_running(true);
+         }},
+        {"stopped", [&] {
+           line->set_running(false);
+           line->set_ended(true);
+         }},
+        {"summed up", [&] {
+           tasks::monitor::LineSummary summary;
+           line->set_summary(summary);
+           if (view.open_summary()) view.open_summary()->close();
+         }},
+    };
+    QCoreApplication::processEvents();
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.what);
+      moves.tops.clear();
+      step.change();
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+      EXPECT_LE(moves.tops.size(), 1u) << ::testing::PrintToString(moves.tops);
+    }
+  }
+  room->removeEventFilter(&moves);
 }
 
 // A poll sets several of the model's fields in turn, and the output and

@@ -14,10 +14,12 @@
 #include <QtCharts/QScatterSeries>
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QGraphicsSimpleTextItem>
 #include <QtWidgets/QGraphicsTextItem>
 #include <QtGui/QFontMetricsF>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QScrollBar>
 #include <QtGui/QStandardItemModel>
@@ -621,6 +623,56 @@ TEST(LineMonitorBodyView, ARoundTellsTheTableOnlyTheCellsItChanged) {
   EXPECT_EQ(told(), (std::vector<Cells>{{{4, 0}, {4, 3}}})) << "its dot to its answer, in one range";
   EXPECT_EQ(table->index(4, 3).data().toString(), "not answering");
   EXPECT_EQ(reset.count(), 0);
+}
+
+// A session's summary opens as a sheet over the window, and the window is
+// no longer the active one: the line's table and its events are not drawn
+// again for that (Qt's item views draw their whole viewport on every change
+// of the window's activation), and would draw the same if they were.
+TEST(LineMonitorBodyView, ASheetOverTheWindowDrawsTheTableAndEventsNoMore) {
+  QWidget window;
+  auto* body = new LineMonitorBody(&window);
+  body->resize(900, 600);
+  window.resize(900, 600);
+  // The focus elsewhere: a view losing it is drawn again for its frame.
+  auto* elsewhere = new QLineEdit(&window);
+  elsewhere->move(0, 600);
+  auto line = line_of(30, true);
+  std::vector<tasks::poll::LineEvent> events;
+  for (const auto& uid : line->uids) events.push_back(rec::line_event(uid, tasks::poll::DeviceBack{}));
+  line->add_events(events);
+  body->set_line(line);
+  window.show();
+  window.activateWindow();
+  elsewhere->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(window.isActiveWindow());
+  ASSERT_EQ(QApplication::focusWidget(), elsewhere);
+  auto* list = body->findChild<QListView*>();
+  ASSERT_TRUE(list && list->isVisible());
+  const QImage table_before = body->units()->grab().toImage();
+  const QImage list_before = list->grab().toImage();
+  struct Paints final : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++count;
+      return false;
+    }
+  } paints;
+  for (QWidget* part : {body->units()->viewport(), body->units()->horizontalHeader()->viewport(), list->viewport()})
+    part->installEventFilter(&paints);
+
+  QDialog sheet(&window);
+  sheet.open();
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(window.isActiveWindow());
+  EXPECT_EQ(paints.count, 0);
+  EXPECT_EQ(body->units()->grab().toImage(), table_before);
+  EXPECT_EQ(list->grab().toImage(), list_before);
+  sheet.close();
+  for (QWidget* part : {body->units()->viewport(), body->units()->horizontalHeader()->viewport(), list->viewport()})
+    part->removeEventFilter(&paints);
 }
 
 TEST(SummarySheets, ShowTheirParts) {
