@@ -34,7 +34,7 @@ bool can_sweep(const AppModel& model, const std::string& uid) {
   // test of its presence alone blocked every sweep after any monitoring
   // until the line was disconnected. It must be running (present and not
   // ended); a failed one that was not stopped still holds the line.
-  if (monitor_running(model)) return false;
+  if (monitor_running(model.monitor_model())) return false;
   return !model.output_facts().sweep_open();
 }
 

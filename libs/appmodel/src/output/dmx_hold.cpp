@@ -67,7 +67,7 @@ void OutputModel::release_dmx() {
     auto stopping = answer_of(line->stop_dmx());
     co_await stopping;
     if (!held.holds()) co_return;
-    output::hold_ended(model_);
+    output::hold_ended(*this);
   });
 }
 

@@ -35,7 +35,7 @@ QCoro::Task<> watch_loop(TaskHandle self, QPointer<AppModel> model, AppModel::Gu
     if (!held.holds() || self.cancelled() || !model->output_model().dmx_hold()) break;
     if (ended) {
       model->output_model().end_rehold();
-      output::hold_ended(*model);
+      output::hold_ended(model->output_model());
       model->set_error_message(*ended);
       break;
     }

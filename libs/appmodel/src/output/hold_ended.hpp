@@ -5,11 +5,11 @@
 
 namespace veltrix::appmodel {
 
-class AppModel;
+class OutputModel;
 
 namespace output {
 
-void hold_ended(AppModel& model);
+void hold_ended(OutputModel& output);
 
 }  // namespace output
 }  // namespace veltrix::appmodel

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "output/dmx_rows.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
@@ -13,11 +13,11 @@
 namespace veltrix::appmodel {
 
 void OutputModel::send_dmx(const std::optional<std::string>& uid) {
-  const std::optional<std::string> wanted = uid ? uid : model_.selected_uid();
+  const std::optional<std::string> wanted = uid ? uid : core_facts_.selected_uid();
   if (!wanted) return;
-  auto unit = std::find_if(model_.fixtures().begin(), model_.fixtures().end(),
+  auto unit = std::find_if(core_facts_.fixtures().begin(), core_facts_.fixtures().end(),
                            [&](const Fixture& row) { return row.uid == *wanted; });
-  if (unit == model_.fixtures().end()) return;
+  if (unit == core_facts_.fixtures().end()) return;
 
   if (dmx_hold() && dmx_held_sheet() && dmx_held_sheet()->uid == *wanted) {
     set_dmx(dmx_held_sheet());
@@ -29,17 +29,17 @@ void OutputModel::send_dmx(const std::optional<std::string>& uid) {
   sheet.title = unit->title();
   int rows_of = 0;
   const findings::snapshot::DmxConfig* config = nullptr;
-  if (auto found = model_.readings().snapshots().find(*wanted);
-      found != model_.readings().snapshots().end() && found->second) {
+  if (auto found = readings_.snapshots().find(*wanted);
+      found != readings_.snapshots().end() && found->second) {
     config = &found->second->config;
     sheet.start_address = config->start_address;
     sheet.footprint = config->placing_footprint();
     rows_of = std::min<int>(*sheet.footprint, output::kMaxRows);
   }
   const bool reported_slots = config && !config->slots.empty();
-  auto lookup = model_.knowledge_model().profile_slots().find(*wanted);
+  auto lookup = knowledge_.profile_slots().find(*wanted);
   const knowledge::quirks::ProfileSlots* profile =
-      lookup == model_.knowledge_model().profile_slots().end() ? nullptr : &lookup->second;
+      lookup == knowledge_.profile_slots().end() ? nullptr : &lookup->second;
 
   if (reported_slots) {
     sheet.row_source = DmxRowSource::Fixture;

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "failure_text.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/plan/map_steps.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
@@ -128,7 +128,7 @@ void PlanModel::set_plan_mode(const std::string& uid, std::int64_t personality,
   try {
     reflowed = line->plan_reflow(plan.line, plan.plan(), uid, personality);
   } catch (...) {
-    plan.problem = failure_text(model_.temperature_unit(), std::current_exception());
+    plan.problem = failure_text(core_facts_.temperature_unit(), std::current_exception());
     set_line_plan(plan);
     return;
   }

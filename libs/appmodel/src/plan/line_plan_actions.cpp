@@ -5,7 +5,7 @@
 #include <QtCore/QCoreApplication>
 
 #include "failure_text.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
@@ -19,17 +19,17 @@ void stop_line_plan(PlanModel& plan_model) {
 }
 
 void identify_plan_unit(PlanModel& plan_model, const std::string& uid) {
-  AppModel& model = plan_model.model();
-  QPointer<AppModel> self(&model);
-  model.output_model().toggle_identify(uid, [self, uid](const ClientError& error) {
-    if (!self || !self->plan_model().line_plan()) return;
-    LinePlanState plan = *self->plan_model().line_plan();
-    const std::string text = failure_text(self->temperature_unit(), std::make_exception_ptr(error));
+  QPointer<PlanModel> self(&plan_model);
+  plan_model.output_model().toggle_identify(uid, [self, uid](const ClientError& error) {
+    if (!self || !self->line_plan()) return;
+    LinePlanState plan = *self->line_plan();
+    const std::string text =
+        failure_text(self->core_facts().temperature_unit(), std::make_exception_ptr(error));
     plan.problem = QCoreApplication::translate("LinePlan", "Identify on row %1: %2")
                        .arg(static_cast<qlonglong>(plan.row_of(uid).value_or(0)))
                        .arg(QString::fromStdString(text))
                        .toStdString();
-    self->plan_model().set_line_plan(plan);
+    self->set_line_plan(plan);
   });
 }
 

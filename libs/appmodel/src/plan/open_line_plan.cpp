@@ -43,7 +43,7 @@ bool PlanModel::can_plan_line(std::optional<std::uint16_t> universe) const {
   if (model_.busy() || model_.monitor_model().under_load()) return false;
   if (model_.output_facts().dmx_held()) return false;
   if (model_.output_facts().channel_walk_open()) return false;
-  if (monitor_running(model_)) return false;
+  if (monitor_running(model_.monitor_model())) return false;
   if (model_.output_facts().sweep_open()) return false;
   std::vector<std::string> uids;
   for (const Fixture& row : model_.fixtures_on_universe(universe)) uids.push_back(row.uid);

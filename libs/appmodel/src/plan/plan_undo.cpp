@@ -9,7 +9,6 @@
 #include <QtCore/QThread>
 #include <memory>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 
 namespace veltrix::appmodel {
@@ -26,13 +25,12 @@ bool on_gui_thread() {
 void PlanModel::register_plan_undo(const PlanFields& was, PlanUndoSink* undo) {
   if (!undo) return;
   auto stored = std::make_shared<PlanFields>(was);
-  QPointer<AppModel> self(&model_);
+  QPointer<PlanModel> self(this);
   undo->add(QCoreApplication::translate("LinePlan", "Move Unit"), [self, stored]() -> bool {
     Q_ASSERT(on_gui_thread());
-    if (!self || !self->plan_model().line_plan() ||
-        self->plan_model().line_plan()->phase != LinePlanState::Phase::Editing)
+    if (!self || !self->line_plan() || self->line_plan()->phase != LinePlanState::Phase::Editing)
       return false;
-    LinePlanState plan = *self->plan_model().line_plan();
+    LinePlanState plan = *self->line_plan();
     std::vector<std::string> uids;
     for (const auto& [uid, text] : *stored)
       if (plan.unit(uid)) uids.push_back(uid);
@@ -51,15 +49,15 @@ void PlanModel::register_plan_undo(const PlanFields& was, PlanUndoSink* undo) {
     for (const auto& unit : plan.units)
       if (stored->contains(unit.uid.to_string())) spoken.push_back(unit.uid.to_string());
     *stored = std::move(now);
-    self->plan_model().set_line_plan(plan);
-    self->plan_model().recheck_line_plan();
-    if (renew && self->plan_model().line_plan()) {
-      LinePlanState held = *self->plan_model().line_plan();
+    self->set_line_plan(plan);
+    self->recheck_line_plan();
+    if (renew && self->line_plan()) {
+      LinePlanState held = *self->line_plan();
       held.held =
           LinePlanState::Held{held.held->uid, held.held->uids, held.fields(held.held->uids), false};
-      self->plan_model().set_line_plan(held);
+      self->set_line_plan(held);
     }
-    self->plan_model().announce_plan_move(spoken);
+    self->announce_plan_move(spoken);
     return true;
   });
 }
@@ -71,18 +69,17 @@ void PlanModel::register_plan_fields_undo(const std::map<std::string, std::strin
   auto stored = std::make_shared<
       std::pair<std::map<std::string, std::string>, std::map<std::string, std::int64_t>>>(addresses,
                                                                                           modes);
-  QPointer<AppModel> self(&model_);
+  QPointer<PlanModel> self(this);
   undo->add(QCoreApplication::translate("LinePlan", "Change Mode"), [self, stored]() -> bool {
     Q_ASSERT(on_gui_thread());
-    if (!self || !self->plan_model().line_plan() ||
-        self->plan_model().line_plan()->phase != LinePlanState::Phase::Editing)
+    if (!self || !self->line_plan() || self->line_plan()->phase != LinePlanState::Phase::Editing)
       return false;
-    LinePlanState plan = *self->plan_model().line_plan();
+    LinePlanState plan = *self->line_plan();
     std::swap(plan.addresses, stored->first);
     std::swap(plan.modes, stored->second);
     plan.held.reset();
-    self->plan_model().set_line_plan(plan);
-    self->plan_model().recheck_line_plan();
+    self->set_line_plan(plan);
+    self->recheck_line_plan();
     return true;
   });
 }

@@ -58,7 +58,7 @@ std::optional<std::string> PlanModel::line_plan_blocked() const {
     return line_plan_refusal("A mode sweep is open. Close it before sending the plan.");
   // An ended monitor keeps its record until the next start; only one that
   // has not ended (running, or failed and not stopped) holds the line.
-  if (monitor_running(model_))
+  if (monitor_running(model_.monitor_model()))
     return line_plan_refusal("Monitoring is running. Stop it before sending the plan.");
   if (model_.busy())
     return line_plan_refusal("The bench is busy with the line. Wait for it before sending the plan.");

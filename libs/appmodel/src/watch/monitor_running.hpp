@@ -9,8 +9,8 @@
 
 namespace veltrix::appmodel {
 
-class AppModel;
+class MonitorModel;
 
-bool monitor_running(const AppModel& model);
+bool monitor_running(const MonitorModel& monitors);
 
 }  // namespace veltrix::appmodel

@@ -34,13 +34,23 @@
 namespace veltrix::appmodel {
 
 class AppModel;
+class CoreFacts;
+class KnowledgeModel;
+class Readings;
 
 class OutputModel final : public QObject {
   Q_OBJECT
 
  public:
-  // Writes `facts`, which the core keeps beside it and which outlives it.
-  OutputModel(AppModel& model, OutputFacts& facts) : model_(model), facts_(facts) {}
+  // Writes `facts`, which the core keeps beside it and which outlives it; reads the core's facts,
+  // the readings and the knowledge model, all made before it and kept for the core's life.
+  OutputModel(AppModel& model, OutputFacts& facts, const CoreFacts& core_facts, Readings& readings,
+              KnowledgeModel& knowledge)
+      : model_(model),
+        facts_(facts),
+        core_facts_(core_facts),
+        readings_(readings),
+        knowledge_(knowledge) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }
@@ -195,6 +205,9 @@ class OutputModel final : public QObject {
 
   AppModel& model_;
   OutputFacts& facts_;
+  const CoreFacts& core_facts_;
+  Readings& readings_;
+  KnowledgeModel& knowledge_;
   std::map<std::string, bool> identify_asked_;
   std::shared_ptr<IdentifyWalkState> walk_;
   QMetaObject::Connection walk_running_followed_;

@@ -29,15 +29,23 @@
 namespace veltrix::appmodel {
 
 class AppModel;
+class CoreFacts;
+class OutputModel;
 
 class PlanModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit PlanModel(AppModel& model) : model_(model) {}
+  // Reads the core's facts and asks the output model (identify from the plan), both made before it
+  // and kept for the core's life.
+  PlanModel(AppModel& model, const CoreFacts& core_facts, OutputModel& output)
+      : model_(model), core_facts_(core_facts), output_(output) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }
+  // The core's facts and the output model it was made with.
+  const CoreFacts& core_facts() const { return core_facts_; }
+  OutputModel& output_model() const { return output_; }
 
   // the line plan window
   const std::optional<LinePlanState>& line_plan() const { return line_plan_; }
@@ -91,6 +99,8 @@ class PlanModel final : public QObject {
 
  private:
   AppModel& model_;
+  const CoreFacts& core_facts_;
+  OutputModel& output_;
   std::optional<LinePlanState> line_plan_;
   int line_plan_window_request_{0};
   std::set<std::uint16_t> line_put_back_;
