@@ -46,11 +46,11 @@ AppModel::AppModel(ModelServices services, QObject* parent)
                                                   *knowledge_model_)),
       change_model_(std::make_unique<ChangeModel>(*this)),
       plan_model_(std::make_unique<PlanModel>(*this, *facts_, *output_model_)),
-      repair_model_(std::make_unique<RepairModel>(*this)),
+      repair_model_(std::make_unique<RepairModel>(*this, *facts_)),
       library_model_(std::make_unique<LibraryModel>(*this)),
       rig_model_(std::make_unique<RigModel>(*this)),
       backup_model_(std::make_unique<BackupModel>(*this)),
-      recovery_model_(std::make_unique<RecoveryModel>(*this)),
+      recovery_model_(std::make_unique<RecoveryModel>(*this, *facts_, *connect_model_)),
       agent_model_(std::make_unique<AgentModel>(*this)),
       wire_log_model_(std::make_unique<WireLogModel>(*this)) {
   if (auto offers = services_->settings->texts(setting_keys::kAnsweredPidOffers))
@@ -73,7 +73,7 @@ AppModel::AppModel(ModelServices services, QObject* parent)
                    [this] { log_shown(error_message()); });
   QObject::connect(&connect_model(), &ConnectModel::connect_error_changed, this,
                    [this] { log_shown(connect_model().connect_error()); });
-  QObject::connect(this, &AppModel::fixtures_changed, this, [this] { template_follows_line(*this); });
+  QObject::connect(this, &AppModel::fixtures_changed, this, [this] { template_follows_line(*repair_model_); });
 }
 
 AppModel::~AppModel() {

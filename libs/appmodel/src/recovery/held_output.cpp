@@ -15,9 +15,9 @@ HeldOutputState RecoveryModel::held_output_state(const session::InterruptedRun& 
       return {Kind::NodeResult, found->second};
     return {Kind::EndingAtNode, std::nullopt};
   }
-  if (model_.connect_model().reopened_ports().contains(task.port))
+  if (connect_.reopened_ports().contains(task.port))
     return {Kind::Reopened, std::nullopt};
-  if (model_.connect_model().opening_port() == task.port) return {Kind::Reopening, std::nullopt};
+  if (connect_.opening_port() == task.port) return {Kind::Reopening, std::nullopt};
   return {Kind::NotReopened, std::nullopt};
 }
 

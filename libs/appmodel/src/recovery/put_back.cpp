@@ -8,6 +8,7 @@
 
 #include "line_answer.hpp"
 #include "recovery/recovery_task.hpp"
+#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
@@ -20,7 +21,7 @@ std::optional<std::string> RecoveryModel::put_back_blocked(
     return QCoreApplication::translate("AppModel",
                                        "Connect to the line this fixture is on to put it back.")
         .toStdString();
-  if (!unit_on_line(model_, task))
+  if (!unit_on_line(facts_, task))
     return QCoreApplication::translate(
                "AppModel", "This fixture is not on the line. Plug it in and rediscover to put it back.")
         .toStdString();
@@ -34,12 +35,12 @@ void RecoveryModel::recover_put_back(const std::string& run_path, std::uint64_t 
   LineClientPtr line = model_.client_for(uid);
   if (!line) return;
   const std::string key = found->key;
-  edit_recovery(model_, [&](RecoveryState& state) {
+  edit_recovery(*this, [&](RecoveryState& state) {
     state.confirming_discard.reset();
     state.working.insert(key);
   });
   auto done = [this, key] {
-    edit_recovery(model_, [&](RecoveryState& state) { state.working.erase(key); });
+    edit_recovery(*this, [&](RecoveryState& state) { state.working.erase(key); });
   };
   model_.run(
       [this, line, found = *found, uid, done]() -> QCoro::Task<> {
@@ -49,7 +50,7 @@ void RecoveryModel::recover_put_back(const std::string& run_path, std::uint64_t 
         if (!self) co_return;
         RecoveryPutBack put_back;
         for (const auto& report : reports) put_back.texts.push_back(report.sentence.text());
-        edit_recovery(model_, [&](RecoveryState& state) {
+        edit_recovery(*this, [&](RecoveryState& state) {
           state.outcomes.insert_or_assign(found.key, RecoveryOutcome(std::move(put_back)));
         });
         // A failed re-read keeps the outcome; the read's error is shown.

@@ -7,6 +7,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include "recovery/recovery_task.hpp"
+#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/client/services/recovery.hpp"
 
@@ -25,7 +26,7 @@ QCoro::Task<> end_node_output(QPointer<AppModel> model, session::InterruptedRun 
     result.said = error.what();  // a ClientError's message
   }
   if (!model) co_return;
-  edit_recovery(*model, [&](RecoveryState& state) {
+  edit_recovery(model->recovery_model(), [&](RecoveryState& state) {
     state.node_output.insert_or_assign(task_key(run, task), std::move(result));
   });
 }

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "recovery/recovery_task.hpp"
+#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/client/services/recovery.hpp"
 
@@ -30,7 +31,7 @@ QCoro::Task<> await_outcome(QPointer<AppModel> model, std::string key,
   }
   if (!model) co_return;
   if (failure) model->fail(failure);
-  edit_recovery(*model, [&](RecoveryState& state) {
+  edit_recovery(model->recovery_model(), [&](RecoveryState& state) {
     if (outcome) state.outcomes.insert_or_assign(key, *outcome);
     state.working.erase(key);
   });
@@ -46,7 +47,7 @@ void run_recovery_action(AppModel& model, const std::string& run_path, std::uint
                 const Action& action) {
   auto found = find_recovery_task(model.recovery_model().recovery(), run_path, task_id);
   if (!found) return;
-  edit_recovery(model, [&](RecoveryState& state) {
+  edit_recovery(model.recovery_model(), [&](RecoveryState& state) {
     withdraw_other_confirmation(state, found->key);
     state.working.insert(found->key);
   });
@@ -87,10 +88,10 @@ void RecoveryModel::recover_discard(const std::string& run_path, std::uint64_t t
   auto found = find_recovery_task(recovery(), run_path, task_id);
   if (!found) return;
   if (recovery().confirming_discard != found->key) {
-    edit_recovery(model_, [&](RecoveryState& state) { state.confirming_discard = found->key; });
+    edit_recovery(*this, [&](RecoveryState& state) { state.confirming_discard = found->key; });
     return;
   }
-  edit_recovery(model_, [](RecoveryState& state) { state.confirming_discard.reset(); });
+  edit_recovery(*this, [](RecoveryState& state) { state.confirming_discard.reset(); });
   run_recovery_action(model_, run_path, task_id, [](const auto& run, const auto& task) {
     return client::Recovery::discard(run, task).then(
         QtFuture::Launch::Sync, [] { return RecoveryOutcome(RecoveryDiscarded{}); });

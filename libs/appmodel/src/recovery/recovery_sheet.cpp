@@ -7,6 +7,7 @@
 
 #include "recovery/recovery_task.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/client/services/interrupted_work.hpp"
 #include "veltrix/client/services/recovery.hpp"
@@ -35,12 +36,12 @@ void RecoveryModel::show_connect_unless_recovering() {
   if (show_recovery())
     set_connect_after_recovery(true);
   else
-    model_.connect_model().set_show_connect(true);
+    connect_.set_show_connect(true);
 }
 
 void RecoveryModel::close_recovery() {
   std::vector<RunTask> said;
-  edit_recovery(model_, [&](RecoveryState& state) {
+  edit_recovery(*this, [&](RecoveryState& state) {
     std::vector<session::InterruptedRun> kept;
     for (const auto& run : state.runs) {
       session::InterruptedRun left = run;
@@ -60,9 +61,9 @@ void RecoveryModel::close_recovery() {
   set_show_recovery(false);
   if (connect_after_recovery()) {
     set_connect_after_recovery(false);
-    const auto kind = model_.connection().kind;
+    const auto kind = facts_.connection().kind;
     if (kind == Connection::Kind::Waiting || kind == Connection::Kind::Disconnected)
-      model_.connect_model().set_show_connect(true);
+      connect_.set_show_connect(true);
   }
 }
 

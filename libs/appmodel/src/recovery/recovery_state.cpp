@@ -4,6 +4,8 @@
 #include "veltrix/appmodel/states/recovery_state.hpp"
 
 #include "recovery/recovery_task.hpp"
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/client/services/interrupted_work.hpp"
 
 namespace veltrix::appmodel {
@@ -29,10 +31,10 @@ std::optional<RecoveryTask> find_recovery_task(const RecoveryState& state,
   return std::nullopt;
 }
 
-bool unit_on_line(const AppModel& model, const state::running::Task& task) {
+bool unit_on_line(const CoreFacts& facts, const state::running::Task& task) {
   if (!task.uid) return false;
   const std::string uid = task.uid->to_string();
-  for (const Fixture& row : model.fixtures())
+  for (const Fixture& row : facts.fixtures())
     if (row.uid == uid) return true;
   return false;
 }

@@ -7,10 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 
 namespace veltrix::appmodel {
+
+class AppModel;
+class CoreFacts;
 
 struct RecoveryTask {
   session::InterruptedRun run;
@@ -22,15 +24,15 @@ std::optional<RecoveryTask> find_recovery_task(const RecoveryState& state,
                                                const std::string& run_path, std::uint64_t task_id);
 
 // The task's unit is listed on the line now.
-bool unit_on_line(const AppModel& model, const state::running::Task& task);
+bool unit_on_line(const CoreFacts& facts, const state::running::Task& task);
 // A line is connected (not waiting for a widget, not connecting).
 bool line_connected(const AppModel& model);
 
 template <class Change>
-void edit_recovery(AppModel& model, Change&& change) {
-  RecoveryState state = model.recovery_model().recovery();
+void edit_recovery(RecoveryModel& recovery, Change&& change) {
+  RecoveryState state = recovery.recovery();
   change(state);
-  model.recovery_model().set_recovery(state);
+  recovery.set_recovery(state);
 }
 
 }  // namespace veltrix::appmodel

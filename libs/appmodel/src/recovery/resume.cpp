@@ -10,6 +10,7 @@
 
 #include "line_answer.hpp"
 #include "recovery/recovery_task.hpp"
+#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
@@ -27,7 +28,7 @@ std::optional<std::string> RecoveryModel::resume_blocked(
         .toStdString();
   if (!model_.output_model().can_send_dmx())
     return QCoreApplication::translate("AppModel", "This connection cannot send DMX.").toStdString();
-  if (!unit_on_line(model_, task))
+  if (!unit_on_line(facts_, task))
     return QCoreApplication::translate(
                "AppModel", "This fixture is not on the line. Plug it in and rediscover to resume.")
         .toStdString();
@@ -73,7 +74,7 @@ void RecoveryModel::recover_resume(const std::string& run_path, std::uint64_t ta
   const std::string uid = found->task.uid->to_string();
   LineClientPtr line = model_.client_for(uid);
   if (!line) return;
-  edit_recovery(model_, [](RecoveryState& state) { state.confirming_discard.reset(); });
+  edit_recovery(*this, [](RecoveryState& state) { state.confirming_discard.reset(); });
   model_.run(
       [this, line, found = *found, uid]() -> QCoro::Task<> {
         AppModel::Guard guard = model_.guard();
@@ -81,7 +82,7 @@ void RecoveryModel::recover_resume(const std::string& run_path, std::uint64_t ta
         session::WalkResumed resumed = co_await resuming;
         if (!guard.holds()) co_return;
         model_.output_model().set_channel_walk_client(line);
-        edit_recovery(model_, [&](RecoveryState& state) {
+        edit_recovery(*this, [&](RecoveryState& state) {
           state.outcomes.insert_or_assign(found.key, RecoveryOutcome(RecoveryResumed{}));
         });
         close_recovery();

@@ -4,7 +4,7 @@
 
 #include <QtCore/QCoreApplication>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/client/line/manufacturer_id.hpp"
 
@@ -47,13 +47,13 @@ std::optional<std::string> unfit(const Fixture& unit, std::optional<std::uint16_
 std::vector<TemplateCandidate> RepairModel::candidates(
     const tasks::template_::SettingsTemplate& of, const std::string& reference) const {
   std::optional<std::uint16_t> universe;
-  for (const Fixture& unit : model_.fixtures())
+  for (const Fixture& unit : facts_.fixtures())
     if (unit.uid == reference) {
       universe = unit.universe;
       break;
     }
   std::vector<TemplateCandidate> offered;
-  for (const Fixture& unit : model_.fixtures()) {
+  for (const Fixture& unit : facts_.fixtures()) {
     if (unit.uid == reference) continue;
     TemplateCandidate candidate{unit.uid, unit.title(), unit.subtitle(), unfit(unit, universe, of),
                                 false};
@@ -63,10 +63,10 @@ std::vector<TemplateCandidate> RepairModel::candidates(
   return offered;
 }
 
-void template_follows_line(AppModel& model) {
-  const std::optional<TemplateState>& open = model.repair_model().template_sheet();
+void template_follows_line(RepairModel& repair) {
+  const std::optional<TemplateState>& open = repair.template_sheet();
   if (!open || !open->template_ || open->running) return;
-  std::vector<TemplateCandidate> now = model.repair_model().candidates(*open->template_, open->uid);
+  std::vector<TemplateCandidate> now = repair.candidates(*open->template_, open->uid);
   // A unit keeps the technician's choice while it still fits; one that
   // came to fit (its identity read after the sheet opened) is chosen.
   for (TemplateCandidate& candidate : now)
@@ -75,7 +75,7 @@ void template_follows_line(AppModel& model) {
   if (now == open->candidates) return;
   TemplateState sheet = *open;
   sheet.candidates = std::move(now);
-  model.repair_model().set_template_sheet(sheet);
+  repair.set_template_sheet(sheet);
 }
 
 std::vector<std::string> TemplateState::chosen() const {

@@ -52,7 +52,7 @@ inline std::optional<TemplateStep> begin_template_step(AppModel& model) {
 // The open sheet's units offered again as the line changes: a unit whose
 // identity was read after the sheet opened is offered, and chosen, once it
 // fits. Nothing changes while a step runs.
-void template_follows_line(AppModel& model);
+void template_follows_line(RepairModel& repair);
 
 // The open sheet with `change` made to it.
 template <class Change>

@@ -26,12 +26,16 @@
 namespace veltrix::appmodel {
 
 class AppModel;
+class ConnectModel;
+class CoreFacts;
 
 class RecoveryModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit RecoveryModel(AppModel& model) : model_(model) {}
+  // `facts` and `connect` are the core's, made before this model and outliving it.
+  RecoveryModel(AppModel& model, const CoreFacts& facts, ConnectModel& connect)
+      : model_(model), facts_(facts), connect_(connect) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }
@@ -78,6 +82,8 @@ class RecoveryModel final : public QObject {
 
  private:
   AppModel& model_;
+  const CoreFacts& facts_;
+  ConnectModel& connect_;
   RecoveryState recovery_;
   bool show_recovery_{false};
   bool connect_after_recovery_{false};

@@ -32,12 +32,14 @@
 namespace veltrix::appmodel {
 
 class AppModel;
+class CoreFacts;
 
 class RepairModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit RepairModel(AppModel& model) : model_(model) {}
+  // `facts` is the core's, made before this model and outliving it.
+  RepairModel(AppModel& model, const CoreFacts& facts) : model_(model), facts_(facts) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }
@@ -141,6 +143,7 @@ class RepairModel final : public QObject {
 
  private:
   AppModel& model_;
+  const CoreFacts& facts_;
   std::shared_ptr<CompareState> compare_offer_;
   int compare_window_request_{0};
   std::optional<FinishState> finish_;
