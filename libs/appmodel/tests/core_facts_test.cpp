@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "fact_table.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
@@ -16,16 +17,7 @@
 namespace veltrix::appmodel {
 namespace core_facts_test {
 
-using Signal = void (CoreFacts::*)();
-
-struct FactCase {
-  const char* name;
-  Signal signal;
-  // Changes the fact on the core (a second call writes the same value again).
-  std::function<void(AppModel&)> change;
-  // Whether the facts read what the core now holds.
-  std::function<bool(const AppModel&, const CoreFacts&)> reads_the_core;
-};
+using FactCase = appmodel::FactCase<CoreFacts, AppModel>;
 
 std::vector<FactCase> fact_cases() {
   return {
@@ -74,33 +66,9 @@ std::vector<FactCase> fact_cases() {
 }
 
 TEST(CoreFacts, EachChangeIsToldOnceToEveryReceiverOfItsFactOnly) {
-  for (const FactCase& fact : fact_cases()) {
-    SCOPED_TRACE(fact.name);
-    ModelServicesForTest test;
-    AppModel model(test.services());
-    const CoreFacts& facts = model.facts();
-    QObject first;
-    QObject second;
-    int first_heard = 0;
-    int second_heard = 0;
-    QObject::connect(&facts, fact.signal, &first, [&] { ++first_heard; });
-    QObject::connect(&facts, fact.signal, &second, [&] { ++second_heard; });
-    // Every other fact's signal, which this change must not send.
-    int others_heard = 0;
-    QObject others;
-    for (const FactCase& other : fact_cases())
-      if (other.signal != fact.signal) QObject::connect(&facts, other.signal, &others, [&] { ++others_heard; });
-
-    fact.change(model);
-    EXPECT_EQ(first_heard, 1);
-    EXPECT_EQ(second_heard, 1);
-    EXPECT_TRUE(fact.reads_the_core(model, facts));
-
-    fact.change(model);  // the same value again
-    EXPECT_EQ(first_heard, 1);
-    EXPECT_EQ(second_heard, 1);
-    EXPECT_EQ(others_heard, 0);
-  }
+  expect_each_change_told_once_to_its_fact_only<CoreFacts, AppModel>(
+      fact_cases, [](AppModel& m) -> const CoreFacts& { return m.facts(); },
+      [](AppModel& m) -> AppModel& { return m; });
 }
 
 TEST(CoreFacts, AReceiverThatIsGoneHearsNoMore) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "fact_table.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
@@ -18,15 +19,7 @@ namespace veltrix::appmodel {
 namespace output_facts_test {
 
 using Signal = void (OutputFacts::*)();
-
-struct FactCase {
-  const char* name;
-  Signal signal;
-  // Changes the fact through the output model (a second call writes the same value again).
-  std::function<void(OutputModel&)> change;
-  // Whether the facts read what the output model now holds.
-  std::function<bool(const OutputModel&, const OutputFacts&)> reads_the_model;
-};
+using FactCase = appmodel::FactCase<OutputFacts, OutputModel>;
 
 std::vector<FactCase> fact_cases() {
   return {
@@ -66,34 +59,14 @@ std::vector<FactCase> fact_cases() {
 }
 
 TEST(OutputFacts, EachChangeIsToldOnceToEveryReceiverOfItsFactOnly) {
-  for (const FactCase& fact : fact_cases()) {
-    SCOPED_TRACE(fact.name);
+  {
     ModelServicesForTest test;
     AppModel model(test.services());
-    const OutputFacts& facts = model.output_facts();
-    ASSERT_EQ(&model.output_model().facts(), &facts) << "the output model writes the core's facts";
-    QObject first;
-    QObject second;
-    int first_heard = 0;
-    int second_heard = 0;
-    QObject::connect(&facts, fact.signal, &first, [&] { ++first_heard; });
-    QObject::connect(&facts, fact.signal, &second, [&] { ++second_heard; });
-    // Every other fact's signal, which this change must not send.
-    int others_heard = 0;
-    QObject others;
-    for (const FactCase& other : fact_cases())
-      if (other.signal != fact.signal) QObject::connect(&facts, other.signal, &others, [&] { ++others_heard; });
-
-    fact.change(model.output_model());
-    EXPECT_EQ(first_heard, 1);
-    EXPECT_EQ(second_heard, 1);
-    EXPECT_TRUE(fact.reads_the_model(model.output_model(), facts));
-
-    fact.change(model.output_model());  // the same value again
-    EXPECT_EQ(first_heard, 1);
-    EXPECT_EQ(second_heard, 1);
-    EXPECT_EQ(others_heard, 0);
+    ASSERT_EQ(&model.output_model().facts(), &model.output_facts()) << "the output model writes the core's facts";
   }
+  expect_each_change_told_once_to_its_fact_only<OutputFacts, OutputModel>(
+      fact_cases, [](AppModel& m) -> const OutputFacts& { return m.output_facts(); },
+      [](AppModel& m) -> OutputModel& { return m.output_model(); });
 }
 
 TEST(OutputFacts, ClosingOrLettingGoIsToldAsOnceMore) {
