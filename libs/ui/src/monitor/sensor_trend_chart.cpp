@@ -234,8 +234,15 @@ std::size_t trend_chart_stretches(const std::vector<SensorTrend::Point>& points)
   return stretches;
 }
 
+// Gives `series` `points` unless it has them already: each replacing lays
+// the series out again and repaints the plot under it, grid and all, for
+// the same picture.
+void replace_points(QXYSeries* series, const QList<QPointF>& points) {
+  if (series->points() != points) series->replace(points);
+}
+
 void set_two_points(QLineSeries* series, double x0, double y0, double x1, double y1) {
-  series->replace(QList<QPointF>{QPointF(x0, y0), QPointF(x1, y1)});
+  replace_points(series, QList<QPointF>{QPointF(x0, y0), QPointF(x1, y1)});
 }
 
 void set_band(QAreaSeries* area, double x0, double x1, double y0, double y1) {
@@ -322,10 +329,10 @@ bool SensorTrendChart::move_to(const TrendChartInputs& in, const std::vector<Sen
     std::size_t j = i;
     for (; j < drawn.size() && drawn[j].segment == drawn[i].segment; ++j)
       points.append(QPointF(drawn[j].seconds, drawn[j].value));
-    shown.lines[stretch]->replace(points);
+    replace_points(shown.lines[stretch], points);
     i = j;
   }
-  shown.newest->replace(QList<QPointF>{QPointF(drawn.back().seconds, drawn.back().value)});
+  replace_points(shown.newest, QList<QPointF>{QPointF(drawn.back().seconds, drawn.back().value)});
   place_annotations();
   return true;
 }

@@ -303,6 +303,74 @@ TEST(TrendChartView, AChartMovedOnReadsAsOneDrawnAnew) {
   }
 }
 
+// A poll moves on the chart shown, and what it leaves where it was (the
+// value axis, the load's band, the marked event, the stretch before a
+// silence) is not laid out and repainted again; the picture is the one a
+// chart drawn anew shows.
+TEST(TrendChartView, APollRedrawsOnlyWhatItMoves) {
+  TrendChartInputs in;
+  in.name = "Lamp";
+  in.trend = SensorTrend({{0, 40, 0}, {2, 42, 0}, {4, 41, 1}, {12, 43, 1}});
+  in.normal = {30, 50};
+  in.unit = "°C";
+  in.marks = {{1, Severity::Warning, false}};
+  in.bands = {{1, 3}};
+  in.end_seconds = 12;
+  in.temperature = TemperatureUnit(TemperatureUnit::Celsius);
+  SensorTrendChart chart;
+  chart.resize(640, 300);
+  chart.show();
+  chart.set_inputs(in);
+
+  QChart* drawn = chart.chart_view()->chart();
+  std::vector<QAreaSeries*> areas;
+  std::vector<QLineSeries*> lines;
+  QScatterSeries* newest = nullptr;
+  for (QAbstractSeries* series : drawn->series()) {
+    if (auto* area = qobject_cast<QAreaSeries*>(series)) areas.push_back(area);
+    else if (auto* scatter = qobject_cast<QScatterSeries*>(series)) newest = scatter;
+    else if (auto* line = qobject_cast<QLineSeries*>(series)) lines.push_back(line);
+  }
+  // The normal band, the load's; the rule, the two stretches.
+  ASSERT_EQ(areas.size(), 2U);
+  ASSERT_EQ(lines.size(), 3U);
+  ASSERT_NE(newest, nullptr);
+  struct Watched {
+    const char* what;
+    QXYSeries* series;
+    int replaced;
+  };
+  const Watched watched[] = {
+      {"the normal band's top, to the new end", areas[0]->upperSeries(), 1},
+      {"the normal band's bottom, to the new end", areas[0]->lowerSeries(), 1},
+      {"the load's band top", areas[1]->upperSeries(), 0},
+      {"the load's band bottom", areas[1]->lowerSeries(), 0},
+      {"the marked event's rule", lines[0], 0},
+      {"the stretch before the silence", lines[1], 0},
+      {"the stretch going on", lines[2], 1},
+      {"the newest reading", newest, 1},
+  };
+  std::vector<std::unique_ptr<QSignalSpy>> spies;
+  for (const Watched& w : watched) spies.push_back(std::make_unique<QSignalSpy>(w.series, &QXYSeries::pointsReplaced));
+  auto* value_axis = qobject_cast<QValueAxis*>(drawn->axes(Qt::Vertical).front());
+  ASSERT_NE(value_axis, nullptr);
+  QSignalSpy value_range(value_axis, &QValueAxis::rangeChanged);
+
+  in.trend = SensorTrend({{0, 40, 0}, {2, 42, 0}, {4, 41, 1}, {12, 43, 1}, {13, 42, 1}});
+  in.end_seconds = 13;
+  chart.set_inputs(in);
+  ASSERT_EQ(chart.chart_view()->chart(), drawn);
+  for (std::size_t i = 0; i < spies.size(); ++i) EXPECT_EQ(spies[i]->count(), watched[i].replaced) << watched[i].what;
+  EXPECT_EQ(value_range.count(), 0);
+
+  SensorTrendChart anew;
+  anew.resize(640, 300);
+  anew.show();
+  anew.set_inputs(in);
+  EXPECT_EQ(trend_chart_described(chart), trend_chart_described(anew));
+  EXPECT_EQ(chart.chart_view()->grab().toImage(), anew.chart_view()->grab().toImage());
+}
+
 // The numbers and times the axes show, as drawn in the chart's scene.
 QStringList trend_chart_axis_texts(const SensorTrendChart& chart) {
   QStringList texts;
