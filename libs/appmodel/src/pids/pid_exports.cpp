@@ -60,6 +60,7 @@ QCoro::Task<> LibraryModel::refresh_pid_export(std::string unit) {
   set_pid_exports(found ? with(pid_exports(), uid, std::move(*found)) : without(pid_exports(), uid));
 }
 
+// No co_await here: the core is read before the task is handed on.
 QCoro::Task<> refresh_pid_export(AppModel& model, std::string uid) {
   return model.library_model().refresh_pid_export(std::move(uid));
 }

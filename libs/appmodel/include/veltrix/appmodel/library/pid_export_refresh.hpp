@@ -17,6 +17,8 @@ namespace veltrix::appmodel {
 
 class AppModel;
 
+// Not a coroutine itself: it reads `model` and hands on the library model's
+// task at once, so the reference is not held across a wait.
 QCoro::Task<> refresh_pid_export(AppModel& model, std::string uid);
 
 }  // namespace veltrix::appmodel
