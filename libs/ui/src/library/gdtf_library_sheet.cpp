@@ -46,14 +46,6 @@ class DropOutline final : public QWidget {
   }
 };
 
-QTableWidgetItem* cell(const QString& text, const ScaledFont& font, const QString& help = {}) {
-  auto* item = new QTableWidgetItem(text);
-  item->setFlags(Qt::ItemIsEnabled);
-  scaled_item(item, font, 1.0);  // the table's scale once it is filled
-  if (!help.isEmpty()) item->setToolTip(help);
-  return item;
-}
-
 QTableWidget* profiles_table(const knowledge::gdtf::GdtfLibrary& library, QWidget* parent) {
   const QStringList titles{GdtfLibrarySheet::tr("File"),     GdtfLibrarySheet::tr("Fixture"),
                            GdtfLibrarySheet::tr("Manufacturer"), GdtfLibrarySheet::tr("RDM"),
@@ -75,25 +67,32 @@ QTableWidget* profiles_table(const knowledge::gdtf::GdtfLibrary& library, QWidge
   for (int r = 0; r < rows; ++r) {
     const auto& profile = library.profiles[static_cast<std::size_t>(r)];
     const QString file = QString::fromStdString(profile.file);
-    table->setItem(r, 0, cell(QString::fromStdString(knowledge::gdtf::file_name(profile.file)), body, file));
+    table->setItem(
+        r, 0,
+        scaled_cell(QString::fromStdString(knowledge::gdtf::file_name(profile.file)), body, file));
     const QString name = QString::fromStdString(profile.name);
-    table->setItem(r, 1, cell(name, body, profile.long_name ? QString::fromStdString(*profile.long_name) : name));
-    QTableWidgetItem* maker = cell(QString::fromStdString(profile.manufacturer), body);
+    table->setItem(
+        r, 1,
+        scaled_cell(name, body,
+                    profile.long_name ? QString::fromStdString(*profile.long_name) : name));
+    QTableWidgetItem* maker = scaled_cell(QString::fromStdString(profile.manufacturer), body);
     maker->setForeground(secondary);
     table->setItem(r, 2, maker);
     if (const auto ids = gdtf_rdm_ids(profile)) {
-      table->setItem(r, 3, cell(*ids, mono));
+      table->setItem(r, 3, scaled_cell(*ids, mono));
     } else {
-      QTableWidgetItem* none = cell(GdtfLibrarySheet::tr("no RDM block"), caption,
-                                    GdtfLibrarySheet::tr("This file declares no FTRDM block: it is in the library and "
-                                                         "can never be matched to a fixture by UID."));
+      QTableWidgetItem* none = scaled_cell(
+          GdtfLibrarySheet::tr("no RDM block"), caption,
+          GdtfLibrarySheet::tr("This file declares no FTRDM block: it is in the library and "
+                               "can never be matched to a fixture by UID."));
       none->setForeground(caution);
       table->setItem(r, 3, none);
     }
-    QTableWidgetItem* firmware = cell(gdtf_firmware(profile), mono, gdtf_firmware_help(profile));
+    QTableWidgetItem* firmware =
+        scaled_cell(gdtf_firmware(profile), mono, gdtf_firmware_help(profile));
     firmware->setForeground(secondary);
     table->setItem(r, 4, firmware);
-    QTableWidgetItem* modes = cell(QString::number(profile.modes.size()), digits);
+    QTableWidgetItem* modes = scaled_cell(QString::number(profile.modes.size()), digits);
     modes->setForeground(secondary);
     table->setItem(r, 5, modes);
   }

@@ -10,6 +10,7 @@
 #include "veltrix/ui/toolbox/plain_label.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -79,6 +80,14 @@ void set_folder_line(QWidget* line, const std::optional<std::string>& dir, const
   auto* path = static_cast<HeadElidedLabel*>(line->findChild<QLabel*>(QStringLiteral("folderPath")));
   path->set_full(dir ? QString::fromStdString(*dir) : QCoreApplication::translate("GdtfSheets", "no folder"));
   line->findChild<QLabel*>(QStringLiteral("folderCount"))->setText(count);
+}
+
+QTableWidgetItem* scaled_cell(const QString& text, const ScaledFont& font, const QString& help) {
+  auto* item = new QTableWidgetItem(text);
+  item->setFlags(Qt::ItemIsEnabled);
+  scaled_item(item, font, 1.0);  // the table's scale once it is filled
+  if (!help.isEmpty()) item->setToolTip(help);
+  return item;
 }
 
 QProgressBar* small_progress(QWidget* parent) {

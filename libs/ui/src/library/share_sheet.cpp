@@ -69,14 +69,6 @@ void set_store_line(QWidget* line, QLabel* text, const std::optional<knowledge::
   text->setText(account ? QString::fromStdString(account->store.text()) : QString());
 }
 
-QTableWidgetItem* cell(const QString& text, const ScaledFont& font, const QString& help = {}) {
-  auto* item = new QTableWidgetItem(text);
-  item->setFlags(Qt::ItemIsEnabled);
-  scaled_item(item, font, 1.0);  // the table's scale once it is filled
-  if (!help.isEmpty()) item->setToolTip(help);
-  return item;
-}
-
 // The "In folder" cell: a symbol beside its word, or the dash.
 QWidget* folder_cell(const FolderCell& state, QWidget* parent) {
   QHBoxLayout* row = nullptr;
@@ -549,31 +541,33 @@ QTableWidget* ShareSheet::entries(const std::vector<ShareRow>& rows, bool show_m
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     const ShareRow& row = rows[static_cast<std::size_t>(r)];
     int c = 0;
-    QTableWidgetItem* fixture = cell(QString::fromStdString(row.entry.fixture), body, QString::fromStdString(row.entry.uuid));
+    QTableWidgetItem* fixture = scaled_cell(QString::fromStdString(row.entry.fixture), body,
+                                            QString::fromStdString(row.entry.uuid));
     if (row.recommended) {
       fixture->setIcon(symbol_icon(QStringLiteral("star.fill"), accent));
       fixture->setData(Qt::AccessibleDescriptionRole, tr("Recommended"));
     }
     table->setItem(r, c++, fixture);
     if (show_manufacturer) {
-      QTableWidgetItem* maker = cell(QString::fromStdString(row.entry.manufacturer), body);
+      QTableWidgetItem* maker = scaled_cell(QString::fromStdString(row.entry.manufacturer), body);
       maker->setForeground(secondary);
       table->setItem(r, c++, maker);
     }
     const QString revision = QString::fromStdString(row.entry.revision);
-    table->setItem(r, c++, cell(revision, caption, revision));
-    QTableWidgetItem* changed = cell(QString::fromStdString(knowledge::share::date_of(row.entry.last_modified)), mono);
+    table->setItem(r, c++, scaled_cell(revision, caption, revision));
+    QTableWidgetItem* changed = scaled_cell(
+        QString::fromStdString(knowledge::share::date_of(row.entry.last_modified)), mono);
     changed->setForeground(secondary);
     table->setItem(r, c++, changed);
     const bool agrees = row.footprint_agrees.value_or(false);
-    QTableWidgetItem* widths =
-        cell(share_widths(row.entry), mono,
-             agrees ? tr("One of these modes is exactly as wide as the personality this unit is in.")
-                    : tr("The channel counts of this revision's modes."));
+    QTableWidgetItem* widths = scaled_cell(
+        share_widths(row.entry), mono,
+        agrees ? tr("One of these modes is exactly as wide as the personality this unit is in.")
+               : tr("The channel counts of this revision's modes."));
     widths->setForeground(agrees ? pass : secondary);
     table->setItem(r, c++, widths);
     table->setCellWidget(r, c++, folder_cell(share_folder_cell(row, state.fetched), table));
-    QTableWidgetItem* source = cell(share_uploader(row.entry.uploader), caption);
+    QTableWidgetItem* source = scaled_cell(share_uploader(row.entry.uploader), caption);
     source->setForeground(secondary);
     table->setItem(r, c++, source);
     auto* fetch = new QPushButton(share_fetch_title(row.held), table);
