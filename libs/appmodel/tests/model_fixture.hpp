@@ -10,6 +10,7 @@
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/line_client_factory.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/appmodel/timings.hpp"
 #include "veltrix/client/services/pid_library.hpp"
 #include "veltrix/mcp/http/gate.hpp"

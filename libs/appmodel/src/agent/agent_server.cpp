@@ -16,6 +16,7 @@
 #include "agent/agent_server_host.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/appmodel/states/assistant_model.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/client/line/line_client.hpp"

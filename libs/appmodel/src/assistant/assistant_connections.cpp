@@ -15,6 +15,7 @@
 #include "veltrix/appmodel/assistant/assistant_server_location.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/appmodel/settings.hpp"
 
 namespace veltrix::appmodel {
 namespace {

@@ -14,6 +14,7 @@
 #include "veltrix/appmodel/backup/scheduler_wait.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/appmodel/settings.hpp"
 
 namespace veltrix::appmodel {
 

@@ -2,6 +2,7 @@
 
 #include <QtCore/QChar>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "veltrix/core/utf8.hpp"
 

@@ -10,6 +10,7 @@
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/client/services/pid_library.hpp"
 #include "veltrix/client/services/rig_client.hpp"

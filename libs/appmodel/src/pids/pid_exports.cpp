@@ -20,6 +20,7 @@
 #include "veltrix/appmodel/pids/contribution.hpp"
 #include "veltrix/appmodel/pids/pid_library_repository.hpp"
 #include "veltrix/appmodel/platform_services.hpp"
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/client/knowledge/pid_export.hpp"
 #include "veltrix/client/knowledge/profile_export.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"

@@ -14,6 +14,7 @@
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/assistant/assistant_connections.hpp"
 #include "veltrix/appmodel/assistant/assistant_server_location.hpp"
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"

@@ -7,6 +7,7 @@
 #include "backup_fixture.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/settings.hpp"
 
 namespace veltrix::appmodel::backup_test {
 namespace backup_scheduler_test {

@@ -10,6 +10,7 @@
 #include "veltrix/appmodel/backup/backups.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/testing/command_output.hpp"
 
 namespace veltrix::appmodel::backup_test {

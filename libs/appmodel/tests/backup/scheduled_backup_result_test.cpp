@@ -1,6 +1,7 @@
 // The last scheduled backup's result as it is kept across restarts: the
 // stored form, its round trip, and the documents that do not load.
 
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/appmodel/states/scheduled_backup_result.hpp"
 
 #include <gtest/gtest.h>

@@ -11,6 +11,7 @@
 
 #include "pids/fake_bench.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/settings.hpp"
 
 namespace veltrix::appmodel {
 namespace pid_exports_test {

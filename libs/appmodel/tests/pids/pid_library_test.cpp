@@ -10,6 +10,7 @@
 #include "pids/fake_bench.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/settings.hpp"
 
 namespace veltrix::appmodel {
 namespace pid_library_test {

@@ -7,6 +7,7 @@
 #include "repair/fake_bench.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/repair/repair_sheet_file_name.hpp"
+#include "veltrix/appmodel/settings.hpp"
 
 namespace veltrix::appmodel::repair_test {
 namespace repair_sheet_test {

@@ -8,6 +8,7 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/repair/repair_sheet_file_name.hpp"
+#include "veltrix/appmodel/settings.hpp"
 
 namespace veltrix::appmodel::repair_test {
 namespace simulated_repair_test {

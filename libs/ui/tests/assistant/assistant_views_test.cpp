@@ -19,6 +19,7 @@
 #include "assistant/fake_registration.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/ui/assistant/advanced_assistant_access.hpp"
 #include "veltrix/ui/assistant/assistant_nudge_banner.hpp"
 #include "veltrix/ui/assistant/assistant_password.hpp"

@@ -4,6 +4,7 @@
 // number kept), the folder chosen through the platform's panel, and the
 // status rows for the model's backup fields.
 
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/ui/backup/backup_settings_view.hpp"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // the other-universes field following the text scale; then the real client
 // polling the simulated rig.
 
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/ui/connect/connect_view.hpp"
 
 #include <gtest/gtest.h>

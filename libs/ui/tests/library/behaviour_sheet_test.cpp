@@ -6,6 +6,7 @@
 // "Copy" putting the result on the clipboard as the model writes it.
 
 #include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/ui/library/behaviour_sheet.hpp"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 // version skipped, a newer one offered, and an update that fails reported
 // with the offer gone.
 
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/ui/library/pid_library_sheet.hpp"
 
 #include <gtest/gtest.h>

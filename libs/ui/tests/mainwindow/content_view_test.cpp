@@ -2,6 +2,7 @@
 // back, window requests, the sidebar's panel and the unit pane's buttons.
 
 #include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 // them; a read, whose records land in turns of their own, redraws it once
 // they are all in.
 
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 
 #include "monitor/changed_cells.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/ui/monitor/monitor_view.hpp"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 // of a unit without rows; a unit of 512 channels; and names drawn whole
 // where their cell holds them.
 
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/ui/output/dmx_sheet.hpp"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 // desktop's services (the file written, shown, or the failure reported),
 // the paper staying white on a dark desktop, and the main window's sheet.
 
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/ui/repair/repair_sheet_view.hpp"
 
 #include <gtest/gtest.h>

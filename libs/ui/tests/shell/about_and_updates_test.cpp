@@ -11,6 +11,7 @@
 
 #include "model_fixture.hpp"
 #include "updater_options.hpp"
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/ui/shell/about_panel.hpp"
 #include "veltrix/ui/shell/update_offer.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"

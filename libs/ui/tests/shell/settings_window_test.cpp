@@ -3,6 +3,7 @@
 // controls with and without a feed; "Show PID Library…" closing the window
 // before the sheet opens.
 
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/ui/shell/settings_window.hpp"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 // the selection written into the model, and the window closing with the log.
 
 #include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/ui/wirelog/wire_log_window.hpp"
 
 #include <gtest/gtest.h>

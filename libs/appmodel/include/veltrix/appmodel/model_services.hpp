@@ -11,13 +11,13 @@
 #include "veltrix/appmodel/log_sink.hpp"
 #include "veltrix/appmodel/model_clock.hpp"
 #include "veltrix/appmodel/platform_services.hpp"
-#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/appmodel/timings.hpp"
 #include "veltrix/client/services/pid_library.hpp"
 
 namespace veltrix::appmodel {
 
 class LineClientFactory;
+class Settings;
 
 // What the model is given: every way it reaches outside itself.
 struct ModelServices {

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "veltrix/appmodel/backup/backup_setting_value.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
