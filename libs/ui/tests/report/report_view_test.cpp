@@ -12,7 +12,9 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -443,6 +445,87 @@ TEST_F(ReportViewTest, TheSameInputsAgainRedrawNothingAndAChangeOnlyItsParts) {
   show(again);
   EXPECT_EQ(labels_of(view.section(ReportPart::Problems)->findChildren<QLabel*>(QStringLiteral("problem"))),
             QStringList{QStringLiteral("SENSOR_VALUE timed out")});
+}
+
+// A unit read again, its lists as they were and only its time, counters and
+// sensor values new, fills no list section again; a read that changes one
+// list fills only the sections that show it.
+TEST_F(ReportViewTest, AReadAgainFillsOnlyTheSectionsWhoseRecordsChanged) {
+  auto s = minimal_snapshot();
+  s.extras.findings = {finding(Severity::Error, "comms-errors", "3 corrupt frames")};
+  s.problems = {sentence("p", "DEVICE_LABEL timed out")};
+  s.non_printable_text = {{0x0082, std::nullopt, "", "00 FF"}};
+  s.sensors = {report_test::sensor(1, "Head", "°C", 40)};
+  findings::snapshot::StatusEntry status;
+  status.severity = Severity::Warning;
+  status.status_type = "warning";
+  status.id = 0x0001;
+  status.text = "Lamp runs hot";
+  s.status = {status};
+  findings::snapshot::QueuedEntry queued;
+  queued.pid = 0x00F0;
+  queued.name = "DMX_START_ADDRESS";
+  queued.value_hex = "00 01";
+  s.queued = {queued};
+  findings::snapshot::SubDeviceReport sub_device;
+  sub_device.number = 1;
+  sub_device.device_label = "Left head";
+  s.sub_devices = {sub_device};
+  s.self_test.supported = true;
+  s.self_test.findings = {finding(Severity::Ok, "self-test-passed", "Self-test passed")};
+  auto given = [](const findings::snapshot::DiagnosticSnapshot& snapshot) {
+    ReportInputs in = inputs_of(snapshot);
+    in.temperature = client::TemperatureUnit::Celsius;
+    return in;
+  };
+  using Change = std::function<void(findings::snapshot::DiagnosticSnapshot&)>;
+  const struct {
+    const char* what;
+    Change change;
+    std::set<ReportPart> filled;
+  } reads[] = {
+      {"as it was",
+       [](auto& again) {
+         again.taken_at_unix_ms += 60'000;
+         again.sensors[0].value = 41;
+         again.counters.device_hours = 1201;
+       },
+       {}},
+      {"a status message", [](auto& again) { again.status[0].text = "Lamp runs cool"; }, {ReportPart::Status}},
+      {"a queued change", [](auto& again) { again.queued[0].value_hex = "00 02"; }, {ReportPart::Queued}},
+      {"a sub-device", [](auto& again) { again.sub_devices[0].device_label = "Right head"; },
+       {ReportPart::SubDevices}},
+      {"a self-test", [](auto& again) { again.self_test.supported = false; }, {ReportPart::SelfTest}},
+      {"a finding",
+       [](auto& again) { again.extras.findings[0].text = "4 corrupt frames"; },
+       {ReportPart::DeviceState, ReportPart::DeviceDetails}},
+      {"an unprintable text", [](auto& again) { again.non_printable_text[0].raw_hex = "00 FE"; },
+       {ReportPart::NonPrintableText}},
+      {"a problem", [](auto& again) { again.problems[0] = sentence("p", "SENSOR_VALUE timed out"); },
+       {ReportPart::Problems}},
+  };
+  const std::vector<ReportPart> lists = {ReportPart::DeviceState, ReportPart::Status,       ReportPart::Queued,
+                                         ReportPart::SubDevices,  ReportPart::SelfTest,     ReportPart::DeviceDetails,
+                                         ReportPart::NonPrintableText, ReportPart::Problems};
+  for (const auto& read : reads) {
+    SCOPED_TRACE(read.what);
+    show(given(s));
+    std::map<ReportPart, QPointer<QWidget>> bodies;
+    for (ReportPart part : lists) {
+      ASSERT_TRUE(view.section(part)->isVisibleTo(&view)) << static_cast<int>(part);
+      QLayoutItem* first = view.section(part)->content()->itemAt(0);
+      ASSERT_TRUE(first && first->widget()) << static_cast<int>(part);
+      bodies[part] = first->widget();
+    }
+    const int fills = view.section_fills();
+    auto again = s;
+    read.change(again);
+    show(given(again));
+    EXPECT_EQ(view.section_fills() - fills, static_cast<int>(read.filled.size()));
+    for (ReportPart part : lists)
+      EXPECT_EQ(bodies[part].isNull(), read.filled.contains(part)) << static_cast<int>(part);
+    EXPECT_EQ(view.inputs()->snapshot->taken_at_unix_ms, again.taken_at_unix_ms);
+  }
 }
 
 // The sensor rows set again as they are: no reset, and the name column keeps
