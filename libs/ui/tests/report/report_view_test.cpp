@@ -153,6 +153,71 @@ TEST_F(ReportViewTest, TheFactsTakeTwoColumnsWhereFourDoNotFit) {
   EXPECT_EQ(top_of("Label"), top_of("Category"));
 }
 
+// A read again with new values in the same facts (its time, a counter)
+// writes them into the header's cells; new notes build the grid anew. Either
+// way the cells say what a header given those inputs at once says.
+TEST_F(ReportViewTest, NewValuesInTheSameFactsAreWrittenIntoTheHeadersCells) {
+  auto cells_of = [](const ReportView& report) {
+    std::vector<QStringList> cells;
+    for (const FieldCell* cell : report.header()->findChildren<FieldCell*>()) {
+      QStringList texts{cell->objectName(), cell->label(), cell->value(), cell->accessibleName()};
+      for (const QLabel* line : cell->findChildren<QLabel*>()) texts << line->toolTip();
+      cells.push_back(texts);
+    }
+    return cells;
+  };
+  auto s = minimal_snapshot();
+  s.counters.device_hours = 1204;
+  show(inputs_of(s));
+  using Snapshot = findings::snapshot::DiagnosticSnapshot;
+  const struct {
+    const char* what;
+    std::function<void(Snapshot&, ReportInputs&)> change;
+    bool built;
+  } reads[] = {
+      {"a new time and counter",
+       [](Snapshot& again, ReportInputs&) {
+         again.taken_at_unix_ms += 3'600'000;
+         again.counters.device_hours = 1205;
+         again.counters.power_cycles = 12;
+       },
+       false},
+      {"a new label", [](Snapshot& again, ReportInputs&) { again.identity.info.model_id = 0x0102; }, false},
+      {"the status unread",
+       [](Snapshot& again, ReportInputs&) {
+         again.status_unread = findings::snapshot::StatusUnread{sentence("status-unread", "No status read"),
+                                                                sentence("rollup-without-status", "Rated without status")};
+       },
+       true},
+      {"a lifetime note",
+       [](Snapshot&, ReportInputs& in) {
+         in.quirks.lifetime.emplace();
+         in.quirks.lifetime->notes = {finding(Severity::Ok, "hours-reset", "Hours reset at service")};
+       },
+       true},
+      {"back as it was", [](Snapshot&, ReportInputs&) {}, true},
+  };
+  for (const auto& read : reads) {
+    SCOPED_TRACE(read.what);
+    const int builds = view.header()->fact_builds();
+    QPointer<FieldCell> cell = view.header()->findChild<FieldCell*>();
+    auto again = s;
+    ReportInputs in = inputs_of(again);
+    read.change(again, in);
+    in.snapshot = std::make_shared<const Snapshot>(again);
+    show(in);
+    EXPECT_EQ(view.header()->fact_builds() - builds, read.built ? 1 : 0);
+    EXPECT_EQ(cell.isNull(), read.built);
+    ReportView fresh([](const QString&) {});
+    fresh.resize(900, 700);
+    fresh.show();
+    fresh.set_inputs(in);
+    QApplication::processEvents();
+    EXPECT_EQ(cells_of(view), cells_of(fresh));
+    EXPECT_EQ(view.header()->fact_columns(), fresh.header()->fact_columns());
+  }
+}
+
 // The header is told its room once per turn of the event loop, however
 // often the view resized in it (a window dragged narrower, the inputs
 // given meanwhile, a scroll bar coming as the page grows past the view),
@@ -412,7 +477,8 @@ TEST_F(ReportViewTest, TheSameInputsAgainRedrawNothingAndAChangeOnlyItsParts) {
   ReportInputs identifying = given(10);
   identifying.is_identifying = true;
   show(identifying);
-  EXPECT_TRUE(header_cell.isNull());
+  EXPECT_EQ(view.header()->identify_button()->text(), QStringLiteral("Stop Identify"));
+  EXPECT_FALSE(header_cell.isNull());  // its facts are as they were
   EXPECT_EQ(view.section_fills(), fills);
   EXPECT_EQ(sensor_resets.count(), 0);
   EXPECT_EQ(view.config()->rebuilds(), config_builds);
