@@ -291,6 +291,9 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
   // The rows follow the model once per turn, after every change of that turn
   // has landed: a read sets several fields in turn.
   rows_later_ = new RefreshLater(this, [this] { rebuild_rows(); });
+  // The panel round the list (status, bars, work row) follows the model once
+  // per turn too: a read or a discovery says several of its changes in turn.
+  panel_later_ = new RefreshLater(this, [this] { refresh(); });
   connect(rig_bar_, &RigFilterBar::filter_changed, this, [this] {
     rows_->set_rig_filter(rig_bar_->filter());
     rows_later_->now();
@@ -321,26 +324,26 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
           &RefreshLater::ask);
   for (auto signal : {&M::connection_changed, &M::busy_changed, &M::universes_changed,
                       &M::rig_connection_changed, &M::fixtures_changed})
-    connect(&model_, signal, this, &SidebarView::refresh);
-  connect(&model_.output_model(), &appmodel::OutputModel::walk_changed, this, &SidebarView::refresh);
+    connect(&model_, signal, panel_later_, &RefreshLater::ask);
+  connect(&model_.output_model(), &appmodel::OutputModel::walk_changed, panel_later_, &RefreshLater::ask);
   for (auto signal : {&appmodel::OutputFacts::unlabelled_lit_changed, &appmodel::OutputFacts::identifying_changed})
-    connect(&model_.output_facts(), signal, this, &SidebarView::refresh);
-  connect(&model_.agent_model(), &appmodel::AgentModel::agent_driving_changed, this,
-          &SidebarView::refresh);
+    connect(&model_.output_facts(), signal, panel_later_, &RefreshLater::ask);
+  connect(&model_.agent_model(), &appmodel::AgentModel::agent_driving_changed, panel_later_,
+          &RefreshLater::ask);
   for (auto signal :
        {&appmodel::ReadingModel::discovering_changed, &appmodel::ReadingModel::searched_at_changed,
         &appmodel::ReadingModel::unresolved_changed})
-    connect(&model_.reading_model(), signal, this, &SidebarView::refresh);
+    connect(&model_.reading_model(), signal, panel_later_, &RefreshLater::ask);
   for (auto signal : {&appmodel::Readings::scanning_changed, &appmodel::Readings::reading_changed})
-    connect(&model_.readings(), signal, this, &SidebarView::refresh);
-  connect(&model_.rig_model(), &appmodel::RigModel::sheet_read_changed, this,
-          &SidebarView::refresh);
-  connect(&model_.connect_model(), &appmodel::ConnectModel::reconnected_at_changed, this,
-          &SidebarView::refresh);
+    connect(&model_.readings(), signal, panel_later_, &RefreshLater::ask);
+  connect(&model_.rig_model(), &appmodel::RigModel::sheet_read_changed, panel_later_,
+          &RefreshLater::ask);
+  connect(&model_.connect_model(), &appmodel::ConnectModel::reconnected_at_changed, panel_later_,
+          &RefreshLater::ask);
   for (auto signal : {&appmodel::BackupModel::scheduled_backup_running_changed,
                       &appmodel::BackupModel::backup_from_menu_changed,
                       &appmodel::BackupModel::backup_last_result_changed})
-    connect(&model_.backup_model(), signal, this, &SidebarView::refresh);
+    connect(&model_.backup_model(), signal, panel_later_, &RefreshLater::ask);
   for (auto signal : {&M::selected_uid_changed, &M::shows_line_changed, &M::selected_universe_changed})
     connect(&model_, signal, this, &SidebarView::follow_selection);
   rows_later_->now();
@@ -371,6 +374,7 @@ void SidebarView::rebuild_rows() {
 
 void SidebarView::flush_rows() {
   if (rows_later_->pending()) rows_later_->now();
+  if (panel_later_->pending()) panel_later_->now();
 }
 
 void SidebarView::apply_expansion() {
@@ -443,6 +447,7 @@ void SidebarView::selection_changed() {
 }
 
 void SidebarView::refresh() {
+  ++refreshes_;
   const appmodel::Connection& connection = model_.connection();
   rig_bar_->setVisible(model_.rig_connection() != nullptr);
   empty_->setVisible(shows_empty_state(connection, model_.fixtures().size(),
@@ -473,17 +478,22 @@ void SidebarView::refresh() {
       status_dot_->setProperty("dot", QStringLiteral("secondary"));
       break;
   }
-  QPixmap circle(8 * devicePixelRatioF(), 8 * devicePixelRatioF());
-  circle.setDevicePixelRatio(devicePixelRatioF());
-  circle.fill(Qt::transparent);
-  {
-    QPainter painter(&circle);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(dot);
-    painter.drawEllipse(QRectF(0, 0, 8, 8));
+  // The dot is drawn again only in another colour or at another pixel ratio.
+  if (dot != status_dot_colour_ || devicePixelRatioF() != status_dot_ratio_) {
+    status_dot_colour_ = dot;
+    status_dot_ratio_ = devicePixelRatioF();
+    QPixmap circle(8 * devicePixelRatioF(), 8 * devicePixelRatioF());
+    circle.setDevicePixelRatio(devicePixelRatioF());
+    circle.fill(Qt::transparent);
+    {
+      QPainter painter(&circle);
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(dot);
+      painter.drawEllipse(QRectF(0, 0, 8, 8));
+    }
+    status_dot_->setPixmap(circle);
   }
-  status_dot_->setPixmap(circle);
   const QString status = status_text(connection, model_.connect_model().reconnected_at(),
                                      model_.reading_model().searched_at());
   status_label_->setText(status);

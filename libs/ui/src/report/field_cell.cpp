@@ -23,4 +23,9 @@ FieldCell::FieldCell(const QString& label, const CellText& value, QWidget* paren
   setAccessibleName(label + QStringLiteral(", ") + value.spoken());
 }
 
+void FieldCell::set_value(const CellText& value) {
+  value_->setText(value.text);
+  setAccessibleName(label_->text() + QStringLiteral(", ") + value.spoken());
+}
+
 }  // namespace veltrix::ui

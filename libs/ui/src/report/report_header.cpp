@@ -142,9 +142,99 @@ void ReportHeader::set_inputs(const ReportInputs& inputs) {
   arrange(width());
 }
 
+// The facts' cells in their order: identity, counters, then lamp to taken.
+std::vector<ReportHeader::FactCellText> ReportHeader::fact_cells(const ReportInputs& inputs) {
+  const auto& s = *inputs.snapshot;
+  const auto& quirks = inputs.quirks;
+  std::vector<FactCellText> cells;
+  cells.push_back({tr("Label"), field_value(shown_text(s.identity.device_label))});
+  cells.push_back({tr("Software"), field_value(shown_text(s.identity.software_version_label))});
+  cells.push_back({tr("Model ID"), {hex4(s.identity.info.model_id)}});
+  cells.push_back({tr("Category"), {category_text(s)}});
+  const std::string locale = user_locale_tag();
+  struct Counter {
+    const char* label;
+    const char* key;
+    std::optional<std::uint32_t> value;
+    bool hours;
+  };
+  const Counter counters[] = {
+      {QT_TRANSLATE_NOOP("veltrix::ui::ReportHeader", "Device hours"), "device_hours",
+       s.counters.device_hours, true},
+      {QT_TRANSLATE_NOOP("veltrix::ui::ReportHeader", "Lamp hours"), "lamp_hours",
+       s.counters.lamp_hours, true},
+      {QT_TRANSLATE_NOOP("veltrix::ui::ReportHeader", "Lamp strikes"), "lamp_strikes",
+       s.counters.lamp_strikes, false},
+      {QT_TRANSLATE_NOOP("veltrix::ui::ReportHeader", "Power cycles"), "power_cycles",
+       s.counters.power_cycles, false},
+  };
+  for (const Counter& counter : counters) {
+    const CounterLine line =
+        counter_line(counter.key, counter.value, counter.hours, s.counters, quirks, locale);
+    cells.push_back({tr(counter.label), line.value, line.tooltip.value_or(QString()),
+                     QString::fromLatin1(counter.key)});
+  }
+  CellText lamp = field_value(std::optional<std::string>());
+  if (s.counters.lamp_state)
+    lamp = field_value(std::optional<std::string>(s.counters.lamp_state->text()));
+  else if (client::is_unlisted(s.counters, "lamp_state"))
+    lamp = not_listed_value();
+  cells.push_back({tr("Lamp"), lamp, {}, QStringLiteral("lamp_state")});
+  cells.push_back({tr("Sub-devices"), {QString::number(s.identity.info.sub_device_count)}});
+  cells.push_back({tr("RDM"), {rdm_version(s.identity.info.protocol_version)}});
+  cells.push_back({tr("Taken"), {taken_text(s.taken_at_unix_ms, locale)}});
+  return cells;
+}
+
+// Every text of the notes across the grid, each note's lines in order.
+QStringList ReportHeader::fact_notes(const ReportInputs& inputs) {
+  const auto& s = *inputs.snapshot;
+  const auto& quirks = inputs.quirks;
+  QStringList notes;
+  if (quirks.identity) {
+    notes << QStringLiteral("identity");
+    if (quirks.identity->model_file) {
+      notes << QString::fromStdString(*quirks.identity->model_file);
+      if (const auto help = client::model_file_note(*quirks.identity))
+        notes << QString::fromStdString(help->text());
+    }
+    for (const auto& further : client::further_notes(*quirks.identity))
+      notes << QString::fromStdString(further.text());
+  }
+  if (s.status_unread) notes << QStringLiteral("unread") << QString::fromStdString(s.status_unread->rollup.text());
+  if (quirks.lifetime && !quirks.lifetime->notes.empty()) {
+    notes << QStringLiteral("lifetime");
+    for (const auto& note : quirks.lifetime->notes) notes << QString::fromStdString(note.text);
+  }
+  return notes;
+}
+
 void ReportHeader::fill_facts(const ReportInputs& inputs) {
+  std::vector<FactCellText> cells = fact_cells(inputs);
+  QStringList notes = fact_notes(inputs);
+  // The same notes and the same cells, a value or two new (a read again: its
+  // time, a counter): those values are written into the cells in place.
+  auto same_cell = [](const FactCellText& a, const FactCellText& b) {
+    return a.label == b.label && a.value.secondary == b.value.secondary && a.name == b.name;
+  };
+  if (!fact_cells_.empty() && notes == fact_notes_ && cells.size() == fact_cells_.size() &&
+      std::equal(cells.begin(), cells.end(), fact_cells_.begin(), same_cell)) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      const FactCellText& now = cells[i];
+      const FactCellText& was = fact_cells_[i];
+      if (now.value.text == was.value.text && now.value.accessible == was.value.accessible &&
+          now.tooltip == was.tooltip)
+        continue;
+      cell_widgets_[i]->set_value(now.value);
+      cell_widgets_[i]->set_value_tooltip(now.tooltip);
+    }
+    fact_cells_ = std::move(cells);
+    return;
+  }
+  ++fact_builds_;
   clear_layout(facts_);
   fact_parts_.clear();
+  cell_widgets_.clear();
   fact_columns_ = kColumns;
   const auto& s = *inputs.snapshot;
   const auto& quirks = inputs.quirks;
@@ -180,67 +270,39 @@ void ReportHeader::fill_facts(const ReportInputs& inputs) {
     facts_->addWidget(rests, row++, 0, 1, kColumns, Qt::AlignTrailing);
     fact_parts_.push_back({rests, true, Qt::AlignTrailing});
   }
-  auto add_cell = [&](int r, int c, const QString& label, const CellText& value) {
-    auto* cell = new FieldCell(label, value, host);
-    facts_->addWidget(cell, r, c, Qt::AlignLeading | Qt::AlignTop);
-    fact_parts_.push_back({cell, false, Qt::AlignLeading | Qt::AlignTop});
-    return cell;
+  std::size_t next = 0;
+  auto add_row = [&] {
+    for (int c = 0; c < kColumns; ++c) {
+      const FactCellText& text = cells[next++];
+      auto* cell = new FieldCell(text.label, text.value, host);
+      if (!text.name.isEmpty()) cell->setObjectName(text.name);
+      if (!text.tooltip.isEmpty()) cell->set_value_tooltip(text.tooltip);
+      facts_->addWidget(cell, row, c, Qt::AlignLeading | Qt::AlignTop);
+      fact_parts_.push_back({cell, false, Qt::AlignLeading | Qt::AlignTop});
+      cell_widgets_.push_back(cell);
+    }
+    ++row;
   };
-  add_cell(row, 0, tr("Label"), field_value(shown_text(s.identity.device_label)));
-  add_cell(row, 1, tr("Software"), field_value(shown_text(s.identity.software_version_label)));
-  add_cell(row, 2, tr("Model ID"), {hex4(s.identity.info.model_id)});
-  add_cell(row, 3, tr("Category"), {category_text(s)});
-  ++row;
-  const std::string locale = user_locale_tag();
-  struct Counter {
-    const char* label;
-    const char* key;
-    std::optional<std::uint32_t> value;
-    bool hours;
-  };
-  const Counter counters[] = {
-      {QT_TRANSLATE_NOOP("veltrix::ui::ReportHeader", "Device hours"), "device_hours",
-       s.counters.device_hours, true},
-      {QT_TRANSLATE_NOOP("veltrix::ui::ReportHeader", "Lamp hours"), "lamp_hours",
-       s.counters.lamp_hours, true},
-      {QT_TRANSLATE_NOOP("veltrix::ui::ReportHeader", "Lamp strikes"), "lamp_strikes",
-       s.counters.lamp_strikes, false},
-      {QT_TRANSLATE_NOOP("veltrix::ui::ReportHeader", "Power cycles"), "power_cycles",
-       s.counters.power_cycles, false},
-  };
-  for (int c = 0; c < kColumns; ++c) {
-    const Counter& counter = counters[c];
-    const CounterLine line =
-        counter_line(counter.key, counter.value, counter.hours, s.counters, quirks, locale);
-    FieldCell* cell = add_cell(row, c, tr(counter.label), line.value);
-    cell->setObjectName(QString::fromLatin1(counter.key));
-    if (line.tooltip) cell->set_value_tooltip(*line.tooltip);
-  }
-  ++row;
+  add_row();
+  add_row();
   if (quirks.lifetime && !quirks.lifetime->notes.empty()) {
-    auto* notes = new QWidget(host);
-    notes->setObjectName(QStringLiteral("lifetimeNotes"));
-    notes->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto* lines = new QVBoxLayout(notes);
+    auto* lifetime = new QWidget(host);
+    lifetime->setObjectName(QStringLiteral("lifetimeNotes"));
+    lifetime->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* lines = new QVBoxLayout(lifetime);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(2);
     for (const auto& note : quirks.lifetime->notes)
       lines->addWidget(full_width_note(QString::fromStdString(note.text),
-                                       ScaledFont{TextStyle::Caption}, notes, true));
-    facts_->addWidget(notes, row++, 0, 1, kColumns);
-    fact_parts_.push_back({notes, true, {}});
+                                       ScaledFont{TextStyle::Caption}, lifetime, true));
+    facts_->addWidget(lifetime, row++, 0, 1, kColumns);
+    fact_parts_.push_back({lifetime, true, {}});
   }
-  CellText lamp = field_value(std::optional<std::string>());
-  if (s.counters.lamp_state)
-    lamp = field_value(std::optional<std::string>(s.counters.lamp_state->text()));
-  else if (client::is_unlisted(s.counters, "lamp_state"))
-    lamp = not_listed_value();
-  add_cell(row, 0, tr("Lamp"), lamp)->setObjectName(QStringLiteral("lamp_state"));
-  add_cell(row, 1, tr("Sub-devices"), {QString::number(s.identity.info.sub_device_count)});
-  add_cell(row, 2, tr("RDM"), {rdm_version(s.identity.info.protocol_version)});
-  add_cell(row, 3, tr("Taken"), {taken_text(s.taken_at_unix_ms, locale)});
+  add_row();
   for (int c = 0; c < kColumns; ++c) facts_->setColumnStretch(c, 0);
   facts_->setColumnStretch(kColumns, 1);
+  fact_cells_ = std::move(cells);
+  fact_notes_ = std::move(notes);
 }
 
 // The width the facts take in `columns` columns: each column as wide as its

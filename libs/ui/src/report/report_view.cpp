@@ -214,8 +214,12 @@ void ReportView::set_inputs(ReportInputs inputs) {
                            report_same_presence(before->on_toggle_symptom, in->on_toggle_symptom) &&
                            report_same_presence(before->on_clear_complaint, in->on_clear_complaint);
   const bool same_complaint = settled && same_temperature && before->complaint == in->complaint;
-  const bool same_lists =
-      same_snapshot && same_quirks && same_temperature && before->platform == in->platform;
+  // A section rests on its own records only: a unit read again as it was
+  // (a new time, new sensor values) leaves the lists it shows as they were.
+  auto same_records = [&](const auto member) {
+    return settled && (same_snapshot || (*before->snapshot).*member == (*in->snapshot).*member);
+  };
+  using findings::snapshot::DiagnosticSnapshot;
   // Another unit's report is drawn top first, a part per turn, where the
   // owner asks for it; a report of the same unit is drawn again at once.
   const bool another_unit = !before || !before->snapshot || before->snapshot->uid != in->snapshot->uid;
@@ -255,7 +259,7 @@ void ReportView::set_inputs(ReportInputs inputs) {
   const auto help = open_help_;
   refill(ReportPart::Complaint, same_complaint,
          [help](QVBoxLayout* content, const ReportInputs& i) { fill_complaint_section(content, i, help); });
-  refill(ReportPart::DeviceState, same_snapshot && same_quirks,
+  refill(ReportPart::DeviceState, same_records(&DiagnosticSnapshot::extras) && same_quirks,
          [help](QVBoxLayout* content, const ReportInputs& i) { fill_device_state(content, i, help); });
   give(ReportPart::Sensors, [this, in] {
     const auto& sensors = in->snapshot->sensors;
@@ -264,24 +268,27 @@ void ReportView::set_inputs(ReportInputs inputs) {
     sensor_table_->set_readings(sensors, SensorLocale::user(in->temperature));
   });
   give(ReportPart::Config, [this, in] { config_->set_inputs(*in); });
-  refill(ReportPart::Status, same_lists,
+  refill(ReportPart::Status,
+         same_records(&DiagnosticSnapshot::status) && same_records(&DiagnosticSnapshot::status_unread) &&
+             same_temperature,
          [](QVBoxLayout* content, const ReportInputs& i) { fill_status_section(content, i); });
-  refill(ReportPart::Queued, same_lists,
+  refill(ReportPart::Queued, same_records(&DiagnosticSnapshot::queued),
          [](QVBoxLayout* content, const ReportInputs& i) { fill_queued_section(content, i); });
-  refill(ReportPart::SubDevices, same_lists,
+  refill(ReportPart::SubDevices, same_records(&DiagnosticSnapshot::sub_devices) && same_temperature,
          [help](QVBoxLayout* content, const ReportInputs& i) { fill_sub_devices(content, i, help); });
-  refill(ReportPart::SelfTest, same_lists, [help](QVBoxLayout* content, const ReportInputs& i) {
+  refill(ReportPart::SelfTest, same_records(&DiagnosticSnapshot::self_test), [help](QVBoxLayout* content, const ReportInputs& i) {
     fill_self_test(content, i.snapshot->self_test, help);
   });
-  refill(ReportPart::DeviceDetails, same_lists, [](QVBoxLayout* content, const ReportInputs& i) {
+  refill(ReportPart::DeviceDetails,
+         same_records(&DiagnosticSnapshot::extras) && settled && before->platform == in->platform, [](QVBoxLayout* content, const ReportInputs& i) {
     fill_device_details(content, i.snapshot->extras, [platform = i.platform](const QUrl& address) {
       if (platform) platform->open_url(address);
     });
   });
   give(ReportPart::Parameters, [this, in] { parameters_->set_inputs(*in); });
-  refill(ReportPart::NonPrintableText, same_lists,
+  refill(ReportPart::NonPrintableText, same_records(&DiagnosticSnapshot::non_printable_text),
          [](QVBoxLayout* content, const ReportInputs& i) { fill_non_printable_text(content, i); });
-  refill(ReportPart::Problems, same_lists,
+  refill(ReportPart::Problems, same_records(&DiagnosticSnapshot::problems),
          [](QVBoxLayout* content, const ReportInputs& i) { fill_problems(content, i); });
 
   // A part shows once it is drawn for these inputs: while another unit's

@@ -238,14 +238,18 @@ TEST_F(ContentViewTest, EmptyStatePanelOnAnIdleConnectedEmptyLine) {
   auto* panel = find_named<EmptyState>(view.get(), QStringLiteral("noFixtures"));
   ASSERT_NE(panel, nullptr);
   EXPECT_FALSE(panel->isVisible());
+  // The fixture list's panel follows the model in the turn after each change.
   model.set_connection(Connection::connected("Simulator"));
+  QCoreApplication::processEvents();
   EXPECT_TRUE(panel->isVisible());
   EXPECT_EQ(panel->title(), QStringLiteral("No fixtures found"));
   EXPECT_EQ(panel->description(), QStringLiteral("Check the DMX line and rediscover."));
   model.set_busy(true);
+  QCoreApplication::processEvents();
   EXPECT_FALSE(panel->isVisible());
   model.set_busy(false);
   model.set_fixtures({unit("7FF1:00000001")});
+  QCoreApplication::processEvents();
   EXPECT_FALSE(panel->isVisible());
   auto* placeholder = find_named<EmptyState>(view.get(), QStringLiteral("detailPlaceholder"));
   EXPECT_EQ(placeholder->title(), QStringLiteral("Select a fixture"));

@@ -24,6 +24,7 @@
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
@@ -420,6 +421,40 @@ TEST_F(SidebarViewTest, ALookIsWorkedOutOncePerChangeAndOnlyItsRowIsLaidOutAgain
 
 namespace veltrix::ui {
 namespace sidebar_view_test {
+
+// A read starting sets several of the panel's fields in one turn: the panel
+// round the list follows them once, after the turn, with all of them.
+TEST_F(SidebarViewTest, ThePanelFollowsTheModelOncePerTurn) {
+  SidebarView* sidebar = view->sidebar();
+  QCoreApplication::processEvents();
+  auto* status = sidebar->findChild<QLabel*>(QStringLiteral("statusLabel"));
+  auto* stop = sidebar->findChild<QPushButton*>(QStringLiteral("stopReading"));
+  ASSERT_NE(status, nullptr);
+  ASSERT_NE(stop, nullptr);
+  const int before = sidebar->refreshes();
+  model.set_busy(true);
+  model.readings().set_scanning(true);
+  model.readings().set_reading({a});
+  model.set_connection(Connection::connected("Simulator · bench two"));
+  model.output_model().set_unlabelled_lit({a});
+  model.output_model().set_identifying({a});
+  EXPECT_EQ(sidebar->refreshes(), before) << "not before the turn ends";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(sidebar->refreshes() - before, 1);
+  EXPECT_TRUE(status->text().startsWith(QStringLiteral("Simulator · bench two"))) << status->text().toStdString();
+  EXPECT_TRUE(stop->isVisibleTo(view.get()));
+  EXPECT_TRUE(sidebar->findChild<QWidget*>(QStringLiteral("unlabelledBar"))->isVisibleTo(view.get()));
+  // Nothing more is asked: nothing more is done.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(sidebar->refreshes() - before, 1);
+  // The read ends: the stop goes in the turn after.
+  model.readings().set_reading({});
+  model.readings().set_scanning(false);
+  model.set_busy(false);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(sidebar->refreshes() - before, 2);
+  EXPECT_FALSE(stop->isVisibleTo(view.get()));
+}
 
 TEST_F(SidebarViewTest, TheBackupLineConfirmsABackupAndOpensTheBackupsTabOnTrouble) {
   using Result = appmodel::ScheduledBackupResult;

@@ -54,7 +54,9 @@ TEST(UnitPane, RecordsSetInOneTurnRedrawTheReportOnce) {
   pane.set_uid(uid);
   ASSERT_EQ(pane.body(), UnitBody::Report);
   ReportView* report = pane.report_view();
-  QApplication::processEvents();
+  // The report drawn whole (another unit's is drawn a part per turn).
+  for (int turn = 0; turn < 100 && report->drawing(); ++turn) QApplication::processEvents();
+  ASSERT_FALSE(report->drawing());
 
   // A read lands: the snapshot, the model's quirks and the identify state, in turn.
   const int fills = report->section_fills();
@@ -71,11 +73,14 @@ TEST(UnitPane, RecordsSetInOneTurnRedrawTheReportOnce) {
   EXPECT_EQ(report->section_fills(), fills);
   EXPECT_EQ(report->inputs()->snapshot->taken_at_unix_ms, s.taken_at_unix_ms);
   QApplication::processEvents();
-  // Once drawn: each shown section filled once, with every record.
+  // Once drawn: each section whose records changed filled once, with every
+  // record (the quirks' device state and the problems; the rest rest on
+  // records the read left as they were).
   const std::vector<ReportPart> shown = report->shown_parts();
   const auto boxed = std::count_if(shown.begin(), shown.end(), [&](ReportPart part) {
-    return report->section(part) != nullptr && part != ReportPart::Sensors && part != ReportPart::Config;
+    return part == ReportPart::DeviceState || part == ReportPart::Problems;
   });
+  ASSERT_EQ(boxed, 2);
   EXPECT_EQ(report->section_fills() - fills, boxed);
   EXPECT_EQ(report->inputs()->snapshot->taken_at_unix_ms, later.taken_at_unix_ms);
   EXPECT_EQ(report->inputs()->quirks, quirks);

@@ -12,7 +12,9 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -149,6 +151,71 @@ TEST_F(ReportViewTest, TheFactsTakeTwoColumnsWhereFourDoNotFit) {
   QApplication::processEvents();
   EXPECT_EQ(header->fact_columns(), 4);
   EXPECT_EQ(top_of("Label"), top_of("Category"));
+}
+
+// A read again with new values in the same facts (its time, a counter)
+// writes them into the header's cells; new notes build the grid anew. Either
+// way the cells say what a header given those inputs at once says.
+TEST_F(ReportViewTest, NewValuesInTheSameFactsAreWrittenIntoTheHeadersCells) {
+  auto cells_of = [](const ReportView& report) {
+    std::vector<QStringList> cells;
+    for (const FieldCell* cell : report.header()->findChildren<FieldCell*>()) {
+      QStringList texts{cell->objectName(), cell->label(), cell->value(), cell->accessibleName()};
+      for (const QLabel* line : cell->findChildren<QLabel*>()) texts << line->toolTip();
+      cells.push_back(texts);
+    }
+    return cells;
+  };
+  auto s = minimal_snapshot();
+  s.counters.device_hours = 1204;
+  show(inputs_of(s));
+  using Snapshot = findings::snapshot::DiagnosticSnapshot;
+  const struct {
+    const char* what;
+    std::function<void(Snapshot&, ReportInputs&)> change;
+    bool built;
+  } reads[] = {
+      {"a new time and counter",
+       [](Snapshot& again, ReportInputs&) {
+         again.taken_at_unix_ms += 3'600'000;
+         again.counters.device_hours = 1205;
+         again.counters.power_cycles = 12;
+       },
+       false},
+      {"a new label", [](Snapshot& again, ReportInputs&) { again.identity.info.model_id = 0x0102; }, false},
+      {"the status unread",
+       [](Snapshot& again, ReportInputs&) {
+         again.status_unread = findings::snapshot::StatusUnread{sentence("status-unread", "No status read"),
+                                                                sentence("rollup-without-status", "Rated without status")};
+       },
+       true},
+      {"a lifetime note",
+       [](Snapshot&, ReportInputs& in) {
+         in.quirks.lifetime.emplace();
+         in.quirks.lifetime->notes = {finding(Severity::Ok, "hours-reset", "Hours reset at service")};
+       },
+       true},
+      {"back as it was", [](Snapshot&, ReportInputs&) {}, true},
+  };
+  for (const auto& read : reads) {
+    SCOPED_TRACE(read.what);
+    const int builds = view.header()->fact_builds();
+    QPointer<FieldCell> cell = view.header()->findChild<FieldCell*>();
+    auto again = s;
+    ReportInputs in = inputs_of(again);
+    read.change(again, in);
+    in.snapshot = std::make_shared<const Snapshot>(again);
+    show(in);
+    EXPECT_EQ(view.header()->fact_builds() - builds, read.built ? 1 : 0);
+    EXPECT_EQ(cell.isNull(), read.built);
+    ReportView fresh([](const QString&) {});
+    fresh.resize(900, 700);
+    fresh.show();
+    fresh.set_inputs(in);
+    QApplication::processEvents();
+    EXPECT_EQ(cells_of(view), cells_of(fresh));
+    EXPECT_EQ(view.header()->fact_columns(), fresh.header()->fact_columns());
+  }
 }
 
 // The header is told its room once per turn of the event loop, however
@@ -410,7 +477,8 @@ TEST_F(ReportViewTest, TheSameInputsAgainRedrawNothingAndAChangeOnlyItsParts) {
   ReportInputs identifying = given(10);
   identifying.is_identifying = true;
   show(identifying);
-  EXPECT_TRUE(header_cell.isNull());
+  EXPECT_EQ(view.header()->identify_button()->text(), QStringLiteral("Stop Identify"));
+  EXPECT_FALSE(header_cell.isNull());  // its facts are as they were
   EXPECT_EQ(view.section_fills(), fills);
   EXPECT_EQ(sensor_resets.count(), 0);
   EXPECT_EQ(view.config()->rebuilds(), config_builds);
@@ -443,6 +511,87 @@ TEST_F(ReportViewTest, TheSameInputsAgainRedrawNothingAndAChangeOnlyItsParts) {
   show(again);
   EXPECT_EQ(labels_of(view.section(ReportPart::Problems)->findChildren<QLabel*>(QStringLiteral("problem"))),
             QStringList{QStringLiteral("SENSOR_VALUE timed out")});
+}
+
+// A unit read again, its lists as they were and only its time, counters and
+// sensor values new, fills no list section again; a read that changes one
+// list fills only the sections that show it.
+TEST_F(ReportViewTest, AReadAgainFillsOnlyTheSectionsWhoseRecordsChanged) {
+  auto s = minimal_snapshot();
+  s.extras.findings = {finding(Severity::Error, "comms-errors", "3 corrupt frames")};
+  s.problems = {sentence("p", "DEVICE_LABEL timed out")};
+  s.non_printable_text = {{0x0082, std::nullopt, "", "00 FF"}};
+  s.sensors = {report_test::sensor(1, "Head", "°C", 40)};
+  findings::snapshot::StatusEntry status;
+  status.severity = Severity::Warning;
+  status.status_type = "warning";
+  status.id = 0x0001;
+  status.text = "Lamp runs hot";
+  s.status = {status};
+  findings::snapshot::QueuedEntry queued;
+  queued.pid = 0x00F0;
+  queued.name = "DMX_START_ADDRESS";
+  queued.value_hex = "00 01";
+  s.queued = {queued};
+  findings::snapshot::SubDeviceReport sub_device;
+  sub_device.number = 1;
+  sub_device.device_label = "Left head";
+  s.sub_devices = {sub_device};
+  s.self_test.supported = true;
+  s.self_test.findings = {finding(Severity::Ok, "self-test-passed", "Self-test passed")};
+  auto given = [](const findings::snapshot::DiagnosticSnapshot& snapshot) {
+    ReportInputs in = inputs_of(snapshot);
+    in.temperature = client::TemperatureUnit::Celsius;
+    return in;
+  };
+  using Change = std::function<void(findings::snapshot::DiagnosticSnapshot&)>;
+  const struct {
+    const char* what;
+    Change change;
+    std::set<ReportPart> filled;
+  } reads[] = {
+      {"as it was",
+       [](auto& again) {
+         again.taken_at_unix_ms += 60'000;
+         again.sensors[0].value = 41;
+         again.counters.device_hours = 1201;
+       },
+       {}},
+      {"a status message", [](auto& again) { again.status[0].text = "Lamp runs cool"; }, {ReportPart::Status}},
+      {"a queued change", [](auto& again) { again.queued[0].value_hex = "00 02"; }, {ReportPart::Queued}},
+      {"a sub-device", [](auto& again) { again.sub_devices[0].device_label = "Right head"; },
+       {ReportPart::SubDevices}},
+      {"a self-test", [](auto& again) { again.self_test.supported = false; }, {ReportPart::SelfTest}},
+      {"a finding",
+       [](auto& again) { again.extras.findings[0].text = "4 corrupt frames"; },
+       {ReportPart::DeviceState, ReportPart::DeviceDetails}},
+      {"an unprintable text", [](auto& again) { again.non_printable_text[0].raw_hex = "00 FE"; },
+       {ReportPart::NonPrintableText}},
+      {"a problem", [](auto& again) { again.problems[0] = sentence("p", "SENSOR_VALUE timed out"); },
+       {ReportPart::Problems}},
+  };
+  const std::vector<ReportPart> lists = {ReportPart::DeviceState, ReportPart::Status,       ReportPart::Queued,
+                                         ReportPart::SubDevices,  ReportPart::SelfTest,     ReportPart::DeviceDetails,
+                                         ReportPart::NonPrintableText, ReportPart::Problems};
+  for (const auto& read : reads) {
+    SCOPED_TRACE(read.what);
+    show(given(s));
+    std::map<ReportPart, QPointer<QWidget>> bodies;
+    for (ReportPart part : lists) {
+      ASSERT_TRUE(view.section(part)->isVisibleTo(&view)) << static_cast<int>(part);
+      QLayoutItem* first = view.section(part)->content()->itemAt(0);
+      ASSERT_TRUE(first && first->widget()) << static_cast<int>(part);
+      bodies[part] = first->widget();
+    }
+    const int fills = view.section_fills();
+    auto again = s;
+    read.change(again);
+    show(given(again));
+    EXPECT_EQ(view.section_fills() - fills, static_cast<int>(read.filled.size()));
+    for (ReportPart part : lists)
+      EXPECT_EQ(bodies[part].isNull(), read.filled.contains(part)) << static_cast<int>(part);
+    EXPECT_EQ(view.inputs()->snapshot->taken_at_unix_ms, again.taken_at_unix_ms);
+  }
 }
 
 // The sensor rows set again as they are: no reset, and the name column keeps

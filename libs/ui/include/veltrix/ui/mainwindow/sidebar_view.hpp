@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include <QtGui/QColor>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
@@ -55,8 +56,12 @@ class SidebarView final : public QWidget {
   QMenu* row_menu(const std::string& uid, QWidget* parent);
   // Opens the settings window (the backup line's trouble opens its Backups tab).
   void set_open_settings(std::function<void()> open_settings) { open_settings_ = std::move(open_settings); }
-  // Brings the rows up to the model now, when a change of this turn is still to come.
+  // Brings the rows and the panel up to the model now, when a change of this
+  // turn is still to come.
   void flush_rows();
+  // How many times the panel round the list followed the model, since it was
+  // made: once per turn however many of its fields changed in it.
+  int refreshes() const { return refreshes_; }
 
  private:
   void rebuild_rows();
@@ -75,6 +80,11 @@ class SidebarView final : public QWidget {
   QTreeView* list_;
   FixtureListModel* rows_;
   RefreshLater* rows_later_;
+  RefreshLater* panel_later_;
+  int refreshes_ = 0;
+  // The status dot's colour and pixel ratio as last drawn.
+  QColor status_dot_colour_;
+  qreal status_dot_ratio_ = 0;
   FixtureRowDelegate* delegate_;
   RigFilterBar* rig_bar_;
   RigRowDelegate* rig_delegate_;

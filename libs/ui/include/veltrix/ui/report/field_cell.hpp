@@ -22,6 +22,8 @@ class FieldCell final : public QWidget {
   QString value() const { return value_->text(); }
   // A tooltip on the value line.
   void set_value_tooltip(const QString& tooltip) { value_->setToolTip(tooltip); }
+  // Writes another value into the cell (its colour stays as made).
+  void set_value(const CellText& value);
 
  private:
   QLabel* label_;

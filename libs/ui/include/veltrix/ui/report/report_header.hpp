@@ -8,22 +8,27 @@
 // picker under "Came in for". The title bar is one row while it fits the
 // width, else the buttons move to a second row under the name; the facts
 // are four columns while they fit, else two. Updated in
-// place; keeps nothing of its own beyond the callbacks it was last given.
+// place; keeps nothing of its own beyond the callbacks it was last given and
+// the facts' texts, so new values in the same cells (a unit read again) are
+// written into the cells it has.
 // GUI thread.
 
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
+#include <QtCore/QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include "veltrix/ui/report/cell_text.hpp"
 #include "veltrix/ui/report/report_inputs.hpp"
 
 namespace veltrix::ui {
 
 class ComplaintPicker;
+class FieldCell;
 class SeverityBadge;
 
 class ReportHeader final : public QWidget {
@@ -49,11 +54,23 @@ class ReportHeader final : public QWidget {
   // The facts grid's layout (4 columns, 2 where 4 do not fit).
   QGridLayout* facts() const { return facts_; }
   int fact_columns() const { return fact_columns_; }
+  // How many times the facts grid was built anew, since it was made; a
+  // change of values only is written into its cells in place.
+  int fact_builds() const { return fact_builds_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // A fact cell's label, value, value tooltip and object name.
+  struct FactCellText {
+    QString label;
+    CellText value;
+    QString tooltip = {};
+    QString name = {};
+  };
+  static std::vector<FactCellText> fact_cells(const ReportInputs& inputs);
+  static QStringList fact_notes(const ReportInputs& inputs);
   void fill_facts(const ReportInputs& inputs);
   // Places the buttons on the name's row when it fits `width`, else under
   // it; `again` places every part even when the layout stays.
@@ -85,6 +102,11 @@ class ReportHeader final : public QWidget {
   bool narrow_ = false;
   std::vector<FactPart> fact_parts_;
   int fact_columns_ = 4;
+  // What the grid shows now: its cells' texts (with their widgets) and its notes' texts.
+  std::vector<FactCellText> fact_cells_;
+  std::vector<FieldCell*> cell_widgets_;
+  QStringList fact_notes_;
+  int fact_builds_ = 0;
   int room_ = 0;
 };
 
