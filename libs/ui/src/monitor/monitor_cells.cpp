@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "veltrix/ui/toolbox/fixed_table.hpp"
+#include "veltrix/ui/toolbox/kept_lines.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/steady_on_activation.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
@@ -35,13 +36,13 @@ QSize MonitorCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QM
                       QChar(0x1F) + QString::number(icon.width()) + QLatin1Char('x') + QString::number(icon.height()) +
                       QChar(0x1F) + QString::number(static_cast<int>(cell.decorationPosition)) + QChar(0x1F) +
                       QString::number(static_cast<int>(cell.checkState)) + QChar(0x1F) + cell.text;
-  if (auto kept = sizes_.constFind(key); kept != sizes_.constEnd()) return *kept;
+  KeptLines& kept = KeptLines::shared();
+  if (const QSize* size = kept.size(key)) return *size;
   ++size_layouts_;
-  if (sizes_.size() >= kKeptTexts) sizes_.clear();
   const QWidget* widget = cell.widget;
   QStyle* style = widget ? widget->style() : QApplication::style();
   const QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), widget);
-  sizes_.insert(key, size);
+  kept.keep_size(key, size);
   return size;
 }
 
@@ -60,10 +61,10 @@ void MonitorCellDelegate::paint_text_cell(QPainter* painter, QStyleOptionViewIte
 
   const QString key = font_key(option.font) + QChar(0x1F) + QString::number(line.width()) + QChar(0x1F) +
                       QString::number(static_cast<int>(option.textElideMode)) + QChar(0x1F) + text;
-  auto kept = texts_.constFind(key);
-  if (kept == texts_.constEnd()) {
+  KeptLines& lines = KeptLines::shared();
+  const KeptLines::Line* kept = lines.line(key);
+  if (!kept) {
     ++text_layouts_;
-    if (texts_.size() >= kKeptTexts) texts_.clear();
     const QFontMetrics metrics(option.font);
     const QString shown = metrics.horizontalAdvance(text) > line.width()
                               ? metrics.elidedText(text, option.textElideMode, line.width())
@@ -72,7 +73,7 @@ void MonitorCellDelegate::paint_text_cell(QPainter* painter, QStyleOptionViewIte
     laid.setTextFormat(Qt::PlainText);
     laid.setTextWidth(-1);
     laid.prepare(QTransform(), option.font);
-    kept = texts_.insert(key, KeptText{laid, laid.size()});
+    kept = &lines.keep_line(key, KeptLines::Line{laid, laid.size()});
   }
 
   QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
