@@ -490,12 +490,12 @@ TEST(MonitorCells, ANewTableDrawsWhatAnotherTableLaidOut) {
     cells.setItem(row, 1, new QStandardItem(QString::number(row * 13)));
     cells.setItem(row, 2, new QStandardItem(row == 2 ? "not answering" : "answering"));
   }
-  auto table = [&] {
+  auto table = [&](int name_width = 90) {
     auto view = std::make_unique<QTableView>();
     view->setModel(&cells);
     make_monitor_table(view.get());
     view->setFocusPolicy(Qt::NoFocus);  // the same picture whichever window is active
-    view->horizontalHeader()->resizeSection(0, 90);
+    view->horizontalHeader()->resizeSection(0, name_width);
     view->resize(400, 200);
     view->show();
     QCoreApplication::processEvents();
@@ -523,6 +523,22 @@ TEST(MonitorCells, ANewTableDrawsWhatAnotherTableLaidOut) {
   const int first_layouts = delegate_of(*first)->text_layouts();
   first->viewport()->grab();
   EXPECT_EQ(delegate_of(*first)->text_layouts(), first_layouts) << "and found by the other table";
+
+  // Another width of the names' column: a name that fits is drawn from its
+  // kept whole line (the first table cut every name to fit), one cut to fit
+  // is laid out for its new width; drawn as the plain delegate draws them.
+  const struct {
+    int name_width;
+    int layouts;
+  } widths[] = {{260, 0}, {70, 4}, {260, 0}, {70, 0}};
+  for (const auto& [name_width, layouts] : widths) {
+    SCOPED_TRACE(name_width);
+    auto wide = table(name_width);
+    EXPECT_EQ(delegate_of(*wide)->text_layouts(), layouts);
+    auto plain = table(name_width);
+    plain->setItemDelegate(new QStyledItemDelegate(plain.get()));
+    EXPECT_EQ(wide->viewport()->grab().toImage(), plain->viewport()->grab().toImage());
+  }
 }
 
 TEST(SensorSparklineView, TheBandShowsAndTheLineBreaksAtAGap) {

@@ -4,7 +4,8 @@
 // SparklineCellRole holds SparklineInputs), drawn by MonitorCellDelegate;
 // every other cell is drawn as usual. Secondary text comes from a cell's
 // foreground role. A cell's one line of text is laid out once for its font
-// and width and kept (QStaticText) where every monitor table finds it
+// (and for its width where it is cut to fit) and kept (QStaticText) where
+// every monitor table finds it
 // (KeptLines): the style lays it out twice on every paint, a line's tables
 // are painted again each round, and a sheet opened at the end shows the
 // names and numbers its tables showed.

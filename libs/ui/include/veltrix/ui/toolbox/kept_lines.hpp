@@ -19,6 +19,7 @@ class KeptLines {
   struct Line {
     QStaticText text;
     QSizeF size;
+    int advance = 0;  // the whole text's, in its font, where the caller needs it
   };
 
   // The store the program's delegates share.
