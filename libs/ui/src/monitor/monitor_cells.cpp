@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "veltrix/ui/toolbox/fixed_table.hpp"
+#include "veltrix/ui/toolbox/kept_lines.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/steady_on_activation.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
@@ -35,13 +36,13 @@ QSize MonitorCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QM
                       QChar(0x1F) + QString::number(icon.width()) + QLatin1Char('x') + QString::number(icon.height()) +
                       QChar(0x1F) + QString::number(static_cast<int>(cell.decorationPosition)) + QChar(0x1F) +
                       QString::number(static_cast<int>(cell.checkState)) + QChar(0x1F) + cell.text;
-  if (auto kept = sizes_.constFind(key); kept != sizes_.constEnd()) return *kept;
+  KeptLines& kept = KeptLines::shared();
+  if (const QSize* size = kept.size(key)) return *size;
   ++size_layouts_;
-  if (sizes_.size() >= kKeptTexts) sizes_.clear();
   const QWidget* widget = cell.widget;
   QStyle* style = widget ? widget->style() : QApplication::style();
   const QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), widget);
-  sizes_.insert(key, size);
+  kept.keep_size(key, size);
   return size;
 }
 
@@ -58,21 +59,27 @@ void MonitorCellDelegate::paint_text_cell(QPainter* painter, QStyleOptionViewIte
   const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
   const QRect line = room.adjusted(margin, 0, -margin, 0);
 
-  const QString key = font_key(option.font) + QChar(0x1F) + QString::number(line.width()) + QChar(0x1F) +
-                      QString::number(static_cast<int>(option.textElideMode)) + QChar(0x1F) + text;
-  auto kept = texts_.constFind(key);
-  if (kept == texts_.constEnd()) {
+  // The whole line is kept by font and text, drawn as it is at every width
+  // it fits in (another table's columns, a sheet's); a line cut to fit is
+  // kept by its width and elision too.
+  const QString whole_key = font_key(option.font) + QChar(0x1F) + text;
+  KeptLines& lines = KeptLines::shared();
+  auto lay_out = [&](const QString& key, const QString& shown, int advance) {
     ++text_layouts_;
-    if (texts_.size() >= kKeptTexts) texts_.clear();
-    const QFontMetrics metrics(option.font);
-    const QString shown = metrics.horizontalAdvance(text) > line.width()
-                              ? metrics.elidedText(text, option.textElideMode, line.width())
-                              : text;
     QStaticText laid(shown);
     laid.setTextFormat(Qt::PlainText);
     laid.setTextWidth(-1);
     laid.prepare(QTransform(), option.font);
-    kept = texts_.insert(key, KeptText{laid, laid.size()});
+    return &lines.keep_line(key, KeptLines::Line{laid, laid.size(), advance});
+  };
+  const KeptLines::Line* kept = lines.line(whole_key);
+  if (!kept) kept = lay_out(whole_key, text, QFontMetrics(option.font).horizontalAdvance(text));
+  if (kept->advance > line.width()) {
+    const QString cut_key = QString::number(line.width()) + QChar(0x1F) +
+                            QString::number(static_cast<int>(option.textElideMode)) + QChar(0x1F) + whole_key;
+    kept = lines.line(cut_key);
+    if (!kept)
+      kept = lay_out(cut_key, QFontMetrics(option.font).elidedText(text, option.textElideMode, line.width()), 0);
   }
 
   QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;

@@ -507,23 +507,56 @@ void MonitorView::refresh() {
 void MonitorView::show_summary() {
   auto unit = state();
   if (!unit || !unit->summary()) return;
-  if (summary_sheet_) summary_sheet_->close();
   auto* sheet = new SummaryView(*unit->summary(), unit, facts_.temperature_unit(), this,
                                 [temperature = facts_.temperature_unit()](const tasks::load::LoadReport& report,
                                                                           std::uint64_t since, QWidget* parent) {
                                   return new LoadReportSection(report, static_cast<std::int64_t>(since), temperature,
                                                                parent);
                                 });
-  sheet->setAttribute(Qt::WA_DeleteOnClose);
-  summary_sheet_ = sheet;
-  sheet->open();
+  open_summary_sheet(sheet);
 }
 
 void MonitorView::show_line_summary() {
   auto line = monitor_.line_monitor();
   if (!line || !line->summary()) return;
-  if (summary_sheet_) summary_sheet_->close();
-  auto* sheet = new LineSummaryView(*line->summary(), line, facts_.temperature_unit(), this);
+  open_summary_sheet(new LineSummaryView(*line->summary(), line, facts_.temperature_unit(), this));
+}
+
+namespace {
+
+// Deletes a closed sheet once the sheet opened in its place has drawn, in a
+// later turn than that first paint (the heavy part of its turn already), or
+// when the new sheet goes without drawing.
+class DeleteAfterFirstPaint final : public QObject {
+ public:
+  DeleteAfterFirstPaint(QWidget* opened, QWidget* closed) : QObject(opened), closed_(closed) {
+    opened->installEventFilter(this);
+  }
+  ~DeleteAfterFirstPaint() override {
+    if (closed_) closed_->deleteLater();
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      watched->removeEventFilter(this);
+      if (closed_) closed_->deleteLater();
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> closed_;
+};
+
+}  // namespace
+
+void MonitorView::open_summary_sheet(QDialog* sheet) {
+  // The sheet open is closed at once and deleted later.
+  if (QWidget* closed = summary_sheet_) {
+    closed->setAttribute(Qt::WA_DeleteOnClose, false);
+    closed->close();
+    new DeleteAfterFirstPaint(sheet, closed);
+  }
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   summary_sheet_ = sheet;
   sheet->open();

@@ -30,7 +30,49 @@ QString from_icu(const icu::UnicodeString& text) {
   return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
 }
 
+int formats_made = 0;
+
+// The formats of the locale last used on this thread, each made when first
+// asked and all let go when the locale changes: making one loads the
+// locale's data (a view writes a duration or a plural on every poll).
+struct LocaleFormats {
+  std::string tag;
+  std::unique_ptr<icu::MeasureFormat> wide, narrow;
+  std::unique_ptr<icu::PluralRules> plurals;
+  std::unique_ptr<icu::ListFormatter> lists[3];
+};
+
+LocaleFormats& formats() {
+  thread_local LocaleFormats kept;
+  std::string tag = current_locale_tag();
+  if (tag != kept.tag) kept = LocaleFormats{std::move(tag), {}, {}, {}, {}};
+  return kept;
+}
+
+// The format in `slot`, made by `make` when there is none (none again after
+// a failure, so the caller falls back).
+template <class Format, class Make>
+Format* kept_format(std::unique_ptr<Format>& slot, Make make) {
+  if (!slot) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<Format> made(make(status));
+    ++formats_made;
+    if (U_FAILURE(status)) made.reset();
+    slot = std::move(made);
+  }
+  return slot.get();
+}
+
+icu::MeasureFormat* measure_format(UMeasureFormatWidth width) {
+  LocaleFormats& kept = formats();
+  return kept_format(width == UMEASFMT_WIDTH_WIDE ? kept.wide : kept.narrow, [&](UErrorCode& status) {
+    return new icu::MeasureFormat(current_locale(), width, status);
+  });
+}
+
 }  // namespace
+
+int locale_formats_made() { return formats_made; }
 
 std::string current_locale_tag() {
   // A desktop with no language set (the C or POSIX locale) reads as US
@@ -42,12 +84,14 @@ std::string current_locale_tag() {
 
 QString locale_list(const QStringList& items, ListStyle style) {
   if (items.size() < 2) return items.value(0);
-  UErrorCode status = U_ZERO_ERROR;
   const UListFormatterType type = style == ListStyle::Or ? ULISTFMT_TYPE_OR : ULISTFMT_TYPE_AND;
   const UListFormatterWidth width = style == ListStyle::NarrowAnd ? ULISTFMT_WIDTH_NARROW : ULISTFMT_WIDTH_WIDE;
-  std::unique_ptr<icu::ListFormatter> formatter(
-      icu::ListFormatter::createInstance(current_locale(), type, width, status));
-  if (U_FAILURE(status) || !formatter) return items.join(QStringLiteral(", "));
+  const icu::ListFormatter* formatter =
+      kept_format(formats().lists[static_cast<int>(style)], [&](UErrorCode& status) {
+        return icu::ListFormatter::createInstance(current_locale(), type, width, status);
+      });
+  if (!formatter) return items.join(QStringLiteral(", "));
+  UErrorCode status = U_ZERO_ERROR;
   std::vector<icu::UnicodeString> parts;
   parts.reserve(static_cast<std::size_t>(items.size()));
   for (const QString& item : items) parts.push_back(to_icu(item));
@@ -64,8 +108,9 @@ QString wide_duration(double seconds) {
   const long long minutes = whole / 60 % 60;
   const long long secs = whole % 60;
 
+  const icu::MeasureFormat* format = measure_format(UMEASFMT_WIDTH_WIDE);
+  if (!format) return QString::number(whole) + QStringLiteral(" s");
   UErrorCode status = U_ZERO_ERROR;
-  icu::MeasureFormat format(current_locale(), UMEASFMT_WIDTH_WIDE, status);
   std::vector<icu::Measure> measures;
   auto add = [&](long long value, icu::MeasureUnit* unit) {
     measures.emplace_back(icu::Formattable(static_cast<int64_t>(value)), unit, status);
@@ -75,7 +120,7 @@ QString wide_duration(double seconds) {
   if (secs > 0 || measures.empty()) add(secs, icu::MeasureUnit::createSecond(status));
   icu::UnicodeString out;
   icu::FieldPosition position(icu::FieldPosition::DONT_CARE);
-  format.formatMeasures(measures.data(), static_cast<int32_t>(measures.size()), out, position, status);
+  format->formatMeasures(measures.data(), static_cast<int32_t>(measures.size()), out, position, status);
   if (U_FAILURE(status)) return QString::number(whole) + QStringLiteral(" s");
   return from_icu(out);
 }
@@ -85,8 +130,9 @@ QString short_duration(double seconds) {
   const auto whole = static_cast<long long>(std::min(rounded, 9.0e15));
   const long long parts[] = {whole / 86400, whole / 3600 % 24, whole / 60 % 60, whole % 60};
 
+  const icu::MeasureFormat* format = measure_format(UMEASFMT_WIDTH_NARROW);
+  if (!format) return QString::number(whole) + QStringLiteral("s");
   UErrorCode status = U_ZERO_ERROR;
-  icu::MeasureFormat format(current_locale(), UMEASFMT_WIDTH_NARROW, status);
   std::vector<icu::Measure> measures;
   for (int index = 0; index < 4 && measures.size() < 2; ++index) {
     if (parts[index] == 0) continue;
@@ -100,15 +146,16 @@ QString short_duration(double seconds) {
     measures.emplace_back(icu::Formattable(static_cast<int64_t>(0)), icu::MeasureUnit::createSecond(status), status);
   icu::UnicodeString out;
   icu::FieldPosition position(icu::FieldPosition::DONT_CARE);
-  format.formatMeasures(measures.data(), static_cast<int32_t>(measures.size()), out, position, status);
+  format->formatMeasures(measures.data(), static_cast<int32_t>(measures.size()), out, position, status);
   if (U_FAILURE(status)) return QString::number(whole) + QStringLiteral("s");
   return from_icu(out);
 }
 
 QString inflected(long long count, const QString& one, const QString& other) {
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::PluralRules> rules(icu::PluralRules::forLocale(current_locale(), status));
-  if (U_FAILURE(status) || !rules) return count == 1 ? one : other;
+  const icu::PluralRules* rules = kept_format(formats().plurals, [](UErrorCode& status) {
+    return icu::PluralRules::forLocale(current_locale(), status);
+  });
+  if (!rules) return count == 1 ? one : other;
   const icu::UnicodeString keyword = rules->select(static_cast<double>(count));
   return keyword == icu::UnicodeString(u"one") ? one : other;
 }

@@ -2,6 +2,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
+#include <QtGui/QFocusEvent>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QTreeView>
@@ -34,6 +35,30 @@ class SteadyOnActivation final : public QObject {
   QAbstractItemView* view_;
 };
 
+// Stands before the view's own handling of its focus: the focus leaving or
+// coming back as the window loses or regains activation, in a palette that
+// draws both alike, changes only the current cell's focus mark, drawn again
+// alone; the view would draw itself whole (frame, viewport and scroll bars).
+class SteadyFocus final : public QObject {
+ public:
+  explicit SteadyFocus(QAbstractItemView* view) : QObject(view), view_(view) {
+    setObjectName(QStringLiteral("steadyFocus"));
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) return false;
+    if (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) return false;
+    for (const QWidget* drawn : {static_cast<const QWidget*>(view_->viewport()), static_cast<const QWidget*>(view_)})
+      if (!drawn->palette().isEqual(QPalette::Active, QPalette::Inactive)) return false;
+    const QModelIndex current = view_->currentIndex();
+    if (current.isValid()) view_->viewport()->update(view_->visualRect(current));
+    return true;
+  }
+
+ private:
+  QAbstractItemView* view_;
+};
+
 void keep_viewport(QAbstractItemView* view) {
   if (!view || view->viewport()->findChild<QObject*>(QStringLiteral("steadyOnActivation"), Qt::FindDirectChildrenOnly))
     return;
@@ -44,6 +69,8 @@ void keep_viewport(QAbstractItemView* view) {
 
 void keep_through_activation(QAbstractItemView* view) {
   keep_viewport(view);
+  if (view && !view->findChild<QObject*>(QStringLiteral("steadyFocus"), Qt::FindDirectChildrenOnly))
+    view->installEventFilter(new SteadyFocus(view));
   if (auto* table = qobject_cast<QTableView*>(view)) {
     keep_viewport(table->horizontalHeader());
     keep_viewport(table->verticalHeader());

@@ -33,6 +33,7 @@
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
 #include "veltrix/ui/monitor/line_monitor_body.hpp"
+#include "veltrix/ui/monitor/line_summary_view.hpp"
 #include "veltrix/ui/monitor/live_sensors.hpp"
 #include "veltrix/ui/monitor/load_banner.hpp"
 #include "veltrix/ui/monitor/sensor_trend_chart.hpp"
@@ -357,6 +358,55 @@ TEST_F(MonitorViewTest, ASummaryOpensItsSheetWithoutAClick) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(view.open_summary());
   EXPECT_TRUE(view.start_button()->isVisible());
+}
+
+// The line's summary takes the place of the unit's: the unit's sheet is
+// closed at once, but deleted only in a turn after the one in which the
+// line's sheet first draws (that turn is the sheet's heavy one), and then
+// it does go.
+TEST_F(MonitorViewTest, TheLineSummaryClosesTheUnitsSheetAndDeletesItAfterItsOwnFirstPaint) {
+  auto mine = unit_session(kUnit);
+  model.monitor_model().set_monitor(mine);
+  tasks::monitor::SessionSummary unit_summary;
+  unit_summary.uid = *rdm::Uid::parse(kUnit);
+  mine->set_running(false);
+  mine->set_summary(unit_summary);
+  QCoreApplication::processEvents();
+  const QPointer<QWidget> unit_sheet = view.open_summary();
+  ASSERT_TRUE(qobject_cast<SummaryView*>(unit_sheet));
+
+  session::LineStart start;
+  start.baseline = {rec::snapshot(kUnit), rec::snapshot(kOther)};
+  auto line = std::make_shared<appmodel::LineMonitorState>(start, 2s, true, std::chrono::system_clock::time_point{});
+  model.monitor_model().set_line_monitor(line);
+  line->set_running(true);
+  QCoreApplication::processEvents();
+  line->set_running(false);
+  line->set_ended(true);
+  line->set_summary(tasks::monitor::LineSummary{});
+  const QPointer<QWidget> line_sheet = view.open_summary();
+  ASSERT_TRUE(qobject_cast<LineSummaryView*>(line_sheet));
+  ASSERT_TRUE(unit_sheet);
+  EXPECT_FALSE(unit_sheet->isVisible()) << "closed at once";
+
+  struct FirstPaint final : QObject {
+    const QPointer<QWidget>& closed;
+    explicit FirstPaint(const QPointer<QWidget>& closed) : closed(closed) {}
+    int paints = 0;
+    bool closed_there = false;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint && paints++ == 0) closed_there = !closed.isNull();
+      return false;
+    }
+  } first_paint(unit_sheet);
+  line_sheet->installEventFilter(&first_paint);
+  for (int turn = 0; turn < 20 && (unit_sheet || first_paint.paints == 0); ++turn) QCoreApplication::processEvents();
+  line_sheet->removeEventFilter(&first_paint);
+  ASSERT_GT(first_paint.paints, 0) << "the line's sheet drew";
+  EXPECT_TRUE(first_paint.closed_there) << "not yet deleted as the line's sheet first drew";
+  EXPECT_FALSE(unit_sheet) << "deleted after";
+  EXPECT_TRUE(line_sheet && line_sheet->isVisible());
+  line_sheet->close();
 }
 
 TEST_F(MonitorViewTest, ALineSessionTurnsThePaneToTheLineAndTheChoicesStayAcrossUnits) {

@@ -43,6 +43,7 @@
 #include "veltrix/ui/monitor/sensor_sparkline.hpp"
 #include "veltrix/ui/monitor/sensor_trend_chart.hpp"
 #include "veltrix/ui/monitor/session_summary_view.hpp"
+#include "veltrix/ui/toolbox/kept_lines.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size.hpp"
@@ -427,6 +428,7 @@ TEST(TrendChartView, TheAxesNumbersAreWholeAtEveryTextSize) {
 // elided name, a selected row), sized alike, and drawing or sizing it again
 // lays out no text.
 TEST(MonitorCells, TextCellsDrawAndSizeAsTheStyleDoesFromKeptText) {
+  KeptLines::shared().clear();
   QStandardItemModel cells(3, 3);
   const QString names[] = {"Unit 1", "A unit with a name far too long for its column", "Unit 3"};
   for (int row = 0; row < 3; ++row) {
@@ -474,6 +476,69 @@ TEST(MonitorCells, TextCellsDrawAndSizeAsTheStyleDoesFromKeptText) {
   QCoreApplication::processEvents();
   EXPECT_EQ(monitor->viewport()->grab().toImage(), plain->viewport()->grab().toImage());
   EXPECT_EQ(delegate->text_layouts(), layouts + 1) << "only the changed text laid out";
+}
+
+// A table made anew (the line's summary sheet, opened as the line stops)
+// draws and sizes the cells another table drew from the lines that table
+// laid out: its delegate shapes no text of its own, and the picture is the
+// same; a text neither showed is laid out by the one that shows it.
+TEST(MonitorCells, ANewTableDrawsWhatAnotherTableLaidOut) {
+  KeptLines::shared().clear();
+  QStandardItemModel cells(4, 3);
+  for (int row = 0; row < 4; ++row) {
+    cells.setItem(row, 0, new QStandardItem(QStringLiteral("Fixture %1 on the line").arg(row + 1)));
+    cells.setItem(row, 1, new QStandardItem(QString::number(row * 13)));
+    cells.setItem(row, 2, new QStandardItem(row == 2 ? "not answering" : "answering"));
+  }
+  auto table = [&](int name_width = 90) {
+    auto view = std::make_unique<QTableView>();
+    view->setModel(&cells);
+    make_monitor_table(view.get());
+    view->setFocusPolicy(Qt::NoFocus);  // the same picture whichever window is active
+    view->horizontalHeader()->resizeSection(0, name_width);
+    view->resize(400, 200);
+    view->show();
+    QCoreApplication::processEvents();
+    return view;
+  };
+  auto delegate_of = [](QTableView& view) { return static_cast<MonitorCellDelegate*>(view.itemDelegate()); };
+  auto sized = [](QTableView& view) {
+    for (int column = 0; column < 3; ++column) static_cast<QAbstractItemView&>(view).sizeHintForColumn(column);
+  };
+  auto first = table();
+  const QImage drawn = first->viewport()->grab().toImage();
+  sized(*first);
+  ASSERT_GT(delegate_of(*first)->text_layouts(), 0);
+  ASSERT_GT(delegate_of(*first)->size_layouts(), 0);
+
+  auto second = table();
+  EXPECT_EQ(second->viewport()->grab().toImage(), drawn);
+  sized(*second);
+  EXPECT_EQ(delegate_of(*second)->text_layouts(), 0) << "every line was laid out by the first table";
+  EXPECT_EQ(delegate_of(*second)->size_layouts(), 0) << "every size was asked by the first table";
+
+  cells.item(1, 1)->setText(QStringLiteral("14"));
+  second->viewport()->grab();
+  EXPECT_EQ(delegate_of(*second)->text_layouts(), 1) << "only the new text laid out";
+  const int first_layouts = delegate_of(*first)->text_layouts();
+  first->viewport()->grab();
+  EXPECT_EQ(delegate_of(*first)->text_layouts(), first_layouts) << "and found by the other table";
+
+  // Another width of the names' column: a name that fits is drawn from its
+  // kept whole line (the first table cut every name to fit), one cut to fit
+  // is laid out for its new width; drawn as the plain delegate draws them.
+  const struct {
+    int name_width;
+    int layouts;
+  } widths[] = {{260, 0}, {70, 4}, {260, 0}, {70, 0}};
+  for (const auto& [name_width, layouts] : widths) {
+    SCOPED_TRACE(name_width);
+    auto wide = table(name_width);
+    EXPECT_EQ(delegate_of(*wide)->text_layouts(), layouts);
+    auto plain = table(name_width);
+    plain->setItemDelegate(new QStyledItemDelegate(plain.get()));
+    EXPECT_EQ(wide->viewport()->grab().toImage(), plain->viewport()->grab().toImage());
+  }
 }
 
 TEST(SensorSparklineView, TheBandShowsAndTheLineBreaksAtAGap) {

@@ -53,6 +53,37 @@ TEST(SheetFormats, CountedWordsAndByteCounts) {
   for (const auto& [bytes, text] : sizes) EXPECT_EQ(byte_count(bytes), text) << bytes;
 }
 
+// Each of the locale's formats is made once and kept while the locale
+// stays: writing durations, lists and plurals again on every poll makes none;
+// another locale makes its own, in its own words, and coming back to the
+// first makes its formats again, writing as before.
+TEST(SheetFormats, TheLocalesFormatsAreMadeOncePerLocale) {
+  EnglishLocale english;
+  auto write_all = [] {
+    return QStringList{wide_duration(125), short_duration(3725), locale_list({"A", "B", "C"}),
+                       locale_list({"A", "B"}, ListStyle::Or), locale_list({"A", "B", "C"}, ListStyle::NarrowAnd),
+                       inflected(1, "unit", "units")};
+  };
+  const QStringList english_words{"2 minutes, 5 seconds", "1h 2m", "A, B, and C", "A or B", "A, B, C", "unit"};
+  EXPECT_EQ(write_all(), english_words);
+  const int made = locale_formats_made();
+  for (int poll = 0; poll < 5; ++poll) EXPECT_EQ(write_all(), english_words);
+  EXPECT_EQ(locale_formats_made(), made) << "none made again while the locale stays";
+
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  const QStringList german = write_all();
+  EXPECT_EQ(german.at(0), "2 Minuten, 5 Sekunden");
+  EXPECT_EQ(german.at(2), "A, B und C");
+  EXPECT_GT(locale_formats_made(), made);
+  const int german_made = locale_formats_made();
+  EXPECT_EQ(write_all(), german);
+  EXPECT_EQ(locale_formats_made(), german_made);
+
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  EXPECT_EQ(write_all(), english_words);
+  EXPECT_GT(locale_formats_made(), german_made);
+}
+
 TEST(SheetFormats, InlineMarkdownEscapesAndLinks) {
   EXPECT_EQ(markdown_inline_html("See [the <library>](https://example.org/a?b=1&c=2)."),
             "See <a href=\"https://example.org/a?b=1&amp;c=2\">the &lt;library&gt;</a>.");

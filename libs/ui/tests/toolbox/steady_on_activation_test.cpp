@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QPaintEvent>
+#include <QtGui/QScreen>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QListView>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QTreeView>
 #include <map>
@@ -94,6 +97,62 @@ TEST(SteadyOnActivation, ASheetOverTheWindowDrawsNoKeptViewAgain) {
   EXPECT_EQ(shown.table->grab().toImage(), table_before) << "drawn inactive, the same picture";
   EXPECT_EQ(shown.tree->grab().toImage(), tree_before);
   sheet.close();
+}
+
+// The focused view as its window loses activation to a sheet and regains it:
+// only the current cell's focus mark is drawn again, neither the view's
+// frame nor its scroll bars nor the rest of its cells, and the window shows
+// what the view would draw anew, without the mark and then with it.
+TEST(SteadyOnActivation, AFocusedViewDrawsOnlyItsFocusMarkAgain) {
+  Window shown;
+  shown.table->setFocusPolicy(Qt::StrongFocus);
+  shown.table->setFocus();
+  shown.table->setCurrentIndex(shown.rows.index(1, 1));
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(shown.table->hasFocus());
+  ASSERT_TRUE(shown.table->horizontalScrollBar()->isVisible() || shown.table->verticalScrollBar()->isVisible());
+  struct Regions final : QObject {
+    std::map<QObject*, QRegion> painted;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint) painted[watched] += static_cast<QPaintEvent*>(event)->region();
+      return false;
+    }
+  } regions;
+  QWidget* parts[] = {shown.table, shown.table->viewport(), shown.table->horizontalScrollBar(),
+                      shown.table->verticalScrollBar(), shown.table->horizontalHeader()->viewport()};
+  for (QWidget* part : parts) part->installEventFilter(&regions);
+  // The table as the window shows it, against the table drawn anew.
+  auto on_screen = [&] {
+    const QImage window = shown.window.screen()->grabWindow(shown.window.winId()).toImage();
+    return window.copy(QRect(shown.table->mapTo(&shown.window, QPoint()), shown.table->size()))
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  auto drawn_anew = [&] { return shown.table->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  const QRect mark = shown.table->visualRect(shown.table->currentIndex());
+
+  QDialog sheet(&shown.window);
+  sheet.resize(200, 100);
+  sheet.open();
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(shown.table->hasFocus());
+  for (QWidget* part : parts)
+    if (part != shown.table->viewport()) EXPECT_TRUE(regions.painted[part].isEmpty()) << part->metaObject()->className();
+  EXPECT_EQ(regions.painted[shown.table->viewport()], QRegion(mark)) << "the focus mark alone";
+  EXPECT_EQ(on_screen(), drawn_anew()) << "without the mark";
+
+  regions.painted.clear();
+  sheet.close();
+  shown.window.activateWindow();
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(shown.table->hasFocus()) << "the focus came back";
+  for (QWidget* part : parts)
+    if (part != shown.table->viewport()) EXPECT_TRUE(regions.painted[part].isEmpty()) << part->metaObject()->className();
+  EXPECT_EQ(regions.painted[shown.table->viewport()], QRegion(mark));
+  EXPECT_EQ(on_screen(), drawn_anew()) << "with the mark again";
+  for (QWidget* part : parts) part->removeEventFilter(&regions);
 }
 
 TEST(SteadyOnActivation, APaletteThatTellsThemApartDrawsTheViewAgain) {

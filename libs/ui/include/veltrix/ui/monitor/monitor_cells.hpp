@@ -4,11 +4,13 @@
 // SparklineCellRole holds SparklineInputs), drawn by MonitorCellDelegate;
 // every other cell is drawn as usual. Secondary text comes from a cell's
 // foreground role. A cell's one line of text is laid out once for its font
-// and width and kept (QStaticText): the style lays it out twice on every
-// paint, and a line's tables are painted again each round.
+// (and for its width where it is cut to fit) and kept (QStaticText) where
+// every monitor table finds it
+// (KeptLines): the style lays it out twice on every paint, a line's tables
+// are painted again each round, and a sheet opened at the end shows the
+// names and numbers its tables showed.
 
-#include <QtCore/QHash>
-#include <QtGui/QStaticText>
+#include <QtGui/QFont>
 #include <QtWidgets/QStyledItemDelegate>
 
 #include "veltrix/ui/monitor/sensor_sparkline.hpp"
@@ -32,8 +34,8 @@ class MonitorCellDelegate final : public QStyledItemDelegate {
   // its columns from every row's on each refresh).
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-  // How many texts were laid out, and sizes asked of the style, rather than
-  // taken from those kept, since it was made.
+  // How many texts this delegate laid out, and sizes it asked of the style,
+  // rather than taking them from those kept, since it was made.
   int text_layouts() const { return text_layouts_; }
   int size_layouts() const { return size_layouts_; }
 
@@ -44,17 +46,7 @@ class MonitorCellDelegate final : public QStyledItemDelegate {
   // kept text its line.
   void paint_text_cell(QPainter* painter, QStyleOptionViewItem& option) const;
 
-  // The cell's line as drawn at a width, in a font.
-  struct KeptText {
-    QStaticText text;
-    QSizeF size;
-  };
-  // Kept by font, width and text (sizes by font, text and icon); each
-  // emptied whole when it reaches kKeptTexts (a table shows a few hundred
-  // cells).
-  static constexpr int kKeptTexts = 2048;
-  mutable QHash<QString, KeptText> texts_;
-  mutable QHash<QString, QSize> sizes_;
+  // Lines are kept by font, width and text, sizes by font, text and icon.
   mutable QFont last_font_;
   mutable QString last_font_key_;
   mutable int text_layouts_ = 0;

@@ -93,6 +93,8 @@ class MonitorView final : public QWidget {
   void set_scope(MonitorScope scope);
   void show_summary();
   void show_line_summary();
+  // Opens `sheet` as the summary sheet, in place of the one open.
+  void open_summary_sheet(QDialog* sheet);
   // Side by side where the room holds both columns whole, else stacked.
   void arrange_columns();
   void show_load_report(const tasks::load::LoadReport& report);

@@ -17,6 +17,11 @@ namespace veltrix::ui {
 // ("en-US"); US English for the C locale.
 std::string current_locale_tag();
 
+// How many of the locale's formats (lists, durations, plural rules) were
+// made since the program started: each is made once for a locale and kept
+// until the locale changes.
+int locale_formats_made();
+
 enum class ListStyle { And, Or, NarrowAnd };
 
 // The items joined; empty for none, the item itself for one.

@@ -5,7 +5,8 @@
 // opening over the window, or closing), although nothing they show changes:
 // on a long table and its events that was most of the turn a session's
 // summary opened in. A view whose palette tells the two apart is drawn again
-// as before, and focus coming or going still draws what it marks.
+// as before. Focus leaving or coming back with the window's activation draws
+// the current cell's focus mark alone again, not the whole view.
 // GUI thread.
 
 class QAbstractItemView;
