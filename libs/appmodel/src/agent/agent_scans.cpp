@@ -115,7 +115,7 @@ QCoro::Task<> AgentModel::merge(std::vector<Snapshot> scans,
             with(model_.knowledge_model().complaints(), uid, std::move(complaint)));
       }
     }
-    note_identify(model_, *scan);
+    note_identify(model_.knowledge_model(), model_.output_facts(), *scan);
     std::vector<Fixture> rows = model_.fixtures();
     auto row = std::find_if(rows.begin(), rows.end(), [&](const Fixture& f) { return f.uid == uid; });
     if (row != rows.end()) {
@@ -127,7 +127,7 @@ QCoro::Task<> AgentModel::merge(std::vector<Snapshot> scans,
     auto line_refresh = model_.watch_model().refresh_line();
     co_await line_refresh;
     if (!guard.holds()) co_return;
-    auto pid_export = refresh_pid_export(model_, uid);
+    auto pid_export = refresh_pid_export(model_.library_model(), uid);
     co_await pid_export;
     if (!guard.holds()) co_return;
   }

@@ -85,7 +85,7 @@ void MonitorModel::start_monitor(std::chrono::milliseconds interval) {
     SnapshotsByUid snapshots_now = model_.readings().snapshots();
     snapshots_now[uid] = baseline;
     model_.readings().set_snapshots(snapshots_now);
-    auto exporting = refresh_pid_export(model_, uid);
+    auto exporting = refresh_pid_export(model_.library_model(), uid);
     co_await exporting;
     if (!held.holds()) co_return;
     auto refreshing = model_.watch_model().refresh_line();

@@ -61,8 +61,8 @@ QCoro::Task<> LibraryModel::refresh_pid_export(std::string unit) {
 }
 
 // No co_await here: the core is read before the task is handed on.
-QCoro::Task<> refresh_pid_export(AppModel& model, std::string uid) {
-  return model.library_model().refresh_pid_export(std::move(uid));
+QCoro::Task<> refresh_pid_export(LibraryModel& library, std::string uid) {
+  return library.refresh_pid_export(std::move(uid));
 }
 
 std::optional<PidExport> LibraryModel::pid_offer(const std::string& uid) const {
