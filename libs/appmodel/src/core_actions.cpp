@@ -20,6 +20,9 @@ LineClientPtr CoreActions::client_for_universe(std::optional<std::uint16_t> univ
 std::vector<Fixture> CoreActions::fixtures_on_universe(std::optional<std::uint16_t> universe) const {
   return core_.fixtures_on_universe(universe);
 }
+std::vector<std::string> CoreActions::line_uids(const std::string& uid) const {
+  return core_.line_uids(uid);
+}
 const std::optional<std::uint16_t>& CoreActions::selected_universe() const {
   return core_.selected_universe();
 }

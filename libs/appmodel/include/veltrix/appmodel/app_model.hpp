@@ -300,8 +300,8 @@ class AppModel final : public QObject {
   std::unique_ptr<KnowledgeModel> knowledge_model_;
   std::unique_ptr<MonitorModel> monitor_model_;
   std::unique_ptr<OutputModel> output_model_;
-  std::unique_ptr<ChangeModel> change_model_;
   std::unique_ptr<PlanModel> plan_model_;
+  std::unique_ptr<ChangeModel> change_model_;
   std::unique_ptr<LibraryModel> library_model_;
   std::unique_ptr<RepairModel> repair_model_;
   std::unique_ptr<RigModel> rig_model_;
