@@ -43,7 +43,11 @@ AppModel::AppModel(ModelServices services, QObject* parent)
       reading_model_(std::make_unique<ReadingModel>(*this)),
       watch_model_(std::make_unique<WatchModel>(*this)),
       knowledge_model_(std::make_unique<KnowledgeModel>(*this, *actions_, *facts_, *readings_)),
-      monitor_model_(std::make_unique<MonitorModel>(*this)),
+      library_model_(std::make_unique<LibraryModel>(*this)),
+      agent_model_(std::make_unique<AgentModel>(*this)),
+      monitor_model_(std::make_unique<MonitorModel>(*this, *actions_, *facts_, *readings_,
+                                                    *watch_model_, *agent_model_,
+                                                    *library_model_)),
       output_model_(std::make_unique<OutputModel>(*this, *actions_, *output_facts_, *facts_,
                                                   *readings_, *reading_model_, *knowledge_model_,
                                                   *monitor_model_)),
@@ -53,14 +57,12 @@ AppModel::AppModel(ModelServices services, QObject* parent)
                                                   *output_facts_, *reading_model_,
                                                   *knowledge_model_, *monitor_model_,
                                                   *plan_model_)),
-      library_model_(std::make_unique<LibraryModel>(*this)),
       repair_model_(std::make_unique<RepairModel>(*this, *actions_, *facts_, *readings_,
                                                   *output_facts_, *reading_model_, *watch_model_,
                                                   *knowledge_model_, *library_model_)),
       rig_model_(std::make_unique<RigModel>(*this)),
       backup_model_(std::make_unique<BackupModel>(*this)),
       recovery_model_(std::make_unique<RecoveryModel>(*this, *facts_, *connect_model_)),
-      agent_model_(std::make_unique<AgentModel>(*this)),
       wire_log_model_(std::make_unique<WireLogModel>(*this)) {
   if (auto offers = services_->settings->texts(setting_keys::kAnsweredPidOffers))
     library_model().set_answered_pid_offers(std::set<std::string>(offers->begin(), offers->end()));

@@ -298,16 +298,16 @@ class AppModel final : public QObject {
   std::unique_ptr<ReadingModel> reading_model_;
   std::unique_ptr<WatchModel> watch_model_;
   std::unique_ptr<KnowledgeModel> knowledge_model_;
+  std::unique_ptr<LibraryModel> library_model_;
+  std::unique_ptr<AgentModel> agent_model_;
   std::unique_ptr<MonitorModel> monitor_model_;
   std::unique_ptr<OutputModel> output_model_;
   std::unique_ptr<PlanModel> plan_model_;
   std::unique_ptr<ChangeModel> change_model_;
-  std::unique_ptr<LibraryModel> library_model_;
   std::unique_ptr<RepairModel> repair_model_;
   std::unique_ptr<RigModel> rig_model_;
   std::unique_ptr<BackupModel> backup_model_;
   std::unique_ptr<RecoveryModel> recovery_model_;
-  std::unique_ptr<AgentModel> agent_model_;
   std::unique_ptr<WireLogModel> wire_log_model_;
   Connection connection_;
   std::vector<Fixture> fixtures_;
