@@ -64,7 +64,7 @@ AppModel::AppModel(ModelServices services, QObject* parent)
       rig_model_(std::make_unique<RigModel>(*this)),
       backup_model_(std::make_unique<BackupModel>(*this)),
       recovery_model_(std::make_unique<RecoveryModel>(*this, *facts_, *connect_model_)),
-      wire_log_model_(std::make_unique<WireLogModel>(*this)) {
+      wire_log_model_(std::make_unique<WireLogModel>(*this, *actions_, *facts_)) {
   if (auto offers = services_->settings->texts(setting_keys::kAnsweredPidOffers))
     library_model().set_answered_pid_offers(std::set<std::string>(offers->begin(), offers->end()));
   if (auto seconds = services_->settings->number(setting_keys::kBackupLastSuccess)) {
