@@ -63,7 +63,8 @@ AppModel::AppModel(ModelServices services, QObject* parent)
                                                   *knowledge_model_, *library_model_)),
       rig_model_(std::make_unique<RigModel>(*this)),
       backup_model_(std::make_unique<BackupModel>(*this)),
-      recovery_model_(std::make_unique<RecoveryModel>(*this, *facts_, *connect_model_)),
+      recovery_model_(std::make_unique<RecoveryModel>(*this, *actions_, *facts_, *connect_model_,
+                                                      *output_model_, *reading_model_)),
       wire_log_model_(std::make_unique<WireLogModel>(*this, *actions_, *facts_)) {
   if (auto offers = services_->settings->texts(setting_keys::kAnsweredPidOffers))
     library_model().set_answered_pid_offers(std::set<std::string>(offers->begin(), offers->end()));
