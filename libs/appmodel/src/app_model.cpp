@@ -63,7 +63,9 @@ AppModel::AppModel(ModelServices services, QObject* parent)
                                                   *output_facts_, *reading_model_, *watch_model_,
                                                   *knowledge_model_, *library_model_)),
       rig_model_(std::make_unique<RigModel>(*this)),
-      backup_model_(std::make_unique<BackupModel>(*this)),
+      backup_model_(std::make_unique<BackupModel>(*this, *actions_, *facts_, *readings_,
+                                                  *connect_model_, *knowledge_model_,
+                                                  *library_model_, *watch_model_)),
       recovery_model_(std::make_unique<RecoveryModel>(*this, *actions_, *facts_, *connect_model_,
                                                       *output_model_, *reading_model_)),
       wire_log_model_(std::make_unique<WireLogModel>(*this, *actions_, *facts_)) {
