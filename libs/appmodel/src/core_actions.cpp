@@ -12,6 +12,11 @@ void CoreActions::fail(const ClientError& error) const { core_.fail(error); }
 ModelGuard CoreActions::guard() const { return core_.guard(); }
 
 const ModelServices& CoreActions::services() const { return core_.services(); }
+AssistantModel& CoreActions::assistants() const { return core_.assistants(); }
+const std::shared_ptr<session::Rig>& CoreActions::rig_connection() const {
+  return core_.rig_connection();
+}
+const ClientsByUniverse& CoreActions::rig_lines() const { return core_.rig_lines(); }
 const LineClientPtr& CoreActions::client() const { return core_.client(); }
 LineClientPtr CoreActions::client_for(const std::string& uid) const { return core_.client_for(uid); }
 LineClientPtr CoreActions::client_for_universe(std::optional<std::uint16_t> universe) const {
@@ -30,6 +35,9 @@ const std::optional<std::uint16_t>& CoreActions::selected_universe() const {
 const std::optional<std::string>& CoreActions::error_message() const { return core_.error_message(); }
 void CoreActions::set_error_message(const std::optional<std::string>& value) const {
   core_.set_error_message(value);
+}
+void CoreActions::set_selected_uid(const std::optional<std::string>& uid) const {
+  core_.set_selected_uid(uid);
 }
 void CoreActions::set_fixtures(const std::vector<Fixture>& value) const { core_.set_fixtures(value); }
 void CoreActions::select(const std::optional<std::string>& uid) const { core_.select(uid); }

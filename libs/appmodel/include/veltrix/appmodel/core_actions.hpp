@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,9 +30,14 @@
 #include "veltrix/appmodel/states/detail_mode.hpp"
 #include "veltrix/appmodel/states/fixture.hpp"
 
+namespace veltrix::session {
+class Rig;
+}  // namespace veltrix::session
+
 namespace veltrix::appmodel {
 
 class AppModel;
+class AssistantModel;
 struct ModelServices;
 
 class CoreActions final {
@@ -52,6 +58,12 @@ class CoreActions final {
 
   // The injected services, fixed for the core's life.
   const ModelServices& services() const;
+  // The assistants' state, a child of the core.
+  AssistantModel& assistants() const;
+  // The connected rig; none without one.
+  const std::shared_ptr<session::Rig>& rig_connection() const;
+  // The client of each universe of a connected rig.
+  const ClientsByUniverse& rig_lines() const;
   // The single line's client; for a rig, its first line's.
   const LineClientPtr& client() const;
   // The client that serves a unit: the rig's line of it, else the single client.
@@ -68,6 +80,8 @@ class CoreActions final {
   // The error banner's text, and its setter.
   const std::optional<std::string>& error_message() const;
   void set_error_message(const std::optional<std::string>& value) const;
+  // Sets the selected unit, nothing else (no read starts).
+  void set_selected_uid(const std::optional<std::string>& uid) const;
   // Replaces the units found on the line.
   void set_fixtures(const std::vector<Fixture>& value) const;
   // Selects a unit (none: no unit) and starts reading it when unread.
