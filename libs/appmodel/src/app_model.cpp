@@ -8,6 +8,7 @@
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
@@ -36,24 +37,41 @@ AppModel::AppModel(ModelServices services, QObject* parent)
       services_(std::make_unique<ModelServices>(std::move(services))),
       assistants_(new AssistantModel(this)),
       facts_(std::make_unique<CoreFacts>(*this)),
+      actions_(std::make_unique<CoreActions>(*this)),
       readings_(std::make_unique<Readings>()),
       output_facts_(std::make_unique<OutputFacts>()),
       connect_model_(std::make_unique<ConnectModel>(*this)),
       reading_model_(std::make_unique<ReadingModel>(*this)),
-      watch_model_(std::make_unique<WatchModel>(*this)),
-      knowledge_model_(std::make_unique<KnowledgeModel>(*this)),
-      monitor_model_(std::make_unique<MonitorModel>(*this)),
-      output_model_(std::make_unique<OutputModel>(*this, *output_facts_, *facts_, *readings_,
-                                                  *knowledge_model_)),
-      change_model_(std::make_unique<ChangeModel>(*this)),
-      plan_model_(std::make_unique<PlanModel>(*this, *facts_, *output_model_)),
-      repair_model_(std::make_unique<RepairModel>(*this, *facts_)),
-      library_model_(std::make_unique<LibraryModel>(*this)),
+      watch_model_(std::make_unique<WatchModel>(*this, *actions_, *facts_, *readings_,
+                                                *reading_model_)),
+      knowledge_model_(std::make_unique<KnowledgeModel>(*this, *actions_, *facts_, *readings_)),
+      library_model_(std::make_unique<LibraryModel>(*this, *actions_, *facts_, *readings_,
+                                                    *knowledge_model_)),
+      agent_model_(std::make_unique<AgentModel>(*this, *actions_, *facts_, *readings_,
+                                                *output_facts_, *knowledge_model_,
+                                                *library_model_, *watch_model_)),
+      monitor_model_(std::make_unique<MonitorModel>(*this, *actions_, *facts_, *readings_,
+                                                    *watch_model_, *agent_model_,
+                                                    *library_model_)),
+      output_model_(std::make_unique<OutputModel>(*this, *actions_, *output_facts_, *facts_,
+                                                  *readings_, *reading_model_, *knowledge_model_,
+                                                  *monitor_model_)),
+      plan_model_(std::make_unique<PlanModel>(*this, *actions_, *facts_, *readings_, *output_model_,
+                                              *output_facts_, *reading_model_, *monitor_model_)),
+      change_model_(std::make_unique<ChangeModel>(*this, *actions_, *facts_, *readings_,
+                                                  *output_facts_, *reading_model_,
+                                                  *knowledge_model_, *monitor_model_,
+                                                  *plan_model_)),
+      repair_model_(std::make_unique<RepairModel>(*this, *actions_, *facts_, *readings_,
+                                                  *output_facts_, *reading_model_, *watch_model_,
+                                                  *knowledge_model_, *library_model_)),
       rig_model_(std::make_unique<RigModel>(*this)),
-      backup_model_(std::make_unique<BackupModel>(*this)),
-      recovery_model_(std::make_unique<RecoveryModel>(*this, *facts_, *connect_model_)),
-      agent_model_(std::make_unique<AgentModel>(*this)),
-      wire_log_model_(std::make_unique<WireLogModel>(*this)) {
+      backup_model_(std::make_unique<BackupModel>(*this, *actions_, *facts_, *readings_,
+                                                  *connect_model_, *knowledge_model_,
+                                                  *library_model_, *watch_model_)),
+      recovery_model_(std::make_unique<RecoveryModel>(*this, *actions_, *facts_, *connect_model_,
+                                                      *output_model_, *reading_model_)),
+      wire_log_model_(std::make_unique<WireLogModel>(*this, *actions_, *facts_)) {
   if (auto offers = services_->settings->texts(setting_keys::kAnsweredPidOffers))
     library_model().set_answered_pid_offers(std::set<std::string>(offers->begin(), offers->end()));
   if (auto seconds = services_->settings->number(setting_keys::kBackupLastSuccess)) {

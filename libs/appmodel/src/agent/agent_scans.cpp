@@ -15,7 +15,8 @@
 #include "field_edits.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/library/pid_export_refresh.hpp"
 #include "veltrix/appmodel/model_services.hpp"
@@ -44,7 +45,7 @@ QCoro::Task<T> or_default(QFuture<T> call) {
   co_return value;
 }
 
-QCoro::Task<> poll_scans(QPointer<AppModel> model, std::vector<PolledLine> lines,
+QCoro::Task<> poll_scans(QPointer<AgentModel> model, std::vector<PolledLine> lines,
                          std::shared_ptr<ModelClock> clock, TaskHandle self) {
   while (!self.cancelled()) {
     auto sleeping = sleep_for(self, *clock, kScanPoll);
@@ -57,7 +58,7 @@ QCoro::Task<> poll_scans(QPointer<AppModel> model, std::vector<PolledLine> lines
         break;
       }
     if (!model) co_return;
-    model->agent_model().set_agent_driving(driving);
+    model->set_agent_driving(driving);
 
     std::vector<std::pair<std::optional<std::uint16_t>, std::vector<Snapshot>>> taken;
     std::vector<std::string> monitored;
@@ -73,10 +74,10 @@ QCoro::Task<> poll_scans(QPointer<AppModel> model, std::vector<PolledLine> lines
       for (const rdm::Uid& uid : uids) monitored.push_back(uid.to_string());
     }
     if (!model || self.cancelled()) co_return;
-    model->agent_model().set_agent_monitor_uids(monitored);
+    model->set_agent_monitor_uids(monitored);
     for (const auto& batch : taken) {
       if (batch.second.empty()) continue;
-      auto merging = model->agent_model().merge(batch.second, batch.first);
+      auto merging = model->merge(batch.second, batch.first);
       co_await merging;
       if (!model || self.cancelled()) co_return;
     }
@@ -88,51 +89,50 @@ QCoro::Task<> poll_scans(QPointer<AppModel> model, std::vector<PolledLine> lines
 void AgentModel::poll_agent_scans() {
   if (agent_scan_task()) agent_scan_task()->cancel();
   std::vector<PolledLine> lines;
-  if (model_.rig_connection()) {
-    for (const auto& [universe, line] : model_.rig_lines()) lines.emplace_back(universe, line);
-  } else if (model_.client()) {
-    lines.emplace_back(std::nullopt, model_.client());
+  if (facts_.rig_connected()) {
+    for (const auto& [universe, line] : actions_.rig_lines()) lines.emplace_back(universe, line);
+  } else if (actions_.client()) {
+    lines.emplace_back(std::nullopt, actions_.client());
   }
   set_agent_scan_task(
-      start_task([model = QPointer<AppModel>(&model_), lines, clock = model_.services().clock](
+      start_task([model = QPointer<AgentModel>(this), lines, clock = actions_.services().clock](
                      TaskHandle self) { return poll_scans(model, lines, clock, self); }));
 }
 
 QCoro::Task<> AgentModel::merge(std::vector<Snapshot> scans,
                                 std::optional<std::uint16_t> universe) {
   const std::vector<Snapshot> batch = scans;
-  AppModel::Guard guard = model_.guard();
+  ModelGuard guard = actions_.guard();
   for (const Snapshot& scan : batch) {
     if (!scan) continue;
     const std::string uid = scan->uid.to_string();
-    model_.readings().set_snapshots(with(model_.readings().snapshots(), uid, scan));
-    if (!model_.knowledge_model().complaints().contains(uid)) {
-      if (LineClientPtr line = model_.client_for_universe(universe)) {
+    readings_.set_snapshots(with(readings_.snapshots(), uid, scan));
+    if (!knowledge_.complaints().contains(uid)) {
+      if (LineClientPtr line = actions_.client_for_universe(universe)) {
         auto asking = or_default(line->complaint(uid));
         std::vector<findings::symptom::Symptom> complaint = co_await asking;
         if (!guard.holds()) co_return;
-        model_.knowledge_model().set_complaints(
-            with(model_.knowledge_model().complaints(), uid, std::move(complaint)));
+        knowledge_.set_complaints(with(knowledge_.complaints(), uid, std::move(complaint)));
       }
     }
-    note_identify(model_, *scan);
-    std::vector<Fixture> rows = model_.fixtures();
+    note_identify(knowledge_, output_facts_, *scan);
+    std::vector<Fixture> rows = facts_.fixtures();
     auto row = std::find_if(rows.begin(), rows.end(), [&](const Fixture& f) { return f.uid == uid; });
     if (row != rows.end()) {
       row->identity = scan->identity;
     } else {
       rows.push_back(Fixture{uid, scan->identity, universe});
     }
-    model_.set_fixtures(rows);
-    auto line_refresh = model_.watch_model().refresh_line();
+    actions_.set_fixtures(rows);
+    auto line_refresh = watch_.refresh_line();
     co_await line_refresh;
     if (!guard.holds()) co_return;
-    auto pid_export = refresh_pid_export(model_, uid);
+    auto pid_export = refresh_pid_export(library_, uid);
     co_await pid_export;
     if (!guard.holds()) co_return;
   }
-  if (!model_.selected_uid() && !batch.empty() && batch.front())
-    model_.set_selected_uid(batch.front()->uid.to_string());
+  if (!facts_.selected_uid() && !batch.empty() && batch.front())
+    actions_.set_selected_uid(batch.front()->uid.to_string());
 }
 
 }  // namespace veltrix::appmodel

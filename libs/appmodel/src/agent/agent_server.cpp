@@ -15,10 +15,11 @@
 
 #include "agent/agent_server_host.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/appmodel/states/assistant_model.hpp"
-#include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
@@ -40,8 +41,8 @@ QCoro::Task<> stop_after(AgentServerHost host, QFuture<void> starting) {
   }
 }
 
-QCoro::Task<> apply_start(QPointer<AppModel> model, AppModel::Guard guard, AgentServerHost host,
-                          QFuture<std::string> starting, bool remote) {
+QCoro::Task<> apply_start(QPointer<AgentModel> model, AssistantModel* assistants, ModelGuard guard,
+                          AgentServerHost host, QFuture<std::string> starting, bool remote) {
   std::optional<std::string> url;
   std::string failure;
   try {
@@ -55,10 +56,10 @@ QCoro::Task<> apply_start(QPointer<AppModel> model, AppModel::Guard guard, Agent
     co_return;
   }
   if (!url) {
-    model->agent_model().set_agent_server_url(std::nullopt);
-    model->agent_model().set_agent_server_password(std::nullopt);
-    model->agent_model().set_agent_server_remote(false);
-    model->assistants().set_server_error(failure);
+    model->set_agent_server_url(std::nullopt);
+    model->set_agent_server_password(std::nullopt);
+    model->set_agent_server_remote(false);
+    assistants->set_server_error(failure);
     co_return;
   }
   std::optional<std::string> password;
@@ -68,40 +69,41 @@ QCoro::Task<> apply_start(QPointer<AppModel> model, AppModel::Guard guard, Agent
   } catch (...) {
   }
   if (!model || !guard.holds()) co_return;
-  model->agent_model().set_agent_server_url(url);
-  model->agent_model().set_agent_server_password(password);
-  model->agent_model().set_agent_server_remote(remote);
-  model->assistants().set_server_error(std::nullopt);
-  model->agent_model().poll_agent_scans();
+  model->set_agent_server_url(url);
+  model->set_agent_server_password(password);
+  model->set_agent_server_remote(remote);
+  assistants->set_server_error(std::nullopt);
+  model->poll_agent_scans();
 }
 
 // Starts the server on the host, where the "allowRemoteAssistants" setting
 // says, and notes the start so a stop on the same host waits for it.
-void begin_start(AppModel& model, AgentServerHost host,
+void begin_start(AgentModel& model, const CoreActions& actions, AgentServerHost host,
                  std::map<const void*, QFuture<void>>& starts) {
-  const bool remote = model.agent_model().allows_remote_assistants();
+  const bool remote = model.allows_remote_assistants();
   QFuture<std::string> starting =
       host.start(remote ? std::optional<std::string>(kRemoteAddress) : std::nullopt);
   starts.insert_or_assign(host.key(), starting.then([](const std::string&) {}));
-  apply_start(QPointer<AppModel>(&model), model.guard(), host, starting, remote);
+  apply_start(QPointer<AgentModel>(&model), &actions.assistants(), actions.guard(), host, starting,
+              remote);
 }
 
 }  // namespace
 
 bool AgentModel::allows_remote_assistants() const {
-  return model_.services().settings->flag(setting_keys::kAllowRemoteAssistants).value_or(false);
+  return actions_.services().settings->flag(setting_keys::kAllowRemoteAssistants).value_or(false);
 }
 
 void AgentModel::set_allows_remote_assistants(bool on) {
-  model_.services().settings->set(setting_keys::kAllowRemoteAssistants, on);
+  actions_.services().settings->set(setting_keys::kAllowRemoteAssistants, on);
 }
 
 void AgentModel::start_agent_server(LineClientPtr line) {
-  if (line) begin_start(model_, AgentServerHost::line(std::move(line)), agent_starts_);
+  if (line) begin_start(*this, actions_, AgentServerHost::line(std::move(line)), agent_starts_);
 }
 
 void AgentModel::start_agent_server(std::shared_ptr<session::Rig> rig) {
-  if (rig) begin_start(model_, AgentServerHost::rig(std::move(rig)), agent_starts_);
+  if (rig) begin_start(*this, actions_, AgentServerHost::rig(std::move(rig)), agent_starts_);
 }
 
 void AgentModel::stop_agent_server() {
@@ -112,7 +114,7 @@ void AgentModel::stop_agent_server() {
   set_agent_server_remote(false);
   set_agent_monitor_uids({});
   set_agent_driving(false);
-  std::optional<AgentServerHost> host = AgentServerHost::of(model_);
+  std::optional<AgentServerHost> host = AgentServerHost::of(actions_);
   if (!host) return;
   QFuture<void> starting;
   if (auto pending = agent_starts_.extract(host->key())) starting = pending.mapped();
@@ -120,9 +122,9 @@ void AgentModel::stop_agent_server() {
 }
 
 void AgentModel::new_agent_server_password() {
-  std::optional<AgentServerHost> host = AgentServerHost::of(model_);
+  std::optional<AgentServerHost> host = AgentServerHost::of(actions_);
   if (!host) return;
-  auto making = [](QPointer<AppModel> model, AppModel::Guard guard,
+  auto making = [](QPointer<AgentModel> model, AssistantModel* assistants, ModelGuard guard,
                    QFuture<std::string> asking) -> QCoro::Task<> {
     std::optional<std::string> password;
     std::string failure;
@@ -133,16 +135,17 @@ void AgentModel::new_agent_server_password() {
     }
     if (!model || !guard.holds()) co_return;
     if (!password)
-      model->assistants().set_error_message(failure);
-    else if (model->agent_model().agent_server_remote())
-      model->agent_model().set_agent_server_password(password);
+      assistants->set_error_message(failure);
+    else if (model->agent_server_remote())
+      model->set_agent_server_password(password);
   };
-  making(QPointer<AppModel>(&model_), model_.guard(), host->new_remote_password());
+  making(QPointer<AgentModel>(this), &actions_.assistants(), actions_.guard(),
+         host->new_remote_password());
 }
 
 void AgentModel::stop_agent_drive() {
-  if (model_.client()) model_.client()->cancel_agent_drive();
-  for (const auto& [universe, line] : model_.rig_lines()) line->cancel_agent_drive();
+  if (actions_.client()) actions_.client()->cancel_agent_drive();
+  for (const auto& [universe, line] : actions_.rig_lines()) line->cancel_agent_drive();
 }
 
 }  // namespace veltrix::appmodel

@@ -2,6 +2,7 @@
 
 #include "agent/agent_server_host.hpp"
 
+#include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/client/line/line_client.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/session/rig.hpp"
@@ -20,9 +21,9 @@ AgentServerHost AgentServerHost::rig(std::shared_ptr<session::Rig> rig) {
   return host;
 }
 
-std::optional<AgentServerHost> AgentServerHost::of(const AppModel& model) {
-  if (model.rig_connection()) return rig(model.rig_connection());
-  if (model.client()) return line(model.client());
+std::optional<AgentServerHost> AgentServerHost::of(const CoreActions& actions) {
+  if (actions.rig_connection()) return rig(actions.rig_connection());
+  if (actions.client()) return line(actions.client());
   return std::nullopt;
 }
 

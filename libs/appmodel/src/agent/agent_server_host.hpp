@@ -9,16 +9,22 @@
 #include <optional>
 #include <string>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/line_client_ptr.hpp"
+
+namespace veltrix::session {
+class Rig;
+}  // namespace veltrix::session
 
 namespace veltrix::appmodel {
+
+class CoreActions;
 
 class AgentServerHost {
  public:
   static AgentServerHost line(LineClientPtr line);
   static AgentServerHost rig(std::shared_ptr<session::Rig> rig);
   // The connected rig, else the single line; none while not connected.
-  static std::optional<AgentServerHost> of(const AppModel& model);
+  static std::optional<AgentServerHost> of(const CoreActions& actions);
 
   // Tells hosts apart while they live.
   const void* key() const;

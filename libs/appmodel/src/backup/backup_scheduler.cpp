@@ -7,11 +7,12 @@
 #include <QtCore/QTimeZone>
 
 #include "off_thread.hpp"
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/backup/backups.hpp"
 #include "veltrix/appmodel/backup/restart_backup_scheduler.hpp"
 #include "veltrix/appmodel/backup/scheduler_wait.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/appmodel/settings.hpp"
@@ -44,27 +45,27 @@ std::optional<ScheduledBackupResult::Outcome> outcome_of(const backup::Scheduled
 }  // namespace
 
 BackupSchedule BackupModel::backup_schedule() const {
-  return BackupSchedule::from_settings(*model_.services().settings);
+  return BackupSchedule::from_settings(*actions_.services().settings);
 }
 
 void BackupModel::set_backup_frequency(const std::string& stored) {
-  model_.services().settings->set(setting_keys::kBackupFrequency, stored);
+  actions_.services().settings->set(setting_keys::kBackupFrequency, stored);
 }
 
 void BackupModel::set_backup_weekday(const std::string& stored) {
-  model_.services().settings->set(setting_keys::kBackupWeekday, stored);
+  actions_.services().settings->set(setting_keys::kBackupWeekday, stored);
 }
 
 void BackupModel::set_backup_time(const std::string& stored) {
-  model_.services().settings->set(setting_keys::kBackupTime, stored);
+  actions_.services().settings->set(setting_keys::kBackupTime, stored);
 }
 
 void BackupModel::set_backup_keep(int count) {
-  model_.services().settings->set(setting_keys::kBackupKeep, count);
+  actions_.services().settings->set(setting_keys::kBackupKeep, count);
 }
 
 void BackupModel::set_backup_folder(const std::string& folder) {
-  model_.services().settings->set(setting_keys::kBackupFolder, folder);
+  actions_.services().settings->set(setting_keys::kBackupFolder, folder);
 }
 
 std::optional<ScheduledBackupResult> BackupModel::backup_notice() const {
@@ -83,21 +84,20 @@ void BackupModel::close_backup() {
 
 void BackupModel::start_backup_scheduler() {
   if (backup_scheduler()) return;
-  QPointer<AppModel> self(&model_);
-  std::shared_ptr<ModelClock> clock = model_.services().clock;
-  const std::chrono::milliseconds most = model_.services().timings.backup_check_most;
+  QPointer<BackupModel> self(this);
+  std::shared_ptr<ModelClock> clock = actions_.services().clock;
+  const std::chrono::milliseconds most = actions_.services().timings.backup_check_most;
   set_backup_scheduler(start_task([self, clock, most](TaskHandle task) -> QCoro::Task<> {
     while (!task.cancelled()) {
       if (!self) co_return;
-      auto checking = self->backup_model().check_backup_schedule(false);
+      auto checking = self->check_backup_schedule(false);
       co_await checking;
       if (!self || task.cancelled()) co_return;
-      const auto due =
-          backups::due_at(self->backup_model().backup_schedule(),
-                          self->backup_model().backup_last_success(), QTimeZone::systemTimeZone());
+      const auto due = backups::due_at(self->backup_schedule(), self->backup_last_success(),
+                                       QTimeZone::systemTimeZone());
       const auto now = clock->now();
       const std::chrono::milliseconds wait = scheduler_wait(due, now, most);
-      self->backup_model().set_next_backup_check(now + wait);
+      self->set_next_backup_check(now + wait);
       // The model's clock: a computer that slept through the wait still
       // wakes on time.
       auto sleeping = sleep_for(task, *clock, wait);
@@ -121,7 +121,7 @@ QCoro::Task<> BackupModel::check_backup_schedule(bool now) {
   BackupSettings settings = backup_settings();
   set_scheduled_backup_running(true);
 
-  QPointer<AppModel> self(&model_);
+  QPointer<BackupModel> self(this);
   std::function<backup::Scheduled()> job = [schedule, last_success, settings] {
     return backups::scheduled(schedule, last_success, settings, QTimeZone::systemTimeZone());
   };
@@ -140,13 +140,14 @@ QCoro::Task<> BackupModel::check_backup_schedule(bool now) {
           static_cast<std::int64_t>(run->written->manifest.created_unix_ms);
       set_backup_last_success(
           std::chrono::system_clock::time_point(std::chrono::milliseconds(created)));
-      model_.services().settings->set(setting_keys::kBackupLastSuccess, static_cast<double>(created) / 1000.0);
+      actions_.services().settings->set(setting_keys::kBackupLastSuccess,
+                                        static_cast<double>(created) / 1000.0);
     }
   }
   if (outcome) {
-    ScheduledBackupResult recorded{model_.services().clock->now(), *outcome};
+    ScheduledBackupResult recorded{actions_.services().clock->now(), *outcome};
     set_backup_last_result(recorded);
-    model_.services().settings->set(setting_keys::kBackupLastResult, recorded.stored());
+    actions_.services().settings->set(setting_keys::kBackupLastResult, recorded.stored());
   }
   set_scheduled_backup_running(false);
 }
@@ -164,7 +165,7 @@ void BackupModel::back_up_now() {
 }
 
 QCoro::Task<> BackupModel::back_up_now_noting(bool notice) {
-  QPointer<AppModel> self(&model_);
+  QPointer<BackupModel> self(this);
   OptionalTime noted;
   if (backup_last_result()) noted = backup_last_result()->at;
   auto checking = check_backup_schedule(true);
@@ -176,12 +177,12 @@ QCoro::Task<> BackupModel::back_up_now_noting(bool notice) {
 
   set_backup_from_menu(result);
   if (std::optional<TaskHandle> clearing = backup_from_menu_clear()) clearing->cancel();
-  std::shared_ptr<ModelClock> clock = model_.services().clock;
-  const std::chrono::milliseconds shown_for = model_.services().timings.backup_notice;
+  std::shared_ptr<ModelClock> clock = actions_.services().clock;
+  const std::chrono::milliseconds shown_for = actions_.services().timings.backup_notice;
   set_backup_from_menu_clear(start_task([self, clock, shown_for](TaskHandle task) -> QCoro::Task<> {
     auto showing = sleep_for(task, *clock, shown_for);
     const bool whole = co_await showing;
-    if (whole && self) self->backup_model().set_backup_from_menu(std::nullopt);
+    if (whole && self) self->set_backup_from_menu(std::nullopt);
   }));
 }
 

@@ -7,11 +7,12 @@
 
 #include "line_answer.hpp"
 #include "off_thread.hpp"
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/backup/backup_setting_change.hpp"
 #include "veltrix/appmodel/backup/backups.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
@@ -25,14 +26,14 @@ namespace veltrix::appmodel {
 namespace backup = stores::backup;
 
 BackupSettings BackupModel::backup_settings() const {
-  return appmodel::backup_settings(*model_.services().settings);
+  return appmodel::backup_settings(*actions_.services().settings);
 }
 
 std::string BackupModel::backup_error_text(const std::exception_ptr& error) const {
   try {
     std::rethrow_exception(error);
   } catch (const ClientError& e) {
-    return model_.temperature_unit().text(e.core(), e.message());
+    return facts_.temperature_unit().text(e.core(), e.message());
   } catch (const std::exception& e) {
     return e.what();
   } catch (...) {
@@ -41,7 +42,7 @@ std::string BackupModel::backup_error_text(const std::exception_ptr& error) cons
 }
 
 void BackupModel::back_up_bench_data() {
-  std::optional<QString> folder = model_.services().platform->choose_folder_explained(
+  std::optional<QString> folder = actions_.services().platform->choose_folder_explained(
       tr("Back Up Bench Data"),
       tr("Choose a folder for the backup — another disk, a NAS or a synced folder is best. The "
          "file is "
@@ -52,30 +53,31 @@ void BackupModel::back_up_bench_data() {
 }
 
 void BackupModel::back_up_to(const std::string& folder) {
-  [](QPointer<AppModel> self, std::string folder, BackupSettings settings) -> QCoro::Task<> {
+  [](QPointer<BackupModel> self, const CoreActions* actions, std::string folder,
+     BackupSettings settings) -> QCoro::Task<> {
     BackupState state;
     state.phase = BackupState::Writing{};
-    self->backup_model().set_backup(state);
-    self->set_busy(true);
+    self->set_backup(state);
+    actions->set_busy(true);
     std::function<backup::Written()> job = [folder, settings] {
       return backups::write(folder, settings);
     };
     auto writing = off_thread(std::move(job));
     OffThreadAnswer<backup::Written> written = co_await writing;
     if (!self) co_return;
-    if (std::optional<BackupState> shown = self->backup_model().backup()) {
+    if (std::optional<BackupState> shown = self->backup()) {
       if (written.value)
         shown->phase = BackupState::Written{std::move(*written.value)};
       else
-        shown->phase = BackupState::Failed{self->backup_model().backup_error_text(written.failure)};
-      self->backup_model().set_backup(shown);
+        shown->phase = BackupState::Failed{self->backup_error_text(written.failure)};
+      self->set_backup(shown);
     }
-    self->set_busy(false);
-  }(&model_, folder, backup_settings());
+    actions->set_busy(false);
+  }(this, &actions_, folder, backup_settings());
 }
 
 void BackupModel::restore_from_backup() {
-  QStringList chosen = model_.services().platform->choose_open_files_explained(
+  QStringList chosen = actions_.services().platform->choose_open_files_explained(
       tr("Restore from Backup"),
       tr("Choose a veltrix-backup file. Nothing is restored until you have seen what it holds."),
       tr("Choose"), tr("Zip archives (*.zip)"), false);
@@ -84,28 +86,28 @@ void BackupModel::restore_from_backup() {
 }
 
 void BackupModel::inspect_backup(const std::string& archive) {
-  [](QPointer<AppModel> self, std::string archive) -> QCoro::Task<> {
+  [](QPointer<BackupModel> self, const CoreActions* actions, std::string archive) -> QCoro::Task<> {
     BackupState state;
     state.phase = BackupState::Inspecting{};
     state.archive = archive;
-    self->backup_model().set_backup(state);
-    self->set_busy(true);
+    self->set_backup(state);
+    actions->set_busy(true);
     std::function<backup::Plan()> job = [archive] { return backups::inspect(archive); };
     auto reading = off_thread(std::move(job));
     OffThreadAnswer<backup::Plan> plan = co_await reading;
     if (!self) co_return;
-    if (std::optional<BackupState> shown = self->backup_model().backup()) {
+    if (std::optional<BackupState> shown = self->backup()) {
       if (plan.value) {
-        shown->settings = setting_changes(self->backup_model().backup_settings(),
+        shown->settings = setting_changes(self->backup_settings(),
                                           carried_settings(plan.value->manifest.settings));
         shown->phase = BackupState::Confirm{std::move(*plan.value)};
       } else {
-        shown->phase = BackupState::Failed{self->backup_model().backup_error_text(plan.failure)};
+        shown->phase = BackupState::Failed{self->backup_error_text(plan.failure)};
       }
-      self->backup_model().set_backup(shown);
+      self->set_backup(shown);
     }
-    self->set_busy(false);
-  }(&model_, archive);
+    actions->set_busy(false);
+  }(this, &actions_, archive);
 }
 
 void BackupModel::confirm_restore() {
@@ -117,8 +119,9 @@ void BackupModel::confirm_restore() {
   BackupState restoring = *open;
   restoring.phase = BackupState::Restoring{confirmed->plan};
   set_backup(restoring);
-  model_.set_busy(true);
-  [](QPointer<AppModel> self, BackupState copy) -> QCoro::Task<> {
+  actions_.set_busy(true);
+  [](QPointer<BackupModel> self, const CoreActions* actions, ConnectModel* connect,
+     BackupState copy) -> QCoro::Task<> {
     std::function<backup::Plan()> job = [archive = *copy.archive, include = copy.include_unsigned] {
       return backups::restore(archive, include);
     };
@@ -130,43 +133,43 @@ void BackupModel::confirm_restore() {
       // The settings shown when the technician confirmed, then the files'
       // dependants, whether or not the sheet is still open.
       // The engine renders in a restored temperature unit from now on.
-      if (apply_setting_changes(*self->services().settings, copy.settings))
-        self->connect_model().apply_locale();
-      auto reloading = self->backup_model().reload_after_restore();
+      if (apply_setting_changes(*actions->services().settings, copy.settings))
+        connect->apply_locale();
+      auto reloading = self->reload_after_restore();
       co_await reloading;
       if (!self) co_return;
     }
-    if (std::optional<BackupState> shown = self->backup_model().backup()) {
+    if (std::optional<BackupState> shown = self->backup()) {
       if (done)
         shown->phase = BackupState::Restored{std::move(*done)};
       else
-        shown->phase = BackupState::Failed{self->backup_model().backup_error_text(restored.failure)};
-      self->backup_model().set_backup(shown);
+        shown->phase = BackupState::Failed{self->backup_error_text(restored.failure)};
+      self->set_backup(shown);
     }
-    self->set_busy(false);
-  }(&model_, std::move(copy));
+    actions->set_busy(false);
+  }(this, &actions_, &connect_, std::move(copy));
 }
 
 QCoro::Task<> BackupModel::reload_after_restore() {
-  LineClientPtr line = model_.client();
+  LineClientPtr line = actions_.client();
   if (!line) co_return;
-  AppModel::Guard held = model_.guard();
-  auto tables = model_.library_model().load_manufacturer_pids(line);
+  ModelGuard held = actions_.guard();
+  auto tables = library_.load_manufacturer_pids(line);
   co_await tables;
   if (!held.holds()) co_return;
   std::vector<std::string> uids;
-  for (const auto& [uid, snapshot] : model_.readings().snapshots()) uids.push_back(uid);
+  for (const auto& [uid, snapshot] : readings_.snapshots()) uids.push_back(uid);
   for (const std::string& uid : uids) {
-    auto quirks_read = model_.knowledge_model().refresh_quirks(uid);
+    auto quirks_read = knowledge_.refresh_quirks(uid);
     co_await quirks_read;
     if (!held.holds()) co_return;
-    auto slots_read = model_.knowledge_model().refresh_profile_slots(uid);
+    auto slots_read = knowledge_.refresh_profile_slots(uid);
     co_await slots_read;
     if (!held.holds()) co_return;
-    auto export_read = model_.library_model().refresh_pid_export(uid);
+    auto export_read = library_.refresh_pid_export(uid);
     co_await export_read;
     if (!held.holds()) co_return;
-    auto gdtf_read = model_.knowledge_model().refresh_gdtf(uid);
+    auto gdtf_read = knowledge_.refresh_gdtf(uid);
     co_await gdtf_read;
     if (!held.holds()) co_return;
     std::vector<findings::symptom::Symptom> symptoms;
@@ -177,11 +180,11 @@ QCoro::Task<> BackupModel::reload_after_restore() {
       // Not readable: an empty complaint.
     }
     if (!held.holds()) co_return;
-    ComplaintsByUid kept = model_.knowledge_model().complaints();
+    ComplaintsByUid kept = knowledge_.complaints();
     kept[uid] = symptoms;
-    model_.knowledge_model().set_complaints(kept);
+    knowledge_.set_complaints(kept);
   }
-  auto line_read = model_.watch_model().refresh_line();
+  auto line_read = watch_.refresh_line();
   co_await line_read;
 }
 

@@ -8,7 +8,8 @@
 
 #include "line_answer.hpp"
 #include "listed_title.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/client/knowledge/behaviour_notes.hpp"
@@ -42,11 +43,11 @@ const char* tag(Outcome outcome) {
 }  // namespace
 
 void LibraryModel::show_behaviour(const std::optional<std::string>& asked) {
-  const std::optional<std::string> uid = asked ? asked : model_.selected_uid();
+  const std::optional<std::string> uid = asked ? asked : facts_.selected_uid();
   if (!uid) return;
-  LineClientPtr line = model_.client_for(*uid);
+  LineClientPtr line = actions_.client_for(*uid);
   if (!line) return;
-  auto title = listed_title(model_, *uid);
+  auto title = listed_title(facts_.fixtures(), *uid);
   if (!title) return;
   BehaviourState sheet;
   sheet.uid = *uid;
@@ -56,13 +57,12 @@ void LibraryModel::show_behaviour(const std::optional<std::string>& asked) {
   // The answer belongs to this opening only: a sheet closed, or opened again
   // (for this unit or another) meanwhile, is left as it is.
   const std::uint64_t opening = sheet.opening;
-  auto still_this = [opening](const AppModel& model) {
-    return model.library_model().behaviour() &&
-           model.library_model().behaviour()->opening == opening;
+  auto still_this = [this, opening](const AppModel&) {
+    return behaviour() && behaviour()->opening == opening;
   };
-  model_.run(
+  actions_.run(
       [this, line, uid = *uid, still_this]() -> QCoro::Task<> {
-        AppModel::Guard held = model_.guard();
+        ModelGuard held = actions_.guard();
         auto checking = answer_of(line->behaviour_check(uid));
         session::BehaviourRun result = co_await checking;
         if (!held.holds()) co_return;
@@ -107,7 +107,7 @@ void LibraryModel::copy_behaviour(const findings::behaviour::BehaviourReport& re
     if (i > 0) text += '\n';
     text += lines[i];
   }
-  model_.services().platform->copy_to_clipboard(QString::fromStdString(text));
+  actions_.services().platform->copy_to_clipboard(QString::fromStdString(text));
 }
 
 }  // namespace veltrix::appmodel

@@ -7,8 +7,9 @@
 
 #include "failure_text.hpp"
 #include "line_answer.hpp"
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
@@ -25,42 +26,42 @@ constexpr std::uint16_t kNoStartAddress = 0xFFFF;
 
 // Changes the open sheet when it is still the one of `uid`; a result for a
 // sheet that closed meanwhile is dropped.
-void change_open_edit(AppModel& model, const std::string& uid,
+void change_open_edit(ChangeModel& changes, const std::string& uid,
                       const std::function<void(ConfigEdit&)>& change) {
-  std::optional<ConfigEdit> edit = model.change_model().config_edit();
+  std::optional<ConfigEdit> edit = changes.config_edit();
   if (!edit || edit->uid != uid) return;
   change(*edit);
-  model.change_model().set_config_edit(edit);
+  changes.set_config_edit(edit);
 }
 
 }  // namespace
 
 bool ChangeModel::can_edit_config(const std::optional<std::string>& uid) const {
-  const std::optional<std::string> unit = uid ? uid : model_.selected_uid();
+  const std::optional<std::string> unit = uid ? uid : facts_.selected_uid();
   if (!unit) return false;
-  auto stored = model_.readings().snapshots().find(*unit);
-  if (stored == model_.readings().snapshots().end() || !stored->second) return false;
+  auto stored = readings_.snapshots().find(*unit);
+  if (stored == readings_.snapshots().end() || !stored->second) return false;
   const auto& config = stored->second->config;
   if (ConfigEdit::footprint_in_use(config) < 1) return false;
   if (config.start_address == kNoStartAddress) return false;
-  if (model_.busy() || model_.monitor_model().under_load()) return false;
-  if (model_.output_facts().dmx_held()) return false;
-  if (model_.output_facts().channel_walk_open()) return false;
+  if (facts_.busy() || monitor_.under_load()) return false;
+  if (output_facts_.dmx_held()) return false;
+  if (output_facts_.channel_walk_open()) return false;
   return true;
 }
 
 void ChangeModel::edit_config(const std::optional<std::string>& uid) {
-  const std::optional<std::string> unit = uid ? uid : model_.selected_uid();
+  const std::optional<std::string> unit = uid ? uid : facts_.selected_uid();
   if (!unit || !can_edit_config(unit)) return;
   const Fixture* row = nullptr;
-  for (const Fixture& f : model_.fixtures())
+  for (const Fixture& f : facts_.fixtures())
     if (f.uid == *unit) {
       row = &f;
       break;
     }
-  auto stored = model_.readings().snapshots().find(*unit);
-  if (!row || stored == model_.readings().snapshots().end() || !stored->second) return;
-  LineClientPtr line = model_.client_for(*unit);
+  auto stored = readings_.snapshots().find(*unit);
+  if (!row || stored == readings_.snapshots().end() || !stored->second) return;
+  LineClientPtr line = actions_.client_for(*unit);
   if (!line) return;
 
   const auto& config = stored->second->config;
@@ -75,8 +76,8 @@ void ChangeModel::edit_config(const std::optional<std::string>& uid) {
   set_config_edit(edit);
   if (config.personality_count < 2) return;
 
-  model_.run([this, line, uid = *unit]() -> QCoro::Task<> {
-    AppModel::Guard held = model_.guard();
+  actions_.run([this, line, uid = *unit]() -> QCoro::Task<> {
+    ModelGuard held = actions_.guard();
     std::optional<tasks::edit::Personalities> read;
     std::exception_ptr failure;
     try {
@@ -88,8 +89,8 @@ void ChangeModel::edit_config(const std::optional<std::string>& uid) {
     if (!held.holds()) co_return;
     // The sheet shows a failed read itself and stays usable with the
     // current personality; the banner is not troubled.
-    const std::string problem = failure ? failure_text(model_.temperature_unit(), failure) : "";
-    change_open_edit(model_, uid, [&](ConfigEdit& e) {
+    const std::string problem = failure ? failure_text(facts_.temperature_unit(), failure) : "";
+    change_open_edit(*this, uid, [&](ConfigEdit& e) {
       if (failure)
         e.list_problem = problem;
       else
@@ -101,17 +102,17 @@ void ChangeModel::edit_config(const std::optional<std::string>& uid) {
 void ChangeModel::apply_config_edit() {
   const std::optional<ConfigEdit> edit = config_edit();
   if (!edit || edit->running) return;
-  LineClientPtr line = model_.client_for(edit->uid);
+  LineClientPtr line = actions_.client_for(edit->uid);
   if (!line) return;
   std::optional<std::int64_t> address = edit->parsed_address();
   if (address == edit->address) address.reset();
   std::optional<std::int64_t> personality = edit->new_personality;
   if (personality == edit->personality) personality.reset();
-  change_open_edit(model_, edit->uid, [](ConfigEdit& e) { e.running = true; });
+  change_open_edit(*this, edit->uid, [](ConfigEdit& e) { e.running = true; });
 
-  model_.run(
+  actions_.run(
       [this, line, uid = edit->uid, address, personality]() -> QCoro::Task<> {
-        AppModel::Guard held = model_.guard();
+        ModelGuard held = actions_.guard();
         std::vector<tasks::edit::EditReport> kept;
         // The personality goes first: the address must fit the new footprint.
         if (personality) {
@@ -126,26 +127,26 @@ void ChangeModel::apply_config_edit() {
           kept.push_back(co_await writing);
           if (!held.holds()) co_return;
         }
-        change_open_edit(model_, uid, [&](ConfigEdit& e) { e.results = kept; });
-        auto reading = model_.reading_model().snapshot(uid);
+        change_open_edit(*this, uid, [&](ConfigEdit& e) { e.results = kept; });
+        auto reading = reading_.snapshot(uid);
         co_await reading;
         if (!held.holds()) co_return;
-        if (model_.plan_model().line_plan() && model_.plan_model().line_plan()->unit(uid)) {
-          auto rereading = model_.plan_model().reread_line_plan();
+        if (plan_.line_plan() && plan_.line_plan()->unit(uid)) {
+          auto rereading = plan_.reread_line_plan();
           co_await rereading;
           if (!held.holds()) co_return;
         }
-        if (auto stored = model_.readings().snapshots().find(uid);
-            stored != model_.readings().snapshots().end() && stored->second) {
-          std::vector<Fixture> rows = model_.fixtures();
+        if (auto stored = readings_.snapshots().find(uid);
+            stored != readings_.snapshots().end() && stored->second) {
+          std::vector<Fixture> rows = facts_.fixtures();
           for (Fixture& row : rows)
             if (row.uid == uid) {
               row.identity = stored->second->identity;
               break;
             }
-          model_.set_fixtures(rows);
+          actions_.set_fixtures(rows);
         }
-        change_open_edit(model_, uid, [](ConfigEdit& e) { e.running = false; });
+        change_open_edit(*this, uid, [](ConfigEdit& e) { e.running = false; });
       },
       [this] { set_config_edit(std::nullopt); });
 }

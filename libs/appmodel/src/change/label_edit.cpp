@@ -7,8 +7,9 @@
 
 #include "field_edits.hpp"
 #include "line_answer.hpp"
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
@@ -18,21 +19,20 @@
 namespace veltrix::appmodel {
 
 void ChangeModel::edit_label(const std::optional<std::string>& uid) {
-  const std::optional<std::string> unit = uid ? uid : model_.selected_uid();
+  const std::optional<std::string> unit = uid ? uid : facts_.selected_uid();
   if (!unit) return;
-  for (const Fixture& row : model_.fixtures()) {
+  for (const Fixture& row : facts_.fixtures()) {
     if (row.uid != *unit) continue;
     std::string label;
     if (row.identity && row.identity->device_label) label = row.identity->device_label->shown;
-    set_label_edit(
-        LabelEdit{row.uid, row.title(), label, model_.knowledge_model().label_note(row.uid)});
+    set_label_edit(LabelEdit{row.uid, row.title(), label, knowledge_.label_note(row.uid)});
     return;
   }
 }
 
 std::optional<std::string> KnowledgeModel::label_note(const std::string& uid) const {
   const Fixture* row = nullptr;
-  for (const Fixture& f : model_.fixtures())
+  for (const Fixture& f : facts_.fixtures())
     if (f.uid == uid) {
       row = &f;
       break;
@@ -40,7 +40,7 @@ std::optional<std::string> KnowledgeModel::label_note(const std::string& uid) co
   if (!row || !row->identity) return std::nullopt;
   auto manufacturer = client::manufacturer_id(uid);
   if (!manufacturer || *manufacturer < 0 || *manufacturer > 0xFFFF) return std::nullopt;
-  LineClientPtr line = model_.client_for(uid);
+  LineClientPtr line = actions_.client_for(uid);
   if (!line) return std::nullopt;
   return line->label_note(static_cast<std::uint16_t>(*manufacturer), row->identity->info.model_id);
 }
@@ -48,16 +48,16 @@ std::optional<std::string> KnowledgeModel::label_note(const std::string& uid) co
 void ChangeModel::save_label() {
   const std::optional<LabelEdit> edit = label_edit();
   if (!edit) return;
-  LineClientPtr line = model_.client_for(edit->uid);
+  LineClientPtr line = actions_.client_for(edit->uid);
   if (!line) return;  // the sheet stays open
   set_label_edit(std::nullopt);
-  model_.run([this, line, uid = edit->uid, label = edit->label]() -> QCoro::Task<> {
-    AppModel::Guard held = model_.guard();
+  actions_.run([this, line, uid = edit->uid, label = edit->label]() -> QCoro::Task<> {
+    ModelGuard held = actions_.guard();
     // The label goes as typed: the engine cuts it to what DEVICE_LABEL holds.
     auto write = answer_of(line->set_device_label(uid, label));
     co_await write;
     if (!held.holds()) co_return;
-    if (model_.output_facts().identifying().contains(uid)) {
+    if (output_facts_.identifying().contains(uid)) {
       try {
         auto off = answer_of(line->set_identify_lit(uid, false));
         co_await off;
@@ -65,24 +65,23 @@ void ChangeModel::save_label() {
         // Left lit: the unit leaves the list anyway, as the label bar promised.
       }
       if (!held.holds()) co_return;
-      model_.output_facts().set_identifying(without(model_.output_facts().identifying(), uid));
+      output_facts_.set_identifying(without(output_facts_.identifying(), uid));
     }
     auto reading = answer_of(line->identity(uid));
     rdm::DeviceIdentity identity = co_await reading;
     if (!held.holds()) co_return;
-    std::vector<Fixture> rows = model_.fixtures();
+    std::vector<Fixture> rows = facts_.fixtures();
     for (Fixture& row : rows)
       if (row.uid == uid) {
         row.identity = identity;
         break;
       }
-    model_.set_fixtures(rows);
-    if (auto stored = model_.readings().snapshots().find(uid);
-        stored != model_.readings().snapshots().end() && stored->second) {
+    actions_.set_fixtures(rows);
+    if (auto stored = readings_.snapshots().find(uid);
+        stored != readings_.snapshots().end() && stored->second) {
       auto updated = std::make_shared<findings::snapshot::DiagnosticSnapshot>(*stored->second);
       updated->identity = identity;
-      model_.readings().set_snapshots(
-          with(model_.readings().snapshots(), uid, Snapshot(std::move(updated))));
+      readings_.set_snapshots(with(readings_.snapshots(), uid, Snapshot(std::move(updated))));
     }
   });
 }

@@ -11,7 +11,8 @@
 #include "gdtf/gdtf_copy.hpp"
 #include "line_answer.hpp"
 #include "listed_title.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
@@ -25,10 +26,10 @@ namespace {
 QString gdtf_text(const char* text) { return QCoreApplication::translate("AppModel", text); }
 
 // The unit's match as the model holds it; none when it has none.
-std::optional<knowledge::gdtf::GdtfMatch> match_of(const AppModel& model,
-                                                     const std::string& uid) {
-  auto found = model.knowledge_model().gdtf_matches().find(uid);
-  if (found == model.knowledge_model().gdtf_matches().end()) return std::nullopt;
+std::optional<knowledge::gdtf::GdtfMatch> match_of(const KnowledgeModel& knowledge,
+                                                   const std::string& uid) {
+  auto found = knowledge.gdtf_matches().find(uid);
+  if (found == knowledge.gdtf_matches().end()) return std::nullopt;
   return found->second;
 }
 
@@ -49,41 +50,41 @@ QCoro::Task<Folder> read_folder(LineClientPtr line) {
 
 // Changes the open match sheet when it is still the unit's.
 template <class Edit>
-void edit_match_sheet(AppModel& model, const std::string& uid, Edit edit) {
-  if (!model.library_model().gdtf() || model.library_model().gdtf()->uid != uid) return;
-  GdtfState sheet = *model.library_model().gdtf();
+void edit_match_sheet(LibraryModel& library, const std::string& uid, Edit edit) {
+  if (!library.gdtf() || library.gdtf()->uid != uid) return;
+  GdtfState sheet = *library.gdtf();
   edit(sheet);
-  model.library_model().set_gdtf(sheet);
+  library.set_gdtf(sheet);
 }
 
 }  // namespace
 
 void LibraryModel::show_gdtf(const std::optional<std::string>& asked) {
-  const std::optional<std::string> uid = asked ? asked : model_.selected_uid();
-  if (!uid || !model_.client()) return;
-  auto title = listed_title(model_, *uid);
+  const std::optional<std::string> uid = asked ? asked : facts_.selected_uid();
+  if (!uid || !actions_.client()) return;
+  auto title = listed_title(facts_.fixtures(), *uid);
   if (!title) return;
   GdtfState sheet;
   sheet.uid = *uid;
   sheet.title = *title;
   set_gdtf(sheet);
-  model_.run(
+  actions_.run(
       [this, uid = *uid]() -> QCoro::Task<> {
-        LineClientPtr line = model_.client();
+        LineClientPtr line = actions_.client();
         if (!line) co_return;
-        AppModel::Guard held = model_.guard();
+        ModelGuard held = actions_.guard();
         auto dir_asked = answer_of(line->gdtf_dir());
         std::optional<std::string> dir = co_await dir_asked;
         if (!held.holds()) co_return;
-        edit_match_sheet(model_, uid, [&](GdtfState& s) { s.dir = dir; });
+        edit_match_sheet(*this, uid, [&](GdtfState& s) { s.dir = dir; });
         auto library_asked = answer_of(line->gdtf_library());
         knowledge::gdtf::GdtfLibrary library = co_await library_asked;
         if (!held.holds()) co_return;
-        edit_match_sheet(model_, uid, [&](GdtfState& s) { s.library = std::move(library); });
-        auto matching = model_.knowledge_model().refresh_gdtf(uid);
+        edit_match_sheet(*this, uid, [&](GdtfState& s) { s.library = std::move(library); });
+        auto matching = knowledge_.refresh_gdtf(uid);
         co_await matching;
         if (!held.holds()) co_return;
-        edit_match_sheet(model_, uid, [&](GdtfState& s) { s.match = match_of(model_, uid); });
+        edit_match_sheet(*this, uid, [&](GdtfState& s) { s.match = match_of(knowledge_, uid); });
       },
       [this, uid = *uid] {
         if (gdtf() && gdtf()->uid == uid) set_gdtf(std::nullopt);
@@ -91,16 +92,16 @@ void LibraryModel::show_gdtf(const std::optional<std::string>& asked) {
 }
 
 void LibraryModel::show_gdtf_library(const std::optional<std::string>& returning_to) {
-  if (!model_.client()) return;
+  if (!actions_.client()) return;
   set_gdtf(std::nullopt);
   GdtfLibraryState sheet;
   sheet.id = QUuid::createUuid();
   sheet.returning_to = returning_to;
   set_gdtf_library(sheet);
-  model_.run([this]() -> QCoro::Task<> { return reload_gdtf(false); },
-             [this, id = sheet.id] {
-               if (gdtf_library() && gdtf_library()->id == id) set_gdtf_library(std::nullopt);
-             });
+  actions_.run([this]() -> QCoro::Task<> { return reload_gdtf(false); },
+               [this, id = sheet.id] {
+                 if (gdtf_library() && gdtf_library()->id == id) set_gdtf_library(std::nullopt);
+               });
 }
 
 void LibraryModel::close_gdtf_library() {
@@ -111,9 +112,9 @@ void LibraryModel::close_gdtf_library() {
 }
 
 QCoro::Task<> LibraryModel::reload_gdtf(bool rematch) {
-  LineClientPtr line = model_.client();
+  LineClientPtr line = actions_.client();
   if (!line) co_return;
-  AppModel::Guard held = model_.guard();
+  ModelGuard held = actions_.guard();
   auto reading = read_folder(line);
   Folder folder = co_await reading;
   if (!held.holds()) co_return;
@@ -135,24 +136,24 @@ QCoro::Task<> LibraryModel::reload_gdtf(bool rematch) {
   co_await rematching;
   if (!held.holds() || !gdtf()) co_return;
   GdtfState sheet = *gdtf();
-  sheet.match = match_of(model_, sheet.uid);
+  sheet.match = match_of(knowledge_, sheet.uid);
   set_gdtf(sheet);
 }
 
 QCoro::Task<> LibraryModel::refresh_all_gdtf() {
   std::vector<std::string> uids;
-  for (const auto& [uid, snapshot] : model_.readings().snapshots()) uids.push_back(uid);
-  QPointer<AppModel> self(&model_);
+  for (const auto& [uid, snapshot] : readings_.snapshots()) uids.push_back(uid);
+  QPointer<LibraryModel> self(this);
   for (const std::string& uid : uids) {
     if (!self) co_return;
-    auto matching = model_.knowledge_model().refresh_gdtf(uid);  // does nothing without a client
+    auto matching = knowledge_.refresh_gdtf(uid);  // does nothing without a client
     co_await matching;
   }
 }
 
 void LibraryModel::choose_gdtf_folder() {
-  if (!model_.client()) return;
-  model_.run([this]() -> QCoro::Task<> {
+  if (!actions_.client()) return;
+  actions_.run([this]() -> QCoro::Task<> {
     std::optional<QString> start;
     if (gdtf_library() && gdtf_library()->dir) start = QString::fromStdString(*gdtf_library()->dir);
     const QString title = gdtf_text("Choose GDTF Folder");
@@ -161,11 +162,11 @@ void LibraryModel::choose_gdtf_folder() {
     const QString own_button;  // the chooser's own word
     const QString from = start.value_or(QString());
     auto chosen =
-        model_.services().platform->choose_folder_explained(title, message, own_button, from);
+        actions_.services().platform->choose_folder_explained(title, message, own_button, from);
     if (!chosen) co_return;
-    LineClientPtr line = model_.client();
+    LineClientPtr line = actions_.client();
     if (!line) co_return;
-    AppModel::Guard held = model_.guard();
+    ModelGuard held = actions_.guard();
     // The line keeps the folder for this connection only.
     auto setting = answer_of(line->set_gdtf_dir(chosen->toStdString()));
     co_await setting;
@@ -176,13 +177,13 @@ void LibraryModel::choose_gdtf_folder() {
 }
 
 void LibraryModel::choose_gdtf_files() {
-  model_.run([this]() -> QCoro::Task<> {
+  actions_.run([this]() -> QCoro::Task<> {
     const QString title = gdtf_text("Add GDTF Files");
     const QString message = gdtf_text(
         "The .gdtf files to copy into the bench's folder. The originals are left where they are.");
     const QString own_button;  // the panel's own word
     const QString filter = gdtf_text("GDTF files (*.gdtf)");
-    QStringList chosen = model_.services().platform->choose_open_files_explained(
+    QStringList chosen = actions_.services().platform->choose_open_files_explained(
         title, message, own_button, filter, true);
     std::vector<std::string> paths;
     for (const QString& path : chosen) paths.push_back(path.toStdString());
@@ -195,11 +196,11 @@ void LibraryModel::add_gdtf_files(const std::vector<std::string>& paths) {
   std::vector<std::filesystem::path> kept;
   for (const auto& path : paths)
     if (is_gdtf_path(path)) kept.emplace_back(path);
-  if (kept.empty() || !model_.client()) return;
-  model_.run([this, kept]() -> QCoro::Task<> {
-    LineClientPtr line = model_.client();
+  if (kept.empty() || !actions_.client()) return;
+  actions_.run([this, kept]() -> QCoro::Task<> {
+    LineClientPtr line = actions_.client();
     if (!line) co_return;
-    AppModel::Guard held = model_.guard();
+    ModelGuard held = actions_.guard();
     auto folder_asked = answer_of(line->gdtf_dir());
     std::optional<std::string> folder = co_await folder_asked;
     if (!held.holds() || !folder) co_return;
@@ -210,10 +211,10 @@ void LibraryModel::add_gdtf_files(const std::vector<std::string>& paths) {
 }
 
 void LibraryModel::add_gdtf_samples() {
-  LineClientPtr line = model_.client();
+  LineClientPtr line = actions_.client();
   if (!line) return;
-  model_.run([this, line]() -> QCoro::Task<> {
-    AppModel::Guard held = model_.guard();
+  actions_.run([this, line]() -> QCoro::Task<> {
+    ModelGuard held = actions_.guard();
     auto writing = answer_of(line->gdtf_write_samples());
     co_await writing;
     if (!held.holds()) co_return;
@@ -228,7 +229,7 @@ void LibraryModel::reveal_gdtf_folder() {
     dir = gdtf_library()->dir;
   else if (gdtf())
     dir = gdtf()->dir;
-  if (dir) model_.services().platform->reveal_in_file_manager(QString::fromStdString(*dir));
+  if (dir) actions_.services().platform->reveal_in_file_manager(QString::fromStdString(*dir));
 }
 
 }  // namespace veltrix::appmodel

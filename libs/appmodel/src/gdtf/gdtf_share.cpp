@@ -15,7 +15,8 @@
 
 #include "line_answer.hpp"
 #include "listed_title.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/client/line/line_client.hpp"
@@ -38,18 +39,18 @@ std::string trimmed(const std::string& text) {
 }
 
 // The opening of the sheet now shown; none without a sheet.
-std::optional<QUuid> opening(const AppModel& model) {
-  if (!model.library_model().share()) return std::nullopt;
-  return model.library_model().share()->id;
+std::optional<QUuid> opening(const LibraryModel& library) {
+  if (!library.share()) return std::nullopt;
+  return library.share()->id;
 }
 
 // Changes the sheet when it is still the opening `id`.
 template <class Edit>
-void edit_sheet(AppModel& model, const QUuid& id, Edit edit) {
-  if (!model.library_model().share() || model.library_model().share()->id != id) return;
-  ShareState sheet = *model.library_model().share();
+void edit_sheet(LibraryModel& library, const QUuid& id, Edit edit) {
+  if (!library.share() || library.share()->id != id) return;
+  ShareState sheet = *library.share();
   edit(sheet);
-  model.library_model().set_share(sheet);
+  library.set_share(sheet);
 }
 
 // The steps running on each opening of the sheet, oldest first, with their
@@ -85,8 +86,8 @@ std::optional<std::string> step_ended(const QUuid& id, std::uint64_t token) {
   return found->second.back().progress;
 }
 
-QCoro::Task<> run_step(QPointer<AppModel> model, QUuid id, std::uint64_t token, LineClientPtr line,
-                       Work work) {
+QCoro::Task<> run_step(QPointer<LibraryModel> model, QUuid id, std::uint64_t token,
+                       LineClientPtr line, Work work) {
   std::optional<std::string> failure;
   try {
     auto working = work(line);
@@ -102,10 +103,9 @@ QCoro::Task<> run_step(QPointer<AppModel> model, QUuid id, std::uint64_t token, 
   });
 }
 
-// Runs one step of the sheet: its progress text shows, the last failure
-// goes, and the step's own failure shows in the sheet.
-void share_step(AppModel& model, const QString& progress, Work work) {
-  LineClientPtr line = model.client();
+// Runs one step of the sheet on the core's line `line`: its progress text
+// shows, the last failure goes, and the step's own failure shows in the sheet.
+void share_step(LibraryModel& model, LineClientPtr line, const QString& progress, Work work) {
   auto id = opening(model);
   if (!line || !id) return;
   const std::string text = progress.toStdString();
@@ -116,15 +116,13 @@ void share_step(AppModel& model, const QString& progress, Work work) {
   run_step(&model, *id, step_started(*id, text), line, std::move(work));
 }
 
-// The shortlist of the sheet's unit; a failure shows in the sheet and the
-// step goes on.
-QCoro::Task<> load_shortlist(QPointer<AppModel> model, QUuid id) {
-  if (!model || !model->library_model().share() || model->library_model().share()->id != id ||
-      !model->library_model().share()->uid)
-    co_return;
-  LineClientPtr line = model->client();
+// The shortlist of the sheet's unit, asked of the core's line now; a failure
+// shows in the sheet and the step goes on. `core` outlives `model`.
+QCoro::Task<> load_shortlist(QPointer<LibraryModel> model, const CoreActions* core, QUuid id) {
+  if (!model || !model->share() || model->share()->id != id || !model->share()->uid) co_return;
+  LineClientPtr line = core->client();
   if (!line) co_return;
-  const std::string uid = *model->library_model().share()->uid;
+  const std::string uid = *model->share()->uid;
   std::optional<knowledge::share::Shortlist> shortlist;
   std::optional<std::string> failure;
   try {
@@ -143,16 +141,17 @@ QCoro::Task<> load_shortlist(QPointer<AppModel> model, QUuid id) {
 }  // namespace
 
 void LibraryModel::show_share(const std::optional<std::string>& asked) {
-  if (!model_.client()) return;
+  if (!actions_.client()) return;
   std::optional<std::string> uid = asked;
   if (!uid && gdtf_library()) uid = gdtf_library()->returning_to;
-  if (!uid) uid = model_.selected_uid();
+  if (!uid) uid = facts_.selected_uid();
   // The shortlist and a download's check read the unit's snapshot.
   if (uid) {
-    auto read = model_.readings().snapshots().find(*uid);
-    if (read == model_.readings().snapshots().end() || !read->second) uid = std::nullopt;
+    auto read = readings_.snapshots().find(*uid);
+    if (read == readings_.snapshots().end() || !read->second) uid = std::nullopt;
   }
-  const std::optional<std::string> title = uid ? listed_title(model_, *uid) : std::nullopt;
+  const std::optional<std::string> title =
+      uid ? listed_title(facts_.fixtures(), *uid) : std::nullopt;
   set_gdtf_library(std::nullopt);
   set_gdtf(std::nullopt);
   ShareState sheet;
@@ -160,9 +159,9 @@ void LibraryModel::show_share(const std::optional<std::string>& asked) {
   sheet.uid = uid;
   sheet.title = title;
   set_share(sheet);
-  QPointer<AppModel> self(&model_);
-  share_step(model_, share_text("Reading this bench's account…"),
-             [self, id = sheet.id](LineClientPtr line) -> QCoro::Task<> {
+  QPointer<LibraryModel> self(this);
+  share_step(*this, actions_.client(), share_text("Reading this bench's account…"),
+             [self, core = &actions_, id = sheet.id](LineClientPtr line) -> QCoro::Task<> {
                auto account_asked = answer_of(line->share_account());
                auto account = co_await account_asked;
                if (!self) co_return;
@@ -172,7 +171,7 @@ void LibraryModel::show_share(const std::optional<std::string>& asked) {
                if (!self) co_return;
                edit_sheet(*self, id, [&](ShareState& s) { s.catalogue = catalogue; });
                if (!account.user) co_return;
-               auto listing = load_shortlist(self, id);
+               auto listing = load_shortlist(self, core, id);
                co_await listing;
              });
 }
@@ -181,14 +180,14 @@ void LibraryModel::close_share() {
   // Any download of this opening that placed a file counts, not only the last.
   const bool placed = share() && share()->placed;
   set_share(std::nullopt);
-  if (placed) model_.run([this]() -> QCoro::Task<> { return reload_gdtf(true); });
+  if (placed) actions_.run([this]() -> QCoro::Task<> { return reload_gdtf(true); });
 }
 
 QCoro::Task<> LibraryModel::load_catalogue(bool refresh) {
-  LineClientPtr line = model_.client();
-  auto id = opening(model_);
+  LineClientPtr line = actions_.client();
+  auto id = opening(*this);
   if (!line || !id) co_return;
-  QPointer<AppModel> self(&model_);
+  QPointer<LibraryModel> self(this);
   std::optional<session::ShareCatalogueSummary> catalogue;
   std::optional<std::string> failure;
   try {
@@ -198,7 +197,7 @@ QCoro::Task<> LibraryModel::load_catalogue(bool refresh) {
     failure = ClientError::from_current_exception().message();
   }
   if (!self) co_return;
-  edit_sheet(model_, *id, [&](ShareState& sheet) {
+  edit_sheet(*this, *id, [&](ShareState& sheet) {
     if (catalogue) sheet.catalogue = std::move(catalogue);
     if (failure) sheet.error = failure;
   });
@@ -209,9 +208,10 @@ void LibraryModel::share_sign_in() {
   // As typed now; the password is handed on and never kept elsewhere.
   const std::string user = share()->user;
   const std::string password = share()->password;
-  QPointer<AppModel> self(&model_);
-  share_step(model_, share_text("Signing in…"),
-             [self, id = share()->id, user, password](LineClientPtr line) -> QCoro::Task<> {
+  QPointer<LibraryModel> self(this);
+  share_step(*this, actions_.client(), share_text("Signing in…"),
+             [self, core = &actions_, id = share()->id, user,
+              password](LineClientPtr line) -> QCoro::Task<> {
                auto signing = answer_of(line->share_sign_in(user, password));
                auto account = co_await signing;
                if (!self) co_return;
@@ -219,17 +219,17 @@ void LibraryModel::share_sign_in() {
                  s.password.clear();
                  s.account = account;
                });
-               auto catalogue = self->library_model().load_catalogue(false);
+               auto catalogue = self->load_catalogue(false);
                co_await catalogue;
-               auto listing = load_shortlist(self, id);
+               auto listing = load_shortlist(self, core, id);
                co_await listing;
              });
 }
 
 void LibraryModel::share_sign_out() {
   if (!share()) return;
-  QPointer<AppModel> self(&model_);
-  share_step(model_, share_text("Signing out…"),
+  QPointer<LibraryModel> self(this);
+  share_step(*this, actions_.client(), share_text("Signing out…"),
              [self, id = share()->id](LineClientPtr line) -> QCoro::Task<> {
                auto leaving = answer_of(line->share_sign_out());
                co_await leaving;
@@ -246,13 +246,13 @@ void LibraryModel::share_sign_out() {
 
 void LibraryModel::share_refresh() {
   if (!share()) return;
-  QPointer<AppModel> self(&model_);
-  share_step(model_, share_text("Fetching the Share's catalog…"),
-             [self, id = share()->id](LineClientPtr) -> QCoro::Task<> {
+  QPointer<LibraryModel> self(this);
+  share_step(*this, actions_.client(), share_text("Fetching the Share's catalog…"),
+             [self, core = &actions_, id = share()->id](LineClientPtr) -> QCoro::Task<> {
                if (!self) co_return;
-               auto catalogue = self->library_model().load_catalogue(true);
+               auto catalogue = self->load_catalogue(true);
                co_await catalogue;
-               auto listing = load_shortlist(self, id);
+               auto listing = load_shortlist(self, core, id);
                co_await listing;
              });
 }
@@ -261,11 +261,11 @@ void LibraryModel::share_search() {
   if (!share()) return;
   const std::string query = trimmed(share()->search);
   if (query.empty()) {
-    edit_sheet(model_, share()->id, [](ShareState& s) { s.hits = std::nullopt; });
+    edit_sheet(*this, share()->id, [](ShareState& s) { s.hits = std::nullopt; });
     return;
   }
-  QPointer<AppModel> self(&model_);
-  share_step(model_, share_text("Searching the catalog…"),
+  QPointer<LibraryModel> self(this);
+  share_step(*this, actions_.client(), share_text("Searching the catalog…"),
              [self, id = share()->id, query](LineClientPtr line) -> QCoro::Task<> {
                auto searching = answer_of(line->share_search(query, kSearchLimit));
                auto hits = co_await searching;
@@ -282,8 +282,8 @@ void LibraryModel::share_fetch(std::uint64_t rid) {
   if (!share()) return;
   const std::optional<std::string> uid = share()->uid;  // none: fetched unchecked
   const bool keep = share()->keep_unconfirmed;
-  QPointer<AppModel> self(&model_);
-  share_step(model_, share_text("Downloading…"),
+  QPointer<LibraryModel> self(this);
+  share_step(*this, actions_.client(), share_text("Downloading…"),
              [self, id = share()->id, rid, uid, keep](LineClientPtr line) -> QCoro::Task<> {
                auto fetching = answer_of(line->share_fetch(rid, uid, keep));
                auto fetched = co_await fetching;
@@ -294,20 +294,20 @@ void LibraryModel::share_fetch(std::uint64_t rid) {
                  s.placed = s.placed || placed;
                });
                if (!placed) co_return;
-               auto reloading = self->library_model().reload_share_held();
+               auto reloading = self->reload_share_held();
                co_await reloading;
              });
 }
 
 QCoro::Task<> LibraryModel::reload_share_held() {
-  auto id = opening(model_);
-  if (!model_.client() || !id) co_return;
-  QPointer<AppModel> self(&model_);
-  auto listing = load_shortlist(self, *id);
+  auto id = opening(*this);
+  if (!actions_.client() || !id) co_return;
+  QPointer<LibraryModel> self(this);
+  auto listing = load_shortlist(self, &actions_, *id);
   co_await listing;
   if (!self || !share() || share()->id != *id || !share()->hits) co_return;
   const std::string query = trimmed(share()->search);
-  LineClientPtr line = model_.client();
+  LineClientPtr line = actions_.client();
   if (query.empty() || !line) co_return;
   std::optional<std::vector<session::ShareSearchHit>> hits;
   try {
@@ -316,7 +316,7 @@ QCoro::Task<> LibraryModel::reload_share_held() {
   } catch (...) {
     // The results go; no error is shown.
   }
-  if (self) edit_sheet(model_, *id, [&](ShareState& s) { s.hits = hits; });
+  if (self) edit_sheet(*this, *id, [&](ShareState& s) { s.hits = hits; });
 }
 
 }  // namespace veltrix::appmodel

@@ -6,7 +6,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include "line_answer.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/knowledge/complaint.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
@@ -19,10 +19,10 @@ namespace {
 // Stores what `asked` gives as the unit's entry of the map `field`, or
 // removes the entry when it fails; drops the answer once the line changed.
 template <class T>
-QCoro::Task<> refresh_entry(KnowledgeModel* model, const std::string uid, QFuture<T> asked,
+QCoro::Task<> refresh_entry(KnowledgeModel* model, ModelGuard held, const std::string uid,
+                            QFuture<T> asked,
                             const std::map<std::string, T>& (KnowledgeModel::*field)() const,
                             void (KnowledgeModel::*set)(const std::map<std::string, T>&)) {
-  AppModel::Guard held = model->model().guard();
   std::optional<T> found;
   try {
     auto answer = answer_of(asked);
@@ -38,8 +38,7 @@ QCoro::Task<> refresh_entry(KnowledgeModel* model, const std::string uid, QFutur
   (model->*set)(entries);
 }
 
-QCoro::Task<> load_options(AppModel* model, LineClientPtr line) {
-  AppModel::Guard held = model->guard();
+QCoro::Task<> load_options(KnowledgeModel* model, ModelGuard held, LineClientPtr line) {
   std::vector<session::SymptomName> options;
   try {
     auto options_asked = answer_of(line->symptoms());
@@ -47,15 +46,15 @@ QCoro::Task<> load_options(AppModel* model, LineClientPtr line) {
   } catch (...) {
     // No options rather than stale ones.
   }
-  if (held.holds()) model->knowledge_model().set_symptom_options(options);
+  if (held.holds()) model->set_symptom_options(options);
 }
 
 // `asked` is the model's map of complaints asked and not yet answered; it is
 // read only while `held` holds, that is while the model is there.
-QCoro::Task<> record_complaint(AppModel* model, LineClientPtr line, std::string uid,
-                               Symptoms ordered, std::optional<std::int64_t> about,
+QCoro::Task<> record_complaint(KnowledgeModel* model, const CoreActions* core, LineClientPtr line,
+                               std::string uid, Symptoms ordered, std::optional<std::int64_t> about,
                                std::map<std::string, Symptoms>* asked) {
-  AppModel::Guard held = model->guard();
+  ModelGuard held = core->guard();
   std::exception_ptr refused;
   try {
     auto recording = answer_of(line->set_complaint(uid, about, ordered));
@@ -68,13 +67,13 @@ QCoro::Task<> record_complaint(AppModel* model, LineClientPtr line, std::string 
   if (auto last = asked->find(uid); last != asked->end() && last->second == ordered)
     asked->erase(last);
   if (refused) {
-    model->fail(refused);  // the complaint shown stays the one recorded before
+    core->fail(refused);  // the complaint shown stays the one recorded before
     co_return;
   }
-  auto complaints = model->knowledge_model().complaints();
+  auto complaints = model->complaints();
   complaints.insert_or_assign(uid, ordered);  // an empty complaint is kept, not removed
-  model->knowledge_model().set_complaints(complaints);
-  auto reading = model->knowledge_model().refresh_complaint(uid);
+  model->set_complaints(complaints);
+  auto reading = model->refresh_complaint(uid);
   co_await reading;
 }
 
@@ -82,50 +81,50 @@ QCoro::Task<> record_complaint(AppModel* model, LineClientPtr line, std::string 
 
 QCoro::Task<> KnowledgeModel::refresh_quirks(std::string uid) {
   // On a rig the first line serves every unit: the lines share their snapshots.
-  LineClientPtr line = model_.client();
+  LineClientPtr line = actions_.client();
   if (!line) co_return;
-  auto quirks_asked = refresh_entry(this, uid, line->quirks(uid), &KnowledgeModel::quirks,
-                                    &KnowledgeModel::set_quirks);
+  auto quirks_asked = refresh_entry(this, actions_.guard(), uid, line->quirks(uid),
+                                    &KnowledgeModel::quirks, &KnowledgeModel::set_quirks);
   co_await quirks_asked;
 }
 
 QCoro::Task<> KnowledgeModel::refresh_profile_slots(std::string uid) {
-  LineClientPtr line = model_.client();
+  LineClientPtr line = actions_.client();
   if (!line) co_return;
   auto slots_asked =
-      refresh_entry(this, uid, line->profile_slots(uid), &KnowledgeModel::profile_slots,
-                    &KnowledgeModel::set_profile_slots);
+      refresh_entry(this, actions_.guard(), uid, line->profile_slots(uid),
+                    &KnowledgeModel::profile_slots, &KnowledgeModel::set_profile_slots);
   co_await slots_asked;
 }
 
 QCoro::Task<> KnowledgeModel::refresh_gdtf(std::string uid) {
-  LineClientPtr line = model_.client();
+  LineClientPtr line = actions_.client();
   if (!line) co_return;
-  auto gdtf_asked = refresh_entry(this, uid, line->gdtf_match(uid), &KnowledgeModel::gdtf_matches,
-                                  &KnowledgeModel::set_gdtf_matches);
+  auto gdtf_asked = refresh_entry(this, actions_.guard(), uid, line->gdtf_match(uid),
+                                  &KnowledgeModel::gdtf_matches, &KnowledgeModel::set_gdtf_matches);
   co_await gdtf_asked;
 }
 
 QCoro::Task<> KnowledgeModel::refresh_complaint(std::string unit) {
   const std::string uid = unit;  // the caller's text may go while this waits
-  LineClientPtr line = model_.client();
+  LineClientPtr line = actions_.client();
   if (!line) co_return;
   auto entry = complaints().find(uid);
   const Symptoms complaint = entry == complaints().end() ? Symptoms{} : entry->second;
-  if (complaint.empty() || !model_.readings().snapshots().contains(uid)) {
+  if (complaint.empty() || !readings_.snapshots().contains(uid)) {
     auto readings = complaint_readings();
     readings.erase(uid);
     set_complaint_readings(readings);
     co_return;
   }
-  auto readings_asked =
-      refresh_entry(this, uid, line->read_complaint(uid, model_.line_uids(uid), complaint),
-                    &KnowledgeModel::complaint_readings, &KnowledgeModel::set_complaint_readings);
+  auto readings_asked = refresh_entry(
+      this, actions_.guard(), uid, line->read_complaint(uid, actions_.line_uids(uid), complaint),
+      &KnowledgeModel::complaint_readings, &KnowledgeModel::set_complaint_readings);
   co_await readings_asked;
 }
 
 void KnowledgeModel::load_symptom_options() {
-  if (LineClientPtr line = model_.client()) load_options(&model_, line);
+  if (LineClientPtr line = actions_.client()) load_options(this, actions_.guard(), line);
 }
 
 void KnowledgeModel::toggle_symptom(findings::symptom::Symptom symptom, const std::string& uid) {
@@ -141,16 +140,16 @@ void KnowledgeModel::toggle_symptom(findings::symptom::Symptom symptom, const st
 
 void KnowledgeModel::set_complaint(const std::vector<findings::symptom::Symptom>& symptoms,
                                    const std::string& uid) {
-  LineClientPtr line = model_.client_for(uid);
+  LineClientPtr line = actions_.client_for(uid);
   if (!line) return;
   Symptoms ordered = in_symptom_order(symptoms);
   // What it is about is fixed now, when the technician gives it.
   std::optional<std::int64_t> about;
-  auto read = model_.readings().snapshots().find(uid);
-  if (read != model_.readings().snapshots().end() && read->second)
+  auto read = readings_.snapshots().find(uid);
+  if (read != readings_.snapshots().end() && read->second)
     about = static_cast<std::int64_t>(read->second->taken_at_unix_ms);
   complaints_asked_.insert_or_assign(uid, ordered);
-  record_complaint(&model_, line, uid, std::move(ordered), about, &complaints_asked_);
+  record_complaint(this, &actions_, line, uid, std::move(ordered), about, &complaints_asked_);
 }
 
 }  // namespace veltrix::appmodel

@@ -13,7 +13,8 @@
 #include "line_answer.hpp"
 #include "poll_loop.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
@@ -47,29 +48,29 @@ void apply_line_poll(LineMonitorState& record, const session::MonitorPoll& poll)
 
 void MonitorModel::start_line_monitor(std::chrono::milliseconds interval, bool sensors) {
   std::optional<std::uint16_t> universe;
-  if (model_.rig_connection()) {
-    universe = model_.selected_universe();
-    if (!universe && model_.selected_uid()) {
-      const auto& rows = model_.fixtures();
+  if (facts_.rig_connected()) {
+    universe = actions_.selected_universe();
+    if (!universe && facts_.selected_uid()) {
+      const auto& rows = facts_.fixtures();
       auto row = std::find_if(rows.begin(), rows.end(),
-                              [&](const Fixture& f) { return f.uid == *model_.selected_uid(); });
+                              [&](const Fixture& f) { return f.uid == *facts_.selected_uid(); });
       if (row != rows.end()) universe = row->universe;
     }
   }
-  LineClientPtr line = model_.client_for_universe(universe);
+  LineClientPtr line = actions_.client_for_universe(universe);
   if (!line) return;
   stop_monitor();
   set_monitor_client(line);
-  model_.set_mode(DetailMode::Monitor);
-  if (!model_.selected_uid()) {
-    const auto& rows = model_.fixtures();
+  actions_.set_mode(DetailMode::Monitor);
+  if (!facts_.selected_uid()) {
+    const auto& rows = facts_.fixtures();
     auto first = std::find_if(rows.begin(), rows.end(),
                               [&](const Fixture& f) { return f.universe == universe; });
-    if (first != rows.end()) model_.select(first->uid);
+    if (first != rows.end()) actions_.select(first->uid);
   }
   std::optional<TaskHandle> stopping = monitor_stopping();
-  model_.run([this, line, interval, sensors, universe, stopping]() -> QCoro::Task<> {
-    AppModel::Guard held = model_.guard();
+  actions_.run([this, line, interval, sensors, universe, stopping]() -> QCoro::Task<> {
+    ModelGuard held = actions_.guard();
     if (stopping) {
       QFuture<void> stopped = stopping->done();
       co_await stopped;
@@ -78,42 +79,42 @@ void MonitorModel::start_line_monitor(std::chrono::milliseconds interval, bool s
     auto starting = answer_of(line->monitor_start_line({}, sensors));
     session::LineStart start = co_await starting;
     if (!held.holds()) co_return;
-    model_.agent_model().set_agent_monitor_uids({});
+    agent_.set_agent_monitor_uids({});
     // The record takes the baselines over, and the model's readings share
     // them: no unit's snapshot is copied.
     auto record = std::make_shared<LineMonitorState>(std::move(start), interval, sensors,
-                                                     model_.services().clock->now());
+                                                     actions_.services().clock->now());
     record->universe = universe;
     record->set_running(true);
     set_line_monitor(record);
 
-    SnapshotsByUid snapshots_now = model_.readings().snapshots();
-    std::vector<Fixture> rows = model_.fixtures();
+    SnapshotsByUid snapshots_now = readings_.snapshots();
+    std::vector<Fixture> rows = facts_.fixtures();
     for (const std::string& uid : record->uids) {
       const Snapshot& baseline = record->baselines.at(uid);
       if (std::none_of(rows.begin(), rows.end(), [&](const Fixture& f) { return f.uid == uid; }))
         rows.push_back(Fixture{uid, baseline->identity, universe});
       snapshots_now[uid] = baseline;
     }
-    model_.readings().set_snapshots(snapshots_now);
-    model_.set_fixtures(rows);
-    auto refreshing = model_.watch_model().refresh_line();
+    readings_.set_snapshots(snapshots_now);
+    actions_.set_fixtures(rows);
+    auto refreshing = watch_.refresh_line();
     co_await refreshing;
     if (!held.holds()) co_return;
 
-    QPointer<AppModel> model(&model_);
+    QPointer<MonitorModel> model(this);
     std::weak_ptr<LineMonitorState> weak = record;
-    record->task = start_task([model, weak, line,
-                               clock = model_.services().clock](TaskHandle self) {
-      return monitor_detail::poll_loop<LineMonitorState>(
-          self, clock, weak, line, apply_line_poll,
-          [model](std::shared_ptr<LineMonitorState> state,
-                  std::exception_ptr failure) -> QCoro::Task<> {
-            if (model) model->fail(failure);
-            state->set_running(false);
-            co_return;
-          });
-    });
+    record->task = start_task(
+        [model, core = &actions_, weak, line, clock = actions_.services().clock](TaskHandle self) {
+          return monitor_detail::poll_loop<LineMonitorState>(
+              self, clock, weak, line, apply_line_poll,
+              [model, core](std::shared_ptr<LineMonitorState> state,
+                            std::exception_ptr failure) -> QCoro::Task<> {
+                if (model) core->fail(failure);
+                state->set_running(false);
+                co_return;
+              });
+        });
   });
 }
 

@@ -9,7 +9,8 @@
 #include <algorithm>
 
 #include "line_answer.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
@@ -42,9 +43,9 @@ client::LevelPairs levels_of(const client::LevelPairs& slots) {
 }  // namespace
 
 void MonitorModel::load_test() {
-  const std::optional<std::string> uid = model_.selected_uid();
+  const std::optional<std::string> uid = facts_.selected_uid();
   if (!uid) return;
-  model_.set_mode(DetailMode::Monitor);
+  actions_.set_mode(DetailMode::Monitor);
   const std::shared_ptr<MonitorState>& record = monitor();
   if (!record || record->uid() != *uid || !record->running())
     start_monitor(record ? record->interval() : kMonitorInterval);
@@ -53,7 +54,7 @@ void MonitorModel::load_test() {
 
 QCoro::Task<std::optional<tasks::load::LoadPlanned>> MonitorModel::load_plan(
     std::int64_t level, std::int64_t seconds, client::LevelPairs slots) {
-  LineClientPtr line = monitor_client() ? monitor_client() : model_.client();
+  LineClientPtr line = monitor_client() ? monitor_client() : actions_.client();
   if (!line) co_return std::nullopt;
   auto planned = answer_of(line->monitor_load_plan(level_of(level), hold_of(seconds), levels_of(slots)));
   co_return co_await planned;
@@ -61,13 +62,13 @@ QCoro::Task<std::optional<tasks::load::LoadPlanned>> MonitorModel::load_plan(
 
 void MonitorModel::start_load(std::int64_t level, std::int64_t seconds,
                               const client::LevelPairs& slots) {
-  LineClientPtr line = monitor_client() ? monitor_client() : model_.client();
+  LineClientPtr line = monitor_client() ? monitor_client() : actions_.client();
   if (!line) return;
   std::shared_ptr<MonitorState> record = monitor();
   if (!record || !record->running()) return;
   set_load_result(std::nullopt);
-  model_.run([line, record, level = level_of(level), seconds = hold_of(seconds),
-              slots = levels_of(slots)]() -> QCoro::Task<> {
+  actions_.run([line, record, level = level_of(level), seconds = hold_of(seconds),
+                slots = levels_of(slots)]() -> QCoro::Task<> {
     auto started = answer_of(line->monitor_load_start(level, seconds, slots));
     tasks::load::LoadHold hold = co_await started;
     // A monitor stopped meanwhile ended the run with it in the engine; the
@@ -77,13 +78,13 @@ void MonitorModel::start_load(std::int64_t level, std::int64_t seconds,
 }
 
 void MonitorModel::stop_load() {
-  LineClientPtr line = monitor_client() ? monitor_client() : model_.client();
+  LineClientPtr line = monitor_client() ? monitor_client() : actions_.client();
   if (!line) return;
   std::shared_ptr<MonitorState> record = monitor();
   if (!record || !record->load()) return;
   line->cancel_poll();
-  model_.run([this, line, record]() -> QCoro::Task<> {
-    AppModel::Guard held = model_.guard();
+  actions_.run([this, line, record]() -> QCoro::Task<> {
+    ModelGuard held = actions_.guard();
     auto stopping = answer_of(line->monitor_load_stop());
     std::optional<tasks::load::LoadReport> report = co_await stopping;
     if (report) {

@@ -10,7 +10,8 @@
 #include "line_answer.hpp"
 #include "poll_loop.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/library/pid_export_refresh.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
@@ -24,13 +25,13 @@ namespace {
 // One poll into the record: its load (even from a poll cut short), a load
 // run it saw end, and, when the poll ran whole, its sample and events.
 void apply_poll(MonitorState& record, const session::MonitorPoll& poll,
-                const QPointer<AppModel>& model) {
+                const QPointer<MonitorModel>& model) {
   record.set_load(poll.load);
   if (poll.ended_load) {
     auto loads = record.loads();
     loads.push_back(*poll.ended_load);
     record.set_loads(loads);
-    if (model) model->monitor_model().set_load_result(poll.ended_load);
+    if (model) model->set_load_result(poll.ended_load);
   }
   if (poll.cut) return;
   record.set_polls(record.polls() + 1);
@@ -48,27 +49,27 @@ void apply_poll(MonitorState& record, const session::MonitorPoll& poll,
 // and the record no longer runs (it is not ended: the engine's monitor stays
 // open until the stop).
 QCoro::Task<> poll_failed(std::shared_ptr<MonitorState> record, std::exception_ptr failure,
-                          LineClientPtr line, QPointer<AppModel> model) {
+                          LineClientPtr line, QPointer<MonitorModel> model, CoreActions* core) {
   if (record->load()) {
     auto report = co_await monitor_detail::end_load(record, line);
-    if (report && model) model->monitor_model().set_load_result(report);
+    if (report && model) model->set_load_result(report);
   }
-  if (model) model->fail(failure);
+  if (model) core->fail(failure);
   record->set_running(false);
 }
 
 }  // namespace
 
 void MonitorModel::start_monitor(std::chrono::milliseconds interval) {
-  const std::optional<std::string> uid = model_.selected_uid();
+  const std::optional<std::string> uid = facts_.selected_uid();
   if (!uid) return;
-  LineClientPtr line = model_.client_for(*uid);
+  LineClientPtr line = actions_.client_for(*uid);
   if (!line) return;
   stop_monitor();
   set_monitor_client(line);
   std::optional<TaskHandle> stopping = monitor_stopping();
-  model_.run([this, uid = *uid, line, interval, stopping]() -> QCoro::Task<> {
-    AppModel::Guard held = model_.guard();
+  actions_.run([this, uid = *uid, line, interval, stopping]() -> QCoro::Task<> {
+    ModelGuard held = actions_.guard();
     if (stopping) {
       QFuture<void> stopped = stopping->done();
       co_await stopped;
@@ -77,34 +78,34 @@ void MonitorModel::start_monitor(std::chrono::milliseconds interval) {
     auto starting = answer_of(line->monitor_start(uid));
     Snapshot baseline = co_await starting;
     if (!held.holds()) co_return;
-    model_.agent_model().set_agent_monitor_uids({});
+    agent_.set_agent_monitor_uids({});
     auto record =
-        std::make_shared<MonitorState>(uid, baseline, interval, model_.services().platform);
+        std::make_shared<MonitorState>(uid, baseline, interval, actions_.services().platform);
     record->set_running(true);
     set_monitor(record);
-    SnapshotsByUid snapshots_now = model_.readings().snapshots();
+    SnapshotsByUid snapshots_now = readings_.snapshots();
     snapshots_now[uid] = baseline;
-    model_.readings().set_snapshots(snapshots_now);
-    auto exporting = refresh_pid_export(model_, uid);
+    readings_.set_snapshots(snapshots_now);
+    auto exporting = refresh_pid_export(library_, uid);
     co_await exporting;
     if (!held.holds()) co_return;
-    auto refreshing = model_.watch_model().refresh_line();
+    auto refreshing = watch_.refresh_line();
     co_await refreshing;
     if (!held.holds()) co_return;
 
-    QPointer<AppModel> model(&model_);
+    QPointer<MonitorModel> model(this);
     std::weak_ptr<MonitorState> weak = record;
-    record->task = start_task([model, weak, line,
-                               clock = model_.services().clock](TaskHandle self) {
-      return monitor_detail::poll_loop<MonitorState>(
-          self, clock, weak, line,
-          [model](MonitorState& state, const session::MonitorPoll& poll) {
-            apply_poll(state, poll, model);
-          },
-          [line, model](std::shared_ptr<MonitorState> state, std::exception_ptr failure) {
-            return poll_failed(std::move(state), failure, line, model);
-          });
-    });
+    record->task = start_task(
+        [model, core = &actions_, weak, line, clock = actions_.services().clock](TaskHandle self) {
+          return monitor_detail::poll_loop<MonitorState>(
+              self, clock, weak, line,
+              [model](MonitorState& state, const session::MonitorPoll& poll) {
+                apply_poll(state, poll, model);
+              },
+              [line, model, core](std::shared_ptr<MonitorState> state, std::exception_ptr failure) {
+                return poll_failed(std::move(state), failure, line, model, core);
+              });
+        });
   });
 }
 

@@ -10,7 +10,8 @@
 
 #include "end_load.hpp"
 #include "line_answer.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 
 namespace veltrix::appmodel {
@@ -32,7 +33,7 @@ void end(Record& record) {
 QCoro::Task<> stop_on_the_line(std::optional<TaskHandle> previous,
                                std::shared_ptr<MonitorState> record,
                                std::shared_ptr<LineMonitorState> line_record, LineClientPtr line,
-                               QPointer<AppModel> model) {
+                               QPointer<MonitorModel> model, CoreActions* core) {
   if (previous) {
     QFuture<void> ended = previous->done();
     co_await ended;
@@ -70,7 +71,7 @@ QCoro::Task<> stop_on_the_line(std::optional<TaskHandle> previous,
   // The engine's stop ended every load run; a load that a late answer put
   // on the ended record would otherwise keep the computer awake.
   if (record) record->set_load(std::nullopt);
-  if (model) model->set_busy(false);
+  if (model) core->set_busy(false);
 }
 
 }  // namespace
@@ -83,15 +84,16 @@ void MonitorModel::stop_monitor() {
   if (line_record) end(*line_record);
   if (record) end(*record);
 
-  LineClientPtr line = monitor_client() ? monitor_client() : model_.client();
+  LineClientPtr line = monitor_client() ? monitor_client() : actions_.client();
   if (!line || (!record && !line_record)) return;
   line->cancel_poll();
-  model_.set_busy(true);
+  actions_.set_busy(true);
   std::optional<TaskHandle> previous = monitor_stopping();
-  QPointer<AppModel> model(&model_);
-  set_monitor_stopping(start_task([previous, record, line_record, line, model](TaskHandle) {
-    return stop_on_the_line(previous, record, line_record, line, model);
-  }));
+  QPointer<MonitorModel> model(this);
+  set_monitor_stopping(
+      start_task([previous, record, line_record, line, model, core = &actions_](TaskHandle) {
+        return stop_on_the_line(previous, record, line_record, line, model, core);
+      }));
 }
 
 }  // namespace veltrix::appmodel

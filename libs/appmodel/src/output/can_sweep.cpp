@@ -5,6 +5,7 @@
 #include "veltrix/appmodel/output/can_sweep.hpp"
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
@@ -18,26 +19,29 @@ constexpr std::uint16_t kNoAddress = 0xFFFF;  // DEVICE_INFO's start address of 
 
 }  // namespace
 
-bool can_sweep(const AppModel& model, const std::string& uid) {
-  const std::optional<std::string> unit = uid.empty() ? model.selected_uid() : std::optional(uid);
+bool OutputModel::can_sweep(const std::string& uid) const {
+  const std::optional<std::string> unit =
+      uid.empty() ? core_facts_.selected_uid() : std::optional(uid);
   if (!unit) return false;
-  auto found = model.readings().snapshots().find(*unit);
-  if (found == model.readings().snapshots().end() || !found->second) return false;
+  auto found = readings_.snapshots().find(*unit);
+  if (found == readings_.snapshots().end() || !found->second) return false;
   const findings::snapshot::DmxConfig& config = found->second->config;
   if (config.personality_count < 2) return false;
   if (config.footprint < 1) return false;
   if (config.start_address == kNoAddress) return false;
-  if (model.busy()) return false;
-  if (model.output_facts().dmx_held()) return false;
-  if (model.output_facts().channel_walk_open()) return false;
+  if (core_facts_.busy()) return false;
+  if (facts_.dmx_held()) return false;
+  if (facts_.channel_walk_open()) return false;
   // Mend: a monitor's record stays after it ended, until the next start; a
   // test of its presence alone blocked every sweep after any monitoring
   // until the line was disconnected. It must be running (present and not
   // ended); a failed one that was not stopped still holds the line.
-  if (monitor_running(model.monitor_model())) return false;
-  return !model.output_facts().sweep_open();
+  if (monitor_running(monitor_)) return false;
+  return !facts_.sweep_open();
 }
 
-bool OutputModel::can_sweep(const std::string& uid) const { return appmodel::can_sweep(model_, uid); }
+bool can_sweep(const AppModel& model, const std::string& uid) {
+  return model.output_model().can_sweep(uid);
+}
 
 }  // namespace veltrix::appmodel

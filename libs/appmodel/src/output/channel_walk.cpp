@@ -12,7 +12,8 @@
 #include <algorithm>
 
 #include "line_answer.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
@@ -20,20 +21,23 @@ namespace veltrix::appmodel {
 
 namespace {
 
-// Whether the walk of `uid` is still the open sheet.
-auto walk_of(const std::string& uid) {
-  return [uid](const AppModel& model) {
-    return model.output_model().channel_walk() && model.output_model().channel_walk()->uid == uid;
-  };
+// Whether the walk of `uid` is the open sheet.
+bool walk_open(const OutputModel& output, const std::string& uid) {
+  return output.channel_walk() && output.channel_walk()->uid == uid;
+}
+
+// The sheet's re-check after a wait: the walk of `uid` is still the open sheet.
+auto walk_of(const OutputModel& output, const std::string& uid) {
+  return [&output, uid](const AppModel&) { return walk_open(output, uid); };
 }
 
 // A failed call of the walk of `uid` leaves it open for another try.
-std::function<void()> stop_running(AppModel& model, const std::string& uid) {
-  return [&model, uid] {
-    if (!walk_of(uid)(model)) return;
-    ChannelWalkState walk = *model.output_model().channel_walk();
+std::function<void()> stop_running(OutputModel& output, const std::string& uid) {
+  return [&output, uid] {
+    if (!walk_open(output, uid)) return;
+    ChannelWalkState walk = *output.channel_walk();
     walk.running = false;
-    model.output_model().set_channel_walk(walk);
+    output.set_channel_walk(walk);
   };
 }
 
@@ -56,12 +60,13 @@ bool ChannelWalkState::all_marked() const {
 }
 
 void OutputModel::walk_channels(const std::string& uid) {
-  const std::optional<std::string> unit = uid.empty() ? model_.selected_uid() : std::optional(uid);
+  const std::optional<std::string> unit =
+      uid.empty() ? core_facts_.selected_uid() : std::optional(uid);
   if (!unit) return;
-  auto row = std::find_if(model_.fixtures().begin(), model_.fixtures().end(),
+  auto row = std::find_if(core_facts_.fixtures().begin(), core_facts_.fixtures().end(),
                           [&](const Fixture& f) { return f.uid == *unit; });
-  if (row == model_.fixtures().end()) return;
-  LineClientPtr line = model_.client_for(*unit);
+  if (row == core_facts_.fixtures().end()) return;
+  LineClientPtr line = actions_.client_for(*unit);
   if (!line) return;
 
   // The walk drives the unit's slots: DMX output leaves the DMX sheet.
@@ -75,12 +80,12 @@ void OutputModel::walk_channels(const std::string& uid) {
   opening.title = row->title();
   opening.running = true;
   set_channel_walk(opening);
-  model_.run(
+  actions_.run(
       [this, line, unit = *unit]() -> QCoro::Task<> {
-        AppModel::Guard held = model_.guard();
+        ModelGuard held = actions_.guard();
         auto starting = answer_of(line->channel_walk_start(unit, false));
         tasks::walk::WalkPlan plan = co_await starting;
-        if (!held.holds(walk_of(unit))) co_return;
+        if (!held.holds(walk_of(*this, unit))) co_return;
         set_channel_walk_client(line);
         ChannelWalkState walk = *channel_walk();
         walk.plan = plan;
@@ -89,7 +94,7 @@ void OutputModel::walk_channels(const std::string& uid) {
         if (!walked.empty()) {
           auto showing = answer_of(line->channel_walk_show(walked.front().channel, 0));
           tasks::walk::WalkView view = co_await showing;
-          if (!held.holds(walk_of(unit))) co_return;
+          if (!held.holds(walk_of(*this, unit))) co_return;
           walk = *channel_walk();
           walk.view = view;
           set_channel_walk(walk);
@@ -99,13 +104,13 @@ void OutputModel::walk_channels(const std::string& uid) {
         set_channel_walk(walk);
       },
       [this, unit = *unit] {
-        if (walk_of(unit)(model_)) set_channel_walk(std::nullopt);
+        if (walk_open(*this, unit)) set_channel_walk(std::nullopt);
       });
 }
 
 void OutputModel::walk_show(std::uint16_t channel, std::uint32_t step) {
   if (!channel_walk() || channel_walk()->running) return;
-  LineClientPtr line = channel_walk_client() ? channel_walk_client() : model_.client();
+  LineClientPtr line = channel_walk_client() ? channel_walk_client() : actions_.client();
   if (!line) return;
   ChannelWalkState walk = *channel_walk();
   if (!walk.view || walk.view->channel.channel != channel) {
@@ -115,18 +120,18 @@ void OutputModel::walk_show(std::uint16_t channel, std::uint32_t step) {
   walk.running = true;
   set_channel_walk(walk);
   const std::string uid = walk.uid;
-  model_.run(
+  actions_.run(
       [this, line, uid, channel, step]() -> QCoro::Task<> {
-        AppModel::Guard held = model_.guard();
+        ModelGuard held = actions_.guard();
         auto showing = answer_of(line->channel_walk_show(channel, step));
         tasks::walk::WalkView view = co_await showing;
-        if (!held.holds(walk_of(uid))) co_return;
+        if (!held.holds(walk_of(*this, uid))) co_return;
         ChannelWalkState walk = *channel_walk();
         walk.view = view;
         walk.running = false;
         set_channel_walk(walk);
       },
-      stop_running(model_, uid));
+      stop_running(*this, uid));
 }
 
 void OutputModel::walk_next_level() {
@@ -142,11 +147,11 @@ void OutputModel::walk_mark(const std::string& verdict) {
     return;
   auto read = tasks::walk::read_verdict(verdict);
   if (!read) {
-    model_.fail(
+    actions_.fail(
         ClientError("unknown verdict \"" + verdict + "\": a channel is marked pass, fail or skip"));
     return;
   }
-  LineClientPtr line = channel_walk_client() ? channel_walk_client() : model_.client();
+  LineClientPtr line = channel_walk_client() ? channel_walk_client() : actions_.client();
   if (!line) return;
   ChannelWalkState walk = *channel_walk();
   const std::int64_t channel = walk.view->channel.channel;
@@ -161,12 +166,12 @@ void OutputModel::walk_mark(const std::string& verdict) {
   walk.running = true;
   set_channel_walk(walk);
   const std::string uid = walk.uid;
-  model_.run(
+  actions_.run(
       [this, line, uid, channel, given = *read, note]() -> QCoro::Task<> {
-        AppModel::Guard held = model_.guard();
+        ModelGuard held = actions_.guard();
         auto marking = answer_of(line->channel_walk_mark(channel, given, note));
         co_await marking;
-        if (!held.holds(walk_of(uid))) co_return;
+        if (!held.holds(walk_of(*this, uid))) co_return;
         ChannelWalkState walk = *channel_walk();
         walk.marks.insert_or_assign(channel, WalkMark{given, note});
         walk.running = false;
@@ -189,37 +194,37 @@ void OutputModel::walk_mark(const std::string& verdict) {
             break;
           }
       },
-      stop_running(model_, uid));
+      stop_running(*this, uid));
 }
 
 void OutputModel::finish_channel_walk() {
   if (!channel_walk()) return;
-  LineClientPtr line = channel_walk_client() ? channel_walk_client() : model_.client();
+  LineClientPtr line = channel_walk_client() ? channel_walk_client() : actions_.client();
   if (!line) return;
   ChannelWalkState walk = *channel_walk();
   walk.running = true;
   set_channel_walk(walk);
   const std::string uid = walk.uid;
-  model_.run(
+  actions_.run(
       [this, line, uid]() -> QCoro::Task<> {
-        AppModel::Guard held = model_.guard();
+        ModelGuard held = actions_.guard();
         auto finishing = answer_of(line->channel_walk_finish());
         std::optional<tasks::walk::WalkRecord> record = co_await finishing;
-        if (!held.holds(walk_of(uid))) co_return;
+        if (!held.holds(walk_of(*this, uid))) co_return;
         ChannelWalkState walk = *channel_walk();
         walk.view.reset();
         walk.record = record;
         walk.running = false;
         set_channel_walk(walk);
       },
-      stop_running(model_, uid));
+      stop_running(*this, uid));
 }
 
 void OutputModel::close_channel_walk() {
   if (!channel_walk()) return;
   if (!channel_walk()->record) {
-    if (LineClientPtr line = channel_walk_client() ? channel_walk_client() : model_.client())
-      model_.run([line]() -> QCoro::Task<> {
+    if (LineClientPtr line = channel_walk_client() ? channel_walk_client() : actions_.client())
+      actions_.run([line]() -> QCoro::Task<> {
         auto finishing = answer_of(line->channel_walk_finish());
         co_await finishing;  // the record is filed by the engine; the sheet is gone
       });

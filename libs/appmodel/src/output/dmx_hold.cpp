@@ -7,7 +7,8 @@
 #include "line_answer.hpp"
 #include "output/hold_ended.hpp"
 #include "output/hold_request.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
@@ -15,14 +16,14 @@ namespace veltrix::appmodel {
 
 void OutputModel::run_dmx() {
   if (!dmx() || dmx()->running) return;
-  LineClientPtr line = model_.client_for(dmx()->uid);
+  LineClientPtr line = actions_.client_for(dmx()->uid);
   if (!line) return;
   DmxState sent = *dmx();
   sent.running = true;
   set_dmx(sent);
-  model_.run(
+  actions_.run(
       [this, line, sent]() -> QCoro::Task<> {
-        AppModel::Guard held = model_.guard();
+        ModelGuard held = actions_.guard();
         tasks::output::HoldReport report;
         std::exception_ptr failure;
         try {
@@ -38,7 +39,7 @@ void OutputModel::run_dmx() {
         if (failure) std::rethrow_exception(failure);
         set_dmx_client(line);
         set_dmx_hold(report);
-        if (model_.rig_connection()) watch_dmx(line);
+        if (core_facts_.rig_connected()) watch_dmx(line);
         set_dmx_resting(sent.resting());
         if (std::optional<DmxState> sheet = dmx()) {
           sheet->running = false;
@@ -59,11 +60,11 @@ void OutputModel::run_dmx() {
 }
 
 void OutputModel::release_dmx() {
-  LineClientPtr line = dmx_client() ? dmx_client() : model_.client();
+  LineClientPtr line = dmx_client() ? dmx_client() : actions_.client();
   if (!line) return;
   end_rehold();
-  model_.run([this, line]() -> QCoro::Task<> {
-    AppModel::Guard held = model_.guard();
+  actions_.run([this, line]() -> QCoro::Task<> {
+    ModelGuard held = actions_.guard();
     auto stopping = answer_of(line->stop_dmx());
     co_await stopping;
     if (!held.holds()) co_return;

@@ -9,7 +9,7 @@
 #include <QtCore/QPointer>
 
 #include "output/hold_request.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
@@ -18,16 +18,15 @@ namespace veltrix::appmodel {
 
 namespace {
 
-QCoro::Task<> rehold_loop(TaskHandle self, QPointer<AppModel> model, LineClientPtr line,
-                          std::shared_ptr<ModelClock> clock, std::chrono::milliseconds pause) {
-  while (model && model->output_model().dmx_pending() && !self.cancelled()) {
-    model->output_model().set_dmx_pending(false);
+QCoro::Task<> rehold_loop(TaskHandle self, QPointer<OutputModel> model, CoreActions* core,
+                          LineClientPtr line, std::shared_ptr<ModelClock> clock,
+                          std::chrono::milliseconds pause) {
+  while (model && model->dmx_pending() && !self.cancelled()) {
+    model->set_dmx_pending(false);
     auto paused = sleep_for(self, *clock, pause);
     co_await paused;
-    if (!model || self.cancelled() || !model->output_model().dmx_hold() ||
-        !model->output_model().dmx_held_sheet())
-      break;
-    const DmxState sheet = *model->output_model().dmx_held_sheet();
+    if (!model || self.cancelled() || !model->dmx_hold() || !model->dmx_held_sheet()) break;
+    const DmxState sheet = *model->dmx_held_sheet();
     tasks::output::HoldReport report;
     std::exception_ptr failure;
     try {
@@ -41,29 +40,28 @@ QCoro::Task<> rehold_loop(TaskHandle self, QPointer<AppModel> model, LineClientP
     if (failure) {
       // The last report that held stays; a change still pending waits for
       // the next level change.
-      model->fail(failure);
+      core->fail(failure);
       break;
     }
-    model->output_model().set_dmx_hold(report);
-    model->output_model().set_dmx_resting(sheet.resting());
+    model->set_dmx_hold(report);
+    model->set_dmx_resting(sheet.resting());
   }
-  if (model && model->output_model().dmx_rehold() == self)
-    model->output_model().set_dmx_rehold(std::nullopt);
+  if (model && model->dmx_rehold() == self) model->set_dmx_rehold(std::nullopt);
 }
 
 }  // namespace
 
 void OutputModel::dmx_levels_changed() {
-  LineClientPtr line = dmx_client() ? dmx_client() : model_.client();
+  LineClientPtr line = dmx_client() ? dmx_client() : actions_.client();
   if (!line) return;
   if (!dmx() || !dmx()->held || dmx()->running) return;
   set_dmx_held_sheet(dmx());
   set_dmx_pending(true);
   if (dmx_rehold()) return;  // the running task picks the change up
-  QPointer<AppModel> model(&model_);
-  set_dmx_rehold(start_task([model, line, clock = model_.services().clock,
-                             pause = model_.services().timings.dmx_rehold](TaskHandle self) {
-    return rehold_loop(self, model, line, clock, pause);
+  QPointer<OutputModel> model(this);
+  set_dmx_rehold(start_task([model, core = &actions_, line, clock = actions_.services().clock,
+                             pause = actions_.services().timings.dmx_rehold](TaskHandle self) {
+    return rehold_loop(self, model, core, line, clock, pause);
   }));
 }
 

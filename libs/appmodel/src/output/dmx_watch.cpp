@@ -9,7 +9,7 @@
 
 #include "line_answer.hpp"
 #include "output/hold_ended.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
@@ -18,13 +18,13 @@ namespace veltrix::appmodel {
 
 namespace {
 
-QCoro::Task<> watch_loop(TaskHandle self, QPointer<AppModel> model, AppModel::Guard held,
-                         LineClientPtr line, std::shared_ptr<ModelClock> clock,
+QCoro::Task<> watch_loop(TaskHandle self, QPointer<OutputModel> model, CoreActions* core,
+                         ModelGuard held, LineClientPtr line, std::shared_ptr<ModelClock> clock,
                          std::chrono::milliseconds every) {
-  while (held.holds() && model->output_model().dmx_hold() && !self.cancelled()) {
+  while (held.holds() && model->dmx_hold() && !self.cancelled()) {
     auto paused = sleep_for(self, *clock, every);
     co_await paused;
-    if (!held.holds() || self.cancelled() || !model->output_model().dmx_hold()) break;
+    if (!held.holds() || self.cancelled() || !model->dmx_hold()) break;
     std::optional<std::string> ended;
     try {
       auto asking = answer_of(line->dmx_ended());
@@ -32,11 +32,11 @@ QCoro::Task<> watch_loop(TaskHandle self, QPointer<AppModel> model, AppModel::Gu
     } catch (...) {
       // Only a line being let go fails this; the checks below end the loop.
     }
-    if (!held.holds() || self.cancelled() || !model->output_model().dmx_hold()) break;
+    if (!held.holds() || self.cancelled() || !model->dmx_hold()) break;
     if (ended) {
-      model->output_model().end_rehold();
-      output::hold_ended(model->output_model());
-      model->set_error_message(*ended);
+      model->end_rehold();
+      output::hold_ended(*model);
+      core->set_error_message(*ended);
       break;
     }
   }
@@ -46,10 +46,11 @@ QCoro::Task<> watch_loop(TaskHandle self, QPointer<AppModel> model, AppModel::Gu
 
 void OutputModel::watch_dmx(LineClientPtr line) {
   if (dmx_watch()) dmx_watch()->cancel();
-  QPointer<AppModel> model(&model_);
-  set_dmx_watch(start_task([model, held = model_.guard(), line, clock = model_.services().clock,
-                            every = model_.services().timings.dmx_watch](TaskHandle self) {
-    return watch_loop(self, model, held, line, clock, every);
+  QPointer<OutputModel> model(this);
+  set_dmx_watch(start_task([model, core = &actions_, held = actions_.guard(), line,
+                            clock = actions_.services().clock,
+                            every = actions_.services().timings.dmx_watch](TaskHandle self) {
+    return watch_loop(self, model, core, held, line, clock, every);
   }));
 }
 

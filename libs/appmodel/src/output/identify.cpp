@@ -6,7 +6,8 @@
 
 #include "field_edits.hpp"
 #include "line_answer.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/output/note_identify.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
@@ -17,9 +18,9 @@ namespace veltrix::appmodel {
 
 void OutputModel::toggle_identify(const std::optional<std::string>& uid,
                                   std::function<void(const ClientError&)> failing) {
-  const std::optional<std::string> unit = uid ? uid : model_.selected_uid();
+  const std::optional<std::string> unit = uid ? uid : core_facts_.selected_uid();
   if (!unit) return;
-  LineClientPtr line = model_.client_for(*unit);
+  LineClientPtr line = actions_.client_for(*unit);
   if (!line) return;
   stop_walk();
   // From what the technician last asked, when the line has not answered it
@@ -27,8 +28,8 @@ void OutputModel::toggle_identify(const std::optional<std::string>& uid,
   auto asked = identify_asked_.find(*unit);
   const bool on = !(asked != identify_asked_.end() ? asked->second : identifying().contains(*unit));
   identify_asked_.insert_or_assign(*unit, on);
-  model_.run([this, line, unit = *unit, on, failing]() -> QCoro::Task<> {
-    AppModel::Guard held = model_.guard();
+  actions_.run([this, line, unit = *unit, on, failing]() -> QCoro::Task<> {
+    ModelGuard held = actions_.guard();
     std::exception_ptr failure;
     std::optional<ClientError> refused;
     try {
@@ -51,19 +52,19 @@ void OutputModel::toggle_identify(const std::optional<std::string>& uid,
   });
 }
 
-void note_identify(AppModel& model, const findings::snapshot::DiagnosticSnapshot& snapshot) {
+void note_identify(const KnowledgeModel& knowledge, OutputFacts& facts,
+                   const findings::snapshot::DiagnosticSnapshot& snapshot) {
   const std::string uid = snapshot.uid.to_string();
   std::optional<bool> lit = snapshot.extras.identifying;
-  if (auto quirk = model.knowledge_model().quirks().find(uid);
-      quirk != model.knowledge_model().quirks().end() && quirk->second.identify)
+  if (auto quirk = knowledge.quirks().find(uid);
+      quirk != knowledge.quirks().end() && quirk->second.identify)
     lit = quirk->second.identify->actual;
   if (!lit) return;
-  OutputFacts& facts = model.output_facts();
   facts.set_identifying(*lit ? with(facts.identifying(), uid) : without(facts.identifying(), uid));
 }
 
 void OutputModel::note_identify(const findings::snapshot::DiagnosticSnapshot& snapshot) {
-  appmodel::note_identify(model_, snapshot);
+  appmodel::note_identify(knowledge_, facts_, snapshot);
 }
 
 }  // namespace veltrix::appmodel

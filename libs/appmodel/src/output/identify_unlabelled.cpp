@@ -8,7 +8,8 @@
 #include <map>
 
 #include "line_answer.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/client/line/line_client.hpp"
@@ -16,26 +17,20 @@
 namespace veltrix::appmodel {
 
 void OutputModel::identify_unlabelled() {
-  if (!model_.client() || model_.fixtures().empty()) return;
+  if (!actions_.client() || core_facts_.fixtures().empty()) return;
   stop_walk();
   // One group per line, the fixture list's order kept inside each.
   std::map<std::optional<std::uint16_t>, std::vector<std::string>> by_universe;
-  for (const Fixture& unit : model_.fixtures()) by_universe[unit.universe].push_back(unit.uid);
+  for (const Fixture& unit : core_facts_.fixtures()) by_universe[unit.universe].push_back(unit.uid);
   std::vector<std::pair<LineClientPtr, std::vector<std::string>>> groups;
   for (auto& [universe, uids] : by_universe) {
-    LineClientPtr line;
-    if (!model_.rig_connection()) {
-      line = model_.client();
-    } else if (universe) {
-      auto found = model_.rig_lines().find(*universe);
-      if (found != model_.rig_lines().end()) line = found->second;
-    }
+    LineClientPtr line = actions_.client_for_universe(universe);
     if (!line) continue;
-    std::vector<std::string> picked = model_.readings().chosen(uids);
+    std::vector<std::string> picked = readings_.chosen(uids);
     if (!picked.empty()) groups.emplace_back(line, std::move(picked));
   }
-  model_.run([this, groups]() -> QCoro::Task<> {
-    AppModel::Guard held = model_.guard();
+  actions_.run([this, groups]() -> QCoro::Task<> {
+    ModelGuard held = actions_.guard();
     std::set<std::string> lit;
     std::vector<std::string> lines;
     for (const auto& group : groups) {
@@ -57,7 +52,7 @@ void OutputModel::identify_unlabelled() {
     if (lines.empty()) co_return;
     std::string message;
     for (const auto& text : lines) message += (message.empty() ? "" : "\n") + text;
-    model_.set_error_message(message);
+    actions_.set_error_message(message);
   });
 }
 

@@ -7,9 +7,9 @@
 #include <QtCore/QPointer>
 #include <algorithm>
 
-#include "field_edits.hpp"
 #include "line_answer.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
@@ -29,7 +29,7 @@ std::vector<tasks::scan::FailedFixture> appended(
 
 // Steps until the walk lights nothing, a step fails, the task is cancelled,
 // or the walk or the model is gone (neither is kept alive by it).
-QCoro::Task<> step_loop(TaskHandle self, QPointer<AppModel> model,
+QCoro::Task<> step_loop(TaskHandle self, QPointer<OutputModel> model, CoreActions* core,
                         std::weak_ptr<IdentifyWalkState> weak, LineClientPtr line,
                         std::shared_ptr<ModelClock> clock) {
   while (!self.cancelled() && model && !weak.expired()) {
@@ -47,27 +47,21 @@ QCoro::Task<> step_loop(TaskHandle self, QPointer<AppModel> model,
     // stop has put its unit out, so showing it lit would be false.
     if (self.cancelled() || !walk->running()) co_return;
     if (failure) {
-      model->fail(failure);
+      core->fail(failure);
       walk->set_running(false);
       co_return;
     }
     walk->set_failed(appended(walk->failed(), step.failed));
     std::optional<std::string> lit;
     if (step.lit) lit = step.lit->to_string();
-    model->output_model().set_identifying(lit ? std::set<std::string>{*lit}
-                                              : std::set<std::string>{});
+    model->set_identifying(lit ? std::set<std::string>{*lit} : std::set<std::string>{});
     walk->set_current(lit);
     walk->set_position(static_cast<int>(step.position));
     if (!lit) {
       walk->set_running(false);
       co_return;
     }
-    model->set_selected_uid(lit);
-    model->set_selected_universe(std::nullopt);
-    auto row = std::find_if(model->fixtures().begin(), model->fixtures().end(),
-                            [&](const Fixture& unit) { return unit.uid == *lit; });
-    if (row != model->fixtures().end() && row->universe)
-      model->set_expanded_universes(with(model->expanded_universes(), *row->universe));
+    core->show_unit(*lit);
     const std::chrono::milliseconds hold = walk->hold();
     walk.reset();
     auto holding = sleep_for(self, *clock, hold);
@@ -79,18 +73,18 @@ QCoro::Task<> step_loop(TaskHandle self, QPointer<AppModel> model,
 
 void OutputModel::identify_each(std::chrono::milliseconds hold) {
   std::optional<std::uint16_t> universe;
-  if (model_.rig_connection()) {
-    universe = model_.selected_universe();
-    if (!universe && model_.selected_uid()) {
-      for (const Fixture& unit : model_.fixtures())
-        if (unit.uid == *model_.selected_uid()) universe = unit.universe;
+  if (core_facts_.rig_connected()) {
+    universe = actions_.selected_universe();
+    if (!universe && core_facts_.selected_uid()) {
+      for (const Fixture& unit : core_facts_.fixtures())
+        if (unit.uid == *core_facts_.selected_uid()) universe = unit.universe;
     }
   }
-  LineClientPtr line = model_.client_for_universe(universe);
+  LineClientPtr line = actions_.client_for_universe(universe);
   if (!line) return;
   std::vector<std::string> uids;
-  for (const Fixture& unit : model_.fixtures_on_universe(universe)) uids.push_back(unit.uid);
-  uids = model_.readings().chosen(uids);
+  for (const Fixture& unit : actions_.fixtures_on_universe(universe)) uids.push_back(unit.uid);
+  uids = readings_.chosen(uids);
   if (uids.empty()) return;
 
   stop_walk();
@@ -100,8 +94,8 @@ void OutputModel::identify_each(std::chrono::milliseconds hold) {
   walk->set_count(static_cast<int>(uids.size()));
   walk->set_running(true);
   set_walk(walk);
-  model_.run([this, line, uids, walk]() -> QCoro::Task<> {
-    AppModel::Guard held = model_.guard();
+  actions_.run([this, line, uids, walk]() -> QCoro::Task<> {
+    ModelGuard held = actions_.guard();
     std::exception_ptr failure;
     try {
       auto starting = answer_of(line->identify_walk_start(uids));
@@ -116,11 +110,12 @@ void OutputModel::identify_each(std::chrono::milliseconds hold) {
     }
     // Stopped or replaced while the engine started it: no stepping.
     if (!held.holds() || !walk->running() || this->walk() != walk) co_return;
-    QPointer<AppModel> model(&model_);
+    QPointer<OutputModel> model(this);
     std::weak_ptr<IdentifyWalkState> weak = walk;
-    walk->task = start_task([model, weak, line, clock = model_.services().clock](TaskHandle self) {
-      return step_loop(self, model, weak, line, clock);
-    });
+    walk->task = start_task(
+        [model, core = &actions_, weak, line, clock = actions_.services().clock](TaskHandle self) {
+          return step_loop(self, model, core, weak, line, clock);
+        });
   });
 }
 
@@ -132,10 +127,10 @@ void OutputModel::stop_walk() {
   stopped->set_running(false);
   const std::optional<std::string> lit = stopped->current();
   stopped->set_current(std::nullopt);
-  LineClientPtr line = walk_client() ? walk_client() : model_.client();
+  LineClientPtr line = walk_client() ? walk_client() : actions_.client();
   if (!line) return;
-  model_.run([this, line, stopped, lit]() -> QCoro::Task<> {
-    AppModel::Guard held = model_.guard();
+  actions_.run([this, line, stopped, lit]() -> QCoro::Task<> {
+    ModelGuard held = actions_.guard();
     std::vector<tasks::scan::FailedFixture> unanswered;
     std::exception_ptr failure;
     try {

@@ -5,13 +5,16 @@
 // a channel walk judged by eye. Failures of the sweep's own work show in its
 // sheet, not the banner.
 
+#include "veltrix/session/mode_sweep.hpp"
+
 #include <qcoro/qcorofuture.h>
 
 #include <QtCore/QPointer>
 #include <algorithm>
 
 #include "line_answer.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
@@ -19,7 +22,6 @@
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/client/line/line_client.hpp"
 #include "veltrix/client/tasks/channel_walk.hpp"
-#include "veltrix/session/mode_sweep.hpp"
 
 namespace veltrix::appmodel {
 
@@ -31,41 +33,45 @@ namespace {
 constexpr int kLeastHold = 1;
 constexpr int kMostHold = 600;
 
-// Whether the sweep sheet of `uid` is still open.
-auto sweep_of(const std::string& uid) {
-  return [uid](const AppModel& model) {
-    return model.output_model().sweep() && model.output_model().sweep()->uid == uid;
-  };
+// Whether the sweep sheet of `uid` is open.
+bool sweep_open(const OutputModel& output, const std::string& uid) {
+  return output.sweep() && output.sweep()->uid == uid;
+}
+
+// The sheet's re-check after a wait: the sweep sheet of `uid` is still open.
+auto sweep_of(const OutputModel& output, const std::string& uid) {
+  return [&output, uid](const AppModel&) { return sweep_open(output, uid); };
 }
 
 // Reads the swept unit again; its sheet's `rereading` (set by the caller)
 // is cleared however the read ends. A failed read is thrown on.
-QCoro::Task<> reread(AppModel* model, std::string uid) {
-  AppModel::Guard held = model->guard();
+QCoro::Task<> reread(OutputModel* model, ReadingModel* reader, const CoreActions* core,
+                     std::string uid) {
+  ModelGuard held = core->guard();
   std::exception_ptr failure;
   try {
-    auto reading = model->reading_model().snapshot(uid);
+    auto reading = reader->snapshot(uid);
     co_await reading;
   } catch (...) {
     failure = std::current_exception();
   }
   if (!held.holds()) co_return;
-  if (sweep_of(uid)(*model)) {
-    SweepState sheet = *model->output_model().sweep();
+  if (sweep_open(*model, uid)) {
+    SweepState sheet = *model->sweep();
     sheet.rereading = false;
-    model->output_model().set_sweep(sheet);
+    model->set_sweep(sheet);
   }
   if (failure) std::rethrow_exception(failure);
 }
 
-QCoro::Task<> progress_loop(TaskHandle self, QPointer<AppModel> model, std::string uid,
+QCoro::Task<> progress_loop(TaskHandle self, QPointer<OutputModel> model, std::string uid,
                             LineClientPtr line, std::shared_ptr<ModelClock> clock,
                             std::chrono::milliseconds every) {
   while (!self.cancelled() && model) {
-    if (sweep_of(uid)(*model)) {
-      SweepState sheet = *model->output_model().sweep();
+    if (sweep_open(*model, uid)) {
+      SweepState sheet = *model->sweep();
       sheet.progress = line->sweep_progress();
-      model->output_model().set_sweep(sheet);
+      model->set_sweep(sheet);
     }
     auto paused = sleep_for(self, *clock, every);
     if (!co_await paused) break;
@@ -75,13 +81,14 @@ QCoro::Task<> progress_loop(TaskHandle self, QPointer<AppModel> model, std::stri
 }  // namespace
 
 void OutputModel::open_sweep(const std::string& uid) {
-  const std::optional<std::string> unit = uid.empty() ? model_.selected_uid() : std::optional(uid);
+  const std::optional<std::string> unit =
+      uid.empty() ? core_facts_.selected_uid() : std::optional(uid);
   if (!unit || !can_sweep(*unit)) return;
-  auto row = std::find_if(model_.fixtures().begin(), model_.fixtures().end(),
+  auto row = std::find_if(core_facts_.fixtures().begin(), core_facts_.fixtures().end(),
                           [&](const Fixture& f) { return f.uid == *unit; });
-  auto taken = model_.readings().snapshots().find(*unit);
-  LineClientPtr line = model_.client_for(*unit);
-  if (row == model_.fixtures().end() || taken == model_.readings().snapshots().end() ||
+  auto taken = readings_.snapshots().find(*unit);
+  LineClientPtr line = actions_.client_for(*unit);
+  if (row == core_facts_.fixtures().end() || taken == readings_.snapshots().end() ||
       !taken->second || !line)
     return;
   SweepState sheet;
@@ -90,8 +97,8 @@ void OutputModel::open_sweep(const std::string& uid) {
   sheet.personality = taken->second->config.personality;
   sheet.address = taken->second->config.start_address;
   set_sweep(sheet);
-  model_.run([this, line, unit = *unit]() -> QCoro::Task<> {
-    AppModel::Guard held = model_.guard();
+  actions_.run([this, line, unit = *unit]() -> QCoro::Task<> {
+    ModelGuard held = actions_.guard();
     std::optional<tasks::edit::Personalities> listed;
     std::optional<std::string> problem;
     try {
@@ -99,9 +106,9 @@ void OutputModel::open_sweep(const std::string& uid) {
       listed = co_await reading;
     } catch (...) {
       ClientError error = ClientError::from_current_exception();
-      problem = model_.temperature_unit().text(error.core(), error.message());
+      problem = core_facts_.temperature_unit().text(error.core(), error.message());
     }
-    if (!held.holds(sweep_of(unit))) co_return;
+    if (!held.holds(sweep_of(*this, unit))) co_return;
     SweepState sheet = *sweep();
     if (listed) {
       sheet.personalities = listed;
@@ -116,7 +123,7 @@ void OutputModel::open_sweep(const std::string& uid) {
 
 void OutputModel::run_sweep() {
   if (!sweep() || sweep()->phase != SweepState::Phase::Setup) return;
-  LineClientPtr line = model_.client_for(sweep()->uid);
+  LineClientPtr line = actions_.client_for(sweep()->uid);
   if (!line) return;
   SweepState sheet = *sweep();
   // std::set keeps the picked personalities ascending.
@@ -127,12 +134,12 @@ void OutputModel::run_sweep() {
   const std::string uid = sheet.uid;
 
   if (sheet.check == tasks::sweep::SweepCheck::Walk) {
-    model_.run(
+    actions_.run(
         [this, line, uid, order]() -> QCoro::Task<> {
-          AppModel::Guard held = model_.guard();
+          ModelGuard held = actions_.guard();
           auto starting = answer_of(line->mode_sweep_start(uid, order, tasks::sweep::SweepCheck::Walk));
           co_await starting;
-          if (!held.holds(sweep_of(uid))) co_return;
+          if (!held.holds(sweep_of(*this, uid))) co_return;
           set_channel_walk_client(line);
           auto entering = enter_next_mode();
           co_await entering;
@@ -142,14 +149,14 @@ void OutputModel::run_sweep() {
   }
 
   TaskHandle progress =
-      start_task([model = QPointer<AppModel>(&model_), uid, line, clock = model_.services().clock,
-                  every = model_.services().timings.sweep_progress](TaskHandle self) {
+      start_task([model = QPointer<OutputModel>(this), uid, line, clock = actions_.services().clock,
+                  every = actions_.services().timings.sweep_progress](TaskHandle self) {
         return progress_loop(self, model, uid, line, clock, every);
       });
-  model_.run(
+  actions_.run(
       [this, line, uid, order, check = sheet.check,
        seconds = std::clamp(sheet.seconds, kLeastHold, kMostHold), progress]() -> QCoro::Task<> {
-        AppModel::Guard held = model_.guard();
+        ModelGuard held = actions_.guard();
         tasks::sweep::SweepRecord record;
         std::exception_ptr failure;
         try {
@@ -158,7 +165,7 @@ void OutputModel::run_sweep() {
         } catch (...) {
           failure = std::current_exception();
         }
-        if (failure || !held.holds(sweep_of(uid))) {
+        if (failure || !held.holds(sweep_of(*this, uid))) {
           progress.cancel();
           if (failure && held.holds()) std::rethrow_exception(failure);
           co_return;
@@ -169,7 +176,7 @@ void OutputModel::run_sweep() {
         done.rereading = true;
         set_sweep(done);
         try {
-          auto reading = reread(&model_, uid);
+          auto reading = reread(this, &reading_, &actions_, uid);
           co_await reading;
         } catch (...) {
           failure = std::current_exception();
@@ -183,13 +190,13 @@ void OutputModel::run_sweep() {
 QCoro::Task<> OutputModel::enter_next_mode() {
   if (!sweep()) co_return;
   const std::string uid = sweep()->uid;
-  LineClientPtr line = model_.client_for(uid);
+  LineClientPtr line = actions_.client_for(uid);
   if (!line) co_return;
-  AppModel::Guard held = model_.guard();
+  ModelGuard held = actions_.guard();
   for (;;) {
     auto entering = answer_of(line->mode_sweep_enter());
     std::optional<session::ModeSweepStep> step = co_await entering;
-    if (!held.holds(sweep_of(uid))) co_return;
+    if (!held.holds(sweep_of(*this, uid))) co_return;
     if (!step) break;  // every mode is done
     SweepState sheet = *sweep();
     ++sheet.walked_so_far;
@@ -229,12 +236,12 @@ QCoro::Task<> OutputModel::enter_next_mode() {
 QCoro::Task<> OutputModel::finish_mode_sweep() {
   if (!sweep()) co_return;
   const std::string uid = sweep()->uid;
-  LineClientPtr line = model_.client_for(uid);
+  LineClientPtr line = actions_.client_for(uid);
   if (!line) co_return;
-  AppModel::Guard held = model_.guard();
+  ModelGuard held = actions_.guard();
   auto finishing = answer_of(line->mode_sweep_finish());
   std::optional<tasks::sweep::SweepRecord> record = co_await finishing;
-  if (!held.holds(sweep_of(uid))) co_return;
+  if (!held.holds(sweep_of(*this, uid))) co_return;
   set_channel_walk(std::nullopt);
   SweepState sheet = *sweep();
   sheet.entered.reset();
@@ -242,25 +249,25 @@ QCoro::Task<> OutputModel::finish_mode_sweep() {
   sheet.phase = SweepState::Phase::Done;
   sheet.rereading = true;
   set_sweep(sheet);
-  auto reading = reread(&model_, uid);
+  auto reading = reread(this, &reading_, &actions_, uid);
   co_await reading;
 }
 
 void OutputModel::next_sweep_mode() {
   if (!sweep() || sweep()->phase != SweepState::Phase::Walking) return;
-  LineClientPtr line = channel_walk_client() ? channel_walk_client() : model_.client();
+  LineClientPtr line = channel_walk_client() ? channel_walk_client() : actions_.client();
   if (!line) return;
   if (std::optional<ChannelWalkState> walk = channel_walk()) {
     walk->running = true;
     set_channel_walk(walk);
   }
   const std::string uid = sweep()->uid;
-  model_.run(
+  actions_.run(
       [this, line, uid]() -> QCoro::Task<> {
-        AppModel::Guard held = model_.guard();
+        ModelGuard held = actions_.guard();
         auto finishing = answer_of(line->channel_walk_finish());
         co_await finishing;
-        if (!held.holds(sweep_of(uid))) co_return;
+        if (!held.holds(sweep_of(*this, uid))) co_return;
         set_channel_walk(std::nullopt);
         SweepState sheet = *sweep();
         sheet.entered.reset();
@@ -278,7 +285,7 @@ void OutputModel::next_sweep_mode() {
 
 void OutputModel::end_sweep_early() {
   if (!sweep() || sweep()->phase != SweepState::Phase::Walking) return;
-  model_.run([this]() -> QCoro::Task<> {
+  actions_.run([this]() -> QCoro::Task<> {
     auto finishing = finish_mode_sweep();
     co_await finishing;
   });
@@ -290,11 +297,11 @@ void OutputModel::close_sweep() {
     case SweepState::Phase::Running:
       return;
     case SweepState::Phase::Walking:
-      model_.run([this, uid = sweep()->uid]() -> QCoro::Task<> {
-        AppModel::Guard held = model_.guard();
+      actions_.run([this, uid = sweep()->uid]() -> QCoro::Task<> {
+        ModelGuard held = actions_.guard();
         auto finishing = finish_mode_sweep();
         co_await finishing;
-        if (held.holds(sweep_of(uid))) set_sweep(std::nullopt);
+        if (held.holds(sweep_of(*this, uid))) set_sweep(std::nullopt);
       });
       return;
     case SweepState::Phase::Setup:
@@ -307,8 +314,8 @@ void OutputModel::close_sweep() {
 void OutputModel::sweep_failed() {
   if (!sweep()) return;
   SweepState sheet = *sweep();
-  sheet.error = model_.error_message();
-  model_.set_error_message(std::nullopt);
+  sheet.error = actions_.error_message();
+  actions_.set_error_message(std::nullopt);
   if (!sheet.record) sheet.phase = SweepState::Phase::Setup;
   set_sweep(sheet);
 }

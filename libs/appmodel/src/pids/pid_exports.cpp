@@ -13,17 +13,18 @@
 #include "field_edits.hpp"
 #include "line_answer.hpp"
 #include "pids/saved_text.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/library/pid_export_refresh.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/pids/contribution.hpp"
 #include "veltrix/appmodel/pids/pid_library_repository.hpp"
 #include "veltrix/appmodel/platform_services.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/client/knowledge/pid_export.hpp"
 #include "veltrix/client/knowledge/profile_export.hpp"
-#include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
@@ -47,9 +48,9 @@ Contribution::Overflow to_clipboard(const std::shared_ptr<PlatformServices>& pla
 
 QCoro::Task<> LibraryModel::refresh_pid_export(std::string unit) {
   const std::string uid = unit;  // the caller's text may go while this waits
-  LineClientPtr line = model_.client();
+  LineClientPtr line = actions_.client();
   if (!line) co_return;
-  AppModel::Guard held = model_.guard();
+  ModelGuard held = actions_.guard();
   std::optional<PidExport> found;
   try {
     auto asked = answer_of(line->export_pids(uid, true));
@@ -62,8 +63,8 @@ QCoro::Task<> LibraryModel::refresh_pid_export(std::string unit) {
 }
 
 // No co_await here: the core is read before the task is handed on.
-QCoro::Task<> refresh_pid_export(AppModel& model, std::string uid) {
-  return model.library_model().refresh_pid_export(std::move(uid));
+QCoro::Task<> refresh_pid_export(LibraryModel& library, std::string uid) {
+  return library.refresh_pid_export(std::move(uid));
 }
 
 std::optional<PidExport> LibraryModel::pid_offer(const std::string& uid) const {
@@ -80,7 +81,7 @@ void LibraryModel::mark_answered(const std::string& key) {
   // A set is already in ascending order.
   const std::vector<std::string> sorted(answered_pid_offers().begin(),
                                         answered_pid_offers().end());
-  model_.services().settings->set(setting_keys::kAnsweredPidOffers, sorted);
+  actions_.services().settings->set(setting_keys::kAnsweredPidOffers, sorted);
 }
 
 void LibraryModel::dismiss_pid_offer(const std::string& uid) {
@@ -101,35 +102,35 @@ std::string LibraryModel::export_panel_message(const PidExport& pids) {
 }
 
 void LibraryModel::export_pids(const std::string& uid) {
-  LineClientPtr line = model_.client();
+  LineClientPtr line = actions_.client();
   auto found = pid_exports().find(uid);
   if (!line || found == pid_exports().end() || client::is_empty(found->second)) return;
   const PidExport pids = found->second;
   std::optional<std::string> name;
   if (auto library = pid_library()) name = library->file_for(pids.manufacturer_id);
   if (!name) name = client::suggested_file_name(pids);
-  model_.run([this, line, uid, pids, name = *name]() -> QCoro::Task<> {
-    auto chosen = model_.services().platform->choose_save_file_explained(
+  actions_.run([this, line, uid, pids, name = *name]() -> QCoro::Task<> {
+    auto chosen = actions_.services().platform->choose_save_file_explained(
         translated("Export Manufacturer PIDs"), QString::fromStdString(export_panel_message(pids)),
         QString::fromStdString(name), kJsonFilter);
     if (!chosen) co_return;  // cancelled: the offer stays unanswered
-    QPointer<AppModel> self(&model_);
+    QPointer<LibraryModel> self(this);
     auto asked = answer_of(line->export_pids_file(uid, true));
     std::string text = co_await asked;
     if (!self) co_return;
     write_saved_text(chosen->toStdString(), text);
-    model_.services().platform->reveal_in_file_manager(*chosen);
+    actions_.services().platform->reveal_in_file_manager(*chosen);
     mark_answered(client::offer_key(pids));
   });
 }
 
 void LibraryModel::propose_pids(const std::string& uid) {
-  LineClientPtr line = model_.client();
+  LineClientPtr line = actions_.client();
   auto found = pid_exports().find(uid);
   if (!line || found == pid_exports().end() || !client::is_proposable(found->second)) return;
   const PidExport pids = found->second;
-  model_.run([this, line, uid, pids]() -> QCoro::Task<> {
-    QPointer<AppModel> self(&model_);
+  actions_.run([this, line, uid, pids]() -> QCoro::Task<> {
+    QPointer<LibraryModel> self(this);
     auto asked = answer_of(line->export_pids_file(uid, true));
     std::string text = co_await asked;
     if (!self) co_return;
@@ -137,19 +138,19 @@ void LibraryModel::propose_pids(const std::string& uid) {
     if (auto library = pid_library()) existing = library->file_for(pids.manufacturer_id);
     QUrl link =
         Contribution::url(pids, text, pid_library_repository(), Contribution::route(pids, existing),
-                          to_clipboard(model_.services().platform));
-    model_.services().platform->open_url(link);
+                          to_clipboard(actions_.services().platform));
+    actions_.services().platform->open_url(link);
     mark_answered(client::offer_key(pids));
   });
 }
 
 void LibraryModel::contribute_profile(const std::optional<std::string>& asked) {
-  const std::optional<std::string> uid = asked ? asked : model_.selected_uid();
+  const std::optional<std::string> uid = asked ? asked : facts_.selected_uid();
   if (!uid) return;
-  LineClientPtr line = model_.client_for(*uid);
+  LineClientPtr line = actions_.client_for(*uid);
   if (!line) return;
-  model_.run([this, line, uid = *uid]() -> QCoro::Task<> {
-    AppModel::Guard held = model_.guard();
+  actions_.run([this, line, uid = *uid]() -> QCoro::Task<> {
+    ModelGuard held = actions_.guard();
     auto capturing = answer_of(line->capture_profile(uid, true));
     ProfileCapture capture = co_await capturing;
     if (held.holds()) set_profile_offer(std::move(capture));
@@ -159,27 +160,27 @@ void LibraryModel::contribute_profile(const std::optional<std::string>& asked) {
 void LibraryModel::export_profile() {
   if (!profile_offer()) return;
   const ProfileCapture capture = *profile_offer();  // as it is when asked
-  model_.run([this, capture]() -> QCoro::Task<> {
+  actions_.run([this, capture]() -> QCoro::Task<> {
     const QString message =
         translated("%1: every DMX personality, every sensor's definition and the PIDs it lists, as a "
            "models/ file for the public library. The unit's UID is not included.")
             .arg(QString::fromStdString(capture.export_.model));
-    auto chosen = model_.services().platform->choose_save_file_explained(
+    auto chosen = actions_.services().platform->choose_save_file_explained(
         translated("Export Model File"), message,
         QString::fromStdString(client::suggested_file_name(capture.export_)), kJsonFilter);
     if (!chosen) co_return;  // cancelled: the capture stays for later
     write_saved_text(chosen->toStdString(), capture.file);
-    model_.services().platform->reveal_in_file_manager(*chosen);
+    actions_.services().platform->reveal_in_file_manager(*chosen);
     set_profile_offer(std::nullopt);
   });
 }
 
 void LibraryModel::propose_profile() {
   if (!profile_offer() || !client::is_proposable(profile_offer()->export_)) return;
-  QUrl link =
-      Contribution::profile_url(profile_offer()->export_, profile_offer()->file,
-                                pid_library_repository(), to_clipboard(model_.services().platform));
-  model_.services().platform->open_url(link);
+  QUrl link = Contribution::profile_url(profile_offer()->export_, profile_offer()->file,
+                                        pid_library_repository(),
+                                        to_clipboard(actions_.services().platform));
+  actions_.services().platform->open_url(link);
   set_profile_offer(std::nullopt);
 }
 

@@ -9,7 +9,8 @@
 
 #include "failure_text.hpp"
 #include "line_answer.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
@@ -40,14 +41,14 @@ std::vector<LineUnit> in_order(std::vector<LineUnit> units, const std::vector<st
 
 bool PlanModel::can_plan_line(std::optional<std::uint16_t> universe) const {
   if (line_plan()) return false;
-  if (model_.busy() || model_.monitor_model().under_load()) return false;
-  if (model_.output_facts().dmx_held()) return false;
-  if (model_.output_facts().channel_walk_open()) return false;
-  if (monitor_running(model_.monitor_model())) return false;
-  if (model_.output_facts().sweep_open()) return false;
+  if (core_facts_.busy() || monitor_.under_load()) return false;
+  if (output_facts_.dmx_held()) return false;
+  if (output_facts_.channel_walk_open()) return false;
+  if (monitor_running(monitor_)) return false;
+  if (output_facts_.sweep_open()) return false;
   std::vector<std::string> uids;
-  for (const Fixture& row : model_.fixtures_on_universe(universe)) uids.push_back(row.uid);
-  return !model_.readings().chosen(uids).empty();
+  for (const Fixture& row : actions_.fixtures_on_universe(universe)) uids.push_back(row.uid);
+  return !readings_.chosen(uids).empty();
 }
 
 bool PlanModel::can_show_line_plan(std::optional<std::uint16_t> universe) const {
@@ -64,7 +65,7 @@ void PlanModel::show_line_plan(std::optional<std::uint16_t> universe) {
 }
 
 LineClientPtr PlanModel::plan_client(std::optional<std::uint16_t> universe) const {
-  return model_.client_for_universe(universe);
+  return actions_.client_for_universe(universe);
 }
 
 void PlanModel::open_line_plan(std::optional<std::uint16_t> universe,
@@ -72,8 +73,8 @@ void PlanModel::open_line_plan(std::optional<std::uint16_t> universe,
   LineClientPtr line = plan_client(universe);
   if (!can_plan_line(universe) || !line) return;
   std::vector<std::string> all;
-  for (const Fixture& row : model_.fixtures_on_universe(universe)) all.push_back(row.uid);
-  const std::vector<std::string> uids = model_.readings().chosen(all);
+  for (const Fixture& row : actions_.fixtures_on_universe(universe)) all.push_back(row.uid);
+  const std::vector<std::string> uids = readings_.chosen(all);
 
   LinePlanState fresh;
   fresh.universe = universe;
@@ -82,9 +83,9 @@ void PlanModel::open_line_plan(std::optional<std::uint16_t> universe,
   set_line_plan(fresh);
   set_line_plan_window_request(line_plan_window_request() + 1);
 
-  model_.run(
+  actions_.run(
       [this, line, universe, uids, put_back]() -> QCoro::Task<> {
-        AppModel::Guard held = model_.guard();
+        ModelGuard held = actions_.guard();
         auto reading = answer_of(line->plan_line(uids));
         std::vector<LineUnit> read = co_await reading;
         // Closed meanwhile, or replaced by another universe's plan: not ours.
@@ -121,7 +122,7 @@ QCoro::Task<> PlanModel::reread_line_plan() {
   std::vector<std::string> order;
   for (const LineUnit& unit : line_plan()->units) order.push_back(unit.uid.to_string());
 
-  AppModel::Guard held = model_.guard();
+  ModelGuard held = actions_.guard();
   auto reading = answer_of(line->plan_line(order));
   std::vector<LineUnit> read = co_await reading;
   if (!held.holds() || !line_plan() || line_plan()->universe != universe) co_return;
@@ -142,7 +143,7 @@ void PlanModel::recheck_line_plan() {
     plan.problem.reset();
   } catch (...) {
     // The window shows why; the last good check stays.
-    plan.problem = failure_text(model_.temperature_unit(), std::current_exception());
+    plan.problem = failure_text(core_facts_.temperature_unit(), std::current_exception());
   }
   set_line_plan(plan);
 }

@@ -11,7 +11,8 @@
 
 #include "field_edits.hpp"
 #include "line_answer.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
@@ -48,19 +49,19 @@ struct PollEnd {
 }  // namespace
 
 std::optional<std::string> PlanModel::line_plan_blocked() const {
-  if (model_.output_facts().dmx_held())
+  if (output_facts_.dmx_held())
     return line_plan_refusal("Levels are held with Send DMX. Release them before sending the plan.");
-  if (model_.monitor_model().under_load())
+  if (monitor_.under_load())
     return line_plan_refusal("A load test is running. Let it finish before sending the plan.");
-  if (model_.output_facts().channel_walk_open())
+  if (output_facts_.channel_walk_open())
     return line_plan_refusal("A channel walk is open. Finish it before sending the plan.");
-  if (model_.output_facts().sweep_open())
+  if (output_facts_.sweep_open())
     return line_plan_refusal("A mode sweep is open. Close it before sending the plan.");
   // An ended monitor keeps its record until the next start; only one that
   // has not ended (running, or failed and not stopped) holds the line.
-  if (monitor_running(model_.monitor_model()))
+  if (monitor_running(monitor_))
     return line_plan_refusal("Monitoring is running. Stop it before sending the plan.");
-  if (model_.busy())
+  if (core_facts_.busy())
     return line_plan_refusal("The bench is busy with the line. Wait for it before sending the plan.");
   return std::nullopt;
 }
@@ -77,19 +78,18 @@ void PlanModel::apply_line_plan() {
   sending.phase = Phase::Applying;
   set_line_plan(sending);
 
-  QPointer<AppModel> self(&model_);
+  QPointer<PlanModel> self(this);
   TaskHandle poll =
-      start_task([self, line, clock = model_.services().clock](TaskHandle task) -> QCoro::Task<> {
+      start_task([self, line, clock = actions_.services().clock](TaskHandle task) -> QCoro::Task<> {
         for (;;) {
           if (task.cancelled() || !self) co_return;
           std::optional<session::PlanProgress> progress = line->plan_progress();
           // Only the send in hand: its result, once in, replaces the progress.
-          if (progress && self->plan_model().line_plan() &&
-              self->plan_model().line_plan()->phase == Phase::Applying &&
-              !self->plan_model().line_plan()->applied) {
-            LinePlanState plan = *self->plan_model().line_plan();
+          if (progress && self->line_plan() && self->line_plan()->phase == Phase::Applying &&
+              !self->line_plan()->applied) {
+            LinePlanState plan = *self->line_plan();
             plan.progress = std::move(progress);
-            self->plan_model().set_line_plan(plan);
+            self->set_line_plan(plan);
           }
           auto pause = sleep_for(task, *clock, kProgressEvery);
           if (!co_await pause) co_return;
@@ -97,7 +97,7 @@ void PlanModel::apply_line_plan() {
       });
 
   auto still_open = [this, universe] { return line_plan() && line_plan()->universe == universe; };
-  model_.run(
+  actions_.run(
       [this, line, universe, poll, still_open, rows = sending.plan(), units = sending.line,
        uids =
            [&] {
@@ -106,7 +106,7 @@ void PlanModel::apply_line_plan() {
              return out;
            }()]() -> QCoro::Task<> {
         PollEnd ends{poll};
-        AppModel::Guard held = model_.guard();
+        ModelGuard held = actions_.guard();
         auto sent = answer_of(line->plan_apply(units, rows));
         tasks::edit::plan::AppliedPlan applied = co_await sent;
         if (!held.holds()) co_return;
@@ -132,7 +132,7 @@ void PlanModel::apply_line_plan() {
           if (!was_sent(row.outcome)) continue;
           const std::string uid = row.uid.to_string();  // outlives the read, which keeps a reference
           try {
-            auto reread = model_.reading_model().snapshot(uid);
+            auto reread = reading_.snapshot(uid);
             co_await reread;
           } catch (...) {
             // A unit that cannot be read now keeps its earlier reading.

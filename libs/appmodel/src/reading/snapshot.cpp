@@ -74,8 +74,8 @@ QCoro::Task<> ReadingModel::snapshot(std::string uid) {
   auto slots = model_.knowledge_model().refresh_profile_slots(uid);
   co_await slots;
   if (!guard.holds()) co_return;
-  if (taken) note_identify(model_, *taken);
-  auto pid_export = refresh_pid_export(model_, uid);
+  if (taken) note_identify(model_.knowledge_model(), model_.output_facts(), *taken);
+  auto pid_export = refresh_pid_export(model_.library_model(), uid);
   co_await pid_export;
   if (!guard.holds()) co_return;
   auto gdtf = model_.knowledge_model().refresh_gdtf(uid);

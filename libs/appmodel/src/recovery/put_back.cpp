@@ -8,7 +8,8 @@
 
 #include "line_answer.hpp"
 #include "recovery/recovery_task.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
@@ -17,7 +18,7 @@ namespace veltrix::appmodel {
 
 std::optional<std::string> RecoveryModel::put_back_blocked(
     const state::running::Task& task) const {
-  if (!line_connected(model_))
+  if (!line_connected(facts_, actions_))
     return QCoreApplication::translate("AppModel",
                                        "Connect to the line this fixture is on to put it back.")
         .toStdString();
@@ -32,7 +33,7 @@ void RecoveryModel::recover_put_back(const std::string& run_path, std::uint64_t 
   auto found = find_recovery_task(recovery(), run_path, task_id);
   if (!found || put_back_blocked(found->task) || !found->task.uid) return;
   const std::string uid = found->task.uid->to_string();
-  LineClientPtr line = model_.client_for(uid);
+  LineClientPtr line = actions_.client_for(uid);
   if (!line) return;
   const std::string key = found->key;
   edit_recovery(*this, [&](RecoveryState& state) {
@@ -42,9 +43,9 @@ void RecoveryModel::recover_put_back(const std::string& run_path, std::uint64_t 
   auto done = [this, key] {
     edit_recovery(*this, [&](RecoveryState& state) { state.working.erase(key); });
   };
-  model_.run(
+  actions_.run(
       [this, line, found = *found, uid, done]() -> QCoro::Task<> {
-        QPointer<AppModel> self(&model_);
+        QPointer<RecoveryModel> self(this);
         auto putting = answer_of(line->recover_sweep(found.run, found.task));
         std::vector<tasks::edit::EditReport> reports = co_await putting;
         if (!self) co_return;
@@ -54,7 +55,7 @@ void RecoveryModel::recover_put_back(const std::string& run_path, std::uint64_t 
           state.outcomes.insert_or_assign(found.key, RecoveryOutcome(std::move(put_back)));
         });
         // A failed re-read keeps the outcome; the read's error is shown.
-        auto reading = model_.reading_model().snapshot(uid);
+        auto reading = reading_.snapshot(uid);
         co_await reading;
         if (!self) co_return;
         done();

@@ -7,7 +7,8 @@
 #include <qcoro/qcorofuture.h>
 
 #include "recovery/recovery_task.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/client/services/recovery.hpp"
 
@@ -15,7 +16,7 @@ namespace veltrix::appmodel {
 
 namespace {
 
-QCoro::Task<> end_node_output(QPointer<AppModel> model, session::InterruptedRun run,
+QCoro::Task<> end_node_output(QPointer<RecoveryModel> model, session::InterruptedRun run,
                               state::running::Task task) {
   NodeOutputResult result;
   try {
@@ -26,7 +27,7 @@ QCoro::Task<> end_node_output(QPointer<AppModel> model, session::InterruptedRun 
     result.said = error.what();  // a ClientError's message
   }
   if (!model) co_return;
-  edit_recovery(model->recovery_model(), [&](RecoveryState& state) {
+  edit_recovery(*model, [&](RecoveryState& state) {
     state.node_output.insert_or_assign(task_key(run, task), std::move(result));
   });
 }
@@ -38,7 +39,7 @@ void RecoveryModel::read_interrupted() {
   try {
     runs = client::Recovery::interrupted();
   } catch (...) {
-    model_.fail(std::current_exception());
+    actions_.fail(std::current_exception());
     return;
   }
   RecoveryState state;
@@ -48,7 +49,7 @@ void RecoveryModel::read_interrupted() {
   for (const auto& run : runs)
     for (const auto& task : run.tasks)
       if (task.holds_output && !task.simulated && task.node)
-        end_node_output(QPointer<AppModel>(&model_), run, task);
+        end_node_output(QPointer<RecoveryModel>(this), run, task);
 }
 
 }  // namespace veltrix::appmodel

@@ -9,7 +9,8 @@
 #include <functional>
 
 #include "recovery/recovery_task.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/client/services/recovery.hpp"
 
@@ -20,8 +21,8 @@ namespace {
 using Action = std::function<QFuture<RecoveryOutcome>(const session::InterruptedRun&,
                                                       const state::running::Task&)>;
 
-QCoro::Task<> await_outcome(QPointer<AppModel> model, std::string key,
-                            QFuture<RecoveryOutcome> acting) {
+QCoro::Task<> await_outcome(QPointer<RecoveryModel> model, const CoreActions* actions,
+                            std::string key, QFuture<RecoveryOutcome> acting) {
   std::optional<RecoveryOutcome> outcome;
   std::exception_ptr failure;
   try {
@@ -30,8 +31,8 @@ QCoro::Task<> await_outcome(QPointer<AppModel> model, std::string key,
     failure = std::current_exception();
   }
   if (!model) co_return;
-  if (failure) model->fail(failure);
-  edit_recovery(model->recovery_model(), [&](RecoveryState& state) {
+  if (failure) actions->fail(failure);
+  edit_recovery(*model, [&](RecoveryState& state) {
     if (outcome) state.outcomes.insert_or_assign(key, *outcome);
     state.working.erase(key);
   });
@@ -43,15 +44,16 @@ void withdraw_other_confirmation(RecoveryState& state, const std::string& key) {
   if (state.confirming_discard != key) state.confirming_discard.reset();
 }
 
-void run_recovery_action(AppModel& model, const std::string& run_path, std::uint64_t task_id,
-                const Action& action) {
-  auto found = find_recovery_task(model.recovery_model().recovery(), run_path, task_id);
+void run_recovery_action(RecoveryModel& model, const CoreActions& actions,
+                         const std::string& run_path, std::uint64_t task_id, const Action& action) {
+  auto found = find_recovery_task(model.recovery(), run_path, task_id);
   if (!found) return;
-  edit_recovery(model.recovery_model(), [&](RecoveryState& state) {
+  edit_recovery(model, [&](RecoveryState& state) {
     withdraw_other_confirmation(state, found->key);
     state.working.insert(found->key);
   });
-  await_outcome(QPointer<AppModel>(&model), found->key, action(found->run, found->task));
+  await_outcome(QPointer<RecoveryModel>(&model), &actions, found->key,
+                action(found->run, found->task));
 }
 
 template <class T, class Make>
@@ -62,7 +64,7 @@ QFuture<RecoveryOutcome> as_outcome(QFuture<T> call, Make make) {
 }  // namespace
 
 void RecoveryModel::recover_close(const std::string& run_path, std::uint64_t task_id) {
-  run_recovery_action(model_, run_path, task_id, [](const auto& run, const auto& task) {
+  run_recovery_action(*this, actions_, run_path, task_id, [](const auto& run, const auto& task) {
     return as_outcome(client::Recovery::close_session(run, task),
                       [](const tasks::monitor::SessionSummary& summary) {
                         return RecoveryClosed{summary};
@@ -71,14 +73,14 @@ void RecoveryModel::recover_close(const std::string& run_path, std::uint64_t tas
 }
 
 void RecoveryModel::recover_keep(const std::string& run_path, std::uint64_t task_id) {
-  run_recovery_action(model_, run_path, task_id, [](const auto& run, const auto& task) {
+  run_recovery_action(*this, actions_, run_path, task_id, [](const auto& run, const auto& task) {
     return client::Recovery::dismiss(run, task).then(QtFuture::Launch::Sync,
                                                      [] { return RecoveryOutcome(RecoveryKept{}); });
   });
 }
 
 void RecoveryModel::recover_file(const std::string& run_path, std::uint64_t task_id) {
-  run_recovery_action(model_, run_path, task_id, [](const auto& run, const auto& task) {
+  run_recovery_action(*this, actions_, run_path, task_id, [](const auto& run, const auto& task) {
     return as_outcome(client::Recovery::file_walk(run, task),
                       [](const std::string& text) { return RecoveryFiled{text}; });
   });
@@ -92,7 +94,7 @@ void RecoveryModel::recover_discard(const std::string& run_path, std::uint64_t t
     return;
   }
   edit_recovery(*this, [](RecoveryState& state) { state.confirming_discard.reset(); });
-  run_recovery_action(model_, run_path, task_id, [](const auto& run, const auto& task) {
+  run_recovery_action(*this, actions_, run_path, task_id, [](const auto& run, const auto& task) {
     return client::Recovery::discard(run, task).then(
         QtFuture::Launch::Sync, [] { return RecoveryOutcome(RecoveryDiscarded{}); });
   });

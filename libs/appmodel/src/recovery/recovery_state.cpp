@@ -4,7 +4,7 @@
 #include "veltrix/appmodel/states/recovery_state.hpp"
 
 #include "recovery/recovery_task.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/client/services/interrupted_work.hpp"
 
@@ -39,8 +39,8 @@ bool unit_on_line(const CoreFacts& facts, const state::running::Task& task) {
   return false;
 }
 
-bool line_connected(const AppModel& model) {
-  return model.client() && model.connection().kind == Connection::Kind::Connected;
+bool line_connected(const CoreFacts& facts, const CoreActions& actions) {
+  return actions.client() && facts.connection().kind == Connection::Kind::Connected;
 }
 
 }  // namespace veltrix::appmodel

@@ -11,7 +11,7 @@
 
 namespace veltrix::appmodel {
 
-class AppModel;
+class CoreActions;
 class CoreFacts;
 
 struct RecoveryTask {
@@ -26,7 +26,7 @@ std::optional<RecoveryTask> find_recovery_task(const RecoveryState& state,
 // The task's unit is listed on the line now.
 bool unit_on_line(const CoreFacts& facts, const state::running::Task& task);
 // A line is connected (not waiting for a widget, not connecting).
-bool line_connected(const AppModel& model);
+bool line_connected(const CoreFacts& facts, const CoreActions& actions);
 
 template <class Change>
 void edit_recovery(RecoveryModel& recovery, Change&& change) {

@@ -10,7 +10,8 @@
 
 #include "line_answer.hpp"
 #include "recovery/recovery_task.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
@@ -21,12 +22,12 @@ namespace veltrix::appmodel {
 
 std::optional<std::string> RecoveryModel::resume_blocked(
     const state::running::Task& task) const {
-  if (model_.output_model().channel_walk())
+  if (output_.channel_walk())
     return QCoreApplication::translate("AppModel", "A channel walk is already open.").toStdString();
-  if (!line_connected(model_))
+  if (!line_connected(facts_, actions_))
     return QCoreApplication::translate("AppModel", "Connect to the line this fixture is on to resume.")
         .toStdString();
-  if (!model_.output_model().can_send_dmx())
+  if (!output_.can_send_dmx())
     return QCoreApplication::translate("AppModel", "This connection cannot send DMX.").toStdString();
   if (!unit_on_line(facts_, task))
     return QCoreApplication::translate(
@@ -38,12 +39,12 @@ std::optional<std::string> RecoveryModel::resume_blocked(
 namespace {
 
 // The walk sheet as the resumed record leaves it: every verdict given so far.
-ChannelWalkState resumed_sheet(const AppModel& model, const std::string& uid,
+ChannelWalkState resumed_sheet(const CoreFacts& facts, const std::string& uid,
                                const session::WalkResumed& resumed) {
   ChannelWalkState sheet;
   sheet.uid = uid;
   sheet.title = uid;
-  for (const Fixture& row : model.fixtures())
+  for (const Fixture& row : facts.fixtures())
     if (row.uid == uid) {
       sheet.title = row.title();
       break;
@@ -72,52 +73,51 @@ void RecoveryModel::recover_resume(const std::string& run_path, std::uint64_t ta
   auto found = find_recovery_task(recovery(), run_path, task_id);
   if (!found || resume_blocked(found->task) || !found->task.uid) return;
   const std::string uid = found->task.uid->to_string();
-  LineClientPtr line = model_.client_for(uid);
+  LineClientPtr line = actions_.client_for(uid);
   if (!line) return;
   edit_recovery(*this, [](RecoveryState& state) { state.confirming_discard.reset(); });
-  model_.run(
+  actions_.run(
       [this, line, found = *found, uid]() -> QCoro::Task<> {
-        AppModel::Guard guard = model_.guard();
+        ModelGuard guard = actions_.guard();
         auto resuming = answer_of(line->channel_walk_resume(found.run, found.task));
         session::WalkResumed resumed = co_await resuming;
         if (!guard.holds()) co_return;
-        model_.output_model().set_channel_walk_client(line);
+        output_.set_channel_walk_client(line);
         edit_recovery(*this, [&](RecoveryState& state) {
           state.outcomes.insert_or_assign(found.key, RecoveryOutcome(RecoveryResumed{}));
         });
         close_recovery();
-        model_.output_model().end_rehold();
-        model_.output_model().set_dmx_hold(std::nullopt);
-        model_.output_model().set_dmx_resting({});
-        model_.output_model().set_dmx_held_sheet(std::nullopt);
+        output_.end_rehold();
+        output_.set_dmx_hold(std::nullopt);
+        output_.set_dmx_resting({});
+        output_.set_dmx_held_sheet(std::nullopt);
 
-        ChannelWalkState sheet = resumed_sheet(model_, uid, resumed);
+        ChannelWalkState sheet = resumed_sheet(facts_, uid, resumed);
         std::optional<std::uint16_t> shown = first_to_show(sheet);
         if (!shown) {
           sheet.running = false;
-          model_.output_model().set_channel_walk(sheet);
+          output_.set_channel_walk(sheet);
           co_return;
         }
         if (auto mark = sheet.marks.find(*shown); mark != sheet.marks.end())
           sheet.note = mark->second.note.value_or("");
-        model_.output_model().set_channel_walk(sheet);
+        output_.set_channel_walk(sheet);
         auto showing = answer_of(line->channel_walk_show(*shown, 0));
         tasks::walk::WalkView view = co_await showing;
-        if (!guard.holds([&uid](const AppModel& model) {
-              return model.output_model().channel_walk() &&
-                     model.output_model().channel_walk()->uid == uid;
+        if (!guard.holds([this, &uid](const AppModel&) {
+              return output_.channel_walk() && output_.channel_walk()->uid == uid;
             }))
           co_return;
-        ChannelWalkState now = *model_.output_model().channel_walk();
+        ChannelWalkState now = *output_.channel_walk();
         now.view = std::move(view);
         now.running = false;
-        model_.output_model().set_channel_walk(now);
+        output_.set_channel_walk(now);
       },
       [this] {
         // A sheet that never reached a channel closes again.
-        if (model_.output_model().channel_walk() && !model_.output_model().channel_walk()->record &&
-            !model_.output_model().channel_walk()->view)
-          model_.output_model().set_channel_walk(std::nullopt);
+        if (output_.channel_walk() && !output_.channel_walk()->record &&
+            !output_.channel_walk()->view)
+          output_.set_channel_walk(std::nullopt);
       });
 }
 

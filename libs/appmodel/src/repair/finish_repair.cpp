@@ -7,7 +7,8 @@
 
 #include "field_edits.hpp"
 #include "line_answer.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/library/pid_export_refresh.hpp"
 #include "veltrix/appmodel/output/note_identify.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
@@ -37,16 +38,16 @@ bool has_sensors(const findings::snapshot::DiagnosticSnapshot& reading) {
 
 void RepairModel::finish_repair(const std::string& uid) {
   std::optional<std::string> unit =
-      uid.empty() ? model_.selected_uid() : std::optional<std::string>(uid);
+      uid.empty() ? facts_.selected_uid() : std::optional<std::string>(uid);
   if (!unit) return;
-  auto row = std::find_if(model_.fixtures().begin(), model_.fixtures().end(),
+  auto row = std::find_if(facts_.fixtures().begin(), facts_.fixtures().end(),
                           [&](const Fixture& f) { return f.uid == *unit; });
-  if (row == model_.fixtures().end()) return;
+  if (row == facts_.fixtures().end()) return;
   FinishState sheet;
   sheet.uid = *unit;
   sheet.title = row->title();
-  auto reading = model_.readings().snapshots().find(*unit);
-  if (reading != model_.readings().snapshots().end() && reading->second) {
+  auto reading = readings_.snapshots().find(*unit);
+  if (reading != readings_.snapshots().end() && reading->second) {
     sheet.has_lamp = reading->second->counters.lamp_hours.has_value();
     sheet.has_sensors = has_sensors(*reading->second);
   }
@@ -57,7 +58,7 @@ void RepairModel::finish_repair(const std::string& uid) {
 void RepairModel::run_finish() {
   if (!finish() || finish()->running) return;
   FinishState sheet = *finish();
-  LineClientPtr line = model_.client_for(sheet.uid);
+  LineClientPtr line = actions_.client_for(sheet.uid);
   if (!line) return;
   sheet.running = true;
   set_finish(sheet);
@@ -66,34 +67,31 @@ void RepairModel::run_finish() {
   const bool new_lamp = sheet.new_lamp && sheet.has_lamp;
   const bool record_sensors = sheet.record_sensors && sheet.has_sensors;
   const std::optional<std::string> note = trimmed_note(sheet.note);
-  auto open_for_unit = [uid](const AppModel& model) {
-    return model.repair_model().finish() && model.repair_model().finish()->uid == uid;
-  };
+  auto open_for_unit = [this, uid](const AppModel&) { return finish() && finish()->uid == uid; };
 
-  model_.run(
+  actions_.run(
       [this, line, uid, new_lamp, record_sensors, note, open_for_unit]() -> QCoro::Task<> {
-        AppModel::Guard held = model_.guard();
+        ModelGuard held = actions_.guard();
         auto finishing = answer_of(line->finish_repair(uid, new_lamp, record_sensors, note));
         findings::finish::FinishReport report = co_await finishing;
         if (!held.holds()) co_return;
         auto closing =
             std::make_shared<const findings::snapshot::DiagnosticSnapshot>(report.snapshot);
-        model_.readings().set_snapshots(
-            with(model_.readings().snapshots(), uid, Snapshot(closing)));
-        note_identify(model_, *closing);
-        std::vector<Fixture> rows = model_.fixtures();
+        readings_.set_snapshots(with(readings_.snapshots(), uid, Snapshot(closing)));
+        note_identify(knowledge_, output_facts_, *closing);
+        std::vector<Fixture> rows = facts_.fixtures();
         for (Fixture& row : rows)
           if (row.uid == uid) row.identity = closing->identity;
-        model_.set_fixtures(rows);
+        actions_.set_fixtures(rows);
         if (open_for_unit(model_)) {
           FinishState sheet = *finish();
           sheet.result = report;
           set_finish(sheet);
         }
-        auto pid_export = refresh_pid_export(model_, uid);
+        auto pid_export = refresh_pid_export(library_, uid);
         co_await pid_export;
         if (!held.holds()) co_return;
-        auto line_refresh = model_.watch_model().refresh_line();
+        auto line_refresh = watch_.refresh_line();
         co_await line_refresh;
         if (!held.holds(open_for_unit)) co_return;
         FinishState sheet = *finish();

@@ -5,7 +5,8 @@
 #include <QtCore/QCoreApplication>
 
 #include "line_answer.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/repair/repair_sheet_file_name.hpp"
@@ -16,21 +17,21 @@
 namespace veltrix::appmodel {
 
 std::optional<std::string> RepairModel::repair_sheet_shop() const {
-  return model_.services().settings->text(setting_keys::kRepairSheetShop);
+  return actions_.services().settings->text(setting_keys::kRepairSheetShop);
 }
 
 void RepairModel::set_repair_sheet_shop(const std::string& shop) {
-  model_.services().settings->set(setting_keys::kRepairSheetShop, shop);
+  actions_.services().settings->set(setting_keys::kRepairSheetShop, shop);
 }
 
 void RepairModel::show_repair_sheet(const std::string& uid) {
-  LineClientPtr line = model_.client();
+  LineClientPtr line = actions_.client();
   if (!line) return;
   std::optional<std::string> unit =
-      uid.empty() ? model_.selected_uid() : std::optional<std::string>(uid);
+      uid.empty() ? facts_.selected_uid() : std::optional<std::string>(uid);
   if (!unit) return;
   RepairSheetState window{*unit, *unit, std::nullopt};
-  for (const Fixture& row : model_.fixtures())
+  for (const Fixture& row : facts_.fixtures())
     if (row.uid == *unit) {
       window.title = row.title();
       break;
@@ -38,13 +39,13 @@ void RepairModel::show_repair_sheet(const std::string& uid) {
   set_repair_sheet(window);
   // Read at the moment the sheet is built, as the technician last typed it.
   std::optional<std::string> shop = repair_sheet_shop();
-  auto showing_unit = [unit = *unit](const AppModel& model) {
-    return model.repair_model().repair_sheet() && model.repair_model().repair_sheet()->uid == unit;
+  auto showing_unit = [this, unit = *unit](const AppModel&) {
+    return repair_sheet() && repair_sheet()->uid == unit;
   };
 
-  model_.run(
+  actions_.run(
       [this, line, unit = *unit, shop, showing_unit]() -> QCoro::Task<> {
-        AppModel::Guard held = model_.guard();
+        ModelGuard held = actions_.guard();
         auto building = answer_of(line->repair_sheet(unit, shop));
         tasks::repair_sheet::RepairSheet built = co_await building;
         if (!held.holds(showing_unit)) co_return;
@@ -61,16 +62,16 @@ void RepairModel::show_repair_sheet(const std::string& uid) {
 void RepairModel::save_repair_sheet() {
   if (!repair_sheet() || !repair_sheet()->sheet) return;
   const RepairSheetState window = *repair_sheet();
-  std::optional<QString> chosen = model_.services().platform->choose_save_file(
+  std::optional<QString> chosen = actions_.services().platform->choose_save_file(
       QCoreApplication::translate("AppModel", "Save Repair Sheet"),
       QString::fromStdString(repair_sheet_file_name(*window.sheet, window.title)),
       QCoreApplication::translate("AppModel", "PDF document (*.pdf)"));
   if (!chosen || chosen->isEmpty()) return;
-  if (model_.services().platform->write_repair_sheet_pdf(*window.sheet, *chosen)) {
-    model_.services().platform->reveal_in_file_manager(*chosen);
+  if (actions_.services().platform->write_repair_sheet_pdf(*window.sheet, *chosen)) {
+    actions_.services().platform->reveal_in_file_manager(*chosen);
     return;
   }
-  model_.fail(ClientError(
+  actions_.fail(ClientError(
       QCoreApplication::translate("AppModel", "The repair sheet could not be written to %1.")
           .arg(*chosen)
           .toStdString()));
@@ -78,7 +79,7 @@ void RepairModel::save_repair_sheet() {
 
 void RepairModel::print_repair_sheet() {
   if (!repair_sheet() || !repair_sheet()->sheet) return;
-  model_.services().platform->print_repair_sheet(*repair_sheet()->sheet);
+  actions_.services().platform->print_repair_sheet(*repair_sheet()->sheet);
 }
 
 }  // namespace veltrix::appmodel

@@ -1,6 +1,7 @@
 // The sidebar's selection: a unit, a universe row of a rig, or the row of
 // the whole line, named by the texts the sidebar list selects by.
 
+#include <algorithm>
 #include <charconv>
 
 #include "field_edits.hpp"
@@ -71,6 +72,15 @@ void AppModel::select(const std::optional<std::string>& uid) {
   }
   if (uid && readings().unread(*uid))
     run([this, uid = *uid]() -> QCoro::Task<> { co_await reading_model().snapshot(uid); });
+}
+
+void AppModel::show_unit(const std::string& uid) {
+  set_selected_uid(uid);
+  set_selected_universe(std::nullopt);
+  auto row = std::find_if(fixtures().begin(), fixtures().end(),
+                          [&](const Fixture& unit) { return unit.uid == uid; });
+  if (row != fixtures().end() && row->universe)
+    set_expanded_universes(with(expanded_universes(), *row->universe));
 }
 
 std::optional<UniverseLine> AppModel::selected_line() const {

@@ -23,14 +23,14 @@ bool same_model(const SettingsTemplate& a, const SettingsTemplate& b) {
 }  // namespace
 
 void RepairModel::file_template_as_standard() {
-  std::optional<TemplateStep> step = begin_template_step(model_);
+  std::optional<TemplateStep> step = begin_template_step(*this, actions_);
   if (!step) return;
   auto open = step->open;
 
-  model_.run(
+  actions_.run(
       [this, line = step->line, key = step->key, model = *step->began.template_,
        open]() -> QCoro::Task<> {
-        AppModel::Guard held = model_.guard();
+        ModelGuard held = actions_.guard();
         auto saving = answer_of(line->save_template(key));
         const std::string path = co_await saving;
         if (!held.holds(open)) co_return;
@@ -42,7 +42,7 @@ void RepairModel::file_template_as_standard() {
         auto listing = answer_of(line->saved_templates());
         std::vector<SavedTemplate> listed = co_await listing;
         if (!held.holds(open)) co_return;
-        change_template_sheet(model_, [&](TemplateState& sheet) {
+        change_template_sheet(*this, [&](TemplateState& sheet) {
           sheet.filed.clear();
           sheet.just_filed = std::nullopt;
           for (const SavedTemplate& standard : listed) {
@@ -55,8 +55,7 @@ void RepairModel::file_template_as_standard() {
         });
       },
       [this, open] {
-        if (open(model_))
-          change_template_sheet(model_, [](TemplateState& s) { s.running = false; });
+        if (open(model_)) change_template_sheet(*this, [](TemplateState& s) { s.running = false; });
       });
 }
 

@@ -7,6 +7,7 @@
 
 #include "line_answer.hpp"
 #include "template_line.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
 #include "veltrix/client/line/manufacturer_id.hpp"
@@ -37,12 +38,12 @@ std::vector<SavedTemplate> filed_for(const std::optional<rdm::DeviceIdentity>& u
 
 void RepairModel::match_others(const std::string& uid) {
   std::optional<std::string> unit =
-      uid.empty() ? model_.selected_uid() : std::optional<std::string>(uid);
+      uid.empty() ? facts_.selected_uid() : std::optional<std::string>(uid);
   if (!unit) return;
-  auto row = std::find_if(model_.fixtures().begin(), model_.fixtures().end(),
+  auto row = std::find_if(facts_.fixtures().begin(), facts_.fixtures().end(),
                           [&](const Fixture& f) { return f.uid == *unit; });
-  if (row == model_.fixtures().end()) return;
-  LineClientPtr line = model_.client_for(*unit);
+  if (row == facts_.fixtures().end()) return;
+  LineClientPtr line = actions_.client_for(*unit);
   if (!line) return;
   const Fixture listed = *row;
   set_template_client(line);
@@ -52,15 +53,15 @@ void RepairModel::match_others(const std::string& uid) {
   sheet.title = listed.title();
   sheet.running = true;
   set_template_sheet(sheet);
-  auto open = template_open_for(*unit);
+  auto open = template_open_for(*this, *unit);
 
-  model_.run(
+  actions_.run(
       [this, line, listed, open]() -> QCoro::Task<> {
-        AppModel::Guard held = model_.guard();
+        ModelGuard held = actions_.guard();
         auto reading = answer_of(line->read_template(listed.uid));
         SettingsTemplate read = co_await reading;
         if (!held.holds(open)) co_return;
-        change_template_sheet(model_, [&](TemplateState& sheet) {
+        change_template_sheet(*this, [&](TemplateState& sheet) {
           sheet.template_ = read;
           sheet.unit_template = read;
           sheet.candidates = candidates(read, listed.uid);
@@ -74,7 +75,7 @@ void RepairModel::match_others(const std::string& uid) {
           filed.clear();
         }
         if (!held.holds(open)) co_return;
-        change_template_sheet(model_, [&](TemplateState& sheet) {
+        change_template_sheet(*this, [&](TemplateState& sheet) {
           sheet.filed = filed_for(listed.identity, filed);
           sheet.running = false;
         });
@@ -85,19 +86,19 @@ void RepairModel::match_others(const std::string& uid) {
 }
 
 void RepairModel::use_template(const std::string& key) {
-  LineClientPtr line = template_line(model_);
+  LineClientPtr line = template_line(*this, actions_);
   if (!line || !template_sheet() || template_sheet()->running) return;
   const TemplateSource source = key.empty() ? TemplateSource::unit() : TemplateSource::saved(key);
   if (source == template_sheet()->source) return;
-  change_template_sheet(model_, [](TemplateState& sheet) {
+  change_template_sheet(*this, [](TemplateState& sheet) {
     sheet.running = true;
     sheet.just_filed = std::nullopt;
   });
-  auto open = template_open_for(template_sheet()->uid);
+  auto open = template_open_for(*this, template_sheet()->uid);
 
-  model_.run(
+  actions_.run(
       [this, line, source, open]() -> QCoro::Task<> {
-        AppModel::Guard held = model_.guard();
+        ModelGuard held = actions_.guard();
         std::optional<SettingsTemplate> chosen;
         if (source.is_saved()) {
           auto loading = answer_of(line->load_template(*source.path));
@@ -108,7 +109,7 @@ void RepairModel::use_template(const std::string& key) {
           chosen = template_sheet()->unit_template ? template_sheet()->unit_template
                                                    : template_sheet()->template_;
         }
-        change_template_sheet(model_, [&](TemplateState& sheet) {
+        change_template_sheet(*this, [&](TemplateState& sheet) {
           if (chosen) {
             sheet.source = source;
             sheet.template_ = chosen;
@@ -118,8 +119,7 @@ void RepairModel::use_template(const std::string& key) {
         });
       },
       [this, open] {
-        if (open(model_))
-          change_template_sheet(model_, [](TemplateState& s) { s.running = false; });
+        if (open(model_)) change_template_sheet(*this, [](TemplateState& s) { s.running = false; });
       });
 }
 

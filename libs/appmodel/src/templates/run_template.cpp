@@ -36,36 +36,34 @@ std::vector<std::string> touched(const ApplyReport& report) {
 }  // namespace
 
 void RepairModel::run_template(bool dry_run) {
-  std::optional<TemplateStep> step = begin_template_step(model_);
+  std::optional<TemplateStep> step = begin_template_step(*this, actions_);
   if (!step) return;
   auto open = step->open;
 
-  model_.run(
+  actions_.run(
       [this, line = step->line, key = step->key, uids = step->began.chosen(), dry_run,
        open]() -> QCoro::Task<> {
-        AppModel::Guard held = model_.guard();
+        ModelGuard held = actions_.guard();
         auto applying = answer_of(line->apply_template(key, uids, dry_run));
         const ApplyReport report = co_await applying;
         if (!held.holds()) co_return;
         if (open(model_))
-          change_template_sheet(model_, [&](TemplateState& s) { s.result = report; });
+          change_template_sheet(*this, [&](TemplateState& s) { s.result = report; });
         if (!dry_run) {
           // One after the other, in the report's order; a read that fails ends the step.
           for (const std::string& uid : touched(report)) {
-            auto reading = model_.reading_model().snapshot(uid);
+            auto reading = reading_.snapshot(uid);
             co_await reading;
             if (!held.holds()) co_return;
           }
-          auto line_refresh = model_.watch_model().refresh_line();
+          auto line_refresh = watch_.refresh_line();
           co_await line_refresh;
           if (!held.holds()) co_return;
         }
-        if (open(model_))
-          change_template_sheet(model_, [](TemplateState& s) { s.running = false; });
+        if (open(model_)) change_template_sheet(*this, [](TemplateState& s) { s.running = false; });
       },
       [this, open] {
-        if (open(model_))
-          change_template_sheet(model_, [](TemplateState& s) { s.running = false; });
+        if (open(model_)) change_template_sheet(*this, [](TemplateState& s) { s.running = false; });
       });
 }
 

@@ -7,20 +7,19 @@
 #include <optional>
 #include <string>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 
 namespace veltrix::appmodel {
 
-inline LineClientPtr template_line(const AppModel& model) {
-  return model.repair_model().template_client() ? model.repair_model().template_client()
-                                                : model.client();
+inline LineClientPtr template_line(const RepairModel& repair, const CoreActions& actions) {
+  return repair.template_client() ? repair.template_client() : actions.client();
 }
 
-inline std::function<bool(const AppModel&)> template_open_for(std::string uid) {
-  return [uid = std::move(uid)](const AppModel& model) {
-    return model.repair_model().template_sheet() &&
-           model.repair_model().template_sheet()->uid == uid;
+inline std::function<bool(const AppModel&)> template_open_for(const RepairModel& repair,
+                                                              std::string uid) {
+  return [&repair, uid = std::move(uid)](const AppModel&) {
+    return repair.template_sheet() && repair.template_sheet()->uid == uid;
   };
 }
 
@@ -35,17 +34,17 @@ struct TemplateStep {
   std::function<bool(const AppModel&)> open;
 };
 
-inline std::optional<TemplateStep> begin_template_step(AppModel& model) {
-  LineClientPtr line = template_line(model);
-  if (!line || !model.repair_model().template_sheet() ||
-      model.repair_model().template_sheet()->running ||
-      !model.repair_model().template_sheet()->template_)
+inline std::optional<TemplateStep> begin_template_step(RepairModel& repair,
+                                                       const CoreActions& actions) {
+  LineClientPtr line = template_line(repair, actions);
+  if (!line || !repair.template_sheet() || repair.template_sheet()->running ||
+      !repair.template_sheet()->template_)
     return std::nullopt;
-  TemplateState sheet = *model.repair_model().template_sheet();
+  TemplateState sheet = *repair.template_sheet();
   sheet.running = true;
-  model.repair_model().set_template_sheet(sheet);
+  repair.set_template_sheet(sheet);
   std::string key = sheet.source.is_saved() ? *sheet.source.path : sheet.uid;
-  auto open = template_open_for(sheet.uid);
+  auto open = template_open_for(repair, sheet.uid);
   return TemplateStep{std::move(line), std::move(key), std::move(sheet), std::move(open)};
 }
 
@@ -56,10 +55,10 @@ void template_follows_line(RepairModel& repair);
 
 // The open sheet with `change` made to it.
 template <class Change>
-void change_template_sheet(AppModel& model, Change change) {
-  TemplateState sheet = *model.repair_model().template_sheet();
+void change_template_sheet(RepairModel& repair, Change change) {
+  TemplateState sheet = *repair.template_sheet();
   change(sheet);
-  model.repair_model().set_template_sheet(sheet);
+  repair.set_template_sheet(sheet);
 }
 
 }  // namespace veltrix::appmodel

@@ -8,7 +8,8 @@
 #include <QtCore/QPointer>
 
 #include "line_answer.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
@@ -28,31 +29,40 @@ struct Probe {
   std::vector<std::string> silent;
 };
 
-std::optional<Probe> probe_for(const AppModel& model, const LineClientPtr& line) {
-  if (model.client() != line || !line_idle(model)) return std::nullopt;
+// What the loop reads besides the watch model: the core's actions and facts,
+// the readings and the reading model, all of which outlive the watch model.
+struct Sources {
+  const CoreActions* actions;
+  const CoreFacts* facts;
+  const Readings* readings;
+  const ReadingModel* reading;
+};
+
+std::optional<Probe> probe_for(const WatchModel& watch, const Sources& held,
+                               const LineClientPtr& line) {
+  if (held.actions->client() != line || !line_idle(watch.model())) return std::nullopt;
   std::vector<std::string> all;
-  for (const Fixture& unit : model.fixtures()) all.push_back(unit.uid);
-  Probe probe{model.readings().chosen(all), {}};
+  for (const Fixture& unit : held.facts->fixtures()) all.push_back(unit.uid);
+  Probe probe{held.readings->chosen(all), {}};
   if (probe.uids.empty()) return std::nullopt;
   for (const std::string& uid : probe.uids)
-    if (model.watch_model().silent_since().contains(uid)) probe.silent.push_back(uid);
+    if (watch.silent_since().contains(uid)) probe.silent.push_back(uid);
   return probe;
 }
 
-QCoro::Task<> presence_loop(QPointer<AppModel> model, LineClientPtr line,
+QCoro::Task<> presence_loop(QPointer<WatchModel> model, Sources held, LineClientPtr line,
                             std::shared_ptr<ModelClock> clock, TaskHandle self) {
   while (!self.cancelled()) {
     // The interval is read afresh before every wait; a binding set past the
     // setter's floor is floored here.
     if (!model) co_return;  // the watch ends with the model, letting its line go
-    auto wait = sleep_for(
-        self, *clock,
-        std::max(model->watch_model().presence_every(), WatchModel::kShortestPresenceEvery));
+    auto wait = sleep_for(self, *clock,
+                          std::max(model->presence_every(), WatchModel::kShortestPresenceEvery));
     co_await wait;
     if (!model || self.cancelled()) co_return;
-    std::optional<Probe> probe = probe_for(*model, line);
+    std::optional<Probe> probe = probe_for(*model, held, line);
     if (!probe) continue;
-    const OptionalTime searched = model->reading_model().searched_at();
+    const OptionalTime searched = held.reading->searched_at();
     std::vector<session::Presence> answers;
     try {
       auto probing = answer_of(line->presence(probe->uids, probe->silent));
@@ -63,18 +73,18 @@ QCoro::Task<> presence_loop(QPointer<AppModel> model, LineClientPtr line,
     if (!model || self.cancelled()) co_return;
     // Answers that straddle a new discovery, or arrive after the line
     // changed, are about units no longer listed: dropped.
-    if (model->reading_model().searched_at() != searched || model->client() != line) continue;
-    TimesByUid silent = model->watch_model().silent_since();
+    if (held.reading->searched_at() != searched || held.actions->client() != line) continue;
+    TimesByUid silent = model->silent_since();
     const auto now = clock->now();
     for (const session::Presence& answer : answers) {
       const std::string uid = answer.uid.to_string();
-      if (model->readings().left_alone().contains(uid)) continue;
+      if (held.readings->left_alone().contains(uid)) continue;
       if (answer.answering)
         silent.erase(uid);
       else
         silent.emplace(uid, now);  // an earlier entry keeps its first moment
     }
-    model->watch_model().set_silent_since(silent);
+    model->set_silent_since(silent);
   }
 }
 
@@ -82,10 +92,11 @@ QCoro::Task<> presence_loop(QPointer<AppModel> model, LineClientPtr line,
 
 void WatchModel::watch_presence(LineClientPtr client) {
   if (presence_watch()) presence_watch()->cancel();
-  QPointer<AppModel> model(&model_);
-  auto clock = model_.services().clock;
-  TaskHandle watch = start_task([model, client, clock](TaskHandle self) -> QCoro::Task<> {
-    return presence_loop(model, client, clock, self);
+  QPointer<WatchModel> model(this);
+  auto clock = actions_.services().clock;
+  Sources held{&actions_, &facts_, &readings_, &reading_};
+  TaskHandle watch = start_task([model, held, client, clock](TaskHandle self) -> QCoro::Task<> {
+    return presence_loop(model, held, client, clock, self);
   });
   // The model going ends the wait at once, so the line is let go with it.
   QObject::connect(this, &QObject::destroyed, [watch] { watch.cancel(); });
@@ -95,8 +106,8 @@ void WatchModel::watch_presence(LineClientPtr client) {
 OptionalTime WatchModel::not_answering(const std::string& uid) const {
   auto entry = silent_since().find(uid);
   if (entry == silent_since().end()) return std::nullopt;
-  auto read = model_.readings().snapshots().find(uid);
-  if (read != model_.readings().snapshots().end() && read->second) {
+  auto read = readings_.snapshots().find(uid);
+  if (read != readings_.snapshots().end() && read->second) {
     std::chrono::system_clock::time_point taken{
         std::chrono::milliseconds(read->second->taken_at_unix_ms)};
     if (taken > entry->second) return std::nullopt;  // read since it fell silent

@@ -7,6 +7,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include "line_answer.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 #include "wirelog/wire_log_reading.hpp"
@@ -15,13 +16,13 @@ namespace veltrix::appmodel {
 
 namespace {
 
-std::optional<std::uint16_t> universe_to_show(const AppModel& model) {
-  if (!model.rig_connection()) return std::nullopt;
-  if (model.selected_universe()) return model.selected_universe();
-  if (model.selected_uid())
-    for (const Fixture& row : model.fixtures())
-      if (row.uid == *model.selected_uid() && row.universe) return row.universe;
-  if (!model.universes().empty()) return model.universes().front().universe;
+std::optional<std::uint16_t> universe_to_show(const CoreFacts& facts, const CoreActions& actions) {
+  if (!facts.rig_connected()) return std::nullopt;
+  if (actions.selected_universe()) return actions.selected_universe();
+  if (facts.selected_uid())
+    for (const Fixture& row : facts.fixtures())
+      if (row.uid == *facts.selected_uid() && row.universe) return row.universe;
+  if (!facts.universes().empty()) return facts.universes().front().universe;
   return std::nullopt;
 }
 
@@ -33,8 +34,8 @@ struct OpenedFile {
 }  // namespace
 
 void WireLogModel::show_wire_log() {
-  const std::optional<std::uint16_t> universe = universe_to_show(model_);
-  LineClientPtr line = model_.client_for_universe(universe);
+  const std::optional<std::uint16_t> universe = universe_to_show(facts_, actions_);
+  LineClientPtr line = actions_.client_for_universe(universe);
   if (!line) {
     show_ended_wire_log();
     return;
@@ -66,9 +67,9 @@ void WireLogModel::show_wire_log_file(const std::string& path) {
   const std::string id = state.id();
   const bool notable_only = state.notable_only;
   read_wire_log(
-      model_,
+      *this, actions_,
       [this, path, id, notable_only]() -> QCoro::Task<> {
-        QPointer<AppModel> self(&model_);
+        QPointer<WireLogModel> self(this);
         auto opening = answer_of(client::in_background<OpenedFile>([path, notable_only] {
           auto file = client::WireLogFile::open(path);
           auto view = file.view(client::wire_page_at(0, notable_only));
@@ -89,7 +90,7 @@ void WireLogModel::show_wire_log_file(const std::string& path) {
 std::optional<UniverseLine> WireLogModel::wire_log_line(
     std::optional<std::uint16_t> universe) const {
   if (!universe) return std::nullopt;
-  for (const UniverseLine& line : model_.universes())
+  for (const UniverseLine& line : facts_.universes())
     if (line.universe == *universe) return line;
   return std::nullopt;
 }

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "line_answer.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
@@ -47,7 +47,7 @@ QString WireLogModel::wire_log_export_message() {
 }
 
 void WireLogModel::open_wire_log_file() {
-  const QStringList chosen = model_.services().platform->choose_open_files(
+  const QStringList chosen = actions_.services().platform->choose_open_files(
       QCoreApplication::translate("AppModel", "Open Wire Log"), jsonl_filter(), false);
   if (chosen.isEmpty() || chosen.front().isEmpty()) return;
   show_wire_log_file(chosen.front().toStdString());
@@ -67,23 +67,23 @@ void WireLogModel::export_wire_log() {
   }
   const std::optional<UniverseLine> line = wire_log_line(state.universe);
   const std::string name = client::WireLogFile::export_name(
-      model_.services().clock->now(),
+      actions_.services().clock->now(),
       line ? std::optional<std::int64_t>(line->universe) : std::nullopt,
       line ? line->node : std::nullopt);
-  model_.run([this, write, name]() -> QCoro::Task<> {
-    QPointer<AppModel> self(&model_);
+  actions_.run([this, write, name]() -> QCoro::Task<> {
+    QPointer<WireLogModel> self(this);
     const QString title = QCoreApplication::translate("AppModel", "Export Wire Log");
     const QString message = wire_log_export_message();
     const QString proposed = QString::fromStdString(name);
     const QString filter = jsonl_filter();
     std::optional<QString> chosen =
-        model_.services().platform->choose_save_file_explained(title, message, proposed, filter);
+        actions_.services().platform->choose_save_file_explained(title, message, proposed, filter);
     if (!self || !chosen || chosen->isEmpty()) co_return;
     const std::string path = single_jsonl(as_jsonl(chosen->toStdString()));
     auto writing = answer_of(client::in_background<void>([write, path] { write(path); }));
     co_await writing;
     if (!self) co_return;
-    model_.services().platform->reveal_in_file_manager(QString::fromStdString(path));
+    actions_.services().platform->reveal_in_file_manager(QString::fromStdString(path));
   });
 }
 

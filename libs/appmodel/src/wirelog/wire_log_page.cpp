@@ -20,7 +20,7 @@ using state::wire::WireView;
 
 // A live log's newest page, read quietly: a failed read shows nothing and
 // the window's next tick tries again.
-QCoro::Task<> follow(QPointer<AppModel> model, std::function<WireView()> read, std::string id,
+QCoro::Task<> follow(QPointer<WireLogModel> model, std::function<WireView()> read, std::string id,
                      bool notable_only) {
   std::optional<WireView> newest;
   try {
@@ -29,7 +29,7 @@ QCoro::Task<> follow(QPointer<AppModel> model, std::function<WireView()> read, s
   } catch (...) {
   }
   if (!newest || !model) co_return;
-  const auto& state = model->wire_log_model().wire_log();
+  const auto& state = model->wire_log();
   if (!state || state->id() != id || state->notable_only != notable_only || !state->view) co_return;
   const WireView& shown = *state->view;
   if (client::has_newer(shown)) co_return;
@@ -37,7 +37,7 @@ QCoro::Task<> follow(QPointer<AppModel> model, std::function<WireView()> read, s
     co_return;
   WireLogState now = *state;
   now.view = std::move(newest);
-  model->wire_log_model().set_wire_log(now);
+  model->set_wire_log(now);
 }
 
 }  // namespace
@@ -53,16 +53,18 @@ void WireLogModel::show_wire_log_page(std::optional<std::uint64_t> offset, bool 
   }
   auto read = page_reader(state, ended_wire_log(), client::wire_page_at(offset, notable_only));
   if (!read) return;
-  read_wire_log(model_, [this, read = *read, id = state.id(), notable_only]() -> QCoro::Task<> {
-    QPointer<AppModel> self(&model_);
-    auto reading = answer_of(client::in_background<WireView>(read));
-    WireView page = co_await reading;
-    if (!self || !wire_log() || wire_log()->id() != id || wire_log()->notable_only != notable_only)
-      co_return;
-    WireLogState now = *wire_log();
-    now.view = std::move(page);
-    set_wire_log(now);
-  });
+  read_wire_log(*this, actions_,
+                [this, read = *read, id = state.id(), notable_only]() -> QCoro::Task<> {
+                  QPointer<WireLogModel> self(this);
+                  auto reading = answer_of(client::in_background<WireView>(read));
+                  WireView page = co_await reading;
+                  if (!self || !wire_log() || wire_log()->id() != id ||
+                      wire_log()->notable_only != notable_only)
+                    co_return;
+                  WireLogState now = *wire_log();
+                  now.view = std::move(page);
+                  set_wire_log(now);
+                });
 }
 
 void WireLogModel::follow_wire_log() {
@@ -72,7 +74,7 @@ void WireLogModel::follow_wire_log() {
   if (client::has_newer(*state->view)) return;
   auto read = page_reader(*state, std::nullopt, client::wire_page_at(std::nullopt, state->notable_only));
   if (!read) return;
-  follow(QPointer<AppModel>(&model_), *read, state->id(), state->notable_only);
+  follow(QPointer<WireLogModel>(this), *read, state->id(), state->notable_only);
 }
 
 }  // namespace veltrix::appmodel

@@ -2,12 +2,16 @@
 
 #include "wirelog/wire_log_reading.hpp"
 
+#include <QtCore/QPointer>
+
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
+
 namespace veltrix::appmodel {
 
 namespace {
 
-QCoro::Task<> reading(QPointer<AppModel> model, std::function<QCoro::Task<>()> work,
-                      std::function<void()> on_error) {
+QCoro::Task<> reading(QPointer<WireLogModel> model, const CoreActions* actions,
+                      std::function<QCoro::Task<>()> work, std::function<void()> on_error) {
   std::exception_ptr failure;
   try {
     auto working = work();
@@ -16,15 +20,15 @@ QCoro::Task<> reading(QPointer<AppModel> model, std::function<QCoro::Task<>()> w
     failure = std::current_exception();
   }
   if (!model || !failure) co_return;
-  model->fail(failure);
+  actions->fail(failure);
   if (on_error) on_error();
 }
 
 }  // namespace
 
-void read_wire_log(AppModel& model, std::function<QCoro::Task<>()> work,
-                   std::function<void()> on_error) {
-  reading(QPointer<AppModel>(&model), std::move(work), std::move(on_error));
+void read_wire_log(WireLogModel& model, const CoreActions& actions,
+                   std::function<QCoro::Task<>()> work, std::function<void()> on_error) {
+  reading(QPointer<WireLogModel>(&model), &actions, std::move(work), std::move(on_error));
 }
 
 std::optional<std::function<state::wire::WireView()>> page_reader(

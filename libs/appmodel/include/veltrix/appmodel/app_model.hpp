@@ -56,6 +56,7 @@ namespace veltrix::appmodel {
 
 struct ModelServices;
 class CoreFacts;
+class CoreActions;
 class AssistantModel;
 class ConnectModel;
 class ReadingModel;
@@ -98,6 +99,10 @@ class AppModel final : public QObject {
   // The core's facts the feature views follow, given to them with their
   // feature's model; made with the core and kept for its life.
   const CoreFacts& facts() const { return *facts_; }
+  // The core's actions the feature procedures take (run, fail, guard, the
+  // line clients, the few writes they make), given to each feature model;
+  // made with the core and kept for its life.
+  CoreActions& actions() const { return *actions_; }
   // What is known of each unit's reading, written by the reading model.
   Readings& readings() const { return *readings_; }
   // What other features follow of output (lit units, held DMX, open walks
@@ -246,6 +251,9 @@ class AppModel final : public QObject {
   void select_universe(std::uint16_t universe);
   // Selects a unit (none: no unit) and starts reading it when unread.
   void select(const std::optional<std::string>& uid);
+  // Selects the unit an identify walk lit, without reading it, and expands
+  // its universe's row.
+  void show_unit(const std::string& uid);
   std::optional<UniverseLine> selected_line() const;
   std::vector<Fixture> fixtures_on_universe(std::optional<std::uint16_t> universe) const;
   std::vector<std::string> line_uids(const std::string& uid) const;
@@ -281,6 +289,7 @@ class AppModel final : public QObject {
   std::unique_ptr<ModelServices> services_;
   AssistantModel* assistants_;  // a child of the model
   std::unique_ptr<CoreFacts> facts_;
+  std::unique_ptr<CoreActions> actions_;
   std::uint64_t connection_epoch_ = 0;
   bool quitting_ = false;
   std::unique_ptr<Readings> readings_;
@@ -289,16 +298,16 @@ class AppModel final : public QObject {
   std::unique_ptr<ReadingModel> reading_model_;
   std::unique_ptr<WatchModel> watch_model_;
   std::unique_ptr<KnowledgeModel> knowledge_model_;
+  std::unique_ptr<LibraryModel> library_model_;
+  std::unique_ptr<AgentModel> agent_model_;
   std::unique_ptr<MonitorModel> monitor_model_;
   std::unique_ptr<OutputModel> output_model_;
-  std::unique_ptr<ChangeModel> change_model_;
   std::unique_ptr<PlanModel> plan_model_;
+  std::unique_ptr<ChangeModel> change_model_;
   std::unique_ptr<RepairModel> repair_model_;
-  std::unique_ptr<LibraryModel> library_model_;
   std::unique_ptr<RigModel> rig_model_;
   std::unique_ptr<BackupModel> backup_model_;
   std::unique_ptr<RecoveryModel> recovery_model_;
-  std::unique_ptr<AgentModel> agent_model_;
   std::unique_ptr<WireLogModel> wire_log_model_;
   Connection connection_;
   std::vector<Fixture> fixtures_;

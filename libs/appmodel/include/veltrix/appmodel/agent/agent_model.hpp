@@ -32,12 +32,31 @@ class Rig;
 namespace veltrix::appmodel {
 
 class AppModel;
+class CoreActions;
+class CoreFacts;
+class KnowledgeModel;
+class LibraryModel;
+class OutputFacts;
+class Readings;
+class WatchModel;
 
 class AgentModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit AgentModel(AppModel& model) : model_(model) {}
+  // Acts through the core's actions and reads its facts; the readings, what output holds and the
+  // sibling models a scan updates are the core's too. All are made before it and outlive it.
+  AgentModel(AppModel& model, CoreActions& actions, const CoreFacts& facts, Readings& readings,
+             OutputFacts& output_facts, KnowledgeModel& knowledge, LibraryModel& library,
+             WatchModel& watch)
+      : model_(model),
+        actions_(actions),
+        facts_(facts),
+        readings_(readings),
+        output_facts_(output_facts),
+        knowledge_(knowledge),
+        library_(library),
+        watch_(watch) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }
@@ -97,6 +116,13 @@ class AgentModel final : public QObject {
 
  private:
   AppModel& model_;
+  CoreActions& actions_;
+  const CoreFacts& facts_;
+  Readings& readings_;
+  OutputFacts& output_facts_;
+  KnowledgeModel& knowledge_;
+  LibraryModel& library_;
+  WatchModel& watch_;
   // The assistant server's start still running on each host (a line's
   // client or a rig, by address); a stop on that host awaits it first.
   std::map<const void*, QFuture<void>> agent_starts_;

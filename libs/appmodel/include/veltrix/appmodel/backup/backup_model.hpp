@@ -29,12 +29,31 @@
 namespace veltrix::appmodel {
 
 class AppModel;
+class ConnectModel;
+class CoreActions;
+class CoreFacts;
+class KnowledgeModel;
+class LibraryModel;
+class Readings;
+class WatchModel;
 
 class BackupModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit BackupModel(AppModel& model) : model_(model) {}
+  // Acts through the core's actions and reads its facts; the readings and the sibling models it
+  // reloads after a restore are the core's too. All are made before it and outlive it.
+  BackupModel(AppModel& model, CoreActions& actions, const CoreFacts& facts,
+              const Readings& readings, ConnectModel& connect, KnowledgeModel& knowledge,
+              LibraryModel& library, WatchModel& watch)
+      : model_(model),
+        actions_(actions),
+        facts_(facts),
+        readings_(readings),
+        connect_(connect),
+        knowledge_(knowledge),
+        library_(library),
+        watch_(watch) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }
@@ -129,6 +148,13 @@ class BackupModel final : public QObject {
 
  private:
   AppModel& model_;
+  CoreActions& actions_;
+  const CoreFacts& facts_;
+  const Readings& readings_;
+  ConnectModel& connect_;
+  KnowledgeModel& knowledge_;
+  LibraryModel& library_;
+  WatchModel& watch_;
   // Backups (src/backup/): the sheet's and the scheduler's text of a failure.
   std::string backup_error_text(const std::exception_ptr& error) const;
   QCoro::Task<> reload_after_restore();

@@ -25,12 +25,33 @@
 namespace veltrix::appmodel {
 
 class AppModel;
+class CoreActions;
+class CoreFacts;
+class KnowledgeModel;
+class MonitorModel;
+class OutputFacts;
+class PlanModel;
+class ReadingModel;
+class Readings;
 
 class ChangeModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit ChangeModel(AppModel& model) : model_(model) {}
+  // Acts through the core's actions and reads its facts; the readings, what output holds and the
+  // sibling models are the core's too. All are made before this model and outlive it.
+  ChangeModel(AppModel& model, CoreActions& actions, const CoreFacts& facts, Readings& readings,
+              OutputFacts& output_facts, ReadingModel& reading, const KnowledgeModel& knowledge,
+              const MonitorModel& monitor, PlanModel& plan)
+      : model_(model),
+        actions_(actions),
+        facts_(facts),
+        readings_(readings),
+        output_facts_(output_facts),
+        reading_(reading),
+        knowledge_(knowledge),
+        monitor_(monitor),
+        plan_(plan) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }
@@ -59,6 +80,14 @@ class ChangeModel final : public QObject {
 
  private:
   AppModel& model_;
+  CoreActions& actions_;
+  const CoreFacts& facts_;
+  Readings& readings_;
+  OutputFacts& output_facts_;
+  ReadingModel& reading_;
+  const KnowledgeModel& knowledge_;
+  const MonitorModel& monitor_;
+  PlanModel& plan_;
   std::optional<LabelEdit> label_edit_;
   std::optional<ConfigEdit> config_edit_;
 };

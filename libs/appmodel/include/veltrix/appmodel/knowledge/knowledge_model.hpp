@@ -30,6 +30,9 @@
 namespace veltrix::appmodel {
 
 class AppModel;
+class CoreActions;
+class CoreFacts;
+class Readings;
 
 using GdtfMatchesByUid = std::map<std::string, knowledge::gdtf::GdtfMatch>;
 using QuirksByUid = std::map<std::string, knowledge::quirks::QuirkReport>;
@@ -42,7 +45,11 @@ class KnowledgeModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit KnowledgeModel(AppModel& model) : model_(model) {}
+  // Acts through the core's actions and reads its facts and the readings, all made before it and
+  // kept for the core's life.
+  KnowledgeModel(AppModel& model, CoreActions& actions, const CoreFacts& facts,
+                 const Readings& readings)
+      : model_(model), actions_(actions), facts_(facts), readings_(readings) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }
@@ -102,6 +109,9 @@ class KnowledgeModel final : public QObject {
 
  private:
   AppModel& model_;
+  CoreActions& actions_;
+  const CoreFacts& facts_;
+  const Readings& readings_;
   // What the technician last asked of each unit, ahead of the engine's
   // answer: the next change is made from it (src/knowledge/, src/output/).
   std::map<std::string, std::vector<findings::symptom::Symptom>> complaints_asked_;

@@ -37,6 +37,10 @@
 namespace veltrix::appmodel {
 
 class AppModel;
+class CoreActions;
+class CoreFacts;
+class KnowledgeModel;
+class Readings;
 
 using PidExportsByUid = std::map<std::string, knowledge::export_::PidExport>;
 
@@ -44,7 +48,15 @@ class LibraryModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit LibraryModel(AppModel& model) : model_(model) {}
+  // Acts through the core's actions and reads its facts, the readings and the knowledge model,
+  // all made before it and kept for the core's life.
+  LibraryModel(AppModel& model, CoreActions& actions, const CoreFacts& facts,
+               const Readings& readings, KnowledgeModel& knowledge)
+      : model_(model),
+        actions_(actions),
+        facts_(facts),
+        readings_(readings),
+        knowledge_(knowledge) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }
@@ -191,6 +203,10 @@ class LibraryModel final : public QObject {
 
  private:
   AppModel& model_;
+  CoreActions& actions_;
+  const CoreFacts& facts_;
+  const Readings& readings_;
+  KnowledgeModel& knowledge_;
   PidExportsByUid pid_exports_;
   std::set<std::string> answered_pid_offers_;
   std::optional<PidLibraryOffer> pid_library_offer_;

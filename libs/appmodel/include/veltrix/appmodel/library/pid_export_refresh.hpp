@@ -6,7 +6,7 @@
 // features that read units (a read, a monitor, an assistant's scan, a
 // finished repair) reach it without the library model's header. GUI thread.
 //
-//   auto exporting = appmodel::refresh_pid_export(model, uid);
+//   auto exporting = appmodel::refresh_pid_export(library, uid);
 //   co_await exporting;
 
 #include <qcoro/qcorotask.h>
@@ -15,10 +15,10 @@
 
 namespace veltrix::appmodel {
 
-class AppModel;
+class LibraryModel;
 
-// Not a coroutine itself: it reads `model` and hands on the library model's
-// task at once, so the reference is not held across a wait.
-QCoro::Task<> refresh_pid_export(AppModel& model, std::string uid);
+// Not a coroutine itself: it hands on the library model's task at once, so
+// the reference is not held across a wait.
+QCoro::Task<> refresh_pid_export(LibraryModel& library, std::string uid);
 
 }  // namespace veltrix::appmodel

@@ -28,13 +28,29 @@
 
 namespace veltrix::appmodel {
 
+class AgentModel;
 class AppModel;
+class CoreActions;
+class CoreFacts;
+class LibraryModel;
+class Readings;
+class WatchModel;
 
 class MonitorModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit MonitorModel(AppModel& model) : model_(model) {}
+  // Acts through the core's actions and reads its facts; the readings and the sibling models are
+  // the core's too. All are made before this model and outlive it.
+  MonitorModel(AppModel& model, CoreActions& actions, const CoreFacts& facts, Readings& readings,
+               WatchModel& watch, AgentModel& agent, LibraryModel& library)
+      : model_(model),
+        actions_(actions),
+        facts_(facts),
+        readings_(readings),
+        watch_(watch),
+        agent_(agent),
+        library_(library) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }
@@ -99,6 +115,12 @@ class MonitorModel final : public QObject {
 
  private:
   AppModel& model_;
+  CoreActions& actions_;
+  const CoreFacts& facts_;
+  Readings& readings_;
+  WatchModel& watch_;
+  AgentModel& agent_;
+  LibraryModel& library_;
   std::shared_ptr<MonitorState> monitor_;
   bool show_load_test_{false};
   std::optional<tasks::load::LoadReport> load_result_;

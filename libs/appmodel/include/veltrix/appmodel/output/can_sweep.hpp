@@ -2,9 +2,9 @@
 // can_sweep: whether a mode sweep may be opened on a unit now (an empty uid:
 // the selected one): the unit is read, has personalities to sweep and a
 // place on the line, no action runs, and nothing else holds the line (held
-// DMX output, a channel walk, a running monitor, a sweep already open). It
-// reads the core, its readings and the output facts only, so the menus and
-// the fixture list ask it without the output model. GUI thread.
+// DMX output, a channel walk, a running monitor, a sweep already open). The
+// output model answers it (`OutputModel::can_sweep`); this form asks the
+// core's output model, for the menus. GUI thread.
 //
 //   action->setEnabled(appmodel::can_sweep(model, uid));
 

@@ -6,7 +6,7 @@
 // an assistant's scan, a finished repair) call it without the output model.
 // GUI thread.
 //
-//   if (taken) appmodel::note_identify(model, *taken);
+//   if (taken) appmodel::note_identify(knowledge, output_facts, *taken);
 
 namespace veltrix::findings::snapshot {
 struct DiagnosticSnapshot;
@@ -14,8 +14,10 @@ struct DiagnosticSnapshot;
 
 namespace veltrix::appmodel {
 
-class AppModel;
+class KnowledgeModel;
+class OutputFacts;
 
-void note_identify(AppModel& model, const findings::snapshot::DiagnosticSnapshot& snapshot);
+void note_identify(const KnowledgeModel& knowledge, OutputFacts& facts,
+                   const findings::snapshot::DiagnosticSnapshot& snapshot);
 
 }  // namespace veltrix::appmodel

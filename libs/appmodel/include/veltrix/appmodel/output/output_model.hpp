@@ -34,23 +34,31 @@
 namespace veltrix::appmodel {
 
 class AppModel;
+class CoreActions;
 class CoreFacts;
 class KnowledgeModel;
+class MonitorModel;
+class ReadingModel;
 class Readings;
 
 class OutputModel final : public QObject {
   Q_OBJECT
 
  public:
-  // Writes `facts`, which the core keeps beside it and which outlives it; reads the core's facts,
-  // the readings and the knowledge model, all made before it and kept for the core's life.
-  OutputModel(AppModel& model, OutputFacts& facts, const CoreFacts& core_facts, Readings& readings,
-              KnowledgeModel& knowledge)
+  // Writes `facts`, which the core keeps beside it and which outlives it; acts through the core's
+  // actions and reads its facts, the readings and the reading, knowledge and monitor models, all
+  // made before it and kept for the core's life.
+  OutputModel(AppModel& model, CoreActions& actions, OutputFacts& facts,
+              const CoreFacts& core_facts, Readings& readings, ReadingModel& reading,
+              KnowledgeModel& knowledge, const MonitorModel& monitor)
       : model_(model),
+        actions_(actions),
         facts_(facts),
         core_facts_(core_facts),
         readings_(readings),
-        knowledge_(knowledge) {}
+        reading_(reading),
+        knowledge_(knowledge),
+        monitor_(monitor) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }
@@ -158,7 +166,7 @@ class OutputModel final : public QObject {
   void identify_unlabelled();
   void identify_each(std::chrono::milliseconds hold);
   void stop_walk();
-  // appmodel::note_identify (note_identify.hpp) on this model's core.
+  // appmodel::note_identify (note_identify.hpp) on this model's knowledge and facts.
   void note_identify(const findings::snapshot::DiagnosticSnapshot& snapshot);
 
   // --- channel walk
@@ -171,7 +179,7 @@ class OutputModel final : public QObject {
 
   // --- mode sweep
   void open_sweep(const std::string& uid);
-  // appmodel::can_sweep (can_sweep.hpp) on this model's core.
+  // Whether a mode sweep may be opened on a unit now (can_sweep.hpp says when).
   bool can_sweep(const std::string& uid) const;
   void run_sweep();
   QCoro::Task<> enter_next_mode();
@@ -204,10 +212,13 @@ class OutputModel final : public QObject {
   void follow_walk();
 
   AppModel& model_;
+  CoreActions& actions_;
   OutputFacts& facts_;
   const CoreFacts& core_facts_;
   Readings& readings_;
+  ReadingModel& reading_;
   KnowledgeModel& knowledge_;
+  const MonitorModel& monitor_;
   std::map<std::string, bool> identify_asked_;
   std::shared_ptr<IdentifyWalkState> walk_;
   QMetaObject::Connection walk_running_followed_;

@@ -29,17 +29,32 @@
 namespace veltrix::appmodel {
 
 class AppModel;
+class CoreActions;
 class CoreFacts;
+class MonitorModel;
+class OutputFacts;
 class OutputModel;
+class ReadingModel;
+class Readings;
 
 class PlanModel final : public QObject {
   Q_OBJECT
 
  public:
-  // Reads the core's facts and asks the output model (identify from the plan), both made before it
-  // and kept for the core's life.
-  PlanModel(AppModel& model, const CoreFacts& core_facts, OutputModel& output)
-      : model_(model), core_facts_(core_facts), output_(output) {}
+  // Acts through the core's actions, reads its facts, the readings and what output holds, asks the
+  // output model (identify from the plan) and the reading model; all made before it and kept for
+  // the core's life.
+  PlanModel(AppModel& model, CoreActions& actions, const CoreFacts& core_facts, Readings& readings,
+            OutputModel& output, OutputFacts& output_facts, ReadingModel& reading,
+            const MonitorModel& monitor)
+      : model_(model),
+        actions_(actions),
+        core_facts_(core_facts),
+        readings_(readings),
+        output_(output),
+        output_facts_(output_facts),
+        reading_(reading),
+        monitor_(monitor) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }
@@ -99,8 +114,13 @@ class PlanModel final : public QObject {
 
  private:
   AppModel& model_;
+  CoreActions& actions_;
   const CoreFacts& core_facts_;
+  Readings& readings_;
   OutputModel& output_;
+  OutputFacts& output_facts_;
+  ReadingModel& reading_;
+  const MonitorModel& monitor_;
   std::optional<LinePlanState> line_plan_;
   int line_plan_window_request_{0};
   std::set<std::uint16_t> line_put_back_;

@@ -27,15 +27,25 @@ namespace veltrix::appmodel {
 
 class AppModel;
 class ConnectModel;
+class CoreActions;
 class CoreFacts;
+class OutputModel;
+class ReadingModel;
 
 class RecoveryModel final : public QObject {
   Q_OBJECT
 
  public:
-  // `facts` and `connect` are the core's, made before this model and outliving it.
-  RecoveryModel(AppModel& model, const CoreFacts& facts, ConnectModel& connect)
-      : model_(model), facts_(facts), connect_(connect) {}
+  // Acts through the core's actions and reads its facts; `connect`, `output` and `reading` are the
+  // core's too. All are made before this model and outlive it.
+  RecoveryModel(AppModel& model, CoreActions& actions, const CoreFacts& facts,
+                ConnectModel& connect, OutputModel& output, ReadingModel& reading)
+      : model_(model),
+        actions_(actions),
+        facts_(facts),
+        connect_(connect),
+        output_(output),
+        reading_(reading) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }
@@ -82,8 +92,11 @@ class RecoveryModel final : public QObject {
 
  private:
   AppModel& model_;
+  CoreActions& actions_;
   const CoreFacts& facts_;
   ConnectModel& connect_;
+  OutputModel& output_;
+  ReadingModel& reading_;
   RecoveryState recovery_;
   bool show_recovery_{false};
   bool connect_after_recovery_{false};

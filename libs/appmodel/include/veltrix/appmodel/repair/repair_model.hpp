@@ -32,14 +32,33 @@
 namespace veltrix::appmodel {
 
 class AppModel;
+class CoreActions;
 class CoreFacts;
+class KnowledgeModel;
+class LibraryModel;
+class OutputFacts;
+class ReadingModel;
+class Readings;
+class WatchModel;
 
 class RepairModel final : public QObject {
   Q_OBJECT
 
  public:
-  // `facts` is the core's, made before this model and outliving it.
-  RepairModel(AppModel& model, const CoreFacts& facts) : model_(model), facts_(facts) {}
+  // Acts through the core's actions and reads its facts; `readings`, `output_facts` and the
+  // sibling models are the core's too. All are made before this model and outlive it.
+  RepairModel(AppModel& model, CoreActions& actions, const CoreFacts& facts, Readings& readings,
+              OutputFacts& output_facts, ReadingModel& reading, WatchModel& watch,
+              const KnowledgeModel& knowledge, LibraryModel& library)
+      : model_(model),
+        actions_(actions),
+        facts_(facts),
+        readings_(readings),
+        output_facts_(output_facts),
+        reading_(reading),
+        watch_(watch),
+        knowledge_(knowledge),
+        library_(library) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }
@@ -143,7 +162,14 @@ class RepairModel final : public QObject {
 
  private:
   AppModel& model_;
+  CoreActions& actions_;
   const CoreFacts& facts_;
+  Readings& readings_;
+  OutputFacts& output_facts_;
+  ReadingModel& reading_;
+  WatchModel& watch_;
+  const KnowledgeModel& knowledge_;
+  LibraryModel& library_;
   std::shared_ptr<CompareState> compare_offer_;
   int compare_window_request_{0};
   std::optional<FinishState> finish_;

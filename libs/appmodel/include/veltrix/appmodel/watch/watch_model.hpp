@@ -32,6 +32,10 @@
 namespace veltrix::appmodel {
 
 class AppModel;
+class CoreActions;
+class CoreFacts;
+class ReadingModel;
+class Readings;
 
 using TimesByUid = std::map<std::string, std::chrono::system_clock::time_point>;
 
@@ -39,7 +43,11 @@ class WatchModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit WatchModel(AppModel& model) : model_(model) {}
+  // The presence watch acts through the core's actions and reads its facts, the readings and the
+  // reading model, all made before it and kept for the core's life.
+  WatchModel(AppModel& model, CoreActions& actions, const CoreFacts& facts,
+             const Readings& readings, const ReadingModel& reading)
+      : model_(model), actions_(actions), facts_(facts), readings_(readings), reading_(reading) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }
@@ -96,6 +104,10 @@ class WatchModel final : public QObject {
 
  private:
   AppModel& model_;
+  CoreActions& actions_;
+  const CoreFacts& facts_;
+  const Readings& readings_;
+  const ReadingModel& reading_;
   TimesByUid silent_since_;
   std::chrono::milliseconds presence_every_{std::chrono::seconds(30)};
   std::optional<TaskHandle> presence_watch_;

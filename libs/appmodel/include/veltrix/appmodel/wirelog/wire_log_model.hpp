@@ -27,12 +27,17 @@
 namespace veltrix::appmodel {
 
 class AppModel;
+class CoreActions;
+class CoreFacts;
 
 class WireLogModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit WireLogModel(AppModel& model) : model_(model) {}
+  // Acts through the core's actions and reads its facts, both made before it and kept for the
+  // core's life.
+  WireLogModel(AppModel& model, CoreActions& actions, const CoreFacts& facts)
+      : model_(model), actions_(actions), facts_(facts) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }
@@ -90,6 +95,8 @@ class WireLogModel final : public QObject {
 
  private:
   AppModel& model_;
+  CoreActions& actions_;
+  const CoreFacts& facts_;
   std::optional<std::string> problem_report_;
   std::optional<WireLogState> wire_log_;
   int wire_log_window_request_{0};

@@ -1,0 +1,100 @@
+#pragma once
+// CoreActions: what a feature's procedures do through the core besides
+// reading its facts: run an action with the banner for its failure, re-check
+// after a wait, find the line client of a unit or a universe, and the few
+// writes a procedure makes to what the core holds (the banner's text, the
+// fixture list, the selection, the busy flag, the unit pane). Made by the
+// core and kept for its life (`model.actions()`); a feature model is given it
+// at construction, so its procedures need the core's whole header neither to
+// act nor to reach a line. Forwards each call to the core unchanged. GUI
+// thread only.
+//
+//   actions_.run([this, uid]() -> QCoro::Task<> {
+//     ModelGuard held = actions_.guard();
+//     ...
+//   });
+
+#include <qcoro/qcorotask.h>
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "veltrix/appmodel/line_client_ptr.hpp"
+#include "veltrix/appmodel/model_guard.hpp"
+#include "veltrix/appmodel/model_names.hpp"
+#include "veltrix/appmodel/states/detail_mode.hpp"
+#include "veltrix/appmodel/states/fixture.hpp"
+
+namespace veltrix::session {
+class Rig;
+}  // namespace veltrix::session
+
+namespace veltrix::appmodel {
+
+class AppModel;
+class AssistantModel;
+struct ModelServices;
+
+class CoreActions final {
+ public:
+  // Acts on `core`, which outlives it.
+  explicit CoreActions(AppModel& core) : core_(core) {}
+  CoreActions(const CoreActions&) = delete;
+  CoreActions& operator=(const CoreActions&) = delete;
+
+  // The core's action runner: busy while `action` runs; a failure goes to the banner, then
+  // `on_error`.
+  void run(std::function<QCoro::Task<>()> action, std::function<void()> on_error = {}) const;
+  // Shows a failure in the error banner, as the core renders it.
+  void fail(const std::exception_ptr& error) const;
+  void fail(const ClientError& error) const;
+  // A re-check taken before a wait: holds while the core lives on the same line.
+  ModelGuard guard() const;
+
+  // The injected services, fixed for the core's life.
+  const ModelServices& services() const;
+  // The assistants' state, a child of the core.
+  AssistantModel& assistants() const;
+  // The connected rig; none without one.
+  const std::shared_ptr<session::Rig>& rig_connection() const;
+  // The client of each universe of a connected rig.
+  const ClientsByUniverse& rig_lines() const;
+  // The single line's client; for a rig, its first line's.
+  const LineClientPtr& client() const;
+  // The client that serves a unit: the rig's line of it, else the single client.
+  LineClientPtr client_for(const std::string& uid) const;
+  // The client that serves a universe: the rig's line of it, else the single client.
+  LineClientPtr client_for_universe(std::optional<std::uint16_t> universe) const;
+  // The units found on the given universe (every unit off a rig).
+  std::vector<Fixture> fixtures_on_universe(std::optional<std::uint16_t> universe) const;
+  // The UIDs of the units on the line that serves `uid`.
+  std::vector<std::string> line_uids(const std::string& uid) const;
+  // The selected universe row; none while a unit is selected.
+  const std::optional<std::uint16_t>& selected_universe() const;
+
+  // The error banner's text, and its setter.
+  const std::optional<std::string>& error_message() const;
+  void set_error_message(const std::optional<std::string>& value) const;
+  // Sets the selected unit, nothing else (no read starts).
+  void set_selected_uid(const std::optional<std::string>& uid) const;
+  // Replaces the units found on the line.
+  void set_fixtures(const std::vector<Fixture>& value) const;
+  // Selects a unit (none: no unit) and starts reading it when unread.
+  void select(const std::optional<std::string>& uid) const;
+  // Selects the unit an identify walk lit, without reading it.
+  void show_unit(const std::string& uid) const;
+  // Sets the flag of a long operation in progress.
+  void set_busy(bool value) const;
+  // Sets what the unit pane shows.
+  void set_mode(DetailMode value) const;
+
+ private:
+  AppModel& core_;
+};
+
+}  // namespace veltrix::appmodel

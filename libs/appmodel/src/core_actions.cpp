@@ -1,0 +1,48 @@
+#include "veltrix/appmodel/core_actions.hpp"
+
+#include "veltrix/appmodel/app_model.hpp"
+
+namespace veltrix::appmodel {
+
+void CoreActions::run(std::function<QCoro::Task<>()> action, std::function<void()> on_error) const {
+  core_.run(std::move(action), std::move(on_error));
+}
+void CoreActions::fail(const std::exception_ptr& error) const { core_.fail(error); }
+void CoreActions::fail(const ClientError& error) const { core_.fail(error); }
+ModelGuard CoreActions::guard() const { return core_.guard(); }
+
+const ModelServices& CoreActions::services() const { return core_.services(); }
+AssistantModel& CoreActions::assistants() const { return core_.assistants(); }
+const std::shared_ptr<session::Rig>& CoreActions::rig_connection() const {
+  return core_.rig_connection();
+}
+const ClientsByUniverse& CoreActions::rig_lines() const { return core_.rig_lines(); }
+const LineClientPtr& CoreActions::client() const { return core_.client(); }
+LineClientPtr CoreActions::client_for(const std::string& uid) const { return core_.client_for(uid); }
+LineClientPtr CoreActions::client_for_universe(std::optional<std::uint16_t> universe) const {
+  return core_.client_for_universe(universe);
+}
+std::vector<Fixture> CoreActions::fixtures_on_universe(std::optional<std::uint16_t> universe) const {
+  return core_.fixtures_on_universe(universe);
+}
+std::vector<std::string> CoreActions::line_uids(const std::string& uid) const {
+  return core_.line_uids(uid);
+}
+const std::optional<std::uint16_t>& CoreActions::selected_universe() const {
+  return core_.selected_universe();
+}
+
+const std::optional<std::string>& CoreActions::error_message() const { return core_.error_message(); }
+void CoreActions::set_error_message(const std::optional<std::string>& value) const {
+  core_.set_error_message(value);
+}
+void CoreActions::set_selected_uid(const std::optional<std::string>& uid) const {
+  core_.set_selected_uid(uid);
+}
+void CoreActions::set_fixtures(const std::vector<Fixture>& value) const { core_.set_fixtures(value); }
+void CoreActions::select(const std::optional<std::string>& uid) const { core_.select(uid); }
+void CoreActions::show_unit(const std::string& uid) const { core_.show_unit(uid); }
+void CoreActions::set_busy(bool value) const { core_.set_busy(value); }
+void CoreActions::set_mode(DetailMode value) const { core_.set_mode(value); }
+
+}  // namespace veltrix::appmodel
