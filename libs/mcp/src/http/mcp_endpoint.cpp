@@ -65,11 +65,10 @@ std::string event_of(std::string_view message) {
 bool takes_event_streams(const Request& request) {
   const std::string* accept = request.header("accept");
   if (!accept) return false;
-  std::string lower = *accept;
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower.find("text/event-stream") != std::string::npos;
+  constexpr std::string_view kEventStream = "text/event-stream";
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return std::search(accept->begin(), accept->end(), kEventStream.begin(), kEventStream.end(),
+                     [&](char a, char b) { return lower(a) == b; }) != accept->end();
 }
 
 }  // namespace
