@@ -328,8 +328,14 @@ void McpEndpoint::serve(Request request, Reply reply) {
                                       protocol::invalid_request(envelope.id));
     return reply(open ? open->with_session(std::move(refusal)) : std::move(refusal));
   }
-  const bool initialize = envelope.kind == protocol::Envelope::Kind::request &&
-                          message["method"] == "initialize";
+  // A request's or notification's method is a string (read_envelope); an
+  // answer to the server has none.
+  static const std::string kNoMethod;
+  const bool has_method = envelope.kind == protocol::Envelope::Kind::request ||
+                          envelope.kind == protocol::Envelope::Kind::notification;
+  const std::string& method =
+      has_method ? message["method"].get_ref<const std::string&>() : kNoMethod;
+  const bool initialize = envelope.kind == protocol::Envelope::Kind::request && method == "initialize";
   if (initialize) {
     if (named) return reply(rpc_refusal(400, protocol::kInvalidRequest,
                                         "Bad Request: initialize opens a new session; send it "
@@ -388,7 +394,7 @@ void McpEndpoint::serve(Request request, Reply reply) {
   auto shared = std::make_shared<const Request>(std::move(request));
   if (!is_request) {
     open->session->receive_json(message, shared);
-    if (message["method"] == "notifications/cancelled") open->cancelled(message["params"]);
+    if (method == "notifications/cancelled") open->cancelled(message["params"]);
     return reply(open->with_session(Response::empty(202)));
   }
   {
