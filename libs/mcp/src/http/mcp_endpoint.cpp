@@ -36,7 +36,15 @@ std::string new_session_id() {
   return out;
 }
 
-std::string request_key(const nlohmann::json& id) { return id.dump(); }
+// One key per id (1 and "1" are different ids). Ids a request can carry,
+// numbers and strings, are keyed without the JSON writer, which costs more
+// than the rest of a trivial call's bookkeeping; anything else by its text.
+std::string request_key(const nlohmann::json& id) {
+  if (id.is_number_unsigned()) return std::to_string(id.get<std::uint64_t>());
+  if (id.is_number_integer()) return std::to_string(id.get<std::int64_t>());
+  if (id.is_string()) return '"' + id.get_ref<const std::string&>();
+  return id.dump();
+}
 
 Response rpc_refusal(unsigned status, int code, std::string message) {
   nlohmann::json body = {{"jsonrpc", "2.0"},
