@@ -1,6 +1,7 @@
 #include "veltrix/mcp/http/gate.hpp"
 
 #include <algorithm>
+#include <tuple>
 
 #include "veltrix/mcp/http/machine_names.hpp"
 #include "veltrix/mcp/http/password.hpp"
@@ -137,6 +138,7 @@ Gate::Gate(Settings settings, rdm::Clock& clock)
       clock_(clock),
       password_(std::move(settings.password)) {
   if (settings.token) token_ = normalise_password(*settings.token);
+  if (password_) password_normal_ = normalise_password(*password_);
   for (const auto& h : settings.hosts) hosts_.push_back(lower_ascii(h));
 }
 
@@ -146,8 +148,12 @@ std::optional<std::string> Gate::password() const {
 }
 
 void Gate::set_password(std::optional<std::string> password) {
+  std::optional<std::string> normal;
+  if (password) normal = normalise_password(*password);
   std::lock_guard lock(password_mutex_);
   password_ = std::move(password);
+  password_normal_ = std::move(normal);
+  ++password_generation_;
 }
 
 std::size_t Gate::strike_records() const {
@@ -165,12 +171,12 @@ void Gate::fill_strikes(std::size_t count) {
   }
 }
 
-bool Gate::host_allowed(std::string_view host) const {
+std::pair<bool, bool> Gate::host_verdict(std::string_view host) const {
   const std::string value = lower_ascii(trim(host));
   const auto listed = [&](std::string_view v) {
     return std::find(hosts_.begin(), hosts_.end(), v) != hosts_.end();
   };
-  if (listed(value)) return true;
+  if (listed(value)) return {true, true};
 
   std::string name;
   if (!value.empty() && value.front() == '[') {
@@ -183,45 +189,64 @@ bool Gate::host_allowed(std::string_view host) const {
   } else {
     name = value;
   }
-  if (listed(name)) return true;
+  if (listed(name)) return {true, true};
 
   if (auto ip = IpAddress::parse(name)) {
     // A mapped IPv4 address written as IPv6 is not a loopback address here.
     const bool mapped = !ip->v6 && name.find(':') != std::string::npos;
-    if (ip->is_loopback() && !mapped) return true;
-    return !loopback_;
+    if (ip->is_loopback() && !mapped) return {true, true};
+    return {!loopback_, true};
   }
   while (!name.empty() && name.back() == '.') name.pop_back();
-  if (name == "localhost") return true;
-  if (loopback_) return false;
+  if (name == "localhost") return {true, true};
+  if (loopback_) return {false, true};
   const auto names = machine_names();
-  return std::find(names->begin(), names->end(), name) != names->end();
+  return {std::find(names->begin(), names->end(), name) != names->end(), false};
+}
+
+std::pair<bool, std::uint64_t> Gate::judged(const std::string* presented,
+                                            bool token_may_count) const {
+  std::optional<std::string> stored;
+  std::uint64_t generation = 0;
+  {
+    std::lock_guard lock(password_mutex_);
+    generation = password_generation_;
+    if (!password_normal_) return {true, generation};
+    stored = password_normal_;
+  }
+  if (!presented) return {false, generation};
+  const std::string given = normalise_password(*presented);
+  const bool password_matches = same_secret(given, *stored);
+  const bool token_matches = token_may_count && token_ && same_secret(given, *token_);
+  return {password_matches || token_matches, generation};
 }
 
 bool Gate::authorised(const std::optional<std::string>& presented, bool token_may_count) const {
-  std::string stored;
-  {
-    std::lock_guard lock(password_mutex_);
-    if (!password_) return true;
-    stored = normalise_password(*password_);
-  }
-  if (!presented) return false;
-  const std::string given = normalise_password(*presented);
-  const bool password_matches = same_secret(given, stored);
-  const bool token_matches = token_may_count && token_ && same_secret(given, *token_);
-  return password_matches || token_matches;
+  return judged(presented ? &*presented : nullptr, token_may_count).first;
 }
 
 Admission Gate::admit(const RequestHead& request, Conn* conn) {
   if (request.has_origin) return Response::text(403, kWebPage);
 
   const auto host = printable(request.host);
-  if (!host_allowed(host ? *host : std::string_view())) return Response::text(403, kUnknownName);
+  if (!host || !conn || conn->passed_host != *host) {
+    const auto [allowed, lasting] = host_verdict(host ? *host : std::string_view());
+    if (!allowed) return Response::text(403, kUnknownName);
+    if (conn && host && lasting) conn->passed_host = std::string(*host);
+  }
 
   const std::optional<std::string> presented = bearer(request.authorization);
   const bool loopback = conn && conn->ip.is_loopback();
+  // The credential this connection passed with last time, sent again while
+  // the password stays the same: judged as it was then.
+  std::optional<Conn::Passed> again;
+  if (conn && presented && conn->passed && same_secret(*presented, conn->passed->credential)) {
+    std::lock_guard lock(password_mutex_);
+    if (conn->passed->generation == password_generation_) again = conn->passed;
+  }
   const bool token_match =
-      token_ && presented && loopback && same_secret(normalise_password(*presented), *token_);
+      again ? again->token
+            : token_ && presented && loopback && same_secret(normalise_password(*presented), *token_);
 
   bool allowed;
   if (conn && presented) {
@@ -237,7 +262,13 @@ Admission Gate::admit(const RequestHead& request, Conn* conn) {
         return refusal;
       }
     }
-    allowed = authorised(presented, loopback);
+    if (again) {
+      allowed = true;
+    } else {
+      std::uint64_t generation = 0;
+      std::tie(allowed, generation) = judged(&*presented, loopback);
+      if (allowed) conn->passed = Conn::Passed{*presented, generation, token_match};
+    }
     if (allowed) {
       strikes_.forgive(conn->ip);
     } else {

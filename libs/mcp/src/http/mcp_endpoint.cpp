@@ -36,7 +36,15 @@ std::string new_session_id() {
   return out;
 }
 
-std::string request_key(const nlohmann::json& id) { return id.dump(); }
+// One key per id (1 and "1" are different ids). Ids a request can carry,
+// numbers and strings, are keyed without the JSON writer, which costs more
+// than the rest of a trivial call's bookkeeping; anything else by its text.
+std::string request_key(const nlohmann::json& id) {
+  if (id.is_number_unsigned()) return std::to_string(id.get<std::uint64_t>());
+  if (id.is_number_integer()) return std::to_string(id.get<std::int64_t>());
+  if (id.is_string()) return '"' + id.get_ref<const std::string&>();
+  return id.dump();
+}
 
 Response rpc_refusal(unsigned status, int code, std::string message) {
   nlohmann::json body = {{"jsonrpc", "2.0"},
@@ -65,11 +73,10 @@ std::string event_of(std::string_view message) {
 bool takes_event_streams(const Request& request) {
   const std::string* accept = request.header("accept");
   if (!accept) return false;
-  std::string lower = *accept;
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower.find("text/event-stream") != std::string::npos;
+  constexpr std::string_view kEventStream = "text/event-stream";
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return std::search(accept->begin(), accept->end(), kEventStream.begin(), kEventStream.end(),
+                     [&](char a, char b) { return lower(a) == b; }) != accept->end();
 }
 
 }  // namespace
@@ -329,8 +336,14 @@ void McpEndpoint::serve(Request request, Reply reply) {
                                       protocol::invalid_request(envelope.id));
     return reply(open ? open->with_session(std::move(refusal)) : std::move(refusal));
   }
-  const bool initialize = envelope.kind == protocol::Envelope::Kind::request &&
-                          message["method"] == "initialize";
+  // A request's or notification's method is a string (read_envelope); an
+  // answer to the server has none.
+  static const std::string kNoMethod;
+  const bool has_method = envelope.kind == protocol::Envelope::Kind::request ||
+                          envelope.kind == protocol::Envelope::Kind::notification;
+  const std::string& method =
+      has_method ? message["method"].get_ref<const std::string&>() : kNoMethod;
+  const bool initialize = envelope.kind == protocol::Envelope::Kind::request && method == "initialize";
   if (initialize) {
     if (named) return reply(rpc_refusal(400, protocol::kInvalidRequest,
                                         "Bad Request: initialize opens a new session; send it "
@@ -389,7 +402,7 @@ void McpEndpoint::serve(Request request, Reply reply) {
   auto shared = std::make_shared<const Request>(std::move(request));
   if (!is_request) {
     open->session->receive_json(message, shared);
-    if (message["method"] == "notifications/cancelled") open->cancelled(message["params"]);
+    if (method == "notifications/cancelled") open->cancelled(message["params"]);
     return reply(open->with_session(Response::empty(202)));
   }
   {

@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <sys/socket.h>
 
+#include <array>
 #include <cerrno>
 #include <deque>
 #include <limits>
@@ -57,6 +58,75 @@ std::optional<std::string> field(const Fields& fields, bhttp::field name) {
   const auto it = fields.find(name);
   if (it == fields.end()) return std::nullopt;
   return std::string(sv(it->value()));
+}
+
+// One whole answer on its way out: its head, written here, and its body.
+struct Outgoing {
+  std::string head;
+  std::string body;
+};
+
+std::string_view trimmed_value(std::string_view v) {
+  while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+  while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+  return v;
+}
+
+// Whether a Connection header's value names the "close" token.
+bool names_close(std::string_view value) {
+  for (std::size_t at = 0; at <= value.size();) {
+    const auto comma = std::min(value.find(',', at), value.size());
+    if (beast::iequals(trimmed_value(value.substr(at, comma - at)), "close")) return true;
+    at = comma + 1;
+  }
+  return false;
+}
+
+// The status line and headers of an answer of HTTP/1.1, the way Beast's
+// serializer writes a message built from it: the route's headers in order,
+// a later one replacing an earlier of the same name in any case, values
+// without the blanks around them; then content-length and, when the
+// connection is to end with this answer (`closing`), "connection: close".
+// A route's own Connection header naming "close" ends it too (`closing`
+// turns true). Written by hand: building a Beast message costs an
+// allocation per header, and a trivial call's answer is mostly head.
+std::string answer_head(const Response& response, bool& closing) {
+  const bool close_asked = closing;
+  std::vector<std::pair<std::string_view, std::string_view>> fields;
+  fields.reserve(response.headers.size() + 2);
+  const auto set = [&fields](std::string_view name, std::string_view value) {
+    std::erase_if(fields, [name](const auto& f) { return beast::iequals(f.first, name); });
+    fields.emplace_back(name, trimmed_value(value));
+  };
+  for (const auto& [name, value] : response.headers) set(name, value);
+  for (const auto& [name, value] : fields) {
+    if (beast::iequals(name, "connection") && names_close(value)) closing = true;
+  }
+  const std::string length = std::to_string(response.body.size());
+  set("content-length", length);
+  if (close_asked) set("connection", "close");
+
+  const unsigned code = response.status;
+  const auto reason = bhttp::obsolete_reason(static_cast<bhttp::status>(code));
+  std::size_t size = 17 + reason.size();
+  for (const auto& [name, value] : fields) size += name.size() + value.size() + 4;
+  std::string out;
+  out.reserve(size);
+  out += "HTTP/1.1 ";
+  out += static_cast<char>('0' + code / 100 % 10);
+  out += static_cast<char>('0' + code / 10 % 10);
+  out += static_cast<char>('0' + code % 10);
+  out += ' ';
+  out.append(reason.data(), reason.size());
+  out += "\r\n";
+  for (const auto& [name, value] : fields) {
+    out += name;
+    out += ": ";
+    out += value;
+    out += "\r\n";
+  }
+  out += "\r\n";
+  return out;
 }
 
 }  // namespace
@@ -132,6 +202,8 @@ class Session : public std::enable_shared_from_this<Session> {
   Session(tcp::socket socket, std::shared_ptr<Serving> serving, std::shared_ptr<Conn> conn,
           Permit permit)
       : stream_(std::move(socket)),
+        io_(static_cast<asio::io_context&>(
+            asio::query(stream_.get_executor(), asio::execution::context))),
         replies_(asio::make_strand(stream_.get_executor())),
         auth_timer_(stream_.get_executor()),
         serving_(std::move(serving)),
@@ -175,6 +247,12 @@ class Session : public std::enable_shared_from_this<Session> {
   // once) the answer goes out at once. Nothing else of the exchange can wait
   // in the queue before it: no part of a stream was sent.
   void deliver(std::uint64_t exchange, Response response) {
+    if (io_.get_executor().running_in_this_thread()) {
+      // The route answered on this connection's thread: straight out, past
+      // the strand (which could only hold what came before this exchange).
+      if (state_ == State::Busy && exchange == exchange_) write(std::move(response), keep_alive_);
+      return;
+    }
     asio::dispatch(replies_,
                [self = shared_from_this(), exchange, response = std::move(response)]() mutable {
                  if (self->state_ != State::Busy || exchange != self->exchange_) return;
@@ -267,10 +345,14 @@ class Session : public std::enable_shared_from_this<Session> {
     body_->body_limit(limit_);
     // The whole body, and the leave to send it, within the header time limit
     // again and a second more for every 64 KiB declared (the route's limit
-    // for a chunked body): an upload that stalls is closed then.
-    stream_.expires_after(serving_->limits().header_timeout +
-                          std::chrono::seconds(declared / kBodyBytesPerSecond));
+    // for a chunked body): an upload that stalls is closed then. The clock
+    // is set once the body is waited for: one that came with its head needs
+    // none.
+    body_time_ = serving_->limits().header_timeout +
+                 std::chrono::seconds(declared / kBodyBytesPerSecond);
+    body_timed_ = false;
     if (expect && beast::iequals(*expect, "100-continue")) {
+      time_body();
       // The client waits for leave to send its body.
       static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
       asio::async_write(stream_, asio::buffer(kContinue),
@@ -299,8 +381,15 @@ class Session : public std::enable_shared_from_this<Session> {
       if (used == 0) break;
     }
     if (body_->is_done()) return body_read({});
+    time_body();
     serving_->reading_body(*conn_);
     read_body_part();
+  }
+
+  void time_body() {
+    if (body_timed_) return;
+    body_timed_ = true;
+    stream_.expires_after(body_time_);
   }
 
   void read_body_part() {
@@ -320,7 +409,8 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void body_read(beast::error_code ec) {
     conn_->body_since.store(0, std::memory_order_release);
-    stream_.expires_never();
+    if (body_timed_) stream_.expires_never();
+    body_timed_ = false;
     on_body(ec);
   }
 
@@ -416,27 +506,27 @@ class Session : public std::enable_shared_from_this<Session> {
       beast::error_code ignored;
       stream_.socket().cancel(ignored);
     }
-    auto out = std::make_shared<bhttp::response<bhttp::string_body>>(
-        static_cast<bhttp::status>(response.status), 11);
-    for (auto& [name, value] : response.headers) out->set(name, value);
-    // Header names go out in lower case, these two included.
-    out->set("content-length", std::to_string(response.body.size()));
-    if (!keep_alive || stopping_) out->set("connection", "close");
-    out->body() = std::move(response.body);
+    auto out = std::make_shared<Outgoing>();
+    bool closing = !keep_alive || stopping_;
+    out->head = answer_head(response, closing);
+    out->body = std::move(response.body);
     writing_ = true;
     final_ = true;
-    // Written at once where the socket takes it whole, as it mostly does:
-    // the exchange then ends here, without another turn of the loop; what
-    // the socket cannot take yet goes out as it drains.
-    auto serializer = std::make_shared<bhttp::response_serializer<bhttp::string_body>>(*out);
+    // Head and body go out in one write, at once where the socket takes
+    // them whole, as it mostly does: the exchange then ends here, without
+    // another turn of the loop; what the socket cannot take yet goes out as
+    // it drains.
+    const std::array<asio::const_buffer, 2> whole{asio::buffer(out->head), asio::buffer(out->body)};
     beast::error_code ec;
-    bhttp::write(stream_.socket(), *serializer, ec);
-    if (ec != asio::error::would_block && ec != asio::error::try_again)
-      return on_written(ec, out->keep_alive());
-    bhttp::async_write(stream_, *serializer,
-                       [self = shared_from_this(), out, serializer](beast::error_code ec, std::size_t) {
-                         self->on_written(ec, out->keep_alive());
-                       });
+    const std::size_t sent = stream_.socket().write_some(whole, ec);
+    if (ec == asio::error::would_block || ec == asio::error::try_again) ec = {};
+    if (ec || sent == out->head.size() + out->body.size()) return on_written(ec, !closing);
+    beast::buffers_suffix<std::array<asio::const_buffer, 2>> rest(whole);
+    rest.consume(sent);
+    asio::async_write(stream_, rest,
+                      [self = shared_from_this(), out, closing](beast::error_code ec, std::size_t) {
+                        self->on_written(ec, !closing);
+                      });
   }
 
   // The head of a streamed answer. The watch stays on while the parts go
@@ -556,6 +646,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   beast::tcp_stream stream_;
+  asio::io_context& io_;  // the context the connection lives on
   // Orders what Replies say; runs on the connection's own thread.
   asio::strand<beast::tcp_stream::executor_type> replies_;
   beast::flat_buffer buffer_;
@@ -571,6 +662,8 @@ class Session : public std::enable_shared_from_this<Session> {
   std::vector<char> drain_;
   std::deque<std::string> parts_;  // of a streamed answer, not yet written
   std::size_t limit_ = kBenchBodyLimit;
+  std::chrono::steady_clock::duration body_time_{};  // the body's time limit
+  bool body_timed_ = false;                          // ... is running
   std::uint64_t exchange_ = 0;
   State state_ = State::Reading;
   bool keep_alive_ = true;

@@ -17,14 +17,19 @@ Envelope read_envelope(const nlohmann::json& m) {
   const nlohmann::json answerable = has_id && usable_id(*id) ? *id : nlohmann::json();
   const auto method = m.find("method");
   const bool has_outcome = m.contains("result") || m.contains("error");
+  // Read in place: a copy of the member, or a JSON "2.0" to compare it
+  // with, would allocate a string.
+  const auto version = m.find("jsonrpc");
+  const bool version_2 = version != m.end() && version->is_string() &&
+                         version->get_ref<const std::string&>() == "2.0";
   if (method == m.end() && has_outcome) {
     // An answer: routed when well formed, never answered otherwise.
-    const bool well_formed = m.value("jsonrpc", nlohmann::json()) == "2.0" &&
+    const bool well_formed = version_2 &&
                              !answerable.is_null() &&
                              m.contains("result") != m.contains("error");
     return {well_formed ? Kind::answer : Kind::dropped, answerable};
   }
-  if (m.value("jsonrpc", nlohmann::json()) != "2.0") return {Kind::invalid, answerable};
+  if (!version_2) return {Kind::invalid, answerable};
   if (has_id && answerable.is_null()) return {Kind::invalid, nullptr};
   if (method == m.end() || !method->is_string() || has_outcome) return {Kind::invalid, answerable};
   if (const auto params = m.find("params");

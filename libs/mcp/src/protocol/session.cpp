@@ -14,8 +14,13 @@ namespace {
 
 const RpcError kSessionEnded{kInternalError, "the session ended"};
 
-// One key per id: 1 and "1" are different ids.
+// One key per id: 1 and "1" are different ids. Numbers and strings, the
+// ids requests carry, are keyed without the JSON writer; anything else by
+// its text.
 std::string key_of(const nlohmann::json& id) {
+  if (id.is_number_unsigned()) return std::to_string(id.get<std::uint64_t>());
+  if (id.is_number_integer()) return std::to_string(id.get<std::int64_t>());
+  if (id.is_string()) return '"' + id.get_ref<const std::string&>();
   return json::write(id);
 }
 

@@ -169,9 +169,15 @@ Result<Hold, std::string> BenchServer::holding(const protocol::CallContext& cont
 }
 
 std::shared_ptr<const std::vector<running::Interrupted>> BenchServer::interrupted_runs() const {
-  const auto dir = setup_.running_dir ? setup_.running_dir : running::default_dir();
   std::shared_ptr<running::InterruptedScan> scan = setup_.interrupted_scan;
   if (!scan) {
+    std::optional<std::filesystem::path> dir = setup_.running_dir;
+    if (!dir) {
+      // Built from the environment once per server, not on every call.
+      std::lock_guard lock(interrupted_mutex_);
+      if (!default_running_dir_) default_running_dir_ = running::default_dir();
+      dir = *default_running_dir_;
+    }
     if (!dir) return nullptr;
     {
       std::lock_guard lock(interrupted_mutex_);

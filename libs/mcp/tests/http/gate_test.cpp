@@ -169,6 +169,64 @@ TEST(Gate, TokenFromHereIsNeverHeldOff) {
   EXPECT_EQ(status_of(f.gate.admit(head("/bench/scan", "Bearer " + kToken), here.get())), 0u);
 }
 
+// The requests of one connection after one has passed: the same credential
+// passes again (the token with its proof, and only the token on the bench
+// routes), a password change has every credential judged afresh, any other
+// credential is judged as if none had passed, and a hold-off still comes
+// first.
+TEST(Gate, ACredentialThatPassedIsJudgedAfreshWhenThePasswordChanges) {
+  GateFixture f;
+  auto here = std::make_shared<Conn>(ip("127.0.0.1"));
+  const std::string kOther = "wxyz-wxyz-wxyz-wxyz";
+  struct Step {
+    const char* name;
+    std::optional<std::optional<std::string>> password_now;  // set before the request
+    std::string credential;
+    std::string path;
+    unsigned status;  // 0: admitted
+    bool proof = false;
+  };
+  const std::vector<Step> steps = {
+      {"the password", {}, kPassword, "/mcp", 0},
+      {"again", {}, kPassword, "/mcp", 0},
+      {"again, once the password changed", kOther, kPassword, "/mcp", 401},
+      {"the new one", {}, kOther, "/mcp", 0},
+      {"the new one spelt otherwise", {}, "WXYZWXYZWXYZWXYZ", "/mcp", 0},
+      {"that spelling, once the old one is back", kPassword, "WXYZWXYZWXYZWXYZ", "/mcp", 401},
+      {"the token", {}, kToken, "/mcp", 0, true},
+      {"the token again, on a bench route", {}, kToken, "/bench/scan", 0, true},
+      {"the password on a bench route", {}, kPassword, "/bench/scan", 403},
+      {"anything, with no password", std::optional<std::string>(), "anything", "/mcp", 0},
+      {"anything again, with a password", kPassword, "anything", "/mcp", 401},
+      {"the password after all that", {}, kPassword, "/mcp", 0},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.name);
+    if (s.password_now) f.gate.set_password(*s.password_now);
+    auto a = f.gate.admit(head(s.path, "Bearer " + s.credential), here.get());
+    EXPECT_EQ(status_of(a), s.status);
+    if (s.status == 0) {
+      Response r = Response::empty(200);
+      std::get<Admitted>(a).finish(r);
+      EXPECT_EQ(r.header("x-veltrix-proof") != nullptr, s.proof);
+    }
+  }
+  // Wrong passwords from another connection of the same peer hold this one
+  // off too, whatever it passed with before; the token from here never is.
+  auto neighbour = std::make_shared<Conn>(ip("127.0.0.1"));
+  for (int i = 0; i < 6; ++i) f.gate.admit(head("/mcp", "Bearer nope"), neighbour.get());
+  EXPECT_EQ(status_of(f.gate.admit(head("/mcp", "Bearer " + kPassword), here.get())), 429u);
+  EXPECT_EQ(status_of(f.gate.admit(head("/mcp", "Bearer " + kToken), here.get())), 0u);
+  // Nor does a Host that passed let another through on the same connection.
+  auto named = std::make_shared<Conn>(ip("127.0.0.1"));
+  for (const char* host : {"localhost:1", "evil.example", "localhost:1", "", "127.0.0.1"}) {
+    const bool known = std::string_view(host).starts_with("l") || host[0] == '1';
+    EXPECT_EQ(status_of(f.gate.admit(head("/mcp", "Bearer " + kToken, host), named.get())),
+              known ? 0u : 403u)
+        << host;
+  }
+}
+
 TEST(Strikes, KeysAndPruning) {
   EXPECT_EQ(Strikes::key(ip("2001:db8:1:2:aaaa::1")), Strikes::key(ip("2001:db8:1:2:bbbb::2")));
   EXPECT_NE(Strikes::key(ip("2001:db8:1:3::1")), Strikes::key(ip("2001:db8:1:2::1")));

@@ -192,6 +192,34 @@ TEST(McpEndpoint, AClientWithoutEventStreamsIsNotAsked) {
   EXPECT_EQ(server.seen->asked, 0);
 }
 
+// "text/event-stream" in Accept counts in any case: such a client is asked
+// the call's question on the call's event stream, and its answer (POSTed
+// on a connection of its own) lets the call end the stream with its result.
+TEST(McpEndpoint, EventStreamsAreNamedInAnyCase) {
+  for (const std::string accept :
+       {"application/json, text/event-stream", "Application/JSON, TEXT/Event-Stream"}) {
+    SCOPED_TRACE(accept);
+    Server server;
+    ASSERT_TRUE(server.handle);
+    RawClient client(server.handle->port());
+    const std::string session = open_session(client, accept);
+    ASSERT_EQ(session.size(), 32u);
+    client.send(post(kCount, session, accept));
+    const std::string got = client.receive_until("elicitation/create", 10s);
+    EXPECT_NE(got.find("content-type: text/event-stream"), std::string::npos) << got;
+    const auto id_at = got.find(R"("id":"veltrix-)");
+    ASSERT_NE(id_at, std::string::npos) << got;
+    const std::string id = got.substr(id_at + 6, got.find('"', id_at + 6) - id_at - 6);
+    RawClient answering(server.handle->port());
+    answering.send(post(R"({"jsonrpc":"2.0","id":")" + id + R"(","result":{"action":"accept"}})",
+                        session, accept));
+    EXPECT_NE(answering.receive(10s).find("HTTP/1.1 202 Accepted"), std::string::npos);
+    const std::string rest = client.receive_until("0\r\n\r\n", 10s);
+    EXPECT_NE(rest.find("counted to three (accept)"), std::string::npos) << rest;
+    EXPECT_EQ(server.seen->asked, 1);
+  }
+}
+
 // The server's stop fails the question a call waits on; the call goes on
 // without the answer, and its result ends the stream before the connection
 // closes.

@@ -435,6 +435,81 @@ TEST(HttpServer, AnAnswerLargerThanTheSocketTakesAtOnce) {
   EXPECT_NE(client.receive_until("xxxx!", 10s).find("content-length: 5"), std::string::npos);
 }
 
+// Answers as they go out on the wire, whatever headers the route set: its
+// own in order (a later one of a name replacing an earlier in any case,
+// blanks around values dropped), then the real content-length, and
+// "connection: close" when the client asked to close (a route's own
+// Connection header naming "close" closes it too). Request header names reach the route in
+// lower case whatever case the client wrote them in.
+TEST(HttpServer, AnswerHeadsAsTheyGoOut) {
+  HttpConfig config;
+  config.password = kPassword;
+  Handler heads = [](Request request, Reply reply) {
+    if (request.path == "/plain") return reply(Response::text(200, "ok"));
+    if (request.path == "/missing") return reply(Response::empty(404));
+    if (request.path == "/odd") return reply(Response::empty(299));
+    if (request.path == "/echo") {
+      const std::string* accept = request.header("accept");
+      const std::string* note = request.header("x-note");
+      return reply(Response::text(200, (accept ? *accept : "-") + "|" + (note ? *note : "-")));
+    }
+    Response r = Response::json(201, "{}");
+    r.set_header("x-pad", "\t padded ");
+    r.set_header("x-note", "first");
+    r.set_header("content-length", "999");
+    r.set_header("X-Note", "second");
+    if (request.path == "/closing") r.set_header("connection", "keep-alive, Close");
+    reply(std::move(r));
+  };
+  auto handle = serve_http(nullptr, config, {heads, {}});
+  ASSERT_TRUE(handle);
+  struct Case {
+    const char* path;
+    std::string extra;  // further request headers
+    std::string answer;
+    bool closes;
+  };
+  const std::vector<Case> cases = {
+      {"/plain", "",
+       "HTTP/1.1 200 OK\r\ncontent-type: text/plain; charset=utf-8\r\ncontent-length: 2\r\n\r\nok",
+       false},
+      {"/missing", "", "HTTP/1.1 404 Not Found\r\ncontent-length: 0\r\n\r\n", false},
+      {"/odd", "", "HTTP/1.1 299 <unknown-status>\r\ncontent-length: 0\r\n\r\n", false},
+      {"/set", "",
+       "HTTP/1.1 201 Created\r\ncontent-type: application/json\r\nx-pad: padded\r\n"
+       "X-Note: second\r\ncontent-length: 2\r\n\r\n{}",
+       false},
+      {"/closing", "",
+       "HTTP/1.1 201 Created\r\ncontent-type: application/json\r\nx-pad: padded\r\n"
+       "X-Note: second\r\nconnection: keep-alive, Close\r\ncontent-length: 2\r\n\r\n{}",
+       true},
+      {"/plain", "Connection: close\r\n",
+       "HTTP/1.1 200 OK\r\ncontent-type: text/plain; charset=utf-8\r\ncontent-length: 2\r\n"
+       "connection: close\r\n\r\nok",
+       true},
+      {"/echo", "ACCEPT: Text/Event-Stream\r\nX-NoTe: mixed\r\n",
+       "HTTP/1.1 200 OK\r\ncontent-type: text/plain; charset=utf-8\r\ncontent-length: 23\r\n"
+       "\r\nText/Event-Stream|mixed",
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + c.extra);
+    RawClient client(handle->port());
+    // Twice on one connection, the second in the same write as the first,
+    // unless the first closes it.
+    const std::string request = std::string("GET /mcp") + c.path +
+                                " HTTP/1.1\r\nHost: localhost\r\nauthorization: BEARER " + kPassword +
+                                "\r\n" + c.extra + "\r\n";
+    client.send(c.closes ? request : request + request);
+    const std::string expected = c.closes ? c.answer : c.answer + c.answer;
+    bool closed = false;
+    const std::string got =
+        c.closes ? client.receive(10s, &closed, true) : client.receive_until(expected, 10s, &closed);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(closed, c.closes);
+  }
+}
+
 TEST(HttpServer, AFullTableOfAuthorisedConnectionsWaitsForRoom) {
   HttpConfig config;
   config.password = kPassword;

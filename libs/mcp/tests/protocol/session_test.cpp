@@ -189,6 +189,29 @@ TEST(Session, CallsRunTogetherAndACancelledCallIsNotAnswered) {
   EXPECT_EQ(h.waiting(), 0u);  // nothing for the cancelled call
 }
 
+// A number and the string of its digits are two ids: cancelling the one
+// leaves the other's call to answer.
+TEST(Session, ANumberIdAndItsStringAreTwoCalls) {
+  for (const std::string number : {"1", "-1", "18446744073709551615"}) {
+    SCOPED_TRACE(number);
+    Harness h;
+    const std::string text = "\"" + number + "\"";
+    for (const std::string& id : {number, text})
+      h.session.receive(R"({"jsonrpc":"2.0","id":)" + id +
+                        R"(,"method":"tools/call","params":{"name":"block"}})");
+    h.service.wait_started(2);
+    h.session.receive(R"({"jsonrpc":"2.0","method":"notifications/cancelled","params":{"requestId":)" +
+                      text + "}}");
+    h.service.released = true;
+    const json answer = h.next();
+    EXPECT_EQ(answer["id"], json::parse(number));
+    EXPECT_EQ(answer["result"], json({{"blocked", true}}));
+    h.session.finish();
+    EXPECT_EQ(h.service.saw_cancel, 1);
+    EXPECT_EQ(h.waiting(), 0u);
+  }
+}
+
 TEST(Session, EndOfInputCancelsEveryCall) {
   Harness h;
   for (int id = 1; id <= 3; ++id)

@@ -42,6 +42,24 @@ struct Conn {
   std::atomic<std::int64_t> body_since{0};
 
   bool reading_body() const { return body_since.load(std::memory_order_acquire) != 0; }
+
+  // What the gate remembers of the last password a request of this
+  // connection passed with (its requests are judged one at a time, on the
+  // connection's thread): the credential as sent, the password's generation
+  // it was checked against, and whether it was the running-server token. A
+  // later request that sends the same credential, compared in constant
+  // time, while the password stays the same, passes without the credential
+  // being put in its normal form and checked again.
+  struct Passed {
+    std::string credential;
+    std::uint64_t generation = 0;
+    bool token = false;
+  };
+  std::optional<Passed> passed;
+  // The Host value a request of this connection was last let through with,
+  // when that verdict cannot change while the server runs (it did not hang
+  // on the machine's own names, which are looked up afresh).
+  std::optional<std::string> passed_host;
 };
 
 // Raised once a protocol request's exchange is over or abandoned (the client
@@ -115,7 +133,7 @@ class Gate {
   // The gate's verdict on one request of `conn` (null: counts as not loopback).
   Admission admit(const RequestHead& request, Conn* conn);
 
-  bool host_allowed(std::string_view host) const;
+  bool host_allowed(std::string_view host) const { return host_verdict(host).first; }
   bool authorised(const std::optional<std::string>& presented, bool token_may_count) const;
 
   std::optional<std::string> password() const;
@@ -137,8 +155,17 @@ class Gate {
   rdm::Clock& clock_;
   mutable std::mutex strikes_mutex_;
   Strikes strikes_;
+  // Whether `host` is a name the bench answers to, and whether that verdict
+  // lasts (false where it rests on the machine's names, which can change).
+  std::pair<bool, bool> host_verdict(std::string_view host) const;
+  // Whether `presented` is the password (or, where it may count, the
+  // token), and the password's generation it was judged against.
+  std::pair<bool, std::uint64_t> judged(const std::string* presented, bool token_may_count) const;
+
   mutable std::mutex password_mutex_;
   std::optional<std::string> password_;
+  std::optional<std::string> password_normal_;  // password_ in its normal form
+  std::uint64_t password_generation_ = 1;       // raised by every set_password
 };
 
 }  // namespace veltrix::mcp::http

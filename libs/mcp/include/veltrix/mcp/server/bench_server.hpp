@@ -173,6 +173,8 @@ class BenchServer final : public protocol::Service {
   std::vector<Route> routes_;  // in registration order
   mutable std::mutex interrupted_mutex_;
   mutable std::shared_ptr<state::running::InterruptedScan> scan_;
+  // The markers folder when Setup names none, found on the first call.
+  mutable std::optional<std::optional<std::filesystem::path>> default_running_dir_;
   mutable std::shared_ptr<const std::vector<state::running::Interrupted>> answered_runs_;
   mutable std::string answered_;
   std::shared_ptr<const std::string> tool_list_;
