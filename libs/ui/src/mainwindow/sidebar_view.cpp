@@ -4,7 +4,6 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QTimer>
-#include <QtGui/QPainter>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
@@ -37,6 +36,7 @@
 #include "veltrix/ui/shell/refresh_later.hpp"
 #include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
+#include "veltrix/ui/toolbox/severity_dot.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/steady_on_activation.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
@@ -482,17 +482,7 @@ void SidebarView::refresh() {
   if (dot != status_dot_colour_ || devicePixelRatioF() != status_dot_ratio_) {
     status_dot_colour_ = dot;
     status_dot_ratio_ = devicePixelRatioF();
-    QPixmap circle(8 * devicePixelRatioF(), 8 * devicePixelRatioF());
-    circle.setDevicePixelRatio(devicePixelRatioF());
-    circle.fill(Qt::transparent);
-    {
-      QPainter painter(&circle);
-      painter.setRenderHint(QPainter::Antialiasing);
-      painter.setPen(Qt::NoPen);
-      painter.setBrush(dot);
-      painter.drawEllipse(QRectF(0, 0, 8, 8));
-    }
-    status_dot_->setPixmap(circle);
+    status_dot_->setPixmap(dot_pixmap(dot, 8, devicePixelRatioF()));
   }
   const QString status = status_text(connection, model_.connect_model().reconnected_at(),
                                      model_.reading_model().searched_at());

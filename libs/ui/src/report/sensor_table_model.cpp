@@ -4,11 +4,11 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>
-#include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtGui/QPixmapCache>
 
 #include "veltrix/client/records/sensor_reading.hpp"
+#include "veltrix/ui/toolbox/severity_dot.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 
 namespace veltrix::ui {
@@ -21,14 +21,7 @@ QPixmap sensor_severity_dot(Severity severity) {
   const QString key = QStringLiteral("veltrix-sensor-dot-%1").arg(colour.rgba(), 8, 16, QLatin1Char('0'));
   QPixmap pixmap;
   if (QPixmapCache::find(key, &pixmap)) return pixmap;
-  pixmap = QPixmap(9, 9);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(colour);
-  painter.drawEllipse(QRectF(0, 0, 9, 9));
-  painter.end();
+  pixmap = dot_pixmap(colour, 9);
   QPixmapCache::insert(key, pixmap);
   return pixmap;
 }

@@ -86,6 +86,19 @@ SeverityDot::SeverityDot(Severity severity, QWidget* parent)
   setAccessibleName(spoken(severity));
 }
 
+QPixmap dot_pixmap(const QColor& colour, int diameter, qreal ratio) {
+  QPixmap pixmap(diameter * ratio, diameter * ratio);
+  pixmap.setDevicePixelRatio(ratio);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(colour);
+  painter.drawEllipse(QRectF(0, 0, diameter, diameter));
+  painter.end();
+  return pixmap;
+}
+
 void SeverityDot::set_without_colour(bool on) {
   without_colour_ = on || dots_without_colour();
   update();

@@ -9,7 +9,12 @@
 // SeverityBadge: the severity's word in capitals ("OK", "WARNING", "ERROR")
 // in the semibold caption at the text scale, in the severity's text colour on
 // a capsule of that colour at 12 % opacity.
+//
+// dot_pixmap: a filled circle as an image, for a label or an item's
+// decoration that shows a dot rather than a SeverityDot.
 
+#include <QtGui/QColor>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QWidget>
 
 #include "veltrix/ui/toolbox/severity_palette.hpp"
@@ -23,6 +28,9 @@ bool dots_without_colour();
 bool asks_without_colour(const QByteArray& value);
 // The symbol of a severity's dot without colour.
 const char* severity_symbol(Severity severity);
+// A circle `diameter` points across, filled with `colour` and antialiased, on
+// a transparent image drawn at `ratio` device pixels per point.
+QPixmap dot_pixmap(const QColor& colour, int diameter, qreal ratio = 1.0);
 
 class SeverityDot final : public QWidget {
   Q_OBJECT
