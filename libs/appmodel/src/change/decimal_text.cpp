@@ -1,6 +1,7 @@
 #include "change/decimal_text.hpp"
 
 #include <charconv>
+#include <string>
 
 namespace veltrix::appmodel {
 
