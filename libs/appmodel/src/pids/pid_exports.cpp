@@ -62,7 +62,8 @@ QCoro::Task<> LibraryModel::refresh_pid_export(std::string unit) {
   set_pid_exports(found ? with(pid_exports(), uid, std::move(*found)) : without(pid_exports(), uid));
 }
 
-// No co_await here: the core is read before the task is handed on.
+// No co_await here: the library model's own task is handed on at once, so the
+// reference is not held across a wait.
 QCoro::Task<> refresh_pid_export(LibraryModel& library, std::string uid) {
   return library.refresh_pid_export(std::move(uid));
 }
