@@ -30,7 +30,7 @@
 namespace veltrix::ui {
 
 AppWindows::AppWindows(appmodel::AppModel& model, QuitHandshake& quit, appmodel::AppUpdater* updater)
-    : model_(model), updater_(updater), help_(std::make_unique<ModelHelpSource>(model)) {
+    : model_(model), updater_(updater), help_(std::make_unique<ModelHelpSource>(model.facts())) {
   windows_.set_content(QStringLiteral("wire-log"), [this, &model] {
     return new WireLogWindow(model.facts(), model.wire_log_model(), model.services(),
                              [this](const QString& address) { open_help(address); });
@@ -68,7 +68,9 @@ AppWindows::~AppWindows() { delete settings_; }
 void AppWindows::open_settings() {
   if (!settings_) {
     const auto help = [this](const QString& address) { open_help(address); };
-    settings_ = new SettingsWindow(model_, updater_,
+    settings_ = new SettingsWindow({model_.facts(), model_.actions(), model_.connect_model(),
+                                    model_.library_model(), model_.repair_model()},
+                                   updater_,
                                    {[this, help] {
                                       return new BackupSettingsView(model_.backup_model(), model_.services(), help);
                                     },

@@ -7,8 +7,9 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/assistant/assistant_connections.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/ui/toolbox/banner_row.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
@@ -29,9 +30,13 @@ QString nudge_headline(const std::vector<assistants::Status>& statuses) {
   return AssistantNudgeBanner::tr("Want to ask an AI assistant about this fixture?");
 }
 
-AssistantNudgeBanner::AssistantNudgeBanner(appmodel::AppModel& model, std::function<void()> open_settings,
+AssistantNudgeBanner::AssistantNudgeBanner(const appmodel::CoreFacts& facts, appmodel::CoreActions& actions,
+                                           std::function<void()> open_settings,
                                            QWidget* parent)
-    : QWidget(parent), model_(model), connections_(appmodel::assistant_connections(model.assistants())) {
+    : QWidget(parent),
+      facts_(facts),
+      actions_(actions),
+      connections_(appmodel::assistant_connections(actions.assistants())) {
   setObjectName(QStringLiteral("assistantNudge"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -77,8 +82,8 @@ AssistantNudgeBanner::AssistantNudgeBanner(appmodel::AppModel& model, std::funct
 
   connect(set_up, &QPushButton::clicked, this, [this, open_settings = std::move(open_settings)] {
     connections_.answer_nudge();
-    if (model_.settings_tab() != appmodel::SettingsTab::Assistant)
-      model_.set_settings_tab(appmodel::SettingsTab::Assistant);
+    if (facts_.settings_tab() != appmodel::SettingsTab::Assistant)
+      actions_.set_settings_tab(appmodel::SettingsTab::Assistant);
     if (open_settings) open_settings();
   });
   connect(not_now, &QPushButton::clicked, this, [this] { connections_.answer_nudge(); });

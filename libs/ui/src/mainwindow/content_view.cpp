@@ -103,7 +103,7 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
   auto* detail_stack = new QVBoxLayout(detail_column);
   detail_stack->setContentsMargins(0, 0, 0, 0);
   detail_stack->setSpacing(0);
-  detail_stack->addWidget(new AssistantNudgeBanner(model_, [this] { open_settings(); }, detail_column));
+  detail_stack->addWidget(new AssistantNudgeBanner(model_.facts(), model_.actions(), [this] { open_settings(); }, detail_column));
   detail_ = new PageStack(detail_column);
   detail_stack->addWidget(detail_, 1);
   detail_->setObjectName(QStringLiteral("detail"));
@@ -143,7 +143,7 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
     return QString();
   });
   build_sheets();
-  alerts_ = new MainAlerts(this, model_, *sheets_,
+  alerts_ = new MainAlerts(this, model_.facts(), model_.actions(), model_.wire_log_model(), *sheets_,
                            {[this](const QString& address) { open_help(address); }, services_.report_address});
   // The error alert comes over a sheet that is up; the next sheet waits for it.
   connect(sheets_, &SheetPresenter::current_changed, alerts_, &MainAlerts::refresh);

@@ -10,20 +10,28 @@
 #include <QtWidgets/QPushButton>
 #include <algorithm>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 #include "veltrix/ui/toolbox/view_time.hpp"
 
 namespace veltrix::ui {
 
-MainAlerts::MainAlerts(QWidget* window, appmodel::AppModel& model, SheetPresenter& sheets, Services services)
-    : QObject(window), window_(window), model_(model), sheets_(sheets), services_(std::move(services)) {
-  using M = appmodel::AppModel;
+MainAlerts::MainAlerts(QWidget* window, const appmodel::CoreFacts& facts, appmodel::CoreActions& actions,
+                       appmodel::WireLogModel& wire_log, SheetPresenter& sheets, Services services)
+    : QObject(window),
+      window_(window),
+      facts_(facts),
+      actions_(actions),
+      wire_log_(wire_log),
+      sheets_(sheets),
+      services_(std::move(services)) {
+  using F = appmodel::CoreFacts;
   for (auto signal :
-       {&M::error_message_changed, &M::error_is_widget_changed, &M::internal_error_changed})
-    connect(&model_, signal, this, &MainAlerts::refresh);
-  connect(&model_.wire_log_model(), &appmodel::WireLogModel::problem_report_changed, this,
+       {&F::error_message_changed, &F::error_is_widget_changed, &F::internal_error_changed})
+    connect(&facts_, signal, this, &MainAlerts::refresh);
+  connect(&wire_log_, &appmodel::WireLogModel::problem_report_changed, this,
           &MainAlerts::refresh);
   refresh();
 }
@@ -88,12 +96,12 @@ void MainAlerts::refresh() {
   if (current_) {
     // The model cleared the state itself: the alert goes without a write-back.
     const bool still =
-        (current_kind_ == Kind::Error && model_.error_message()) ||
-        (current_kind_ == Kind::Internal && model_.internal_error() && !model_.error_message()) ||
-        (current_kind_ == Kind::Report && model_.wire_log_model().problem_report());
+        (current_kind_ == Kind::Error && facts_.error_message()) ||
+        (current_kind_ == Kind::Internal && facts_.internal_error() && !facts_.error_message()) ||
+        (current_kind_ == Kind::Report && wire_log_.problem_report());
     if (still) {
       // The widget mark may come after the text: Help follows it.
-      if (current_kind_ == Kind::Error && model_.error_is_widget() != (help_ != nullptr)) {
+      if (current_kind_ == Kind::Error && facts_.error_is_widget() != (help_ != nullptr)) {
         if (help_) {
           current_->removeButton(help_);
           help_->deleteLater();
@@ -111,21 +119,21 @@ void MainAlerts::refresh() {
     box->deleteLater();
   }
   help_ = report_ = nullptr;
-  if (const auto& message = model_.error_message()) {
+  if (const auto& message = facts_.error_message()) {
     QWidget* over = sheets_.current() ? static_cast<QWidget*>(sheets_.current()) : window_;
     current_kind_ = Kind::Error;
     current_ = make(QString(), QString::fromStdString(*message), QMessageBox::Warning, over);
     current_->setObjectName(QStringLiteral("errorAlert"));
     current_->addButton(tr("OK"), QMessageBox::RejectRole);
-    if (model_.error_is_widget()) help_ = current_->addButton(tr("Help"), QMessageBox::HelpRole);
-  } else if (const auto& failure = model_.internal_error()) {
+    if (facts_.error_is_widget()) help_ = current_->addButton(tr("Help"), QMessageBox::HelpRole);
+  } else if (const auto& failure = facts_.internal_error()) {
     current_kind_ = Kind::Internal;
     current_ = make(tr("Veltrix Recorded an Internal Error"), internal_error_text(failure->at_unix_ms),
                     QMessageBox::Critical, window_);
     current_->setObjectName(QStringLiteral("internalErrorAlert"));
     report_ = current_->addButton(tr("Report a Problem…"), QMessageBox::AcceptRole);
     current_->setEscapeButton(current_->addButton(tr("Not Now"), QMessageBox::RejectRole));
-  } else if (const auto& path = model_.wire_log_model().problem_report()) {
+  } else if (const auto& path = wire_log_.problem_report()) {
     current_kind_ = Kind::Report;
     const std::string address = services_.report_address ? services_.report_address() : std::string();
     current_ = make(tr("Problem Report Saved"),
@@ -152,20 +160,20 @@ void MainAlerts::finished(Kind kind, QAbstractButton* clicked) {
   switch (kind) {
     case Kind::Error: {
       const bool help = clicked && clicked == help_;
-      model_.dismiss_error();
+      actions_.dismiss_error();
       if (help && services_.open_help) services_.open_help(QStringLiteral("widget"));
       break;
     }
     case Kind::Internal: {
       const bool report = clicked && clicked == report_;
       // Any dismissal forgets the recorded failure, so it is not offered again.
-      if (model_.internal_error()) model_.set_internal_error(std::nullopt);
+      if (facts_.internal_error()) actions_.set_internal_error(std::nullopt);
       // The report goes to the model's own folder; its alert says where.
-      if (report) model_.wire_log_model().report_problem(std::nullopt);
+      if (report) wire_log_.report_problem(std::nullopt);
       break;
     }
     case Kind::Report:
-      model_.wire_log_model().set_problem_report(std::nullopt);
+      wire_log_.set_problem_report(std::nullopt);
       break;
   }
   help_ = report_ = nullptr;

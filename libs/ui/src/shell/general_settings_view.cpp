@@ -14,11 +14,11 @@
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
-#include "veltrix/appmodel/pids/pid_library_installed.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/update/app_updater.hpp"
 #include "veltrix/ui/shell/settings_texts.hpp"
@@ -29,6 +29,15 @@
 namespace veltrix::ui {
 namespace {
 
+// The installed library's version, "YYYYMMDD.N"; none without a
+// version-stamped library or when the engine fails.
+std::optional<std::string> installed_version(const appmodel::LibraryModel& library) {
+  const std::optional<client::PidLibrary> pids = library.pid_library();
+  if (!pids) return std::nullopt;
+  const auto version = pids->installed();
+  if (!version) return std::nullopt;
+  return version->to_string();
+}
 
 // A control's second line: the caption style, secondary, wrapping.
 QLabel* description(const QString& text, QWidget* parent) {
@@ -54,9 +63,9 @@ QString host_of(const std::string& url) {
 
 }  // namespace
 
-GeneralSettingsView::GeneralSettingsView(appmodel::AppModel& model, appmodel::AppUpdater* updater,
+GeneralSettingsView::GeneralSettingsView(Models models, appmodel::AppUpdater* updater,
                                          std::function<void(const QString&)> open_help, QWidget* parent)
-    : QWidget(parent), model_(model), updater_(updater), open_help_(std::move(open_help)) {
+    : QWidget(parent), models_(models), updater_(updater), open_help_(std::move(open_help)) {
   setObjectName(QStringLiteral("generalSettings"));
   setFixedWidth(520);
   auto* column = new QVBoxLayout(this);
@@ -67,17 +76,17 @@ GeneralSettingsView::GeneralSettingsView(appmodel::AppModel& model, appmodel::Ap
   auto* display = new QFormLayout;
   temperature_ = new QComboBox(this);
   temperature_->setObjectName(QStringLiteral("temperatureUnit"));
-  const client::TemperatureUnit stored = model_.temperature_unit();
+  const client::TemperatureUnit stored = models_.facts.temperature_unit();
   for (const auto& [unit, title] : temperature_choices(client::system_locale().fahrenheit)) {
     temperature_->addItem(title, QString::fromLatin1(unit.raw_value().data(), unit.raw_value().size()));
     if (unit == stored) temperature_->setCurrentIndex(temperature_->count() - 1);
   }
   connect(temperature_, &QComboBox::currentIndexChanged, this, [this](int index) {
-    model_.set_temperature_unit(
+    models_.actions.set_temperature_unit(
         client::TemperatureUnit::from_raw(temperature_->itemData(index).toString().toStdString())
             .value_or(client::TemperatureUnit::System));
     // The engine's sentences follow the unit from now on.
-    model_.connect_model().apply_locale();
+    models_.connect.apply_locale();
   });
   auto* temperature_label = new QWidget(this);
   auto* temperature_lines = new QVBoxLayout(temperature_label);
@@ -96,10 +105,10 @@ GeneralSettingsView::GeneralSettingsView(appmodel::AppModel& model, appmodel::Ap
   shop_ = new QPlainTextEdit(this);
   shop_->setObjectName(QStringLiteral("repairSheetShop"));
   shop_->setPlaceholderText(tr("Name, phone, email"));
-  shop_->setPlainText(QString::fromStdString(model_.repair_model().repair_sheet_shop().value_or(std::string())));
+  shop_->setPlainText(QString::fromStdString(models_.repair.repair_sheet_shop().value_or(std::string())));
   follow_text_scale(shop_, [this](double) { fit_lines(shop_); });
   connect(shop_, &QPlainTextEdit::textChanged, this, [this] {
-    model_.repair_model().set_repair_sheet_shop(shop_->toPlainText().toStdString());
+    models_.repair.set_repair_sheet_shop(shop_->toPlainText().toStdString());
     fit_lines(shop_);
   });
   auto* shop_label = new QWidget(this);
@@ -145,11 +154,11 @@ GeneralSettingsView::GeneralSettingsView(appmodel::AppModel& model, appmodel::Ap
 
   auto* check_pid = new QCheckBox(tr("Check for PID library updates when connecting"), this);
   check_pid->setObjectName(QStringLiteral("checkPidLibraryUpdates"));
-  check_pid->setChecked(model_.library_model().checks_pid_library());
+  check_pid->setChecked(models_.library.checks_pid_library());
   connect(check_pid, &QCheckBox::toggled, this,
-          [this](bool on) { model_.library_model().set_checks_pid_library(on); });
+          [this](bool on) { models_.library.set_checks_pid_library(on); });
   updates->addRow(check_pid);
-  const auto library = model_.library_model().pid_library();
+  const auto library = models_.library.pid_library();
   auto* pid_caption_row = new QHBoxLayout;
   auto* pid_caption = description(
       pid_update_caption(host_of(library ? library->url : client::PidLibrary::default_url())), this);
@@ -178,7 +187,7 @@ GeneralSettingsView::GeneralSettingsView(appmodel::AppModel& model, appmodel::Ap
   connect(show_library, &QPushButton::clicked, this, [this] {
     // The settings window goes first; the sheet then shows in the main window.
     window()->close();
-    model_.library_model().show_pid_library();
+    models_.library.show_pid_library();
   });
   show_row->addStretch();
   show_row->addWidget(show_library);
@@ -230,8 +239,8 @@ void GeneralSettingsView::refresh_updates() {
 }
 
 void GeneralSettingsView::refresh() {
-  installed_->setText(installed_text(appmodel::pid_library_installed(model_)));
-  const auto checked = checked_line(model_.library_model().pid_library_checked_at());
+  installed_->setText(installed_text(installed_version(models_.library)));
+  const auto checked = checked_line(models_.library.pid_library_checked_at());
   checked_->setText(checked.value_or(QString()));
   checked_->setVisible(checked.has_value());
 }

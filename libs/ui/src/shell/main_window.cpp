@@ -11,6 +11,8 @@
 #include <QtWidgets/QStatusBar>
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/ui/shell/text_size_commands.hpp"
 #include "veltrix/ui/shell/window_table.hpp"
@@ -50,7 +52,7 @@ MainWindow::MainWindow(appmodel::AppModel& model, QuitHandshake& quit, QWidget* 
   view_menu_ = menuBar()->addMenu(tr("&View"));
   view_menu_->setObjectName(QStringLiteral("viewMenu"));
   QMenu* view = view_menu_;
-  auto* text_size = new TextSizeCommands(model_, this);
+  auto* text_size = new TextSizeCommands(model_.facts(), model_.actions(), this);
   view->addActions({text_size->bigger(), text_size->smaller(), text_size->actual_size()});
   // Every window of the application, this one first, follows the one scale.
   auto* text_root = new TextSizeRoot(*model_.services().settings, this);

@@ -6,8 +6,8 @@
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
 
-#include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/ui/shell/general_settings_view.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 
 namespace veltrix::ui {
@@ -22,8 +22,9 @@ QWidget* not_here_yet(const QString& what) {
 
 }  // namespace
 
-SettingsWindow::SettingsWindow(appmodel::AppModel& model, appmodel::AppUpdater* updater, Tabs tabs, QWidget* parent)
-    : QWidget(parent, Qt::Window), model_(model) {
+SettingsWindow::SettingsWindow(GeneralSettingsView::Models models, appmodel::AppUpdater* updater, Tabs tabs,
+                               QWidget* parent)
+    : QWidget(parent, Qt::Window), facts_(models.facts), actions_(models.actions) {
   setObjectName(QStringLiteral("settings"));
   setWindowTitle(tr("Settings"));
   auto* layout = new QVBoxLayout(this);
@@ -32,7 +33,7 @@ SettingsWindow::SettingsWindow(appmodel::AppModel& model, appmodel::AppUpdater* 
   tabs_->setObjectName(QStringLiteral("settingsTabs"));
   layout->addWidget(tabs_);
   const QColor ink = palette().color(QPalette::WindowText);
-  general_ = new GeneralSettingsView(model_, updater, tabs.open_help, tabs_);
+  general_ = new GeneralSettingsView(models, updater, tabs.open_help, tabs_);
   tabs_->addTab(general_, symbol_icon(QStringLiteral("gearshape"), ink), tr("General"));
   tabs_->addTab(tabs.backups ? tabs.backups() : not_here_yet(tr("Backup settings come with the backup schedule.")),
                 symbol_icon(QStringLiteral("externaldrive.badge.timemachine"), ink), tr("Backups"));
@@ -41,16 +42,16 @@ SettingsWindow::SettingsWindow(appmodel::AppModel& model, appmodel::AppUpdater* 
                 symbol_icon(QStringLiteral("sparkles"), ink), tr("AI Assistant"));
 
   follow_model();
-  connect(&model_, &appmodel::AppModel::settings_tab_changed, this, &SettingsWindow::follow_model);
+  connect(&facts_, &appmodel::CoreFacts::settings_tab_changed, this, &SettingsWindow::follow_model);
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
     if (following_ || index < 0) return;
-    model_.set_settings_tab(static_cast<appmodel::SettingsTab>(index));
+    actions_.set_settings_tab(static_cast<appmodel::SettingsTab>(index));
   });
 }
 
 void SettingsWindow::follow_model() {
   following_ = true;
-  tabs_->setCurrentIndex(static_cast<int>(model_.settings_tab()));
+  tabs_->setCurrentIndex(static_cast<int>(facts_.settings_tab()));
   following_ = false;
 }
 

@@ -7,7 +7,8 @@
 #include <QtGui/QAction>
 #include <QtGui/QKeySequence>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/ui/toolbox/text_size.hpp"
 
 namespace veltrix::ui {
@@ -17,9 +18,11 @@ const int kLast = static_cast<int>(kTextSteps.size()) - 1;
 
 }  // namespace
 
-TextSizeCommands::TextSizeCommands(appmodel::AppModel& model, QObject* parent)
+TextSizeCommands::TextSizeCommands(const appmodel::CoreFacts& facts, appmodel::CoreActions& actions,
+                                   QObject* parent)
     : QObject(parent),
-      model_(model),
+      facts_(facts),
+      actions_(actions),
       bigger_(new QAction(tr("Bigger"), this)),
       smaller_(new QAction(tr("Smaller"), this)),
       actual_(new QAction(tr("Actual Size"), this)) {
@@ -42,13 +45,13 @@ TextSizeCommands::TextSizeCommands(appmodel::AppModel& model, QObject* parent)
 }
 
 double TextSizeCommands::stored_scale() const {
-  const std::optional<double> stored = model_.stored_text_scale();
+  const std::optional<double> stored = facts_.stored_text_scale();
   if (!stored || !std::isfinite(*stored) || *stored <= 0) return 1.0;
   return *stored;
 }
 
 void TextSizeCommands::store(double scale) {
-  model_.set_text_scale(scale);
+  actions_.set_text_scale(scale);
   update_enabling();
   Q_EMIT scale_changed(scale);
 }

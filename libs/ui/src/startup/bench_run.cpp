@@ -3,7 +3,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/reading/saved_snapshot.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
@@ -15,15 +16,13 @@ namespace veltrix::ui {
 namespace {
 
 using namespace std::chrono_literals;
-using appmodel::AppModel;
 
 // Every listed unit read, nothing running.
-bool all_read(AppModel& m) {
-  if (m.fixtures().empty() || m.busy() || m.readings().scanning() ||
-      !m.readings().reading().empty())
+bool all_read(const appmodel::CoreFacts& facts, const appmodel::Readings& readings) {
+  if (facts.fixtures().empty() || facts.busy() || readings.scanning() || !readings.reading().empty())
     return false;
-  for (const auto& fixture : m.fixtures())
-    if (!m.readings().snapshots().contains(fixture.uid)) return false;
+  for (const auto& fixture : facts.fixtures())
+    if (!readings.snapshots().contains(fixture.uid)) return false;
   return true;
 }
 
@@ -49,15 +48,15 @@ void BenchRun::fail(const char* what) {
 
 QCoro::Task<> BenchRun::run() {
   QPointer<BenchRun> self(this);
-  StepHost host{&window_->model(), window_};
+  StepHost host = step_host(*window_);
   StepClock clock(host);
   const int looks = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(limit_) / 100ms);
   int used = 0;
-  const auto within = [&](std::function<bool(AppModel&)> ready) {
+  const auto within = [&](std::function<bool()> ready) {
     return clock.until(
-        [&used, ready = std::move(ready)](AppModel& m) {
+        [&used, ready = std::move(ready)] {
           ++used;
-          return ready(m);
+          return ready();
         },
         100ms, std::max(1, looks - used));
   };
@@ -67,7 +66,7 @@ QCoro::Task<> BenchRun::run() {
     if (finished_) finished_(false);
     co_return;
   }
-  auto read = within(all_read);
+  auto read = within([&clock] { return all_read(*clock.facts(), *clock.readings()); });
   const bool every_unit_read = co_await read;
   if (!self) co_return;
   if (!every_unit_read) {
@@ -75,20 +74,20 @@ QCoro::Task<> BenchRun::run() {
     co_return;
   }
 
-  AppModel& model = *clock.model();
-  const std::string first = model.fixtures().front().uid;
-  model.select(first);
+  const std::string first = clock.facts()->fixtures().front().uid;
+  clock.actions()->select(first);
   const QString pdf = QDir(folder_).absoluteFilePath(QStringLiteral("repair-sheet.pdf"));
   QFile::remove(pdf);
   StepContext sheet;
   sheet.value = QStringLiteral("pdf:") + pdf;
   (*standard_steps().find(QStringLiteral("VELTRIX_AUTO_REPAIR_SHEET")))(host, sheet);
-  auto written = within([&pdf](AppModel& m) { return QFileInfo::exists(pdf) || m.error_message().has_value(); });
+  auto written =
+      within([&pdf, &clock] { return QFileInfo::exists(pdf) || clock.facts()->error_message().has_value(); });
   const bool sheet_done = co_await written;
   if (!self) co_return;
   if (sheet_done && !QFileInfo::exists(pdf)) {
     // The model said why (the sheet could not be built or written).
-    std::fprintf(err_, "veltrix: %s\n", clock.model()->error_message().value_or("no repair sheet").c_str());
+    std::fprintf(err_, "veltrix: %s\n", clock.facts()->error_message().value_or("no repair sheet").c_str());
     if (finished_) finished_(false);
     co_return;
   }
@@ -105,9 +104,9 @@ QCoro::Task<> BenchRun::run() {
 
   std::fprintf(out_, "repair sheet: %s\n", qPrintable(pdf));
   std::fprintf(out_, "main window:  %s\n", qPrintable(png));
-  AppModel& now = *clock.model();
-  for (const auto& fixture : now.fixtures()) {
-    const auto& snapshot = now.readings().snapshots().at(fixture.uid);
+  const appmodel::Readings& readings = *clock.readings();
+  for (const auto& fixture : clock.facts()->fixtures()) {
+    const auto& snapshot = readings.snapshots().at(fixture.uid);
     const auto& config = snapshot->config;
     const auto filed = appmodel::saved_snapshot(fixture.uid);
     // The title names the manufacturer and the model; a unit with no slots has no address.

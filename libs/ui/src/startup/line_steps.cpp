@@ -7,7 +7,8 @@
 #include <QtWidgets/QLineEdit>
 
 #include "veltrix/appmodel/agent/agent_model.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
@@ -19,15 +20,14 @@ namespace veltrix::ui {
 namespace {
 
 using namespace std::chrono_literals;
-using appmodel::AppModel;
 
 QCoro::Task<> rig_selection(StepHost host, StepContext context) {
   StepClock clock(host);
-  auto listed = clock.until([](AppModel& m) { return !m.universes().empty(); }, 100ms);
+  auto listed = clock.until([&clock] { return !clock.facts()->universes().empty(); }, 100ms);
   if (!co_await listed) co_return;
   // A universe past what a rig numbers selects nothing, rather than another row.
   if (context.universe && *context.universe >= 0 && *context.universe <= 0xFFFF)
-    clock.model()->select_universe(static_cast<std::uint16_t>(*context.universe));
+    clock.actions()->select_universe(static_cast<std::uint16_t>(*context.universe));
   if (!host.window) co_return;
   RigFilterBar* bar = host.window->sidebar()->rig_filter_bar();
   if (context.rig_filter == QLatin1String("problems"))
@@ -38,57 +38,58 @@ QCoro::Task<> rig_selection(StepHost host, StepContext context) {
 
 QCoro::Task<> line_overview(StepHost host, StepContext) {
   StepClock clock(host);
-  auto ready = clock.until([](AppModel& m) { return m.fixtures().size() >= 2 && !m.busy(); }, 100ms);
+  auto ready = clock.until(
+      [&clock] { return clock.facts()->fixtures().size() >= 2 && !clock.facts()->busy(); }, 100ms);
   if (!co_await ready) co_return;
-  clock.model()->set_shows_line(true);
-  clock.model()->set_selected_uid(std::nullopt);
+  clock.actions()->set_shows_line(true);
+  clock.actions()->set_selected_uid(std::nullopt);
 }
 
 QCoro::Task<> select_unit(StepHost host, StepContext context) {
   StepClock clock(host);
   auto slept = clock.sleep(500ms);
   if (!co_await slept) co_return;
-  clock.model()->select(context.value.toStdString());
+  clock.actions()->select(context.value.toStdString());
 }
 
 QCoro::Task<> stop_agent(StepHost host, StepContext context) {
   StepClock clock(host);
   auto slept = clock.sleep(context.seconds.value_or(0ms));
   if (!co_await slept) co_return;
-  auto driving = clock.until([](AppModel& m) { return m.agent_model().agent_driving(); }, 200ms);
+  auto driving = clock.until([&clock] { return clock.agent_model()->agent_driving(); }, 200ms);
   if (!co_await driving) co_return;
-  clock.model()->agent_model().stop_agent_drive();
+  clock.agent_model()->stop_agent_drive();
 }
 
 QCoro::Task<> leave_alone(StepHost host, StepContext context) {
   StepClock clock(host);
-  auto listed = clock.until([](AppModel& m) { return !m.fixtures().empty(); }, 100ms);
+  auto listed = clock.until([&clock] { return !clock.facts()->fixtures().empty(); }, 100ms);
   if (!co_await listed) co_return;
   auto slept = clock.sleep(context.seconds.value_or(0ms));
   if (!co_await slept) co_return;
-  AppModel& model = *clock.model();
+  appmodel::ReadingModel& reading = *clock.reading_model();
   std::vector<std::string> uids;
   if (context.argument == QLatin1String("all")) {
-    for (const auto& fixture : model.fixtures()) uids.push_back(fixture.uid);
-    model.reading_model().set_chosen(uids, true);
+    for (const auto& fixture : clock.facts()->fixtures()) uids.push_back(fixture.uid);
+    reading.set_chosen(uids, true);
     co_return;
   }
   for (const QString& uid : context.argument.split(QLatin1Char(','), Qt::SkipEmptyParts))
     uids.push_back(uid.toStdString());
-  model.reading_model().set_chosen(uids, false);
+  reading.set_chosen(uids, false);
 }
 
 QCoro::Task<> scan_all(StepHost host, StepContext context) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  auto idle = clock.until([](AppModel& m) { return !m.busy(); }, 100ms);
+  auto idle = clock.until([&clock] { return !clock.facts()->busy(); }, 100ms);
   if (!co_await idle) co_return;
-  clock.model()->reading_model().scan_all();
+  clock.reading_model()->scan_all();
   if (context.value != QLatin1String("stop")) co_return;
   auto slept = clock.sleep(300ms);
   if (!co_await slept) co_return;
-  clock.model()->reading_model().stop_scan();
+  clock.reading_model()->stop_scan();
 }
 
 QCoro::Task<> read_stop(StepHost host, StepContext) {
@@ -96,24 +97,23 @@ QCoro::Task<> read_stop(StepHost host, StepContext) {
   // Up to 200 looks, a pause after each that finds nothing read.
   for (int look = 0; look < 200; ++look) {
     if (!clock.model()) co_return;
-    if (!clock.model()->readings().reading().empty()) break;
+    if (!clock.readings()->reading().empty()) break;
     auto paused = clock.sleep(50ms);
     if (!co_await paused) co_return;
   }
   auto slept = clock.sleep(500ms);
   if (!co_await slept) co_return;
-  AppModel& model = *clock.model();
-  if (model.readings().scanning())
-    model.reading_model().stop_scan();
+  if (clock.readings()->scanning())
+    clock.reading_model()->stop_scan();
   else
-    model.reading_model().cancel_reads();
+    clock.reading_model()->cancel_reads();
 }
 
 QCoro::Task<> discovery_stop(StepHost host, StepContext context) {
   StepClock clock(host);
   auto slept = clock.sleep(context.seconds.value_or(0ms));
   if (!co_await slept) co_return;
-  clock.model()->reading_model().stop_discovery();
+  clock.reading_model()->stop_discovery();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "veltrix/ui/startup/plan_steps.hpp"
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
@@ -9,20 +10,20 @@ namespace veltrix::ui {
 namespace {
 
 using namespace std::chrono_literals;
-using appmodel::AppModel;
 using appmodel::LinePlanState;
+using appmodel::PlanModel;
 using tasks::edit::plan::LineUnit;
 
 // Writes one planned address and has the plan checked again.
-void plan_address(AppModel& model, const LineUnit& unit, const std::string& address) {
-  auto plan = model.plan_model().line_plan();
+void plan_address(PlanModel& planner, const LineUnit& unit, const std::string& address) {
+  auto plan = planner.line_plan();
   if (!plan) return;
   plan->addresses[unit.uid.to_string()] = address;
-  model.plan_model().set_line_plan(plan);
-  model.plan_model().recheck_line_plan();
+  planner.set_line_plan(plan);
+  planner.recheck_line_plan();
 }
 
-void sequence(AppModel& model, const std::vector<LineUnit>& units) {
+void sequence(PlanModel& planner, const std::vector<LineUnit>& units) {
   int next = 1;
   for (const LineUnit& unit : units) {
     int footprint = unit.footprint;
@@ -32,38 +33,37 @@ void sequence(AppModel& model, const std::vector<LineUnit>& units) {
         break;
       }
     if (footprint == 0) continue;
-    plan_address(model, unit, std::to_string(next));
+    plan_address(planner, unit, std::to_string(next));
     next += footprint;
   }
 }
 
-void pick_up_and_move_down(AppModel& model, const LineUnit& unit) {
-  model.plan_model().select_plan_unit(unit.uid.to_string(), false);
-  model.plan_model().nudge_plan_unit(appmodel::MapMove::Direction::Down, false, nullptr);
+void pick_up_and_move_down(PlanModel& planner, const LineUnit& unit) {
+  planner.select_plan_unit(unit.uid.to_string(), false);
+  planner.nudge_plan_unit(appmodel::MapMove::Direction::Down, false, nullptr);
 }
 
-void arrange(AppModel& model, const QString& word, const std::vector<LineUnit>& units) {
+void arrange(PlanModel& planner, const QString& word, const std::vector<LineUnit>& units) {
   const bool laid_out = word == QLatin1String("sequence") || word == QLatin1String("reflow") ||
                         word == QLatin1String("stack") || word == QLatin1String("stackheld") ||
                         word == QLatin1String("held");
-  if (laid_out) sequence(model, units);
+  if (laid_out) sequence(planner, units);
   if (word == QLatin1String("overlap") && units.size() >= 2)
-    plan_address(model, units[1], std::to_string(units[0].address));
+    plan_address(planner, units[1], std::to_string(units[0].address));
   if (word == QLatin1String("reflow") && !units.empty() && units[0].personalities.size() >= 2) {
-    if (auto plan = model.plan_model().line_plan()) {
+    if (auto plan = planner.line_plan()) {
       plan->reflow = true;
-      model.plan_model().set_line_plan(plan);
+      planner.set_line_plan(plan);
     }
-    model.plan_model().set_plan_mode(units[0].uid.to_string(),
-                                     units[0].personalities.front().number, nullptr);
+    planner.set_plan_mode(units[0].uid.to_string(), units[0].personalities.front().number, nullptr);
   }
   if ((word == QLatin1String("stack") || word == QLatin1String("stackheld")) && units.size() >= 3)
-    if (const auto& plan = model.plan_model().line_plan()) {
+    if (const auto& plan = planner.line_plan()) {
       auto second = plan->addresses.find(units[1].uid.to_string());
-      if (second != plan->addresses.end()) plan_address(model, units[2], second->second);
+      if (second != plan->addresses.end()) plan_address(planner, units[2], second->second);
     }
-  if (word == QLatin1String("stackheld") && units.size() >= 3) pick_up_and_move_down(model, units[1]);
-  if (word == QLatin1String("held") && units.size() >= 3) pick_up_and_move_down(model, units[2]);
+  if (word == QLatin1String("stackheld") && units.size() >= 3) pick_up_and_move_down(planner, units[1]);
+  if (word == QLatin1String("held") && units.size() >= 3) pick_up_and_move_down(planner, units[2]);
 }
 
 QCoro::Task<> line_plan_step(StepHost host, StepContext context) {
@@ -71,54 +71,54 @@ QCoro::Task<> line_plan_step(StepHost host, StepContext context) {
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
   auto idle = clock.until(
-      [](AppModel& m) {
-        return !m.busy() && !m.readings().scanning() && m.readings().reading().empty() &&
-               !m.fixtures().empty();
+      [&clock] {
+        return !clock.facts()->busy() && !clock.readings()->scanning() && clock.readings()->reading().empty() &&
+               !clock.facts()->fixtures().empty();
       },
       100ms);
   if (!co_await idle) co_return;
   const PlanValue words = plan_value(context.value);
 
-  AppModel& model = *clock.model();
-  std::optional<std::uint16_t> universe = model.selected_universe();
-  if (!universe && model.selected_uid())
-    for (const auto& fixture : model.fixtures())
-      if (fixture.uid == *model.selected_uid()) {
+  const appmodel::CoreFacts& facts = *clock.facts();
+  std::optional<std::uint16_t> universe = clock.actions()->selected_universe();
+  if (!universe && facts.selected_uid())
+    for (const auto& fixture : facts.fixtures())
+      if (fixture.uid == *facts.selected_uid()) {
         universe = fixture.universe;
         break;
       }
-  model.plan_model().open_line_plan(universe);
+  clock.plan_model()->open_line_plan(universe);
   auto read = clock.until(
-      [](AppModel& m) {
-        return !m.plan_model().line_plan() ||
-               m.plan_model().line_plan()->phase != LinePlanState::Phase::Reading;
+      [&clock] {
+        const PlanModel& plan = *clock.plan_model();
+        return !plan.line_plan() || plan.line_plan()->phase != LinePlanState::Phase::Reading;
       },
       100ms);
   if (!co_await read) co_return;
-  if (!clock.model()->plan_model().line_plan()) co_return;
-  const std::vector<LineUnit> units = clock.model()->plan_model().line_plan()->units;
-  arrange(*clock.model(), words.arrangement, units);
+  if (!clock.plan_model()->line_plan()) co_return;
+  const std::vector<LineUnit> units = clock.plan_model()->line_plan()->units;
+  arrange(*clock.plan_model(), words.arrangement, units);
 
   if (words.action == QLatin1String("open")) co_return;
   auto paused = clock.sleep(300ms);
   if (!co_await paused) co_return;
-  if (auto plan = clock.model()->plan_model().line_plan()) {
+  if (auto plan = clock.plan_model()->line_plan()) {
     plan->phase = LinePlanState::Phase::Confirming;
-    clock.model()->plan_model().set_line_plan(plan);
+    clock.plan_model()->set_line_plan(plan);
   }
   if (words.action != QLatin1String("apply") && words.action != QLatin1String("putback")) co_return;
   auto before_send = clock.sleep(500ms);
   if (!co_await before_send) co_return;
-  clock.model()->plan_model().apply_line_plan();
+  clock.plan_model()->apply_line_plan();
   if (words.action != QLatin1String("putback")) co_return;
   auto sent = clock.until(
-      [](AppModel& m) {
-        return m.plan_model().line_plan() &&
-               m.plan_model().line_plan()->phase == LinePlanState::Phase::Done && !m.busy();
+      [&clock] {
+        const PlanModel& plan = *clock.plan_model();
+        return plan.line_plan() && plan.line_plan()->phase == LinePlanState::Phase::Done && !clock.facts()->busy();
       },
       100ms);
   if (!co_await sent) co_return;
-  clock.model()->plan_model().put_line_back(universe);
+  clock.plan_model()->put_line_back(universe);
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 
 #include "veltrix/ui/startup/repair_steps.hpp"
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
@@ -18,56 +19,56 @@ namespace veltrix::ui {
 namespace {
 
 using namespace std::chrono_literals;
-using appmodel::AppModel;
 namespace symptom = findings::symptom;
 
 QCoro::Task<> config_step(StepHost host, StepContext context) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  auto ready = clock.until([](AppModel& m) { return idle_with_snapshot(m); }, 100ms);
+  auto ready = clock.until([&clock] { return idle_with_snapshot(*clock.facts(), *clock.readings()); }, 100ms);
   if (!co_await ready) co_return;
-  clock.model()->change_model().edit_config();
+  clock.change_model()->edit_config();
   const ConfigValue value = config_value(context.value);
-  auto idle = clock.until([](AppModel& m) { return !m.busy(); }, 100ms);
+  auto idle = clock.until([&clock] { return !clock.facts()->busy(); }, 100ms);
   if (!co_await idle) co_return;
-  AppModel& model = *clock.model();
-  if (auto edit = model.change_model().config_edit()) {
+  appmodel::ChangeModel& change = *clock.change_model();
+  if (auto edit = change.config_edit()) {
     if (!value.pieces.isEmpty()) edit->new_address = value.pieces.at(0).toStdString();
     if (value.pieces.size() >= 2)
       if (auto personality = script_integer(value.pieces.at(1))) edit->new_personality = *personality;
-    model.change_model().set_config_edit(edit);
+    change.set_config_edit(edit);
   }
   if (value.verb == QLatin1String("open")) co_return;
   auto paused = clock.sleep(300ms);
   if (!co_await paused) co_return;
-  if (auto edit = clock.model()->change_model().config_edit()) {
+  if (auto edit = clock.change_model()->config_edit()) {
     edit->confirming = true;
-    clock.model()->change_model().set_config_edit(edit);
+    clock.change_model()->set_config_edit(edit);
   }
   if (value.verb != QLatin1String("apply")) co_return;
   auto before_apply = clock.sleep(500ms);
   if (!co_await before_apply) co_return;
-  clock.model()->change_model().apply_config_edit();
+  clock.change_model()->apply_config_edit();
 }
 
 QCoro::Task<> label_step(StepHost host, StepContext context) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  auto ready = clock.until([](AppModel& m) { return !m.busy() && m.selected_uid().has_value(); }, 100ms);
+  auto ready = clock.until(
+      [&clock] { return !clock.facts()->busy() && clock.facts()->selected_uid().has_value(); }, 100ms);
   if (!co_await ready) co_return;
-  AppModel& model = *clock.model();
-  model.change_model().edit_label();
+  appmodel::ChangeModel& change = *clock.change_model();
+  change.edit_label();
   const bool save = context.value.startsWith(QLatin1String("save:"));
-  if (auto edit = model.change_model().label_edit()) {
+  if (auto edit = change.label_edit()) {
     edit->label = (save ? context.value.mid(5) : context.value).toStdString();
-    model.change_model().set_label_edit(edit);
+    change.set_label_edit(edit);
   }
   if (!save) co_return;
   auto paused = clock.sleep(1s);
   if (!co_await paused) co_return;
-  clock.model()->change_model().save_label();
+  clock.change_model()->save_label();
 }
 
 QCoro::Task<> complaint_step(StepHost host, StepContext context) {
@@ -79,15 +80,14 @@ QCoro::Task<> complaint_step(StepHost host, StepContext context) {
   for (;;) {
     auto paused = clock.sleep(200ms);
     if (!co_await paused) co_return;
-    AppModel& model = *clock.model();
-    unit = fixed.isEmpty() ? model.selected_uid() : std::optional<std::string>(fixed.toStdString());
-    if (unit && model.readings().snapshots().contains(*unit)) break;
+    unit = fixed.isEmpty() ? clock.facts()->selected_uid() : std::optional<std::string>(fixed.toStdString());
+    if (unit && clock.readings()->snapshots().contains(*unit)) break;
   }
   std::vector<symptom::Symptom> symptoms;
   for (const std::string& name : complaint_symptoms(context.value))
     for (symptom::Symptom each : symptom::kSymptoms)
       if (symptom::json_name(each) == name) symptoms.push_back(each);
-  clock.model()->knowledge_model().set_complaint(symptoms, *unit);
+  clock.knowledge_model()->set_complaint(symptoms, *unit);
 }
 
 QCoro::Task<> identify_step(StepHost host, StepContext) {
@@ -96,9 +96,9 @@ QCoro::Task<> identify_step(StepHost host, StepContext) {
   if (!co_await settled) co_return;
   // A unit selected by name can be chosen before the discovery lists it;
   // identify takes only a listed unit.
-  auto listed = clock.until([](AppModel& m) { return selected_listed(m); }, 100ms);
+  auto listed = clock.until([&clock] { return selected_listed(*clock.facts()); }, 100ms);
   if (!co_await listed) co_return;
-  clock.model()->output_model().toggle_identify(std::nullopt);
+  clock.output_model()->toggle_identify(std::nullopt);
 }
 
 QCoro::Task<> walk_step(StepHost host, StepContext) {
@@ -106,9 +106,9 @@ QCoro::Task<> walk_step(StepHost host, StepContext) {
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
   // The walk goes over the listed units: none before the discovery is in.
-  auto listed = clock.until([](AppModel& m) { return !m.fixtures().empty(); }, 100ms);
+  auto listed = clock.until([&clock] { return !clock.facts()->fixtures().empty(); }, 100ms);
   if (!co_await listed) co_return;
-  clock.model()->output_model().identify_each(60s);
+  clock.output_model()->identify_each(60s);
 }
 
 QCoro::Task<> unlabelled_step(StepHost host, StepContext) {
@@ -117,12 +117,12 @@ QCoro::Task<> unlabelled_step(StepHost host, StepContext) {
   if (!co_await settled) co_return;
   // The unlabelled units are among the listed ones, and the label sheet
   // that follows is the selected unit's.
-  auto listed = clock.until([](AppModel& m) { return selected_listed(m); }, 100ms);
+  auto listed = clock.until([&clock] { return selected_listed(*clock.facts()); }, 100ms);
   if (!co_await listed) co_return;
-  clock.model()->output_model().identify_unlabelled();
+  clock.output_model()->identify_unlabelled();
   auto paused = clock.sleep(1s);
   if (!co_await paused) co_return;
-  clock.model()->change_model().edit_label();
+  clock.change_model()->edit_label();
 }
 
 QCoro::Task<> finish_step(StepHost host, StepContext context) {
@@ -131,18 +131,18 @@ QCoro::Task<> finish_step(StepHost host, StepContext context) {
   if (!co_await settled) co_return;
   // The finish sheet takes only a listed unit, and its lamp and sensors from
   // the unit's reading; on a loaded machine the line may not be in a second on.
-  auto ready = clock.until([](AppModel& m) { return idle_with_snapshot(m); }, 100ms);
+  auto ready = clock.until([&clock] { return idle_with_snapshot(*clock.facts(), *clock.readings()); }, 100ms);
   if (!co_await ready) co_return;
-  AppModel& model = *clock.model();
-  model.repair_model().finish_repair(std::string());
-  if (auto finish = model.repair_model().finish()) {
+  appmodel::RepairModel& repair = *clock.repair_model();
+  repair.finish_repair(std::string());
+  if (auto finish = repair.finish()) {
     finish->new_lamp = true;
     finish->note = context.value.toStdString();
-    model.repair_model().set_finish(finish);
+    repair.set_finish(finish);
   }
   auto paused = clock.sleep(500ms);
   if (!co_await paused) co_return;
-  clock.model()->repair_model().run_finish();
+  clock.repair_model()->run_finish();
 }
 
 QCoro::Task<> repair_sheet_step(StepHost host, StepContext context) {
@@ -151,37 +151,36 @@ QCoro::Task<> repair_sheet_step(StepHost host, StepContext context) {
   const bool finish_wanted = finish != context.environment.end() && !finish->second.isEmpty();
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  auto ready = clock.until([](AppModel& m) { return idle_with_snapshot(m); }, 100ms);
+  auto ready = clock.until([&clock] { return idle_with_snapshot(*clock.facts(), *clock.readings()); }, 100ms);
   if (!co_await ready) co_return;
   if (finish_wanted) {
     auto finished = clock.until(
-        [](AppModel& m) {
-          return m.repair_model().finish() && m.repair_model().finish()->result &&
-                 !m.repair_model().finish()->running;
+        [&clock] {
+          const auto& finish = clock.repair_model()->finish();
+          return finish && finish->result && !finish->running;
         },
         100ms);
     if (!co_await finished) co_return;
-    clock.model()->repair_model().set_finish(std::nullopt);
+    clock.repair_model()->set_finish(std::nullopt);
     auto paused = clock.sleep(500ms);
     if (!co_await paused) co_return;
   }
-  clock.model()->repair_model().show_repair_sheet(std::string());
+  clock.repair_model()->show_repair_sheet(std::string());
   if (!context.value.startsWith(QLatin1String("pdf:"))) co_return;
   auto built = clock.until(
-      [](AppModel& m) {
-        return !m.repair_model().repair_sheet() ||
-               m.repair_model().repair_sheet()->sheet.has_value();
+      [&clock] {
+        const auto& sheet = clock.repair_model()->repair_sheet();
+        return !sheet || sheet->sheet.has_value();
       },
       100ms);
   if (!co_await built) co_return;
-  AppModel& model = *clock.model();
-  if (!model.repair_model().repair_sheet() || !model.repair_model().repair_sheet()->sheet)
-    co_return;
+  const appmodel::RepairModel& repair = *clock.repair_model();
+  if (!repair.repair_sheet() || !repair.repair_sheet()->sheet) co_return;
   // Used as written: relative to the working folder, "~" not expanded.
   const QString path = context.value.mid(4);
-  if (!model.services().platform->write_repair_sheet_pdf(
-          *model.repair_model().repair_sheet()->sheet, path))
-    model.fail(appmodel::ClientError(QStringLiteral("The repair sheet could not be written to %1.").arg(path).toStdString()));
+  appmodel::CoreActions& actions = *clock.actions();
+  if (!actions.services().platform->write_repair_sheet_pdf(*repair.repair_sheet()->sheet, path))
+    actions.fail(appmodel::ClientError(QStringLiteral("The repair sheet could not be written to %1.").arg(path).toStdString()));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "veltrix/ui/startup/wire_steps.hpp"
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
@@ -15,51 +16,50 @@ namespace veltrix::ui {
 namespace {
 
 using namespace std::chrono_literals;
-using appmodel::AppModel;
 
 QCoro::Task<> wire_step(StepHost host, StepContext context) {
   StepClock clock(host);
-  auto idle = clock.until([](AppModel& m) { return !m.busy(); }, 100ms);
+  auto idle = clock.until([&clock] { return !clock.facts()->busy(); }, 100ms);
   if (!co_await idle) co_return;
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
   if (context.value == QLatin1String("behaviour")) {
-    clock.model()->library_model().show_behaviour(std::nullopt);
+    clock.library_model()->show_behaviour(std::nullopt);
     auto checked = clock.until(
-        [](AppModel& m) {
-          return !m.busy() &&
-                 !(m.library_model().behaviour() && !m.library_model().behaviour()->report);
+        [&clock] {
+          const auto& behaviour = clock.library_model()->behaviour();
+          return !clock.facts()->busy() && !(behaviour && !behaviour->report);
         },
         100ms);
     if (!co_await checked) co_return;
-    if (const auto& behaviour = clock.model()->library_model().behaviour();
-        behaviour && behaviour->saved)
-      clock.model()->wire_log_model().show_wire_log_file(behaviour->saved->wire.string());
+    if (const auto& behaviour = clock.library_model()->behaviour(); behaviour && behaviour->saved)
+      clock.wire_log_model()->show_wire_log_file(behaviour->saved->wire.string());
   } else {
-    clock.model()->wire_log_model().show_wire_log();
+    clock.wire_log_model()->show_wire_log();
   }
   auto paged = clock.until(
-      [](AppModel& m) {
-        return !m.wire_log_model().wire_log() || m.wire_log_model().wire_log()->view;
+      [&clock] {
+        const auto& log = clock.wire_log_model()->wire_log();
+        return !log || log->view;
       },
       100ms);
   if (!co_await paged) co_return;
   if (context.value == QLatin1String("open")) co_return;
-  AppModel& model = *clock.model();
-  auto state = model.wire_log_model().wire_log();
+  appmodel::WireLogModel& wire_log = *clock.wire_log_model();
+  auto state = wire_log.wire_log();
   if (!state || !state->view) co_return;
   state->selection = first_notable_or_last(state->view->rows);
-  model.wire_log_model().set_wire_log(state);
+  wire_log.set_wire_log(state);
 }
 
 QCoro::Task<> compare_step(StepHost host, StepContext) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  if (clock.model()->selected_uid()) clock.model()->reading_model().take_snapshot();
+  if (clock.facts()->selected_uid()) clock.reading_model()->take_snapshot();
   auto reading = clock.sleep(1s);
   if (!co_await reading) co_return;
-  clock.model()->repair_model().compare_with_previous(std::string());
+  clock.repair_model()->compare_with_previous(std::string());
 }
 
 QCoro::Task<> temperature_step(StepHost host, StepContext context) {
@@ -67,10 +67,9 @@ QCoro::Task<> temperature_step(StepHost host, StepContext context) {
   StepClock clock(host);
   auto delay = clock.sleep(context.seconds.value_or(10s));
   if (!co_await delay) co_return;
-  AppModel& model = *clock.model();
-  model.set_temperature_unit(client::TemperatureUnit::from_raw(context.units.at(1).toStdString())
-                                 .value_or(client::TemperatureUnit::System));
-  auto applied = model.connect_model().apply_locale();
+  clock.actions()->set_temperature_unit(client::TemperatureUnit::from_raw(context.units.at(1).toStdString())
+                                            .value_or(client::TemperatureUnit::System));
+  auto applied = clock.connect_model()->apply_locale();
   co_await applied;
 }
 

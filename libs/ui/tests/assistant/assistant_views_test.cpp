@@ -250,7 +250,7 @@ TEST_F(AssistantViewsTest, TheNudgeNamesTheOneInstalledAssistantAndBothAnswersEn
   for (const auto& [statuses, headline] : headlines) EXPECT_EQ(nudge_headline(statuses), headline);
 
   int opened = 0;
-  AssistantNudgeBanner banner(model, [&] { ++opened; });
+  AssistantNudgeBanner banner(model.facts(), model.actions(), [&] { ++opened; });
   EXPECT_TRUE(banner.isHidden());
   connections.set_statuses(headlines[0].first);
   connections.set_show_nudge(true);

@@ -39,6 +39,9 @@ class SettingsWindowTest : public ::testing::Test {
                                  return QtFuture::makeReadyFuture(appmodel::AppUpdater::Answer{});
                                },
                                of_version({"1.4.0", "212"})};
+  GeneralSettingsView::Models models() {
+    return {model.facts(), model.actions(), model.connect_model(), model.library_model(), model.repair_model()};
+  }
   template <class T>
   T* find(QWidget& in, const char* name) {
     auto* found = in.findChild<T*>(QString::fromLatin1(name));
@@ -49,7 +52,7 @@ class SettingsWindowTest : public ::testing::Test {
 
 TEST_F(SettingsWindowTest, TheTabIsTheModelsBothWays) {
   model.set_settings_tab(Tab::Assistant);
-  SettingsWindow window(model, &updater, {});
+  SettingsWindow window(models(), &updater, {});
   EXPECT_EQ(window.tabs()->currentIndex(), 2) << "a view chose the tab before the window opened";
   EXPECT_EQ(window.tabs()->tabText(0), QStringLiteral("General"));
   EXPECT_EQ(window.tabs()->tabText(1), QStringLiteral("Backups"));
@@ -64,7 +67,7 @@ TEST_F(SettingsWindowTest, TheTabIsTheModelsBothWays) {
 
 TEST_F(SettingsWindowTest, HooksFillTheirTabs) {
   auto* backups = new QLabel(QStringLiteral("backups here"));
-  SettingsWindow window(model, &updater, {[backups] { return backups; }, {}, {}});
+  SettingsWindow window(models(), &updater, {[backups] { return backups; }, {}, {}});
   EXPECT_EQ(window.tabs()->widget(1), backups);
 }
 
@@ -99,7 +102,7 @@ TEST(SettingsTexts, TemperatureChoicesAndCheckedLine) {
 TEST_F(SettingsWindowTest, ControlsWriteTheirSettingsAtOnce) {
   services.settings->set("temperatureUnit", "fahrenheit");
   services.settings->set("checkedPidLibraryAt", 1'700'000'000.0);
-  SettingsWindow window(model, &updater, {});
+  SettingsWindow window(models(), &updater, {});
   auto* temperature = find<QComboBox>(window, "temperatureUnit");
   EXPECT_EQ(temperature->currentIndex(), 2);
   temperature->setCurrentIndex(1);
@@ -126,7 +129,7 @@ TEST_F(SettingsWindowTest, ControlsWriteTheirSettingsAtOnce) {
 
 TEST_F(SettingsWindowTest, UpdateControlsNeedAFeed) {
   {
-    SettingsWindow window(model, &updater, {});
+    SettingsWindow window(models(), &updater, {});
     EXPECT_FALSE(find<QCheckBox>(window, "automaticUpdates")->isEnabled());
     EXPECT_FALSE(find<QCheckBox>(window, "automaticUpdates")->isChecked());
     EXPECT_FALSE(find<QPushButton>(window, "checkNow")->isEnabled());
@@ -137,7 +140,7 @@ TEST_F(SettingsWindowTest, UpdateControlsNeedAFeed) {
     EXPECT_FALSE(find<QLabel>(window, "pidLibraryChecked")->isVisibleTo(&window)) << "never checked";
   }
   services.settings->set(appmodel::setting_keys::kAppFeedUrl, "https://updates.example.org/linux/release.json");
-  SettingsWindow window(model, &updater, {});
+  SettingsWindow window(models(), &updater, {});
   auto* automatic = find<QCheckBox>(window, "automaticUpdates");
   EXPECT_TRUE(automatic->isEnabled());
   EXPECT_TRUE(automatic->isChecked());
@@ -150,7 +153,7 @@ TEST_F(SettingsWindowTest, UpdateControlsNeedAFeed) {
 }
 
 TEST_F(SettingsWindowTest, ShowPidLibraryClosesTheWindowFirst) {
-  SettingsWindow window(model, &updater, {});
+  SettingsWindow window(models(), &updater, {});
   window.show();
   bool closed_first = false;
   QObject::connect(&model.library_model(), &appmodel::LibraryModel::pid_library_sheet_changed,

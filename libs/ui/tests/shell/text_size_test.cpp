@@ -86,7 +86,7 @@ TEST(TextSizeCommands, EnablingAndWhatEachItemStores) {
       appmodel::Settings& settings = *test.settings;
       if (c.stored) settings.set("textScale", *c.stored);
       appmodel::AppModel model(test.services());
-      TextSizeCommands commands(model);
+      TextSizeCommands commands(model.facts(), model.actions());
       EXPECT_EQ(commands.bigger()->isEnabled(), c.bigger);
       EXPECT_EQ(commands.smaller()->isEnabled(), c.smaller);
       EXPECT_EQ(commands.actual_size()->isEnabled(), c.actual);
@@ -103,7 +103,7 @@ TEST(TextSizeCommands, EnablingAndWhatEachItemStores) {
 TEST(TextSizeCommands, ThreeBiggerThenTwoSmaller) {
   appmodel::ModelServicesForTest test;
   appmodel::AppModel model(test.services());
-  TextSizeCommands commands(model);
+  TextSizeCommands commands(model.facts(), model.actions());
   std::vector<double> told;
   QObject::connect(&commands, &TextSizeCommands::scale_changed, [&](double s) { told.push_back(s); });
   for (int i = 0; i < 3; ++i) commands.bigger()->trigger();
@@ -134,7 +134,7 @@ TEST(TextSizeRoot, AScaleChangeRefontsEveryOpenWindow) {
   appmodel::ModelServicesForTest test;
   appmodel::Settings& settings = *test.settings;
   appmodel::AppModel model(test.services());
-  TextSizeCommands commands(model);
+  TextSizeCommands commands(model.facts(), model.actions());
   TextSizeRoot root(settings);
   QObject::connect(&commands, &TextSizeCommands::scale_changed, &root, &TextSizeRoot::refresh);
   ScaledWindow main = scaled_window(std::make_unique<QWidget>());

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@
 #include "veltrix/appmodel/states/detail_mode.hpp"
 #include "veltrix/appmodel/states/fixture.hpp"
 
+namespace veltrix::state::applog {
+struct Panic;
+}  // namespace veltrix::state::applog
 namespace veltrix::session {
 class Rig;
 }  // namespace veltrix::session
@@ -92,6 +96,26 @@ class CoreActions final {
   void set_busy(bool value) const;
   // Sets what the unit pane shows.
   void set_mode(DetailMode value) const;
+
+  // --- what the main window's views change of the selection, the banners and the settings
+  // Selects a universe row (no unit).
+  void select_universe(std::uint16_t universe) const;
+  // Selects a sidebar row by its id ("universe:N", "line" or a UID; none: nothing).
+  void select_sidebar(const std::optional<std::string>& id) const;
+  // Sets whether the detail pane shows the line overview.
+  void set_shows_line(bool value) const;
+  // Sets the universe rows expanded in the sidebar.
+  void set_expanded_universes(const std::set<std::uint16_t>& value) const;
+  // Sets the settings window's tab.
+  void set_settings_tab(SettingsTab value) const;
+  // Stores the chosen temperature unit.
+  void set_temperature_unit(TemperatureUnit unit) const;
+  // Stores the text scale.
+  void set_text_scale(double scale) const;
+  // Sets the failure an earlier run left (none: dismissed without forgetting the record).
+  void set_internal_error(const std::optional<state::applog::Panic>& value) const;
+  // The error banner's dismissal: clears the text and the widget mark.
+  void dismiss_error() const;
 
  private:
   AppModel& core_;

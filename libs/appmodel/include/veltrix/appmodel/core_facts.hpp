@@ -14,16 +14,27 @@
 //   button->setEnabled(!facts.busy());
 
 #include <QtCore/QObject>
+#include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "veltrix/appmodel/connection.hpp"
 #include "veltrix/appmodel/model_names.hpp"
+#include "veltrix/appmodel/states/detail_mode.hpp"
 #include "veltrix/appmodel/states/fixture.hpp"
 #include "veltrix/appmodel/states/universe_line.hpp"
 #include "veltrix/findings/line/line_finding.hpp"
+#include "veltrix/state/applog/panic.hpp"
 #include "veltrix/text/sentence.hpp"
+
+namespace veltrix::help {
+struct TopicInfo;
+namespace search {
+struct Hit;
+}  // namespace search
+}  // namespace veltrix::help
 
 namespace veltrix::appmodel {
 
@@ -57,6 +68,33 @@ class CoreFacts final : public QObject {
   // The chosen unit, read from the settings on every use.
   TemperatureUnit temperature_unit() const;
 
+  // --- what the main window's views follow of the selection, the unit pane
+  // and the banners
+  // the selected universe row; none while a unit is selected
+  const std::optional<std::uint16_t>& selected_universe() const;
+  // the detail pane shows the line overview
+  bool shows_line() const;
+  // universe rows expanded in the sidebar
+  const std::set<std::uint16_t>& expanded_universes() const;
+  // the sidebar's selection ("universe:N", "line" or a UID), from the three above
+  std::optional<std::string> sidebar_selection() const;
+  // what the unit pane shows
+  DetailMode mode() const;
+  // the error banner's text
+  const std::optional<std::string>& error_message() const;
+  // the failure an earlier run left, shown until dismissed
+  const std::optional<state::applog::Panic>& internal_error() const;
+  // the banner's error came from the USB widget
+  bool error_is_widget() const;
+  // the settings window's tab
+  SettingsTab settings_tab() const;
+  // The text scale as stored, read on every use (none when unset or not a number).
+  std::optional<double> stored_text_scale() const;
+  // The engine's help, for the help window and the Help menu's search.
+  std::vector<help::TopicInfo> help_topics(bool show_all) const;
+  std::vector<help::search::Hit> help_search(const std::string& query, bool show_all) const;
+  std::optional<std::string> help_page(const std::string& id, bool show_all) const;
+
  Q_SIGNALS:
   void connection_changed();
   void fixtures_changed();
@@ -67,6 +105,15 @@ class CoreFacts final : public QObject {
   void selected_uid_changed();
   void busy_changed();
   void is_simulated_changed();
+  // --- the changes of the main window's facts above
+  void selected_universe_changed();
+  void shows_line_changed();
+  void expanded_universes_changed();
+  void mode_changed();
+  void error_message_changed();
+  void internal_error_changed();
+  void error_is_widget_changed();
+  void settings_tab_changed();
 
  private:
   const AppModel& core_;

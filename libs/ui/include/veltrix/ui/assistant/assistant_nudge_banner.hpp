@@ -3,8 +3,9 @@
 // technician to let an assistant read the saved scans, with its divider
 // below; shown while the connections' show_nudge holds. "Set Up…" answers
 // the nudge, turns the settings window to the AI Assistant tab and opens
-// it (or brings it forward); "Not Now" only answers it. Given the whole
-// core: turning the settings window's tab is the core's own. GUI thread.
+// it (or brings it forward); "Not Now" only answers it. Given the core's
+// facts and actions: turning the settings window's tab is the core's own.
+// GUI thread.
 
 #include <functional>
 #include <vector>
@@ -14,8 +15,9 @@
 class QLabel;
 
 namespace veltrix::appmodel {
-class AppModel;
 class AssistantConnections;
+class CoreActions;
+class CoreFacts;
 }  // namespace veltrix::appmodel
 namespace veltrix::assistants {
 struct Status;
@@ -32,14 +34,16 @@ class AssistantNudgeBanner final : public QWidget {
   Q_OBJECT
 
  public:
-  AssistantNudgeBanner(appmodel::AppModel& model, std::function<void()> open_settings, QWidget* parent = nullptr);
+  AssistantNudgeBanner(const appmodel::CoreFacts& facts, appmodel::CoreActions& actions,
+                       std::function<void()> open_settings, QWidget* parent = nullptr);
 
   QLabel* headline() const { return headline_; }
 
  private:
   void refresh();
 
-  appmodel::AppModel& model_;
+  const appmodel::CoreFacts& facts_;
+  appmodel::CoreActions& actions_;
   appmodel::AssistantConnections& connections_;
   QLabel* headline_;
 };

@@ -17,7 +17,9 @@
 #include <QtWidgets/QMessageBox>
 
 namespace veltrix::appmodel {
-class AppModel;
+class CoreActions;
+class CoreFacts;
+class WireLogModel;
 }  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
@@ -33,7 +35,10 @@ class MainAlerts final : public QObject {
     std::function<std::string()> report_address;         // where problem reports go
   };
 
-  MainAlerts(QWidget* window, appmodel::AppModel& model, SheetPresenter& sheets, Services services);
+  // The error and internal-error alerts follow the core's banner facts; the
+  // problem-report alert, the wire log's report.
+  MainAlerts(QWidget* window, const appmodel::CoreFacts& facts, appmodel::CoreActions& actions,
+             appmodel::WireLogModel& wire_log, SheetPresenter& sheets, Services services);
 
   void refresh();
   // The alert up now, null when none.
@@ -54,7 +59,9 @@ class MainAlerts final : public QObject {
   void finished(Kind kind, QAbstractButton* clicked);
 
   QWidget* window_;
-  appmodel::AppModel& model_;
+  const appmodel::CoreFacts& facts_;
+  appmodel::CoreActions& actions_;
+  appmodel::WireLogModel& wire_log_;
   SheetPresenter& sheets_;
   Services services_;
   QPointer<QMessageBox> current_;

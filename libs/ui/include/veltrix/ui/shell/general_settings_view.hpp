@@ -19,8 +19,12 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace veltrix::appmodel {
-class AppModel;
 class AppUpdater;
+class ConnectModel;
+class CoreActions;
+class CoreFacts;
+class LibraryModel;
+class RepairModel;
 }  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
@@ -29,8 +33,19 @@ class GeneralSettingsView final : public QWidget {
   Q_OBJECT
 
  public:
+  // What the tab reads and writes: the temperature unit through the core,
+  // the locale through the connection, the shop's line through repair and
+  // the PID library's check through the library.
+  struct Models {
+    const appmodel::CoreFacts& facts;
+    appmodel::CoreActions& actions;
+    appmodel::ConnectModel& connect;
+    appmodel::LibraryModel& library;
+    appmodel::RepairModel& repair;
+  };
+
   // `updater` may be null (updates unavailable); `open_help` shows a topic address.
-  GeneralSettingsView(appmodel::AppModel& model, appmodel::AppUpdater* updater,
+  GeneralSettingsView(Models models, appmodel::AppUpdater* updater,
                       std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
 
   // Reads the installed version and the last check again.
@@ -43,7 +58,7 @@ class GeneralSettingsView final : public QWidget {
   QWidget* section(const QString& title, const QString& topic);
   void refresh_updates();
 
-  appmodel::AppModel& model_;
+  Models models_;
   QPointer<appmodel::AppUpdater> updater_;
   std::function<void(const QString&)> open_help_;
   QComboBox* temperature_;

@@ -14,14 +14,9 @@
 
 class QTabWidget;
 
-namespace veltrix::appmodel {
-class AppModel;
-class AppUpdater;
-}  // namespace veltrix::appmodel
+#include "veltrix/ui/shell/general_settings_view.hpp"
 
 namespace veltrix::ui {
-
-class GeneralSettingsView;
 
 class SettingsWindow final : public QWidget {
   Q_OBJECT
@@ -33,7 +28,9 @@ class SettingsWindow final : public QWidget {
     std::function<void(const QString&)> open_help;  // shows a help topic address
   };
 
-  SettingsWindow(appmodel::AppModel& model, appmodel::AppUpdater* updater, Tabs tabs, QWidget* parent = nullptr);
+  // The tab follows and writes the core's settings tab (`models.facts`, `models.actions`).
+  SettingsWindow(GeneralSettingsView::Models models, appmodel::AppUpdater* updater, Tabs tabs,
+                 QWidget* parent = nullptr);
 
   QTabWidget* tabs() const { return tabs_; }
   GeneralSettingsView* general() const { return general_; }
@@ -41,7 +38,8 @@ class SettingsWindow final : public QWidget {
  private:
   void follow_model();
 
-  appmodel::AppModel& model_;
+  const appmodel::CoreFacts& facts_;
+  appmodel::CoreActions& actions_;
   QTabWidget* tabs_;
   GeneralSettingsView* general_;
   bool following_ = false;  // the tab is being set from the model

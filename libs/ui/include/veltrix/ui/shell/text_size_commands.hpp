@@ -10,7 +10,8 @@
 class QAction;
 
 namespace veltrix::appmodel {
-class AppModel;
+class CoreActions;
+class CoreFacts;
 }
 
 namespace veltrix::ui {
@@ -19,7 +20,7 @@ class TextSizeCommands final : public QObject {
   Q_OBJECT
 
  public:
-  explicit TextSizeCommands(appmodel::AppModel& model, QObject* parent = nullptr);
+  TextSizeCommands(const appmodel::CoreFacts& facts, appmodel::CoreActions& actions, QObject* parent = nullptr);
 
   QAction* bigger() const { return bigger_; }
   QAction* smaller() const { return smaller_; }
@@ -34,7 +35,8 @@ class TextSizeCommands final : public QObject {
   void store(double scale);
   void update_enabling();
 
-  appmodel::AppModel& model_;
+  const appmodel::CoreFacts& facts_;
+  appmodel::CoreActions& actions_;
   QAction* bigger_;
   QAction* smaller_;
   QAction* actual_;

@@ -22,18 +22,24 @@
 #include "veltrix/ui/startup/script_step.hpp"
 
 namespace veltrix::appmodel {
+class AgentModel;
 class BackupModel;
+class ChangeModel;
 class ConnectModel;
+class CoreActions;
 class CoreFacts;
+class KnowledgeModel;
 class LibraryModel;
 class ModelClock;
 class MonitorModel;
 class OutputModel;
+class PlanModel;
 class ReadingModel;
 class Readings;
 class RecoveryModel;
 class RepairModel;
 class RigModel;
+class WireLogModel;
 }  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
@@ -60,7 +66,13 @@ class StepClock {
   bool line_open() const;
   // The core's facts, its readings and its features; each none once the model is gone.
   const appmodel::CoreFacts* facts() const;
+  appmodel::CoreActions* actions() const;
   appmodel::Readings* readings() const;
+  appmodel::AgentModel* agent_model() const;
+  appmodel::ChangeModel* change_model() const;
+  appmodel::KnowledgeModel* knowledge_model() const;
+  appmodel::PlanModel* plan_model() const;
+  appmodel::WireLogModel* wire_log_model() const;
   appmodel::BackupModel* backup_model() const;
   appmodel::ConnectModel* connect_model() const;
   appmodel::LibraryModel* library_model() const;
@@ -75,6 +87,9 @@ class StepClock {
   QPointer<appmodel::AppModel> model_;
   std::shared_ptr<appmodel::ModelClock> clock_;
 };
+
+// The host of a step started from the main window: its model and itself.
+StepHost step_host(ContentView& window);
 
 // Whether the selected unit is in the list. A unit selected by name is read
 // at once, so its reading may be in before the discovery that lists it, and
