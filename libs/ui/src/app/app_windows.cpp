@@ -68,9 +68,7 @@ AppWindows::~AppWindows() { delete settings_; }
 void AppWindows::open_settings() {
   if (!settings_) {
     const auto help = [this](const QString& address) { open_help(address); };
-    settings_ = new SettingsWindow({model_.facts(), model_.actions(), model_.connect_model(),
-                                    model_.library_model(), model_.repair_model()},
-                                   updater_,
+    settings_ = new SettingsWindow(GeneralSettingsView::Models::of(model_), updater_,
                                    {[this, help] {
                                       return new BackupSettingsView(model_.backup_model(), model_.services(), help);
                                     },

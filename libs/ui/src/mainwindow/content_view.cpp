@@ -111,9 +111,9 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
   placeholder_->setObjectName(QStringLiteral("detailPlaceholder"));
   detail_->addWidget(placeholder_);
   // A rig universe's report, or the whole line's.
-  line_report_ = new UniverseReportView(model_, [this](const QString& address) { open_help(address); }, detail_);
+  line_report_ = new UniverseReportView(UniverseReportView::Models::of(model_), [this](const QString& address) { open_help(address); }, detail_);
   detail_->addWidget(line_report_);
-  unit_pane_ = new UnitPane(model_, [this](const QString& address) { open_help(address); }, detail_);
+  unit_pane_ = new UnitPane(UnitPane::Models::of(model_), [this](const QString& address) { open_help(address); }, detail_);
   detail_->addWidget(unit_pane_);
   splitter_->addWidget(detail_column);
   splitter_->setStretchFactor(0, 0);

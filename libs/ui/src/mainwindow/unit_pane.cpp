@@ -9,8 +9,9 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
@@ -39,8 +40,8 @@ namespace {
 
 }  // namespace
 
-UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)> open_help, QWidget* parent)
-    : QWidget(parent), model_(model) {
+UnitPane::UnitPane(Models models, std::function<void(const QString&)> open_help, QWidget* parent)
+    : QWidget(parent), models_(models) {
   setObjectName(QStringLiteral("unitPane"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -72,8 +73,8 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
     group->addButton(segment);
     segment_row->addWidget(segment);
   }
-  connect(report_mode_, &QToolButton::clicked, this, [this] { model_.set_mode(appmodel::DetailMode::Report); });
-  connect(monitor_mode_, &QToolButton::clicked, this, [this] { model_.set_mode(appmodel::DetailMode::Monitor); });
+  connect(report_mode_, &QToolButton::clicked, this, [this] { models_.actions.set_mode(appmodel::DetailMode::Report); });
+  connect(monitor_mode_, &QToolButton::clicked, this, [this] { models_.actions.set_mode(appmodel::DetailMode::Monitor); });
   report_help_ = new QToolButton(this);
   report_help_->setObjectName(QStringLiteral("reportHelp"));
   report_help_->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));
@@ -98,9 +99,9 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   // room from the report, which scrolls, and past half the pane they scroll
   // themselves.
   auto* banners = new BannerStack(this);
-  library_banners_ = new PidLibraryBanners(model_.facts(), model_.library_model(), open_help, banners);
+  library_banners_ = new PidLibraryBanners(models_.facts, models_.library, open_help, banners);
   banners->add(library_banners_);
-  hold_banner_ = new DmxHoldBanner(model_.facts(), model_.output_model(), banners);
+  hold_banner_ = new DmxHoldBanner(models_.facts, models_.output, banners);
   banners->add(hold_banner_);
   column->addWidget(banners);
 
@@ -108,8 +109,8 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   bodies_->setObjectName(QStringLiteral("unitBody"));
   column->addWidget(bodies_, 1);
 
-  monitor_ = new MonitorView(model_.facts(), model_.monitor_model(), model_.output_facts(), model_.agent_model(),
-                             model_.services(), open_help, bodies_);
+  monitor_ = new MonitorView(models_.facts, models_.monitor, models_.output_facts, models_.agent,
+                             models_.actions.services(), open_help, bodies_);
   monitor_->setObjectName(QStringLiteral("monitorBody"));
   bodies_->addWidget(monitor_);
 
@@ -122,9 +123,9 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   read_once_ = left_alone_->add_button(tr("Read Once"), QStringLiteral("readOnce"));
   QPushButton* choose = left_alone_->add_button(tr("Choose"), QStringLiteral("chooseUnit"));
   connect(read_once_, &QPushButton::clicked, this,
-          [this] { model_.reading_model().take_snapshot(); });
+          [this] { models_.reading.take_snapshot(); });
   connect(choose, &QPushButton::clicked, this,
-          [this] { model_.reading_model().set_chosen({uid_}, true); });
+          [this] { models_.reading.set_chosen({uid_}, true); });
   bodies_->addWidget(left_alone_);
 
   report_ = new QWidget(bodies_);
@@ -162,11 +163,11 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   banner_row->add_button(read_again_);
   banner_row->add_button(banner_choose);
   connect(read_again_, &QPushButton::clicked, this,
-          [this] { model_.reading_model().take_snapshot(); });
+          [this] { models_.reading.take_snapshot(); });
   connect(banner_choose, &QPushButton::clicked, this,
-          [this] { model_.reading_model().set_chosen({uid_}, true); });
+          [this] { models_.reading.set_chosen({uid_}, true); });
   report_banners->add(left_alone_banner_);
-  capture_banner_ = new PidCaptureBanner(model_.library_model(), model_.readings(), report_banners);
+  capture_banner_ = new PidCaptureBanner(models_.library, models_.readings, report_banners);
   report_banners->add(capture_banner_);
   report_column->addWidget(report_banners);
   report_view_ = new ReportView(open_help, report_);
@@ -180,7 +181,7 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   no_report_->setObjectName(QStringLiteral("noReportState"));
   take_snapshot_ = no_report_->add_button(tr("Take Snapshot"), QStringLiteral("takeSnapshot"));
   connect(take_snapshot_, &QPushButton::clicked, this,
-          [this] { model_.reading_model().take_snapshot(); });
+          [this] { models_.reading.take_snapshot(); });
   bodies_->addWidget(no_report_);
 
   auto* reading = new QWidget(bodies_);
@@ -200,10 +201,10 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
   stop->setObjectName(QStringLiteral("stopReport"));
   stop->setToolTip(tr("Stop taking the report: a unit that is slow to answer can hold the line for minutes"));
   connect(stop, &QPushButton::clicked, this, [this] {
-    if (model_.readings().scanning())
-      model_.reading_model().stop_scan();
+    if (models_.readings.scanning())
+      models_.reading.stop_scan();
     else
-      model_.reading_model().cancel_reads();
+      models_.reading.cancel_reads();
   });
   reading_column->addWidget(progress, 0, Qt::AlignHCenter);
   reading_column->addWidget(reading_text_, 0, Qt::AlignHCenter);
@@ -213,22 +214,22 @@ UnitPane::UnitPane(appmodel::AppModel& model, std::function<void(const QString&)
 
   // A read sets several of these in turn: the pane follows them once they have all landed.
   refresh_later_ = new RefreshLater(this, [this] { refresh(); });
-  using M = appmodel::AppModel;
-  for (auto signal : {&M::mode_changed, &M::busy_changed})
-    connect(&model_, signal, refresh_later_, &RefreshLater::ask);
+  using F = appmodel::CoreFacts;
+  for (auto signal : {&F::mode_changed, &F::busy_changed})
+    connect(&models_.facts, signal, refresh_later_, &RefreshLater::ask);
   for (auto signal :
        {&appmodel::Readings::left_alone_changed, &appmodel::Readings::snapshots_changed,
         &appmodel::Readings::not_read_changed, &appmodel::Readings::settling_changed})
-    connect(&model_.readings(), signal, refresh_later_, &RefreshLater::ask);
-  connect(&model_.library_model(), &appmodel::LibraryModel::pid_exports_changed, refresh_later_,
+    connect(&models_.readings, signal, refresh_later_, &RefreshLater::ask);
+  connect(&models_.library, &appmodel::LibraryModel::pid_exports_changed, refresh_later_,
           &RefreshLater::ask);
   for (auto signal :
        {&appmodel::KnowledgeModel::gdtf_matches_changed, &appmodel::KnowledgeModel::quirks_changed,
         &appmodel::KnowledgeModel::complaint_readings_changed,
         &appmodel::KnowledgeModel::symptom_options_changed,
         &appmodel::KnowledgeModel::complaints_changed})
-    connect(&model_.knowledge_model(), signal, refresh_later_, &RefreshLater::ask);
-  connect(&model_.output_facts(), &appmodel::OutputFacts::identifying_changed, refresh_later_,
+    connect(&models_.knowledge, signal, refresh_later_, &RefreshLater::ask);
+  connect(&models_.output_facts, &appmodel::OutputFacts::identifying_changed, refresh_later_,
           &RefreshLater::ask);
 }
 
@@ -240,28 +241,28 @@ ReportInputs UnitPane::report_inputs(const appmodel::Snapshot& snapshot) {
     const auto found = by_uid.find(uid);
     return found == by_uid.end() ? std::nullopt : std::optional(found->second);
   };
-  in.pid_export = entry(model_.library_model().pid_exports());
-  in.on_export_pids = [this, uid] { model_.library_model().export_pids(uid); };
-  in.on_propose_pids = [this, uid] { model_.library_model().propose_pids(uid); };
-  in.on_contribute_profile = [this, uid] { model_.library_model().contribute_profile(uid); };
-  in.is_identifying = model_.output_model().identifying().contains(uid);
-  in.on_toggle_identify = [this, uid] { model_.output_model().toggle_identify(uid); };
-  in.gdtf_match = entry(model_.knowledge_model().gdtf_matches());
-  in.temperature = model_.temperature_unit();
-  in.on_show_gdtf = [this, uid] { model_.library_model().show_gdtf(uid); };
-  if (model_.change_model().can_edit_config(uid))
-    in.on_edit_config = [this, uid] { model_.change_model().edit_config(uid); };
-  in.quirks = entry(model_.knowledge_model().quirks()).value_or(knowledge::quirks::QuirkReport{});
-  in.complaint = entry(model_.knowledge_model().complaint_readings())
+  in.pid_export = entry(models_.library.pid_exports());
+  in.on_export_pids = [this, uid] { models_.library.export_pids(uid); };
+  in.on_propose_pids = [this, uid] { models_.library.propose_pids(uid); };
+  in.on_contribute_profile = [this, uid] { models_.library.contribute_profile(uid); };
+  in.is_identifying = models_.output.identifying().contains(uid);
+  in.on_toggle_identify = [this, uid] { models_.output.toggle_identify(uid); };
+  in.gdtf_match = entry(models_.knowledge.gdtf_matches());
+  in.temperature = models_.facts.temperature_unit();
+  in.on_show_gdtf = [this, uid] { models_.library.show_gdtf(uid); };
+  if (models_.change.can_edit_config(uid))
+    in.on_edit_config = [this, uid] { models_.change.edit_config(uid); };
+  in.quirks = entry(models_.knowledge.quirks()).value_or(knowledge::quirks::QuirkReport{});
+  in.complaint = entry(models_.knowledge.complaint_readings())
                      .value_or(std::vector<findings::symptom::SymptomReading>{});
-  in.symptom_options = model_.knowledge_model().symptom_options();
-  in.symptoms = entry(model_.knowledge_model().complaints())
+  in.symptom_options = models_.knowledge.symptom_options();
+  in.symptoms = entry(models_.knowledge.complaints())
                     .value_or(std::vector<findings::symptom::Symptom>{});
   in.on_toggle_symptom = [this, uid](findings::symptom::Symptom symptom) {
-    model_.knowledge_model().toggle_symptom(symptom, uid);
+    models_.knowledge.toggle_symptom(symptom, uid);
   };
-  in.on_clear_complaint = [this, uid] { model_.knowledge_model().set_complaint({}, uid); };
-  in.platform = model_.services().platform;
+  in.on_clear_complaint = [this, uid] { models_.knowledge.set_complaint({}, uid); };
+  in.platform = models_.actions.services().platform;
   return in;
 }
 
@@ -283,27 +284,27 @@ void UnitPane::set_uid(const std::string& uid) {
 }
 
 void UnitPane::refresh() {
-  const bool report_mode = model_.mode() == appmodel::DetailMode::Report;
+  const bool report_mode = models_.facts.mode() == appmodel::DetailMode::Report;
   report_mode_->setChecked(report_mode);
   monitor_mode_->setChecked(!report_mode);
   report_help_->setVisible(report_mode);
-  const auto found = model_.readings().snapshots().find(uid_);
+  const auto found = models_.readings.snapshots().find(uid_);
   const appmodel::Snapshot snapshot =
-      found != model_.readings().snapshots().end() ? found->second : nullptr;
-  const bool left_alone = model_.readings().left_alone().contains(uid_);
-  body_ = unit_body(model_.mode(), left_alone, snapshot != nullptr,
-                    model_.readings().not_read().contains(uid_));
+      found != models_.readings.snapshots().end() ? found->second : nullptr;
+  const bool left_alone = models_.readings.left_alone().contains(uid_);
+  body_ = unit_body(models_.facts.mode(), left_alone, snapshot != nullptr,
+                    models_.readings.not_read().contains(uid_));
   // A read whose records are still landing draws its report once they are
   // all in: until then the pane keeps this unit's report as it was, or, with
   // none of it shown yet, the read in progress.
   bool keep_report = false;
-  if (body_ == UnitBody::Report && model_.readings().settling().contains(uid_)) {
+  if (body_ == UnitBody::Report && models_.readings.settling().contains(uid_)) {
     const auto& shown = report_view_->inputs();
     keep_report = bodies_->currentWidget() == report_ && shown && shown->snapshot &&
                   shown->snapshot->uid == snapshot->uid;
     if (!keep_report) body_ = UnitBody::Reading;
   }
-  const bool busy = model_.busy();
+  const bool busy = models_.facts.busy();
   read_once_->setEnabled(!busy);
   take_snapshot_->setEnabled(!busy);
   read_again_->setEnabled(!busy);

@@ -9,7 +9,7 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
@@ -59,15 +59,15 @@ bool shared_on_purpose(const std::vector<appmodel::Fixture>& units, const std::v
   return client::shared_on_purpose(uids, findings);
 }
 
-UniverseReportView::UniverseReportView(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
+UniverseReportView::UniverseReportView(Models models, std::function<void(const QString&)> open_help,
                                        QWidget* parent)
-    : QScrollArea(parent), model_(model), open_help_(std::move(open_help)) {
+    : QScrollArea(parent), models_(models), open_help_(std::move(open_help)) {
   setObjectName(QStringLiteral("universeReport"));
   setWidgetResizable(true);
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  using M = appmodel::AppModel;
+  using F = appmodel::CoreFacts;
   // Many changes come at once; the report is laid out once after them.
   const auto rebuild_soon = [this] {
     if (rebuild_pending_) return;
@@ -85,24 +85,24 @@ UniverseReportView::UniverseReportView(appmodel::AppModel& model, std::function<
     });
   };
   for (auto signal :
-       {&M::universes_changed, &M::fixtures_changed, &M::connection_changed, &M::busy_changed})
-    connect(&model_, signal, this, rebuild_soon);
+       {&F::universes_changed, &F::fixtures_changed, &F::connection_changed, &F::busy_changed})
+    connect(&models_.facts, signal, this, rebuild_soon);
   for (auto signal :
        {&appmodel::ReadingModel::line_findings_changed, &appmodel::ReadingModel::roster_changed,
         &appmodel::ReadingModel::unresolved_changed})
-    connect(&model_.reading_model(), signal, this, rebuild_soon);
+    connect(&models_.reading, signal, this, rebuild_soon);
   for (auto signal : {&appmodel::Readings::snapshots_changed, &appmodel::Readings::left_alone_changed})
-    connect(&model_.readings(), signal, this, rebuild_soon);
+    connect(&models_.readings, signal, this, rebuild_soon);
   for (auto signal :
        {&appmodel::PlanModel::line_plan_changed, &appmodel::PlanModel::line_put_back_changed})
-    connect(&model_.plan_model(), signal, this, rebuild_soon);
+    connect(&models_.plan, signal, this, rebuild_soon);
   for (auto signal :
        {&appmodel::MonitorModel::line_monitor_changed, &appmodel::MonitorModel::monitor_changed})
-    connect(&model_.monitor_model(), signal, this, rebuild_soon);
+    connect(&models_.monitor, signal, this, rebuild_soon);
   for (auto signal :
        {&appmodel::OutputFacts::sweep_open_changed, &appmodel::OutputFacts::channel_walk_open_changed,
         &appmodel::OutputFacts::dmx_held_changed})
-    connect(&model_.output_facts(), signal, this, rebuild_soon);
+    connect(&models_.output_facts, signal, this, rebuild_soon);
   rebuild();
 }
 
@@ -118,7 +118,7 @@ void UniverseReportView::set_line(std::optional<std::uint16_t> universe) {
 
 std::optional<appmodel::UniverseLine> UniverseReportView::line() const {
   if (!universe_) return std::nullopt;
-  for (const auto& line : model_.universes())
+  for (const auto& line : models_.facts.universes())
     if (line.universe == *universe_) return line;
   return std::nullopt;
 }
@@ -127,16 +127,16 @@ void UniverseReportView::rebuild() {
   stale_ = false;
   const auto line = this->line();
   const std::optional<std::uint16_t> universe = line ? std::optional(line->universe) : std::nullopt;
-  const std::vector<appmodel::Fixture> units = model_.fixtures_on_universe(universe);
+  const std::vector<appmodel::Fixture> units = models_.actions.fixtures_on_universe(universe);
   std::size_t reported = 0;
   for (const auto& unit : units)
-    if (model_.readings().snapshots().contains(unit.uid)) ++reported;
-  const auto& roster = line ? line->roster : model_.reading_model().roster();
-  const auto& findings = line ? line->line_findings : model_.reading_model().line_findings();
-  const auto& unresolved = line ? line->unresolved : model_.reading_model().unresolved();
-  const auto rollup = !line         ? model_.watch_model().line_rollup()
+    if (models_.readings.snapshots().contains(unit.uid)) ++reported;
+  const auto& roster = line ? line->roster : models_.reading.roster();
+  const auto& findings = line ? line->line_findings : models_.reading.line_findings();
+  const auto& unresolved = line ? line->unresolved : models_.reading.unresolved();
+  const auto rollup = !line         ? models_.watch.line_rollup()
                       : line->error ? std::optional(findings::assess::Severity::Error)
-                                    : model_.watch_model().rollup(*line);
+                                    : models_.watch.rollup(*line);
 
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("reportPage"));
@@ -167,7 +167,7 @@ void UniverseReportView::rebuild() {
       line ? tr("%1 · Port-Address %2")
                  .arg(line->node ? QString::fromStdString(*line->node) : QStringLiteral("—"),
                       QString::fromStdString(line->port_address))
-           : model_.connection().label();
+           : models_.facts.connection().label();
   QLabel* where = text_label(subtitle, QStringLiteral("reportSubtitle"), content, false);
   where->setTextInteractionFlags(Qt::TextSelectableByMouse);
   use_secondary_text(where);
@@ -239,7 +239,7 @@ void UniverseReportView::rebuild() {
   if (line && !line->twins.empty()) {
     auto* section = new UniverseSection(tr("Also listed on another universe"), content);
     section->setObjectName(QStringLiteral("twinsSection"));
-    for (const auto& uid : line->twins) section->add(new TwinRow(uid, first_universe(model_.facts(), uid), section));
+    for (const auto& uid : line->twins) section->add(new TwinRow(uid, first_universe(models_.facts, uid), section));
     column->addWidget(section);
   }
 
@@ -247,13 +247,13 @@ void UniverseReportView::rebuild() {
   auto* patch = new UniverseSection(tr("Patch"), content);
   patch->setObjectName(QStringLiteral("patchSection"));
   std::vector<UnitSpans> spans;
-  for (const auto& unit : units) spans.push_back(model_.watch_model().patch(unit));
+  for (const auto& unit : units) spans.push_back(models_.watch.patch(unit));
   const OnPurpose on_purpose = [units, findings](const std::vector<int>& positions) {
     return shared_on_purpose(units, positions, findings);
   };
   patch->add(new AddressStrip(std::move(spans), on_purpose, patch));
   patch->add(new AddressLegend(
-      model_.watch_model(), units, on_purpose, [this](const std::string& uid) { model_.select(uid); }, patch));
+      models_.watch, units, on_purpose, [this](const std::string& uid) { models_.actions.select(uid); }, patch));
   auto* plan = new QWidget(patch);
   auto* plan_row = new QHBoxLayout(plan);
   plan_row->setContentsMargins(0, 0, 0, 0);
@@ -264,21 +264,21 @@ void UniverseReportView::rebuild() {
   auto* put_back = new QPushButton(tr("Put Them Back…"), plan);
   put_back->setObjectName(QStringLiteral("putThemBack"));
   put_back->setToolTip(tr("Every unit a plan on this connection changed, as it was before the first"));
-  put_back->setVisible(model_.plan_model().line_put_back().contains(universe.value_or(0)));
+  put_back->setVisible(models_.plan.line_put_back().contains(universe.value_or(0)));
   plan_row->addWidget(put_back);
   plan_row->addStretch(1);
-  change->setEnabled(model_.plan_model().can_show_line_plan(universe));
-  put_back->setEnabled(model_.plan_model().can_plan_line(universe));
+  change->setEnabled(models_.plan.can_show_line_plan(universe));
+  put_back->setEnabled(models_.plan.can_plan_line(universe));
   connect(change, &QPushButton::clicked, this,
-          [this, universe] { model_.plan_model().show_line_plan(universe); });
+          [this, universe] { models_.plan.show_line_plan(universe); });
   connect(put_back, &QPushButton::clicked, this,
-          [this, universe] { model_.plan_model().put_line_back(universe); });
+          [this, universe] { models_.plan.put_line_back(universe); });
   patch->add(plan);
   column->addWidget(patch);
 
   if (line) {
     const std::string listed =
-        model_.temperature_unit().text(text::Message("line-listed"), "line-listed");
+        models_.facts.temperature_unit().text(text::Message("line-listed"), "line-listed");
     QLabel* note = text_label(QString::fromStdString(listed), QStringLiteral("listedNote"), content);
     scale_font(note, ScaledFont{TextStyle::Caption});
     use_secondary_text(note);

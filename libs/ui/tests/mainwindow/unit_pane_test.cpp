@@ -42,7 +42,7 @@ using findings::assess::Severity;
 TEST(UnitPane, RecordsSetInOneTurnRedrawTheReportOnce) {
   appmodel::ModelServicesForTest services;
   AppModel model(services.services());
-  UnitPane pane(model, [](const QString&) {});
+  UnitPane pane(UnitPane::Models::of(model), [](const QString&) {});
   pane.resize(1000, 800);
   pane.show();
   auto s = report_test::minimal_snapshot();
@@ -106,7 +106,7 @@ class UnitPaneRead : public appmodel::FakeLineFixture {
 };
 
 TEST_F(UnitPaneRead, AReadDrawsItsReportOnceItsRecordsAreAllIn) {
-  UnitPane pane(*model, [](const QString&) {});
+  UnitPane pane(UnitPane::Models::of(*model), [](const QString&) {});
   pane.resize(1000, 800);
   pane.show();
   const auto first = report_test::minimal_snapshot();
@@ -167,7 +167,7 @@ class UnitPaneBanners : public ::testing::Test {
   // shows the unit's report.
   void open(int width, int height) {
     model = std::make_unique<AppModel>(services.services());
-    unit_pane = std::make_unique<UnitPane>(*model, [](const QString&) {});
+    unit_pane = std::make_unique<UnitPane>(UnitPane::Models::of(*model), [](const QString&) {});
     unit_pane->resize(width, height);
     unit_pane->show();
     model->readings().set_snapshots({{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(s)}});

@@ -27,7 +27,7 @@ using veltrix::testing::wait_until;
 TEST(ReportOnTheSimulatedLine, EveryBenchUnitRendersEverySectionItHas) {
   appmodel::ModelServicesForTest services;
   AppModel model(services.services());
-  UnitPane pane(model, [](const QString&) {});
+  UnitPane pane(UnitPane::Models::of(model), [](const QString&) {});
   pane.resize(1000, 800);
   pane.show();
   model.connect_model().connect_simulated();

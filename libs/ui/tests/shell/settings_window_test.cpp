@@ -39,9 +39,7 @@ class SettingsWindowTest : public ::testing::Test {
                                  return QtFuture::makeReadyFuture(appmodel::AppUpdater::Answer{});
                                },
                                of_version({"1.4.0", "212"})};
-  GeneralSettingsView::Models models() {
-    return {model.facts(), model.actions(), model.connect_model(), model.library_model(), model.repair_model()};
-  }
+  GeneralSettingsView::Models models() { return GeneralSettingsView::Models::of(model); }
   template <class T>
   T* find(QWidget& in, const char* name) {
     auto* found = in.findChild<T*>(QString::fromLatin1(name));

@@ -24,7 +24,17 @@
 #include "veltrix/ui/report/report_inputs.hpp"
 
 namespace veltrix::appmodel {
-class AppModel;
+class AgentModel;
+class ChangeModel;
+class CoreActions;
+class CoreFacts;
+class KnowledgeModel;
+class LibraryModel;
+class MonitorModel;
+class OutputFacts;
+class OutputModel;
+class ReadingModel;
+class Readings;
 }  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
@@ -42,8 +52,31 @@ class UnitPane final : public QWidget {
   Q_OBJECT
 
  public:
+  // What the pane shows and acts on: the selection and the pane's mode
+  // through the core, the unit's reading, and the features its report, its
+  // banners and its monitor offer.
+  struct Models {
+    const appmodel::CoreFacts& facts;
+    appmodel::CoreActions& actions;
+    appmodel::Readings& readings;
+    appmodel::ReadingModel& reading;
+    appmodel::LibraryModel& library;
+    appmodel::KnowledgeModel& knowledge;
+    appmodel::ChangeModel& change;
+    appmodel::OutputModel& output;
+    appmodel::OutputFacts& output_facts;
+    appmodel::MonitorModel& monitor;
+    appmodel::AgentModel& agent;
+
+    // The same, handed out by the core (any type with the core's accessors).
+    template <class Core>
+    static Models of(Core& core) {
+      return {core.facts(), core.actions(), core.readings(), core.reading_model(), core.library_model(), core.knowledge_model(), core.change_model(), core.output_model(), core.output_facts(), core.monitor_model(), core.agent_model()};
+    }
+  };
+
   // `open_help` shows a help topic address in the help window.
-  UnitPane(appmodel::AppModel& model, std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
+  UnitPane(Models models, std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
 
   // The unit shown; the pane follows the model for it.
   void set_uid(const std::string& uid);
@@ -58,7 +91,7 @@ class UnitPane final : public QWidget {
   // The report's inputs for the unit shown.
   ReportInputs report_inputs(const appmodel::Snapshot& snapshot);
 
-  appmodel::AppModel& model_;
+  Models models_;
   RefreshLater* refresh_later_;
   bool shown_once_ = false;
   std::string uid_;

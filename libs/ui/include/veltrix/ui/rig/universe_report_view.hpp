@@ -25,8 +25,14 @@
 #include "veltrix/findings/line/line_finding.hpp"
 
 namespace veltrix::appmodel {
-class AppModel;
+class CoreActions;
 class CoreFacts;
+class MonitorModel;
+class OutputFacts;
+class PlanModel;
+class ReadingModel;
+class Readings;
+class WatchModel;
 }  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
@@ -43,8 +49,27 @@ class UniverseReportView final : public QScrollArea {
   Q_OBJECT
 
  public:
-  UniverseReportView(appmodel::AppModel& model, std::function<void(const QString&)> open_help,
-                     QWidget* parent = nullptr);
+  // What the report is laid out from and acts on: the line and its units
+  // through the core, their readings, the line's watch, the line plan, and
+  // what monitor and output hold of the line.
+  struct Models {
+    const appmodel::CoreFacts& facts;
+    appmodel::CoreActions& actions;
+    appmodel::Readings& readings;
+    appmodel::ReadingModel& reading;
+    appmodel::WatchModel& watch;
+    appmodel::PlanModel& plan;
+    appmodel::MonitorModel& monitor;
+    appmodel::OutputFacts& output_facts;
+
+    // The same, handed out by the core (any type with the core's accessors).
+    template <class Core>
+    static Models of(Core& core) {
+      return {core.facts(), core.actions(), core.readings(), core.reading_model(), core.watch_model(), core.plan_model(), core.monitor_model(), core.output_facts()};
+    }
+  };
+
+  UniverseReportView(Models models, std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
 
   // The line reported; none for the line of a connection without a rig.
   void set_line(std::optional<std::uint16_t> universe);
@@ -58,7 +83,7 @@ class UniverseReportView final : public QScrollArea {
  private:
   std::optional<appmodel::UniverseLine> line() const;
 
-  appmodel::AppModel& model_;
+  Models models_;
   std::function<void(const QString&)> open_help_;
   std::optional<std::uint16_t> universe_;
   bool rebuild_pending_ = false;

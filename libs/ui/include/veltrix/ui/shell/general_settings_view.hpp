@@ -42,6 +42,12 @@ class GeneralSettingsView final : public QWidget {
     appmodel::ConnectModel& connect;
     appmodel::LibraryModel& library;
     appmodel::RepairModel& repair;
+
+    // The same, handed out by the core (any type with the core's accessors).
+    template <class Core>
+    static Models of(Core& core) {
+      return {core.facts(), core.actions(), core.connect_model(), core.library_model(), core.repair_model()};
+    }
   };
 
   // `updater` may be null (updates unavailable); `open_help` shows a topic address.
