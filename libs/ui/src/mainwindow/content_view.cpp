@@ -148,7 +148,7 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
   // The error alert comes over a sheet that is up; the next sheet waits for it.
   connect(sheets_, &SheetPresenter::current_changed, alerts_, &MainAlerts::refresh);
 
-  menus_ = new CommandMenus(model_, services_.updater, menuBar(), file_menu(), view_menu(),
+  menus_ = new CommandMenus(MenuModels::of(model_), services_.updater, menuBar(), file_menu(), view_menu(),
                             {services_.open_window, services_.open_settings, services_.show_about}, this);
 
   watch_counter(model_.plan_model(), &appmodel::PlanModel::line_plan_window_request_changed,

@@ -8,10 +8,11 @@
 #include <map>
 
 #include "veltrix/appmodel/agent/agent_model.hpp"
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
@@ -36,9 +37,9 @@ using C = MenuCommand;
 
 }  // namespace
 
-CommandMenus::CommandMenus(appmodel::AppModel& model, appmodel::AppUpdater* updater, QMenuBar* bar,
-                           QMenu* file_menu, QMenu* view_menu, Actions actions, QObject* parent)
-    : QObject(parent), model_(model), updater_(updater), do_(std::move(actions)), help_source_(model) {
+CommandMenus::CommandMenus(MenuModels models, appmodel::AppUpdater* updater, QMenuBar* bar, QMenu* file_menu,
+                           QMenu* view_menu, Actions actions, QObject* parent)
+    : QObject(parent), models_(models), updater_(updater), do_(std::move(actions)), help_source_(models.facts) {
   // File: the backup items, Settings… and Quit, which stays last.
   file_ = file_menu;
   QAction* quit = nullptr;
@@ -128,40 +129,40 @@ CommandMenus::CommandMenus(appmodel::AppModel& model, appmodel::AppUpdater* upda
   search_->install(help_);
 
   if (updater_) {
-    offer_ = new UpdateOffer(*updater_, *model_.services().platform, bar->window());
+    offer_ = new UpdateOffer(*updater_, *models_.actions.services().platform, bar->window());
     connect(updater_, &appmodel::AppUpdater::changed, this, &CommandMenus::refresh);
   }
 
-  using M = appmodel::AppModel;
-  for (auto signal : {&M::connection_changed, &M::busy_changed, &M::selected_uid_changed,
-                      &M::fixtures_changed, &M::selected_universe_changed})
-    connect(&model_, signal, this, &CommandMenus::refresh);
+  using F = appmodel::CoreFacts;
+  for (auto signal : {&F::connection_changed, &F::busy_changed, &F::selected_uid_changed,
+                      &F::fixtures_changed, &F::selected_universe_changed})
+    connect(&models_.facts, signal, this, &CommandMenus::refresh);
   for (auto signal :
        {&appmodel::Readings::snapshots_changed, &appmodel::Readings::left_alone_changed,
         &appmodel::Readings::scanning_changed, &appmodel::Readings::reading_changed})
-    connect(&model_.readings(), signal, this, &CommandMenus::refresh);
-  connect(&model_.agent_model(), &appmodel::AgentModel::agent_driving_changed, this,
+    connect(&models_.readings, signal, this, &CommandMenus::refresh);
+  connect(&models_.agent, &appmodel::AgentModel::agent_driving_changed, this,
           &CommandMenus::refresh);
-  connect(&model_.wire_log_model(), &appmodel::WireLogModel::ended_wire_log_changed, this,
+  connect(&models_.wire_log, &appmodel::WireLogModel::ended_wire_log_changed, this,
           &CommandMenus::refresh);
-  connect(&model_.output_facts(), &appmodel::OutputFacts::can_send_dmx_changed, this, &CommandMenus::refresh);
+  connect(&models_.output_facts, &appmodel::OutputFacts::can_send_dmx_changed, this, &CommandMenus::refresh);
   for (auto signal : {&appmodel::OutputModel::dmx_hold_changed, &appmodel::OutputModel::channel_walk_changed})
-    connect(&model_.output_model(), signal, this, &CommandMenus::refresh);
-  connect(&model_.library_model(), &appmodel::LibraryModel::pid_library_offer_changed, this,
+    connect(&models_.output, signal, this, &CommandMenus::refresh);
+  connect(&models_.library, &appmodel::LibraryModel::pid_library_offer_changed, this,
           &CommandMenus::refresh);
   for (auto signal : {&appmodel::BackupModel::backup_changed,
                       &appmodel::BackupModel::scheduled_backup_running_changed})
-    connect(&model_.backup_model(), signal, this, &CommandMenus::refresh);
+    connect(&models_.backup, signal, this, &CommandMenus::refresh);
   for (auto signal : {&appmodel::RecoveryModel::recovery_changed,
                       &appmodel::RecoveryModel::show_recovery_changed})
-    connect(&model_.recovery_model(), signal, this, &CommandMenus::refresh);
-  connect(&model_.plan_model(), &appmodel::PlanModel::line_plan_changed, this,
+    connect(&models_.recovery, signal, this, &CommandMenus::refresh);
+  connect(&models_.plan, &appmodel::PlanModel::line_plan_changed, this,
           &CommandMenus::refresh);
-  connect(&model_.output_model(), &appmodel::OutputModel::walk_changed, this,
+  connect(&models_.output, &appmodel::OutputModel::walk_changed, this,
           &CommandMenus::watch_loops);
   for (auto signal :
        {&appmodel::MonitorModel::monitor_changed, &appmodel::MonitorModel::line_monitor_changed})
-    connect(&model_.monitor_model(), signal, this, &CommandMenus::watch_loops);
+    connect(&models_.monitor, signal, this, &CommandMenus::watch_loops);
   // The backup folder is a setting the Backups tab writes: looked at again as the File menu opens.
   connect(file_, &QMenu::aboutToShow, this, &CommandMenus::refresh);
   watch_loops();
@@ -191,18 +192,18 @@ void CommandMenus::watch_loops() {
     if (loop)
       loop_watches_.push_back(connect(loop, &appmodel::LoopState::running_changed, this, &CommandMenus::refresh));
   };
-  watch(model_.output_model().walk().get());
-  watch(model_.monitor_model().monitor().get());
-  watch(model_.monitor_model().line_monitor().get());
-  if (const auto& monitor = model_.monitor_model().monitor())
+  watch(models_.output.walk().get());
+  watch(models_.monitor.monitor().get());
+  watch(models_.monitor.line_monitor().get());
+  if (const auto& monitor = models_.monitor.monitor())
     loop_watches_.push_back(
         connect(monitor.get(), &appmodel::MonitorState::load_changed, this, &CommandMenus::refresh));
   refresh();
 }
 
 void CommandMenus::refresh() {
-  const bool folder_set = model_.backup_model().backup_schedule().folder.has_value();
-  const MenuState state = menu_state(menu_facts(model_, updater_ && updater_->available(),
+  const bool folder_set = models_.backup.backup_schedule().folder.has_value();
+  const MenuState state = menu_state(menu_facts(models_, updater_ && updater_->available(),
                                                 updater_ && updater_->can_check(), folder_set));
   for (std::size_t i = 0; i < kMenuCommandCount; ++i) {
     QAction* action = actions_[i];
@@ -217,8 +218,8 @@ void CommandMenus::refresh() {
 }
 
 void CommandMenus::trigger(MenuCommand command) {
-  auto& m = model_;
-  const auto uid = m.selected_uid();
+  const MenuModels& m = models_;
+  const auto uid = m.facts.selected_uid();
   switch (command) {
     case C::About:
       if (do_.show_about) do_.show_about();
@@ -227,7 +228,7 @@ void CommandMenus::trigger(MenuCommand command) {
       if (do_.open_settings) do_.open_settings();
       break;
     case C::UpdatePidLibrary:
-      m.library_model().check_pid_library_now();
+      m.library.check_pid_library_now();
       break;
     case C::CheckForUpdates:
       if (updater_) updater_->check_now();
@@ -235,135 +236,135 @@ void CommandMenus::trigger(MenuCommand command) {
     case C::Quit:
       break;  // the window's own action asks the quit handshake
     case C::BackUpNow:
-      m.backup_model().back_up_now_from_menu();
+      m.backup.back_up_now_from_menu();
       break;
     case C::BackUpBenchData:
-      m.backup_model().back_up_bench_data();
+      m.backup.back_up_bench_data();
       break;
     case C::RestoreFromBackup:
-      m.backup_model().restore_from_backup();
+      m.backup.restore_from_backup();
       break;
     case C::InterruptedWork:
-      m.recovery_model().set_show_recovery(true);
+      m.recovery.set_show_recovery(true);
       break;
     case C::Connect:
-      m.connect_model().set_show_connect(true);
+      m.connect.set_show_connect(true);
       break;
     case C::Disconnect:
-      m.connect_model().disconnect();
+      m.connect.disconnect();
       break;
     case C::Rediscover:
-      m.reading_model().rediscover();
+      m.reading.rediscover();
       break;
     case C::TakeSnapshot:
-      m.reading_model().take_snapshot();
+      m.reading.take_snapshot();
       break;
     case C::ScanAll:
-      m.reading_model().scan_all();
+      m.reading.scan_all();
       break;
     case C::ChooseFixture:
     case C::LeaveFixtureAlone:
-      if (uid) m.reading_model().set_chosen({*uid}, command == C::ChooseFixture);
+      if (uid) m.reading.set_chosen({*uid}, command == C::ChooseFixture);
       break;
     case C::StopReading:
-      if (m.readings().scanning())
-        m.reading_model().stop_scan();
+      if (m.readings.scanning())
+        m.reading.stop_scan();
       else
-        m.reading_model().cancel_reads();
+        m.reading.cancel_reads();
       break;
     case C::StopAgentDrive:
-      m.agent_model().stop_agent_drive();
+      m.agent.stop_agent_drive();
       break;
     case C::ExportRigSheet:
-      m.rig_model().export_rig();
+      m.rig.export_rig();
       break;
     case C::ReadEveryUnit:
-      m.rig_model().read_every_unit_for_rig_sheet();
+      m.rig.read_every_unit_for_rig_sheet();
       break;
     case C::ConsoleModes:
-      m.library_model().show_gdtf(std::nullopt);
+      m.library.show_gdtf(std::nullopt);
       break;
     case C::GdtfLibrary:
-      m.library_model().show_gdtf_library(std::nullopt);
+      m.library.show_gdtf_library(std::nullopt);
       break;
     case C::GdtfShare:
-      m.library_model().show_share(std::nullopt);
+      m.library.show_share(std::nullopt);
       break;
     case C::CheckBehaviour:
-      m.library_model().show_behaviour(std::nullopt);
+      m.library.show_behaviour(std::nullopt);
       break;
     case C::WireLog:
-      m.wire_log_model().show_wire_log();
+      m.wire_log.show_wire_log();
       break;
     case C::CompareWithPrevious:
-      m.repair_model().compare_with_previous(std::string());
+      m.repair.compare_with_previous(std::string());
       break;
     case C::ContributeModel:
-      m.library_model().contribute_profile(std::nullopt);
+      m.library.contribute_profile(std::nullopt);
       break;
     case C::FinishRepair:
-      m.repair_model().finish_repair(std::string());
+      m.repair.finish_repair(std::string());
       break;
     case C::RepairSheet:
-      m.repair_model().show_repair_sheet(std::string());
+      m.repair.show_repair_sheet(std::string());
       break;
     case C::MatchOthers:
-      m.repair_model().match_others(std::string());
+      m.repair.match_others(std::string());
       break;
     case C::FiledStandards:
-      m.repair_model().show_standards();
+      m.repair.show_standards();
       break;
     case C::PidLibrary:
-      m.library_model().show_pid_library();
+      m.library.show_pid_library();
       break;
     case C::ReleaseDmx:
-      m.output_model().release_dmx();
+      m.output.release_dmx();
       break;
     case C::SendDmx:
-      m.output_model().send_dmx(std::nullopt);
+      m.output.send_dmx(std::nullopt);
       break;
     case C::WalkChannels:
-      m.output_model().walk_channels(std::string());
+      m.output.walk_channels(std::string());
       break;
     case C::LoadTest:
-      m.monitor_model().load_test();
+      m.monitor.load_test();
       break;
     case C::SetLabel:
-      m.change_model().edit_label();
+      m.change.edit_label();
       break;
     case C::ChangeAddressAndMode:
-      m.change_model().edit_config();
+      m.change.edit_config();
       break;
     case C::SweepModes:
-      m.output_model().open_sweep(std::string());
+      m.output.open_sweep(std::string());
       break;
     case C::ChangeAddressesOnLine:
-      m.plan_model().show_line_plan(current_universe(m.selected_universe(), m.fixtures(), uid));
+      m.plan.show_line_plan(current_universe(m.facts.selected_universe(), m.facts.fixtures(), uid));
       break;
     case C::StopIdentifyWalk:
-      m.output_model().stop_walk();
+      m.output.stop_walk();
       break;
     case C::IdentifyEach:
-      m.output_model().identify_each(3000ms);
+      m.output.identify_each(3000ms);
       break;
     case C::IdentifyUnlabelled:
-      m.output_model().identify_unlabelled();
+      m.output.identify_unlabelled();
       break;
     case C::StopMonitoring:
-      m.monitor_model().stop_monitor();
+      m.monitor.stop_monitor();
       break;
     case C::StartMonitoring:
-      if (m.mode() != appmodel::DetailMode::Monitor) m.set_mode(appmodel::DetailMode::Monitor);
-      m.monitor_model().start_monitor(2000ms);
+      if (m.facts.mode() != appmodel::DetailMode::Monitor) m.actions.set_mode(appmodel::DetailMode::Monitor);
+      m.monitor.start_monitor(2000ms);
       break;
     case C::WatchWholeLine:
-      m.monitor_model().start_line_monitor(2000ms, false);
+      m.monitor.start_line_monitor(2000ms, false);
       break;
     case C::VeltrixHelp:
       if (do_.open_window) do_.open_window(QStringLiteral("help"));
       break;
     case C::ReportProblem:
-      m.wire_log_model().report_problem(std::nullopt);
+      m.wire_log.report_problem(std::nullopt);
       break;
     case C::ShowLicenses:
       if (do_.open_window) do_.open_window(QStringLiteral("licenses"));

@@ -5,14 +5,14 @@
 #include <QtCore/QCoreApplication>
 
 #include "veltrix/appmodel/agent/agent_model.hpp"
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/output/can_sweep.hpp"
 #include "veltrix/appmodel/output/dmx_address.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
@@ -131,42 +131,42 @@ std::optional<std::uint16_t> current_universe(const std::optional<std::uint16_t>
   return std::nullopt;
 }
 
-MenuFacts menu_facts(const appmodel::AppModel& model, bool updater_available, bool updater_can_check,
+MenuFacts menu_facts(const MenuModels& models, bool updater_available, bool updater_can_check,
                      bool backup_folder_set) {
   MenuFacts f;
-  f.connection = model.connection().kind;
-  f.busy = model.busy();
-  f.selected_uid = model.selected_uid();
-  if (const auto snapshot = model.readings().snapshot_of(model.selected_uid()); snapshot && *snapshot)
+  f.connection = models.facts.connection().kind;
+  f.busy = models.facts.busy();
+  f.selected_uid = models.facts.selected_uid();
+  if (const auto snapshot = models.readings.snapshot_of(models.facts.selected_uid()); snapshot && *snapshot)
     f.selected_config = (*snapshot)->config;
-  f.fixture_count = model.fixtures().size();
-  for (const appmodel::Fixture& unit : model.fixtures())
-    if (!model.readings().left_alone().contains(unit.uid)) {
+  f.fixture_count = models.facts.fixtures().size();
+  for (const appmodel::Fixture& unit : models.facts.fixtures())
+    if (!models.readings.left_alone().contains(unit.uid)) {
       f.any_unit_chosen = true;
       break;
     }
   f.selected_left_alone =
-      f.selected_uid && model.readings().left_alone().contains(*f.selected_uid);
-  f.scanning = model.readings().scanning();
-  f.reading = !model.readings().reading().empty();
-  f.agent_driving = model.agent_model().agent_driving();
-  f.ended_wire_log = model.wire_log_model().ended_wire_log().has_value();
-  f.can_send_dmx = model.output_facts().can_send_dmx();
-  f.dmx_held = model.output_facts().dmx_held();
-  f.under_load = model.monitor_model().under_load();
-  f.walk_running = model.output_facts().walk_running();
-  f.monitor_running = model.monitor_model().monitor() && model.monitor_model().monitor()->running();
+      f.selected_uid && models.readings.left_alone().contains(*f.selected_uid);
+  f.scanning = models.readings.scanning();
+  f.reading = !models.readings.reading().empty();
+  f.agent_driving = models.agent.agent_driving();
+  f.ended_wire_log = models.wire_log.ended_wire_log().has_value();
+  f.can_send_dmx = models.output_facts.can_send_dmx();
+  f.dmx_held = models.output_facts.dmx_held();
+  f.under_load = models.monitor.under_load();
+  f.walk_running = models.output_facts.walk_running();
+  f.monitor_running = models.monitor.monitor() && models.monitor.monitor()->running();
   f.line_monitor_running =
-      model.monitor_model().line_monitor() && model.monitor_model().line_monitor()->running();
-  f.pid_library_offer = model.library_model().pid_library_offer().has_value();
-  f.backup_open = model.backup_model().backup().has_value();
-  f.scheduled_backup_running = model.backup_model().scheduled_backup_running();
-  f.recovery_pending = model.recovery_model().recovery().pending();
-  f.show_recovery = model.recovery_model().show_recovery();
-  f.can_edit_config = model.change_model().can_edit_config();
-  f.can_sweep = appmodel::can_sweep(model, std::string());
-  f.can_show_line_plan = model.plan_model().can_show_line_plan(
-      current_universe(model.selected_universe(), model.fixtures(), f.selected_uid));
+      models.monitor.line_monitor() && models.monitor.line_monitor()->running();
+  f.pid_library_offer = models.library.pid_library_offer().has_value();
+  f.backup_open = models.backup.backup().has_value();
+  f.scheduled_backup_running = models.backup.scheduled_backup_running();
+  f.recovery_pending = models.recovery.recovery().pending();
+  f.show_recovery = models.recovery.show_recovery();
+  f.can_edit_config = models.change.can_edit_config();
+  f.can_sweep = models.output.can_sweep(std::string());
+  f.can_show_line_plan = models.plan.can_show_line_plan(
+      current_universe(models.facts.selected_universe(), models.facts.fixtures(), f.selected_uid));
   f.updater_available = updater_available;
   f.updater_can_check = updater_can_check;
   f.backup_folder_set = backup_folder_set;

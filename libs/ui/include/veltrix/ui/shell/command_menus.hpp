@@ -22,7 +22,6 @@ class QMenu;
 class QMenuBar;
 
 namespace veltrix::appmodel {
-class AppModel;
 class AppUpdater;
 }  // namespace veltrix::appmodel
 
@@ -43,7 +42,7 @@ class CommandMenus final : public QObject {
 
   // `file_menu` holds the Quit action, which stays last; `view_menu` is the
   // text-size menu. `updater` may be null: updates are then unavailable.
-  CommandMenus(appmodel::AppModel& model, appmodel::AppUpdater* updater, QMenuBar* bar, QMenu* file_menu,
+  CommandMenus(MenuModels models, appmodel::AppUpdater* updater, QMenuBar* bar, QMenu* file_menu,
                QMenu* view_menu, Actions actions, QObject* parent = nullptr);
   ~CommandMenus() override;
 
@@ -60,7 +59,7 @@ class CommandMenus final : public QObject {
   void trigger(MenuCommand command);
   void watch_loops();
 
-  appmodel::AppModel& model_;
+  MenuModels models_;
   QPointer<appmodel::AppUpdater> updater_;
   Actions do_;
   std::array<QAction*, kMenuCommandCount> actions_{};

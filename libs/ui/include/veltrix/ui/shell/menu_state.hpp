@@ -2,8 +2,8 @@
 // The rules of the menu bar: for every command of the File, Fixture, View
 // and Help menus its title, shortcut, whether it is in the
 // menu at all and whether it is enabled, worked out from what the bench is
-// doing now (`MenuFacts`, gathered from the model by `menu_facts`). Pure
-// apart from `menu_facts`, which only reads the model; the menu bar applies
+// doing now (`MenuFacts`, gathered from the models by `menu_facts`). Pure
+// apart from `menu_facts`, which only reads the models; the menu bar applies
 // what `menu_state` returns after every change of a value it reads.
 
 #include <array>
@@ -21,7 +21,23 @@
 #include "veltrix/findings/snapshot/dmx_config.hpp"
 
 namespace veltrix::appmodel {
-class AppModel;
+class AgentModel;
+class BackupModel;
+class ChangeModel;
+class ConnectModel;
+class CoreActions;
+class CoreFacts;
+class LibraryModel;
+class MonitorModel;
+class OutputFacts;
+class OutputModel;
+class PlanModel;
+class ReadingModel;
+class Readings;
+class RecoveryModel;
+class RepairModel;
+class RigModel;
+class WireLogModel;
 }  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
@@ -153,9 +169,41 @@ std::optional<std::uint16_t> current_universe(const std::optional<std::uint16_t>
                                               const std::vector<appmodel::Fixture>& fixtures,
                                               const std::optional<std::string>& selected_uid);
 
-// The facts as the model holds them now. The updater's two flags and
-// whether a scheduled-backup folder is set come from outside the model.
-MenuFacts menu_facts(const appmodel::AppModel& model, bool updater_available, bool updater_can_check,
+// What the menus read and act on: the line and the selection through the
+// core, and every feature a command of theirs starts.
+struct MenuModels {
+  const appmodel::CoreFacts& facts;
+  appmodel::CoreActions& actions;
+  appmodel::Readings& readings;
+  appmodel::ReadingModel& reading;
+  appmodel::ConnectModel& connect;
+  appmodel::AgentModel& agent;
+  appmodel::WireLogModel& wire_log;
+  appmodel::OutputModel& output;
+  appmodel::OutputFacts& output_facts;
+  appmodel::MonitorModel& monitor;
+  appmodel::LibraryModel& library;
+  appmodel::BackupModel& backup;
+  appmodel::RecoveryModel& recovery;
+  appmodel::ChangeModel& change;
+  appmodel::PlanModel& plan;
+  appmodel::RepairModel& repair;
+  appmodel::RigModel& rig;
+
+  // The same, handed out by the core (any type with the core's accessors).
+  template <class Core>
+  static MenuModels of(Core& core) {
+    return {core.facts(),          core.actions(),       core.readings(),       core.reading_model(),
+            core.connect_model(),  core.agent_model(),   core.wire_log_model(), core.output_model(),
+            core.output_facts(),   core.monitor_model(), core.library_model(),  core.backup_model(),
+            core.recovery_model(), core.change_model(),  core.plan_model(),     core.repair_model(),
+            core.rig_model()};
+  }
+};
+
+// The facts as the models hold them now. The updater's two flags and
+// whether a scheduled-backup folder is set come from outside the models.
+MenuFacts menu_facts(const MenuModels& models, bool updater_available, bool updater_can_check,
                      bool backup_folder_set);
 
 }  // namespace veltrix::ui
