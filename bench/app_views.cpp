@@ -279,7 +279,7 @@ void SidebarOf64(benchmark::State& state, SidebarChange change) {
   veltrix::testing::TempDir dir;
   ModelServices services = engine_line_services(dir.path());
   AppModel model(std::move(services));
-  veltrix::ui::SidebarView sidebar(model);
+  veltrix::ui::SidebarView sidebar(veltrix::ui::SidebarView::Models::of(model));
   sidebar.resize(280, 800);
   sidebar.show();
   model.set_connection(Connection::connected("Simulator"));

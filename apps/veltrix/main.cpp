@@ -62,17 +62,18 @@ namespace {
 using veltrix::appmodel::AppModel;
 
 // The model's release of the line, as the future the quit handshake waits on.
-QCoro::Task<> release_then_finish(AppModel* model, std::shared_ptr<QPromise<void>> released) {
-  auto releasing = model->connect_model().release_line_for_quit();
+QCoro::Task<> release_then_finish(veltrix::appmodel::ConnectModel* connect,
+                                  std::shared_ptr<QPromise<void>> released) {
+  auto releasing = connect->release_line_for_quit();
   co_await releasing;
   released->finish();
 }
 
-QFuture<void> release_line(AppModel& model) {
+QFuture<void> release_line(veltrix::appmodel::ConnectModel& connect) {
   auto released = std::make_shared<QPromise<void>>();
   released->start();
   QFuture<void> future = released->future();
-  release_then_finish(&model, released);
+  release_then_finish(&connect, released);
   return future;
 }
 

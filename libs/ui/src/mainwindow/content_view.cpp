@@ -87,13 +87,15 @@ std::optional<QString> identity_of(bool shown) {
 }  // namespace
 
 ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Services services, QWidget* parent)
-    : MainWindow(model, quit, parent), model_(model), services_(std::move(services)) {
+    : MainWindow(model.facts(), model.actions(), model.connect_model(), quit, parent),
+      model_(model),
+      services_(std::move(services)) {
   // The status lines live under the fixture list.
   setStatusBar(nullptr);
   splitter_ = new QSplitter(Qt::Horizontal, this);
   splitter_->setObjectName(QStringLiteral("columns"));
   splitter_->setChildrenCollapsible(false);
-  sidebar_ = new SidebarView(model_, splitter_);
+  sidebar_ = new SidebarView(SidebarView::Models::of(model_), splitter_);
   sidebar_->set_open_settings([this] { open_settings(); });
   splitter_->addWidget(sidebar_);
   connect(sidebar_->delegate(), &FixtureRowDelegate::help_requested, this, &ContentView::open_help);

@@ -5,7 +5,7 @@
 #include <QtCore/QCoreApplication>
 #include <algorithm>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/help/finding_help.hpp"
@@ -119,13 +119,9 @@ void sync_list_rows(QStandardItem* into, QStandardItem* from) {
 
 }  // namespace
 
-FixtureRowSources fixture_row_sources(const appmodel::AppModel& model) {
-  return {model.facts(),         model.readings(),       model.output_model(), model.watch_model(),
-          model.knowledge_model(), model.agent_model(), model.monitor_model(), model.change_model()};
-}
-
-FixtureListModel::FixtureListModel(appmodel::AppModel& model, QObject* parent)
-    : QStandardItemModel(parent), model_(model), sources_(fixture_row_sources(model)) {}
+FixtureListModel::FixtureListModel(FixtureRowSources sources, const appmodel::ReadingModel& reading,
+                                   QObject* parent)
+    : QStandardItemModel(parent), sources_(sources), reading_(reading) {}
 
 std::vector<appmodel::Fixture> FixtureListModel::line_units() const {
   // Patch order, units with no known patch last, then by UID: each unit's
@@ -134,10 +130,10 @@ std::vector<appmodel::Fixture> FixtureListModel::line_units() const {
     int start;
     const appmodel::Fixture* unit;
   };
-  const auto& snapshots = model_.readings().snapshots();
+  const auto& snapshots = sources_.readings.snapshots();
   std::vector<Placed> placed;
-  placed.reserve(model_.fixtures().size());
-  for (const appmodel::Fixture& fixture : model_.fixtures()) {
+  placed.reserve(sources_.facts.fixtures().size());
+  for (const appmodel::Fixture& fixture : sources_.facts.fixtures()) {
     if (fixture.universe) continue;
     const auto found = snapshots.find(fixture.uid);
     const bool patched = found != snapshots.end() && found->second && patch_label(found->second);
@@ -154,9 +150,9 @@ std::vector<appmodel::Fixture> FixtureListModel::line_units() const {
 
 void FixtureListModel::rebuild() {
   QStandardItemModel laid_out;
-  if (model_.rig_connection()) {
+  if (sources_.facts.rig_connected()) {
     line_findings_shown_.reset();
-    fill_rig_rows(laid_out, model_.facts(), model_.readings(), model_.watch_model(), model_.monitor_model(),
+    fill_rig_rows(laid_out, sources_.facts, sources_.readings, sources_.watch, sources_.monitor,
                   rig_filter_);
   } else {
     fill_line_rows(laid_out);
@@ -167,8 +163,8 @@ void FixtureListModel::rebuild() {
     looks_locale_ = now;
   }
   QHash<QString, const appmodel::Fixture*> units;
-  units.reserve(static_cast<qsizetype>(model_.fixtures().size()));
-  for (const appmodel::Fixture& fixture : model_.fixtures()) units.insert(QString::fromStdString(fixture.uid), &fixture);
+  units.reserve(static_cast<qsizetype>(sources_.facts.fixtures().size()));
+  for (const appmodel::Fixture& fixture : sources_.facts.fixtures()) units.insert(QString::fromStdString(fixture.uid), &fixture);
   // The looks of units no longer listed go with their rows.
   QHash<QString, UnitLook> looks;
   looks.reserve(looks_.size());
@@ -222,14 +218,14 @@ bool FixtureListModel::shows_line_findings(const LineFindingsShown& shown) const
 
 void FixtureListModel::fill_line_rows(QStandardItemModel& rows) {
   const std::vector<appmodel::Fixture> units = line_units();
-  const auto& roster = model_.reading_model().roster();
+  const auto& roster = reading_.roster();
   const std::size_t roster_findings = roster ? roster->findings.size() : 0;
   const SidebarSections sections =
-      sidebar_sections(model_.reading_model().unresolved().size(), roster_findings,
-                       model_.reading_model().line_findings().size(), units.size());
+      sidebar_sections(reading_.unresolved().size(), roster_findings,
+                       reading_.line_findings().size(), units.size());
   if (sections.could_not_be_listed) {
     QStandardItem* header = make_row(ListRowKind::Section, tr("Could not be listed"), false);
-    for (const auto& unresolved : model_.reading_model().unresolved()) {
+    for (const auto& unresolved : reading_.unresolved()) {
       QString label = QString::fromStdString(unresolved.uid.to_string());
       if (unresolved.through) label += QStringLiteral(" – ") + QString::fromStdString(unresolved.through->to_string());
       QStandardItem* row = make_row(ListRowKind::Unresolved, label, false);
@@ -246,7 +242,7 @@ void FixtureListModel::fill_line_rows(QStandardItemModel& rows) {
     // laid out and compared again.
     const std::vector<findings::assess::Finding> no_roster_findings;
     const auto& roster_rows = roster ? roster->findings : no_roster_findings;
-    const auto& line_rows = model_.reading_model().line_findings();
+    const auto& line_rows = reading_.line_findings();
     if (line_findings_shown_ && line_findings_shown_->roster == roster_rows && line_findings_shown_->line == line_rows &&
         shows_line_findings(*line_findings_shown_)) {
       header->setData(true, kListKeepsChildrenRole);

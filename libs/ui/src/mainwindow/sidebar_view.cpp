@@ -12,10 +12,11 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "veltrix/appmodel/agent/agent_model.hpp"
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
@@ -114,7 +115,7 @@ QWidget* bar(const QString& name, QWidget* parent, QHBoxLayout*& row) {
 
 }  // namespace
 
-SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(parent), model_(model) {
+SidebarView::SidebarView(Models models, QWidget* parent) : QWidget(parent), models_(models) {
   setObjectName(QStringLiteral("sidebar"));
   setMinimumWidth(220);
   auto* column = new QVBoxLayout(this);
@@ -138,9 +139,11 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->setFrameShape(QFrame::NoFrame);
   keep_through_activation(list_);
-  rows_ = new FixtureListModel(model_, this);
+  rows_ = new FixtureListModel({models_.facts, models_.readings, models_.output, models_.watch, models_.knowledge,
+                                models_.agent, models_.monitor, models_.change},
+                               models_.reading, this);
   delegate_ = new FixtureRowDelegate(rows_->row_sources(), this);
-  rig_delegate_ = new RigRowDelegate(model_.facts(), model_.readings(), model_.watch_model(), model_.monitor_model(),
+  rig_delegate_ = new RigRowDelegate(models_.facts, models_.readings, models_.watch, models_.monitor,
                                      delegate_, this);
   list_->setModel(rows_);
   // A rig's own rows draw themselves; every other row goes to the fixture rows' delegate.
@@ -176,7 +179,7 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
   row->addLayout(walk_texts);
   row->addStretch(1);
   QPushButton* stop_walk = small_button(tr("Stop"), QStringLiteral("stopWalk"), {}, walk_bar_);
-  connect(stop_walk, &QPushButton::clicked, this, [this] { model_.output_model().stop_walk(); });
+  connect(stop_walk, &QPushButton::clicked, this, [this] { models_.output.stop_walk(); });
   row->addWidget(stop_walk);
   bars->addWidget(walk_bar_);
 
@@ -208,7 +211,7 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
          "told you stopped it"),
       assistant_banner_);
   connect(stop_agent, &QPushButton::clicked, this,
-          [this] { model_.agent_model().stop_agent_drive(); });
+          [this] { models_.agent.stop_agent_drive(); });
   row->addWidget(stop_agent);
   bars->addWidget(assistant_banner_);
 
@@ -277,12 +280,12 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
   column->addWidget(footer);
 
   connect(stop_discovery_, &QPushButton::clicked, this,
-          [this] { model_.reading_model().stop_discovery(); });
+          [this] { models_.reading.stop_discovery(); });
   connect(stop_reading_, &QPushButton::clicked, this, [this] {
-    if (model_.readings().scanning())
-      model_.reading_model().stop_scan();
+    if (models_.readings.scanning())
+      models_.reading.stop_scan();
     else
-      model_.reading_model().cancel_reads();
+      models_.reading.cancel_reads();
   });
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SidebarView::selection_changed);
   connect(list_, &QTreeView::customContextMenuRequested, this, &SidebarView::show_menu);
@@ -299,53 +302,53 @@ SidebarView::SidebarView(appmodel::AppModel& model, QWidget* parent) : QWidget(p
     rows_later_->now();
   });
 
-  using M = appmodel::AppModel;
-  for (auto signal : {&M::fixtures_changed, &M::rig_connection_changed, &M::universes_changed,
-                      &M::across_changed, &M::rig_notices_changed})
-    connect(&model_, signal, rows_later_, &RefreshLater::ask);
+  using F = appmodel::CoreFacts;
+  for (auto signal : {&F::fixtures_changed, &F::rig_connection_changed, &F::universes_changed,
+                      &F::across_changed, &F::rig_notices_changed})
+    connect(&models_.facts, signal, rows_later_, &RefreshLater::ask);
   // A unit row's look (its lines and marks, and so its height) follows these
   // too: the rows tell which of them changed.
   for (auto signal :
        {&appmodel::ReadingModel::unresolved_changed, &appmodel::ReadingModel::roster_changed,
         &appmodel::ReadingModel::line_findings_changed})
-    connect(&model_.reading_model(), signal, rows_later_, &RefreshLater::ask);
+    connect(&models_.reading, signal, rows_later_, &RefreshLater::ask);
   for (auto signal : {&appmodel::Readings::snapshots_changed, &appmodel::Readings::left_alone_changed})
-    connect(&model_.readings(), signal, rows_later_, &RefreshLater::ask);
-  connect(&model_, &M::expanded_universes_changed, this, &SidebarView::apply_expansion);
-  connect(&model_.output_facts(), &appmodel::OutputFacts::identifying_changed, rows_later_,
+    connect(&models_.readings, signal, rows_later_, &RefreshLater::ask);
+  connect(&models_.facts, &F::expanded_universes_changed, this, &SidebarView::apply_expansion);
+  connect(&models_.output_facts, &appmodel::OutputFacts::identifying_changed, rows_later_,
           &RefreshLater::ask);
-  connect(&model_.watch_model(), &appmodel::WatchModel::silent_since_changed, rows_later_,
+  connect(&models_.watch, &appmodel::WatchModel::silent_since_changed, rows_later_,
           &RefreshLater::ask);
-  connect(&model_.knowledge_model(), &appmodel::KnowledgeModel::quirks_changed, rows_later_,
+  connect(&models_.knowledge, &appmodel::KnowledgeModel::quirks_changed, rows_later_,
           &RefreshLater::ask);
-  connect(&model_.agent_model(), &appmodel::AgentModel::agent_monitor_uids_changed, rows_later_,
+  connect(&models_.agent, &appmodel::AgentModel::agent_monitor_uids_changed, rows_later_,
           &RefreshLater::ask);
-  connect(&model_.monitor_model(), &appmodel::MonitorModel::line_monitor_changed, rows_later_,
+  connect(&models_.monitor, &appmodel::MonitorModel::line_monitor_changed, rows_later_,
           &RefreshLater::ask);
-  for (auto signal : {&M::connection_changed, &M::busy_changed, &M::universes_changed,
-                      &M::rig_connection_changed, &M::fixtures_changed})
-    connect(&model_, signal, panel_later_, &RefreshLater::ask);
-  connect(&model_.output_model(), &appmodel::OutputModel::walk_changed, panel_later_, &RefreshLater::ask);
+  for (auto signal : {&F::connection_changed, &F::busy_changed, &F::universes_changed,
+                      &F::rig_connection_changed, &F::fixtures_changed})
+    connect(&models_.facts, signal, panel_later_, &RefreshLater::ask);
+  connect(&models_.output, &appmodel::OutputModel::walk_changed, panel_later_, &RefreshLater::ask);
   for (auto signal : {&appmodel::OutputFacts::unlabelled_lit_changed, &appmodel::OutputFacts::identifying_changed})
-    connect(&model_.output_facts(), signal, panel_later_, &RefreshLater::ask);
-  connect(&model_.agent_model(), &appmodel::AgentModel::agent_driving_changed, panel_later_,
+    connect(&models_.output_facts, signal, panel_later_, &RefreshLater::ask);
+  connect(&models_.agent, &appmodel::AgentModel::agent_driving_changed, panel_later_,
           &RefreshLater::ask);
   for (auto signal :
        {&appmodel::ReadingModel::discovering_changed, &appmodel::ReadingModel::searched_at_changed,
         &appmodel::ReadingModel::unresolved_changed})
-    connect(&model_.reading_model(), signal, panel_later_, &RefreshLater::ask);
+    connect(&models_.reading, signal, panel_later_, &RefreshLater::ask);
   for (auto signal : {&appmodel::Readings::scanning_changed, &appmodel::Readings::reading_changed})
-    connect(&model_.readings(), signal, panel_later_, &RefreshLater::ask);
-  connect(&model_.rig_model(), &appmodel::RigModel::sheet_read_changed, panel_later_,
+    connect(&models_.readings, signal, panel_later_, &RefreshLater::ask);
+  connect(&models_.rig, &appmodel::RigModel::sheet_read_changed, panel_later_,
           &RefreshLater::ask);
-  connect(&model_.connect_model(), &appmodel::ConnectModel::reconnected_at_changed, panel_later_,
+  connect(&models_.connect, &appmodel::ConnectModel::reconnected_at_changed, panel_later_,
           &RefreshLater::ask);
   for (auto signal : {&appmodel::BackupModel::scheduled_backup_running_changed,
                       &appmodel::BackupModel::backup_from_menu_changed,
                       &appmodel::BackupModel::backup_last_result_changed})
-    connect(&model_.backup_model(), signal, panel_later_, &RefreshLater::ask);
-  for (auto signal : {&M::selected_uid_changed, &M::shows_line_changed, &M::selected_universe_changed})
-    connect(&model_, signal, this, &SidebarView::follow_selection);
+    connect(&models_.backup, signal, panel_later_, &RefreshLater::ask);
+  for (auto signal : {&F::selected_uid_changed, &F::shows_line_changed, &F::selected_universe_changed})
+    connect(&models_.facts, signal, this, &SidebarView::follow_selection);
   rows_later_->now();
   refresh();
 }
@@ -355,7 +358,7 @@ void SidebarView::rebuild_rows() {
   const bool guard = applying_selection_;
   applying_selection_ = true;
   rows_->rebuild();
-  const bool rig = model_.rig_connection() != nullptr;
+  const bool rig = models_.facts.rig_connected();
   list_->setItemsExpandable(rig);
   list_->setRootIsDecorated(rig);
   list_->setIndentation(rig ? 12 : 0);
@@ -378,13 +381,13 @@ void SidebarView::flush_rows() {
 }
 
 void SidebarView::apply_expansion() {
-  if (!model_.rig_connection()) return;
+  if (!models_.facts.rig_connected()) return;
   // The guard keeps opening a group on the filter's behalf from writing it to the model.
   applying_expansion_ = true;
   for (int row = 0; row < rows_->rowCount(); ++row) {
     const QModelIndex group = rows_->index(row, 0);
     const bool universe = group.data(FixtureListModel::KindRole).toInt() == static_cast<int>(RigRowKind::UniverseHeader);
-    list_->setExpanded(group, !universe || expanded(rows_->rig_filter(), model_.expanded_universes(),
+    list_->setExpanded(group, !universe || expanded(rows_->rig_filter(), models_.facts.expanded_universes(),
                                                     static_cast<std::uint16_t>(group.data(UniverseRole).toInt())));
   }
   applying_expansion_ = false;
@@ -394,15 +397,15 @@ void SidebarView::expansion_changed(const QModelIndex& index, bool open) {
   if (applying_expansion_ || index.data(FixtureListModel::KindRole).toInt() !=
                                  static_cast<int>(RigRowKind::UniverseHeader))
     return;
-  auto stored = model_.expanded_universes();
+  auto stored = models_.facts.expanded_universes();
   const auto universe = static_cast<std::uint16_t>(index.data(UniverseRole).toInt());
   if (open)
     stored.insert(universe);
   else
     stored.erase(universe);
-  if (stored == model_.expanded_universes()) return;
+  if (stored == models_.facts.expanded_universes()) return;
   applying_expansion_ = true;
-  model_.set_expanded_universes(stored);
+  models_.actions.set_expanded_universes(stored);
   applying_expansion_ = false;
   // A group closed while filtering stays open on screen.
   if (!open && rows_->rig_filter().filtering()) QTimer::singleShot(0, this, &SidebarView::apply_expansion);
@@ -414,16 +417,16 @@ QMenu* SidebarView::universe_menu(std::uint16_t universe, QWidget* parent) {
   QAction* choose = menu->addAction(tr("Choose Every Unit on Universe %1").arg(universe));
   choose->setObjectName(QStringLiteral("chooseUniverse"));
   connect(choose, &QAction::triggered, this,
-          [this, universe] { model_.reading_model().set_chosen_universe(universe, true); });
+          [this, universe] { models_.reading.set_chosen_universe(universe, true); });
   QAction* leave = menu->addAction(tr("Leave Every Unit on Universe %1 Alone").arg(universe));
   leave->setObjectName(QStringLiteral("leaveUniverseAlone"));
   connect(leave, &QAction::triggered, this,
-          [this, universe] { model_.reading_model().set_chosen_universe(universe, false); });
+          [this, universe] { models_.reading.set_chosen_universe(universe, false); });
   return menu;
 }
 
 void SidebarView::follow_selection() {
-  const auto id = model_.sidebar_selection();
+  const auto id = models_.facts.sidebar_selection();
   const QModelIndex at = rows_->find(id ? QString::fromStdString(*id) : QString());
   const QModelIndexList now = list_->selectionModel()->selectedIndexes();
   if ((at.isValid() && now.size() == 1 && now.front() == at) || (!at.isValid() && now.isEmpty())) return;
@@ -442,26 +445,26 @@ void SidebarView::selection_changed() {
   if (!now.isEmpty()) id = now.front().data(FixtureListModel::IdRole).toString().toStdString();
   // The guard keeps the model's answer from coming back as a new choice.
   applying_selection_ = true;
-  model_.select_sidebar(id);
+  models_.actions.select_sidebar(id);
   applying_selection_ = false;
 }
 
 void SidebarView::refresh() {
   ++refreshes_;
-  const appmodel::Connection& connection = model_.connection();
-  rig_bar_->setVisible(model_.rig_connection() != nullptr);
-  empty_->setVisible(shows_empty_state(connection, model_.fixtures().size(),
-                                       model_.reading_model().unresolved().size(),
-                                       model_.universes().size(), model_.busy()));
+  const appmodel::Connection& connection = models_.facts.connection();
+  rig_bar_->setVisible(models_.facts.rig_connected());
+  empty_->setVisible(shows_empty_state(connection, models_.facts.fixtures().size(),
+                                       models_.reading.unresolved().size(),
+                                       models_.facts.universes().size(), models_.facts.busy()));
 
-  walk_bar_->setVisible(model_.output_model().walk() && model_.output_model().walk()->running());
+  walk_bar_->setVisible(models_.output.walk() && models_.output.walk()->running());
   // Where the walk stands shows once the walk keeps its place; until then it reads as starting.
   walk_detail_->setText(walk_bar_detail(false, 0, 0, 0));
-  const std::size_t unlabelled = unlabelled_identifying(model_.output_model().unlabelled_lit(),
-                                                        model_.output_model().identifying());
+  const std::size_t unlabelled = unlabelled_identifying(models_.output.unlabelled_lit(),
+                                                        models_.output.identifying());
   unlabelled_bar_->setVisible(unlabelled > 0);
   unlabelled_text_->setText(unlabelled_bar_text(unlabelled));
-  assistant_banner_->setVisible(model_.agent_model().agent_driving());
+  assistant_banner_->setVisible(models_.agent.agent_driving());
 
   QColor dot;
   switch (status_dot(connection)) {
@@ -484,13 +487,13 @@ void SidebarView::refresh() {
     status_dot_ratio_ = devicePixelRatioF();
     status_dot_->setPixmap(dot_pixmap(dot, 8, devicePixelRatioF()));
   }
-  const QString status = status_text(connection, model_.connect_model().reconnected_at(),
-                                     model_.reading_model().searched_at());
+  const QString status = status_text(connection, models_.connect.reconnected_at(),
+                                     models_.reading.searched_at());
   status_label_->setText(status);
   status_label_->setToolTip(status);
-  backup_line_ = backup_line(model_.backup_model().scheduled_backup_running(),
-                             model_.backup_model().backup_from_menu(),
-                             model_.backup_model().backup_notice(), QDir::homePath());
+  backup_line_ = backup_line(models_.backup.scheduled_backup_running(),
+                             models_.backup.backup_from_menu(),
+                             models_.backup.backup_notice(), QDir::homePath());
   const bool pressable = backup_line_ && backup_line_->press != BackupLine::Press::Nothing;
   backup_status_->setVisible(backup_line_ && !pressable);
   backup_status_->setText(backup_line_ && !pressable ? backup_line_->text : QString());
@@ -505,17 +508,17 @@ void SidebarView::refresh() {
     backup_result_->setProperty("symbol", backup_line_->symbol);
   }
 
-  const auto& discovering = model_.reading_model().discovering();
-  spinner_->setVisible(shows_spinner(model_.busy(), discovering.has_value()));
+  const auto& discovering = models_.reading.discovering();
+  spinner_->setVisible(shows_spinner(models_.facts.busy(), discovering.has_value()));
   discovery_progress_->setVisible(discovering.has_value());
   static_cast<ProgressLabel*>(discovery_progress_)->set_progress(discovering);
   stop_discovery_->setVisible(discovering.has_value());
-  const auto& sheet = model_.rig_model().sheet_read();
+  const auto& sheet = models_.rig.sheet_read();
   sheet_read_->setVisible(sheet.has_value());
   if (sheet) sheet_read_->setText(sheet_read_text(sheet->first, sheet->second));
   stop_reading_->setVisible(
-      shows_read_stop(model_.readings().scanning(), model_.readings().reading().size()));
-  stop_reading_->setToolTip(read_stop_help(sheet.has_value(), model_.readings().scanning()));
+      shows_read_stop(models_.readings.scanning(), models_.readings.reading().size()));
+  stop_reading_->setToolTip(read_stop_help(sheet.has_value(), models_.readings.scanning()));
   work_row_->setVisible(discovering.has_value() || sheet.has_value() || !stop_reading_->isHidden());
 }
 
@@ -541,10 +544,10 @@ void SidebarView::press_backup_line() {
     case BackupLine::Press::Nothing:
       break;
     case BackupLine::Press::Reveal:
-      model_.services().platform->reveal_in_file_manager(backup_line_->path);
+      models_.actions.services().platform->reveal_in_file_manager(backup_line_->path);
       break;
     case BackupLine::Press::OpenBackups:
-      if (model_.settings_tab() != appmodel::SettingsTab::Backups) model_.set_settings_tab(appmodel::SettingsTab::Backups);
+      if (models_.facts.settings_tab() != appmodel::SettingsTab::Backups) models_.actions.set_settings_tab(appmodel::SettingsTab::Backups);
       if (open_settings_) open_settings_();
       break;
   }
@@ -553,37 +556,37 @@ void SidebarView::press_backup_line() {
 void SidebarView::run_row_command(RowCommand command, const std::string& uid, bool choose) {
   switch (command) {
     case RowCommand::ChooseOrLeaveAlone:
-      model_.reading_model().set_chosen({uid}, choose);
+      models_.reading.set_chosen({uid}, choose);
       break;
     case RowCommand::Identify:
-      model_.output_model().toggle_identify(uid);
+      models_.output.toggle_identify(uid);
       break;
     case RowCommand::SetLabel:
-      model_.change_model().edit_label(uid);
+      models_.change.edit_label(uid);
       break;
     case RowCommand::ChangeAddress:
-      model_.change_model().edit_config(uid);
+      models_.change.edit_config(uid);
       break;
     case RowCommand::SweepModes:
-      model_.output_model().open_sweep(uid);
+      models_.output.open_sweep(uid);
       break;
     case RowCommand::FinishRepair:
-      model_.repair_model().finish_repair(uid);
+      models_.repair.finish_repair(uid);
       break;
     case RowCommand::RepairSheet:
-      model_.repair_model().show_repair_sheet(uid);
+      models_.repair.show_repair_sheet(uid);
       break;
     case RowCommand::SendDmx:
-      model_.output_model().send_dmx(uid);
+      models_.output.send_dmx(uid);
       break;
     case RowCommand::WalkChannels:
-      model_.output_model().walk_channels(uid);
+      models_.output.walk_channels(uid);
       break;
     case RowCommand::MatchOthers:
-      model_.repair_model().match_others(uid);
+      models_.repair.match_others(uid);
       break;
     case RowCommand::ComparePrevious:
-      model_.repair_model().compare_with_previous(uid);
+      models_.repair.compare_with_previous(uid);
       break;
   }
 }

@@ -10,7 +10,6 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
@@ -21,8 +20,9 @@
 
 namespace veltrix::ui {
 
-MainWindow::MainWindow(appmodel::AppModel& model, QuitHandshake& quit, QWidget* parent)
-    : QMainWindow(parent), model_(model), quit_(quit) {
+MainWindow::MainWindow(const appmodel::CoreFacts& facts, appmodel::CoreActions& actions,
+                       appmodel::ConnectModel& connect_model, QuitHandshake& quit, QWidget* parent)
+    : QMainWindow(parent), facts_(facts), actions_(actions), connect_model_(connect_model), quit_(quit) {
   const WindowSpec& spec = window_table().front();
   setObjectName(QStringLiteral("main"));
   setWindowTitle(QString::fromUtf8(spec.title));
@@ -52,24 +52,24 @@ MainWindow::MainWindow(appmodel::AppModel& model, QuitHandshake& quit, QWidget* 
   view_menu_ = menuBar()->addMenu(tr("&View"));
   view_menu_->setObjectName(QStringLiteral("viewMenu"));
   QMenu* view = view_menu_;
-  auto* text_size = new TextSizeCommands(model_.facts(), model_.actions(), this);
+  auto* text_size = new TextSizeCommands(facts_, actions_, this);
   view->addActions({text_size->bigger(), text_size->smaller(), text_size->actual_size()});
   // Every window of the application, this one first, follows the one scale.
-  auto* text_root = new TextSizeRoot(*model_.services().settings, this);
+  auto* text_root = new TextSizeRoot(*actions_.services().settings, this);
   connect(text_size, &TextSizeCommands::scale_changed, text_root, &TextSizeRoot::refresh);
 
   // Until the toolbar's status lines come, the status bar says what the line is.
-  auto* status = new QLabel(model_.connection().label(), this);
+  auto* status = new QLabel(facts_.connection().label(), this);
   status->setObjectName(QStringLiteral("connectionStatus"));
   status->setTextFormat(Qt::PlainText);
   statusBar()->addWidget(status);
-  connect(&model_, &appmodel::AppModel::connection_changed, status,
-          [this, status] { status->setText(model_.connection().label()); });
+  connect(&facts_, &appmodel::CoreFacts::connection_changed, status,
+          [this, status] { status->setText(facts_.connection().label()); });
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  quit_.set_model(&model_);
+  quit_.set_model(&facts_, &connect_model_);
   if (!shown_) {
     shown_ = true;
     Q_EMIT first_shown();

@@ -5,7 +5,8 @@
 #include <QtCore/QFutureWatcher>
 #include <QtCore/QTimer>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/release_limit.hpp"
 
 namespace veltrix::ui {
@@ -15,11 +16,14 @@ std::chrono::milliseconds QuitHandshake::engine_release_limit() { return appmode
 QuitHandshake::QuitHandshake(Release release, std::chrono::milliseconds limit, QObject* parent)
     : QObject(parent), release_(std::move(release)), limit_(limit) {}
 
-void QuitHandshake::set_model(appmodel::AppModel* model) { model_ = model; }
+void QuitHandshake::set_model(const appmodel::CoreFacts* facts, appmodel::ConnectModel* connect) {
+  facts_ = facts;
+  connect_ = connect;
+}
 
 void QuitHandshake::request() {
   if (replied_ || waiting_) return;
-  if (!model_ || model_->connection().kind != appmodel::Connection::Kind::Connected) {
+  if (!facts_ || !connect_ || facts_->connection().kind != appmodel::Connection::Kind::Connected) {
     reply();
     return;
   }
@@ -33,7 +37,7 @@ void QuitHandshake::request() {
   // The release: whatever it reports, its end is the answer.
   auto* watcher = new QFutureWatcher<void>(this);
   connect(watcher, &QFutureWatcher<void>::finished, this, &QuitHandshake::reply);
-  watcher->setFuture(release_(*model_));
+  watcher->setFuture(release_(*connect_));
 }
 
 void QuitHandshake::reply() {

@@ -41,7 +41,7 @@ TEST_P(QuitHandshakeTest, AnswersOnceAtTheRightMoment) {
   auto promise = std::make_shared<QPromise<void>>();
   const auto limit = 400ms;
   QuitHandshake quit(
-      [&](appmodel::AppModel&) {
+      [&](appmodel::ConnectModel&) {
         ++releases;
         promise->start();
         if (c.release == Release::EndsIn50ms) QTimer::singleShot(50, [promise] { promise->finish(); });
@@ -50,7 +50,7 @@ TEST_P(QuitHandshakeTest, AnswersOnceAtTheRightMoment) {
       limit);
   int answers = 0;
   QObject::connect(&quit, &QuitHandshake::approved, [&] { ++answers; });
-  if (c.with_model) quit.set_model(&model);
+  if (c.with_model) quit.set_model(&model.facts(), &model.connect_model());
 
   QElapsedTimer elapsed;
   elapsed.start();

@@ -27,7 +27,7 @@
 #include "veltrix/ui/rig/rig_sidebar_rules.hpp"
 
 namespace veltrix::appmodel {
-class AppModel;
+class ReadingModel;
 }  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
@@ -54,7 +54,9 @@ class FixtureListModel final : public QStandardItemModel {
     QString text;  // the look in one text, as LookRole holds it
   };
 
-  explicit FixtureListModel(appmodel::AppModel& model, QObject* parent = nullptr);
+  // The unit rows are worked out from `sources`; the line's findings and the
+  // units the discovery could not resolve come from `reading`.
+  FixtureListModel(FixtureRowSources sources, const appmodel::ReadingModel& reading, QObject* parent = nullptr);
 
   // What its unit rows are worked out from.
   const FixtureRowSources& row_sources() const { return sources_; }
@@ -92,8 +94,8 @@ class FixtureListModel final : public QStandardItemModel {
   void give_looks(QStandardItem* parent, const QHash<QString, const appmodel::Fixture*>& units,
                   QHash<QString, UnitLook>& kept, QHash<QString, UnitLook>& looks);
 
-  appmodel::AppModel& model_;
   FixtureRowSources sources_;
+  const appmodel::ReadingModel& reading_;
   RigFilter rig_filter_;
   std::optional<LineFindingsShown> line_findings_shown_;
   // Each listed unit's look, by UID, and the locale they were written in.
@@ -101,8 +103,5 @@ class FixtureListModel final : public QStandardItemModel {
   QLocale looks_locale_;
   std::size_t looks_worked_out_ = 0;
 };
-
-// What the unit rows of `model`'s lists are worked out from.
-FixtureRowSources fixture_row_sources(const appmodel::AppModel& model);
 
 }  // namespace veltrix::ui

@@ -27,7 +27,21 @@
 class QProgressBar;
 
 namespace veltrix::appmodel {
-class AppModel;
+class AgentModel;
+class BackupModel;
+class ChangeModel;
+class ConnectModel;
+class CoreActions;
+class CoreFacts;
+class KnowledgeModel;
+class MonitorModel;
+class OutputFacts;
+class OutputModel;
+class ReadingModel;
+class Readings;
+class RepairModel;
+class RigModel;
+class WatchModel;
 }  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
@@ -43,7 +57,37 @@ class SidebarView final : public QWidget {
   Q_OBJECT
 
  public:
-  explicit SidebarView(appmodel::AppModel& model, QWidget* parent = nullptr);
+  // What the list and the panel round it show and act on: the line, its
+  // units and the selection through the core, and the features whose state
+  // a row or the panel shows or whose command a row's menu gives.
+  struct Models {
+    const appmodel::CoreFacts& facts;
+    appmodel::CoreActions& actions;
+    appmodel::Readings& readings;
+    appmodel::ReadingModel& reading;
+    appmodel::ConnectModel& connect;
+    appmodel::WatchModel& watch;
+    appmodel::KnowledgeModel& knowledge;
+    appmodel::AgentModel& agent;
+    appmodel::OutputModel& output;
+    appmodel::OutputFacts& output_facts;
+    appmodel::MonitorModel& monitor;
+    appmodel::ChangeModel& change;
+    appmodel::RepairModel& repair;
+    appmodel::RigModel& rig;
+    appmodel::BackupModel& backup;
+
+    // The same, handed out by the core (any type with the core's accessors).
+    template <class Core>
+    static Models of(Core& core) {
+      return {core.facts(),           core.actions(),      core.readings(),     core.reading_model(),
+              core.connect_model(),   core.watch_model(),  core.knowledge_model(), core.agent_model(),
+              core.output_model(),    core.output_facts(), core.monitor_model(), core.change_model(),
+              core.repair_model(),    core.rig_model(),    core.backup_model()};
+    }
+  };
+
+  explicit SidebarView(Models models, QWidget* parent = nullptr);
 
   QTreeView* list() const { return list_; }
   FixtureListModel* rows() const { return rows_; }
@@ -76,7 +120,7 @@ class SidebarView final : public QWidget {
   void expansion_changed(const QModelIndex& index, bool open);
   void press_backup_line();
 
-  appmodel::AppModel& model_;
+  Models models_;
   QTreeView* list_;
   FixtureListModel* rows_;
   RefreshLater* rows_later_;

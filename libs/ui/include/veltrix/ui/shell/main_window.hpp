@@ -4,7 +4,8 @@
 // last, the View menu's text size items and the text size root that every
 // window follows. Closing it, Ctrl+W, Ctrl+Q and the termination signals all ask
 // the one quit handshake; the window closes and the application ends only on
-// its answer. Each showing hands the handshake the model.
+// its answer. Each showing hands the handshake the line's state and the
+// connection.
 
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
@@ -12,7 +13,9 @@
 #include "veltrix/ui/shell/quit_handshake.hpp"
 
 namespace veltrix::appmodel {
-class AppModel;
+class ConnectModel;
+class CoreActions;
+class CoreFacts;
 }  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
@@ -21,7 +24,10 @@ class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  MainWindow(appmodel::AppModel& model, QuitHandshake& quit, QWidget* parent = nullptr);
+  // The status bar follows the core's line state; the text size is the
+  // core's to store; `connect_model` releases the line when the handshake asks.
+  MainWindow(const appmodel::CoreFacts& facts, appmodel::CoreActions& actions, appmodel::ConnectModel& connect_model,
+             QuitHandshake& quit, QWidget* parent = nullptr);
 
   // The File menu (Quit last) and the View menu, for the commands to join.
   QMenu* file_menu() const { return file_menu_; }
@@ -36,7 +42,9 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  appmodel::AppModel& model_;
+  const appmodel::CoreFacts& facts_;
+  appmodel::CoreActions& actions_;
+  appmodel::ConnectModel& connect_model_;
   QuitHandshake& quit_;
   bool shown_ = false;
   QMenu* file_menu_ = nullptr;

@@ -14,7 +14,8 @@
 #include <QtCore/QPointer>
 
 namespace veltrix::appmodel {
-class AppModel;
+class ConnectModel;
+class CoreFacts;
 }  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
@@ -23,16 +24,17 @@ class QuitHandshake final : public QObject {
   Q_OBJECT
 
  public:
-  // Releases the model's line off the GUI thread; the future ends when it is released.
-  using Release = std::function<QFuture<void>(appmodel::AppModel&)>;
+  // Releases the connection's line off the GUI thread; the future ends when it is released.
+  using Release = std::function<QFuture<void>(appmodel::ConnectModel&)>;
 
   // The engine's release limit (clamped to what a duration holds).
   static std::chrono::milliseconds engine_release_limit();
 
   QuitHandshake(Release release, std::chrono::milliseconds limit, QObject* parent = nullptr);
 
-  // The model whose line is released; the main window sets it each time it shows.
-  void set_model(appmodel::AppModel* model);
+  // The line's state and the connection whose line is released; the main
+  // window sets them each time it shows.
+  void set_model(const appmodel::CoreFacts* facts, appmodel::ConnectModel* connect);
   // A request to quit: answers now (no model, or its line not connected) or
   // once the release ends or the limit passes. A request while one waits,
   // or after the answer, changes nothing.
@@ -49,7 +51,8 @@ class QuitHandshake final : public QObject {
 
   Release release_;
   std::chrono::milliseconds limit_;
-  QPointer<appmodel::AppModel> model_;
+  QPointer<const appmodel::CoreFacts> facts_;
+  QPointer<appmodel::ConnectModel> connect_;
   bool replied_ = false;
   bool waiting_ = false;
 };
