@@ -46,18 +46,32 @@ void CoreActions::show_unit(const std::string& uid) const { core_.show_unit(uid)
 void CoreActions::set_busy(bool value) const { core_.set_busy(value); }
 void CoreActions::set_mode(DetailMode value) const { core_.set_mode(value); }
 
-void CoreActions::select_universe(std::uint16_t universe) const { core_.select_universe(universe); }
-void CoreActions::select_sidebar(const std::optional<std::string>& id) const { core_.select_sidebar(id); }
-void CoreActions::set_shows_line(bool value) const { core_.set_shows_line(value); }
+void CoreActions::select_universe(std::uint16_t universe) const {
+  core_.select_universe(universe);
+}
+void CoreActions::select_sidebar(const std::optional<std::string>& id) const {
+  core_.select_sidebar(id);
+}
+void CoreActions::set_shows_line(bool value) const {
+  core_.set_shows_line(value);
+}
 void CoreActions::set_expanded_universes(const std::set<std::uint16_t>& value) const {
   core_.set_expanded_universes(value);
 }
-void CoreActions::set_settings_tab(SettingsTab value) const { core_.set_settings_tab(value); }
-void CoreActions::set_temperature_unit(TemperatureUnit unit) const { core_.set_temperature_unit(unit); }
-void CoreActions::set_text_scale(double scale) const { core_.set_text_scale(scale); }
+void CoreActions::set_settings_tab(SettingsTab value) const {
+  core_.set_settings_tab(value);
+}
+void CoreActions::set_temperature_unit(TemperatureUnit unit) const {
+  core_.set_temperature_unit(unit);
+}
+void CoreActions::set_text_scale(double scale) const {
+  core_.set_text_scale(scale);
+}
 void CoreActions::set_internal_error(const std::optional<state::applog::Panic>& value) const {
   core_.set_internal_error(value);
 }
-void CoreActions::dismiss_error() const { core_.dismiss_error(); }
+void CoreActions::dismiss_error() const {
+  core_.dismiss_error();
+}
 
 }  // namespace veltrix::appmodel

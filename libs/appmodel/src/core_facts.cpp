@@ -4,6 +4,7 @@
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/help/search/hit.hpp"
 #include "veltrix/help/topic_info.hpp"
+#include "veltrix/state/applog/panic.hpp"
 
 namespace veltrix::appmodel {
 
@@ -21,7 +22,8 @@ CoreFacts::CoreFacts(const AppModel& core) : core_(core) {
   connect(&core, &AppModel::is_simulated_changed, this, &CoreFacts::is_simulated_changed);
   connect(&core, &AppModel::selected_universe_changed, this, &CoreFacts::selected_universe_changed);
   connect(&core, &AppModel::shows_line_changed, this, &CoreFacts::shows_line_changed);
-  connect(&core, &AppModel::expanded_universes_changed, this, &CoreFacts::expanded_universes_changed);
+  connect(&core, &AppModel::expanded_universes_changed, this,
+          &CoreFacts::expanded_universes_changed);
   connect(&core, &AppModel::mode_changed, this, &CoreFacts::mode_changed);
   connect(&core, &AppModel::error_message_changed, this, &CoreFacts::error_message_changed);
   connect(&core, &AppModel::internal_error_changed, this, &CoreFacts::internal_error_changed);
@@ -40,18 +42,41 @@ bool CoreFacts::busy() const { return core_.busy(); }
 bool CoreFacts::is_simulated() const { return core_.is_simulated(); }
 TemperatureUnit CoreFacts::temperature_unit() const { return core_.temperature_unit(); }
 
-const std::optional<std::uint16_t>& CoreFacts::selected_universe() const { return core_.selected_universe(); }
-bool CoreFacts::shows_line() const { return core_.shows_line(); }
-const std::set<std::uint16_t>& CoreFacts::expanded_universes() const { return core_.expanded_universes(); }
-std::optional<std::string> CoreFacts::sidebar_selection() const { return core_.sidebar_selection(); }
-DetailMode CoreFacts::mode() const { return core_.mode(); }
-const std::optional<std::string>& CoreFacts::error_message() const { return core_.error_message(); }
-const std::optional<state::applog::Panic>& CoreFacts::internal_error() const { return core_.internal_error(); }
-bool CoreFacts::error_is_widget() const { return core_.error_is_widget(); }
-SettingsTab CoreFacts::settings_tab() const { return core_.settings_tab(); }
-std::optional<double> CoreFacts::stored_text_scale() const { return core_.stored_text_scale(); }
-std::vector<help::TopicInfo> CoreFacts::help_topics(bool show_all) const { return core_.help_topics(show_all); }
-std::vector<help::search::Hit> CoreFacts::help_search(const std::string& query, bool show_all) const {
+const std::optional<std::uint16_t>& CoreFacts::selected_universe() const {
+  return core_.selected_universe();
+}
+bool CoreFacts::shows_line() const {
+  return core_.shows_line();
+}
+const std::set<std::uint16_t>& CoreFacts::expanded_universes() const {
+  return core_.expanded_universes();
+}
+std::optional<std::string> CoreFacts::sidebar_selection() const {
+  return core_.sidebar_selection();
+}
+DetailMode CoreFacts::mode() const {
+  return core_.mode();
+}
+const std::optional<std::string>& CoreFacts::error_message() const {
+  return core_.error_message();
+}
+const std::optional<state::applog::Panic>& CoreFacts::internal_error() const {
+  return core_.internal_error();
+}
+bool CoreFacts::error_is_widget() const {
+  return core_.error_is_widget();
+}
+SettingsTab CoreFacts::settings_tab() const {
+  return core_.settings_tab();
+}
+std::optional<double> CoreFacts::stored_text_scale() const {
+  return core_.stored_text_scale();
+}
+std::vector<help::TopicInfo> CoreFacts::help_topics(bool show_all) const {
+  return core_.help_topics(show_all);
+}
+std::vector<help::search::Hit> CoreFacts::help_search(const std::string& query,
+                                                      bool show_all) const {
   return core_.help_search(query, show_all);
 }
 std::optional<std::string> CoreFacts::help_page(const std::string& id, bool show_all) const {

@@ -29,7 +29,8 @@
 
 namespace veltrix::ui {
 
-AppWindows::AppWindows(appmodel::AppModel& model, QuitHandshake& quit, appmodel::AppUpdater* updater)
+AppWindows::AppWindows(appmodel::AppModel& model, QuitHandshake& quit,
+                       appmodel::AppUpdater* updater)
     : model_(model), updater_(updater), help_(std::make_unique<ModelHelpSource>(model.facts())) {
   windows_.set_content(QStringLiteral("wire-log"), [this, &model] {
     return new WireLogWindow(model.facts(), model.wire_log_model(), model.services(),
@@ -74,7 +75,8 @@ void AppWindows::open_settings() {
                                     },
                                     [this, help] {
                                       return new AssistantSettingsView(model_.agent_model(), model_.assistants(), help);
-                                    }, help});
+                                    },
+                                    help});
     settings_->setAttribute(Qt::WA_DeleteOnClose);
     add_close_keys(settings_, EscapeCloses::Yes);
   }

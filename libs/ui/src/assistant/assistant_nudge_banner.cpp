@@ -30,9 +30,9 @@ QString nudge_headline(const std::vector<assistants::Status>& statuses) {
   return AssistantNudgeBanner::tr("Want to ask an AI assistant about this fixture?");
 }
 
-AssistantNudgeBanner::AssistantNudgeBanner(const appmodel::CoreFacts& facts, appmodel::CoreActions& actions,
-                                           std::function<void()> open_settings,
-                                           QWidget* parent)
+AssistantNudgeBanner::AssistantNudgeBanner(const appmodel::CoreFacts& facts,
+                                           appmodel::CoreActions& actions,
+                                           std::function<void()> open_settings, QWidget* parent)
     : QWidget(parent),
       facts_(facts),
       actions_(actions),

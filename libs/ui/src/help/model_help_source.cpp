@@ -6,7 +6,9 @@
 
 namespace veltrix::ui {
 
-std::vector<help::TopicInfo> ModelHelpSource::topics(bool show_all) const { return facts_.help_topics(show_all); }
+std::vector<help::TopicInfo> ModelHelpSource::topics(bool show_all) const {
+  return facts_.help_topics(show_all);
+}
 
 std::vector<help::search::Hit> ModelHelpSource::search(const std::string& query, bool show_all) const {
   return facts_.help_search(query, show_all);

@@ -86,7 +86,8 @@ std::optional<QString> identity_of(bool shown) {
 
 }  // namespace
 
-ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Services services, QWidget* parent)
+ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Services services,
+                         QWidget* parent)
     : MainWindow(model.facts(), model.actions(), model.connect_model(), quit, parent),
       model_(model),
       services_(std::move(services)) {
@@ -105,7 +106,8 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
   auto* detail_stack = new QVBoxLayout(detail_column);
   detail_stack->setContentsMargins(0, 0, 0, 0);
   detail_stack->setSpacing(0);
-  detail_stack->addWidget(new AssistantNudgeBanner(model_.facts(), model_.actions(), [this] { open_settings(); }, detail_column));
+  detail_stack->addWidget(new AssistantNudgeBanner(
+      model_.facts(), model_.actions(), [this] { open_settings(); }, detail_column));
   detail_ = new PageStack(detail_column);
   detail_stack->addWidget(detail_, 1);
   detail_->setObjectName(QStringLiteral("detail"));
@@ -113,9 +115,13 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
   placeholder_->setObjectName(QStringLiteral("detailPlaceholder"));
   detail_->addWidget(placeholder_);
   // A rig universe's report, or the whole line's.
-  line_report_ = new UniverseReportView(UniverseReportView::Models::of(model_), [this](const QString& address) { open_help(address); }, detail_);
+  line_report_ = new UniverseReportView(
+      UniverseReportView::Models::of(model_),
+      [this](const QString& address) { open_help(address); }, detail_);
   detail_->addWidget(line_report_);
-  unit_pane_ = new UnitPane(UnitPane::Models::of(model_), [this](const QString& address) { open_help(address); }, detail_);
+  unit_pane_ = new UnitPane(
+      UnitPane::Models::of(model_), [this](const QString& address) { open_help(address); },
+      detail_);
   detail_->addWidget(unit_pane_);
   splitter_->addWidget(detail_column);
   splitter_->setStretchFactor(0, 0);
@@ -145,13 +151,15 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
     return QString();
   });
   build_sheets();
-  alerts_ = new MainAlerts(this, model_.facts(), model_.actions(), model_.wire_log_model(), *sheets_,
-                           {[this](const QString& address) { open_help(address); }, services_.report_address});
+  alerts_ = new MainAlerts(
+      this, model_.facts(), model_.actions(), model_.wire_log_model(), *sheets_,
+      {[this](const QString& address) { open_help(address); }, services_.report_address});
   // The error alert comes over a sheet that is up; the next sheet waits for it.
   connect(sheets_, &SheetPresenter::current_changed, alerts_, &MainAlerts::refresh);
 
-  menus_ = new CommandMenus(MenuModels::of(model_), services_.updater, menuBar(), file_menu(), view_menu(),
-                            {services_.open_window, services_.open_settings, services_.show_about}, this);
+  menus_ = new CommandMenus(
+      MenuModels::of(model_), services_.updater, menuBar(), file_menu(), view_menu(),
+      {services_.open_window, services_.open_settings, services_.show_about}, this);
 
   watch_counter(model_.plan_model(), &appmodel::PlanModel::line_plan_window_request_changed,
                 &appmodel::PlanModel::line_plan_window_request, QStringLiteral("line-plan"));

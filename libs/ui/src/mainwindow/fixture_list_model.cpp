@@ -164,7 +164,8 @@ void FixtureListModel::rebuild() {
   }
   QHash<QString, const appmodel::Fixture*> units;
   units.reserve(static_cast<qsizetype>(sources_.facts.fixtures().size()));
-  for (const appmodel::Fixture& fixture : sources_.facts.fixtures()) units.insert(QString::fromStdString(fixture.uid), &fixture);
+  for (const appmodel::Fixture& fixture : sources_.facts.fixtures())
+    units.insert(QString::fromStdString(fixture.uid), &fixture);
   // The looks of units no longer listed go with their rows.
   QHash<QString, UnitLook> looks;
   looks.reserve(looks_.size());
@@ -220,9 +221,8 @@ void FixtureListModel::fill_line_rows(QStandardItemModel& rows) {
   const std::vector<appmodel::Fixture> units = line_units();
   const auto& roster = reading_.roster();
   const std::size_t roster_findings = roster ? roster->findings.size() : 0;
-  const SidebarSections sections =
-      sidebar_sections(reading_.unresolved().size(), roster_findings,
-                       reading_.line_findings().size(), units.size());
+  const SidebarSections sections = sidebar_sections(reading_.unresolved().size(), roster_findings,
+                                                    reading_.line_findings().size(), units.size());
   if (sections.could_not_be_listed) {
     QStandardItem* header = make_row(ListRowKind::Section, tr("Could not be listed"), false);
     for (const auto& unresolved : reading_.unresolved()) {

@@ -13,13 +13,15 @@
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
+#include "veltrix/state/applog/panic.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 #include "veltrix/ui/toolbox/view_time.hpp"
 
 namespace veltrix::ui {
 
-MainAlerts::MainAlerts(QWidget* window, const appmodel::CoreFacts& facts, appmodel::CoreActions& actions,
-                       appmodel::WireLogModel& wire_log, SheetPresenter& sheets, Services services)
+MainAlerts::MainAlerts(QWidget* window, const appmodel::CoreFacts& facts,
+                       appmodel::CoreActions& actions, appmodel::WireLogModel& wire_log,
+                       SheetPresenter& sheets, Services services)
     : QObject(window),
       window_(window),
       facts_(facts),
@@ -31,8 +33,7 @@ MainAlerts::MainAlerts(QWidget* window, const appmodel::CoreFacts& facts, appmod
   for (auto signal :
        {&F::error_message_changed, &F::error_is_widget_changed, &F::internal_error_changed})
     connect(&facts_, signal, this, &MainAlerts::refresh);
-  connect(&wire_log_, &appmodel::WireLogModel::problem_report_changed, this,
-          &MainAlerts::refresh);
+  connect(&wire_log_, &appmodel::WireLogModel::problem_report_changed, this, &MainAlerts::refresh);
   refresh();
 }
 

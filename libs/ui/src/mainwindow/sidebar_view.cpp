@@ -139,12 +139,12 @@ SidebarView::SidebarView(Models models, QWidget* parent) : QWidget(parent), mode
   list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->setFrameShape(QFrame::NoFrame);
   keep_through_activation(list_);
-  rows_ = new FixtureListModel({models_.facts, models_.readings, models_.output, models_.watch, models_.knowledge,
-                                models_.agent, models_.monitor, models_.change},
+  rows_ = new FixtureListModel({models_.facts, models_.readings, models_.output, models_.watch,
+                                models_.knowledge, models_.agent, models_.monitor, models_.change},
                                models_.reading, this);
   delegate_ = new FixtureRowDelegate(rows_->row_sources(), this);
-  rig_delegate_ = new RigRowDelegate(models_.facts, models_.readings, models_.watch, models_.monitor,
-                                     delegate_, this);
+  rig_delegate_ = new RigRowDelegate(models_.facts, models_.readings, models_.watch,
+                                     models_.monitor, delegate_, this);
   list_->setModel(rows_);
   // A rig's own rows draw themselves; every other row goes to the fixture rows' delegate.
   list_->setItemDelegate(rig_delegate_);
@@ -210,8 +210,7 @@ SidebarView::SidebarView(Models models, QWidget* parent) : QWidget(parent), mode
       tr("End the assistant's load test: output comes down now, what it read so far is kept, and the assistant is "
          "told you stopped it"),
       assistant_banner_);
-  connect(stop_agent, &QPushButton::clicked, this,
-          [this] { models_.agent.stop_agent_drive(); });
+  connect(stop_agent, &QPushButton::clicked, this, [this] { models_.agent.stop_agent_drive(); });
   row->addWidget(stop_agent);
   bars->addWidget(assistant_banner_);
 
@@ -339,15 +338,15 @@ SidebarView::SidebarView(Models models, QWidget* parent) : QWidget(parent), mode
     connect(&models_.reading, signal, panel_later_, &RefreshLater::ask);
   for (auto signal : {&appmodel::Readings::scanning_changed, &appmodel::Readings::reading_changed})
     connect(&models_.readings, signal, panel_later_, &RefreshLater::ask);
-  connect(&models_.rig, &appmodel::RigModel::sheet_read_changed, panel_later_,
-          &RefreshLater::ask);
+  connect(&models_.rig, &appmodel::RigModel::sheet_read_changed, panel_later_, &RefreshLater::ask);
   connect(&models_.connect, &appmodel::ConnectModel::reconnected_at_changed, panel_later_,
           &RefreshLater::ask);
   for (auto signal : {&appmodel::BackupModel::scheduled_backup_running_changed,
                       &appmodel::BackupModel::backup_from_menu_changed,
                       &appmodel::BackupModel::backup_last_result_changed})
     connect(&models_.backup, signal, panel_later_, &RefreshLater::ask);
-  for (auto signal : {&F::selected_uid_changed, &F::shows_line_changed, &F::selected_universe_changed})
+  for (auto signal :
+       {&F::selected_uid_changed, &F::shows_line_changed, &F::selected_universe_changed})
     connect(&models_.facts, signal, this, &SidebarView::follow_selection);
   rows_later_->now();
   refresh();
@@ -387,8 +386,9 @@ void SidebarView::apply_expansion() {
   for (int row = 0; row < rows_->rowCount(); ++row) {
     const QModelIndex group = rows_->index(row, 0);
     const bool universe = group.data(FixtureListModel::KindRole).toInt() == static_cast<int>(RigRowKind::UniverseHeader);
-    list_->setExpanded(group, !universe || expanded(rows_->rig_filter(), models_.facts.expanded_universes(),
-                                                    static_cast<std::uint16_t>(group.data(UniverseRole).toInt())));
+    list_->setExpanded(
+        group, !universe || expanded(rows_->rig_filter(), models_.facts.expanded_universes(),
+                                     static_cast<std::uint16_t>(group.data(UniverseRole).toInt())));
   }
   applying_expansion_ = false;
 }
@@ -460,8 +460,8 @@ void SidebarView::refresh() {
   walk_bar_->setVisible(models_.output.walk() && models_.output.walk()->running());
   // Where the walk stands shows once the walk keeps its place; until then it reads as starting.
   walk_detail_->setText(walk_bar_detail(false, 0, 0, 0));
-  const std::size_t unlabelled = unlabelled_identifying(models_.output.unlabelled_lit(),
-                                                        models_.output.identifying());
+  const std::size_t unlabelled =
+      unlabelled_identifying(models_.output.unlabelled_lit(), models_.output.identifying());
   unlabelled_bar_->setVisible(unlabelled > 0);
   unlabelled_text_->setText(unlabelled_bar_text(unlabelled));
   assistant_banner_->setVisible(models_.agent.agent_driving());
@@ -487,13 +487,13 @@ void SidebarView::refresh() {
     status_dot_ratio_ = devicePixelRatioF();
     status_dot_->setPixmap(dot_pixmap(dot, 8, devicePixelRatioF()));
   }
-  const QString status = status_text(connection, models_.connect.reconnected_at(),
-                                     models_.reading.searched_at());
+  const QString status =
+      status_text(connection, models_.connect.reconnected_at(), models_.reading.searched_at());
   status_label_->setText(status);
   status_label_->setToolTip(status);
-  backup_line_ = backup_line(models_.backup.scheduled_backup_running(),
-                             models_.backup.backup_from_menu(),
-                             models_.backup.backup_notice(), QDir::homePath());
+  backup_line_ =
+      backup_line(models_.backup.scheduled_backup_running(), models_.backup.backup_from_menu(),
+                  models_.backup.backup_notice(), QDir::homePath());
   const bool pressable = backup_line_ && backup_line_->press != BackupLine::Press::Nothing;
   backup_status_->setVisible(backup_line_ && !pressable);
   backup_status_->setText(backup_line_ && !pressable ? backup_line_->text : QString());
@@ -547,7 +547,8 @@ void SidebarView::press_backup_line() {
       models_.actions.services().platform->reveal_in_file_manager(backup_line_->path);
       break;
     case BackupLine::Press::OpenBackups:
-      if (models_.facts.settings_tab() != appmodel::SettingsTab::Backups) models_.actions.set_settings_tab(appmodel::SettingsTab::Backups);
+      if (models_.facts.settings_tab() != appmodel::SettingsTab::Backups)
+        models_.actions.set_settings_tab(appmodel::SettingsTab::Backups);
       if (open_settings_) open_settings_();
       break;
   }

@@ -73,8 +73,10 @@ UnitPane::UnitPane(Models models, std::function<void(const QString&)> open_help,
     group->addButton(segment);
     segment_row->addWidget(segment);
   }
-  connect(report_mode_, &QToolButton::clicked, this, [this] { models_.actions.set_mode(appmodel::DetailMode::Report); });
-  connect(monitor_mode_, &QToolButton::clicked, this, [this] { models_.actions.set_mode(appmodel::DetailMode::Monitor); });
+  connect(report_mode_, &QToolButton::clicked, this,
+          [this] { models_.actions.set_mode(appmodel::DetailMode::Report); });
+  connect(monitor_mode_, &QToolButton::clicked, this,
+          [this] { models_.actions.set_mode(appmodel::DetailMode::Monitor); });
   report_help_ = new QToolButton(this);
   report_help_->setObjectName(QStringLiteral("reportHelp"));
   report_help_->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));
@@ -122,8 +124,7 @@ UnitPane::UnitPane(Models models, std::function<void(const QString&)> open_help,
   left_alone_->setObjectName(QStringLiteral("leftAloneState"));
   read_once_ = left_alone_->add_button(tr("Read Once"), QStringLiteral("readOnce"));
   QPushButton* choose = left_alone_->add_button(tr("Choose"), QStringLiteral("chooseUnit"));
-  connect(read_once_, &QPushButton::clicked, this,
-          [this] { models_.reading.take_snapshot(); });
+  connect(read_once_, &QPushButton::clicked, this, [this] { models_.reading.take_snapshot(); });
   connect(choose, &QPushButton::clicked, this,
           [this] { models_.reading.set_chosen({uid_}, true); });
   bodies_->addWidget(left_alone_);
@@ -162,8 +163,7 @@ UnitPane::UnitPane(Models models, std::function<void(const QString&)> open_help,
   banner_choose->setObjectName(QStringLiteral("bannerChoose"));
   banner_row->add_button(read_again_);
   banner_row->add_button(banner_choose);
-  connect(read_again_, &QPushButton::clicked, this,
-          [this] { models_.reading.take_snapshot(); });
+  connect(read_again_, &QPushButton::clicked, this, [this] { models_.reading.take_snapshot(); });
   connect(banner_choose, &QPushButton::clicked, this,
           [this] { models_.reading.set_chosen({uid_}, true); });
   report_banners->add(left_alone_banner_);
@@ -180,8 +180,7 @@ UnitPane::UnitPane(Models models, std::function<void(const QString&)> open_help,
                               tr("The report for this fixture was not taken."), bodies_);
   no_report_->setObjectName(QStringLiteral("noReportState"));
   take_snapshot_ = no_report_->add_button(tr("Take Snapshot"), QStringLiteral("takeSnapshot"));
-  connect(take_snapshot_, &QPushButton::clicked, this,
-          [this] { models_.reading.take_snapshot(); });
+  connect(take_snapshot_, &QPushButton::clicked, this, [this] { models_.reading.take_snapshot(); });
   bodies_->addWidget(no_report_);
 
   auto* reading = new QWidget(bodies_);
@@ -256,8 +255,8 @@ ReportInputs UnitPane::report_inputs(const appmodel::Snapshot& snapshot) {
   in.complaint = entry(models_.knowledge.complaint_readings())
                      .value_or(std::vector<findings::symptom::SymptomReading>{});
   in.symptom_options = models_.knowledge.symptom_options();
-  in.symptoms = entry(models_.knowledge.complaints())
-                    .value_or(std::vector<findings::symptom::Symptom>{});
+  in.symptoms =
+      entry(models_.knowledge.complaints()).value_or(std::vector<findings::symptom::Symptom>{});
   in.on_toggle_symptom = [this, uid](findings::symptom::Symptom symptom) {
     models_.knowledge.toggle_symptom(symptom, uid);
   };

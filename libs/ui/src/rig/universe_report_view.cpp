@@ -239,7 +239,8 @@ void UniverseReportView::rebuild() {
   if (line && !line->twins.empty()) {
     auto* section = new UniverseSection(tr("Also listed on another universe"), content);
     section->setObjectName(QStringLiteral("twinsSection"));
-    for (const auto& uid : line->twins) section->add(new TwinRow(uid, first_universe(models_.facts, uid), section));
+    for (const auto& uid : line->twins)
+      section->add(new TwinRow(uid, first_universe(models_.facts, uid), section));
     column->addWidget(section);
   }
 
@@ -253,7 +254,8 @@ void UniverseReportView::rebuild() {
   };
   patch->add(new AddressStrip(std::move(spans), on_purpose, patch));
   patch->add(new AddressLegend(
-      models_.watch, units, on_purpose, [this](const std::string& uid) { models_.actions.select(uid); }, patch));
+      models_.watch, units, on_purpose,
+      [this](const std::string& uid) { models_.actions.select(uid); }, patch));
   auto* plan = new QWidget(patch);
   auto* plan_row = new QHBoxLayout(plan);
   plan_row->setContentsMargins(0, 0, 0, 0);

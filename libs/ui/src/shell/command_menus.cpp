@@ -37,9 +37,13 @@ using C = MenuCommand;
 
 }  // namespace
 
-CommandMenus::CommandMenus(MenuModels models, appmodel::AppUpdater* updater, QMenuBar* bar, QMenu* file_menu,
-                           QMenu* view_menu, Actions actions, QObject* parent)
-    : QObject(parent), models_(models), updater_(updater), do_(std::move(actions)), help_source_(models.facts) {
+CommandMenus::CommandMenus(MenuModels models, appmodel::AppUpdater* updater, QMenuBar* bar,
+                           QMenu* file_menu, QMenu* view_menu, Actions actions, QObject* parent)
+    : QObject(parent),
+      models_(models),
+      updater_(updater),
+      do_(std::move(actions)),
+      help_source_(models.facts) {
   // File: the backup items, Settings… and Quit, which stays last.
   file_ = file_menu;
   QAction* quit = nullptr;
@@ -145,7 +149,8 @@ CommandMenus::CommandMenus(MenuModels models, appmodel::AppUpdater* updater, QMe
           &CommandMenus::refresh);
   connect(&models_.wire_log, &appmodel::WireLogModel::ended_wire_log_changed, this,
           &CommandMenus::refresh);
-  connect(&models_.output_facts, &appmodel::OutputFacts::can_send_dmx_changed, this, &CommandMenus::refresh);
+  connect(&models_.output_facts, &appmodel::OutputFacts::can_send_dmx_changed, this,
+          &CommandMenus::refresh);
   for (auto signal : {&appmodel::OutputModel::dmx_hold_changed, &appmodel::OutputModel::channel_walk_changed})
     connect(&models_.output, signal, this, &CommandMenus::refresh);
   connect(&models_.library, &appmodel::LibraryModel::pid_library_offer_changed, this,
@@ -156,10 +161,8 @@ CommandMenus::CommandMenus(MenuModels models, appmodel::AppUpdater* updater, QMe
   for (auto signal : {&appmodel::RecoveryModel::recovery_changed,
                       &appmodel::RecoveryModel::show_recovery_changed})
     connect(&models_.recovery, signal, this, &CommandMenus::refresh);
-  connect(&models_.plan, &appmodel::PlanModel::line_plan_changed, this,
-          &CommandMenus::refresh);
-  connect(&models_.output, &appmodel::OutputModel::walk_changed, this,
-          &CommandMenus::watch_loops);
+  connect(&models_.plan, &appmodel::PlanModel::line_plan_changed, this, &CommandMenus::refresh);
+  connect(&models_.output, &appmodel::OutputModel::walk_changed, this, &CommandMenus::watch_loops);
   for (auto signal :
        {&appmodel::MonitorModel::monitor_changed, &appmodel::MonitorModel::line_monitor_changed})
     connect(&models_.monitor, signal, this, &CommandMenus::watch_loops);
@@ -354,7 +357,8 @@ void CommandMenus::trigger(MenuCommand command) {
       m.monitor.stop_monitor();
       break;
     case C::StartMonitoring:
-      if (m.facts.mode() != appmodel::DetailMode::Monitor) m.actions.set_mode(appmodel::DetailMode::Monitor);
+      if (m.facts.mode() != appmodel::DetailMode::Monitor)
+        m.actions.set_mode(appmodel::DetailMode::Monitor);
       m.monitor.start_monitor(2000ms);
       break;
     case C::WatchWholeLine:

@@ -64,7 +64,8 @@ QString host_of(const std::string& url) {
 }  // namespace
 
 GeneralSettingsView::GeneralSettingsView(Models models, appmodel::AppUpdater* updater,
-                                         std::function<void(const QString&)> open_help, QWidget* parent)
+                                         std::function<void(const QString&)> open_help,
+                                         QWidget* parent)
     : QWidget(parent), models_(models), updater_(updater), open_help_(std::move(open_help)) {
   setObjectName(QStringLiteral("generalSettings"));
   setFixedWidth(520);
@@ -105,7 +106,8 @@ GeneralSettingsView::GeneralSettingsView(Models models, appmodel::AppUpdater* up
   shop_ = new QPlainTextEdit(this);
   shop_->setObjectName(QStringLiteral("repairSheetShop"));
   shop_->setPlaceholderText(tr("Name, phone, email"));
-  shop_->setPlainText(QString::fromStdString(models_.repair.repair_sheet_shop().value_or(std::string())));
+  shop_->setPlainText(
+      QString::fromStdString(models_.repair.repair_sheet_shop().value_or(std::string())));
   follow_text_scale(shop_, [this](double) { fit_lines(shop_); });
   connect(shop_, &QPlainTextEdit::textChanged, this, [this] {
     models_.repair.set_repair_sheet_shop(shop_->toPlainText().toStdString());

@@ -22,7 +22,11 @@ namespace veltrix::ui {
 
 MainWindow::MainWindow(const appmodel::CoreFacts& facts, appmodel::CoreActions& actions,
                        appmodel::ConnectModel& connect_model, QuitHandshake& quit, QWidget* parent)
-    : QMainWindow(parent), facts_(facts), actions_(actions), connect_model_(connect_model), quit_(quit) {
+    : QMainWindow(parent),
+      facts_(facts),
+      actions_(actions),
+      connect_model_(connect_model),
+      quit_(quit) {
   const WindowSpec& spec = window_table().front();
   setObjectName(QStringLiteral("main"));
   setWindowTitle(QString::fromUtf8(spec.title));

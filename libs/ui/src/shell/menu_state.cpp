@@ -137,7 +137,8 @@ MenuFacts menu_facts(const MenuModels& models, bool updater_available, bool upda
   f.connection = models.facts.connection().kind;
   f.busy = models.facts.busy();
   f.selected_uid = models.facts.selected_uid();
-  if (const auto snapshot = models.readings.snapshot_of(models.facts.selected_uid()); snapshot && *snapshot)
+  if (const auto snapshot = models.readings.snapshot_of(models.facts.selected_uid());
+      snapshot && *snapshot)
     f.selected_config = (*snapshot)->config;
   f.fixture_count = models.facts.fixtures().size();
   for (const appmodel::Fixture& unit : models.facts.fixtures())
@@ -145,8 +146,7 @@ MenuFacts menu_facts(const MenuModels& models, bool updater_available, bool upda
       f.any_unit_chosen = true;
       break;
     }
-  f.selected_left_alone =
-      f.selected_uid && models.readings.left_alone().contains(*f.selected_uid);
+  f.selected_left_alone = f.selected_uid && models.readings.left_alone().contains(*f.selected_uid);
   f.scanning = models.readings.scanning();
   f.reading = !models.readings.reading().empty();
   f.agent_driving = models.agent.agent_driving();

@@ -22,8 +22,8 @@ QWidget* not_here_yet(const QString& what) {
 
 }  // namespace
 
-SettingsWindow::SettingsWindow(GeneralSettingsView::Models models, appmodel::AppUpdater* updater, Tabs tabs,
-                               QWidget* parent)
+SettingsWindow::SettingsWindow(GeneralSettingsView::Models models, appmodel::AppUpdater* updater,
+                               Tabs tabs, QWidget* parent)
     : QWidget(parent, Qt::Window), facts_(models.facts), actions_(models.actions) {
   setObjectName(QStringLiteral("settings"));
   setWindowTitle(tr("Settings"));

@@ -2,10 +2,9 @@
 
 #include "veltrix/ui/shell/text_size_commands.hpp"
 
-#include <cmath>
-
 #include <QtGui/QAction>
 #include <QtGui/QKeySequence>
+#include <cmath>
 
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"

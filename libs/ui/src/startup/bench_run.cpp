@@ -19,7 +19,8 @@ using namespace std::chrono_literals;
 
 // Every listed unit read, nothing running.
 bool all_read(const appmodel::CoreFacts& facts, const appmodel::Readings& readings) {
-  if (facts.fixtures().empty() || facts.busy() || readings.scanning() || !readings.reading().empty())
+  if (facts.fixtures().empty() || facts.busy() || readings.scanning() ||
+      !readings.reading().empty())
     return false;
   for (const auto& fixture : facts.fixtures())
     if (!readings.snapshots().contains(fixture.uid)) return false;
@@ -81,13 +82,15 @@ QCoro::Task<> BenchRun::run() {
   StepContext sheet;
   sheet.value = QStringLiteral("pdf:") + pdf;
   (*standard_steps().find(QStringLiteral("VELTRIX_AUTO_REPAIR_SHEET")))(host, sheet);
-  auto written =
-      within([&pdf, &clock] { return QFileInfo::exists(pdf) || clock.facts()->error_message().has_value(); });
+  auto written = within([&pdf, &clock] {
+    return QFileInfo::exists(pdf) || clock.facts()->error_message().has_value();
+  });
   const bool sheet_done = co_await written;
   if (!self) co_return;
   if (sheet_done && !QFileInfo::exists(pdf)) {
     // The model said why (the sheet could not be built or written).
-    std::fprintf(err_, "veltrix: %s\n", clock.facts()->error_message().value_or("no repair sheet").c_str());
+    std::fprintf(err_, "veltrix: %s\n",
+                 clock.facts()->error_message().value_or("no repair sheet").c_str());
     if (finished_) finished_(false);
     co_return;
   }

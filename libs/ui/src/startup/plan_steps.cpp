@@ -62,7 +62,8 @@ void arrange(PlanModel& planner, const QString& word, const std::vector<LineUnit
       auto second = plan->addresses.find(units[1].uid.to_string());
       if (second != plan->addresses.end()) plan_address(planner, units[2], second->second);
     }
-  if (word == QLatin1String("stackheld") && units.size() >= 3) pick_up_and_move_down(planner, units[1]);
+  if (word == QLatin1String("stackheld") && units.size() >= 3)
+    pick_up_and_move_down(planner, units[1]);
   if (word == QLatin1String("held") && units.size() >= 3) pick_up_and_move_down(planner, units[2]);
 }
 
@@ -72,8 +73,8 @@ QCoro::Task<> line_plan_step(StepHost host, StepContext context) {
   if (!co_await settled) co_return;
   auto idle = clock.until(
       [&clock] {
-        return !clock.facts()->busy() && !clock.readings()->scanning() && clock.readings()->reading().empty() &&
-               !clock.facts()->fixtures().empty();
+        return !clock.facts()->busy() && !clock.readings()->scanning() &&
+               clock.readings()->reading().empty() && !clock.facts()->fixtures().empty();
       },
       100ms);
   if (!co_await idle) co_return;
@@ -114,7 +115,8 @@ QCoro::Task<> line_plan_step(StepHost host, StepContext context) {
   auto sent = clock.until(
       [&clock] {
         const PlanModel& plan = *clock.plan_model();
-        return plan.line_plan() && plan.line_plan()->phase == LinePlanState::Phase::Done && !clock.facts()->busy();
+        return plan.line_plan() && plan.line_plan()->phase == LinePlanState::Phase::Done &&
+               !clock.facts()->busy();
       },
       100ms);
   if (!co_await sent) co_return;

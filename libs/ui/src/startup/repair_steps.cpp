@@ -25,7 +25,8 @@ QCoro::Task<> config_step(StepHost host, StepContext context) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  auto ready = clock.until([&clock] { return idle_with_snapshot(*clock.facts(), *clock.readings()); }, 100ms);
+  auto ready = clock.until(
+      [&clock] { return idle_with_snapshot(*clock.facts(), *clock.readings()); }, 100ms);
   if (!co_await ready) co_return;
   clock.change_model()->edit_config();
   const ConfigValue value = config_value(context.value);
@@ -56,7 +57,8 @@ QCoro::Task<> label_step(StepHost host, StepContext context) {
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
   auto ready = clock.until(
-      [&clock] { return !clock.facts()->busy() && clock.facts()->selected_uid().has_value(); }, 100ms);
+      [&clock] { return !clock.facts()->busy() && clock.facts()->selected_uid().has_value(); },
+      100ms);
   if (!co_await ready) co_return;
   appmodel::ChangeModel& change = *clock.change_model();
   change.edit_label();
@@ -80,7 +82,8 @@ QCoro::Task<> complaint_step(StepHost host, StepContext context) {
   for (;;) {
     auto paused = clock.sleep(200ms);
     if (!co_await paused) co_return;
-    unit = fixed.isEmpty() ? clock.facts()->selected_uid() : std::optional<std::string>(fixed.toStdString());
+    unit = fixed.isEmpty() ? clock.facts()->selected_uid()
+                           : std::optional<std::string>(fixed.toStdString());
     if (unit && clock.readings()->snapshots().contains(*unit)) break;
   }
   std::vector<symptom::Symptom> symptoms;
@@ -131,7 +134,8 @@ QCoro::Task<> finish_step(StepHost host, StepContext context) {
   if (!co_await settled) co_return;
   // The finish sheet takes only a listed unit, and its lamp and sensors from
   // the unit's reading; on a loaded machine the line may not be in a second on.
-  auto ready = clock.until([&clock] { return idle_with_snapshot(*clock.facts(), *clock.readings()); }, 100ms);
+  auto ready = clock.until(
+      [&clock] { return idle_with_snapshot(*clock.facts(), *clock.readings()); }, 100ms);
   if (!co_await ready) co_return;
   appmodel::RepairModel& repair = *clock.repair_model();
   repair.finish_repair(std::string());
@@ -151,7 +155,8 @@ QCoro::Task<> repair_sheet_step(StepHost host, StepContext context) {
   const bool finish_wanted = finish != context.environment.end() && !finish->second.isEmpty();
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  auto ready = clock.until([&clock] { return idle_with_snapshot(*clock.facts(), *clock.readings()); }, 100ms);
+  auto ready = clock.until(
+      [&clock] { return idle_with_snapshot(*clock.facts(), *clock.readings()); }, 100ms);
   if (!co_await ready) co_return;
   if (finish_wanted) {
     auto finished = clock.until(
@@ -180,7 +185,8 @@ QCoro::Task<> repair_sheet_step(StepHost host, StepContext context) {
   const QString path = context.value.mid(4);
   appmodel::CoreActions& actions = *clock.actions();
   if (!actions.services().platform->write_repair_sheet_pdf(*repair.repair_sheet()->sheet, path))
-    actions.fail(appmodel::ClientError(QStringLiteral("The repair sheet could not be written to %1.").arg(path).toStdString()));
+    actions.fail(appmodel::ClientError(
+        QStringLiteral("The repair sheet could not be written to %1.").arg(path).toStdString()));
 }
 
 }  // namespace

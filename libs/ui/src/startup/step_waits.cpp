@@ -52,14 +52,22 @@ appmodel::AppModel* StepClock::model() const { return model_.data(); }
 bool StepClock::line_open() const { return model_ && model_->client(); }
 
 const appmodel::CoreFacts* StepClock::facts() const { return model_ ? &model_->facts() : nullptr; }
-appmodel::CoreActions* StepClock::actions() const { return model_ ? &model_->actions() : nullptr; }
+appmodel::CoreActions* StepClock::actions() const {
+  return model_ ? &model_->actions() : nullptr;
+}
 appmodel::Readings* StepClock::readings() const { return model_ ? &model_->readings() : nullptr; }
-appmodel::AgentModel* StepClock::agent_model() const { return model_ ? &model_->agent_model() : nullptr; }
-appmodel::ChangeModel* StepClock::change_model() const { return model_ ? &model_->change_model() : nullptr; }
+appmodel::AgentModel* StepClock::agent_model() const {
+  return model_ ? &model_->agent_model() : nullptr;
+}
+appmodel::ChangeModel* StepClock::change_model() const {
+  return model_ ? &model_->change_model() : nullptr;
+}
 appmodel::KnowledgeModel* StepClock::knowledge_model() const {
   return model_ ? &model_->knowledge_model() : nullptr;
 }
-appmodel::PlanModel* StepClock::plan_model() const { return model_ ? &model_->plan_model() : nullptr; }
+appmodel::PlanModel* StepClock::plan_model() const {
+  return model_ ? &model_->plan_model() : nullptr;
+}
 appmodel::WireLogModel* StepClock::wire_log_model() const {
   return model_ ? &model_->wire_log_model() : nullptr;
 }
@@ -75,7 +83,9 @@ appmodel::RecoveryModel* StepClock::recovery_model() const {
 appmodel::RepairModel* StepClock::repair_model() const { return model_ ? &model_->repair_model() : nullptr; }
 appmodel::RigModel* StepClock::rig_model() const { return model_ ? &model_->rig_model() : nullptr; }
 
-StepHost step_host(ContentView& window) { return StepHost{&window.model(), &window}; }
+StepHost step_host(ContentView& window) {
+  return StepHost{&window.model(), &window};
+}
 
 bool selected_listed(const appmodel::CoreFacts& facts) {
   const auto uid = facts.selected_uid();

@@ -19,9 +19,10 @@ QCoro::Task<> settings_step(StepHost host, StepContext context) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  clock.actions()->set_settings_tab(context.value == QLatin1String("general")   ? SettingsTab::General
-                                    : context.value == QLatin1String("backups") ? SettingsTab::Backups
-                                                                                : SettingsTab::Assistant);
+  clock.actions()->set_settings_tab(context.value == QLatin1String("general") ? SettingsTab::General
+                                    : context.value == QLatin1String("backups")
+                                        ? SettingsTab::Backups
+                                        : SettingsTab::Assistant);
   if (host.window) host.window->open_settings();
 }
 
@@ -54,7 +55,8 @@ QCoro::Task<> report_problem_step(StepHost host, StepContext context) {
   if (!co_await settled) co_return;
   // The report takes the line's wire log, which only an open line has: on a
   // busy machine the line can still be opening when the 2 s are up.
-  auto line_open = clock.until([&clock] { return clock.line_open() && !clock.facts()->busy(); }, 100ms);
+  auto line_open =
+      clock.until([&clock] { return clock.line_open() && !clock.facts()->busy(); }, 100ms);
   if (!co_await line_open) co_return;
   // Relative to the program's working folder; whether it exists is the report's to handle.
   clock.wire_log_model()->report_problem(

@@ -44,7 +44,8 @@ TEST_P(QuitHandshakeTest, AnswersOnceAtTheRightMoment) {
       [&](appmodel::ConnectModel&) {
         ++releases;
         promise->start();
-        if (c.release == Release::EndsIn50ms) QTimer::singleShot(50, [promise] { promise->finish(); });
+        if (c.release == Release::EndsIn50ms)
+          QTimer::singleShot(50, [promise] { promise->finish(); });
         return promise->future();
       },
       limit);

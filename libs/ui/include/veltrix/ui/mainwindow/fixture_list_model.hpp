@@ -56,7 +56,8 @@ class FixtureListModel final : public QStandardItemModel {
 
   // The unit rows are worked out from `sources`; the line's findings and the
   // units the discovery could not resolve come from `reading`.
-  FixtureListModel(FixtureRowSources sources, const appmodel::ReadingModel& reading, QObject* parent = nullptr);
+  FixtureListModel(FixtureRowSources sources, const appmodel::ReadingModel& reading,
+                   QObject* parent = nullptr);
 
   // What its unit rows are worked out from.
   const FixtureRowSources& row_sources() const { return sources_; }

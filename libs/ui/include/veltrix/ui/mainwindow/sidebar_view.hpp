@@ -80,10 +80,11 @@ class SidebarView final : public QWidget {
     // The same, handed out by the core (any type with the core's accessors).
     template <class Core>
     static Models of(Core& core) {
-      return {core.facts(),           core.actions(),      core.readings(),     core.reading_model(),
-              core.connect_model(),   core.watch_model(),  core.knowledge_model(), core.agent_model(),
-              core.output_model(),    core.output_facts(), core.monitor_model(), core.change_model(),
-              core.repair_model(),    core.rig_model(),    core.backup_model()};
+      return {core.facts(),           core.actions(),       core.readings(),
+              core.reading_model(),   core.connect_model(), core.watch_model(),
+              core.knowledge_model(), core.agent_model(),   core.output_model(),
+              core.output_facts(),    core.monitor_model(), core.change_model(),
+              core.repair_model(),    core.rig_model(),     core.backup_model()};
     }
   };
 

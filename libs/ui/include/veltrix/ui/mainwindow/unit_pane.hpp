@@ -71,7 +71,10 @@ class UnitPane final : public QWidget {
     // The same, handed out by the core (any type with the core's accessors).
     template <class Core>
     static Models of(Core& core) {
-      return {core.facts(), core.actions(), core.readings(), core.reading_model(), core.library_model(), core.knowledge_model(), core.change_model(), core.output_model(), core.output_facts(), core.monitor_model(), core.agent_model()};
+      return {core.facts(),         core.actions(),       core.readings(),
+              core.reading_model(), core.library_model(), core.knowledge_model(),
+              core.change_model(),  core.output_model(),  core.output_facts(),
+              core.monitor_model(), core.agent_model()};
     }
   };
 

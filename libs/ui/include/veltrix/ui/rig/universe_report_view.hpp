@@ -65,11 +65,13 @@ class UniverseReportView final : public QScrollArea {
     // The same, handed out by the core (any type with the core's accessors).
     template <class Core>
     static Models of(Core& core) {
-      return {core.facts(), core.actions(), core.readings(), core.reading_model(), core.watch_model(), core.plan_model(), core.monitor_model(), core.output_facts()};
+      return {core.facts(),       core.actions(),    core.readings(),      core.reading_model(),
+              core.watch_model(), core.plan_model(), core.monitor_model(), core.output_facts()};
     }
   };
 
-  UniverseReportView(Models models, std::function<void(const QString&)> open_help, QWidget* parent = nullptr);
+  UniverseReportView(Models models, std::function<void(const QString&)> open_help,
+                     QWidget* parent = nullptr);
 
   // The line reported; none for the line of a connection without a rig.
   void set_line(std::optional<std::uint16_t> universe);

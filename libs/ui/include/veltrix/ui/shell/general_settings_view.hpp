@@ -46,7 +46,8 @@ class GeneralSettingsView final : public QWidget {
     // The same, handed out by the core (any type with the core's accessors).
     template <class Core>
     static Models of(Core& core) {
-      return {core.facts(), core.actions(), core.connect_model(), core.library_model(), core.repair_model()};
+      return {core.facts(), core.actions(), core.connect_model(), core.library_model(),
+              core.repair_model()};
     }
   };
 

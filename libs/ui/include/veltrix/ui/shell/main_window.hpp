@@ -26,8 +26,8 @@ class MainWindow : public QMainWindow {
  public:
   // The status bar follows the core's line state; the text size is the
   // core's to store; `connect_model` releases the line when the handshake asks.
-  MainWindow(const appmodel::CoreFacts& facts, appmodel::CoreActions& actions, appmodel::ConnectModel& connect_model,
-             QuitHandshake& quit, QWidget* parent = nullptr);
+  MainWindow(const appmodel::CoreFacts& facts, appmodel::CoreActions& actions,
+             appmodel::ConnectModel& connect_model, QuitHandshake& quit, QWidget* parent = nullptr);
 
   // The File menu (Quit last) and the View menu, for the commands to join.
   QMenu* file_menu() const { return file_menu_; }

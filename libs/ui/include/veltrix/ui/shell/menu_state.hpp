@@ -193,11 +193,12 @@ struct MenuModels {
   // The same, handed out by the core (any type with the core's accessors).
   template <class Core>
   static MenuModels of(Core& core) {
-    return {core.facts(),          core.actions(),       core.readings(),       core.reading_model(),
-            core.connect_model(),  core.agent_model(),   core.wire_log_model(), core.output_model(),
-            core.output_facts(),   core.monitor_model(), core.library_model(),  core.backup_model(),
-            core.recovery_model(), core.change_model(),  core.plan_model(),     core.repair_model(),
-            core.rig_model()};
+    return {core.facts(),          core.actions(),       core.readings(),
+            core.reading_model(),  core.connect_model(), core.agent_model(),
+            core.wire_log_model(), core.output_model(),  core.output_facts(),
+            core.monitor_model(),  core.library_model(), core.backup_model(),
+            core.recovery_model(), core.change_model(),  core.plan_model(),
+            core.repair_model(),   core.rig_model()};
   }
 };
 

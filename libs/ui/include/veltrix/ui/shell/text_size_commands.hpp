@@ -20,7 +20,8 @@ class TextSizeCommands final : public QObject {
   Q_OBJECT
 
  public:
-  TextSizeCommands(const appmodel::CoreFacts& facts, appmodel::CoreActions& actions, QObject* parent = nullptr);
+  TextSizeCommands(const appmodel::CoreFacts& facts, appmodel::CoreActions& actions,
+                   QObject* parent = nullptr);
 
   QAction* bigger() const { return bigger_; }
   QAction* smaller() const { return smaller_; }
