@@ -136,7 +136,7 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
     veltrix::testing::TempDir dir;
     ModelServices services = engine_line_services(dir.path());
     auto model = std::make_unique<AppModel>(std::move(services));
-    veltrix::ui::QuitHandshake quit([](AppModel&) { return QtFuture::makeReadyFuture(); }, 100ms);
+    veltrix::ui::QuitHandshake quit([](veltrix::appmodel::ConnectModel&) { return QtFuture::makeReadyFuture(); }, 100ms);
     auto windows = std::make_unique<veltrix::ui::AppWindows>(*model, quit, nullptr);
     veltrix::ui::ContentView& window = windows->main_window();
     window.resize(1280, 800);

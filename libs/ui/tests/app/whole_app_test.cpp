@@ -53,7 +53,7 @@ class WholeApp : public ::testing::Test {
  protected:
   void SetUp() override {
     model = std::make_unique<AppModel>(services.services());
-    quit = std::make_unique<QuitHandshake>([](AppModel&) { return QtFuture::makeReadyFuture(); },
+    quit = std::make_unique<QuitHandshake>([](appmodel::ConnectModel&) { return QtFuture::makeReadyFuture(); },
                                            100ms);
     app = std::make_unique<AppWindows>(*model, *quit, nullptr);
     app->main_window().show();

@@ -33,7 +33,7 @@ TEST(ConfigEditOnTheSimulatedLine, APersonalityThenAnAddressWrittenThroughTheShe
   services.clock = std::make_shared<appmodel::SystemModelClock>();
   services.timings = appmodel::Timings{}.shrunk(10);
   AppModel model(std::move(services));
-  QuitHandshake quit([](AppModel&) { return QtFuture::makeReadyFuture(); }, std::chrono::milliseconds(100));
+  QuitHandshake quit([](appmodel::ConnectModel&) { return QtFuture::makeReadyFuture(); }, std::chrono::milliseconds(100));
   ContentView view(model, quit, {});
   view.show();
   model.connect_model().connect_simulated();

@@ -56,7 +56,7 @@ class EditSheetsTest : public appmodel::change_test::ChangeFixture {
     return wait_until([&] { return view->sheets()->current() == nullptr; });
   }
 
-  QuitHandshake quit{[](appmodel::AppModel&) { return QtFuture::makeReadyFuture(); }, std::chrono::milliseconds(100)};
+  QuitHandshake quit{[](appmodel::ConnectModel&) { return QtFuture::makeReadyFuture(); }, std::chrono::milliseconds(100)};
   std::unique_ptr<ContentView> view;
 };
 

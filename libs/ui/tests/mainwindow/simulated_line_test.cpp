@@ -24,7 +24,7 @@ using veltrix::testing::wait_until;
 TEST(MainWindowOnTheSimulatedLine, DiscoveryListsTheBenchAndChoosingAUnitReadsIt) {
   appmodel::ModelServicesForTest services;
   AppModel model(services.services());
-  QuitHandshake quit([](AppModel&) { return QtFuture::makeReadyFuture(); }, std::chrono::milliseconds(100));
+  QuitHandshake quit([](appmodel::ConnectModel&) { return QtFuture::makeReadyFuture(); }, std::chrono::milliseconds(100));
   ContentView view(model, quit, {});
   view.show();
   model.connect_model().connect_simulated();

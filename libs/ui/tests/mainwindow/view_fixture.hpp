@@ -16,7 +16,7 @@ class MainWindowTest : public ::testing::Test {
  protected:
   appmodel::ModelServicesForTest services;
   appmodel::AppModel model{services.services()};
-  QuitHandshake quit{[](appmodel::AppModel&) { return QtFuture::makeReadyFuture(); }, std::chrono::milliseconds(100)};
+  QuitHandshake quit{[](appmodel::ConnectModel&) { return QtFuture::makeReadyFuture(); }, std::chrono::milliseconds(100)};
   QStringList opened;
   std::unique_ptr<ContentView> view;
 

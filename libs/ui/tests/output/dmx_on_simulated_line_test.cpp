@@ -35,7 +35,7 @@ std::optional<tasks::output::HoldReport> held_on_line(AppModel& model) {
 TEST(DmxOnTheSimulatedLine, HoldThenReleaseThroughTheRealClient) {
   appmodel::SimulatedBench bench;
   AppModel& model = *bench.model;
-  QuitHandshake quit([](AppModel&) { return QtFuture::makeReadyFuture(); }, 100ms);
+  QuitHandshake quit([](appmodel::ConnectModel&) { return QtFuture::makeReadyFuture(); }, 100ms);
   ContentView view(model, quit, {});
   view.show();
   model.connect_model().connect_simulated();

@@ -27,7 +27,7 @@ class OutputViewFixture : public appmodel::output_test::OutputFixture {
     OutputFixture::TearDown();
   }
 
-  QuitHandshake quit{[](appmodel::AppModel&) { return QtFuture::makeReadyFuture(); }, std::chrono::milliseconds(100)};
+  QuitHandshake quit{[](appmodel::ConnectModel&) { return QtFuture::makeReadyFuture(); }, std::chrono::milliseconds(100)};
   std::unique_ptr<ContentView> view;
 };
 

@@ -46,7 +46,7 @@ std::vector<int> shown_universes(FixtureListModel* rows) {
 TEST(MainWindowOnTheSimulatedRig, UniversesGroupTheUnitsAndAHeaderShowsItsReport) {
   appmodel::ModelServicesForTest services;
   AppModel model(services.services());
-  QuitHandshake quit([](AppModel&) { return QtFuture::makeReadyFuture(); }, std::chrono::milliseconds(100));
+  QuitHandshake quit([](appmodel::ConnectModel&) { return QtFuture::makeReadyFuture(); }, std::chrono::milliseconds(100));
   ContentView view(model, quit, {});
   view.show();
   model.connect_model().connect_simulated_rig({});
@@ -124,7 +124,7 @@ class MeasuringDelegate final : public QStyledItemDelegate {
 TEST(MainWindowOnTheSimulatedRig, AHeaderFollowsItsLineInItsOwnRow) {
   appmodel::ModelServicesForTest services;
   AppModel model(services.services());
-  QuitHandshake quit([](AppModel&) { return QtFuture::makeReadyFuture(); }, std::chrono::milliseconds(100));
+  QuitHandshake quit([](appmodel::ConnectModel&) { return QtFuture::makeReadyFuture(); }, std::chrono::milliseconds(100));
   ContentView view(model, quit, {});
   view.resize(1200, 900);
   view.show();

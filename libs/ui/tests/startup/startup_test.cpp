@@ -49,7 +49,7 @@ class StartupTest : public ::testing::Test {
   appmodel::ModelServicesForTest services;
   std::shared_ptr<appmodel::FakeLineFactory> factory = std::make_shared<appmodel::FakeLineFactory>();
   std::unique_ptr<AppModel> model;
-  QuitHandshake quit{[](AppModel&) { return QtFuture::makeReadyFuture(); }, 100ms};
+  QuitHandshake quit{[](appmodel::ConnectModel&) { return QtFuture::makeReadyFuture(); }, 100ms};
   std::unique_ptr<ContentView> window;
 
   void SetUp() override {

@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 TEST(WindowSteps, OpenTheirWindowsASecondAfterTheStart) {
   appmodel::ModelServicesForTest services;
   appmodel::AppModel model(services.services());
-  QuitHandshake quit([](appmodel::AppModel&) { return QtFuture::makeReadyFuture(); }, 100ms);
+  QuitHandshake quit([](appmodel::ConnectModel&) { return QtFuture::makeReadyFuture(); }, 100ms);
   QStringList opened;
   ContentView window(model, quit,
                      {[&](const QString& id) { opened << id; }, [] { return std::string(); },
