@@ -4,7 +4,6 @@
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/help/search/hit.hpp"
 #include "veltrix/help/topic_info.hpp"
-#include "veltrix/state/applog/panic.hpp"
 
 namespace veltrix::appmodel {
 

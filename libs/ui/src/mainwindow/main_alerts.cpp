@@ -13,7 +13,6 @@
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
-#include "veltrix/state/applog/panic.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 #include "veltrix/ui/toolbox/view_time.hpp"
 

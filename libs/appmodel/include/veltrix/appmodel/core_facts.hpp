@@ -26,11 +26,9 @@
 #include "veltrix/appmodel/states/fixture.hpp"
 #include "veltrix/appmodel/states/universe_line.hpp"
 #include "veltrix/findings/line/line_finding.hpp"
+#include "veltrix/state/applog/panic.hpp"
 #include "veltrix/text/sentence.hpp"
 
-namespace veltrix::state::applog {
-struct Panic;
-}  // namespace veltrix::state::applog
 namespace veltrix::help {
 struct TopicInfo;
 namespace search {
