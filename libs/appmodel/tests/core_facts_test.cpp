@@ -62,6 +62,44 @@ std::vector<FactCase> fact_cases() {
        [](const AppModel&, const CoreFacts& f) { return f.busy(); }},
       {"is_simulated", &CoreFacts::is_simulated_changed, [](AppModel& m) { m.set_is_simulated(true); },
        [](const AppModel&, const CoreFacts& f) { return f.is_simulated(); }},
+      // What the main window's views follow of the selection, the pane and the banners.
+      {"selected_universe", &CoreFacts::selected_universe_changed,
+       [](AppModel& m) { m.set_selected_universe(std::uint16_t{3}); },
+       [](const AppModel&, const CoreFacts& f) {
+         return f.selected_universe() == std::optional<std::uint16_t>(3) &&
+                f.sidebar_selection() == std::optional<std::string>("universe:3");
+       }},
+      {"shows_line", &CoreFacts::shows_line_changed, [](AppModel& m) { m.set_shows_line(true); },
+       [](const AppModel&, const CoreFacts& f) {
+         return f.shows_line() && f.sidebar_selection() == std::optional<std::string>("line");
+       }},
+      {"expanded_universes", &CoreFacts::expanded_universes_changed,
+       [](AppModel& m) { m.set_expanded_universes({1, 4}); },
+       [](const AppModel& m, const CoreFacts& f) {
+         return &f.expanded_universes() == &m.expanded_universes() && f.expanded_universes().size() == 2;
+       }},
+      {"mode", &CoreFacts::mode_changed, [](AppModel& m) { m.set_mode(DetailMode::Monitor); },
+       [](const AppModel&, const CoreFacts& f) { return f.mode() == DetailMode::Monitor; }},
+      {"error_message", &CoreFacts::error_message_changed,
+       [](AppModel& m) { m.set_error_message(std::string("The widget stopped answering.")); },
+       [](const AppModel&, const CoreFacts& f) {
+         return f.error_message() == std::optional<std::string>("The widget stopped answering.");
+       }},
+      {"internal_error", &CoreFacts::internal_error_changed,
+       [](AppModel& m) {
+         state::applog::Panic failure;
+         failure.at_unix_ms = 1700000000000;
+         failure.message = "index out of range";
+         m.set_internal_error(failure);
+       },
+       [](const AppModel&, const CoreFacts& f) {
+         return f.internal_error() && f.internal_error()->message == "index out of range";
+       }},
+      {"error_is_widget", &CoreFacts::error_is_widget_changed, [](AppModel& m) { m.set_error_is_widget(true); },
+       [](const AppModel&, const CoreFacts& f) { return f.error_is_widget(); }},
+      {"settings_tab", &CoreFacts::settings_tab_changed,
+       [](AppModel& m) { m.set_settings_tab(SettingsTab::Backups); },
+       [](const AppModel&, const CoreFacts& f) { return f.settings_tab() == SettingsTab::Backups; }},
   };
 }
 
