@@ -1,6 +1,7 @@
 #pragma once
-// MainWindow: the application's main window (an empty frame for now, with
-// the line's state in its status bar), its File menu with the Quit command
+// MainWindow: the frame of the application's main window (its content widget,
+// which `ContentView` fills with the sidebar and the unit pane, and the line's
+// state in its status bar), its File menu with the Quit command
 // last, the View menu's text size items and the text size root that every
 // window follows. Closing it, Ctrl+W, Ctrl+Q and the termination signals all ask
 // the one quit handshake; the window closes and the application ends only on
