@@ -14,8 +14,8 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/output/can_sweep.hpp"
+#include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/output/sweep_stop.hpp"
 #include "veltrix/appmodel/pids/pid_library_installed.hpp"
@@ -25,6 +25,7 @@
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/rig/rig_model.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/appmodel/states/assistant_model.hpp"
 #include "veltrix/appmodel/watch/line_idle.hpp"
@@ -32,7 +33,7 @@
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/client/line/line_client.hpp"
-#include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/client/services/app_log.hpp"
 
 namespace veltrix::appmodel {
 
@@ -78,6 +79,7 @@ AppModel::AppModel(ModelServices services, QObject* parent)
       recovery_model_(std::make_unique<RecoveryModel>(*this, *actions_, *facts_, *connect_model_,
                                                       *output_model_, *reading_model_)),
       wire_log_model_(std::make_unique<WireLogModel>(*this, *actions_, *facts_)) {
+  assistants_->set_core(*services_, *facts_);
   library_model_->set_later(*monitor_model_);
   watch_model_->set_holders({*output_facts_, *monitor_model_, *repair_model_, *change_model_,
                              *plan_model_, *agent_model_});
@@ -216,6 +218,14 @@ std::string AppModel::banner_text(const ClientError& error) {
 void AppModel::dismiss_error() {
   set_error_message(std::nullopt);
   set_error_is_widget(false);
+}
+
+// The notice of an internal failure an earlier run recorded: dismissing it
+// (or sending a problem report) makes the log forget the record, so it is
+// not offered again at the next start.
+void AppModel::dismiss_internal_error() {
+  client::AppLog::dismiss_internal_error();
+  set_internal_error(std::nullopt);
 }
 
 ModelGuard::ModelGuard(AppModel* model, std::uint64_t epoch) : model_(model), epoch_(epoch) {}
