@@ -33,23 +33,29 @@
 #include "veltrix/appmodel/model_names.hpp"
 #include "veltrix/appmodel/states/detail_mode.hpp"
 #include "veltrix/appmodel/states/fixture.hpp"
-#include "veltrix/appmodel/states/universe_line.hpp"
-#include "veltrix/findings/line/line_finding.hpp"
-#include "veltrix/state/applog/panic.hpp"
-#include "veltrix/text/sentence.hpp"
 
 namespace veltrix::client {
 class RigClient;
 }  // namespace veltrix::client
+namespace veltrix::findings::line {
+struct LineFinding;
+}  // namespace veltrix::findings::line
 namespace veltrix::session {
 class Rig;
 }  // namespace veltrix::session
+namespace veltrix::state::applog {
+struct Panic;
+}  // namespace veltrix::state::applog
+namespace veltrix::text {
+class Sentence;
+}  // namespace veltrix::text
 
 namespace veltrix::appmodel {
 
 class AppModel;
 class AssistantModel;
 struct ModelServices;
+struct UniverseLine;
 
 class CoreActions final {
  public:
