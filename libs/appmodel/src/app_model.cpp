@@ -14,21 +14,26 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/can_sweep.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/output/sweep_stop.hpp"
+#include "veltrix/appmodel/pids/pid_library_installed.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/rig/rig_model.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/appmodel/states/assistant_model.hpp"
+#include "veltrix/appmodel/watch/line_idle.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/client/line/line_client.hpp"
-#include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/client/services/app_log.hpp"
 
 namespace veltrix::appmodel {
 
@@ -40,13 +45,15 @@ AppModel::AppModel(ModelServices services, QObject* parent)
       actions_(std::make_unique<CoreActions>(*this)),
       readings_(std::make_unique<Readings>()),
       output_facts_(std::make_unique<OutputFacts>()),
-      connect_model_(std::make_unique<ConnectModel>(*this)),
-      reading_model_(std::make_unique<ReadingModel>(*this)),
+      connect_model_(std::make_unique<ConnectModel>(*this, *actions_, *facts_, *readings_,
+                                                    *output_facts_)),
+      reading_model_(std::make_unique<ReadingModel>(*this, *actions_, *facts_, *readings_,
+                                                    *output_facts_)),
       watch_model_(std::make_unique<WatchModel>(*this, *actions_, *facts_, *readings_,
                                                 *reading_model_)),
       knowledge_model_(std::make_unique<KnowledgeModel>(*this, *actions_, *facts_, *readings_)),
       library_model_(std::make_unique<LibraryModel>(*this, *actions_, *facts_, *readings_,
-                                                    *knowledge_model_)),
+                                                    *knowledge_model_, *reading_model_)),
       agent_model_(std::make_unique<AgentModel>(*this, *actions_, *facts_, *readings_,
                                                 *output_facts_, *knowledge_model_,
                                                 *library_model_, *watch_model_)),
@@ -65,13 +72,22 @@ AppModel::AppModel(ModelServices services, QObject* parent)
       repair_model_(std::make_unique<RepairModel>(*this, *actions_, *facts_, *readings_,
                                                   *output_facts_, *reading_model_, *watch_model_,
                                                   *knowledge_model_, *library_model_)),
-      rig_model_(std::make_unique<RigModel>(*this)),
+      rig_model_(std::make_unique<RigModel>(*this, *actions_, *facts_, *readings_, *reading_model_)),
       backup_model_(std::make_unique<BackupModel>(*this, *actions_, *facts_, *readings_,
                                                   *connect_model_, *knowledge_model_,
                                                   *library_model_, *watch_model_)),
       recovery_model_(std::make_unique<RecoveryModel>(*this, *actions_, *facts_, *connect_model_,
                                                       *output_model_, *reading_model_)),
       wire_log_model_(std::make_unique<WireLogModel>(*this, *actions_, *facts_)) {
+  assistants_->set_core(*services_, *facts_);
+  library_model_->set_later(*monitor_model_);
+  watch_model_->set_holders({*output_facts_, *monitor_model_, *repair_model_, *change_model_,
+                             *plan_model_, *agent_model_});
+  reading_model_->set_later(*watch_model_, *knowledge_model_, *library_model_);
+  connect_model_->set_later({*reading_model_, *watch_model_, *knowledge_model_, *library_model_,
+                             *agent_model_, *monitor_model_, *output_model_, *plan_model_,
+                             *change_model_, *repair_model_, *rig_model_, *recovery_model_,
+                             *wire_log_model_});
   if (auto offers = services_->settings->texts(setting_keys::kAnsweredPidOffers))
     library_model().set_answered_pid_offers(std::set<std::string>(offers->begin(), offers->end()));
   if (auto seconds = services_->settings->number(setting_keys::kBackupLastSuccess)) {
@@ -204,6 +220,14 @@ void AppModel::dismiss_error() {
   set_error_is_widget(false);
 }
 
+// The notice of an internal failure an earlier run recorded: dismissing it
+// (or sending a problem report) makes the log forget the record, so it is
+// not offered again at the next start.
+void AppModel::dismiss_internal_error() {
+  client::AppLog::dismiss_internal_error();
+  set_internal_error(std::nullopt);
+}
+
 ModelGuard::ModelGuard(AppModel* model, std::uint64_t epoch) : model_(model), epoch_(epoch) {}
 
 bool ModelGuard::holds(const std::function<bool(const AppModel&)>& sheet_open) const {
@@ -290,6 +314,22 @@ void AppModel::set_rig_lines(const ClientsByUniverse& value) {
 
 void AppModel::set_is_simulated(bool value) {
   if (store_changed(is_simulated_, value)) Q_EMIT is_simulated_changed();
+}
+
+// The feature models' answers under the names the views that hold the core
+// call them by.
+bool can_sweep(const AppModel& model, const std::string& uid) {
+  return model.output_model().can_sweep(uid);
+}
+
+void stop_sweep(AppModel& model) { model.output_model().stop_sweep(); }
+
+std::optional<std::string> pid_library_installed(const AppModel& model) {
+  return model.library_model().pid_library_installed();
+}
+
+std::optional<std::string_view> line_holder(const AppModel& model) {
+  return model.watch_model().line_holder();
 }
 
 }  // namespace veltrix::appmodel

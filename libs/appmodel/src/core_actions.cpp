@@ -55,6 +55,39 @@ void CoreActions::select_sidebar(const std::optional<std::string>& id) const {
 void CoreActions::set_shows_line(bool value) const {
   core_.set_shows_line(value);
 }
+bool CoreActions::quitting() const { return core_.quitting(); }
+void CoreActions::mark_quitting() const { core_.mark_quitting(); }
+void CoreActions::set_connection(const Connection& value) const { core_.set_connection(value); }
+void CoreActions::set_client(const LineClientPtr& value) const { core_.set_client(value); }
+void CoreActions::set_is_simulated(bool value) const { core_.set_is_simulated(value); }
+const std::shared_ptr<client::RigClient>& CoreActions::rig_client() const {
+  return core_.rig_client();
+}
+void CoreActions::set_rig_client(std::shared_ptr<client::RigClient> value) const {
+  core_.set_rig_client(std::move(value));
+}
+std::shared_ptr<client::RigClient> CoreActions::take_rig_client() const {
+  return core_.take_rig_client();
+}
+void CoreActions::set_rig_connection(const std::shared_ptr<session::Rig>& value) const {
+  core_.set_rig_connection(value);
+}
+void CoreActions::set_rig_lines(const ClientsByUniverse& value) const { core_.set_rig_lines(value); }
+void CoreActions::set_rig_notices(const std::vector<text::Sentence>& value) const {
+  core_.set_rig_notices(value);
+}
+void CoreActions::set_universes(const std::vector<UniverseLine>& value) const {
+  core_.set_universes(value);
+}
+void CoreActions::set_across(const std::vector<findings::line::LineFinding>& value) const {
+  core_.set_across(value);
+}
+void CoreActions::set_selected_universe(const std::optional<std::uint16_t>& value) const {
+  core_.set_selected_universe(value);
+}
+const std::set<std::uint16_t>& CoreActions::expanded_universes() const {
+  return core_.expanded_universes();
+}
 void CoreActions::set_expanded_universes(const std::set<std::uint16_t>& value) const {
   core_.set_expanded_universes(value);
 }
@@ -67,11 +100,17 @@ void CoreActions::set_temperature_unit(TemperatureUnit unit) const {
 void CoreActions::set_text_scale(double scale) const {
   core_.set_text_scale(scale);
 }
+bool CoreActions::error_is_widget() const { return core_.error_is_widget(); }
+const std::optional<std::string>& CoreActions::last_shown_error() const {
+  return core_.last_shown_error();
+}
 void CoreActions::set_internal_error(const std::optional<state::applog::Panic>& value) const {
   core_.set_internal_error(value);
 }
 void CoreActions::dismiss_error() const {
   core_.dismiss_error();
 }
+void CoreActions::dismiss_internal_error() const { core_.dismiss_internal_error(); }
+void CoreActions::grow_connection_epoch() const { core_.grow_connection_epoch(); }
 
 }  // namespace veltrix::appmodel

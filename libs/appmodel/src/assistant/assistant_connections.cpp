@@ -11,8 +11,8 @@
 #include <algorithm>
 
 #include "failure_text.hpp"
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/assistant/assistant_server_location.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/appmodel/settings.hpp"
@@ -37,7 +37,8 @@ AssistantConnections::AssistantConnections(AssistantModel& owner, std::optional<
                                            AssistantRegistration registration)
     : QObject(&owner),
       owner_(owner),
-      model_(qobject_cast<AppModel*>(owner.parent())),
+      services_(owner.services()),
+      facts_(owner.facts()),
       server_(std::move(server)),
       registration_(std::move(registration)) {
   setObjectName(QStringLiteral("assistantConnections"));
@@ -64,7 +65,7 @@ std::optional<assistants::Status> AssistantConnections::status_of(Assistant kind
 }
 
 std::string AssistantConnections::failure_text(const std::exception_ptr& failure) const {
-  return appmodel::failure_text(model_ ? model_->temperature_unit() : client::TemperatureUnit(), failure);
+  return appmodel::failure_text(facts_ ? facts_->temperature_unit() : client::TemperatureUnit(), failure);
 }
 
 QCoro::Task<> AssistantConnections::refresh() {
@@ -136,21 +137,21 @@ void AssistantConnections::disconnect(Assistant kind) {
 
 void AssistantConnections::note_scan() {
   if (!server_ || show_nudge()) return;
-  if (model_ && model_->services().settings->flag(setting_keys::kAssistantNudgeAnswered).value_or(false)) return;
+  if (services_ && services_->settings->flag(setting_keys::kAssistantNudgeAnswered).value_or(false)) return;
   [](QPointer<AssistantConnections> self) -> QCoro::Task<> {
     auto refreshing = self->refresh();
     co_await refreshing;
     if (!self) co_return;
     if (self->any_installed() && !self->any_connected())
       self->set_show_nudge(true);
-    else if (self->any_connected() && self->model_)
-      self->model_->services().settings->set(setting_keys::kAssistantNudgeAnswered, true);
+    else if (self->any_connected() && self->services_)
+      self->services_->settings->set(setting_keys::kAssistantNudgeAnswered, true);
   }(QPointer<AssistantConnections>(this));
 }
 
 void AssistantConnections::answer_nudge() {
   set_show_nudge(false);
-  if (model_) model_->services().settings->set(setting_keys::kAssistantNudgeAnswered, true);
+  if (services_) services_->settings->set(setting_keys::kAssistantNudgeAnswered, true);
 }
 
 void AssistantConnections::open(const std::string& text) {
@@ -160,7 +161,7 @@ void AssistantConnections::open(const std::string& text) {
     owner_.set_error_message(assistant_text("Could not open %1.").arg(target).toStdString());
     return;
   }
-  if (model_) model_->services().platform->open_url(url);
+  if (services_) services_->platform->open_url(url);
 }
 
 AssistantConnections& install_assistant_connections(AssistantModel& owner,

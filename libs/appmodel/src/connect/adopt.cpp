@@ -10,8 +10,9 @@
 #include "field_edits.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
@@ -26,13 +27,13 @@ namespace veltrix::appmodel {
 
 QCoro::Task<> ConnectModel::adopt(LineClientPtr line, std::string description,
                                   std::optional<std::string> port) {
-  AppModel::Guard guard = model_.guard();
-  model_.set_client(line);
+  ModelGuard guard = actions_.guard();
+  actions_.set_client(line);
   auto sends = answer_of(line->can_send_dmx());
   bool can_send = co_await sends;
   if (!guard.holds()) co_return;
-  model_.output_facts().set_can_send_dmx(can_send);
-  model_.set_connection(Connection::connected(description));
+  output_facts_.set_can_send_dmx(can_send);
+  actions_.set_connection(Connection::connected(description));
   if (port) {
     set_widget_port(WidgetPort{*port, description});
     watch_widget(line);
@@ -40,40 +41,40 @@ QCoro::Task<> ConnectModel::adopt(LineClientPtr line, std::string description,
   auto locale = apply_locale();
   co_await locale;
   if (!guard.holds()) co_return;
-  auto tables = model_.library_model().load_manufacturer_pids(line);
+  auto tables = later_->library.load_manufacturer_pids(line);
   co_await tables;
   if (!guard.holds()) co_return;
-  model_.library_model().check_pid_library();
-  model_.agent_model().start_agent_server(line);
-  auto discovery = model_.reading_model().discover(false);
+  later_->library.check_pid_library();
+  later_->agent.start_agent_server(line);
+  auto discovery = later_->reading.discover(false);
   co_await discovery;
   if (!guard.holds()) co_return;
-  model_.watch_model().watch_presence(line);
+  later_->watch.watch_presence(line);
   if (port) set_reopened_ports(with(reopened_ports(), *port));
 }
 
 QCoro::Task<> ConnectModel::adopt(std::shared_ptr<session::Rig> rig, bool simulated) {
-  AppModel::Guard guard = model_.guard();
-  model_.set_rig_client(std::make_shared<client::RigClient>(rig));
-  std::shared_ptr<client::RigClient> rig_client = model_.rig_client();
-  model_.set_rig_connection(rig);
+  ModelGuard guard = actions_.guard();
+  actions_.set_rig_client(std::make_shared<client::RigClient>(rig));
+  std::shared_ptr<client::RigClient> rig_client = actions_.rig_client();
+  actions_.set_rig_connection(rig);
   // One client per universe; a second line on a universe already held keeps out.
   ClientsByUniverse lines;
   for (const auto& line : rig_client->lines())
     if (auto universe = line->universe()) lines.emplace(universe->value(), line);
-  model_.set_rig_lines(lines);
+  actions_.set_rig_lines(lines);
   LineClientPtr first;
   if (!rig_client->lines().empty()) first = rig_client->lines().front();
-  model_.set_client(first);
+  actions_.set_client(first);
   bool can_send = false;
   if (first) {
     auto sends = answer_of(first->can_send_dmx());
     can_send = co_await sends;
     if (!guard.holds()) co_return;
   }
-  model_.output_facts().set_can_send_dmx(can_send);
+  output_facts_.set_can_send_dmx(can_send);
   int count = static_cast<int>(rig_client->lines().size());
-  model_.set_connection(Connection::connected(
+  actions_.set_connection(Connection::connected(
       (simulated ? QCoreApplication::translate("AppModel", "Simulated rig, %1 universes")
                  : QCoreApplication::translate("AppModel", "Art-Net rig, %1 universes"))
           .arg(count)
@@ -89,36 +90,36 @@ QCoro::Task<> ConnectModel::adopt(std::shared_ptr<session::Rig> rig, bool simula
     // A rig that cannot say what it left out says nothing.
   }
   if (!guard.holds()) co_return;
-  model_.set_rig_notices(notices);
+  actions_.set_rig_notices(notices);
   if (!first) co_return;
 
   auto locale = apply_locale();
   co_await locale;
   if (!guard.holds()) co_return;
-  auto tables = model_.library_model().load_manufacturer_pids(first);
+  auto tables = later_->library.load_manufacturer_pids(first);
   co_await tables;
   if (!guard.holds()) co_return;
-  model_.library_model().check_pid_library();
-  model_.agent_model().start_agent_server(rig);
-  auto discovery = model_.reading_model().discover(false);
+  later_->library.check_pid_library();
+  later_->agent.start_agent_server(rig);
+  auto discovery = later_->reading.discover(false);
   co_await discovery;
 }
 
 QCoro::Task<> ConnectModel::apply_locale() {
-  LineClientPtr line = model_.client();
+  LineClientPtr line = actions_.client();
   if (!line) co_return;
-  AppModel::Guard guard = model_.guard();
+  ModelGuard guard = actions_.guard();
   try {
-    auto tagging = answer_of(line->set_locale(model_.temperature_unit().core_tag()));
+    auto tagging = answer_of(line->set_locale(facts_.temperature_unit().core_tag()));
     co_await tagging;
   } catch (...) {
     // The engine keeps the locale it had.
   }
   if (!guard.holds()) co_return;
-  model_.knowledge_model().load_symptom_options();
+  later_->knowledge.load_symptom_options();
   // What the views show of the readings (temperatures above all) follows the
   // unit just set: they redraw as on a new reading.
-  Q_EMIT model_.readings().snapshots_changed();
+  Q_EMIT readings_.snapshots_changed();
 }
 
 }  // namespace veltrix::appmodel

@@ -13,11 +13,11 @@
 
 #include "connect/let_go.hpp"
 #include "failure_text.hpp"
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/line_client_factory.hpp"
 #include "veltrix/appmodel/model_services.hpp"
-#include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/enttec/port_info.hpp"
 
@@ -40,29 +40,29 @@ bool is_widget_failure(const std::exception_ptr& failure) {
 void ConnectModel::connect(const std::string& description, const std::optional<std::string>& port,
                            std::function<QFuture<LineClientPtr>()> make) {
   disconnect();
-  model_.wire_log_model().set_ended_wire_log(std::nullopt);
-  if (model_.wire_log_model().wire_log() &&
-      model_.wire_log_model().wire_log()->source == WireLogState::Source::Ended)
-    model_.wire_log_model().set_wire_log(std::nullopt);
-  model_.set_connection(Connection::connecting());
+  later_->wire_log.set_ended_wire_log(std::nullopt);
+  if (later_->wire_log.wire_log() &&
+      later_->wire_log.wire_log()->source == WireLogState::Source::Ended)
+    later_->wire_log.set_wire_log(std::nullopt);
+  actions_.set_connection(Connection::connecting());
   set_show_connect(false);
   set_connect_error(std::nullopt);
   set_opening_port(port);
-  AppModel::Guard guard = model_.guard();
-  model_.run(
+  ModelGuard guard = actions_.guard();
+  actions_.run(
       [this, description, port, make = std::move(make), guard]() -> QCoro::Task<> {
         auto attempt = connect_attempt(description, port, make, guard);
         co_await attempt;
       },
       // Also after a "widget-gone" during the first discovery: the replug
       // wait goes on behind "Not connected".
-      [this] { model_.set_connection(Connection::disconnected()); });
+      [this] { actions_.set_connection(Connection::disconnected()); });
 }
 
 QCoro::Task<> ConnectModel::connect_attempt(std::string description,
                                             std::optional<std::string> port,
                                             std::function<QFuture<LineClientPtr>()> make,
-                                            AppModel::Guard guard) {
+                                            ModelGuard guard) {
   // The previous client of this port first ends its last calls and lets
   // the port go: a tty is never opened twice.
   if (port) {
@@ -89,9 +89,9 @@ QCoro::Task<> ConnectModel::connect_attempt(std::string description,
     clear_opening_port(port);
     if (!is_widget_failure(failure)) std::rethrow_exception(failure);
     // A widget that cannot be opened: no banner; the connect dialog shows why.
-    model_.set_connection(Connection::disconnected());
-    set_connect_error(failure_text(model_.temperature_unit(), failure));
-    model_.recovery_model().show_connect_unless_recovering();
+    actions_.set_connection(Connection::disconnected());
+    set_connect_error(failure_text(facts_.temperature_unit(), failure));
+    show_connect_unless_recovering();
     co_return;
   }
 
@@ -112,34 +112,34 @@ void ConnectModel::clear_opening_port(const std::optional<std::string>& port) {
 
 void ConnectModel::connect_simulated() {
   connect("Simulator", std::nullopt,
-          [clients = model_.services().clients] { return clients->simulated(); });
-  model_.set_is_simulated(true);
+          [clients = actions_.services().clients] { return clients->simulated(); });
+  actions_.set_is_simulated(true);
 }
 
 void ConnectModel::connect_replay(const std::vector<std::string>& logs) {
   connect("Recording", std::nullopt,
-          [clients = model_.services().clients, logs] { return clients->replayed(logs); });
-  model_.set_is_simulated(true);
+          [clients = actions_.services().clients, logs] { return clients->replayed(logs); });
+  actions_.set_is_simulated(true);
 }
 
 void ConnectModel::connect_port(const session::PortInfo& port) {
   connect(port.display_name, port.name,
-          [clients = model_.services().clients, name = port.name] { return clients->open(name); });
+          [clients = actions_.services().clients, name = port.name] { return clients->open(name); });
 }
 
 void ConnectModel::connect_path(const std::string& path) {
-  connect(path, path, [clients = model_.services().clients, path] { return clients->open(path); });
+  connect(path, path, [clients = actions_.services().clients, path] { return clients->open(path); });
 }
 
 void ConnectModel::connect_rig(const std::optional<std::string>& address,
                                const std::vector<std::uint16_t>& universes) {
-  connect_rig(false, [clients = model_.services().clients, address, universes] {
+  connect_rig(false, [clients = actions_.services().clients, address, universes] {
     return clients->rig(address, universes, false);
   });
 }
 
 void ConnectModel::connect_simulated_rig(const std::vector<std::uint16_t>& universes) {
-  connect_rig(true, [clients = model_.services().clients, universes] {
+  connect_rig(true, [clients = actions_.services().clients, universes] {
     return clients->rig(std::nullopt, universes, true);
   });
 }
@@ -147,26 +147,26 @@ void ConnectModel::connect_simulated_rig(const std::vector<std::uint16_t>& unive
 void ConnectModel::connect_rig(bool simulated,
                                std::function<QFuture<std::shared_ptr<session::Rig>>()> make) {
   disconnect();
-  model_.set_is_simulated(simulated);
-  model_.wire_log_model().set_ended_wire_log(std::nullopt);
-  if (model_.wire_log_model().wire_log() &&
-      model_.wire_log_model().wire_log()->source == WireLogState::Source::Ended)
-    model_.wire_log_model().set_wire_log(std::nullopt);
-  model_.set_connection(Connection::connecting());
+  actions_.set_is_simulated(simulated);
+  later_->wire_log.set_ended_wire_log(std::nullopt);
+  if (later_->wire_log.wire_log() &&
+      later_->wire_log.wire_log()->source == WireLogState::Source::Ended)
+    later_->wire_log.set_wire_log(std::nullopt);
+  actions_.set_connection(Connection::connecting());
   set_show_connect(false);
   set_connect_error(std::nullopt);
-  AppModel::Guard guard = model_.guard();
-  model_.run(
+  ModelGuard guard = actions_.guard();
+  actions_.run(
       [this, make = std::move(make), simulated, guard]() -> QCoro::Task<> {
         auto attempt = rig_attempt(make, simulated, guard);
         co_await attempt;
       },
-      [this] { model_.set_connection(Connection::disconnected()); });
+      [this] { actions_.set_connection(Connection::disconnected()); });
 }
 
 QCoro::Task<> ConnectModel::rig_attempt(
     std::function<QFuture<std::shared_ptr<session::Rig>>()> make, bool simulated,
-    AppModel::Guard guard) {
+    ModelGuard guard) {
   std::shared_ptr<session::Rig> rig;
   std::exception_ptr failure;
   try {
@@ -181,9 +181,9 @@ QCoro::Task<> ConnectModel::rig_attempt(
   }
   if (failure) {
     // Any rig that cannot be opened: no banner; the connect dialog shows why.
-    model_.set_connection(Connection::disconnected());
-    set_connect_error(failure_text(model_.temperature_unit(), failure));
-    model_.recovery_model().show_connect_unless_recovering();
+    actions_.set_connection(Connection::disconnected());
+    set_connect_error(failure_text(facts_.temperature_unit(), failure));
+    show_connect_unless_recovering();
     co_return;
   }
   try {

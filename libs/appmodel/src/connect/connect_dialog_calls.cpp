@@ -4,8 +4,8 @@
 
 #include <QtCore/QUrl>
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/line_client_factory.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
@@ -19,7 +19,7 @@
 namespace veltrix::appmodel {
 
 QFuture<std::vector<session::PortInfo>> list_ports(const ConnectModel& connect) {
-  return connect.model().services().clients->ports();
+  return connect.actions().services().clients->ports();
 }
 
 QFuture<std::vector<session::UniverseRow>> poll_artnet(const std::optional<std::string>& address, bool simulated) {
@@ -29,16 +29,15 @@ QFuture<std::vector<session::UniverseRow>> poll_artnet(const std::optional<std::
 
 void connect_rig_as_typed(ConnectModel& connect, const std::optional<std::string>& address,
                           const std::vector<std::int64_t>& universes) {
-  AppModel& model = connect.model();
   std::vector<std::uint16_t> numbers;
   try {
     numbers = client::rig_universes(universes);
   } catch (const ClientError& error) {
-    model.connect_model().set_connect_error(error.message());
-    model.recovery_model().show_connect_unless_recovering();
+    connect.set_connect_error(error.message());
+    connect.show_connect_unless_recovering();
     return;
   }
-  model.connect_model().connect_rig(address, numbers);
+  connect.connect_rig(address, numbers);
 }
 
 std::string pid_library_host() {
@@ -47,20 +46,24 @@ std::string pid_library_host() {
   return QUrl(QString::fromStdString(url)).host().toStdString();
 }
 
+void ConnectModel::show_connect_unless_recovering() {
+  later_->recovery.show_connect_unless_recovering();
+}
+
 std::string ConnectModel::dialog_kind() const {
-  return model_.services().settings->text(setting_keys::kConnectKind).value_or(std::string());
+  return actions_.services().settings->text(setting_keys::kConnectKind).value_or(std::string());
 }
 
 void ConnectModel::set_dialog_kind(const std::string& raw) {
-  model_.services().settings->set(setting_keys::kConnectKind, raw);
+  actions_.services().settings->set(setting_keys::kConnectKind, raw);
 }
 
 std::string ConnectModel::artnet_address() const {
-  return model_.services().settings->text(setting_keys::kArtnetAddress).value_or(std::string());
+  return actions_.services().settings->text(setting_keys::kArtnetAddress).value_or(std::string());
 }
 
 void ConnectModel::set_artnet_address(const std::string& address) {
-  model_.services().settings->set(setting_keys::kArtnetAddress, address);
+  actions_.services().settings->set(setting_keys::kArtnetAddress, address);
 }
 
 }  // namespace veltrix::appmodel

@@ -19,18 +19,18 @@
 #include <utility>
 
 #include "veltrix/appmodel/agent/agent_model.hpp"
-#include "veltrix/appmodel/app_model.hpp"
-#include "veltrix/appmodel/model_services.hpp"
-#include "veltrix/appmodel/release_limit.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/appmodel/release_limit.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/rig/rig_model.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
@@ -82,7 +82,7 @@ inline QFuture<void> ignoring_result(QFuture<void> call) {
 }  // namespace
 
 void ConnectModel::disconnect() {
-  model_.grow_connection_epoch();
+  actions_.grow_connection_epoch();
   if (widget_watch()) widget_watch()->cancel();
   set_widget_watch(std::nullopt);
   std::optional<std::string> port =
@@ -91,105 +91,105 @@ void ConnectModel::disconnect() {
   if (replug_watch()) replug_watch()->cancel();
   set_replug_watch(std::nullopt);
   set_reconnected_at(std::nullopt);
-  model_.reading_model().set_searched_at(std::nullopt);
-  model_.watch_model().set_silent_since({});
-  model_.readings().set_left_alone({});
-  model_.plan_model().set_line_plan(std::nullopt);
-  model_.plan_model().set_line_put_back({});
-  if (model_.wire_log_model().wire_log() &&
-      model_.wire_log_model().wire_log()->source == WireLogState::Source::Connection)
-    model_.wire_log_model().set_wire_log(std::nullopt);
-  model_.rig_model().set_rig(std::nullopt);
-  if (model_.watch_model().presence_watch()) model_.watch_model().presence_watch()->cancel();
-  model_.watch_model().set_presence_watch(std::nullopt);
-  model_.monitor_model().stop_monitor();
-  model_.output_model().stop_walk();
-  model_.agent_model().stop_agent_server();
+  later_->reading.set_searched_at(std::nullopt);
+  later_->watch.set_silent_since({});
+  readings_.set_left_alone({});
+  later_->plan.set_line_plan(std::nullopt);
+  later_->plan.set_line_put_back({});
+  if (later_->wire_log.wire_log() &&
+      later_->wire_log.wire_log()->source == WireLogState::Source::Connection)
+    later_->wire_log.set_wire_log(std::nullopt);
+  later_->rig.set_rig(std::nullopt);
+  if (later_->watch.presence_watch()) later_->watch.presence_watch()->cancel();
+  later_->watch.set_presence_watch(std::nullopt);
+  later_->monitor.stop_monitor();
+  later_->output.stop_walk();
+  later_->agent.stop_agent_server();
 
   // What the line still holds ends in the background; nothing is awaited.
   std::vector<QFuture<void>> calls;
   std::vector<std::shared_ptr<void>> clients;
-  for (const std::string& uid : model_.output_model().identifying())
-    if (LineClientPtr line = model_.client_for(uid)) {
+  for (const std::string& uid : later_->output.identifying())
+    if (LineClientPtr line = actions_.client_for(uid)) {
       calls.push_back(ignoring_result(line->set_identify_lit(uid, false)));
       clients.push_back(line);
     }
-  model_.output_model().set_identifying({});
-  if (model_.output_model().dmx_hold()) {
-    if (LineClientPtr line = model_.output_model().dmx_client() ? model_.output_model().dmx_client()
-                                                                : model_.client()) {
+  later_->output.set_identifying({});
+  if (later_->output.dmx_hold()) {
+    if (LineClientPtr line = later_->output.dmx_client() ? later_->output.dmx_client()
+                                                                : actions_.client()) {
       calls.push_back(ignoring_result(line->stop_dmx()));
       clients.push_back(line);
     }
   }
   // A walk still open has not been finished yet: its record comes only from
   // finishing it. One already filed holds its record and is not finished again.
-  if (model_.output_model().channel_walk() && !model_.output_model().channel_walk()->record) {
-    if (LineClientPtr line = model_.output_model().channel_walk_client()
-                                 ? model_.output_model().channel_walk_client()
-                                 : model_.client()) {
+  if (later_->output.channel_walk() && !later_->output.channel_walk()->record) {
+    if (LineClientPtr line = later_->output.channel_walk_client()
+                                 ? later_->output.channel_walk_client()
+                                 : actions_.client()) {
       calls.push_back(ignoring_result(line->channel_walk_finish()));
       clients.push_back(line);
     }
   }
-  model_.output_model().set_channel_walk(std::nullopt);
-  model_.output_model().end_rehold();
-  model_.output_model().set_dmx_hold(std::nullopt);
-  model_.output_model().set_dmx_resting({});
-  model_.output_model().set_dmx_held_sheet(std::nullopt);
-  model_.output_model().set_dmx(std::nullopt);
-  model_.output_model().set_can_send_dmx(false);
+  later_->output.set_channel_walk(std::nullopt);
+  later_->output.end_rehold();
+  later_->output.set_dmx_hold(std::nullopt);
+  later_->output.set_dmx_resting({});
+  later_->output.set_dmx_held_sheet(std::nullopt);
+  later_->output.set_dmx(std::nullopt);
+  later_->output.set_can_send_dmx(false);
 
-  if (model_.client()) clients.push_back(model_.client());
-  for (const auto& [universe, line] : model_.rig_lines()) clients.push_back(line);
+  if (actions_.client()) clients.push_back(actions_.client());
+  for (const auto& [universe, line] : actions_.rig_lines()) clients.push_back(line);
   // The port is the line client's, whoever else still holds that client.
-  if (port && model_.client())
+  if (port && actions_.client())
     port_drains_.insert_or_assign(
-        *port, port_barrier(model_.client()->gone(), model_.services().clock->after(release_limit())));
-  if (model_.rig_client()) clients.push_back(model_.take_rig_client());
+        *port, port_barrier(actions_.client()->gone(), actions_.services().clock->after(release_limit())));
+  if (actions_.rig_client()) clients.push_back(actions_.take_rig_client());
   if (!clients.empty()) drain(std::move(calls), std::move(clients));
 
-  model_.set_client(nullptr);
-  model_.set_rig_connection(nullptr);
-  model_.set_rig_lines({});
-  model_.monitor_model().set_monitor_client(nullptr);
-  model_.output_model().set_walk_client(nullptr);
-  model_.repair_model().set_template_client(nullptr);
-  model_.output_model().set_dmx_client(nullptr);
-  model_.output_model().set_channel_walk_client(nullptr);
-  model_.set_is_simulated(false);
-  model_.set_connection(Connection::disconnected());
+  actions_.set_client(nullptr);
+  actions_.set_rig_connection(nullptr);
+  actions_.set_rig_lines({});
+  later_->monitor.set_monitor_client(nullptr);
+  later_->output.set_walk_client(nullptr);
+  later_->repair.set_template_client(nullptr);
+  later_->output.set_dmx_client(nullptr);
+  later_->output.set_channel_walk_client(nullptr);
+  actions_.set_is_simulated(false);
+  actions_.set_connection(Connection::disconnected());
 
-  model_.set_fixtures({});
-  model_.set_universes({});
-  model_.set_across({});
-  model_.set_rig_notices({});
-  model_.set_selected_universe(std::nullopt);
-  model_.set_shows_line(false);
-  model_.set_expanded_universes({});
-  model_.reading_model().set_unresolved({});
-  model_.reading_model().set_roster(std::nullopt);
-  model_.reading_model().set_line_findings({});
-  model_.readings().set_snapshots({});
-  model_.readings().set_not_read({});
-  model_.library_model().set_pid_exports({});
-  model_.set_selected_uid(std::nullopt);
+  actions_.set_fixtures({});
+  actions_.set_universes({});
+  actions_.set_across({});
+  actions_.set_rig_notices({});
+  actions_.set_selected_universe(std::nullopt);
+  actions_.set_shows_line(false);
+  actions_.set_expanded_universes({});
+  later_->reading.set_unresolved({});
+  later_->reading.set_roster(std::nullopt);
+  later_->reading.set_line_findings({});
+  readings_.set_snapshots({});
+  readings_.set_not_read({});
+  later_->library.set_pid_exports({});
+  actions_.set_selected_uid(std::nullopt);
   // A read still waiting on the old line ends unseen: the unit reads afresh
   // on the next line.
-  model_.reading_model().forget_read_turns();
-  model_.readings().set_reading({});
-  model_.knowledge_model().forget_complaints_asked();
-  model_.output_model().forget_identify_asked();
+  later_->reading.forget_read_turns();
+  readings_.set_reading({});
+  later_->knowledge.forget_complaints_asked();
+  later_->output.forget_identify_asked();
 
-  model_.monitor_model().set_monitor(nullptr);
-  model_.monitor_model().set_line_monitor(nullptr);
-  model_.repair_model().set_compare_offer(nullptr);
-  model_.knowledge_model().set_complaints({});
-  model_.knowledge_model().set_complaint_readings({});
-  model_.output_model().set_walk(nullptr);
-  model_.change_model().set_label_edit(std::nullopt);
-  model_.repair_model().set_finish(std::nullopt);
-  model_.repair_model().set_template_sheet(std::nullopt);
+  later_->monitor.set_monitor(nullptr);
+  later_->monitor.set_line_monitor(nullptr);
+  later_->repair.set_compare_offer(nullptr);
+  later_->knowledge.set_complaints({});
+  later_->knowledge.set_complaint_readings({});
+  later_->output.set_walk(nullptr);
+  later_->change.set_label_edit(std::nullopt);
+  later_->repair.set_finish(std::nullopt);
+  later_->repair.set_template_sheet(std::nullopt);
 }
 
 }  // namespace veltrix::appmodel

@@ -7,8 +7,8 @@
 #include <qcoro/qcorofuture.h>
 
 #include "line_answer.hpp"
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
@@ -19,22 +19,22 @@
 namespace veltrix::appmodel {
 
 QCoro::Task<> ConnectModel::release_line_for_quit() {
-  if (!model_.client()) co_return;
-  model_.mark_quitting();
-  QPointer<AppModel> self(&model_);
-  std::vector<std::shared_ptr<LoopState>> loops = {model_.monitor_model().monitor(),
-                                                   model_.monitor_model().line_monitor(),
-                                                   model_.output_model().walk()};
+  if (!actions_.client()) co_return;
+  actions_.mark_quitting();
+  QPointer<ConnectModel> self(this);
+  std::vector<std::shared_ptr<LoopState>> loops = {later_->monitor.monitor(),
+                                                   later_->monitor.line_monitor(),
+                                                   later_->output.walk()};
   for (const std::shared_ptr<LoopState>& loop : loops)
     if (loop && loop->task) loop->task->cancel();
-  if (model_.readings().scanning()) model_.readings().set_scan_stopped(true);
-  model_.output_model().end_rehold();
+  if (readings_.scanning()) readings_.set_scan_stopped(true);
+  later_->output.end_rehold();
 
   std::function<std::vector<std::string>()> release;
-  if (std::shared_ptr<client::RigClient> rig = model_.rig_client())
+  if (std::shared_ptr<client::RigClient> rig = actions_.rig_client())
     release = [rig] { return rig->release_line(); };
   else
-    release = [line = model_.client()] { return line->release_line(); };
+    release = [line = actions_.client()] { return line->release_line(); };
   // On a thread of its own: queued on the shared pool behind other work, the
   // release could start only after the quit's limit had passed.
   auto releasing =
@@ -47,12 +47,12 @@ QCoro::Task<> ConnectModel::release_line_for_quit() {
   }
   if (!self) co_return;
   for (const std::string& text : released)
-    model_.services().platform->system_log(QStringLiteral("Veltrix: quitting: ") +
+    actions_.services().platform->system_log(QStringLiteral("Veltrix: quitting: ") +
                                            QString::fromStdString(text));
 
-  const std::set<std::string> lit = model_.output_model().identifying();
+  const std::set<std::string> lit = later_->output.identifying();
   for (const std::string& uid : lit) {
-    LineClientPtr line = model_.client_for(uid);
+    LineClientPtr line = actions_.client_for(uid);
     if (!line) continue;
     try {
       auto switching_off = answer_of(line->set_identify_lit(uid, false));
@@ -62,7 +62,7 @@ QCoro::Task<> ConnectModel::release_line_for_quit() {
     }
     if (!self) co_return;
   }
-  model_.output_model().set_identifying({});
+  later_->output.set_identifying({});
 }
 
 }  // namespace veltrix::appmodel

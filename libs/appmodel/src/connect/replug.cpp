@@ -11,8 +11,9 @@
 
 #include "connect/let_go.hpp"
 #include "line_answer.hpp"
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/line_client_factory.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/enttec/port_info.hpp"
@@ -39,11 +40,11 @@ QCoro::Task<LineClientPtr> open_when_listed(std::shared_ptr<LineClientFactory> c
 }  // namespace
 
 void ConnectModel::await_replug(const WidgetPort& port) {
-  model_.set_connection(Connection::waiting(port.description));
-  QPointer<AppModel> self(&model_);
-  std::shared_ptr<ModelClock> clock = model_.services().clock;
-  std::shared_ptr<LineClientFactory> clients = model_.services().clients;
-  std::chrono::milliseconds every = model_.services().timings.replug_wait;
+  actions_.set_connection(Connection::waiting(port.description));
+  QPointer<ConnectModel> self(this);
+  std::shared_ptr<ModelClock> clock = actions_.services().clock;
+  std::shared_ptr<LineClientFactory> clients = actions_.services().clients;
+  std::chrono::milliseconds every = actions_.services().timings.replug_wait;
   set_replug_watch(start_task([self, port, clock, clients, every](TaskHandle task) -> QCoro::Task<> {
     while (!task.cancelled()) {
       QCoro::Task<bool> waiting = sleep_for(task, *clock, every);
@@ -71,7 +72,7 @@ void ConnectModel::await_replug(const WidgetPort& port) {
             self.data(),
             [self, opened, port, task]() mutable {
               if (self && !task.cancelled())
-                self->connect_model().reconnected(std::move(opened), port);
+                self->reconnected(std::move(opened), port);
               else
                 let_go(std::move(opened));
             },
@@ -84,10 +85,10 @@ void ConnectModel::await_replug(const WidgetPort& port) {
 
 void ConnectModel::reconnected(LineClientPtr line, const WidgetPort& port) {
   set_replug_watch(std::nullopt);  // the wait itself calls: it ends by itself
-  model_.set_connection(Connection::connecting());
-  set_reconnected_at(model_.services().clock->now());
-  AppModel::Guard guard = model_.guard();
-  model_.run(
+  actions_.set_connection(Connection::connecting());
+  set_reconnected_at(actions_.services().clock->now());
+  ModelGuard guard = actions_.guard();
+  actions_.run(
       [this, line, port, guard]() -> QCoro::Task<> {
         std::exception_ptr failure;
         try {
@@ -100,19 +101,21 @@ void ConnectModel::reconnected(LineClientPtr line, const WidgetPort& port) {
         if (failure && guard.holds()) std::rethrow_exception(failure);
       },
       [this] {
-        if (model_.connection().kind == Connection::Kind::Connecting)
-          model_.set_connection(Connection::disconnected());
+        if (facts_.connection().kind == Connection::Kind::Connecting)
+          actions_.set_connection(Connection::disconnected());
       });
-  if (!model_.error_message() || !model_.error_is_widget()) return;
-  model_.dismiss_error();
-  QPointer<AppModel> self(&model_);
-  std::shared_ptr<ModelClock> clock = model_.services().clock;
-  std::chrono::milliseconds after = model_.services().timings.reconnect_notice;
-  start_task([self, clock, after](TaskHandle task) -> QCoro::Task<> {
+  if (!actions_.error_message() || !actions_.error_is_widget()) return;
+  actions_.dismiss_error();
+  // The core's actions outlive this model, so they are there while it is.
+  QPointer<ConnectModel> self(this);
+  CoreActions* core = &actions_;
+  std::shared_ptr<ModelClock> clock = actions_.services().clock;
+  std::chrono::milliseconds after = actions_.services().timings.reconnect_notice;
+  start_task([self, core, clock, after](TaskHandle task) -> QCoro::Task<> {
     QCoro::Task<bool> waiting = sleep_for(task, *clock, after);
     co_await waiting;  // an interrupted wait shows it at once
     if (self)
-      self->set_error_message(
+      core->set_error_message(
           QCoreApplication::translate("AppModel",
                                       "The widget was plugged back in, and the bench reconnected to it.")
               .toStdString());

@@ -6,8 +6,8 @@
 #include <qcoro/qcorofuture.h>
 
 #include "line_answer.hpp"
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/client/line/line_client.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
@@ -16,10 +16,12 @@ namespace veltrix::appmodel {
 
 void ConnectModel::watch_widget(LineClientPtr line) {
   if (widget_watch()) widget_watch()->cancel();
-  QPointer<AppModel> self(&model_);
-  std::shared_ptr<ModelClock> clock = model_.services().clock;
-  std::chrono::milliseconds every = model_.services().timings.widget_watch;
-  set_widget_watch(start_task([self, line, clock, every](TaskHandle task) -> QCoro::Task<> {
+  // The core's actions outlive this model, so they are there while it is.
+  QPointer<ConnectModel> self(this);
+  CoreActions* core = &actions_;
+  std::shared_ptr<ModelClock> clock = actions_.services().clock;
+  std::chrono::milliseconds every = actions_.services().timings.widget_watch;
+  set_widget_watch(start_task([self, core, line, clock, every](TaskHandle task) -> QCoro::Task<> {
     while (!task.cancelled()) {
       QCoro::Task<bool> waiting = sleep_for(task, *clock, every);
       co_await waiting;  // an interrupted wait is only a wait
@@ -41,8 +43,8 @@ void ConnectModel::watch_widget(LineClientPtr line) {
         if (!task.cancelled() && self)
           QMetaObject::invokeMethod(
               self.data(),
-              [self, failure, task] {
-                if (self && !task.cancelled()) self->fail(failure);
+              [self, core, failure, task] {
+                if (self && !task.cancelled()) core->fail(failure);
               },
               Qt::QueuedConnection);
         co_return;

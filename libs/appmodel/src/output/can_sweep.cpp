@@ -4,7 +4,6 @@
 
 #include "veltrix/appmodel/output/can_sweep.hpp"
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
@@ -38,10 +37,6 @@ bool OutputModel::can_sweep(const std::string& uid) const {
   // ended); a failed one that was not stopped still holds the line.
   if (monitor_running(monitor_)) return false;
   return !facts_.sweep_open();
-}
-
-bool can_sweep(const AppModel& model, const std::string& uid) {
-  return model.output_model().can_sweep(uid);
 }
 
 }  // namespace veltrix::appmodel

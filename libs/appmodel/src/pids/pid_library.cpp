@@ -11,18 +11,19 @@
 #include <filesystem>
 
 #include "line_answer.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/client/knowledge/library_version.hpp"
 #include "veltrix/client/line/line_client.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/mcp/http/gate.hpp"
-#include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::appmodel {
 
@@ -47,10 +48,10 @@ bool skipped(const Settings& settings, const Update& offer) {
 }
 
 // A check succeeded: the stale notice goes, and the time is kept.
-void checked_now(AppModel& model) {
-  model.library_model().set_pid_library_stale(std::nullopt);
-  const auto now = model.services().clock->now().time_since_epoch();
-  model.services().settings->set(setting_keys::kCheckedPidLibraryAt,
+void checked_now(LibraryModel& model, const ModelServices& services) {
+  model.set_pid_library_stale(std::nullopt);
+  const auto now = services.clock->now().time_since_epoch();
+  services.settings->set(setting_keys::kCheckedPidLibraryAt,
                                  std::chrono::duration<double>(now).count());
 }
 
@@ -91,7 +92,7 @@ std::optional<client::PidLibrary> LibraryModel::pid_library() const {
 
 QCoro::Task<> LibraryModel::load_manufacturer_pids(LineClientPtr line) {
   if (!line) co_return;
-  AppModel::Guard held = model_.guard();
+  ModelGuard held = actions_.guard();
   std::optional<ClientError> failure;
   if (auto library = pid_library()) {
     try {
@@ -103,7 +104,7 @@ QCoro::Task<> LibraryModel::load_manufacturer_pids(LineClientPtr line) {
     if (!held.holds()) co_return;
     if (failure) {
       // The override folder is not tried once the library failed.
-      model_.set_error_message(tables_failed(*failure));
+      actions_.set_error_message(tables_failed(*failure));
       co_return;
     }
   }
@@ -119,19 +120,19 @@ QCoro::Task<> LibraryModel::load_manufacturer_pids(LineClientPtr line) {
   } catch (...) {
     failure = ClientError::from_current_exception();
   }
-  if (held.holds() && failure) model_.set_error_message(tables_failed(*failure));
+  if (held.holds() && failure) actions_.set_error_message(tables_failed(*failure));
 }
 
 bool LibraryModel::checks_pid_library() const {
-  return model_.services().settings->flag(setting_keys::kCheckPidLibraryUpdates) != false;
+  return actions_.services().settings->flag(setting_keys::kCheckPidLibraryUpdates) != false;
 }
 
 void LibraryModel::set_checks_pid_library(bool on) {
-  model_.services().settings->set(setting_keys::kCheckPidLibraryUpdates, on);
+  actions_.services().settings->set(setting_keys::kCheckPidLibraryUpdates, on);
 }
 
 std::optional<double> LibraryModel::pid_library_checked_at() const {
-  return model_.services().settings->number(setting_keys::kCheckedPidLibraryAt);
+  return actions_.services().settings->number(setting_keys::kCheckedPidLibraryAt);
 }
 
 void LibraryModel::check_pid_library() {
@@ -141,20 +142,23 @@ void LibraryModel::check_pid_library() {
   if (!checks_pid_library()) return;
   auto library = pid_library();
   if (!library) return;
-  QPointer<AppModel> self(&model_);
-  TaskHandle check = start_task([self, library = *library, ask = library_check(model_.services())](
+  // The services are the core's, fixed for its life: there while this model is.
+  QPointer<LibraryModel> self(this);
+  const ModelServices* services = &actions_.services();
+  TaskHandle check = start_task([self, services, library = *library,
+                                 ask = library_check(actions_.services())](
                                     TaskHandle task) -> QCoro::Task<> {
     auto checking = check_once(ask, library);
     Checked checked = co_await checking;
     // A newer connection's check replaced this one: its answer is dropped.
     if (!self || task.cancelled()) co_return;
     if (checked.failure) {
-      self->library_model().note_pid_library_stale(*checked.failure);
+      self->note_pid_library_stale(*checked.failure);
       co_return;
     }
-    checked_now(*self);
-    if (checked.offer && !skipped(*self->services().settings, *checked.offer))
-      self->library_model().set_pid_library_offer(PidLibraryOffer{std::move(*checked.offer)});
+    checked_now(*self, *services);
+    if (checked.offer && !skipped(*services->settings, *checked.offer))
+      self->set_pid_library_offer(PidLibraryOffer{std::move(*checked.offer)});
   });
   set_pid_library_check(check);
 }
@@ -162,8 +166,8 @@ void LibraryModel::check_pid_library() {
 void LibraryModel::check_pid_library_now() {
   auto library = pid_library();
   if (!library) return;
-  model_.run([this, library = *library, ask = library_check(model_.services())]() -> QCoro::Task<> {
-    QPointer<AppModel> self(&model_);
+  actions_.run([this, library = *library, ask = library_check(actions_.services())]() -> QCoro::Task<> {
+    QPointer<LibraryModel> self(this);
     auto checking = check_once(ask, library);
     Checked checked = co_await checking;
     if (!self) co_return;
@@ -171,16 +175,16 @@ void LibraryModel::check_pid_library_now() {
       note_pid_library_stale(*checked.failure);
       throw *checked.failure;
     }
-    checked_now(model_);
+    checked_now(*this, actions_.services());
     // Asked for: a skipped version is offered again.
     if (checked.offer) {
       set_pid_library_offer(PidLibraryOffer{std::move(*checked.offer)});
     } else if (auto installed = library.installed()) {
-      model_.set_error_message(library_text("PID library %1 is current.")
+      actions_.set_error_message(library_text("PID library %1 is current.")
                                    .arg(QString::fromStdString(installed->to_string()))
                                    .toStdString());
     } else {
-      model_.set_error_message(library_text("The PID library is current.").toStdString());
+      actions_.set_error_message(library_text("The PID library is current.").toStdString());
     }
   });
 }
@@ -193,7 +197,7 @@ void LibraryModel::note_pid_library_stale(const ClientError& error) {
 
 std::optional<std::string> LibraryModel::pid_library_stale_text() const {
   if (!pid_library_stale()) return std::nullopt;
-  return model_.temperature_unit().text(pid_library_stale()->core(),
+  return facts_.temperature_unit().text(pid_library_stale()->core(),
                                         pid_library_stale()->message());
 }
 
@@ -205,20 +209,20 @@ void LibraryModel::show_pid_library_stale_for_capture() {
 void LibraryModel::update_pid_library() {
   auto offer = pid_library_offer();
   auto library = pid_library();
-  LineClientPtr line = model_.client();
+  LineClientPtr line = actions_.client();
   if (!offer || !library || !line) return;
   set_pid_library_offer(std::nullopt);
-  model_.run([this, offer = *offer, library = *library, line]() -> QCoro::Task<> {
-    AppModel::Guard held = model_.guard();
+  actions_.run([this, offer = *offer, library = *library, line]() -> QCoro::Task<> {
+    ModelGuard held = actions_.guard();
     auto installing = answer_of(library.update(offer.update));
     co_await installing;
     if (!held.holds()) co_return;
     auto loading = answer_of(line->load_pid_library(library));
     co_await loading;
-    if (!held.holds() || !model_.selected_uid()) co_return;
+    if (!held.holds() || !facts_.selected_uid()) co_return;
     // A running monitor holds the line; its unit is read by the monitor.
-    if (model_.monitor_model().monitor() && model_.monitor_model().monitor()->running()) co_return;
-    auto rereading = model_.reading_model().snapshot(*model_.selected_uid());
+    if (monitor_->monitor() && monitor_->monitor()->running()) co_return;
+    auto rereading = reading_.snapshot(*facts_.selected_uid());
     co_await rereading;
   });
 }
@@ -226,7 +230,7 @@ void LibraryModel::update_pid_library() {
 void LibraryModel::skip_pid_library() {
   auto offer = pid_library_offer();
   if (!offer) return;
-  model_.services().settings->set(setting_keys::kSkippedPidLibraryVersion,
+  actions_.services().settings->set(setting_keys::kSkippedPidLibraryVersion,
                                   offer->update.available.version.to_string());
   set_pid_library_offer(std::nullopt);
 }
@@ -234,7 +238,7 @@ void LibraryModel::skip_pid_library() {
 void LibraryModel::show_pid_library() {
   auto library = pid_library();
   if (!library) {
-    model_.set_error_message(
+    actions_.set_error_message(
         library_text("No table folder on this machine (no home directory).").toStdString());
     return;
   }
@@ -246,25 +250,24 @@ void LibraryModel::show_pid_library() {
             std::chrono::duration<double>(*at)));
   set_pid_library_sheet(sheet);
   const QUuid id = sheet.id;
-  auto still_open = [id](const AppModel& model) {
-    return model.library_model().pid_library_sheet() &&
-           model.library_model().pid_library_sheet()->id == id;
+  auto still_open = [id](const LibraryModel& model) {
+    return model.pid_library_sheet() && model.pid_library_sheet()->id == id;
   };
-  model_.run(
+  actions_.run(
       [this, library = *library, still_open]() -> QCoro::Task<> {
-        if (!still_open(model_)) co_return;  // closed before it was listed: nothing asked
-        QPointer<AppModel> self(&model_);
-        const bool simulated = model_.is_simulated();
+        if (!still_open(*this)) co_return;  // closed before it was listed: nothing asked
+        QPointer<LibraryModel> self(this);
+        const bool simulated = facts_.is_simulated();
         auto listing = answer_of(client::in_background<knowledge::library::Inventory>(
             [library, simulated] { return library.inventory(simulated, "en"); }));
         auto inventory = co_await listing;
-        if (!self || !still_open(model_)) co_return;
+        if (!self || !still_open(*this)) co_return;
         PidLibraryState sheet = *pid_library_sheet();
         sheet.inventory = std::move(inventory);
         set_pid_library_sheet(sheet);
       },
       [this, still_open] {
-        if (still_open(model_)) set_pid_library_sheet(std::nullopt);
+        if (still_open(*this)) set_pid_library_sheet(std::nullopt);
       });
 }
 

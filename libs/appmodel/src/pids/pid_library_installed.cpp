@@ -2,13 +2,12 @@
 
 #include "veltrix/appmodel/pids/pid_library_installed.hpp"
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 
 namespace veltrix::appmodel {
 
-std::optional<std::string> pid_library_installed(const AppModel& model) {
-  const std::optional<client::PidLibrary> library = model.library_model().pid_library();
+std::optional<std::string> LibraryModel::pid_library_installed() const {
+  const std::optional<client::PidLibrary> library = pid_library();
   if (!library) return std::nullopt;
   const auto version = library->installed();
   if (!version) return std::nullopt;

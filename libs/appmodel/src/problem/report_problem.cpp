@@ -12,7 +12,7 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
@@ -32,14 +32,15 @@ std::filesystem::path default_report_folder() {
 
 void WireLogModel::report_problem(const std::optional<std::string>& folder) {
   std::optional<client::EndedWireLog> wire;
-  if (model_.client())
-    wire = client::EndedWireLog(model_.client()->keep_wire_log(), model_.services().clock->now());
+  if (actions_.client())
+    wire = client::EndedWireLog(actions_.client()->keep_wire_log(), actions_.services().clock->now());
   else if (ended_wire_log())
     wire = client::EndedWireLog(ended_wire_log()->log, ended_wire_log()->ended_at);
-  const std::optional<std::string> last_error = model_.last_shown_error();
+  const std::optional<std::string> last_error = actions_.last_shown_error();
   const std::filesystem::path dir = folder ? std::filesystem::path(*folder) : default_report_folder();
 
-  auto writing = [](QPointer<AppModel> model, std::filesystem::path dir,
+  // The core's actions outlive this model, so they are there while it is.
+  auto writing = [](QPointer<WireLogModel> model, CoreActions* core, std::filesystem::path dir,
                     std::optional<std::string> last_error,
                     std::optional<client::EndedWireLog> wire) -> QCoro::Task<> {
     std::filesystem::path written;
@@ -52,14 +53,14 @@ void WireLogModel::report_problem(const std::optional<std::string>& folder) {
     }
     if (!model) co_return;
     if (failure) {
-      model->fail(failure);
+      core->fail(failure);
       co_return;
     }
-    model->dismiss_internal_error();
-    model->wire_log_model().set_problem_report(written.string());
-    model->services().platform->reveal_in_file_manager(QString::fromStdString(written.string()));
+    core->dismiss_internal_error();
+    model->set_problem_report(written.string());
+    core->services().platform->reveal_in_file_manager(QString::fromStdString(written.string()));
   };
-  writing(QPointer<AppModel>(&model_), dir, last_error, wire);
+  writing(QPointer<WireLogModel>(this), &actions_, dir, last_error, wire);
 }
 
 }  // namespace veltrix::appmodel

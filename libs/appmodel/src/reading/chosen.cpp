@@ -7,7 +7,8 @@
 #include <algorithm>
 
 #include "field_edits.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
@@ -18,11 +19,11 @@ namespace veltrix::appmodel {
 
 void ReadingModel::read_left_alone() {
   std::set<std::string> alone;
-  for (const Fixture& row : model_.fixtures()) {
-    LineClientPtr line = model_.client_for(row.uid);
+  for (const Fixture& row : facts_.fixtures()) {
+    LineClientPtr line = actions_.client_for(row.uid);
     if (line && !line->is_chosen(row.uid)) alone.insert(row.uid);
   }
-  model_.readings().set_left_alone(alone);
+  readings_.set_left_alone(alone);
 }
 
 void ReadingModel::set_chosen(const std::vector<std::string>& uids, bool chosen) {
@@ -31,7 +32,7 @@ void ReadingModel::set_chosen(const std::vector<std::string>& uids, bool chosen)
   std::vector<std::pair<std::optional<std::uint16_t>, std::vector<std::string>>> groups;
   for (const std::string& uid : uids) {
     std::optional<std::uint16_t> key;
-    for (const Fixture& row : model_.fixtures())
+    for (const Fixture& row : facts_.fixtures())
       if (row.uid == uid) {
         key = row.universe;
         break;
@@ -43,39 +44,39 @@ void ReadingModel::set_chosen(const std::vector<std::string>& uids, bool chosen)
   }
   for (const auto& [key, group] : groups) {
     LineClientPtr line;
-    if (model_.rig_connection()) {
+    if (facts_.rig_connected()) {
       if (!key) continue;
-      auto found = model_.rig_lines().find(*key);
-      if (found == model_.rig_lines().end()) continue;
+      auto found = actions_.rig_lines().find(*key);
+      if (found == actions_.rig_lines().end()) continue;
       line = found->second;
     } else {
-      line = model_.client();
+      line = actions_.client();
     }
     if (!line) continue;
     try {
       line->set_chosen(group, chosen);
     } catch (const ClientError& error) {
-      model_.fail(error);
+      actions_.fail(error);
       return;
     }
   }
   read_left_alone();
   if (chosen) {
-    const auto& uid = model_.selected_uid();
+    const auto& uid = facts_.selected_uid();
     if (uid && std::find(uids.begin(), uids.end(), *uid) != uids.end() &&
-        model_.readings().unread(*uid))
-      model_.run([this, uid = *uid]() -> QCoro::Task<> { co_await snapshot(uid); });
+        readings_.unread(*uid))
+      actions_.run([this, uid = *uid]() -> QCoro::Task<> { co_await snapshot(uid); });
   } else {
-    TimesByUid silent = model_.watch_model().silent_since();
+    TimesByUid silent = watch_->silent_since();
     for (const std::string& uid : uids) silent.erase(uid);
-    model_.watch_model().set_silent_since(silent);
+    watch_->set_silent_since(silent);
   }
-  model_.watch_model().refresh_line();  // runs on by itself; the model is not busy for it
+  watch_->refresh_line();  // runs on by itself; the model is not busy for it
 }
 
 void ReadingModel::set_chosen_universe(std::uint16_t universe, bool chosen) {
   std::vector<std::string> uids;
-  for (const Fixture& row : model_.fixtures_on_universe(universe)) uids.push_back(row.uid);
+  for (const Fixture& row : actions_.fixtures_on_universe(universe)) uids.push_back(row.uid);
   set_chosen(uids, chosen);
 }
 

@@ -7,7 +7,8 @@
 #include <qcoro/qcorofuture.h>
 
 #include "line_answer.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
@@ -18,29 +19,29 @@
 namespace veltrix::appmodel {
 
 QCoro::Task<> ReadingModel::discover(bool fresh) {
-  if (std::shared_ptr<session::Rig> rig = model_.rig_connection()) {
+  if (std::shared_ptr<session::Rig> rig = actions_.rig_connection()) {
     auto rig_discovery = discover(rig, fresh);
     co_await rig_discovery;
     co_return;
   }
-  LineClientPtr line = model_.client();
+  LineClientPtr line = actions_.client();
   if (!line) co_return;
-  AppModel::Guard guard = model_.guard();
+  ModelGuard guard = actions_.guard();
 
   // The poll reads the progress straight from the engine, past the search
   // that holds the line's executor; its only wait is its sleep, which the
   // search's end cancels before anything else happens.
-  QPointer<AppModel> self(&model_);
-  std::shared_ptr<ModelClock> clock = model_.services().clock;
-  std::chrono::milliseconds every = model_.services().timings.discovery_poll;
+  QPointer<ReadingModel> self(this);
+  std::shared_ptr<ModelClock> clock = actions_.services().clock;
+  std::chrono::milliseconds every = actions_.services().timings.discovery_poll;
   // What this search's poll showed last: the search clears only its own.
   auto shown = std::make_shared<std::optional<session::DiscoverProgress>>();
   TaskHandle poll = start_task([self, line, clock, every, guard, shown](TaskHandle task) -> QCoro::Task<> {
     while (!task.cancelled() && guard.holds()) {
       if (auto progress = line->discovery_progress()) {
         *shown = progress;
-        self->reading_model().set_discovering(progress);
-        self->reading_model().list_found(progress->found);
+        self->set_discovering(progress);
+        self->list_found(progress->found);
       }
       QCoro::Task<bool> waiting = sleep_for(task, *clock, every);
       co_await waiting;
@@ -60,25 +61,25 @@ QCoro::Task<> ReadingModel::discover(bool fresh) {
   // A search that lost to a newer connection leaves the newer one's progress alone.
   if (guard.holds() || (*shown && discovering() == *shown)) set_discovering(std::nullopt);
   // Releasing the line to quit cancels a search: that is no failure to show.
-  if (failure && model_.quitting()) co_return;
+  if (failure && actions_.quitting()) co_return;
   if (failure) std::rethrow_exception(failure);
   if (!guard.holds()) co_return;
 
   std::vector<std::string> uids;
   for (const rdm::Uid& uid : found) uids.push_back(uid.to_string());
-  set_searched_at(model_.services().clock->now());
-  model_.watch_model().set_silent_since({});
+  set_searched_at(actions_.services().clock->now());
+  watch_->set_silent_since({});
   std::vector<Fixture> rows;
   for (const std::string& uid : uids) {
     Fixture row{uid, std::nullopt, std::nullopt};
-    for (const Fixture& old : model_.fixtures())
+    for (const Fixture& old : facts_.fixtures())
       if (old.uid == uid) {
         row = old;
         break;
       }
     rows.push_back(std::move(row));
   }
-  model_.set_fixtures(rows);
+  actions_.set_fixtures(rows);
   read_left_alone();
 
   std::vector<findings::assess::UnresolvedUid> unresolved;
@@ -100,13 +101,13 @@ QCoro::Task<> ReadingModel::discover(bool fresh) {
   if (!guard.holds()) co_return;
   set_roster(roster);
 
-  if (!model_.selected_uid() ||
-      std::find(uids.begin(), uids.end(), *model_.selected_uid()) == uids.end())
-    model_.set_selected_uid(uids.empty() ? std::nullopt : std::optional<std::string>(uids.front()));
+  if (!facts_.selected_uid() ||
+      std::find(uids.begin(), uids.end(), *facts_.selected_uid()) == uids.end())
+    actions_.set_selected_uid(uids.empty() ? std::nullopt : std::optional<std::string>(uids.front()));
   std::vector<std::string> order;
-  if (model_.selected_uid()) order.push_back(*model_.selected_uid());
+  if (facts_.selected_uid()) order.push_back(*facts_.selected_uid());
   for (const std::string& uid : uids)
-    if (uid != model_.selected_uid()) order.push_back(uid);
+    if (uid != facts_.selected_uid()) order.push_back(uid);
 
   std::set<std::string> lit;
   std::exception_ptr kept;
@@ -115,11 +116,11 @@ QCoro::Task<> ReadingModel::discover(bool fresh) {
       auto reading_identity = answer_of(line->identity(uid));
       rdm::DeviceIdentity identity = co_await reading_identity;
       if (!guard.holds()) co_return;
-      std::vector<Fixture> now = model_.fixtures();
+      std::vector<Fixture> now = facts_.fixtures();
       auto row = std::find_if(now.begin(), now.end(), [&](const Fixture& f) { return f.uid == uid; });
       if (row != now.end()) {
         row->identity = std::move(identity);
-        model_.set_fixtures(now);
+        actions_.set_fixtures(now);
       }
     } catch (...) {
       // The row keeps the identity it had.
@@ -143,7 +144,7 @@ QCoro::Task<> ReadingModel::discover(bool fresh) {
       }
       if (!guard.holds()) co_return;
     }
-    if (uid == model_.selected_uid() && model_.readings().unread(uid)) {
+    if (uid == facts_.selected_uid() && readings_.unread(uid)) {
       try {
         auto reading = snapshot(uid);
         co_await reading;
@@ -153,22 +154,22 @@ QCoro::Task<> ReadingModel::discover(bool fresh) {
       if (!guard.holds()) co_return;
     }
   }
-  model_.output_facts().set_identifying(lit);
+  output_facts_.set_identifying(lit);
   if (kept) std::rethrow_exception(kept);
 }
 
 void ReadingModel::rediscover() {
-  model_.run([this]() -> QCoro::Task<> { co_await discover(true); });
+  actions_.run([this]() -> QCoro::Task<> { co_await discover(true); });
 }
 
 void ReadingModel::list_found(const std::vector<std::string>& uids) {
   for (const std::string& uid : uids) {
-    const auto& rows = model_.fixtures();
+    const auto& rows = facts_.fixtures();
     if (std::any_of(rows.begin(), rows.end(), [&](const Fixture& f) { return f.uid == uid; }))
       continue;
     std::vector<Fixture> more = rows;
     more.push_back(Fixture{uid, std::nullopt, std::nullopt});
-    model_.set_fixtures(more);  // one change per row: the views see them arrive
+    actions_.set_fixtures(more);  // one change per row: the views see them arrive
   }
 }
 

@@ -4,7 +4,8 @@
 #include <memory>
 
 #include "field_edits.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
@@ -20,20 +21,20 @@ using Failures = std::shared_ptr<std::vector<std::exception_ptr>>;
 // Reads `uids` one after another. A unit is skipped once the pass is told
 // to stop, and a read failing then is passed over; any other failure ends
 // the list and is noted in `failures`, in the order lists end.
-QCoro::Task<> read_list(AppModel* model, AppModel::Guard guard, std::vector<std::string> uids,
-                        Failures failures) {
+QCoro::Task<> read_list(ReadingModel* model, Readings* readings, ModelGuard guard,
+                        std::vector<std::string> uids, Failures failures) {
   for (const std::string& uid : uids) {
     if (!guard.holds()) co_return;
-    if (model->readings().scan_stopped()) continue;
+    if (readings->scan_stopped()) continue;
     std::exception_ptr failure;
     try {
-      auto reading = model->reading_model().snapshot(uid);
+      auto reading = model->snapshot(uid);
       co_await reading;
     } catch (...) {
       failure = std::current_exception();
     }
     if (!guard.holds()) co_return;
-    if (failure && !model->readings().scan_stopped()) {
+    if (failure && !readings->scan_stopped()) {
       failures->push_back(failure);
       co_return;
     }
@@ -43,62 +44,63 @@ QCoro::Task<> read_list(AppModel* model, AppModel::Guard guard, std::vector<std:
 }  // namespace
 
 void ReadingModel::scan_all() {
-  model_.readings().set_scanning(true);
-  model_.readings().set_scan_stopped(false);
-  model_.run([this]() -> QCoro::Task<> {
-    QPointer<AppModel> self(&model_);
-    AppModel::Guard guard = model_.guard();
+  readings_.set_scanning(true);
+  readings_.set_scan_stopped(false);
+  actions_.run([this]() -> QCoro::Task<> {
+    QPointer<ReadingModel> self(this);
+    ModelGuard guard = actions_.guard();
     auto failures = std::make_shared<std::vector<std::exception_ptr>>();
-    if (model_.rig_connection()) {
+    if (facts_.rig_connected()) {
       // Every universe line at once, each through its own client.
       std::vector<QCoro::Task<>> lines;
-      for (const UniverseLine& line : model_.universes())
-        lines.push_back(read_list(&model_, guard, model_.readings().chosen(line.uids), failures));
+      for (const UniverseLine& line : facts_.universes())
+        lines.push_back(read_list(this, &readings_, guard, readings_.chosen(line.uids), failures));
       for (auto& line : lines) co_await line;
     } else {
       std::vector<std::string> uids;
-      for (const Fixture& row : model_.fixtures()) uids.push_back(row.uid);
-      auto list = read_list(&model_, guard, model_.readings().chosen(uids), failures);
+      for (const Fixture& row : facts_.fixtures()) uids.push_back(row.uid);
+      auto list = read_list(this, &readings_, guard, readings_.chosen(uids), failures);
       co_await list;
     }
     if (!self) co_return;
-    model_.readings().set_scanning(false);
+    readings_.set_scanning(false);
     if (!failures->empty()) std::rethrow_exception(failures->front());
   });
 }
 
 void ReadingModel::stop_scan() {
-  if (!model_.readings().scanning()) return;
-  model_.readings().set_scan_stopped(true);
+  if (!readings_.scanning()) return;
+  readings_.set_scan_stopped(true);
   cancel_reads();
 }
 
 void ReadingModel::stop_reading() {
-  if (model_.readings().scanning())
+  if (readings_.scanning())
     stop_scan();
   else
     cancel_reads();
 }
 
 void ReadingModel::cancel_reads() {
-  const std::set<std::string> now_reading = model_.readings().reading();
+  const std::set<std::string> now_reading = readings_.reading();
   for (const std::string& uid : now_reading) {
-    model_.readings().set_read_stopped(with(model_.readings().read_stopped(), uid));
-    LineClientPtr line = model_.client_for(uid);
+    readings_.set_read_stopped(with(readings_.read_stopped(), uid));
+    LineClientPtr line = actions_.client_for(uid);
     auto turn = read_turns_.find(uid);
     if (!line || turn == read_turns_.end()) continue;
     // The cancel goes straight to the engine, past the read that holds the
     // line's executor, and again until that read has ended; a later read of
     // the same unit is not its to stop.
-    QPointer<AppModel> self(&model_);
+    QPointer<ReadingModel> self(this);
     const std::uint64_t stopped = turn->second;
-    start_task([self, uid, line, stopped](TaskHandle task) -> QCoro::Task<> {
+    std::shared_ptr<ModelClock> clock = actions_.services().clock;
+    std::chrono::milliseconds every = actions_.services().timings.read_stop_poll;
+    start_task([self, uid, line, stopped, clock, every](TaskHandle task) -> QCoro::Task<> {
       while (self) {
-        auto now = self->reading_model().read_turns_.find(uid);
-        if (now == self->reading_model().read_turns_.end() || now->second != stopped) break;
+        auto now = self->read_turns_.find(uid);
+        if (now == self->read_turns_.end() || now->second != stopped) break;
         line->cancel_snapshot();
-        QCoro::Task<bool> waiting =
-            sleep_for(task, *self->services().clock, self->services().timings.read_stop_poll);
+        QCoro::Task<bool> waiting = sleep_for(task, *clock, every);
         co_await waiting;
       }
     });

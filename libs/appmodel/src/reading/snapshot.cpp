@@ -5,7 +5,8 @@
 
 #include "field_edits.hpp"
 #include "line_answer.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/library/pid_export_refresh.hpp"
 #include "veltrix/appmodel/output/note_identify.hpp"
@@ -18,18 +19,18 @@
 namespace veltrix::appmodel {
 
 QCoro::Task<> ReadingModel::snapshot(std::string uid) {
-  LineClientPtr line = model_.client_for(uid);
+  LineClientPtr line = actions_.client_for(uid);
   if (!line) co_return;
   // The read in progress is not waited for.
-  if (model_.readings().reading().contains(uid)) co_return;
-  model_.readings().set_read_stopped(without(model_.readings().read_stopped(), uid));
-  model_.readings().set_not_read(without(model_.readings().not_read(), uid));
-  model_.readings().set_reading(with(model_.readings().reading(), uid));
+  if (readings_.reading().contains(uid)) co_return;
+  readings_.set_read_stopped(without(readings_.read_stopped(), uid));
+  readings_.set_not_read(without(readings_.not_read(), uid));
+  readings_.set_reading(with(readings_.reading(), uid));
   const std::uint64_t turn = ++next_read_turn_;
   read_turns_.insert_or_assign(uid, turn);
 
-  AppModel::Guard guard = model_.guard();
-  QPointer<AppModel> self(&model_);
+  ModelGuard guard = actions_.guard();
+  QPointer<ReadingModel> self(this);
   Snapshot taken;
   std::exception_ptr failure;
   try {
@@ -44,44 +45,44 @@ QCoro::Task<> ReadingModel::snapshot(std::string uid) {
   if (!guard.holds()) co_return;
   if (auto mine = read_turns_.find(uid); mine != read_turns_.end() && mine->second == turn) {
     read_turns_.erase(mine);
-    model_.readings().set_reading(without(model_.readings().reading(), uid));
+    readings_.set_reading(without(readings_.reading(), uid));
   }
 
   if (failure) {
-    model_.readings().set_not_read(with(model_.readings().not_read(), uid));
-    bool stopped = model_.readings().read_stopped().contains(uid);
-    model_.readings().set_read_stopped(without(model_.readings().read_stopped(), uid));
+    readings_.set_not_read(with(readings_.not_read(), uid));
+    bool stopped = readings_.read_stopped().contains(uid);
+    readings_.set_read_stopped(without(readings_.read_stopped(), uid));
     // A stopped read outside a pass says nothing.
-    if (stopped && !model_.readings().scanning()) co_return;
+    if (stopped && !readings_.scanning()) co_return;
     std::rethrow_exception(failure);
   }
 
   // The unit's records follow its snapshot, each in a turn of its own: the
   // unit settles once they are all in, or when the read ends before.
-  model_.readings().set_settling(with(model_.readings().settling(), uid));
+  readings_.set_settling(with(readings_.settling(), uid));
   struct Settled {
-    QPointer<AppModel> model;
+    QPointer<Readings> readings;
     std::string uid;
     void operator()() const {
-      if (model) model->readings().set_settling(without(model->readings().settling(), uid));
+      if (readings) readings->set_settling(without(readings->settling(), uid));
     }
     ~Settled() { (*this)(); }
-  } settled{self, uid};
-  model_.readings().set_snapshots(with(model_.readings().snapshots(), uid, taken));
-  auto quirks = model_.knowledge_model().refresh_quirks(uid);
+  } settled{QPointer<Readings>(&readings_), uid};
+  readings_.set_snapshots(with(readings_.snapshots(), uid, taken));
+  auto quirks = knowledge_->refresh_quirks(uid);
   co_await quirks;
   if (!guard.holds()) co_return;
-  auto slots = model_.knowledge_model().refresh_profile_slots(uid);
+  auto slots = knowledge_->refresh_profile_slots(uid);
   co_await slots;
   if (!guard.holds()) co_return;
-  if (taken) note_identify(model_.knowledge_model(), model_.output_facts(), *taken);
-  auto pid_export = refresh_pid_export(model_.library_model(), uid);
+  if (taken) note_identify(*knowledge_, output_facts_, *taken);
+  auto pid_export = refresh_pid_export(*library_, uid);
   co_await pid_export;
   if (!guard.holds()) co_return;
-  auto gdtf = model_.knowledge_model().refresh_gdtf(uid);
+  auto gdtf = knowledge_->refresh_gdtf(uid);
   co_await gdtf;
   if (!guard.holds()) co_return;
-  if (!model_.knowledge_model().complaints().contains(uid)) {
+  if (!knowledge_->complaints().contains(uid)) {
     std::vector<findings::symptom::Symptom> complaint;
     try {
       auto fetching = answer_of(line->complaint(uid));
@@ -90,19 +91,19 @@ QCoro::Task<> ReadingModel::snapshot(std::string uid) {
       // A complaint that cannot be fetched counts as none, and is not asked for again.
     }
     if (!guard.holds()) co_return;
-    model_.knowledge_model().set_complaints(
-        with(model_.knowledge_model().complaints(), uid, std::move(complaint)));
+    knowledge_->set_complaints(
+        with(knowledge_->complaints(), uid, std::move(complaint)));
   }
   settled();
-  auto line_refresh = model_.watch_model().refresh_line();
+  auto line_refresh = watch_->refresh_line();
   co_await line_refresh;
   if (!guard.holds()) co_return;
-  model_.assistants().note_scan();
+  actions_.assistants().note_scan();
 }
 
 void ReadingModel::take_snapshot() {
-  if (auto uid = model_.selected_uid())
-    model_.run([this, uid = *uid]() -> QCoro::Task<> { co_await snapshot(uid); });
+  if (auto uid = facts_.selected_uid())
+    actions_.run([this, uid = *uid]() -> QCoro::Task<> { co_await snapshot(uid); });
 }
 
 }  // namespace veltrix::appmodel

@@ -2,7 +2,7 @@
 // end on the line's flag, past its queue, so a Stop answers while the line
 // is busy. On a rig every universe's line is told.
 
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
@@ -10,20 +10,20 @@ namespace veltrix::appmodel {
 namespace {
 
 template <class Stop>
-void each_line(const AppModel& model, Stop stop) {
-  if (const LineClientPtr& line = model.client()) stop(*line);
-  for (const auto& [universe, line] : model.rig_lines())
+void each_line(const CoreActions& core, Stop stop) {
+  if (const LineClientPtr& line = core.client()) stop(*line);
+  for (const auto& [universe, line] : core.rig_lines())
     if (line) stop(*line);
 }
 
 }  // namespace
 
 void ReadingModel::stop_discovery() {
-  each_line(model_, [](client::ReadingLine& line) { line.stop_discovery(); });
+  each_line(actions_, [](client::ReadingLine& line) { line.stop_discovery(); });
 }
 
 void ReadingModel::cancel_snapshot() {
-  each_line(model_, [](client::ReadingLine& line) { line.cancel_snapshot(); });
+  each_line(actions_, [](client::ReadingLine& line) { line.cancel_snapshot(); });
 }
 
 }  // namespace veltrix::appmodel

@@ -11,7 +11,8 @@
 #include <set>
 
 #include "line_answer.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
@@ -53,7 +54,7 @@ QCoro::Task<> read_identities(std::shared_ptr<JoinedReads> joined, LineClientPtr
 }  // namespace
 
 QCoro::Task<> ReadingModel::discover(std::shared_ptr<session::Rig> rig, bool fresh) {
-  AppModel::Guard held = model_.guard();
+  ModelGuard held = actions_.guard();
   // Named before the wait: a temporary lambda inside a co_await expression
   // is destroyed twice by this compiler's coroutines.
   std::function<session::RigDiscovery()> search = [rig, fresh] { return rig->discover(fresh); };
@@ -61,8 +62,8 @@ QCoro::Task<> ReadingModel::discover(std::shared_ptr<session::Rig> rig, bool fre
   auto discovering = answer_of(searching);
   const session::RigDiscovery found = co_await discovering;
   if (!held.holds()) co_return;
-  set_searched_at(model_.services().clock->now());
-  model_.set_across(found.across);
+  set_searched_at(actions_.services().clock->now());
+  actions_.set_across(found.across);
 
   std::set<std::string> seen;
   std::vector<Fixture> rows;
@@ -85,8 +86,8 @@ QCoro::Task<> ReadingModel::discover(std::shared_ptr<session::Rig> rig, bool fre
       row.universe = universe.universe;
       rows.push_back(row);
     }
-    auto served = model_.rig_lines().find(universe.universe);
-    if (served != model_.rig_lines().end() && !universe.error) {
+    auto served = actions_.rig_lines().find(universe.universe);
+    if (served != actions_.rig_lines().end() && !universe.error) {
       LineClientPtr client = served->second;
       try {
         auto unresolved_asked = answer_of(client->discovery_unresolved());
@@ -103,36 +104,36 @@ QCoro::Task<> ReadingModel::discover(std::shared_ptr<session::Rig> rig, bool fre
     }
     lines.push_back(std::move(line));
   }
-  model_.set_fixtures(rows);
-  model_.set_universes(lines);
+  actions_.set_fixtures(rows);
+  actions_.set_universes(lines);
   read_left_alone();
 
-  if (model_.selected_uid() && !seen.contains(*model_.selected_uid()))
-    model_.set_selected_uid(std::nullopt);
-  if (model_.selected_universe() &&
+  if (facts_.selected_uid() && !seen.contains(*facts_.selected_uid()))
+    actions_.set_selected_uid(std::nullopt);
+  if (actions_.selected_universe() &&
       std::none_of(lines.begin(), lines.end(), [&](const UniverseLine& l) {
-        return l.universe == *model_.selected_universe();
+        return l.universe == *actions_.selected_universe();
       }))
-    model_.set_selected_universe(std::nullopt);
-  if (!model_.selected_uid() && !model_.selected_universe() && !lines.empty())
-    model_.set_selected_universe(lines.front().universe);
-  std::set<std::uint16_t> expanded = model_.expanded_universes();
-  if (model_.selected_universe()) {
-    expanded.insert(*model_.selected_universe());
-  } else if (model_.selected_uid()) {
+    actions_.set_selected_universe(std::nullopt);
+  if (!facts_.selected_uid() && !actions_.selected_universe() && !lines.empty())
+    actions_.set_selected_universe(lines.front().universe);
+  std::set<std::uint16_t> expanded = actions_.expanded_universes();
+  if (actions_.selected_universe()) {
+    expanded.insert(*actions_.selected_universe());
+  } else if (facts_.selected_uid()) {
     auto row = std::find_if(rows.begin(), rows.end(),
-                            [&](const Fixture& r) { return r.uid == *model_.selected_uid(); });
+                            [&](const Fixture& r) { return r.uid == *facts_.selected_uid(); });
     if (row != rows.end() && row->universe) expanded.insert(*row->universe);
   }
-  model_.set_expanded_universes(expanded);
+  actions_.set_expanded_universes(expanded);
 
   // Every universe's identities at once, each universe's units one by one on its own line.
   auto joined = std::make_shared<JoinedReads>();
   joined->all.start();
   std::vector<std::pair<LineClientPtr, std::vector<std::string>>> reads;
   for (const UniverseLine& line : lines) {
-    auto served = model_.rig_lines().find(line.universe);
-    if (served != model_.rig_lines().end()) reads.emplace_back(served->second, line.uids);
+    auto served = actions_.rig_lines().find(line.universe);
+    if (served != actions_.rig_lines().end()) reads.emplace_back(served->second, line.uids);
   }
   joined->running = reads.size();
   for (auto& [client, uids] : reads) read_identities(joined, client, uids);
@@ -142,18 +143,18 @@ QCoro::Task<> ReadingModel::discover(std::shared_ptr<session::Rig> rig, bool fre
   }
   if (!held.holds()) co_return;
 
-  std::vector<Fixture> identified = model_.fixtures();
+  std::vector<Fixture> identified = facts_.fixtures();
   for (const auto& [uid, identity] : joined->reads) {
     if (!identity) continue;
     auto row = std::find_if(identified.begin(), identified.end(),
                             [&](const Fixture& r) { return r.uid == uid; });
     if (row != identified.end()) row->identity = identity;
   }
-  model_.set_fixtures(identified);
+  actions_.set_fixtures(identified);
 
   std::set<std::string> lit;
   for (const auto& [uid, identity] : joined->reads) {
-    LineClientPtr client = model_.client_for(uid);
+    LineClientPtr client = actions_.client_for(uid);
     if (!client) continue;
     bool stayed_on = false;
     try {
@@ -173,10 +174,10 @@ QCoro::Task<> ReadingModel::discover(std::shared_ptr<session::Rig> rig, bool fre
     }
     if (!held.holds()) co_return;
   }
-  model_.output_facts().set_identifying(lit);
+  output_facts_.set_identifying(lit);
 
-  if (model_.selected_uid() && model_.readings().unread(*model_.selected_uid())) {
-    const std::string uid = *model_.selected_uid();
+  if (facts_.selected_uid() && readings_.unread(*facts_.selected_uid())) {
+    const std::string uid = *facts_.selected_uid();
     auto reading = snapshot(uid);
     co_await reading;
   }

@@ -10,7 +10,8 @@
 #include <set>
 
 #include "line_answer.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
@@ -31,9 +32,9 @@ void write_csv(const std::filesystem::path& path, const std::string& text) {
 }
 
 // Rebuilds an open sheet; a failure leaves it as it was.
-QCoro::Task<> rebuild_quietly(AppModel* model, bool read_every) {
+QCoro::Task<> rebuild_quietly(RigModel* model, bool read_every) {
   try {
-    auto rebuilding = model->rig_model().open_rig(read_every, true);
+    auto rebuilding = model->open_rig(read_every, true);
     co_await rebuilding;
   } catch (...) {
     // The sheet keeps its rows.
@@ -43,11 +44,11 @@ QCoro::Task<> rebuild_quietly(AppModel* model, bool read_every) {
 }  // namespace
 
 QCoro::Task<> RigModel::open_rig(bool read_every, bool only_if_open) {
-  LineClientPtr line = model_.client();
+  LineClientPtr line = actions_.client();
   if (!line) co_return;
-  AppModel::Guard held = model_.guard();
+  ModelGuard held = actions_.guard();
   std::vector<std::string> uids;
-  for (const Fixture& unit : model_.fixtures()) uids.push_back(unit.uid);
+  for (const Fixture& unit : facts_.fixtures()) uids.push_back(unit.uid);
   auto rows_asked = answer_of(line->rig_rows(uids));
   auto rows = co_await rows_asked;
   if (!held.holds()) co_return;
@@ -62,7 +63,7 @@ QCoro::Task<> RigModel::open_rig(bool read_every, bool only_if_open) {
   // A window closed meanwhile drops what a refresh built for it.
   if (only_if_open && !rig()) co_return;
   RigState sheet{std::move(rows), std::move(csv), std::move(sensors), read_every, {}};
-  for (const Fixture& unit : model_.fixtures())
+  for (const Fixture& unit : facts_.fixtures())
     if (!with_row.contains(unit.uid)) sheet.unreported.push_back(unit);
   set_rig(sheet);
 }
@@ -70,13 +71,13 @@ QCoro::Task<> RigModel::open_rig(bool read_every, bool only_if_open) {
 void RigModel::export_rig() {
   if (!rig()) set_rig(RigState{});  // shows at once; the old rows stay until new ones arrive
   set_rig_window_request(rig_window_request() + 1);
-  model_.run([this]() -> QCoro::Task<> { return open_rig(false, false); },
+  actions_.run([this]() -> QCoro::Task<> { return open_rig(false, false); },
              [this] { set_rig(std::nullopt); });
 }
 
 void RigModel::refresh_rig() {
   if (!rig() || sheet_read()) return;
-  rebuild_quietly(&model_, rig()->read_every);
+  rebuild_quietly(this, rig()->read_every);
 }
 
 namespace {
@@ -87,19 +88,20 @@ struct SheetReads {
   QPromise<void> all;
 };
 
-QCoro::Task<> read_group(AppModel* model, AppModel::Guard held, std::shared_ptr<SheetReads> reads,
+QCoro::Task<> read_group(RigModel* model, ReadingModel* reading_model, Readings* readings,
+                         ModelGuard held, std::shared_ptr<SheetReads> reads,
                          std::vector<std::string> uids) {
   for (const std::string& uid : uids) {
-    if (!held.holds() || model->readings().scan_stopped()) break;
+    if (!held.holds() || readings->scan_stopped()) break;
     try {
-      auto reading = model->reading_model().snapshot(uid);
+      auto reading = reading_model->snapshot(uid);
       co_await reading;
     } catch (...) {
       // A unit that does not read counts as done and stays unreported.
     }
     if (!held.holds()) break;
-    if (auto count = model->rig_model().sheet_read())
-      model->rig_model().set_sheet_read(std::make_pair(count->first + 1, count->second));
+    if (auto count = model->sheet_read())
+      model->set_sheet_read(std::make_pair(count->first + 1, count->second));
   }
   if (--reads->running == 0) reads->all.finish();
 }
@@ -108,31 +110,31 @@ QCoro::Task<> read_group(AppModel* model, AppModel::Guard held, std::shared_ptr<
 
 void RigModel::read_every_unit_for_rig_sheet() {
   std::vector<std::vector<std::string>> groups;
-  if (model_.rig_connection()) {
-    for (const UniverseLine& line : model_.universes()) groups.push_back(line.uids);
+  if (facts_.rig_connected()) {
+    for (const UniverseLine& line : facts_.universes()) groups.push_back(line.uids);
   } else {
     groups.emplace_back();
-    for (const Fixture& unit : model_.fixtures()) groups.back().push_back(unit.uid);
+    for (const Fixture& unit : facts_.fixtures()) groups.back().push_back(unit.uid);
   }
   int total = 0;
   for (const auto& group : groups) total += static_cast<int>(group.size());
   if (total == 0) return;
-  model_.readings().set_scanning(true);
-  model_.readings().set_scan_stopped(false);
+  readings_.set_scanning(true);
+  readings_.set_scan_stopped(false);
   set_sheet_read(std::make_pair(0, total));
-  model_.run(
+  actions_.run(
       [this, groups]() -> QCoro::Task<> {
-        AppModel::Guard held = model_.guard();
+        ModelGuard held = actions_.guard();
         auto reads = std::make_shared<SheetReads>();
         reads->all.start();
         reads->running = groups.size();
-        for (const auto& group : groups) read_group(&model_, held, reads, group);
+        for (const auto& group : groups) read_group(this, &reading_, &readings_, held, reads, group);
         if (reads->running > 0) {
           auto reads_done = reads->all.future();
           co_await reads_done;
         }
         if (!held.holds()) co_return;
-        model_.readings().set_scanning(false);
+        readings_.set_scanning(false);
         set_sheet_read(std::nullopt);
         auto building = open_rig(true, false);
         co_await building;
@@ -140,16 +142,16 @@ void RigModel::read_every_unit_for_rig_sheet() {
         set_rig_window_request(rig_window_request() + 1);
       },
       [this] {
-        model_.readings().set_scanning(false);
+        readings_.set_scanning(false);
         set_sheet_read(std::nullopt);
       });
 }
 
 void RigModel::save_rig() {
   if (!rig() || rig()->csv.empty()) return;
-  model_.run([this, sheet = *rig()]() -> QCoro::Task<> {
+  actions_.run([this, sheet = *rig()]() -> QCoro::Task<> {
     const QString title = QCoreApplication::translate("AppModel", "Export Rig Sheet");
-    const auto name = client::Format::rig_file_name(model_.services().clock->now());
+    const auto name = client::Format::rig_file_name(actions_.services().clock->now());
     const QString message =
         QCoreApplication::translate(
             "AppModel",
@@ -160,7 +162,7 @@ void RigModel::save_rig() {
     const QString proposed = QString::fromStdString(name);
     const QString filter = QCoreApplication::translate("AppModel", "Comma-separated text (*.csv)");
     std::optional<QString> chosen =
-        model_.services().platform->choose_save_file_explained(title, message, proposed, filter);
+        actions_.services().platform->choose_save_file_explained(title, message, proposed, filter);
     if (!chosen || chosen->isEmpty()) co_return;
     const std::filesystem::path path = chosen->toStdString();
     write_csv(path, sheet.csv);
@@ -170,7 +172,7 @@ void RigModel::save_rig() {
       write_csv(sensors, sheet.sensors_csv);
       written << QString::fromStdString(sensors.string());
     }
-    model_.services().platform->reveal_files_in_file_manager(written);
+    actions_.services().platform->reveal_files_in_file_manager(written);
   });
 }
 

@@ -13,7 +13,6 @@
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
-#include "veltrix/appmodel/watch/line_idle.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
@@ -40,7 +39,7 @@ struct Sources {
 
 std::optional<Probe> probe_for(const WatchModel& watch, const Sources& held,
                                const LineClientPtr& line) {
-  if (held.actions->client() != line || !line_idle(watch.model())) return std::nullopt;
+  if (held.actions->client() != line || watch.line_holder()) return std::nullopt;
   std::vector<std::string> all;
   for (const Fixture& unit : held.facts->fixtures()) all.push_back(unit.uid);
   Probe probe{held.readings->chosen(all), {}};

@@ -3,11 +3,13 @@
 // reading its facts: run an action with the banner for its failure, re-check
 // after a wait, find the line client of a unit or a universe, and the few
 // writes a procedure makes to what the core holds (the banner's text, the
-// fixture list, the selection, the busy flag, the unit pane). Made by the
-// core and kept for its life (`model.actions()`); a feature model is given it
-// at construction, so its procedures need the core's whole header neither to
-// act nor to reach a line. Forwards each call to the core unchanged. GUI
-// thread only.
+// fixture list, the selection, the busy flag, the unit pane), and what
+// connecting, reading and letting a line go write there (the line's state,
+// its clients, the rig's universes and findings, the connection epoch and
+// the quit mark). Made by the core and kept for its life
+// (`model.actions()`); a feature model is given it at construction, so its
+// procedures need the core's whole header neither to act nor to reach a
+// line. Forwards each call to the core unchanged. GUI thread only.
 //
 //   actions_.run([this, uid]() -> QCoro::Task<> {
 //     ModelGuard held = actions_.guard();
@@ -25,24 +27,35 @@
 #include <string>
 #include <vector>
 
+#include "veltrix/appmodel/connection.hpp"
 #include "veltrix/appmodel/line_client_ptr.hpp"
 #include "veltrix/appmodel/model_guard.hpp"
 #include "veltrix/appmodel/model_names.hpp"
 #include "veltrix/appmodel/states/detail_mode.hpp"
 #include "veltrix/appmodel/states/fixture.hpp"
 
-namespace veltrix::state::applog {
-struct Panic;
-}  // namespace veltrix::state::applog
+namespace veltrix::client {
+class RigClient;
+}  // namespace veltrix::client
+namespace veltrix::findings::line {
+struct LineFinding;
+}  // namespace veltrix::findings::line
 namespace veltrix::session {
 class Rig;
 }  // namespace veltrix::session
+namespace veltrix::state::applog {
+struct Panic;
+}  // namespace veltrix::state::applog
+namespace veltrix::text {
+class Sentence;
+}  // namespace veltrix::text
 
 namespace veltrix::appmodel {
 
 class AppModel;
 class AssistantModel;
 struct ModelServices;
+struct UniverseLine;
 
 class CoreActions final {
  public:
@@ -116,6 +129,43 @@ class CoreActions final {
   void set_internal_error(const std::optional<state::applog::Panic>& value) const;
   // The error banner's dismissal: clears the text and the widget mark.
   void dismiss_error() const;
+
+  // --- what connecting, reading and letting a line go write to the core
+  // Whether the line is being released to quit; marking it is for good.
+  bool quitting() const;
+  void mark_quitting() const;
+  // Sets the line's state.
+  void set_connection(const Connection& value) const;
+  // Sets the single line's client (for a rig, its first line's).
+  void set_client(const LineClientPtr& value) const;
+  // Sets whether the line is simulated.
+  void set_is_simulated(bool value) const;
+  // The rig's line clients and rig-wide calls, its setter and its hand-over.
+  const std::shared_ptr<client::RigClient>& rig_client() const;
+  void set_rig_client(std::shared_ptr<client::RigClient> value) const;
+  std::shared_ptr<client::RigClient> take_rig_client() const;
+  // Sets the connected rig.
+  void set_rig_connection(const std::shared_ptr<session::Rig>& value) const;
+  // Sets the client of each universe of the rig.
+  void set_rig_lines(const ClientsByUniverse& value) const;
+  // Sets what the rig reports about itself.
+  void set_rig_notices(const std::vector<text::Sentence>& value) const;
+  // Sets the universe lines of the rig.
+  void set_universes(const std::vector<UniverseLine>& value) const;
+  // Sets the findings across the lines of the rig.
+  void set_across(const std::vector<findings::line::LineFinding>& value) const;
+  // Sets the selected universe row.
+  void set_selected_universe(const std::optional<std::uint16_t>& value) const;
+  // The universe rows expanded in the sidebar (set_expanded_universes above sets them).
+  const std::set<std::uint16_t>& expanded_universes() const;
+  // Whether the banner's error came from the USB widget.
+  bool error_is_widget() const;
+  // The last text the banner or the connect dialog showed.
+  const std::optional<std::string>& last_shown_error() const;
+  // Dismisses the internal-failure notice and makes the log forget it.
+  void dismiss_internal_error() const;
+  // Lets the line go: work of the line before ends at its next check.
+  void grow_connection_epoch() const;
 
  private:
   AppModel& core_;

@@ -35,7 +35,8 @@
 
 namespace veltrix::appmodel {
 
-class AppModel;
+class CoreFacts;
+struct ModelServices;
 
 // The three registration calls, each a background job; by default the
 // server's own (tests answer them).
@@ -51,7 +52,7 @@ class AssistantConnections final : public QObject {
   Q_OBJECT
 
  public:
-  // `owner` is the model's AssistantModel; its parent, the AppModel, gives
+  // `owner` is the model's AssistantModel; the core that made it gives it
   // the settings store, the desktop's services and the temperature unit
   // failures are written in.
   AssistantConnections(AssistantModel& owner, std::optional<client::AssistantServer> server,
@@ -139,7 +140,8 @@ class AssistantConnections final : public QObject {
   std::string failure_text(const std::exception_ptr& failure) const;
 
   AssistantModel& owner_;
-  AppModel* model_;  // the owner's parent
+  const ModelServices* services_;  // the owner's core's; none for an owner made alone
+  const CoreFacts* facts_;          // likewise
   std::optional<client::AssistantServer> server_;
   AssistantRegistration registration_;
 

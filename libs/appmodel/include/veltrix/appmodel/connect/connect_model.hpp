@@ -34,16 +34,63 @@ class Rig;
 
 namespace veltrix::appmodel {
 
+class AgentModel;
 class AppModel;
+class ChangeModel;
+class CoreActions;
+class CoreFacts;
+class KnowledgeModel;
+class LibraryModel;
+class MonitorModel;
+class OutputFacts;
+class OutputModel;
+class PlanModel;
+class ReadingModel;
+class Readings;
+class RecoveryModel;
+class RepairModel;
+class RigModel;
+class WatchModel;
+class WireLogModel;
 
 class ConnectModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit ConnectModel(AppModel& model) : model_(model) {}
+  // Connects through the core's actions and facts and writes the readings
+  // and what output follows; all are made before it and kept for the core's
+  // life.
+  ConnectModel(AppModel& model, CoreActions& actions, const CoreFacts& facts, Readings& readings,
+               OutputFacts& output_facts)
+      : model_(model),
+        actions_(actions),
+        facts_(facts),
+        readings_(readings),
+        output_facts_(output_facts) {}
+  // The models a connection starts or ends the work of, all made after this
+  // one; given once by the core right after it made them, before any line
+  // is connected.
+  struct Later {
+    ReadingModel& reading;
+    WatchModel& watch;
+    KnowledgeModel& knowledge;
+    LibraryModel& library;
+    AgentModel& agent;
+    MonitorModel& monitor;
+    OutputModel& output;
+    PlanModel& plan;
+    ChangeModel& change;
+    RepairModel& repair;
+    RigModel& rig;
+    RecoveryModel& recovery;
+    WireLogModel& wire_log;
+  };
+  void set_later(const Later& later) { later_.emplace(later); }
 
   // The core it belongs to.
   AppModel& model() const { return model_; }
+  // The core's actions it connects through.
+  CoreActions& actions() const { return actions_; }
 
   // the connect dialog shows
   bool show_connect() const { return show_connect_; }
@@ -123,6 +170,9 @@ class ConnectModel final : public QObject {
   void await_replug(const WidgetPort& port);
   void reconnected(LineClientPtr client, const WidgetPort& port);
   QCoro::Task<> release_line_for_quit();
+  // Shows the connect dialog, or leaves it for when the recovery sheet in
+  // front closes.
+  void show_connect_unless_recovering();
 
  Q_SIGNALS:
   void show_connect_changed();
@@ -136,6 +186,11 @@ class ConnectModel final : public QObject {
 
  private:
   AppModel& model_;
+  CoreActions& actions_;
+  const CoreFacts& facts_;
+  Readings& readings_;
+  OutputFacts& output_facts_;
+  std::optional<Later> later_;
   // Connecting (src/connect/): an attempt goes on only while the epoch it
   // began with holds; a stale one lets its client go and writes nothing.
   QCoro::Task<> connect_attempt(std::string description, std::optional<std::string> port,

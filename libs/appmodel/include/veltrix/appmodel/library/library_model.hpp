@@ -40,6 +40,8 @@ class AppModel;
 class CoreActions;
 class CoreFacts;
 class KnowledgeModel;
+class MonitorModel;
+class ReadingModel;
 class Readings;
 
 using PidExportsByUid = std::map<std::string, knowledge::export_::PidExport>;
@@ -49,14 +51,19 @@ class LibraryModel final : public QObject {
 
  public:
   // Acts through the core's actions and reads its facts, the readings and the knowledge model,
-  // all made before it and kept for the core's life.
+  // all made before it and kept for the core's life; an updated library
+  // reads the selected unit again through the reading model.
   LibraryModel(AppModel& model, CoreActions& actions, const CoreFacts& facts,
-               const Readings& readings, KnowledgeModel& knowledge)
+               const Readings& readings, KnowledgeModel& knowledge, ReadingModel& reading)
       : model_(model),
         actions_(actions),
         facts_(facts),
         readings_(readings),
-        knowledge_(knowledge) {}
+        knowledge_(knowledge),
+        reading_(reading) {}
+  // The monitor model, made after this one (a monitor reads the library's
+  // exports); given once by the core right after it made it.
+  void set_later(const MonitorModel& monitor) { monitor_ = &monitor; }
 
   // The core it belongs to.
   AppModel& model() const { return model_; }
@@ -152,6 +159,8 @@ class LibraryModel final : public QObject {
   void note_pid_library_stale(const ClientError& error);
   // The library's folders, address and time limit; none without a user folder.
   std::optional<client::PidLibrary> pid_library() const;
+  // The installed library's version (pid_library_installed.hpp says when none).
+  std::optional<std::string> pid_library_installed() const;
   // The stale notice's text; none without a stale error.
   std::optional<std::string> pid_library_stale_text() const;
   void export_pids(const std::string& uid);
@@ -207,6 +216,8 @@ class LibraryModel final : public QObject {
   const CoreFacts& facts_;
   const Readings& readings_;
   KnowledgeModel& knowledge_;
+  ReadingModel& reading_;
+  const MonitorModel* monitor_ = nullptr;
   PidExportsByUid pid_exports_;
   std::set<std::string> answered_pid_offers_;
   std::optional<PidLibraryOffer> pid_library_offer_;

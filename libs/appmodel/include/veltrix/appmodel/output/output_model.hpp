@@ -182,6 +182,8 @@ class OutputModel final : public QObject {
   // Whether a mode sweep may be opened on a unit now (can_sweep.hpp says when).
   bool can_sweep(const std::string& uid) const;
   void run_sweep();
+  // Asks the line to stop the open sweep (sweep_stop.hpp says how).
+  void stop_sweep();
   QCoro::Task<> enter_next_mode();
   void next_sweep_mode();
   void end_sweep_early();

@@ -4,7 +4,9 @@
 // line's queue (the sweep call holds it for the whole sweep), so it takes
 // effect while that call runs: the engine finishes the mode in hand, puts
 // the unit back and the sweep ends with its record. Nothing happens without
-// an open sweep or a line for its unit. GUI thread.
+// an open sweep or a line for its unit. The output model does it
+// (`OutputModel::stop_sweep`); this form asks the core's output model. GUI
+// thread.
 //
 //   connect(stop, &QPushButton::clicked, [&model] { appmodel::stop_sweep(model); });
 

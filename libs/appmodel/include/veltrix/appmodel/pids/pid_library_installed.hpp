@@ -1,6 +1,8 @@
 #pragma once
 // The installed parameter library's version as the settings window shows
-// it, asked of the engine through the model's library settings.
+// it, asked of the engine through the model's library settings. The library
+// model answers it (`LibraryModel::pid_library_installed`); this form asks
+// the core's library model.
 
 #include <optional>
 #include <string>

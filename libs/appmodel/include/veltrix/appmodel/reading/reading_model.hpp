@@ -33,12 +33,36 @@ class Rig;
 namespace veltrix::appmodel {
 
 class AppModel;
+class CoreActions;
+class CoreFacts;
+class KnowledgeModel;
+class LibraryModel;
+class OutputFacts;
+class Readings;
+class WatchModel;
 
 class ReadingModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit ReadingModel(AppModel& model) : model_(model) {}
+  // Reads through the core's actions and facts and writes the readings and
+  // what output follows of identify lights; all are made before it and kept
+  // for the core's life.
+  ReadingModel(AppModel& model, CoreActions& actions, const CoreFacts& facts, Readings& readings,
+               OutputFacts& output_facts)
+      : model_(model),
+        actions_(actions),
+        facts_(facts),
+        readings_(readings),
+        output_facts_(output_facts) {}
+  // The models a read refreshes afterwards, made after this one (the watch
+  // model follows the readings); given once by the core right after it made
+  // them, before any read starts.
+  void set_later(WatchModel& watch, KnowledgeModel& knowledge, LibraryModel& library) {
+    watch_ = &watch;
+    knowledge_ = &knowledge;
+    library_ = &library;
+  }
 
   // The core it belongs to.
   AppModel& model() const { return model_; }
@@ -104,6 +128,13 @@ class ReadingModel final : public QObject {
 
  private:
   AppModel& model_;
+  CoreActions& actions_;
+  const CoreFacts& facts_;
+  Readings& readings_;
+  OutputFacts& output_facts_;
+  WatchModel* watch_ = nullptr;
+  KnowledgeModel* knowledge_ = nullptr;
+  LibraryModel* library_ = nullptr;
   // The turn of each unit's read in progress (src/reading/): a read that
   // ends, or a stop of it, touches only its own turn, never a later read of
   // the same unit.

@@ -24,6 +24,10 @@
 namespace veltrix::appmodel {
 
 class AppModel;
+class CoreActions;
+class CoreFacts;
+class ReadingModel;
+class Readings;
 
 using ReadCount = std::optional<std::pair<int, int>>;
 
@@ -31,7 +35,11 @@ class RigModel final : public QObject {
   Q_OBJECT
 
  public:
-  explicit RigModel(AppModel& model) : model_(model) {}
+  // The sheet reads through the core's actions and facts, the readings and the reading model,
+  // all made before it and kept for the core's life.
+  RigModel(AppModel& model, CoreActions& actions, const CoreFacts& facts, Readings& readings,
+           ReadingModel& reading)
+      : model_(model), actions_(actions), facts_(facts), readings_(readings), reading_(reading) {}
 
   // The core it belongs to.
   AppModel& model() const { return model_; }
@@ -66,6 +74,10 @@ class RigModel final : public QObject {
 
  private:
   AppModel& model_;
+  CoreActions& actions_;
+  const CoreFacts& facts_;
+  Readings& readings_;
+  ReadingModel& reading_;
   std::optional<RigState> rig_;
   int rig_window_request_{0};
   ReadCount sheet_read_;

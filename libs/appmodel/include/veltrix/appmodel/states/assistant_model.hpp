@@ -12,11 +12,23 @@
 
 namespace veltrix::appmodel {
 
+class CoreFacts;
+struct ModelServices;
+
 class AssistantModel : public QObject {
   Q_OBJECT
 
  public:
   explicit AssistantModel(QObject* parent = nullptr) : QObject(parent) {}
+
+  // The core's services and facts, given by the core that made it and kept
+  // for its life; none for one made alone.
+  void set_core(const ModelServices& services, const CoreFacts& facts) {
+    services_ = &services;
+    facts_ = &facts;
+  }
+  const ModelServices* services() const { return services_; }
+  const CoreFacts* facts() const { return facts_; }
 
   // Called after every unit read; may start a look at the assistant
   // applications to nudge the technician. Returns at once, never fails.
@@ -40,6 +52,8 @@ class AssistantModel : public QObject {
   void error_message_changed();
 
  private:
+  const ModelServices* services_ = nullptr;
+  const CoreFacts* facts_ = nullptr;
   std::optional<std::string> server_error_{};
   std::optional<std::string> error_message_{};
 };

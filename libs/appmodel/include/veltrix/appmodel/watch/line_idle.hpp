@@ -3,7 +3,8 @@
 // watch may probe it. Anything running on the line (a user action, reads, a
 // monitor, a walk, held DMX output, an assistant driving or monitoring) and
 // any open sheet that works on the line holds it, even while the technician
-// only looks at the sheet.
+// only looks at the sheet. The watch model answers it
+// (`WatchModel::line_holder`); this form asks the core's watch model.
 
 #include <optional>
 #include <string_view>

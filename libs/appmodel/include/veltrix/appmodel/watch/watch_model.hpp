@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,11 +32,17 @@
 
 namespace veltrix::appmodel {
 
+class AgentModel;
 class AppModel;
+class ChangeModel;
 class CoreActions;
 class CoreFacts;
+class MonitorModel;
+class OutputFacts;
+class PlanModel;
 class ReadingModel;
 class Readings;
+class RepairModel;
 
 using TimesByUid = std::map<std::string, std::chrono::system_clock::time_point>;
 
@@ -48,6 +55,18 @@ class WatchModel final : public QObject {
   WatchModel(AppModel& model, CoreActions& actions, const CoreFacts& facts,
              const Readings& readings, const ReadingModel& reading)
       : model_(model), actions_(actions), facts_(facts), readings_(readings), reading_(reading) {}
+
+  // What may hold the line besides the core and the readings, made after
+  // this model; given once by the core right after it made them.
+  struct Holders {
+    const OutputFacts& output;
+    const MonitorModel& monitor;
+    const RepairModel& repair;
+    const ChangeModel& change;
+    const PlanModel& plan;
+    const AgentModel& agent;
+  };
+  void set_holders(const Holders& holders) { holders_.emplace(holders); }
 
   // The core it belongs to.
   AppModel& model() const { return model_; }
@@ -96,6 +115,9 @@ class WatchModel final : public QObject {
   OptionalSeverity line_rollup() const;
   OptionalSeverity rollup(const UniverseLine& line) const;
   QCoro::Task<> refresh_line();
+  // The first thing found holding the line (line_idle.hpp names them, in
+  // order); none while the line is idle.
+  std::optional<std::string_view> line_holder() const;
 
  Q_SIGNALS:
   void silent_since_changed();
@@ -108,6 +130,7 @@ class WatchModel final : public QObject {
   const CoreFacts& facts_;
   const Readings& readings_;
   const ReadingModel& reading_;
+  std::optional<Holders> holders_;
   TimesByUid silent_since_;
   std::chrono::milliseconds presence_every_{std::chrono::seconds(30)};
   std::optional<TaskHandle> presence_watch_;
