@@ -433,6 +433,33 @@ TEST_F(SidebarViewTest, ALookIsWorkedOutOncePerChangeAndOnlyItsRowIsLaidOutAgain
             QStringLiteral("An assistant is watching the whole line"));
 }
 
+// The rows' texts are cut to their room once per text and width: a repaint
+// of the same rows cuts none again, and draws what a fresh delegate draws.
+TEST_F(SidebarViewTest, ARepaintCutsNoTextAgain) {
+  SidebarView* sidebar = view->sidebar();
+  FixtureRowDelegate* delegate = sidebar->delegate();
+  QTreeView* list = sidebar->list();
+  QCoreApplication::processEvents();
+  const QImage first = list->grab().toImage();
+  const int cut = delegate->texts_elided();
+  EXPECT_GT(cut, 0);
+  const QImage again = list->grab().toImage();
+  EXPECT_EQ(delegate->texts_elided(), cut);
+  EXPECT_EQ(again, first);
+  // A narrower list cuts its texts at the new widths.
+  const int wide = list->width();
+  list->setFixedWidth(wide - 40);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(list->width(), wide - 40);
+  const QImage narrower = list->grab().toImage();
+  EXPECT_GT(delegate->texts_elided(), cut);
+  auto* fresh = new FixtureRowDelegate(sidebar->rows()->row_sources(), list);
+  list->setItemDelegate(fresh);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(list->grab().toImage(), narrower);
+  EXPECT_GT(fresh->texts_elided(), 0);
+}
+
 }  // namespace sidebar_view_test
 }  // namespace veltrix::ui
 
