@@ -19,6 +19,7 @@
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/client/line/serial_executor.hpp"
 
 namespace veltrix::appmodel {
 
@@ -90,13 +91,22 @@ void MonitorModel::start_line_monitor(std::chrono::milliseconds interval, bool s
 
     SnapshotsByUid snapshots_now = readings_.snapshots();
     std::vector<Fixture> rows = facts_.fixtures();
+    // The readings the baselines replace are let go on a background thread:
+    // a long line's snapshots take a while to free, and the list's first
+    // look at the monitor comes in the same turn.
+    std::vector<Snapshot> replaced;
+    replaced.reserve(record->uids.size());
     for (const std::string& uid : record->uids) {
       const Snapshot& baseline = record->baselines.at(uid);
       if (std::none_of(rows.begin(), rows.end(), [&](const Fixture& f) { return f.uid == uid; }))
         rows.push_back(Fixture{uid, baseline->identity, universe});
-      snapshots_now[uid] = baseline;
+      Snapshot& now = snapshots_now[uid];
+      if (now && now != baseline) replaced.push_back(std::move(now));
+      now = baseline;
     }
     readings_.set_snapshots(snapshots_now);
+    if (!replaced.empty())
+      client::start_in_background([replaced = std::move(replaced)]() mutable { replaced.clear(); });
     actions_.set_fixtures(rows);
     auto refreshing = watch_.refresh_line();
     co_await refreshing;

@@ -1,6 +1,9 @@
 // The line monitor on a fake line: its start (the engine's units joining the
 // list), its polls paired with the units by place, and its stop.
 
+#include <QtCore/QThread>
+#include <mutex>
+
 #include "monitor_fixture.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
@@ -51,6 +54,42 @@ TEST_F(LineMonitorSessionTest, TheStartSelectsTheFirstUnitAndListsTheEnginesNewO
   for (const char* uid : {kUnit, kNew})
     EXPECT_EQ(model->readings().snapshots().at(uid), record->baselines.at(uid)) << uid;
   EXPECT_FALSE(model->busy());
+}
+
+// The readings the baselines replace are freed off the GUI thread; a unit
+// the start does not touch keeps its reading.
+TEST_F(LineMonitorSessionTest, TheReadingsTheBaselinesReplaceAreLetGoInTheBackground) {
+  // Shared with the readings' deleters, which may outlive the test's body.
+  struct Freed {
+    std::mutex mutex;
+    std::vector<std::pair<std::string, QThread*>> where;
+  };
+  const auto freed = std::make_shared<Freed>();
+  const auto reading = [&](const char* uid) {
+    return Snapshot(new findings::snapshot::DiagnosticSnapshot(snapshot(uid)),
+                    [freed, uid = std::string(uid)](const findings::snapshot::DiagnosticSnapshot* gone) {
+                      delete gone;
+                      const std::lock_guard lock(freed->mutex);
+                      freed->where.emplace_back(uid, QThread::currentThread());
+                    });
+  };
+  model->readings().set_snapshots({{kUnit, reading(kUnit)}, {kOther, reading(kOther)}});
+  model->monitor_model().start_line_monitor(2s, false);
+  ASSERT_TRUE(wait_until([&] { return count("monitor_start_line") == 1; }));
+  answer_last("monitor_start_line", line_start());
+  ASSERT_TRUE(wait_until([&] {
+    return model->monitor_model().line_monitor() && model->monitor_model().line_monitor()->task;
+  }));
+  ASSERT_TRUE(wait_until([&] {
+    const std::lock_guard lock(freed->mutex);
+    return !freed->where.empty();
+  }));
+  const std::lock_guard lock(freed->mutex);
+  ASSERT_EQ(freed->where.size(), 1u);
+  EXPECT_EQ(freed->where.front().first, kUnit);
+  EXPECT_NE(freed->where.front().second, QThread::currentThread());
+  EXPECT_EQ(model->readings().snapshots().at(kUnit), model->monitor_model().line_monitor()->baselines.at(kUnit));
+  EXPECT_TRUE(model->readings().snapshots().contains(kOther));
 }
 
 TEST_F(LineMonitorSessionTest, PollsPairSamplesWithUnitsByPlace) {

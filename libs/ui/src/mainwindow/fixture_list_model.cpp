@@ -73,13 +73,45 @@ constexpr int kListRowRoles[] = {Qt::DisplayRole,          FixtureListModel::Kin
                                  FirstUniverseRole};
 
 // Gives `into` what `from` holds; a role that is already the same is left
-// alone, so a row that did not change says nothing.
-void copy_list_row(QStandardItem* into, const QStandardItem* from) {
+// alone. The model says nothing here: true when something changed, with the
+// roles that did (none named when the flags did).
+bool copy_list_row(QStandardItem* into, const QStandardItem* from, QList<int>& roles) {
+  bool changed = false;
+  bool flags = false;
   for (const int role : kListRowRoles) {
     const QVariant value = from->data(role);
-    if (into->data(role) != value) into->setData(value, role);
+    if (into->data(role) != value) {
+      into->setData(value, role);
+      if (!roles.contains(role)) roles.append(role);
+      changed = true;
+    }
   }
-  if (into->flags() != from->flags()) into->setFlags(from->flags());
+  if (into->flags() != from->flags()) {
+    into->setFlags(from->flags());
+    changed = flags = true;
+  }
+  if (flags) roles.clear();
+  return changed;
+}
+
+// Tells the list which of `parent`'s children changed: one range for each
+// run of rows below one another. A view of a tree works out where a row is
+// for each row it is told of, which on a long line costs more than the change.
+void tell_changed_rows(QStandardItem* parent, std::vector<QStandardItem*>& changed, const QList<int>& roles) {
+  if (changed.empty()) return;
+  QStandardItemModel* model = parent->model();
+  std::vector<int> rows;
+  rows.reserve(changed.size());
+  for (const QStandardItem* item : changed) rows.push_back(item->row());
+  std::sort(rows.begin(), rows.end());
+  const QModelIndex under = parent->index();
+  for (std::size_t first = 0; first < rows.size();) {
+    std::size_t last = first;
+    while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1) ++last;
+    Q_EMIT model->dataChanged(model->index(rows[first], 0, under), model->index(rows[last], 0, under), roles);
+    first = last + 1;
+  }
+  changed.clear();
 }
 
 // Makes the children of `into` those of `from`, in place: rows that stay are
@@ -91,13 +123,28 @@ void sync_list_rows(QStandardItem* into, QStandardItem* from) {
   std::vector<QString> keys;
   keys.reserve(wanted.size());
   for (const QStandardItem* item : wanted) keys.push_back(list_row_key(item));
+  // Rows that stay are given their new data quietly and told of together at
+  // the end; a row before `at` stays where it is.
+  std::vector<QStandardItem*> changed;
+  QList<int> roles;
+  bool every_role = false;
   int at = 0;
   for (std::size_t i = 0; i < wanted.size();) {
     if (at < into->rowCount()) {
       QStandardItem* old = into->child(at);
       const QString key = list_row_key(old);
       if (key == keys[i]) {
-        copy_list_row(old, wanted[i]);
+        QStandardItemModel* model = old->model();
+        const bool was_blocked = model->blockSignals(true);
+        QList<int> row_roles;
+        const bool row_changed = copy_list_row(old, wanted[i], row_roles);
+        model->blockSignals(was_blocked);
+        if (row_changed) {
+          changed.push_back(old);
+          every_role = every_role || row_roles.isEmpty();
+          for (const int role : row_roles)
+            if (!roles.contains(role)) roles.append(role);
+        }
         if (!wanted[i]->data(kListKeepsChildrenRole).toBool()) sync_list_rows(old, wanted[i]);
         delete wanted[i];
         ++i;
@@ -115,6 +162,8 @@ void sync_list_rows(QStandardItem* into, QStandardItem* from) {
     ++at;
   }
   if (at < into->rowCount()) into->removeRows(at, into->rowCount() - at);
+  if (every_role) roles.clear();
+  tell_changed_rows(into, changed, roles);
 }
 
 }  // namespace

@@ -49,6 +49,19 @@ struct FixtureRowDelegate::Fonts {
   QFont row, caption, section, mono, callout, digits;
   QFontMetrics row_metrics, caption_metrics, section_metrics, mono_metrics, callout_metrics, digits_metrics;
   QString callout_key;
+  // Each text as drawn at a width in one of the fonts above: a list of many
+  // units draws the same lines at the same widths on each of its repaints.
+  struct Shown {
+    const QFontMetrics* metrics;
+    int width;
+    QString text;
+    bool operator==(const Shown&) const = default;
+  };
+  friend size_t qHash(const Shown& shown, size_t seed = 0) {
+    return qHashMulti(seed, shown.metrics, shown.width, shown.text);
+  }
+  mutable QHash<Shown, QString> elided;
+  mutable int elisions = 0;
 };
 
 namespace {
@@ -117,11 +130,21 @@ RowRegions layout_row(const FixtureRowLook& look, const QRect& rect, const RowFo
   return r;
 }
 
-void draw_text(QPainter* painter, const QRect& rect, const QFont& font, const QFontMetrics& metrics,
+// `text` cut to `width` in `metrics`' font, as it was the last time (the
+// kept texts are emptied whole should they reach a few thousand).
+const QString& elided_text(const RowFonts& fonts, const QFontMetrics& metrics, const QString& text, int width) {
+  RowFonts::Shown shown{&metrics, width, text};
+  if (const auto found = fonts.elided.constFind(shown); found != fonts.elided.constEnd()) return *found;
+  if (fonts.elided.size() >= 4096) fonts.elided.clear();
+  ++fonts.elisions;
+  return *fonts.elided.insert(std::move(shown), metrics.elidedText(text, Qt::ElideRight, width));
+}
+
+void draw_text(QPainter* painter, const QRect& rect, const RowFonts& fonts, const QFont& font, const QFontMetrics& metrics,
                const QColor& colour, const QString& text, int flags = Qt::AlignLeft | Qt::AlignVCenter) {
   painter->setFont(font);
   painter->setPen(colour);
-  painter->drawText(rect, flags, metrics.elidedText(text, Qt::ElideRight, rect.width()));
+  painter->drawText(rect, flags, elided_text(fonts, metrics, text, rect.width()));
 }
 
 void draw_dot(QPainter* painter, const QRect& rect, Severity severity, const QPalette& palette) {
@@ -168,6 +191,8 @@ const FixtureListModel::UnitLook& FixtureRowDelegate::look_of(const QModelIndex&
   worked_out_.look = fixture_row_look(worked_out_.facts);
   return worked_out_;
 }
+
+int FixtureRowDelegate::texts_elided() const { return fonts_ ? fonts_->elisions : 0; }
 
 const FixtureRowDelegate::Fonts& FixtureRowDelegate::fonts(double scale) const {
   if (!fonts_ || fonts_->scale != scale) fonts_ = std::make_unique<Fonts>(scale);
@@ -222,7 +247,7 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   const QRect rect = option.rect;
   switch (kind_of(index)) {
     case ListRowKind::Section:
-      draw_text(painter, rect.adjusted(2, 4, -kPadX, 0), f.section, f.section_metrics, secondary_text(palette),
+      draw_text(painter, rect.adjusted(2, 4, -kPadX, 0), f, f.section, f.section_metrics, secondary_text(palette),
                 index.data().toString(), Qt::AlignLeft | Qt::AlignBottom);
       break;
     case ListRowKind::LineRow: {
@@ -231,9 +256,9 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
       painter->drawPixmap(box.left(), box.center().y() - kMark / 2, icon);
       const QString units = index.data(FixtureListModel::DetailRole).toString();
       const int units_width = f.caption_metrics.horizontalAdvance(units);
-      draw_text(painter, box.adjusted(kMark + kGap, 0, -units_width - kGap, 0), f.row, f.row_metrics, text,
+      draw_text(painter, box.adjusted(kMark + kGap, 0, -units_width - kGap, 0), f, f.row, f.row_metrics, text,
                 index.data().toString());
-      draw_text(painter, box, f.caption, f.caption_metrics, secondary, units, Qt::AlignRight | Qt::AlignVCenter);
+      draw_text(painter, box, f, f.caption, f.caption_metrics, secondary, units, Qt::AlignRight | Qt::AlignVCenter);
       break;
     }
     case ListRowKind::Finding:
@@ -249,7 +274,7 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                             symbol_pixmap(QStringLiteral("questionmark.circle"), secondary, kMark,
                                           painter->device()->devicePixelRatioF()));
       if (unresolved) {
-        draw_text(painter, QRect(x, y, width, f.mono_metrics.height()), f.mono, f.mono_metrics, text,
+        draw_text(painter, QRect(x, y, width, f.mono_metrics.height()), f, f.mono, f.mono_metrics, text,
                   index.data().toString());
         y += f.mono_metrics.height() + 2;
       }
@@ -271,8 +296,8 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         draw_dot(painter, r.dot, *unit.facts.rollup, palette);
         painter->restore();
       }
-      if (look.patch) draw_text(painter, r.patch, f.digits, f.digits_metrics, secondary, *look.patch);
-      draw_text(painter, r.title, f.row, f.row_metrics, text, look.title);
+      if (look.patch) draw_text(painter, r.patch, f, f.digits, f.digits_metrics, secondary, *look.patch);
+      draw_text(painter, r.title, f, f.row, f.row_metrics, text, look.title);
       if (look.mark)
         painter->drawPixmap(r.mark.topLeft(), symbol_pixmap(look.mark->symbol, colour_of(look.mark->colour, palette), kMark, ratio));
       if (look.identify_mark)
@@ -284,13 +309,13 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         const int side = f.caption_metrics.height() - 2;
         painter->drawPixmap(r.left_alone.left(), r.left_alone.top() + 1,
                             symbol_pixmap(QStringLiteral("hand.raised"), secondary, side, ratio));
-        draw_text(painter, r.left_alone.adjusted(side + 4, 0, 0, 0), f.caption, f.caption_metrics, secondary,
+        draw_text(painter, r.left_alone.adjusted(side + 4, 0, 0, 0), f, f.caption, f.caption_metrics, secondary,
                   QCoreApplication::translate("FixtureRow", "Left alone"));
       }
       if (look.model_file_line)
-        draw_text(painter, r.model_file, f.caption, f.caption_metrics, secondary, *look.model_file_line);
-      draw_text(painter, r.subtitle, f.mono, f.mono_metrics, secondary, look.subtitle);
-      if (look.serial_line) draw_text(painter, r.serial, f.mono, f.mono_metrics, secondary, *look.serial_line);
+        draw_text(painter, r.model_file, f, f.caption, f.caption_metrics, secondary, *look.model_file_line);
+      draw_text(painter, r.subtitle, f, f.mono, f.mono_metrics, secondary, look.subtitle);
+      if (look.serial_line) draw_text(painter, r.serial, f, f.mono, f.mono_metrics, secondary, *look.serial_line);
       break;
     }
   }

@@ -13,6 +13,7 @@
 #include <set>
 
 #include <QtCore/QDir>
+#include <QtGui/QImage>
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QMenu>
@@ -365,17 +366,20 @@ TEST_F(SidebarViewTest, ALookIsWorkedOutOncePerChangeAndOnlyItsRowIsLaidOutAgain
     std::function<void()> change;
     std::set<std::string> worked_out;  // whose looks are worked out again, and measured again
     std::set<std::string> told;        // whose rows say they changed
+    int tellings;                      // in how many ranges: rows below one another go as one
   };
   const std::vector<Case> cases{
       {"nothing changed: the same readings again",
        [&] { model.readings().set_snapshots({{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}}); },
        {},
-       {}},
-      {"one unit changed: left alone", [&] { model.readings().set_left_alone({a}); }, {a}, {a}},
+       {},
+       0},
+      {"one unit changed: left alone", [&] { model.readings().set_left_alone({a}); }, {a}, {a}, 1},
       {"every unit changed: an assistant watches them all",
        [&] { model.agent_model().set_agent_monitor_uids({a, b, c}); },
        {a, b, c},
-       {a, b, c}},
+       {a, b, c},
+       1},
       {"a unit gone and another come",
        [&] {
          std::vector<appmodel::Fixture> fixtures;
@@ -385,7 +389,8 @@ TEST_F(SidebarViewTest, ALookIsWorkedOutOncePerChangeAndOnlyItsRowIsLaidOutAgain
          model.set_fixtures(fixtures);
        },
        {d},
-       {}},
+       {},
+       0},
   };
   for (const Case& step : cases) {
     SCOPED_TRACE(step.what);
@@ -398,11 +403,23 @@ TEST_F(SidebarViewTest, ALookIsWorkedOutOncePerChangeAndOnlyItsRowIsLaidOutAgain
     EXPECT_EQ(rows->looks_worked_out() - looks, step.worked_out.size());
     std::set<std::string> told;
     for (const QList<QVariant>& change : changed) {
-      const QModelIndex at = change.at(0).toModelIndex();
-      EXPECT_EQ(change.at(1).toModelIndex(), at) << "one row at a time";
-      told.insert(at.data(FixtureListModel::IdRole).toString().toStdString());
+      const QModelIndex first = change.at(0).toModelIndex();
+      const QModelIndex last = change.at(1).toModelIndex();
+      ASSERT_EQ(first.parent(), last.parent());
+      ASSERT_LE(first.row(), last.row());
+      for (int at = first.row(); at <= last.row(); ++at)
+        told.insert(first.siblingAtRow(at).data(FixtureListModel::IdRole).toString().toStdString());
     }
     EXPECT_EQ(told, step.told);
+    EXPECT_EQ(changed.count(), step.tellings);
+    // Told in ranges or a row at a time, the list stands and draws as one laid out anew.
+    std::map<std::string, QRect> stands;
+    for (const std::string& uid : uids)
+      if (const QModelIndex at = rows->find(QString::fromStdString(uid)); at.isValid()) stands[uid] = list->visualRect(at);
+    const QImage drawn = list->grab().toImage();
+    list->doItemsLayout();
+    for (const auto& [uid, rect] : stands) EXPECT_EQ(list->visualRect(rows->find(QString::fromStdString(uid))), rect) << uid;
+    EXPECT_EQ(list->grab().toImage(), drawn);
     for (const std::string& uid : uids)
       EXPECT_EQ(delegate->times_measured(QString::fromStdString(uid)) - measured[uid],
                 step.worked_out.contains(uid) ? 1 : 0)
@@ -414,6 +431,33 @@ TEST_F(SidebarViewTest, ALookIsWorkedOutOncePerChangeAndOnlyItsRowIsLaidOutAgain
   EXPECT_EQ(delegate->tooltip_at(row(b), list->visualRect(row(b)),
                                  list->visualRect(row(b)).topRight() + QPoint(-12, 12)),
             QStringLiteral("An assistant is watching the whole line"));
+}
+
+// The rows' texts are cut to their room once per text and width: a repaint
+// of the same rows cuts none again, and draws what a fresh delegate draws.
+TEST_F(SidebarViewTest, ARepaintCutsNoTextAgain) {
+  SidebarView* sidebar = view->sidebar();
+  FixtureRowDelegate* delegate = sidebar->delegate();
+  QTreeView* list = sidebar->list();
+  QCoreApplication::processEvents();
+  const QImage first = list->grab().toImage();
+  const int cut = delegate->texts_elided();
+  EXPECT_GT(cut, 0);
+  const QImage again = list->grab().toImage();
+  EXPECT_EQ(delegate->texts_elided(), cut);
+  EXPECT_EQ(again, first);
+  // A narrower list cuts its texts at the new widths.
+  const int wide = list->width();
+  list->setFixedWidth(wide - 40);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(list->width(), wide - 40);
+  const QImage narrower = list->grab().toImage();
+  EXPECT_GT(delegate->texts_elided(), cut);
+  auto* fresh = new FixtureRowDelegate(sidebar->rows()->row_sources(), list);
+  list->setItemDelegate(fresh);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(list->grab().toImage(), narrower);
+  EXPECT_GT(fresh->texts_elided(), 0);
 }
 
 }  // namespace sidebar_view_test

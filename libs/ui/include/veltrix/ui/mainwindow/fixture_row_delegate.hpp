@@ -41,6 +41,8 @@ class FixtureRowDelegate final : public QStyledItemDelegate {
 
   // How often the unit row `id` (its UID) was measured for its height.
   int times_measured(const QString& id) const { return measured_.value(id).measures; }
+  // How many texts were cut to their room, at the present text scale.
+  int texts_elided() const;
 
   // The fonts a row draws in, and their metrics, at one text scale.
   struct Fonts;
