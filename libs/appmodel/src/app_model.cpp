@@ -14,11 +14,9 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/output/can_sweep.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/output/sweep_stop.hpp"
-#include "veltrix/appmodel/pids/pid_library_installed.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
@@ -318,15 +316,7 @@ void AppModel::set_is_simulated(bool value) {
 
 // The feature models' answers under the names the views that hold the core
 // call them by.
-bool can_sweep(const AppModel& model, const std::string& uid) {
-  return model.output_model().can_sweep(uid);
-}
-
 void stop_sweep(AppModel& model) { model.output_model().stop_sweep(); }
-
-std::optional<std::string> pid_library_installed(const AppModel& model) {
-  return model.library_model().pid_library_installed();
-}
 
 std::optional<std::string_view> line_holder(const AppModel& model) {
   return model.watch_model().line_holder();

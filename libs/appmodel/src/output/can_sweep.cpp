@@ -2,8 +2,6 @@
 // personalities to sweep and a place on the line, and nothing else holds
 // the line.
 
-#include "veltrix/appmodel/output/can_sweep.hpp"
-
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"

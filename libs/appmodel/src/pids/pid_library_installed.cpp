@@ -1,7 +1,5 @@
 // The installed parameter library's version, for the settings window.
 
-#include "veltrix/appmodel/pids/pid_library_installed.hpp"
-
 #include "veltrix/appmodel/library/library_model.hpp"
 
 namespace veltrix::appmodel {

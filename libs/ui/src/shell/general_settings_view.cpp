@@ -29,16 +29,6 @@
 namespace veltrix::ui {
 namespace {
 
-// The installed library's version, "YYYYMMDD.N"; none without a
-// version-stamped library or when the engine fails.
-std::optional<std::string> installed_version(const appmodel::LibraryModel& library) {
-  const std::optional<client::PidLibrary> pids = library.pid_library();
-  if (!pids) return std::nullopt;
-  const auto version = pids->installed();
-  if (!version) return std::nullopt;
-  return version->to_string();
-}
-
 // A control's second line: the caption style, secondary, wrapping.
 QLabel* description(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -241,7 +231,7 @@ void GeneralSettingsView::refresh_updates() {
 }
 
 void GeneralSettingsView::refresh() {
-  installed_->setText(installed_text(installed_version(models_.library)));
+  installed_->setText(installed_text(models_.library.pid_library_installed()));
   const auto checked = checked_line(models_.library.pid_library_checked_at());
   checked_->setText(checked.value_or(QString()));
   checked_->setVisible(checked.has_value());

@@ -159,7 +159,9 @@ class LibraryModel final : public QObject {
   void note_pid_library_stale(const ClientError& error);
   // The library's folders, address and time limit; none without a user folder.
   std::optional<client::PidLibrary> pid_library() const;
-  // The installed library's version (pid_library_installed.hpp says when none).
+  // The installed library's version as the settings window shows it, "YYYYMMDD.N";
+  // none without library settings, without a version-stamped library, or when the
+  // engine fails. One engine call; GUI thread.
   std::optional<std::string> pid_library_installed() const;
   // The stale notice's text; none without a stale error.
   std::optional<std::string> pid_library_stale_text() const;

@@ -179,7 +179,10 @@ class OutputModel final : public QObject {
 
   // --- mode sweep
   void open_sweep(const std::string& uid);
-  // Whether a mode sweep may be opened on a unit now (can_sweep.hpp says when).
+  // Whether a mode sweep may be opened on a unit now (an empty uid: the selected
+  // one): the unit is read, has personalities to sweep and a place on the line, no
+  // action runs, and nothing else holds the line (held DMX output, a channel walk,
+  // a running monitor, a sweep already open). For the menus and the fixture list.
   bool can_sweep(const std::string& uid) const;
   void run_sweep();
   // Asks the line to stop the open sweep (sweep_stop.hpp says how).
