@@ -302,10 +302,9 @@ class Session : public std::enable_shared_from_this<Session> {
   enum class State { Reading, Busy, Closed };
 
   // Reads a request head within the header time limit. The head is parsed
-  // here from what the socket holds, read without blocking; when it holds
-  // nothing yet, the connection waits for it to become readable (after an
-  // answer the next request has mostly not come yet: a read tried first
-  // would only find it empty).
+  // here from what has come: what came after the last request is parsed at
+  // once, and more is read straight into the buffer, so that a head costs
+  // one read of the socket and no layers of composed operations.
   void read_head() {
     if (state_ == State::Closed) return;
     if (stopping_) return close();
@@ -314,39 +313,28 @@ class Session : public std::enable_shared_from_this<Session> {
     // The route's own limit is applied once the gate has let the head through.
     head_->body_limit(std::numeric_limits<std::uint64_t>::max());
     time_head();
-    if (buffer_.size() == 0) return wait_for_head();
     parse_head();
   }
 
-  void wait_for_head() {
-    stream_.socket().async_wait(
-        tcp::socket::wait_read,
-        asio::bind_executor(stream_.get_executor(), [self = shared_from_this()](beast::error_code ec) {
-          if (self->state_ != State::Reading) return;
-          if (ec) return self->close();
-          self->parse_head();
-        }));
-  }
-
-  // Feeds the parser what has come and reads what the socket holds now,
-  // until the head is whole, fails, or the socket has nothing more yet.
+  // Feeds the parser what has come; reads more while the head is not whole.
   void parse_head() {
-    for (;;) {
-      if (buffer_.size() > 0) {
-        beast::error_code ec;
-        const std::size_t used = head_->put(buffer_.data(), ec);
-        buffer_.consume(used);
-        if (head_->is_header_done()) return on_head({});
-        if (ec && ec != bhttp::error::need_more) return on_head(ec);
-      }
+    if (buffer_.size() > 0) {
       beast::error_code ec;
-      const std::size_t n =
-          stream_.socket().read_some(buffer_.prepare(beast::read_size(buffer_, kHeadReadSize)), ec);
-      if (ec == asio::error::would_block || ec == asio::error::try_again) return wait_for_head();
-      if (ec == asio::error::interrupted) continue;
-      if (ec) return on_head(ec);  // the end of the stream too: the connection closes
-      buffer_.commit(n);
+      const std::size_t used = head_->put(buffer_.data(), ec);
+      buffer_.consume(used);
+      if (head_->is_header_done()) return on_head({});
+      if (ec && ec != bhttp::error::need_more) return on_head(ec);
     }
+    stream_.socket().async_read_some(
+        buffer_.prepare(beast::read_size(buffer_, kHeadReadSize)),
+        asio::bind_executor(stream_.get_executor(),
+                            [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                              if (self->state_ != State::Reading) return;
+                              // The end of the stream too: the connection closes.
+                              if (ec) return self->on_head(ec);
+                              self->buffer_.commit(n);
+                              self->parse_head();
+                            }));
   }
 
   // The header time limit runs from each read_head to its head. One timer
