@@ -20,6 +20,9 @@ thread_local bool tl_worker = false;
 // time limit.
 constexpr std::uint64_t kBodyBytesPerSecond = 64 * 1024;
 
+// The most a read for a request head takes from the socket at once.
+constexpr std::size_t kHeadReadSize = 64 * 1024;
+
 IpAddress peer_address(const asio::ip::address& a) {
   if (a.is_v4()) {
     const auto b = a.to_v4().to_bytes();
@@ -206,6 +209,7 @@ class Session : public std::enable_shared_from_this<Session> {
             asio::query(stream_.get_executor(), asio::execution::context))),
         replies_(asio::make_strand(stream_.get_executor())),
         auth_timer_(stream_.get_executor()),
+        head_timer_(stream_.get_executor()),
         serving_(std::move(serving)),
         conn_(std::move(conn)),
         permit_(std::move(permit)) {
@@ -297,6 +301,10 @@ class Session : public std::enable_shared_from_this<Session> {
  private:
   enum class State { Reading, Busy, Closed };
 
+  // Reads a request head within the header time limit. The head is parsed
+  // here from what has come: what came after the last request is parsed at
+  // once, and more is read straight into the buffer, so that a head costs
+  // one read of the socket and no layers of composed operations.
   void read_head() {
     if (state_ == State::Closed) return;
     if (stopping_) return close();
@@ -304,17 +312,57 @@ class Session : public std::enable_shared_from_this<Session> {
     head_.emplace();
     // The route's own limit is applied once the gate has let the head through.
     head_->body_limit(std::numeric_limits<std::uint64_t>::max());
-    stream_.expires_after(serving_->limits().header_timeout);
-    bhttp::async_read_header(stream_, buffer_, *head_,
-                             [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                               self->on_head(ec);
-                             });
+    time_head();
+    parse_head();
+  }
+
+  // Feeds the parser what has come; reads more while the head is not whole.
+  void parse_head() {
+    if (buffer_.size() > 0) {
+      beast::error_code ec;
+      const std::size_t used = head_->put(buffer_.data(), ec);
+      buffer_.consume(used);
+      if (head_->is_header_done()) return on_head({});
+      if (ec && ec != bhttp::error::need_more) return on_head(ec);
+    }
+    stream_.socket().async_read_some(
+        buffer_.prepare(beast::read_size(buffer_, kHeadReadSize)),
+        asio::bind_executor(stream_.get_executor(),
+                            [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                              if (self->state_ != State::Reading) return;
+                              // The end of the stream too: the connection closes.
+                              if (ec) return self->on_head(ec);
+                              self->buffer_.commit(n);
+                              self->parse_head();
+                            }));
+  }
+
+  // The header time limit runs from each read_head to its head. One timer
+  // serves every request of the connection: a new request only moves the
+  // deadline, and the timer, when it fires before the deadline it now has,
+  // waits on to it.
+  void time_head() {
+    head_deadline_ = std::chrono::steady_clock::now() + serving_->limits().header_timeout;
+    awaiting_head_ = true;
+    if (!head_timed_) arm_head_timer();
+  }
+
+  void arm_head_timer() {
+    head_timed_ = true;
+    head_timer_.expires_at(head_deadline_);
+    head_timer_.async_wait(asio::bind_executor(
+        stream_.get_executor(), [self = shared_from_this()](beast::error_code ec) {
+          self->head_timed_ = false;
+          if (ec || self->state_ == State::Closed || !self->awaiting_head_) return;
+          if (std::chrono::steady_clock::now() >= self->head_deadline_) return self->close();
+          self->arm_head_timer();
+        }));
   }
 
   void on_head(beast::error_code ec) {
     if (state_ == State::Closed) return;
+    awaiting_head_ = false;
     if (ec) return close();
-    stream_.expires_never();
     state_ = State::Busy;
     ++exchange_;
     admitted_.reset();
@@ -642,6 +690,7 @@ class Session : public std::enable_shared_from_this<Session> {
     stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
     stream_.socket().close(ignored);
     auth_timer_.cancel();
+    head_timer_.cancel();
     serving_->ended(permit_.id);
   }
 
@@ -651,6 +700,10 @@ class Session : public std::enable_shared_from_this<Session> {
   asio::strand<beast::tcp_stream::executor_type> replies_;
   beast::flat_buffer buffer_;
   asio::steady_timer auth_timer_;
+  asio::steady_timer head_timer_;  // the header time limit (time_head)
+  std::chrono::steady_clock::time_point head_deadline_{};
+  bool head_timed_ = false;     // ... is waiting
+  bool awaiting_head_ = false;  // a head is being read
   std::shared_ptr<Serving> serving_;
   std::shared_ptr<Conn> conn_;
   Permit permit_;

@@ -590,6 +590,48 @@ TEST(HttpServer, StalledBodies) {
   EXPECT_EQ(closed_ones, 1u);  // one upload made room; the others wait on, within their time
 }
 
+// The header time limit runs from each request's start to its whole head:
+// a kept connection whose requests come within it stays open past several
+// limits in all, a head split across writes within it is answered, and one
+// that stalls midway is closed.
+TEST(HttpServer, TheHeaderTimeLimitRunsFromEachRequest) {
+  HttpConfig config;
+  config.password = kPassword;
+  config.header_timeout = 1s;
+  auto handle = serve_http(nullptr, config, {echo_service(), {}});
+  ASSERT_TRUE(handle);
+  const std::string get =
+      "GET /mcp/x HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer " + kPassword + "\r\n\r\n";
+  RawClient client(handle->port());
+  client.no_delay();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(i);
+    if (i > 0) std::this_thread::sleep_for(300ms);
+    if (i % 2 == 1) {
+      // The head in two writes, the second a while after the first.
+      client.send(get.substr(0, 20));
+      std::this_thread::sleep_for(100ms);
+      client.send(get.substr(20));
+    } else {
+      client.send(get);
+    }
+    bool closed = false;
+    const std::string got = client.receive_until("hangup=0 body=0", 5s, &closed);
+    ASSERT_NE(got.find("path=/x authorised=1"), std::string::npos) << got;
+    ASSERT_FALSE(closed);
+  }
+  EXPECT_GT(std::chrono::steady_clock::now() - start, 2s);  // past two limits in all
+  // A head that stops midway is closed at the limit.
+  client.send(get.substr(0, 20));
+  const auto stalled = std::chrono::steady_clock::now();
+  bool closed = false;
+  EXPECT_EQ(client.receive(10s, &closed, true), "");
+  EXPECT_TRUE(closed);
+  EXPECT_GE(std::chrono::steady_clock::now() - stalled, 900ms);
+  EXPECT_LT(std::chrono::steady_clock::now() - stalled, 5s);
+}
+
 // Answers sent in parts: chunked on HTTP/1.1, the connection kept for the
 // next request; close-delimited on HTTP/1.0; parts sent from another thread
 // while the route still runs follow the route's own; a Reply dropped

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <thread>
 
@@ -70,9 +71,18 @@ struct Harness {
                               out.push_back(json::parse(m));
                               arrived.notify_all();
                             }};
+  // The next message the session wrote. A call counts as running until its
+  // answer has reached the writer, so once nothing waits here and no call
+  // runs, nothing more can come: that is a failure (null), not a hang.
   json next() {
     std::unique_lock lock(mutex);
-    arrived.wait(lock, [&] { return !out.empty(); });
+    while (out.empty()) {
+      if (session.calls() == 0) {
+        ADD_FAILURE() << "no message came, and no call is left to send one";
+        return nullptr;
+      }
+      arrived.wait_for(lock, std::chrono::milliseconds(1));
+    }
     json m = out.front();
     out.erase(out.begin());
     return m;
@@ -204,6 +214,7 @@ TEST(Session, ANumberIdAndItsStringAreTwoCalls) {
                       text + "}}");
     h.service.released = true;
     const json answer = h.next();
+    ASSERT_TRUE(answer.is_object());
     EXPECT_EQ(answer["id"], json::parse(number));
     EXPECT_EQ(answer["result"], json({{"blocked", true}}));
     h.session.finish();
