@@ -189,8 +189,8 @@ class AppModel final : public QObject {
   // the simulated line, a replay or a simulated rig
   bool is_simulated() const { return is_simulated_; }
   void set_is_simulated(bool value);
-  // ==== Operations. Each arrives with its own work; the names map one to
 
+  // ==== Operations.
   // --- the action runner and the error banner
   // Sets busy, starts `action` on the GUI thread and returns at once; a
   // failure goes to the banner (fail), then to `on_error`, then busy clears.
