@@ -31,6 +31,7 @@
 #include "veltrix/appmodel/line_client_ptr.hpp"
 #include "veltrix/appmodel/model_guard.hpp"
 #include "veltrix/appmodel/model_names.hpp"
+#include "veltrix/appmodel/models_fwd.hpp"
 #include "veltrix/appmodel/states/detail_mode.hpp"
 #include "veltrix/appmodel/states/fixture.hpp"
 #include "veltrix/appmodel/states/universe_line.hpp"
@@ -53,28 +54,6 @@ class Rig;
 }  // namespace veltrix::session
 
 namespace veltrix::appmodel {
-
-struct ModelServices;
-class CoreFacts;
-class CoreActions;
-class AssistantModel;
-class ConnectModel;
-class ReadingModel;
-class Readings;
-class WatchModel;
-class KnowledgeModel;
-class MonitorModel;
-class OutputModel;
-class OutputFacts;
-class ChangeModel;
-class PlanModel;
-class RepairModel;
-class LibraryModel;
-class RigModel;
-class BackupModel;
-class RecoveryModel;
-class AgentModel;
-class WireLogModel;
 
 class AppModel final : public QObject {
   Q_OBJECT

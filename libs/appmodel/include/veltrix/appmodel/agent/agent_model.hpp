@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "veltrix/appmodel/line_client_ptr.hpp"
+#include "veltrix/appmodel/models_fwd.hpp"
 #include "veltrix/appmodel/reading/snapshot.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
 #include "veltrix/appmodel/task_handle.hpp"
@@ -30,15 +31,6 @@ class Rig;
 }  // namespace veltrix::session
 
 namespace veltrix::appmodel {
-
-class AppModel;
-class CoreActions;
-class CoreFacts;
-class KnowledgeModel;
-class LibraryModel;
-class OutputFacts;
-class Readings;
-class WatchModel;
 
 class AgentModel final : public QObject {
   Q_OBJECT

@@ -22,6 +22,7 @@
 
 #include "veltrix/appmodel/model_names.hpp"
 #include "veltrix/appmodel/model_guard.hpp"
+#include "veltrix/appmodel/models_fwd.hpp"
 #include "veltrix/appmodel/states/widget_port.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
 #include "veltrix/appmodel/task_handle.hpp"
@@ -33,25 +34,6 @@ class Rig;
 }  // namespace veltrix::session
 
 namespace veltrix::appmodel {
-
-class AgentModel;
-class AppModel;
-class ChangeModel;
-class CoreActions;
-class CoreFacts;
-class KnowledgeModel;
-class LibraryModel;
-class MonitorModel;
-class OutputFacts;
-class OutputModel;
-class PlanModel;
-class ReadingModel;
-class Readings;
-class RecoveryModel;
-class RepairModel;
-class RigModel;
-class WatchModel;
-class WireLogModel;
 
 class ConnectModel final : public QObject {
   Q_OBJECT

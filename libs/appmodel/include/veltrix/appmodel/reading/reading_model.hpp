@@ -21,6 +21,7 @@
 
 #include "veltrix/appmodel/model_names.hpp"
 #include "veltrix/appmodel/discover_progress.hpp"
+#include "veltrix/appmodel/models_fwd.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
 #include "veltrix/findings/assess/discovery_findings.hpp"
 #include "veltrix/findings/line/line_finding.hpp"
@@ -31,15 +32,6 @@ class Rig;
 }  // namespace veltrix::session
 
 namespace veltrix::appmodel {
-
-class AppModel;
-class CoreActions;
-class CoreFacts;
-class KnowledgeModel;
-class LibraryModel;
-class OutputFacts;
-class Readings;
-class WatchModel;
 
 class ReadingModel final : public QObject {
   Q_OBJECT

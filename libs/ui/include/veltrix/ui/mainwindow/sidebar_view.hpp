@@ -21,28 +21,11 @@
 #include <QtWidgets/QTreeView>
 #include <QtWidgets/QWidget>
 
+#include "veltrix/appmodel/models_fwd.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 #include "veltrix/ui/mainwindow/toolbar_rules.hpp"
 
 class QProgressBar;
-
-namespace veltrix::appmodel {
-class AgentModel;
-class BackupModel;
-class ChangeModel;
-class ConnectModel;
-class CoreActions;
-class CoreFacts;
-class KnowledgeModel;
-class MonitorModel;
-class OutputFacts;
-class OutputModel;
-class ReadingModel;
-class Readings;
-class RepairModel;
-class RigModel;
-class WatchModel;
-}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 

@@ -19,23 +19,10 @@
 #include <functional>
 #include <string>
 
+#include "veltrix/appmodel/models_fwd.hpp"
 #include "veltrix/appmodel/reading/snapshot.hpp"
 #include "veltrix/ui/mainwindow/detail_rules.hpp"
 #include "veltrix/ui/report/report_inputs.hpp"
-
-namespace veltrix::appmodel {
-class AgentModel;
-class ChangeModel;
-class CoreActions;
-class CoreFacts;
-class KnowledgeModel;
-class LibraryModel;
-class MonitorModel;
-class OutputFacts;
-class OutputModel;
-class ReadingModel;
-class Readings;
-}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 

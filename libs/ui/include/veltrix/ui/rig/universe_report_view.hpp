@@ -20,20 +20,10 @@
 
 #include <QtWidgets/QScrollArea>
 
+#include "veltrix/appmodel/models_fwd.hpp"
 #include "veltrix/appmodel/states/fixture.hpp"
 #include "veltrix/appmodel/states/universe_line.hpp"
 #include "veltrix/findings/line/line_finding.hpp"
-
-namespace veltrix::appmodel {
-class CoreActions;
-class CoreFacts;
-class MonitorModel;
-class OutputFacts;
-class PlanModel;
-class ReadingModel;
-class Readings;
-class WatchModel;
-}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 

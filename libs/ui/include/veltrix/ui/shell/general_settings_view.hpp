@@ -12,6 +12,8 @@
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
+#include "veltrix/appmodel/models_fwd.hpp"
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -20,11 +22,6 @@ class QPushButton;
 
 namespace veltrix::appmodel {
 class AppUpdater;
-class ConnectModel;
-class CoreActions;
-class CoreFacts;
-class LibraryModel;
-class RepairModel;
 }  // namespace veltrix::appmodel
 
 namespace veltrix::ui {

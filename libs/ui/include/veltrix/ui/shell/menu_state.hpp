@@ -17,28 +17,9 @@
 #include <QtGui/QKeySequence>
 
 #include "veltrix/appmodel/connection.hpp"
+#include "veltrix/appmodel/models_fwd.hpp"
 #include "veltrix/appmodel/states/fixture.hpp"
 #include "veltrix/findings/snapshot/dmx_config.hpp"
-
-namespace veltrix::appmodel {
-class AgentModel;
-class BackupModel;
-class ChangeModel;
-class ConnectModel;
-class CoreActions;
-class CoreFacts;
-class LibraryModel;
-class MonitorModel;
-class OutputFacts;
-class OutputModel;
-class PlanModel;
-class ReadingModel;
-class Readings;
-class RecoveryModel;
-class RepairModel;
-class RigModel;
-class WireLogModel;
-}  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 

@@ -19,27 +19,11 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "veltrix/appmodel/models_fwd.hpp"
 #include "veltrix/ui/startup/script_step.hpp"
 
 namespace veltrix::appmodel {
-class AgentModel;
-class BackupModel;
-class ChangeModel;
-class ConnectModel;
-class CoreActions;
-class CoreFacts;
-class KnowledgeModel;
-class LibraryModel;
 class ModelClock;
-class MonitorModel;
-class OutputModel;
-class PlanModel;
-class ReadingModel;
-class Readings;
-class RecoveryModel;
-class RepairModel;
-class RigModel;
-class WireLogModel;
 }  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
