@@ -17,8 +17,24 @@
 namespace veltrix::ui {
 namespace {
 
+// A row of the list that keeps the height its delegate measured it at: the
+// list asks every row's height again at each of its layouts, and a line of
+// many units lays out on each of their changes. Any change to the row's data
+// forgets the height.
+class ListRow final : public QStandardItem {
+ public:
+  static constexpr int kType = QStandardItem::UserType + 42;
+  using QStandardItem::QStandardItem;
+  int type() const override { return kType; }
+  void setData(const QVariant& value, int role) override {
+    kept_ = {};
+    QStandardItem::setData(value, role);
+  }
+  FixtureListModel::KeptHeight kept_;
+};
+
 QStandardItem* make_row(ListRowKind kind, const QString& text, bool selectable) {
-  auto* row = new QStandardItem(text);
+  auto* row = new ListRow(text);
   row->setData(static_cast<int>(kind), FixtureListModel::KindRole);
   row->setEditable(false);
   row->setSelectable(selectable);
@@ -318,6 +334,25 @@ void FixtureListModel::fill_line_rows(QStandardItemModel& rows) {
     fixtures->appendRow(row);
   }
   rows.appendRow(fixtures);
+}
+
+namespace {
+
+ListRow* list_row_at(const FixtureListModel& model, const QModelIndex& index) {
+  QStandardItem* item = model.itemFromIndex(index);
+  return item && item->type() == ListRow::kType ? static_cast<ListRow*>(item) : nullptr;
+}
+
+}  // namespace
+
+std::optional<int> FixtureListModel::kept_height(const QModelIndex& index, int width, double scale) const {
+  const ListRow* row = list_row_at(*this, index);
+  if (!row || row->kept_.height < 0 || row->kept_.width != width || row->kept_.scale != scale) return std::nullopt;
+  return row->kept_.height;
+}
+
+void FixtureListModel::keep_height(const QModelIndex& index, int width, double scale, int height) const {
+  if (ListRow* row = list_row_at(*this, index)) row->kept_ = {width, scale, height};
 }
 
 QModelIndex FixtureListModel::find(const QString& id) const {

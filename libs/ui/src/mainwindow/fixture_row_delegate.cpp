@@ -9,6 +9,8 @@
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QToolTip>
+#include <optional>
+#include <utility>
 
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
@@ -62,6 +64,10 @@ struct FixtureRowDelegate::Fonts {
   }
   mutable QHash<Shown, QString> elided;
   mutable int elisions = 0;
+  // The height of each text wrapped at a width in `callout`: a finding row
+  // laid out anew (its line's findings changed) has the texts it had.
+  mutable QHash<std::pair<int, QString>, int> wrapped;
+  mutable int wraps = 0;
 };
 
 namespace {
@@ -154,17 +160,15 @@ void draw_dot(QPainter* painter, const QRect& rect, Severity severity, const QPa
   painter->drawEllipse(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
-// The height of `text` wrapped at `width` in `font`. The list asks every
-// row's height again at each layout, and a line of many units lays out on
-// each of their changes: each text is measured once per font and width, and
-// the measures are kept (emptied whole should they reach a few thousand).
+// The height of `text` wrapped at `width` in the callout font, as it was the
+// last time (the kept heights are emptied whole should they reach a few thousand).
 int wrapped_text_height(const RowFonts& fonts, int width, const QString& text) {
-  static QHash<QString, int> measured;
-  const QString key = fonts.callout_key + QLatin1Char('\n') + QString::number(width) + QLatin1Char('\n') + text;
-  if (const auto found = measured.constFind(key); found != measured.constEnd()) return *found;
-  if (measured.size() >= 4096) measured.clear();
+  std::pair<int, QString> key{width, text};
+  if (const auto found = fonts.wrapped.constFind(key); found != fonts.wrapped.constEnd()) return *found;
+  if (fonts.wrapped.size() >= 4096) fonts.wrapped.clear();
+  ++fonts.wraps;
   const int height = fonts.callout_metrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, text).height();
-  measured.insert(key, height);
+  fonts.wrapped.insert(std::move(key), height);
   return height;
 }
 
@@ -194,6 +198,8 @@ const FixtureListModel::UnitLook& FixtureRowDelegate::look_of(const QModelIndex&
 
 int FixtureRowDelegate::texts_elided() const { return fonts_ ? fonts_->elisions : 0; }
 
+int FixtureRowDelegate::texts_wrapped() const { return fonts_ ? fonts_->wraps : 0; }
+
 const FixtureRowDelegate::Fonts& FixtureRowDelegate::fonts(double scale) const {
   if (!fonts_ || fonts_->scale != scale) fonts_ = std::make_unique<Fonts>(scale);
   return *fonts_;
@@ -202,22 +208,33 @@ const FixtureRowDelegate::Fonts& FixtureRowDelegate::fonts(double scale) const {
 QSize FixtureRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const int width = option.rect.width() > 0 ? option.rect.width() : 240;
   const double scale = text_scale_of(option.widget);
+  // The list asks every row's height again at each of its layouts: a row of
+  // the fixture list keeps its height until its data, the width or the scale change.
+  const auto* list = qobject_cast<const FixtureListModel*>(index.model());
+  if (list)
+    if (const std::optional<int> kept = list->kept_height(index, width, scale)) return {width, *kept};
+  const int height = measure_height(index, width, scale);
+  ++heights_worked_out_;
+  if (list) list->keep_height(index, width, scale, height);
+  return {width, height};
+}
+
+int FixtureRowDelegate::measure_height(const QModelIndex& index, int width, double scale) const {
   switch (kind_of(index)) {
     case ListRowKind::Section:
-      return {width, fonts(scale).caption_metrics.height() + 10};
+      return fonts(scale).caption_metrics.height() + 10;
     case ListRowKind::LineRow:
-      return {width, fonts(scale).row_metrics.height() + 2 * kPadY + 2};
+      return fonts(scale).row_metrics.height() + 2 * kPadY + 2;
     case ListRowKind::Finding:
-      return {width, finding_height({}, index.data().toString(), width, fonts(scale))};
+      return finding_height({}, index.data().toString(), width, fonts(scale));
     case ListRowKind::Unresolved:
-      return {width,
-              finding_height(index.data().toString(),
-                             index.data(FixtureListModel::DetailRole).toString(), width, fonts(scale))};
+      return finding_height(index.data().toString(), index.data(FixtureListModel::DetailRole).toString(), width,
+                            fonts(scale));
     case ListRowKind::Fixture:
       break;
   }
-  // The list asks every row's height again at each of its layouts: a row
-  // whose look, width and scale are the ones it was measured at keeps its height.
+  // A unit row whose look, width and scale are the ones it was measured at
+  // keeps its height (a row of another list, or one laid out anew, asks here).
   const QString id = index.data(FixtureListModel::IdRole).toString();
   const QString look = index.data(FixtureListModel::LookRole).toString();
   Measured& measured = measured_[id];
@@ -228,7 +245,7 @@ QSize FixtureRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
     measured.height = layout_row(look_of(index).look, QRect(0, 0, width, 0), fonts(scale)).height;
     ++measured.measures;
   }
-  return {width, measured.height};
+  return measured.height;
 }
 
 void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -460,6 +460,102 @@ TEST_F(SidebarViewTest, ARepaintCutsNoTextAgain) {
   EXPECT_GT(fresh->texts_elided(), 0);
 }
 
+// The list asks every row's height again at each of its layouts, and a
+// line of many units lays out on each change: a row keeps its height until
+// its own data or the text scale change, and only the rows that did are
+// measured (their texts wrapped) again; a row whose data changed stands as tall
+// as it now is.
+TEST_F(SidebarViewTest, ARowKeepsItsHeightUntilItChanges) {
+  SidebarView* sidebar = view->sidebar();
+  FixtureListModel* rows = sidebar->rows();
+  FixtureRowDelegate* delegate = sidebar->delegate();
+  QTreeView* list = sidebar->list();
+  auto line_finding = [](const std::string& text) {
+    findings::line::LineFinding shared;
+    shared.finding.severity = findings::assess::Severity::Warning;
+    shared.finding.text = text;
+    return shared;
+  };
+  const std::string long_text =
+      "Two units share slots 17 to 32: each answers for the other's channels, so neither can be set apart.";
+  const auto one = line_finding(long_text), two = line_finding("Slot 512 runs past the line."),
+             three = line_finding("A unit answers for another.");
+  auto unresolved = [](const std::string& text) {
+    findings::assess::UnresolvedUid entry;
+    entry.uid = rdm::Uid::parse("7FF1:000000A0").value();
+    entry.finding.severity = findings::assess::Severity::Warning;
+    entry.finding.text = text;
+    return entry;
+  };
+  model.reading_model().set_line_findings({one, two});
+  model.reading_model().set_unresolved({unresolved("Two units answer at once.")});
+  const auto lay_out = [&] {
+    sidebar->flush_rows();
+    QCoreApplication::processEvents();
+    (void)list->grab();
+  };
+  lay_out();
+  const auto height_of = [&](const QModelIndex& at) { return list->visualRect(at).height(); };
+  const auto unresolved_row = [&] {
+    const QModelIndex section = rows->index(0, 0);
+    EXPECT_EQ(section.data().toString(), QStringLiteral("Could not be listed"));
+    return rows->index(0, 0, section);
+  };
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int worked_out;  // row heights worked out again
+    int wrapped;     // finding texts wrapped to measure them
+    std::function<void()> check;
+  };
+  int unit_height = 0, unresolved_height = 0;
+  const std::vector<Case> cases{
+      {"the list lays itself out again", [&] { list->doItemsLayout(); }, 0, 0, [] {}},
+      {"a finding added: its row alone",
+       [&] { model.reading_model().set_line_findings({one, two, three}); }, 1, 1, [] {}},
+      {"the line's findings gone and back: their section and rows, the texts they had not wrapped again",
+       [&] {
+         model.reading_model().set_line_findings({});
+         lay_out();
+         model.reading_model().set_line_findings({one, two, three});
+       },
+       4, 0, [] {}},
+      {"a unit left alone: its row, one line taller",
+       [&] {
+         unit_height = height_of(row(a));
+         model.readings().set_left_alone({a});
+       },
+       1, 0, [&] { EXPECT_GT(height_of(row(a)), unit_height); }},
+      {"an unresolved unit's finding grows: its row, taller",
+       [&] {
+         unresolved_height = height_of(unresolved_row());
+         model.reading_model().set_unresolved({unresolved(long_text + " " + long_text)});
+       },
+       1, 1, [&] { EXPECT_GT(height_of(unresolved_row()), unresolved_height); }},
+  };
+  for (const Case& step : cases) {
+    SCOPED_TRACE(step.what);
+    const int worked_out = delegate->heights_worked_out();
+    const int wrapped = delegate->texts_wrapped();
+    step.change();
+    lay_out();
+    EXPECT_EQ(delegate->heights_worked_out() - worked_out, step.worked_out);
+    EXPECT_EQ(delegate->texts_wrapped() - wrapped, step.wrapped);
+    step.check();
+  }
+  // The list draws as the same rows laid out anew by a delegate that kept nothing.
+  const QImage drawn = list->grab().toImage();
+  FixtureListModel fresh_rows(rows->row_sources(), model.reading_model());
+  fresh_rows.rebuild();
+  list->setModel(&fresh_rows);
+  list->expandAll();
+  list->setItemDelegate(new FixtureRowDelegate(rows->row_sources(), list));
+  lay_out();
+  EXPECT_EQ(list->grab().toImage(), drawn);
+  list->setModel(rows);
+}
+
 }  // namespace sidebar_view_test
 }  // namespace veltrix::ui
 

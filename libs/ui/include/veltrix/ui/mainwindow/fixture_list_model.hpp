@@ -11,7 +11,8 @@
 // Each unit row keeps its worked-out look, and a rebuild works a unit's look
 // out again only when what the bench knows of that unit changed: a line of
 // many units changes one unit at a time. The unit rows draw through
-// FixtureRowDelegate, which takes their looks from here. GUI thread.
+// FixtureRowDelegate, which takes their looks from here and keeps each
+// row's measured height with the row. GUI thread.
 
 #include <QtCore/QHash>
 #include <QtCore/QLocale>
@@ -79,6 +80,19 @@ class FixtureListModel final : public QStandardItemModel {
   std::size_t looks_worked_out() const { return looks_worked_out_; }
 
   QVariant data(const QModelIndex& index, int role) const override;
+
+  // A row's height as its delegate last measured it, and at what width and
+  // text scale; a change to the row's data forgets it.
+  struct KeptHeight {
+    int width = 0;
+    double scale = 0;
+    int height = -1;  // none kept
+  };
+  // The height kept for the row `index` at `width` and `scale`; none when the
+  // row was not measured there or changed since.
+  std::optional<int> kept_height(const QModelIndex& index, int width, double scale) const;
+  // Keeps `height` for the row `index`, measured at `width` and `scale`.
+  void keep_height(const QModelIndex& index, int width, double scale, int height) const;
 
  private:
   // The findings the rows of the line's section show.

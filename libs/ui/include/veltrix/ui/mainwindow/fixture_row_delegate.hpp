@@ -7,7 +7,8 @@
 // with a help topic has its help button, which asks for that topic. A unit
 // row draws the look its list worked out (FixtureListModel keeps it up to
 // the model), and is measured again only when that look, its width or the
-// text scale changed; the fonts are made once per text scale.
+// text scale changed; a row of its list keeps its height with the row, until
+// the row's data changes. The fonts are made once per text scale.
 
 #include <QtCore/QHash>
 #include <QtWidgets/QStyledItemDelegate>
@@ -43,6 +44,10 @@ class FixtureRowDelegate final : public QStyledItemDelegate {
   int times_measured(const QString& id) const { return measured_.value(id).measures; }
   // How many texts were cut to their room, at the present text scale.
   int texts_elided() const;
+  // How many finding texts were wrapped to measure their rows, at the present text scale.
+  int texts_wrapped() const;
+  // How many row heights were worked out rather than taken as their rows kept them.
+  int heights_worked_out() const { return heights_worked_out_; }
 
   // The fonts a row draws in, and their metrics, at one text scale.
   struct Fonts;
@@ -55,6 +60,8 @@ class FixtureRowDelegate final : public QStyledItemDelegate {
   // The unit row's look: its list's, or worked out from the sources for a row of another list.
   const FixtureListModel::UnitLook& look_of(const QModelIndex& index) const;
   const Fonts& fonts(double scale) const;
+  // The height of the row `index` at `width` and `scale`, measured.
+  int measure_height(const QModelIndex& index, int width, double scale) const;
 
   // A unit row's height as last measured, and for what.
   struct Measured {
@@ -69,6 +76,7 @@ class FixtureRowDelegate final : public QStyledItemDelegate {
   mutable FixtureListModel::UnitLook worked_out_;
   mutable std::unique_ptr<Fonts> fonts_;
   mutable QHash<QString, Measured> measured_;
+  mutable int heights_worked_out_ = 0;
 };
 
 }  // namespace veltrix::ui
