@@ -129,7 +129,9 @@ TEST_F(UnitPaneRead, AReadDrawsItsReportOnceItsRecordsAreAllIn) {
     const auto still_waiting = [&] {
       EXPECT_EQ(report->updates(), updates);
       EXPECT_EQ(pane.body(), waiting);
-      if (read == 2) EXPECT_EQ(report->inputs()->snapshot->taken_at_unix_ms, shown_before);
+      if (read == 2) {
+        EXPECT_EQ(report->inputs()->snapshot->taken_at_unix_ms, shown_before);
+      }
     };
     ASSERT_TRUE(testing::wait_until([&] { return line->snapshots_asked.size() == static_cast<std::size_t>(read); }));
     line->snapshots_asked.back().complete(std::make_shared<const findings::snapshot::DiagnosticSnapshot>(taken));
@@ -269,8 +271,9 @@ TEST_F(UnitPaneBanners, EveryBannersButtonsGoUnderItsTextWhereThePaneIsNarrow) {
       }
       EXPECT_GE(buttons, 1);
       EXPECT_GE(headline->width(), (strip->width() - 2 * 16) / 2 - 16 - 12) << "at least half the banner's width";
-      if (width == 600 && banner.under_when_narrow)
+      if (width == 600 && banner.under_when_narrow) {
         EXPECT_GE(headline->width(), strip->width() - 2 * 16 - 16 - 12 - 2) << "the text keeps the banner's width";
+      }
     }
   }
 }

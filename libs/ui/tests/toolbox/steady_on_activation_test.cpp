@@ -90,7 +90,9 @@ TEST(SteadyOnActivation, ASheetOverTheWindowDrawsNoKeptViewAgain) {
 
   EXPECT_GT(paints.counts[shown.plain->viewport()], 0) << "Qt draws a view again on each change";
   for (auto [part, count] : paints.counts)
-    if (part != shown.plain->viewport()) EXPECT_EQ(count, 0) << part->parent()->metaObject()->className();
+    if (part != shown.plain->viewport()) {
+      EXPECT_EQ(count, 0) << part->parent()->metaObject()->className();
+    }
   shown.window.activateWindow();
   sheet.open();
   QCoreApplication::processEvents();
@@ -138,7 +140,9 @@ TEST(SteadyOnActivation, AFocusedViewDrawsOnlyItsFocusMarkAgain) {
   QCoreApplication::processEvents();
   ASSERT_FALSE(shown.table->hasFocus());
   for (QWidget* part : parts)
-    if (part != shown.table->viewport()) EXPECT_TRUE(regions.painted[part].isEmpty()) << part->metaObject()->className();
+    if (part != shown.table->viewport()) {
+      EXPECT_TRUE(regions.painted[part].isEmpty()) << part->metaObject()->className();
+    }
   EXPECT_EQ(regions.painted[shown.table->viewport()], QRegion(mark)) << "the focus mark alone";
   EXPECT_EQ(on_screen(), drawn_anew()) << "without the mark";
 
@@ -149,7 +153,9 @@ TEST(SteadyOnActivation, AFocusedViewDrawsOnlyItsFocusMarkAgain) {
   QCoreApplication::processEvents();
   ASSERT_TRUE(shown.table->hasFocus()) << "the focus came back";
   for (QWidget* part : parts)
-    if (part != shown.table->viewport()) EXPECT_TRUE(regions.painted[part].isEmpty()) << part->metaObject()->className();
+    if (part != shown.table->viewport()) {
+      EXPECT_TRUE(regions.painted[part].isEmpty()) << part->metaObject()->className();
+    }
   EXPECT_EQ(regions.painted[shown.table->viewport()], QRegion(mark));
   EXPECT_EQ(on_screen(), drawn_anew()) << "with the mark again";
   for (QWidget* part : parts) part->removeEventFilter(&regions);

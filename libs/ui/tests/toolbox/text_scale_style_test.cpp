@@ -66,8 +66,9 @@ TEST(TextScaleStyle, IndicatorsBesideTextFollowItsScaleAndIconsAndScrollBarsDoNo
     EXPECT_EQ(follows_text_scale(row.metric), row.scales);
     EXPECT_EQ(style.pixelMetric(row.metric, nullptr, actual.widget), base) << "the desktop's own at actual size";
     EXPECT_EQ(style.pixelMetric(row.metric, nullptr, largest.widget), row.scales ? 2 * base : base);
-    if (row.scales)
+    if (row.scales) {
       EXPECT_EQ(style.pixelMetric(row.metric, nullptr, small.widget), std::lround(0.85 * base));
+    }
     EXPECT_EQ(style.pixelMetric(row.metric, nullptr, nullptr), base) << "no widget: no window's scale";
   }
   EXPECT_EQ(style.pixelMetric(QStyle::PM_IndicatorWidth, nullptr, largest.widget), 28)
