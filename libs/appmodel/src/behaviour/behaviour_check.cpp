@@ -57,7 +57,7 @@ void LibraryModel::show_behaviour(const std::optional<std::string>& asked) {
   // The answer belongs to this opening only: a sheet closed, or opened again
   // (for this unit or another) meanwhile, is left as it is.
   const std::uint64_t opening = sheet.opening;
-  auto still_this = [this, opening](const AppModel&) {
+  auto still_this = [this, opening] {
     return behaviour() && behaviour()->opening == opening;
   };
   actions_.run(
@@ -66,21 +66,21 @@ void LibraryModel::show_behaviour(const std::optional<std::string>& asked) {
         auto checking = answer_of(line->behaviour_check(uid));
         session::BehaviourRun result = co_await checking;
         if (!held.holds()) co_return;
-        if (!still_this(model_)) co_return;
+        if (!still_this()) co_return;
         BehaviourState shown = *behaviour();
         shown.report = std::move(result.report);
         set_behaviour(shown);
-        if (!still_this(model_)) co_return;
+        if (!still_this()) co_return;
         shown = *behaviour();
         shown.saved = std::move(result.saved);
         set_behaviour(shown);
-        if (!still_this(model_)) co_return;
+        if (!still_this()) co_return;
         shown = *behaviour();
         shown.known = std::move(result.known);
         set_behaviour(shown);
       },
       [this, still_this] {
-        if (still_this(model_)) set_behaviour(std::nullopt);
+        if (still_this()) set_behaviour(std::nullopt);
       });
 }
 

@@ -17,7 +17,6 @@
 
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/output/sweep_stop.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/ui/output/channel_walk_view.hpp"
 #include "veltrix/ui/output/sweep_texts.hpp"
@@ -219,7 +218,7 @@ void SweepSheet::build_running() {
   stop_ = new QPushButton(tr("Stop"), running_);
   stop_->setObjectName(QStringLiteral("sweepStop"));
   stop_->setAutoDefault(false);
-  connect(stop_, &QPushButton::clicked, this, [this] { appmodel::stop_sweep(output_.model()); });
+  connect(stop_, &QPushButton::clicked, this, [this] { output_.stop_sweep(); });
   stop_row->addWidget(stop_);
   column->addLayout(stop_row);
   body()->addWidget(running_);

@@ -38,11 +38,10 @@ class AgentModel final : public QObject {
  public:
   // Acts through the core's actions and reads its facts; the readings, what output holds and the
   // sibling models a scan updates are the core's too. All are made before it and outlive it.
-  AgentModel(AppModel& model, CoreActions& actions, const CoreFacts& facts, Readings& readings,
+  AgentModel(CoreActions& actions, const CoreFacts& facts, Readings& readings,
              OutputFacts& output_facts, KnowledgeModel& knowledge, LibraryModel& library,
              WatchModel& watch)
-      : model_(model),
-        actions_(actions),
+      : actions_(actions),
         facts_(facts),
         readings_(readings),
         output_facts_(output_facts),
@@ -50,8 +49,6 @@ class AgentModel final : public QObject {
         library_(library),
         watch_(watch) {}
 
-  // The core it belongs to.
-  AppModel& model() const { return model_; }
 
   // the running assistant server's address
   const std::optional<std::string>& agent_server_url() const { return agent_server_url_; }
@@ -107,7 +104,6 @@ class AgentModel final : public QObject {
   void agent_driving_changed();
 
  private:
-  AppModel& model_;
   CoreActions& actions_;
   const CoreFacts& facts_;
   Readings& readings_;

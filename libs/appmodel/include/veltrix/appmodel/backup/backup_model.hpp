@@ -43,11 +43,10 @@ class BackupModel final : public QObject {
  public:
   // Acts through the core's actions and reads its facts; the readings and the sibling models it
   // reloads after a restore are the core's too. All are made before it and outlive it.
-  BackupModel(AppModel& model, CoreActions& actions, const CoreFacts& facts,
+  BackupModel(CoreActions& actions, const CoreFacts& facts,
               const Readings& readings, ConnectModel& connect, KnowledgeModel& knowledge,
               LibraryModel& library, WatchModel& watch)
-      : model_(model),
-        actions_(actions),
+      : actions_(actions),
         facts_(facts),
         readings_(readings),
         connect_(connect),
@@ -55,8 +54,6 @@ class BackupModel final : public QObject {
         library_(library),
         watch_(watch) {}
 
-  // The core it belongs to.
-  AppModel& model() const { return model_; }
 
   // the backup and restore sheet
   const std::optional<BackupState>& backup() const { return backup_; }
@@ -147,7 +144,6 @@ class BackupModel final : public QObject {
   void backup_from_menu_clear_changed();
 
  private:
-  AppModel& model_;
   CoreActions& actions_;
   const CoreFacts& facts_;
   const Readings& readings_;

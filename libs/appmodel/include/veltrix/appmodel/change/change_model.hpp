@@ -40,11 +40,10 @@ class ChangeModel final : public QObject {
  public:
   // Acts through the core's actions and reads its facts; the readings, what output holds and the
   // sibling models are the core's too. All are made before this model and outlive it.
-  ChangeModel(AppModel& model, CoreActions& actions, const CoreFacts& facts, Readings& readings,
+  ChangeModel(CoreActions& actions, const CoreFacts& facts, Readings& readings,
               OutputFacts& output_facts, ReadingModel& reading, const KnowledgeModel& knowledge,
               const MonitorModel& monitor, PlanModel& plan)
-      : model_(model),
-        actions_(actions),
+      : actions_(actions),
         facts_(facts),
         readings_(readings),
         output_facts_(output_facts),
@@ -53,8 +52,6 @@ class ChangeModel final : public QObject {
         monitor_(monitor),
         plan_(plan) {}
 
-  // The core it belongs to.
-  AppModel& model() const { return model_; }
 
   // the label sheet
   const std::optional<LabelEdit>& label_edit() const { return label_edit_; }
@@ -79,7 +76,6 @@ class ChangeModel final : public QObject {
   void config_edit_changed();
 
  private:
-  AppModel& model_;
   CoreActions& actions_;
   const CoreFacts& facts_;
   Readings& readings_;

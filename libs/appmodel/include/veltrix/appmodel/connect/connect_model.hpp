@@ -42,10 +42,9 @@ class ConnectModel final : public QObject {
   // Connects through the core's actions and facts and writes the readings
   // and what output follows; all are made before it and kept for the core's
   // life.
-  ConnectModel(AppModel& model, CoreActions& actions, const CoreFacts& facts, Readings& readings,
+  ConnectModel(CoreActions& actions, const CoreFacts& facts, Readings& readings,
                OutputFacts& output_facts)
-      : model_(model),
-        actions_(actions),
+      : actions_(actions),
         facts_(facts),
         readings_(readings),
         output_facts_(output_facts) {}
@@ -69,8 +68,6 @@ class ConnectModel final : public QObject {
   };
   void set_later(const Later& later) { later_.emplace(later); }
 
-  // The core it belongs to.
-  AppModel& model() const { return model_; }
   // The core's actions it connects through.
   CoreActions& actions() const { return actions_; }
 
@@ -167,7 +164,6 @@ class ConnectModel final : public QObject {
   void opening_port_changed();
 
  private:
-  AppModel& model_;
   CoreActions& actions_;
   const CoreFacts& facts_;
   Readings& readings_;

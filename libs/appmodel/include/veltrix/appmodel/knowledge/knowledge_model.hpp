@@ -47,12 +47,10 @@ class KnowledgeModel final : public QObject {
  public:
   // Acts through the core's actions and reads its facts and the readings, all made before it and
   // kept for the core's life.
-  KnowledgeModel(AppModel& model, CoreActions& actions, const CoreFacts& facts,
+  KnowledgeModel(CoreActions& actions, const CoreFacts& facts,
                  const Readings& readings)
-      : model_(model), actions_(actions), facts_(facts), readings_(readings) {}
+      : actions_(actions), facts_(facts), readings_(readings) {}
 
-  // The core it belongs to.
-  AppModel& model() const { return model_; }
 
   // each unit's GDTF file and mode
   const GdtfMatchesByUid& gdtf_matches() const { return gdtf_matches_; }
@@ -108,7 +106,6 @@ class KnowledgeModel final : public QObject {
   void complaint_readings_changed();
 
  private:
-  AppModel& model_;
   CoreActions& actions_;
   const CoreFacts& facts_;
   const Readings& readings_;

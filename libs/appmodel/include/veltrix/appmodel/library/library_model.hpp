@@ -53,10 +53,9 @@ class LibraryModel final : public QObject {
   // Acts through the core's actions and reads its facts, the readings and the knowledge model,
   // all made before it and kept for the core's life; an updated library
   // reads the selected unit again through the reading model.
-  LibraryModel(AppModel& model, CoreActions& actions, const CoreFacts& facts,
+  LibraryModel(CoreActions& actions, const CoreFacts& facts,
                const Readings& readings, KnowledgeModel& knowledge, ReadingModel& reading)
-      : model_(model),
-        actions_(actions),
+      : actions_(actions),
         facts_(facts),
         readings_(readings),
         knowledge_(knowledge),
@@ -65,8 +64,6 @@ class LibraryModel final : public QObject {
   // exports); given once by the core right after it made it.
   void set_later(const MonitorModel& monitor) { monitor_ = &monitor; }
 
-  // The core it belongs to.
-  AppModel& model() const { return model_; }
 
   // each unit's manufacturer-parameter export
   const PidExportsByUid& pid_exports() const { return pid_exports_; }
@@ -213,7 +210,6 @@ class LibraryModel final : public QObject {
   void share_changed();
 
  private:
-  AppModel& model_;
   CoreActions& actions_;
   const CoreFacts& facts_;
   const Readings& readings_;

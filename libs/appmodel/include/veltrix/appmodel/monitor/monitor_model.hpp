@@ -42,18 +42,15 @@ class MonitorModel final : public QObject {
  public:
   // Acts through the core's actions and reads its facts; the readings and the sibling models are
   // the core's too. All are made before this model and outlive it.
-  MonitorModel(AppModel& model, CoreActions& actions, const CoreFacts& facts, Readings& readings,
+  MonitorModel(CoreActions& actions, const CoreFacts& facts, Readings& readings,
                WatchModel& watch, AgentModel& agent, LibraryModel& library)
-      : model_(model),
-        actions_(actions),
+      : actions_(actions),
         facts_(facts),
         readings_(readings),
         watch_(watch),
         agent_(agent),
         library_(library) {}
 
-  // The core it belongs to.
-  AppModel& model() const { return model_; }
 
   // the one-unit monitor
   const std::shared_ptr<MonitorState>& monitor() const { return monitor_; }
@@ -114,7 +111,6 @@ class MonitorModel final : public QObject {
   void monitor_client_changed();
 
  private:
-  AppModel& model_;
   CoreActions& actions_;
   const CoreFacts& facts_;
   Readings& readings_;

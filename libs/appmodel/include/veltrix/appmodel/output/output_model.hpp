@@ -48,11 +48,10 @@ class OutputModel final : public QObject {
   // Writes `facts`, which the core keeps beside it and which outlives it; acts through the core's
   // actions and reads its facts, the readings and the reading, knowledge and monitor models, all
   // made before it and kept for the core's life.
-  OutputModel(AppModel& model, CoreActions& actions, OutputFacts& facts,
+  OutputModel(CoreActions& actions, OutputFacts& facts,
               const CoreFacts& core_facts, Readings& readings, ReadingModel& reading,
               KnowledgeModel& knowledge, const MonitorModel& monitor)
-      : model_(model),
-        actions_(actions),
+      : actions_(actions),
         facts_(facts),
         core_facts_(core_facts),
         readings_(readings),
@@ -60,8 +59,6 @@ class OutputModel final : public QObject {
         knowledge_(knowledge),
         monitor_(monitor) {}
 
-  // The core it belongs to.
-  AppModel& model() const { return model_; }
   // What other features follow of output, written by this model.
   OutputFacts& facts() const { return facts_; }
 
@@ -216,7 +213,6 @@ class OutputModel final : public QObject {
   // Writes into the facts whether the walk now held steps, now and on each change of its own.
   void follow_walk();
 
-  AppModel& model_;
   CoreActions& actions_;
   OutputFacts& facts_;
   const CoreFacts& core_facts_;

@@ -44,11 +44,10 @@ class PlanModel final : public QObject {
   // Acts through the core's actions, reads its facts, the readings and what output holds, asks the
   // output model (identify from the plan) and the reading model; all made before it and kept for
   // the core's life.
-  PlanModel(AppModel& model, CoreActions& actions, const CoreFacts& core_facts, Readings& readings,
+  PlanModel(CoreActions& actions, const CoreFacts& core_facts, Readings& readings,
             OutputModel& output, OutputFacts& output_facts, ReadingModel& reading,
             const MonitorModel& monitor)
-      : model_(model),
-        actions_(actions),
+      : actions_(actions),
         core_facts_(core_facts),
         readings_(readings),
         output_(output),
@@ -56,8 +55,6 @@ class PlanModel final : public QObject {
         reading_(reading),
         monitor_(monitor) {}
 
-  // The core it belongs to.
-  AppModel& model() const { return model_; }
   // The core's facts and the output model it was made with.
   const CoreFacts& core_facts() const { return core_facts_; }
   OutputModel& output_model() const { return output_; }
@@ -113,7 +110,6 @@ class PlanModel final : public QObject {
   void line_put_back_changed();
 
  private:
-  AppModel& model_;
   CoreActions& actions_;
   const CoreFacts& core_facts_;
   Readings& readings_;

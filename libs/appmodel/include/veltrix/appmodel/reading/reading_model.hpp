@@ -40,10 +40,9 @@ class ReadingModel final : public QObject {
   // Reads through the core's actions and facts and writes the readings and
   // what output follows of identify lights; all are made before it and kept
   // for the core's life.
-  ReadingModel(AppModel& model, CoreActions& actions, const CoreFacts& facts, Readings& readings,
+  ReadingModel(CoreActions& actions, const CoreFacts& facts, Readings& readings,
                OutputFacts& output_facts)
-      : model_(model),
-        actions_(actions),
+      : actions_(actions),
         facts_(facts),
         readings_(readings),
         output_facts_(output_facts) {}
@@ -56,8 +55,6 @@ class ReadingModel final : public QObject {
     library_ = &library;
   }
 
-  // The core it belongs to.
-  AppModel& model() const { return model_; }
 
   // UIDs of the single line discovery could not settle
   const std::vector<findings::assess::UnresolvedUid>& unresolved() const { return unresolved_; }
@@ -119,7 +116,6 @@ class ReadingModel final : public QObject {
   void searched_at_changed();
 
  private:
-  AppModel& model_;
   CoreActions& actions_;
   const CoreFacts& facts_;
   Readings& readings_;

@@ -38,17 +38,14 @@ class RecoveryModel final : public QObject {
  public:
   // Acts through the core's actions and reads its facts; `connect`, `output` and `reading` are the
   // core's too. All are made before this model and outlive it.
-  RecoveryModel(AppModel& model, CoreActions& actions, const CoreFacts& facts,
+  RecoveryModel(CoreActions& actions, const CoreFacts& facts,
                 ConnectModel& connect, OutputModel& output, ReadingModel& reading)
-      : model_(model),
-        actions_(actions),
+      : actions_(actions),
         facts_(facts),
         connect_(connect),
         output_(output),
         reading_(reading) {}
 
-  // The core it belongs to.
-  AppModel& model() const { return model_; }
 
   // the interrupted-work sheet
   const RecoveryState& recovery() const { return recovery_; }
@@ -91,7 +88,6 @@ class RecoveryModel final : public QObject {
   void connect_after_recovery_changed();
 
  private:
-  AppModel& model_;
   CoreActions& actions_;
   const CoreFacts& facts_;
   ConnectModel& connect_;

@@ -37,12 +37,10 @@ class RigModel final : public QObject {
  public:
   // The sheet reads through the core's actions and facts, the readings and the reading model,
   // all made before it and kept for the core's life.
-  RigModel(AppModel& model, CoreActions& actions, const CoreFacts& facts, Readings& readings,
+  RigModel(CoreActions& actions, const CoreFacts& facts, Readings& readings,
            ReadingModel& reading)
-      : model_(model), actions_(actions), facts_(facts), readings_(readings), reading_(reading) {}
+      : actions_(actions), facts_(facts), readings_(readings), reading_(reading) {}
 
-  // The core it belongs to.
-  AppModel& model() const { return model_; }
 
   // the rig sheet window
   const std::optional<RigState>& rig() const { return rig_; }
@@ -73,7 +71,6 @@ class RigModel final : public QObject {
   void sheet_read_changed();
 
  private:
-  AppModel& model_;
   CoreActions& actions_;
   const CoreFacts& facts_;
   Readings& readings_;

@@ -36,11 +36,9 @@ class WireLogModel final : public QObject {
  public:
   // Acts through the core's actions and reads its facts, both made before it and kept for the
   // core's life.
-  WireLogModel(AppModel& model, CoreActions& actions, const CoreFacts& facts)
-      : model_(model), actions_(actions), facts_(facts) {}
+  WireLogModel(CoreActions& actions, const CoreFacts& facts)
+      : actions_(actions), facts_(facts) {}
 
-  // The core it belongs to.
-  AppModel& model() const { return model_; }
 
   // the problem report written last
   const std::optional<std::string>& problem_report() const { return problem_report_; }
@@ -94,7 +92,6 @@ class WireLogModel final : public QObject {
   void ended_wire_log_changed();
 
  private:
-  AppModel& model_;
   CoreActions& actions_;
   const CoreFacts& facts_;
   std::optional<std::string> problem_report_;
