@@ -75,16 +75,6 @@ std::string_view trimmed_value(std::string_view v) {
   return v;
 }
 
-// Whether a Connection header's value names the "close" token.
-bool names_close(std::string_view value) {
-  for (std::size_t at = 0; at <= value.size();) {
-    const auto comma = std::min(value.find(',', at), value.size());
-    if (beast::iequals(trimmed_value(value.substr(at, comma - at)), "close")) return true;
-    at = comma + 1;
-  }
-  return false;
-}
-
 // The status line and headers of an answer of HTTP/1.1, the way Beast's
 // serializer writes a message built from it: the route's headers in order,
 // a later one replacing an earlier of the same name in any case, values
@@ -103,7 +93,7 @@ std::string answer_head(const Response& response, bool& closing) {
   };
   for (const auto& [name, value] : response.headers) set(name, value);
   for (const auto& [name, value] : fields) {
-    if (beast::iequals(name, "connection") && names_close(value)) closing = true;
+    if (beast::iequals(name, "connection") && bhttp::token_list(value).exists("close")) closing = true;
   }
   const std::string length = std::to_string(response.body.size());
   set("content-length", length);
