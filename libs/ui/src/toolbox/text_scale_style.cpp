@@ -151,6 +151,8 @@ void TextScaleStyle::draw_chosen_panel(const QStyleOption& option, QPainter* pai
   // The option keeps its kind: the base style reads a push button's default and flat flags.
   const auto draw = [&](auto copy) {
     copy.palette = *found;
+    // The key names the colours, not the group a disabled or inactive button draws in.
+    copy.palette.setCurrentColorGroup(option.palette.currentColorGroup());
     QProxyStyle::drawPrimitive(PE_PanelButtonCommand, &copy, painter, widget);
   };
   if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(&option)) return draw(*button);

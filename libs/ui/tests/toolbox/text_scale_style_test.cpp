@@ -276,8 +276,8 @@ TEST(TextScaleStyle, ComboAndSpinArrowsAreDrawnAtTheTextScale) {
 // neighbour and nearer the palette's highlight, on the dark palette as on
 // the light one, with its text still legible on it. The desktop style only
 // shades it a little darker, which on the dark palette reads as the half
-// not chosen. A disclosure's checked state says open, not chosen: it keeps
-// the desktop's look.
+// not chosen. Disabled, it is muted. A disclosure's checked state says
+// open, not chosen: it keeps the desktop's look.
 TEST(TextScaleStyle, ACheckedChoiceIsFilledAsChosenOnEitherPalette) {
   using button_fill::contrast;
   using button_fill::distance;
@@ -322,6 +322,12 @@ TEST(TextScaleStyle, ACheckedChoiceIsFilledAsChosenOnEitherPalette) {
                                          << off.name().toStdString();
         EXPECT_LT(distance(on, highlight) + 40, distance(off, highlight)) << "the chosen one leans to the highlight";
         EXPECT_GE(contrast(on, palette.color(QPalette::ButtonText)), 4.5) << "its text legible on it";
+        // Disabled, as the monitor's scope is while it runs: still apart from
+        // the other, but muted beside the enabled one drawn just before it.
+        window.setEnabled(false);
+        const QColor muted = fill_of(chosen), muted_other = fill_of(other);
+        EXPECT_GE(distance(muted, muted_other), 30) << "the disabled chosen fill " << muted.name().toStdString();
+        EXPECT_GE(distance(muted, on), 30) << "the disabled chosen fill " << muted.name().toStdString();
       } else {
         const QImage own = chosen->grab().toImage();
         chosen->setStyle(desktop.get());
