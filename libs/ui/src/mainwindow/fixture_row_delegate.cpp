@@ -6,6 +6,7 @@
 #include <QtGui/QHelpEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QTextLayout>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QToolTip>
@@ -26,6 +27,11 @@ constexpr int kPadY = 4;
 constexpr int kGap = 6;
 constexpr int kDot = 9;
 constexpr int kMark = 14;
+// A finding's text stands in at most the lines this many of them take at
+// the desktop's text size (fewer of the larger lines at a larger text), so
+// that a long finding leaves the units under it in view; what it leaves
+// out is in its tooltip and in the line's report.
+constexpr double kFindingLines = 12;
 
 }  // namespace
 
@@ -68,6 +74,13 @@ struct FixtureRowDelegate::Fonts {
   // laid out anew (its line's findings changed) has the texts it had.
   mutable QHash<std::pair<int, QString>, int> wrapped;
   mutable int wraps = 0;
+  // Each finding text longer than a finding keeps to, cut to its first
+  // lines at a width: its lines as drawn and their height.
+  struct Cut {
+    QString shown;  // empty where the whole text stands
+    int height = 0;
+  };
+  mutable QHash<std::pair<int, QString>, Cut> cuts;
 };
 
 namespace {
@@ -172,13 +185,73 @@ int wrapped_text_height(const RowFonts& fonts, int width, const QString& text) {
   return height;
 }
 
+// The width a finding's text wraps at in a row `width` wide (room kept for the help button).
+int finding_text_width(int width) { return std::max(40, width - 2 * kPadX - kDot - 2 * kGap - kMark); }
+
+// The most lines a finding's text stands in at the fonts' scale.
+int finding_lines(const RowFonts& fonts) { return std::max(2, static_cast<int>(kFindingLines / fonts.scale)); }
+
+// `text` wrapped at `width` in the callout font, cut to the lines a finding
+// keeps to: its first lines as they wrap, the last of them ending in an
+// ellipsis; nothing shown where the whole text fits them (kept as the
+// wrapped heights are).
+const RowFonts::Cut& cut_finding(const RowFonts& fonts, int width, const QString& text) {
+  std::pair<int, QString> key{width, text};
+  if (const auto found = fonts.cuts.constFind(key); found != fonts.cuts.constEnd()) return *found;
+  if (fonts.cuts.size() >= 4096) fonts.cuts.clear();
+  RowFonts::Cut cut;
+  const int most = finding_lines(fonts);
+  // Broken where the text breaks, as the painter's wrapping does.
+  const QString laid = QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator);
+  QTextLayout layout(laid, fonts.callout);
+  QTextOption wrap;
+  wrap.setWrapMode(QTextOption::WordWrap);
+  layout.setTextOption(wrap);
+  QStringList lines;
+  int last = 0;  // where the last line shown starts
+  bool runs_on = false;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    if (lines.size() == most) {
+      runs_on = true;
+      break;
+    }
+    last = line.textStart();
+    lines << laid.mid(line.textStart(), line.textLength()).trimmed();
+  }
+  layout.endLayout();
+  if (runs_on) {
+    // The last line shown runs on to the end of the text, cut short at the width.
+    lines.back() = fonts.callout_metrics.elidedText(laid.mid(last).simplified(), Qt::ElideRight, width);
+    cut.shown = lines.join(QChar::LineSeparator);
+    cut.height = fonts.callout_metrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, cut.shown).height();
+  }
+  return *fonts.cuts.insert(std::move(key), std::move(cut));
+}
+
+// The height of a finding's text at `width`: the whole text's, or that of
+// the lines it is cut to.
+int finding_text_height(const RowFonts& fonts, int width, const QString& text) {
+  const int whole = wrapped_text_height(fonts, width, text);
+  // Only a text over the lines a finding keeps to is laid out again to be cut.
+  if (whole <= finding_lines(fonts) * fonts.callout_metrics.height()) return whole;
+  const RowFonts::Cut& cut = cut_finding(fonts, width, text);
+  return cut.shown.isEmpty() ? whole : cut.height;
+}
+
 // The height of a dot-and-wrapped-text row at `width` (room kept for the help button).
 int finding_height(const QString& head, const QString& text, int width, const RowFonts& fonts) {
-  const int text_width = std::max(40, width - 2 * kPadX - kDot - 2 * kGap - kMark);
   int height = kPadY;
   if (!head.isEmpty()) height += fonts.mono_metrics.height() + 2;
-  height += wrapped_text_height(fonts, text_width, text);
+  height += finding_text_height(fonts, finding_text_width(width), text);
   return height + kPadY;
+}
+
+// The finding text of a finding or unresolved row.
+QString finding_text_of(const QModelIndex& index) {
+  return kind_of(index) == ListRowKind::Unresolved ? index.data(FixtureListModel::DetailRole).toString()
+                                                   : index.data().toString();
 }
 
 }  // namespace
@@ -297,8 +370,16 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
       }
       painter->setFont(f.callout);
       painter->setPen(text);
-      painter->drawText(QRect(x, y, width, rect.bottom() - y), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                        unresolved ? index.data(FixtureListModel::DetailRole).toString() : index.data().toString());
+      const QString finding = finding_text_of(index);
+      // A text longer than a finding keeps to stands in the lines it was cut to, as measured.
+      const int cut_width = finding_text_width(rect.width());
+      const RowFonts::Cut& cut = cut_finding(f, cut_width, finding);
+      if (cut.shown.isEmpty())
+        painter->drawText(QRect(x, y, width, rect.bottom() - y), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                          finding);
+      else
+        painter->drawText(QRect(x, y, cut_width, rect.bottom() - y), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                          cut.shown);
       break;
     }
     case ListRowKind::Fixture: {
@@ -371,7 +452,10 @@ QString FixtureRowDelegate::tooltip_at(const QModelIndex& index, const QRect& re
 
 bool FixtureRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) {
-  if (event->type() != QEvent::ToolTip || kind_of(index) != ListRowKind::Fixture)
+  const ListRowKind kind = kind_of(index);
+  if (event->type() == QEvent::ToolTip && (kind == ListRowKind::Finding || kind == ListRowKind::Unresolved))
+    return finding_tooltip(event, view, option, index);
+  if (event->type() != QEvent::ToolTip || kind != ListRowKind::Fixture)
     return QStyledItemDelegate::helpEvent(event, view, option, index);
   const QString tip = tooltip_at(index, option.rect, event->pos(), text_scale_of(view));
   if (tip.isEmpty()) {
@@ -379,6 +463,23 @@ bool FixtureRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, c
   } else {
     // Escaped inside a paragraph: unit and engine texts show as written, never as markup.
     QToolTip::showText(event->globalPos(), QStringLiteral("<p>%1</p>").arg(tip.toHtmlEscaped()), view, option.rect);
+  }
+  return true;
+}
+
+QString FixtureRowDelegate::finding_cut_short(const QModelIndex& index, int width, double scale) const {
+  const QString finding = finding_text_of(index);
+  return cut_finding(fonts(scale), finding_text_width(width), finding).shown.isEmpty() ? QString() : finding;
+}
+
+bool FixtureRowDelegate::finding_tooltip(QHelpEvent* event, QAbstractItemView* view,
+                                         const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  // A finding cut short has its whole text as its tooltip.
+  const QString whole = finding_cut_short(index, option.rect.width(), text_scale_of(view));
+  if (whole.isEmpty()) {
+    QToolTip::hideText();
+  } else {
+    QToolTip::showText(event->globalPos(), QStringLiteral("<p>%1</p>").arg(whole.toHtmlEscaped()), view, option.rect);
   }
   return true;
 }

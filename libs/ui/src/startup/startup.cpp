@@ -87,9 +87,7 @@ class WindowTarget final : public ScriptTarget {
 
 }  // namespace
 
-void apply_appearance(ScriptTarget::Appearance appearance) {
-  QApplication::setStyle(new TextScaleStyle(QStringLiteral("Fusion")));
-  QPalette palette = QApplication::style()->standardPalette();
+QPalette appearance_palette(ScriptTarget::Appearance appearance, QPalette palette) {
   if (appearance == ScriptTarget::Appearance::Dark) {
     const QColor window(0x2B, 0x2B, 0x2B), base(0x1E, 0x1E, 0x1E), text(0xEC, 0xEC, 0xEC);
     palette.setColor(QPalette::Window, window);
@@ -109,7 +107,12 @@ void apply_appearance(ScriptTarget::Appearance appearance) {
     palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
   }
-  QApplication::setPalette(palette);
+  return palette;
+}
+
+void apply_appearance(ScriptTarget::Appearance appearance) {
+  QApplication::setStyle(new TextScaleStyle(QStringLiteral("Fusion")));
+  QApplication::setPalette(appearance_palette(appearance, QApplication::style()->standardPalette()));
 }
 
 const ScriptSteps& standard_steps() {

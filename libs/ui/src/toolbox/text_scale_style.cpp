@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "veltrix/ui/toolbox/chosen_button.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
@@ -101,6 +102,9 @@ QSize TextScaleStyle::sizeFromContents(ContentsType type, const QStyleOption* op
 
 void TextScaleStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                    const QWidget* widget) const {
+  // A tool button's panel comes here as a command button's too.
+  if (element == PE_PanelButtonCommand && option && draws_chosen_button(*option))
+    return draw_chosen_panel(*option, painter, widget);
   const bool arrow = element == PE_IndicatorArrowUp || element == PE_IndicatorArrowDown ||
                      element == PE_IndicatorArrowLeft || element == PE_IndicatorArrowRight;
   const double scale = widget && option ? text_scale_beside(widget) : 1.0;
@@ -136,6 +140,24 @@ void TextScaleStyle::drawPrimitive(PrimitiveElement element, const QStyleOption*
   painter->setBrush(ink);
   painter->drawPolygon(triangle);
   painter->restore();
+}
+
+void TextScaleStyle::draw_chosen_panel(const QStyleOption& option, QPainter* painter, const QWidget* widget) const {
+  auto found = chosen_palettes_.constFind(option.palette.cacheKey());
+  if (found == chosen_palettes_.constEnd()) {
+    if (chosen_palettes_.size() >= 64) chosen_palettes_.clear();
+    found = chosen_palettes_.insert(option.palette.cacheKey(), chosen_button_palette(option.palette));
+  }
+  // The option keeps its kind: the base style reads a push button's default and flat flags.
+  const auto draw = [&](auto copy) {
+    copy.palette = *found;
+    // The key names the colours, not the group a disabled or inactive button draws in.
+    copy.palette.setCurrentColorGroup(option.palette.currentColorGroup());
+    QProxyStyle::drawPrimitive(PE_PanelButtonCommand, &copy, painter, widget);
+  };
+  if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(&option)) return draw(*button);
+  if (const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(&option)) return draw(*tool);
+  draw(option);
 }
 
 void TextScaleStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,

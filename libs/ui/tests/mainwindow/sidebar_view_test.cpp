@@ -28,6 +28,8 @@
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/qt/widget_finder.hpp"
 #include "veltrix/ui/help/help_router.hpp"
@@ -36,6 +38,7 @@
 #include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
 #include "veltrix/ui/report/report_view.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "view_fixture.hpp"
 
 namespace veltrix::ui {
@@ -122,6 +125,46 @@ TEST_F(SidebarViewTest, RowsInPatchOrderUnderTheirSections) {
                     FixtureRowDelegate::help_button(list->visualRect(helped)).center());
   EXPECT_EQ(opened, QStringList{QStringLiteral("help")});
   EXPECT_EQ(HelpRouter::shared().request(), helped.data(FixtureListModel::HelpRole).toString());
+}
+
+// A long finding about the line, in the default window at the largest text
+// size as at the desktop's: the "Line" section keeps to its share of the
+// list, and the first unit under it stands whole in view; the finding cut
+// short there has its whole text as its tooltip, and the model keeps it whole.
+TEST_F(SidebarViewTest, ALongLineFindingLeavesTheUnitsInViewAtEveryTextSize) {
+  const QString overlap = QStringLiteral(
+      "AURA-07 (4D50:0A1B2C3D), slots 1–25, and dimmer room rack 2 (7FF1:00000100), modules 1–6 on slots 1–6, "
+      "overlap on slots 1–6 — whichever of them the console means, the other follows on those channels. One is "
+      "addressed wrong, or a personality change moved its footprint. Sharing channels is expected on a bench; on "
+      "a line it is not.");
+  findings::line::LineFinding finding;
+  finding.finding.severity = findings::assess::Severity::Warning;
+  finding.finding.id = "line-address-overlap";
+  finding.finding.text = overlap.toStdString();
+  model.reading_model().set_line_findings({finding});
+  SidebarView* sidebar = view->sidebar();
+  QTreeView* list = sidebar->list();
+  for (const double scale : {2.0, 1.0}) {
+    SCOPED_TRACE(scale);
+    services.settings->set(appmodel::setting_keys::kTextScale, scale);
+    view->findChild<TextSizeRoot*>()->refresh();
+    for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+    sidebar->flush_rows();
+    QCoreApplication::processEvents();
+    const QModelIndex line = sidebar->rows()->index(0, 0);
+    ASSERT_EQ(line.data().toString(), QStringLiteral("Line"));
+    const QModelIndex shown = sidebar->rows()->index(0, 0, line);
+    EXPECT_EQ(shown.data().toString(), overlap) << "the list's row keeps the whole text";
+    const QRect viewport = list->viewport()->rect();
+    EXPECT_LE(list->visualRect(shown).height(), viewport.height() / 2) << "the finding keeps to its share";
+    const QRect first = list->visualRect(row(b));
+    EXPECT_TRUE(viewport.contains(first)) << "the first unit at " << first.top() << " to " << first.bottom()
+                                          << " in a list " << viewport.height() << " tall";
+    if (scale == 2.0) {
+      EXPECT_EQ(sidebar->delegate()->finding_cut_short(shown, list->visualRect(shown).width(), scale), overlap)
+          << "cut short, its whole text in its tooltip";
+    }
+  }
 }
 
 TEST_F(SidebarViewTest, TooltipsByRegion) {

@@ -1,7 +1,8 @@
 // The unit pane follows the model once per turn of the event loop: several
 // of the unit's records set in one turn redraw its report once, with all of
 // them; a read, whose records land in turns of their own, redraws it once
-// they are all in.
+// they are all in. Its banners keep their room, and its mode switch reads
+// the mode shown as chosen on either palette.
 
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
@@ -12,6 +13,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolButton>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -28,7 +30,10 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/report/report_header.hpp"
 #include "veltrix/ui/report/report_view.hpp"
+#include "../toolbox/button_fill.hpp"
+#include "veltrix/ui/startup/startup.hpp"
 #include "veltrix/ui/toolbox/banner_stack.hpp"
+#include "veltrix/ui/toolbox/text_scale_style.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
@@ -274,6 +279,39 @@ TEST_F(UnitPaneBanners, EveryBannersButtonsGoUnderItsTextWhereThePaneIsNarrow) {
       if (width == 600 && banner.under_when_narrow) {
         EXPECT_GE(headline->width(), strip->width() - 2 * 16 - 16 - 12 - 2) << "the text keeps the banner's width";
       }
+    }
+  }
+}
+
+// The Report / Monitor switch over a unit's report, as the application
+// draws it, on the light and the dark palette at the desktop's and the
+// largest text size: the segment of the mode shown (Report) is filled apart
+// from the other and nearer the highlight, so that it reads as the one
+// chosen; the desktop style's own shading of it, a little darker, reads on
+// the dark palette as the half not chosen.
+TEST_F(UnitPaneBanners, TheModeShownReadsAsChosenOnEitherPaletteAndTextSize) {
+  TextScaleStyle style(QStringLiteral("Fusion"));
+  root = std::make_unique<TextSizeRoot>(*services.settings);
+  open(800, 600);
+  for (const double scale : {1.0, 2.0}) {
+    services.settings->set(appmodel::setting_keys::kTextScale, scale);
+    root->refresh();
+    for (const auto appearance : {ScriptTarget::Appearance::Light, ScriptTarget::Appearance::Dark}) {
+      SCOPED_TRACE(std::to_string(scale) + (appearance == ScriptTarget::Appearance::Dark ? " dark" : " light"));
+      const QPalette palette = appearance_palette(appearance, style.standardPalette());
+      unit_pane->setPalette(palette);
+      auto* report = unit_pane->findChild<QToolButton*>(QStringLiteral("modeReport"));
+      auto* monitor = unit_pane->findChild<QToolButton*>(QStringLiteral("modeMonitor"));
+      ASSERT_TRUE(report && monitor);
+      for (QToolButton* segment : {report, monitor}) segment->setStyle(&style);
+      for (int i = 0; i < 4; ++i) QApplication::processEvents();
+      ASSERT_TRUE(report->isChecked());
+      ASSERT_FALSE(monitor->isChecked());
+      const QColor chosen = button_fill::fill_of(report), other = button_fill::fill_of(monitor);
+      const QColor highlight = palette.color(QPalette::Highlight);
+      EXPECT_GE(button_fill::distance(chosen, other), 60)
+          << "Report " << chosen.name().toStdString() << " beside Monitor " << other.name().toStdString();
+      EXPECT_LT(button_fill::distance(chosen, highlight) + 40, button_fill::distance(other, highlight));
     }
   }
 }

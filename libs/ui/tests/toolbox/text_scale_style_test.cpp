@@ -1,6 +1,7 @@
 // The style over the desktop's: check and radio indicators, their label
 // room, combo box arrows and spin box buttons at a window's text scale; icons
-// and scroll bars at the desktop's size.
+// and scroll bars at the desktop's size; a checked button that stands for a
+// choice filled as chosen on a light palette and a dark one.
 
 #include "veltrix/ui/toolbox/text_scale_style.hpp"
 
@@ -9,13 +10,18 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QStyleFactory>
 #include <QtWidgets/QStyleOption>
 #include <algorithm>
+#include <functional>
 #include <memory>
+
+#include "button_fill.hpp"
+#include "veltrix/ui/startup/startup.hpp"
 
 namespace veltrix::ui {
 namespace text_scale_style_test {
@@ -261,6 +267,73 @@ TEST(TextScaleStyle, ComboAndSpinArrowsAreDrawnAtTheTextScale) {
       for (int x = part.left() + 3; x <= part.right() - 3; ++x)
         if (picture.pixelColor(x, middle).lightness() < picture.pixelColor(part.left() + 3, middle).lightness() * 7 / 10) ++ink;
       EXPECT_GE(ink, 4);
+    }
+  }
+}
+
+// A checked button that stands for a choice (a switch's segment, a picker's
+// push button) is filled as chosen: clearly apart from its unchecked
+// neighbour and nearer the palette's highlight, on the dark palette as on
+// the light one, with its text still legible on it. The desktop style only
+// shades it a little darker, which on the dark palette reads as the half
+// not chosen. Disabled, it is muted. A disclosure's checked state says
+// open, not chosen: it keeps the desktop's look.
+TEST(TextScaleStyle, ACheckedChoiceIsFilledAsChosenOnEitherPalette) {
+  using button_fill::contrast;
+  using button_fill::distance;
+  using button_fill::fill_of;
+  TextScaleStyle style(QStringLiteral("Fusion"));
+  const std::unique_ptr<QStyle> desktop(QStyleFactory::create(QStringLiteral("Fusion")));
+  struct Kind {
+    const char* what;
+    std::function<QAbstractButton*(QWidget*)> make;
+    bool choice;
+  };
+  const std::vector<Kind> kinds{
+      {"a switch's segment", [](QWidget* parent) { return new QToolButton(parent); }, true},
+      {"a picker's push button", [](QWidget* parent) { return new QPushButton(parent); }, true},
+      {"a disclosure",
+       [](QWidget* parent) {
+         auto* disclosure = new QToolButton(parent);
+         disclosure->setAutoRaise(true);
+         return disclosure;
+       },
+       false},
+  };
+  for (const auto appearance : {ScriptTarget::Appearance::Light, ScriptTarget::Appearance::Dark}) {
+    const QPalette palette = appearance_palette(appearance, style.standardPalette());
+    for (const Kind& kind : kinds) {
+      SCOPED_TRACE(std::string(appearance == ScriptTarget::Appearance::Dark ? "dark: " : "light: ") + kind.what);
+      QWidget window;
+      window.setPalette(palette);
+      QAbstractButton* chosen = kind.make(&window);
+      QAbstractButton* other = kind.make(&window);
+      for (QAbstractButton* button : {chosen, other}) {
+        button->setText(QStringLiteral("Monitor"));
+        button->setCheckable(true);
+        button->setStyle(&style);
+        button->resize(120, 28);
+      }
+      chosen->setChecked(true);
+      const QColor on = fill_of(chosen), off = fill_of(other);
+      const QColor highlight = palette.color(QPalette::Highlight);
+      if (kind.choice) {
+        EXPECT_GE(distance(on, off), 60) << "the chosen fill " << on.name().toStdString() << " beside "
+                                         << off.name().toStdString();
+        EXPECT_LT(distance(on, highlight) + 40, distance(off, highlight)) << "the chosen one leans to the highlight";
+        EXPECT_GE(contrast(on, palette.color(QPalette::ButtonText)), 4.5) << "its text legible on it";
+        // Disabled, as the monitor's scope is while it runs: still apart from
+        // the other, but muted beside the enabled one drawn just before it.
+        window.setEnabled(false);
+        const QColor muted = fill_of(chosen), muted_other = fill_of(other);
+        EXPECT_GE(distance(muted, muted_other), 30) << "the disabled chosen fill " << muted.name().toStdString();
+        EXPECT_GE(distance(muted, on), 30) << "the disabled chosen fill " << muted.name().toStdString();
+      } else {
+        const QImage own = chosen->grab().toImage();
+        chosen->setStyle(desktop.get());
+        EXPECT_EQ(own, chosen->grab().toImage()) << "drawn as the desktop draws it";
+        chosen->setStyle(&style);
+      }
     }
   }
 }

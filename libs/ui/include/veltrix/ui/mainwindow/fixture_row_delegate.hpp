@@ -1,7 +1,8 @@
 #pragma once
 // FixtureRowDelegate: draws the rows of the fixture list: section headers,
 // finding and unresolved rows (a severity dot and the finding's text,
-// wrapped), the line row, and each unit's row as fixture_row_look says: the
+// wrapped, a long one cut to its first lines with the whole text as its
+// tooltip), the line row, and each unit's row as fixture_row_look says: the
 // top line (dot, patch on a rig, title, state mark, identify mark) and the
 // lines under it. Each region of a unit row has its own tooltip; a finding
 // with a help topic has its help button, which asks for that topic. A unit
@@ -39,6 +40,10 @@ class FixtureRowDelegate final : public QStyledItemDelegate {
   // laid out at `scale`); empty where there is none.
   QString tooltip_at(const QModelIndex& index, const QRect& rect, const QPoint& pos,
                      double scale = 1.0) const;
+  // The whole text of the finding or unresolved row `index` where the row,
+  // `width` wide at `scale`, shows it cut short (its tooltip); empty where it
+  // shows all of it.
+  QString finding_cut_short(const QModelIndex& index, int width, double scale = 1.0) const;
 
   // How often the unit row `id` (its UID) was measured for its height.
   int times_measured(const QString& id) const { return measured_.value(id).measures; }
@@ -62,6 +67,8 @@ class FixtureRowDelegate final : public QStyledItemDelegate {
   const Fonts& fonts(double scale) const;
   // The height of the row `index` at `width` and `scale`, measured.
   int measure_height(const QModelIndex& index, int width, double scale) const;
+  bool finding_tooltip(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                       const QModelIndex& index) const;
 
   // A unit row's height as last measured, and for what.
   struct Measured {

@@ -10,6 +10,8 @@
 //
 //   run_startup(window, standard_steps(), process_environment());
 
+#include <QtGui/QPalette>
+
 #include "veltrix/ui/startup/script_run.hpp"
 #include "veltrix/ui/startup/script_step.hpp"
 
@@ -26,5 +28,7 @@ const ScriptSteps& standard_steps();
 
 // The application's look: the desktop style's dark or light palette.
 void apply_appearance(ScriptTarget::Appearance appearance);
+// The palette of `appearance`, over the style's own `standard` palette.
+QPalette appearance_palette(ScriptTarget::Appearance appearance, QPalette standard);
 
 }  // namespace veltrix::ui

@@ -8,10 +8,13 @@
 // desktop's text and so its sizes), so that at the largest
 // text size a box is not a speck beside its words. What does not sit beside
 // text keeps the desktop's size: menu and toolbar icons, scroll bars.
-// At scale 1.0 every metric is the base style's own.
+// At scale 1.0 every metric is the base style's own. A checked button that
+// stands for a choice is filled as chosen_button.hpp says, at every scale.
 //
 //   QApplication::setStyle(new TextScaleStyle(QStringLiteral("Fusion")));
 
+#include <QtCore/QHash>
+#include <QtGui/QPalette>
 #include <QtWidgets/QProxyStyle>
 #include <QtWidgets/QStyleOption>
 
@@ -40,6 +43,13 @@ class TextScaleStyle final : public QProxyStyle {
   // A spin box with up and down arrows beside a larger text.
   void draw_spin_box(const QStyleOptionSpinBox& spin, QPainter* painter, const QWidget* widget) const;
   int buttons_gain(ComplexControl control, const QStyleOptionComplex* option, const QWidget* widget) const;
+  // A chosen button's panel: the base style's, over the chosen fill.
+  void draw_chosen_panel(const QStyleOption& option, QPainter* painter, const QWidget* widget) const;
+
+  // The chosen fill's palette of each palette drawn with, by its cache key:
+  // the base style keeps its drawings by the palette's key, so that one
+  // palette always comes back as the same one.
+  mutable QHash<qint64, QPalette> chosen_palettes_;
 };
 
 // Whether `metric` grows with the text scale.
