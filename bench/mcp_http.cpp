@@ -14,8 +14,14 @@
 // the same CPU time of the SDK's server process, from the moment it has
 // started to its end. The benchmarks named ...LeanClient make the same
 // calls through lean-client.mjs (bench.mjs --lean), a plain MCP client
-// whose own cost per call is small beside the servers'. The stdio counterpart is bench/mcp_stdio.cpp. Skipped
-// when the client is not installed.
+// whose own cost per call is small beside the servers'. BM_TrivialCallOverHttpCannedServer
+// times the official client against a server that does nothing
+// (canned_http_server.hpp: our answer's bytes, canned) instead of the SDK's:
+// its `ratio` is how near ours comes to a server of no cost (1 is as fast),
+// and `canned_calls_per_s` over BM_TrivialCallOverHttp's `sdk_calls_per_s`
+// the most any server could reach over the SDK's with this client. The
+// stdio counterpart is bench/mcp_stdio.cpp. Skipped when the client is not
+// installed.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -33,6 +39,7 @@
 #include "veltrix/mcp/http/server.hpp"
 #include "veltrix/mcp/server/bench_server.hpp"
 #include "veltrix/testing/temp_dir.hpp"
+#include "canned_http_server.hpp"
 #include "sdk_client_runs.hpp"
 
 namespace fs = std::filesystem;
@@ -72,8 +79,11 @@ constexpr const char* kPassword = "abcd-efgh-jkmn-pqrs";
 // Client runs on each server, in turns.
 constexpr int kRuns = 3;
 
-// Times `load` on our server, then on the SDK's, and counts both.
-void time_against_sdk(benchmark::State& state, const Load& load) {
+// The server our own is timed against.
+enum class Peer { sdk, canned };
+
+// Times `load` on our server, then on the peer, and counts both.
+void time_against(benchmark::State& state, const Load& load, Peer peer) {
   if (!veltrix::bench::sdk_client_installed(state)) return;
   const fs::path tool = veltrix::bench::sdk_client_dir();
   veltrix::testing::TempDir markers;
@@ -88,6 +98,11 @@ void time_against_sdk(benchmark::State& state, const Load& load) {
     return;
   }
   const std::string bench = "cd '" + tool.string() + "' && node bench.mjs " + load.options();
+  std::optional<veltrix::bench::CannedHttpServer> canned;
+  if (peer == Peer::canned && canned.emplace().url().empty()) {
+    state.SkipWithError("the canned server did not start");
+    return;
+  }
   for (auto _ : state) {
     std::vector<nlohmann::json> ours, theirs;
     for (int run = 0; run < kRuns; ++run) {
@@ -95,6 +110,18 @@ void time_against_sdk(benchmark::State& state, const Load& load) {
       ::getrusage(RUSAGE_SELF, &before);
       auto mine = veltrix::bench::client_figures(bench + " --http '" + handle->url() + "' " + kPassword);
       ::getrusage(RUSAGE_SELF, &after);
+      if (peer == Peer::canned) {
+        // The same password goes along, for the same request bytes; it is not checked.
+        auto theirs_run =
+            veltrix::bench::client_figures(bench + " --http '" + canned->url() + "' " + kPassword);
+        if (!mine || !theirs_run) {
+          state.SkipWithError("a client run failed");
+          return;
+        }
+        ours.push_back(std::move(*mine));
+        theirs.push_back(std::move(*theirs_run));
+        continue;
+      }
       // The reference server's CPU ticks (user, system) once it serves and
       // again after the clients' run, in .sdk-cpu.
       auto sdk = veltrix::bench::client_figures("cd '" + tool.string() +
@@ -116,29 +143,35 @@ void time_against_sdk(benchmark::State& state, const Load& load) {
       ours.push_back(std::move(*mine));
       theirs.push_back(std::move(*sdk));
     }
-    veltrix::bench::count_against_sdk(state, ours, theirs);
+    veltrix::bench::count_against_sdk(state, ours, theirs, peer == Peer::canned ? "canned_" : "sdk_");
   }
   endpoint->close();
   handle->shutdown();
 }
 
-void BM_TrivialCallOverHttp(benchmark::State& state) { time_against_sdk(state, Load{}); }
+void BM_TrivialCallOverHttp(benchmark::State& state) { time_against(state, Load{}, Peer::sdk); }
 BENCHMARK(BM_TrivialCallOverHttp)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ConcurrentCallsOverHttp(benchmark::State& state) {
-  time_against_sdk(state, Load{.calls = 500, .clients = 8, .in_flight = 1});
+  time_against(state, Load{.calls = 500, .clients = 8, .in_flight = 1}, Peer::sdk);
 }
 BENCHMARK(BM_ConcurrentCallsOverHttp)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_TrivialCallOverHttpLeanClient(benchmark::State& state) {
-  time_against_sdk(state, Load{.client = veltrix::bench::PeerClient::lean});
+  time_against(state, Load{.client = veltrix::bench::PeerClient::lean}, Peer::sdk);
 }
 BENCHMARK(BM_TrivialCallOverHttpLeanClient)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ConcurrentCallsOverHttpLeanClient(benchmark::State& state) {
-  time_against_sdk(
-      state, Load{.calls = 500, .clients = 8, .in_flight = 1, .client = veltrix::bench::PeerClient::lean});
+  time_against(
+      state, Load{.calls = 500, .clients = 8, .in_flight = 1, .client = veltrix::bench::PeerClient::lean},
+      Peer::sdk);
 }
 BENCHMARK(BM_ConcurrentCallsOverHttpLeanClient)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_TrivialCallOverHttpCannedServer(benchmark::State& state) {
+  time_against(state, Load{}, Peer::canned);
+}
+BENCHMARK(BM_TrivialCallOverHttpCannedServer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -52,8 +52,8 @@ inline std::optional<nlohmann::json> client_figures(const std::string& cmd) {
 // Each counter is the median over the runs: calls per second, p99 and,
 // where every run has it, the server's CPU time (`server_cpu_us`) and
 // context switches (`server_switches`) per call, ours as named and the
-// SDK's with "sdk_" before the name; `ratio` is the median of ours over
-// theirs run by run (above 1 is faster).
+// other server's with `their_prefix` ("sdk_") before the name; `ratio` is
+// the median of ours over theirs run by run (above 1 is faster).
 inline double median_of(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -62,7 +62,8 @@ inline double median_of(std::vector<double> v) {
 }
 
 inline void count_against_sdk(benchmark::State& state, const std::vector<nlohmann::json>& ours,
-                              const std::vector<nlohmann::json>& theirs) {
+                              const std::vector<nlohmann::json>& theirs,
+                              const std::string& their_prefix = "sdk_") {
   const auto count = [&state](const std::vector<nlohmann::json>& runs, const std::string& prefix) {
     for (const char* name : {"calls_per_s", "p99_us", "server_cpu_us", "server_switches"}) {
       std::vector<double> v;
@@ -73,7 +74,7 @@ inline void count_against_sdk(benchmark::State& state, const std::vector<nlohman
     }
   };
   count(ours, "");
-  count(theirs, "sdk_");
+  count(theirs, their_prefix);
   std::vector<double> ratios;
   for (std::size_t i = 0; i < ours.size() && i < theirs.size(); ++i)
     ratios.push_back(ours[i]["calls_per_s"].get<double>() / theirs[i]["calls_per_s"].get<double>());
