@@ -28,6 +28,7 @@
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
+#include "veltrix/ui/mainwindow/fixture_tree_view.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 #include "veltrix/ui/mainwindow/sidebar_rules.hpp"
 #include "veltrix/ui/mainwindow/toolbar_rules.hpp"
@@ -127,7 +128,7 @@ SidebarView::SidebarView(Models models, QWidget* parent) : QWidget(parent), mode
   auto* stack = new QWidget(this);
   auto* grid = new QGridLayout(stack);
   grid->setContentsMargins(0, 0, 0, 0);
-  list_ = new QTreeView(stack);
+  list_ = new FixtureTreeView(stack);
   list_->setObjectName(QStringLiteral("fixtureList"));
   list_->setHeaderHidden(true);
   list_->setRootIsDecorated(false);

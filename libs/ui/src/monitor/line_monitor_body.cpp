@@ -134,6 +134,16 @@ class LineUnitsModel final : public QAbstractTableModel {
     endResetModel();
   }
   int resets() const { return resets_; }
+  // The first row that answers and the first that does not, of those there are.
+  std::vector<int> first_of_each_answer() const {
+    std::vector<int> rows;
+    for (const bool answering : {true, false}) {
+      const auto at = std::find_if(rows_.begin(), rows_.end(),
+                                   [&](const UnitCells& cells) { return cells.answering == answering; });
+      if (at != rows_.end()) rows.push_back(static_cast<int>(at - rows_.begin()));
+    }
+    return rows;
+  }
 
   int rowCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -264,7 +274,8 @@ LineMonitorBody::LineMonitorBody(QWidget* parent) : QWidget(parent) {
   // Every cell in the body font at the window's scale, its digits of equal width.
   scale_font(units_, ScaledFont{TextStyle::Body, std::nullopt, false, true});
   make_monitor_table(units_);
-  units_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+  // "Now" is as wide as its widest cell and its head; refresh sets it.
+  units_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Fixed);
   column->addWidget(units_);
   failed_ = new QVBoxLayout;
   column->addLayout(failed_);
@@ -318,6 +329,18 @@ int LineMonitorBody::table_resets() const {
   return static_cast<const LineUnitsModel*>(units_->model())->resets();
 }
 
+int LineMonitorBody::state_column_width() const {
+  // The column shows one of two cells, whichever the unit's answer: one row
+  // of each kind shown is measured, rather than every row.
+  const auto* model = static_cast<const LineUnitsModel*>(units_->model());
+  int widest = 0;
+  for (const int row : model->first_of_each_answer())
+    widest = std::max(widest, units_->sizeHintForIndex(model->index(row, 3)).width());
+  const auto* header = units_->horizontalHeader();
+  return std::clamp(std::max(widest, header->sectionSizeHint(3)), header->minimumSectionSize(),
+                    header->maximumSectionSize());
+}
+
 void LineMonitorBody::refresh() {
   auto* model = static_cast<LineUnitsModel*>(units_->model());
   model->set(line_, temperature_);
@@ -329,14 +352,12 @@ void LineMonitorBody::refresh() {
   header->resizeSection(2, static_cast<int>(60 * scale));
   header->resizeSection(4, static_cast<int>(50 * scale));
   if (model->columnCount() == 6) header->resizeSection(5, static_cast<int>(180 * scale));
+  header->resizeSection(3, state_column_width());
   header->setStretchLastSection(true);
   // The column keeps room for every column at its width, the worst sensor
   // included, rather than pushing the last ones out of sight.
   int columns = 0;
-  for (int c = 0; c < model->columnCount(); ++c)
-    columns += c == 3 ? std::max(header->sectionSize(c),
-                                 static_cast<QAbstractItemView*>(units_)->sizeHintForColumn(c))
-                      : header->sectionSize(c);
+  for (int c = 0; c < model->columnCount(); ++c) columns += header->sectionSize(c);
   if (model->columnCount() == 6)
     columns = columns - header->sectionSize(5) + static_cast<int>(180 * scale);
   // Where the column is narrower than that, it scrolls sideways to them.

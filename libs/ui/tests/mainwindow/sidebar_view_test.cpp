@@ -599,6 +599,71 @@ TEST_F(SidebarViewTest, ARowKeepsItsHeightUntilItChanges) {
   list->setModel(rows);
 }
 
+// A long line's findings fill the list above its units: a unit changing
+// below the visible rows is measured again itself, and the finding rows
+// between are not measured on the way down to it (nor their texts wrapped);
+// scrolled down, the list draws as one laid out anew.
+TEST_F(SidebarViewTest, AChangeBelowTheVisibleRowsMeasuresNoRowOnTheWayToIt) {
+  SidebarView* sidebar = view->sidebar();
+  FixtureListModel* rows = sidebar->rows();
+  FixtureRowDelegate* delegate = sidebar->delegate();
+  QTreeView* list = sidebar->list();
+  std::vector<findings::line::LineFinding> many;
+  for (int i = 0; i < 40; ++i) {
+    findings::line::LineFinding shared;
+    shared.finding.severity = findings::assess::Severity::Warning;
+    shared.finding.text = "Unit " + std::to_string(i + 1) +
+                          " and the next share slots 17 to 32: each answers for the other's channels, so neither "
+                          "can be set apart.";
+    many.push_back(shared);
+  }
+  model.reading_model().set_line_findings(many);
+  const auto lay_out = [&] {
+    sidebar->flush_rows();
+    QCoreApplication::processEvents();
+    (void)list->grab();
+  };
+  lay_out();
+  // The units lie below the visible rows (asked without placing any row).
+  ASSERT_GT(list->verticalScrollBar()->maximum(), 20);
+  ASSERT_EQ(list->indexAt(QPoint(0, list->viewport()->height() - 1)).parent().data().toString(), QStringLiteral("Line"));
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    int worked_out;  // row heights worked out again
+  };
+  const std::vector<Case> cases{
+      {"a unit left alone", [&] { model.readings().set_left_alone({a}); }, 1},
+      {"two units left alone, one of them again", [&] { model.readings().set_left_alone({a, b}); }, 1},
+      {"none left alone", [&] { model.readings().set_left_alone({}); }, 2},
+  };
+  for (const Case& step : cases) {
+    SCOPED_TRACE(step.what);
+    const int worked_out = delegate->heights_worked_out();
+    const int wrapped = delegate->texts_wrapped();
+    step.change();
+    lay_out();
+    EXPECT_EQ(delegate->heights_worked_out() - worked_out, step.worked_out);
+    EXPECT_EQ(delegate->texts_wrapped() - wrapped, 0);
+  }
+  // Scrolled to the units, every row lies where a fresh list places it.
+  list->scrollToBottom();
+  lay_out();
+  const QImage drawn = list->grab().toImage();
+  const int scrolled = list->verticalScrollBar()->value();
+  FixtureListModel fresh_rows(rows->row_sources(), model.reading_model());
+  fresh_rows.rebuild();
+  list->setModel(&fresh_rows);
+  list->expandAll();
+  list->setItemDelegate(new FixtureRowDelegate(rows->row_sources(), list));
+  lay_out();
+  list->verticalScrollBar()->setValue(scrolled);
+  lay_out();
+  EXPECT_EQ(list->grab().toImage(), drawn);
+  list->setModel(rows);
+}
+
 }  // namespace sidebar_view_test
 }  // namespace veltrix::ui
 

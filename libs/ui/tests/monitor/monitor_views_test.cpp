@@ -24,7 +24,9 @@
 #include <QtWidgets/QScrollBar>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QTableView>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -756,6 +758,77 @@ TEST(LineMonitorBodyView, ARoundTellsTheTableOnlyTheCellsItChanged) {
   EXPECT_EQ(told(), (std::vector<Cells>{{{4, 0}, {4, 3}}})) << "its dot to its answer, in one range";
   EXPECT_EQ(table->index(4, 3).data().toString(), "not answering");
   EXPECT_EQ(reset.count(), 0);
+}
+
+// The "Now" column is as wide as its widest cell and its head, as fitted to
+// its contents; its cells are one of two (answering or not), so a round
+// measures one cell of each kind shown rather than every row of the line.
+TEST(LineMonitorBodyView, ARoundMeasuresOneNowCellOfEachKind) {
+  struct CountedSizes final : QStyledItemDelegate {
+    explicit CountedSizes(QAbstractItemDelegate* cells) : cells(cells) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+      ++sizes;
+      return cells->sizeHint(option, index);
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+      cells->paint(painter, option, index);
+    }
+    QAbstractItemDelegate* cells;
+    mutable int sizes = 0;
+  };
+  LineMonitorBody body;
+  body.resize(900, 600);
+  body.show();
+  auto line = line_of(64, false);
+  QTableView* table = body.units();
+  CountedSizes counted(table->itemDelegate());
+  table->setItemDelegateForColumn(3, &counted);
+  QHeaderView* header = table->horizontalHeader();
+  // The width fitting to the contents gives: every row's cell measured, and the head.
+  auto fitted = [&] {
+    const int saved = counted.sizes;
+    const int width = std::clamp(std::max(static_cast<QAbstractItemView*>(table)->sizeHintForColumn(3),
+                                          header->sectionSizeHint(3)),
+                                 header->minimumSectionSize(), header->maximumSectionSize());
+    counted.sizes = saved;
+    return width;
+  };
+  auto settle = [] {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  };
+  auto answers = [&](std::vector<int> silent) {
+    std::map<std::string, veltrix::tasks::poll::LeanSample> latest;
+    for (std::size_t i = 0; i < line->uids.size(); ++i)
+      latest[line->uids[i]] = rec::sample(1000, std::find(silent.begin(), silent.end(), static_cast<int>(i)) == silent.end());
+    line->set_latest(latest);
+  };
+
+  body.set_line(line);
+  settle();
+  EXPECT_LE(counted.sizes, 1) << "every unit answers: one kind of cell";
+  EXPECT_EQ(header->sectionSize(3), fitted());
+  const int answering_width = header->sectionSize(3);
+
+  counted.sizes = 0;
+  answers({5, 40});
+  settle();
+  EXPECT_LE(counted.sizes, 2) << "one answering cell, one silent";
+  EXPECT_EQ(header->sectionSize(3), fitted());
+  EXPECT_GT(header->sectionSize(3), answering_width) << "\"not answering\" and its mark are wider";
+  EXPECT_EQ(table->model()->index(40, 3).data().toString(), "not answering");
+
+  counted.sizes = 0;
+  line->set_polls(line->polls() + 1);  // a round that changes no cell
+  settle();
+  EXPECT_LE(counted.sizes, 2);
+
+  counted.sizes = 0;
+  answers({});
+  settle();
+  EXPECT_LE(counted.sizes, 1);
+  EXPECT_EQ(header->sectionSize(3), answering_width) << "back to the answering cells' width";
+  EXPECT_EQ(header->sectionSize(3), fitted());
+  table->setItemDelegateForColumn(3, nullptr);
 }
 
 // A session's summary opens as a sheet over the window, and the window is

@@ -50,6 +50,8 @@ class LineMonitorBody final : public QWidget {
 
  private:
   void refresh();
+  // The "Now" column's width: its widest cell's, or its head's.
+  int state_column_width() const;
 
   std::shared_ptr<appmodel::LineMonitorState> line_;
   client::TemperatureUnit temperature_;
