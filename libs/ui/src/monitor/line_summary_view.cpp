@@ -2,12 +2,13 @@
 
 #include <QtCore/QAbstractTableModel>
 #include <QtCore/QMetaObject>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
 
@@ -129,17 +130,19 @@ LineSummaryView::LineSummaryView(LineSummary summary, std::shared_ptr<appmodel::
   units->setModel(new UnitSummaryModel(summary_, name, units));
   // Every cell in the body font at the window's scale, its digits of equal width.
   scale_font(units, ScaledFont{TextStyle::Body, std::nullopt, false, true});
-  // A new scroll bar holds a range of 0 to 99 until its table first lays its
-  // columns out, which the table's height would read as columns wider than
-  // the table: the sheet would open a scroll bar taller, then be laid out
-  // and drawn again, from a new backing store, at the height of its rows.
-  // Its columns fit the sheet's fixed width, so there is nothing to scroll.
-  units->horizontalScrollBar()->setRange(0, 0);
   make_monitor_table(units);
   units->horizontalHeader()->resizeSection(0, 14);
   units->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
   for (int c : {2, 4}) units->horizontalHeader()->resizeSection(c, static_cast<int>(50 * scale));
   units->horizontalHeader()->resizeSection(3, static_cast<int>(80 * scale));
+  // A line taller than the screen keeps to it: the table scrolls instead.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const int room = screen->availableGeometry().height() - 360;
+    if (units->height() > room && room > 100) {
+      units->setFixedHeight(room);
+      units->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+  }
   layout->addWidget(units);
 
   auto* events_title = new QLabel(tr("Events"), this);

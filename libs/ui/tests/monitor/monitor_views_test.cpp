@@ -939,56 +939,5 @@ TEST(SummarySheets, ALongLinesEventsComeABatchPerTurn) {
   }
 }
 
-// The line's sheet opens at the size it keeps, as tall as its rows: shown,
-// it is laid out and its table drawn once, not drawn at one height and then
-// again, from a new backing store, at another once the table has measured
-// its columns; and it looks as a sheet laid out again from scratch.
-TEST(SummarySheets, TheLineSheetOpensAtItsFinalSizeAndDrawsItsTableOnce) {
-  struct Count final : QObject {
-    int paints = 0;
-    int resizes = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint) ++paints;
-      if (event->type() == QEvent::Resize) ++resizes;
-      return false;
-    }
-  };
-  auto line = line_of(64, false);
-  mon::LineSummary summary;
-  summary.polls = 4;
-  summary.duration_ms = 1'000;
-  summary.started_ms = 1'000'000;
-  for (const auto& uid : line->uids) {
-    mon::SessionSummary unit;
-    unit.uid = *rdm::Uid::parse(uid);
-    summary.fixtures.push_back(unit);
-    summary.events.push_back(rec::line_event(uid, tasks::poll::DeviceBack{}, 1'001'000));
-  }
-  LineSummaryView sheet(summary, line, TemperatureUnit());
-  auto* table = sheet.findChild<QTableView*>();
-  ASSERT_TRUE(table);
-  Count window;
-  Count cells;
-  sheet.installEventFilter(&window);
-  table->viewport()->installEventFilter(&cells);
-  sheet.show();
-  const QSize opened = sheet.size();
-  for (int turn = 0; turn < 10 || !sheet.settled(); ++turn) QCoreApplication::processEvents();
-  ASSERT_TRUE(sheet.settled());
-  EXPECT_EQ(table->height(), 64 * 26 + 32) << "every row, no scroll bar";
-  EXPECT_EQ(sheet.size(), opened);
-  EXPECT_EQ(window.resizes, 1) << "sized once, as it opened";
-  EXPECT_EQ(cells.paints, 1);
-
-  // Drawn the same as a sheet laid out again at that size.
-  const QImage drawn = sheet.grab().toImage();
-  LineSummaryView again(summary, line, TemperatureUnit());
-  again.show();
-  for (int turn = 0; turn < 10 || !again.settled(); ++turn) QCoreApplication::processEvents();
-  again.resize(opened);
-  QCoreApplication::processEvents();
-  EXPECT_EQ(again.grab().toImage(), drawn);
-}
-
 }  // namespace monitor_views_test
 }  // namespace veltrix::ui

@@ -3,8 +3,8 @@
 // with the worst severity's badge, the totals ("30 rounds over 61.5 s · 12
 // fixtures"), the units silent at the end, one row per unit (polls,
 // unanswered polls, events) and the line's events; "Close" ends it. Units are
-// named through the live line record. The table is as tall as its rows,
-// however many units the line has.
+// named through the live line record. A summary taller than the screen keeps
+// to the screen's height and its table scrolls.
 
 #include <QtWidgets/QDialog>
 #include <memory>
