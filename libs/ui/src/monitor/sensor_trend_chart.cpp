@@ -24,6 +24,7 @@
 #include "veltrix/ui/toolbox/flow_row.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/steady_on_activation.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
@@ -167,6 +168,9 @@ SensorTrendChart::SensorTrendChart(QWidget* parent) : QWidget(parent) {
   chart_ = new QChartView(body_);
   chart_->setRenderHint(QPainter::Antialiasing);
   chart_->setContentsMargins(0, 0, 14, 0);
+  // A sheet opening over the window (a session's summary) or closing would
+  // draw the chart again whole, grid and all, for nothing it shows.
+  keep_through_activation(chart_);
   body_->addWidget(empty_);
   body_->addWidget(chart_);
   layout->addWidget(body_, 1);

@@ -3,6 +3,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtGui/QFocusEvent>
+#include <QtWidgets/QGraphicsView>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QTreeView>
@@ -16,7 +17,7 @@ namespace {
 // have sent it.
 class SteadyOnActivation final : public QObject {
  public:
-  explicit SteadyOnActivation(QAbstractItemView* view) : QObject(view->viewport()), view_(view) {
+  explicit SteadyOnActivation(QAbstractScrollArea* view) : QObject(view->viewport()), view_(view) {
     setObjectName(QStringLiteral("steadyOnActivation"));
   }
 
@@ -32,7 +33,7 @@ class SteadyOnActivation final : public QObject {
   }
 
  private:
-  QAbstractItemView* view_;
+  QAbstractScrollArea* view_;
 };
 
 // Stands before the view's own handling of its focus: the focus leaving or
@@ -59,7 +60,7 @@ class SteadyFocus final : public QObject {
   QAbstractItemView* view_;
 };
 
-void keep_viewport(QAbstractItemView* view) {
+void keep_viewport(QAbstractScrollArea* view) {
   if (!view || view->viewport()->findChild<QObject*>(QStringLiteral("steadyOnActivation"), Qt::FindDirectChildrenOnly))
     return;
   view->viewport()->installEventFilter(new SteadyOnActivation(view));
@@ -78,5 +79,7 @@ void keep_through_activation(QAbstractItemView* view) {
     keep_viewport(tree->header());
   }
 }
+
+void keep_through_activation(QGraphicsView* view) { keep_viewport(view); }
 
 }  // namespace veltrix::ui

@@ -831,6 +831,52 @@ TEST(LineMonitorBodyView, ARoundMeasuresOneNowCellOfEachKind) {
   table->setItemDelegateForColumn(3, nullptr);
 }
 
+// A session's summary opening as a sheet over the window, or closing, does
+// not draw the trend chart again (a graphics view draws its whole scene on
+// each change of the window's activation), and it would draw the same.
+TEST(TrendChartView, ASheetOverTheWindowDrawsTheChartNoMore) {
+  QWidget window;
+  auto* chart = new SensorTrendChart(&window);
+  chart->resize(640, 300);
+  window.resize(700, 400);
+  auto* elsewhere = new QLineEdit(&window);
+  elsewhere->move(0, 350);
+  TrendChartInputs in;
+  in.name = "Lamp";
+  in.trend = SensorTrend({{0, 40, 0}, {2, 42, 0}, {4, 41, 1}, {5, 43, 1}});
+  in.normal = {30, 50};
+  in.unit = "°C";
+  in.end_seconds = 5;
+  chart->set_inputs(in);
+  window.show();
+  window.activateWindow();
+  elsewhere->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(window.isActiveWindow());
+  QWidget* viewport = chart->chart_view()->viewport();
+  const QImage before = viewport->grab().toImage();
+  struct Paints final : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++count;
+      return false;
+    }
+  } paints;
+  viewport->installEventFilter(&paints);
+
+  QDialog sheet(&window);
+  sheet.open();
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(window.isActiveWindow());
+  EXPECT_EQ(paints.count, 0);
+  sheet.close();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(paints.count, 0);
+  viewport->removeEventFilter(&paints);
+  EXPECT_EQ(viewport->grab().toImage(), before);
+}
+
 // A session's summary opens as a sheet over the window, and the window is
 // no longer the active one: the line's table and its events are not drawn
 // again for that (Qt's item views draw their whole viewport on every change
