@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "fake_node.hpp"
+#include "network/shared.hpp"
 #include "veltrix/artnet/transport.hpp"
 #include "test_addresses.hpp"
 
@@ -160,6 +163,66 @@ TEST(Network, PollsGatherRepliesPerSourceAndBindIndex) {
   ASSERT_TRUE(all);
   EXPECT_EQ(all->size(), 2u) << "both polls answered, the later reply kept";
   EXPECT_EQ(node.received_of<ArtPoll>().size(), 3u) << "the second ArtPoll at a quarter of the wait";
+}
+
+// The receive thread is held after it filed the node's first reply while two
+// more wait in the socket and the gather's quiet time runs out: the gather
+// must not take the unread replies for a quiet node.
+TEST(Network, DirectedPollWaitsForRepliesTheReceiveThreadHasNotRead) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool held = false, released = false, asked = false, returned = false;
+  detail::Hooks hooks;
+  hooks.filed = [&] {
+    std::unique_lock lock(mutex);
+    if (held) return;
+    held = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return released; });
+  };
+  hooks.drain_asked = [&] {
+    std::lock_guard lock(mutex);
+    asked = true;
+    changed.notify_all();
+  };
+  auto network = bind_loopback();
+  detail::NetworkAccess::shared(*network).hooks.store(&hooks);
+  test::FakeNode node;
+  const auto reply = [](std::uint8_t bind) {
+    ArtPollReply r = test::reply_for(pa(bind));
+    r.bind_index = bind;
+    return r.encode();
+  };
+  node.on([&](const Packet& p) -> std::vector<test::FakeNode::Answer> {
+    if (!p.as<ArtPoll>()) return {};
+    return {{reply(1)}};
+  });
+
+  auto polled = std::async(std::launch::async, [&] {
+    auto nodes = network->poll_node(node.address(), 5s);
+    std::lock_guard lock(mutex);
+    returned = true;
+    changed.notify_all();
+    return nodes;
+  });
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return held; }));
+  }
+  node.send(reply(2), network->local_address());
+  node.send(reply(3), network->local_address());
+  {
+    // The gather either ends (wrongly) or, quiet by the filed reply, asks
+    // the receive thread to read the socket empty first.
+    std::unique_lock lock(mutex);
+    EXPECT_TRUE(changed.wait_for(lock, 5s, [&] { return asked || returned; }));
+    released = true;
+    changed.notify_all();
+  }
+  const auto nodes = polled.get();
+  ASSERT_TRUE(nodes);
+  ASSERT_EQ(nodes->size(), 3u) << "the replies that waited unread belong to the answer";
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ((*nodes)[i].reply.bind_index, i + 1);
 }
 
 TEST(Network, PortPollsAndEndLeftOutput) {

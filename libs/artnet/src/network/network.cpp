@@ -1,5 +1,6 @@
 #include "veltrix/artnet/network.hpp"
 
+#include <poll.h>
 #include <pthread.h>
 
 #include <algorithm>
@@ -174,30 +175,72 @@ void on_rdm(Shared& shared, ArtRdm&& rdm, ByteView datagram, const rdm::NodeAddr
   shared.notify();
 }
 
+// Files one datagram received at `at`.
+void file(Shared& shared, ByteView datagram, const rdm::NodeAddress& from, Instant at) {
+  auto packet = Packet::decode(datagram);
+  if (!packet) return;
+  if (auto* reply = std::get_if<ArtPollReply>(&packet->body)) {
+    Lock lock(shared.mutex);
+    on_poll_reply(shared, lock, *reply, from, at);
+  } else if (auto* tod = std::get_if<ArtTodData>(&packet->body)) {
+    on_tod_data(shared, std::move(*tod), from, at);
+  } else if (auto* rdm = std::get_if<ArtRdm>(&packet->body)) {
+    on_rdm(shared, std::move(*rdm), datagram, from, at);
+  }
+}
+
+// Waits until the socket has a datagram, a drain is asked for, or the read
+// timeout has passed: 0, or the errno of a failed wait.
+int wait_for_work(Shared& shared) {
+  pollfd fds[2] = {{shared.socket.native_handle(), POLLIN, 0},
+                   {shared.wake.native_handle(), POLLIN, 0}};
+  const auto timeout = shared.times.read_timeout.count();
+  if (::poll(fds, 2, timeout > 0 ? static_cast<int>(timeout) : -1) < 0) {
+    return errno == EINTR ? 0 : errno;
+  }
+  if ((fds[1].revents & POLLIN) != 0) shared.wake.clear();
+  return 0;
+}
+
+// The socket was found empty after `mark`: tells a gather that asked.
+void drained(Shared& shared, Instant mark) {
+  if (!shared.drain_wanted.exchange(false)) return;
+  {
+    Lock lock(shared.mutex);
+    shared.state.drained_at = std::max(shared.state.drained_at, mark);
+  }
+  shared.notify();
+}
+
 void receive_loop(Shared& shared) {
   std::vector<std::uint8_t> buffer(kReceiveBuffer);
   while (!shared.stop.load()) {
-    const auto received = shared.socket.receive(buffer);
-    if (!received) {
-      const int e = received.error();
-      if (e == EAGAIN || e == EWOULDBLOCK || e == ETIMEDOUT || e == EINTR || e == ECONNRESET ||
-          e == ECONNREFUSED) {
-        continue;
-      }
+    if (const int e = wait_for_work(shared)) {
       mark_stopped(shared, ArtNetError::io(e).message(), true);
       return;
     }
-    const Instant at = shared.now();
-    const ByteView datagram(buffer.data(), received->length);
-    auto packet = Packet::decode(datagram);
-    if (!packet) continue;
-    if (auto* reply = std::get_if<ArtPollReply>(&packet->body)) {
-      Lock lock(shared.mutex);
-      on_poll_reply(shared, lock, *reply, received->from, at);
-    } else if (auto* tod = std::get_if<ArtTodData>(&packet->body)) {
-      on_tod_data(shared, std::move(*tod), received->from, at);
-    } else if (auto* rdm = std::get_if<ArtRdm>(&packet->body)) {
-      on_rdm(shared, std::move(*rdm), datagram, received->from, at);
+    // Reads until the socket is empty. `mark` is never later than the next
+    // read: when that read finds nothing, every datagram that reached the
+    // socket before `mark` has been read and filed.
+    Instant mark = shared.now();
+    while (!shared.stop.load()) {
+      const auto received = shared.socket.receive(buffer, /*wait=*/false);
+      if (!received) {
+        const int e = received.error();
+        if (e == EAGAIN || e == EWOULDBLOCK) {
+          drained(shared, mark);
+          break;
+        }
+        if (e == ETIMEDOUT || e == EINTR || e == ECONNRESET || e == ECONNREFUSED) continue;
+        mark_stopped(shared, ArtNetError::io(e).message(), true);
+        return;
+      }
+      const Instant at = shared.now();
+      mark = at;
+      file(shared, ByteView(buffer.data(), received->length), received->from, at);
+      if (const auto* hooks = shared.hooks.load(std::memory_order_acquire); hooks && hooks->filed) {
+        hooks->filed();
+      }
     }
   }
 }
@@ -272,6 +315,12 @@ void Shared::send_zero(rdm::PortAddress universe, const Hold& hold) {
   for (int i = 0; i < 3; ++i) send_quietly(datagram, hold.node);
 }
 
+void Shared::ask_drain() {
+  drain_wanted.store(true);
+  wake.signal();
+  if (const auto* h = hooks.load(std::memory_order_acquire); h && h->drain_asked) h->drain_asked();
+}
+
 }  // namespace detail
 
 Network::Network(Private, std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
@@ -281,6 +330,7 @@ Result<std::shared_ptr<Network>, ArtNetError> Network::bind(const rdm::NodeAddre
   auto socket = detail::UdpSocket::bind(address, times.read_timeout, /*broadcast=*/true, kSocketBuffer);
   if (!socket) return ArtNetError::io(socket.error());
   auto shared = std::make_shared<Shared>();
+  if (const int e = shared->wake.error()) return ArtNetError::io(e);
   shared->socket = std::move(*socket);
   shared->times = times;
   auto network = std::make_shared<Network>(Private{}, shared);
@@ -312,6 +362,7 @@ Network::~Network() {
   }
   for (const auto& [line, node] : owed) (void)poll_port(node, line.universe, std::chrono::seconds(1), 1);
   shared_->stop.store(true);
+  shared_->wake.signal();
   shared_->notify();
   if (receive_.joinable()) receive_.join();
   if (dmx_.joinable()) dmx_.join();

@@ -45,7 +45,15 @@ Result<std::vector<PolledNode>, ArtNetError> gather(Shared& shared, const rdm::N
       if (first) {
         seen_target = true;
         const Duration quiet = std::max<Duration>(2 * (*first - start), kMinQuiet);
-        if (shared.now() - *last >= quiet) break;
+        // Quiet by the replies filed so far is the node's silence only once
+        // the receive thread has read everything that reached the socket
+        // before the quiet time ran out: a receive thread that did not run
+        // leaves replies waiting unread, which is no quiet node.
+        const Instant quiet_until = *last + quiet;
+        if (shared.now() >= quiet_until) {
+          if (shared.state.drained_at >= quiet_until) break;
+          shared.ask_drain();
+        }
       }
     }
     if (!quarter_handled && shared.now() >= quarter) {

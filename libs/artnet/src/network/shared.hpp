@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "network/udp_socket.hpp"
+#include "network/wake_event.hpp"
 #include "veltrix/artnet/network.hpp"
 #include "veltrix/artnet/packet.hpp"
 
@@ -69,6 +71,9 @@ struct State {
   std::map<Line, Instant> ended_at;
   std::map<Line, Owed> owed;
   std::size_t listeners = 0;
+  // Every datagram that reached the socket before this instant has been read
+  // and filed; set by the receive thread when a drain was asked for.
+  Instant drained_at{};
 };
 
 inline constexpr std::size_t kMaxReplies = 1024;
@@ -76,13 +81,22 @@ inline constexpr std::size_t kMaxArrivals = 32;
 inline constexpr std::size_t kMaxArrivalRaw = 281;
 inline constexpr std::size_t kMaxArrivalRdm = 257;
 
+// Places where this component's tests hold or watch the threads.
+struct Hooks {
+  std::function<void()> filed;        // the receive thread, after each datagram it handled
+  std::function<void()> drain_asked;  // a gather asking for a drain (under the lock)
+};
+
 struct Shared {
   std::mutex mutex;
   std::condition_variable changed;
   State state;
   UdpSocket socket;
+  WakeEvent wake;  // wakes the receive thread for a drain
+  std::atomic<bool> drain_wanted{false};
   std::atomic<bool> stop{false};
   NetworkTimes times;
+  std::atomic<const Hooks*> hooks{nullptr};  // outlives the network once set
 
   Instant now() const { return std::chrono::steady_clock::now(); }
   void notify() { changed.notify_all(); }
@@ -92,6 +106,14 @@ struct Shared {
   }
   // The zero frame of a hold, three times; nothing when it cannot be built.
   void send_zero(rdm::PortAddress universe, const Hold& hold);
+  // Asks the receive thread to read the socket empty and then set
+  // `drained_at` and notify. Called under the lock.
+  void ask_drain();
+};
+
+// A network's shared state, for this component's tests.
+struct NetworkAccess {
+  static Shared& shared(Network& network) { return *network.shared_; }
 };
 
 // Holds one count of `listeners`; the queue empties when the last leaves.

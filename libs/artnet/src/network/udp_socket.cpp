@@ -86,10 +86,11 @@ int UdpSocket::send_to(std::span<const std::uint8_t> datagram, const rdm::NodeAd
   return sent < 0 ? errno : 0;
 }
 
-Result<UdpSocket::Received, int> UdpSocket::receive(std::span<std::uint8_t> buffer) const {
+Result<UdpSocket::Received, int> UdpSocket::receive(std::span<std::uint8_t> buffer,
+                                                    bool wait) const {
   sockaddr_storage sa{};
   socklen_t len = sizeof sa;
-  const ssize_t n = ::recvfrom(fd_, buffer.data(), buffer.size(), 0,
+  const ssize_t n = ::recvfrom(fd_, buffer.data(), buffer.size(), wait ? 0 : MSG_DONTWAIT,
                                reinterpret_cast<sockaddr*>(&sa), &len);
   if (n < 0) return Err{errno};
   return Received{static_cast<std::size_t>(n), from_sockaddr(sa)};

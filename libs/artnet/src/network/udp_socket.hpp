@@ -38,8 +38,12 @@ class UdpSocket {
     std::size_t length = 0;
     rdm::NodeAddress from;
   };
-  // One datagram into `buffer` (cut to its size), or the errno.
-  Result<Received, int> receive(std::span<std::uint8_t> buffer) const;
+  // One datagram into `buffer` (cut to its size), or the errno. Without
+  // `wait` it does not block: EAGAIN when nothing is queued.
+  Result<Received, int> receive(std::span<std::uint8_t> buffer, bool wait = true) const;
+
+  // The descriptor, to wait on it with poll().
+  int native_handle() const { return fd_; }
 
   rdm::NodeAddress local_address() const;
 

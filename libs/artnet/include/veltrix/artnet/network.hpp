@@ -36,6 +36,7 @@ class ArtNetTransport;
 
 namespace detail {
 struct Shared;
+struct NetworkAccess;
 }
 
 using rdm::Duration;
@@ -130,6 +131,7 @@ class Network : public std::enable_shared_from_this<Network> {
 
  private:
   friend class ArtNetTransport;
+  friend struct detail::NetworkAccess;
   struct Private {};
 
  public:
