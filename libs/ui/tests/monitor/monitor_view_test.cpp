@@ -27,6 +27,7 @@
 #include <QtWidgets/QTableView>
 
 #include "model_fixture.hpp"
+#include "../toolbox/event_count.hpp"
 #include "monitor/monitor_records.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
@@ -442,18 +443,12 @@ TEST_F(MonitorViewTest, APollLaysTheControlsOutNoMore) {
   // The row of the run buttons, where a button's new size hint lands first.
   QWidget* controls = view.load_button()->parentWidget();
   ASSERT_TRUE(controls);
-  struct Count final : QObject {
-    int layouts = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::LayoutRequest) ++layouts;
-      return false;
-    }
-  } count;
-  controls->installEventFilter(&count);
+  EventCount layouts(QEvent::LayoutRequest);
+  layouts.watch(controls);
   mine->set_polls(1);
   mine->set_polls(2);
   QCoreApplication::processEvents();
-  EXPECT_EQ(count.layouts, 0);
+  EXPECT_EQ(layouts.count, 0);
   EXPECT_EQ(view.load_button()->text(), "Put Under Load…");
 
   const auto now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -464,7 +459,7 @@ TEST_F(MonitorViewTest, APollLaysTheControlsOutNoMore) {
   mine->set_load(std::nullopt);
   QCoreApplication::processEvents();
   EXPECT_EQ(view.load_button()->text(), "Put Under Load…");
-  controls->removeEventFilter(&count);
+  layouts.unwatch(controls);
 }
 
 // Starting and stopping a line session swaps Stop and Start, the spinner

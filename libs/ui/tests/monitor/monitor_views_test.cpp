@@ -37,6 +37,7 @@
 
 #include "monitor/changed_cells.hpp"
 #include "monitor/monitor_records.hpp"
+#include "../toolbox/event_count.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
 #include "veltrix/ui/monitor/event_list.hpp"
 #include "veltrix/ui/monitor/line_monitor_body.hpp"
@@ -855,14 +856,8 @@ TEST(TrendChartView, ASheetOverTheWindowDrawsTheChartNoMore) {
   ASSERT_TRUE(window.isActiveWindow());
   QWidget* viewport = chart->chart_view()->viewport();
   const QImage before = viewport->grab().toImage();
-  struct Paints final : QObject {
-    int count = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint) ++count;
-      return false;
-    }
-  } paints;
-  viewport->installEventFilter(&paints);
+  EventCount paints(QEvent::Paint);
+  paints.watch(viewport);
 
   QDialog sheet(&window);
   sheet.open();
@@ -873,7 +868,7 @@ TEST(TrendChartView, ASheetOverTheWindowDrawsTheChartNoMore) {
   sheet.close();
   QCoreApplication::processEvents();
   EXPECT_EQ(paints.count, 0);
-  viewport->removeEventFilter(&paints);
+  paints.unwatch(viewport);
   EXPECT_EQ(viewport->grab().toImage(), before);
 }
 
@@ -904,15 +899,9 @@ TEST(LineMonitorBodyView, ASheetOverTheWindowDrawsTheTableAndEventsNoMore) {
   ASSERT_TRUE(list && list->isVisible());
   const QImage table_before = body->units()->grab().toImage();
   const QImage list_before = list->grab().toImage();
-  struct Paints final : QObject {
-    int count = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint) ++count;
-      return false;
-    }
-  } paints;
+  EventCount paints(QEvent::Paint);
   for (QWidget* part : {body->units()->viewport(), body->units()->horizontalHeader()->viewport(), list->viewport()})
-    part->installEventFilter(&paints);
+    paints.watch(part);
 
   QDialog sheet(&window);
   sheet.open();
@@ -924,7 +913,7 @@ TEST(LineMonitorBodyView, ASheetOverTheWindowDrawsTheTableAndEventsNoMore) {
   EXPECT_EQ(list->grab().toImage(), list_before);
   sheet.close();
   for (QWidget* part : {body->units()->viewport(), body->units()->horizontalHeader()->viewport(), list->viewport()})
-    part->removeEventFilter(&paints);
+    paints.unwatch(part);
 }
 
 TEST(SummarySheets, ShowTheirParts) {
