@@ -16,7 +16,6 @@
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/output/sweep_stop.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
@@ -26,7 +25,6 @@
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/appmodel/states/assistant_model.hpp"
-#include "veltrix/appmodel/watch/line_idle.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
@@ -312,14 +310,6 @@ void AppModel::set_rig_lines(const ClientsByUniverse& value) {
 
 void AppModel::set_is_simulated(bool value) {
   if (store_changed(is_simulated_, value)) Q_EMIT is_simulated_changed();
-}
-
-// The feature models' answers under the names the views that hold the core
-// call them by.
-void stop_sweep(AppModel& model) { model.output_model().stop_sweep(); }
-
-std::optional<std::string_view> line_holder(const AppModel& model) {
-  return model.watch_model().line_holder();
 }
 
 }  // namespace veltrix::appmodel

@@ -1,7 +1,5 @@
 // stop_sweep: the line's off-queue cancel of the sweep it runs.
 
-#include "veltrix/appmodel/output/sweep_stop.hpp"
-
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/client/line/line_client.hpp"

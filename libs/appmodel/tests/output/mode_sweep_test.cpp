@@ -9,7 +9,6 @@
 #include "output_fixture.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/output/sweep_stop.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 
 namespace veltrix::appmodel::output_test {
@@ -195,12 +194,12 @@ TEST_F(ModeSweep, TheHoldUnderLoadReachesTheLineWithinOneToSixHundredSeconds) {
 }
 
 TEST_F(ModeSweep, StopAsksTheLineAtOnceWhileItsSweepCallIsStillOpen) {
-  stop_sweep(*model);
+  model->output_model().stop_sweep();
   EXPECT_EQ(count("cancel_sweep"), 0u) << "no sweep open";
   opened();
   model->output_model().run_sweep();
   ASSERT_TRUE(asked("sweep"));
-  stop_sweep(*model);
+  model->output_model().stop_sweep();
   EXPECT_EQ(count("cancel_sweep"), 1u) << "not queued behind the open sweep call";
   EXPECT_EQ(model->output_model().sweep()->phase, SweepState::Phase::Running)
       << "the record ends the sweep";

@@ -1,6 +1,6 @@
 // The line is idle only while nothing holds it; each holder, in order.
 
-#include "veltrix/appmodel/watch/line_idle.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
 
 #include <gtest/gtest.h>
 
@@ -62,17 +62,17 @@ TEST(LineIdle, EachHolderInOrder) {
   };
   ModelServicesForTest test;
   AppModel model(test.services());
-  EXPECT_TRUE(line_idle(model));
+  EXPECT_FALSE(model.watch_model().line_holder());
   // Holding from the last to the first: each newly held one is the first found.
   for (auto c = cases.rbegin(); c != cases.rend(); ++c) {
     c->hold(model);
-    EXPECT_EQ(line_holder(model), c->holder);
+    EXPECT_EQ(model.watch_model().line_holder(), c->holder);
   }
   // Each alone holds the line too.
   for (const auto& c : cases) {
     AppModel alone(test.services());
     c.hold(alone);
-    EXPECT_EQ(line_holder(alone), c.holder);
+    EXPECT_EQ(alone.watch_model().line_holder(), c.holder);
   }
 }
 
@@ -82,7 +82,7 @@ TEST(LineIdle, StoppedLoopsDoNotHold) {
   model.monitor_model().set_monitor(loop<MonitorState>(false));
   model.monitor_model().set_line_monitor(loop<LineMonitorState>(false));
   model.output_model().set_walk(loop<IdentifyWalkState>(false));
-  EXPECT_TRUE(line_idle(model));
+  EXPECT_FALSE(model.watch_model().line_holder());
 }
 
 }  // namespace line_idle_test

@@ -182,7 +182,12 @@ class OutputModel final : public QObject {
   // a running monitor, a sweep already open). For the menus and the fixture list.
   bool can_sweep(const std::string& uid) const;
   void run_sweep();
-  // Asks the line to stop the open sweep (sweep_stop.hpp says how).
+  // The sweep sheet's "Stop": asks the line serving the open sweep's unit to
+  // stop the unattended sweep it runs. The ask goes past the line's queue
+  // (the sweep call holds it for the whole sweep), so it takes effect while
+  // that call runs: the engine finishes the mode in hand, puts the unit back
+  // and the sweep ends with its record. Nothing happens without an open
+  // sweep or a line for its unit.
   void stop_sweep();
   QCoro::Task<> enter_next_mode();
   void next_sweep_mode();

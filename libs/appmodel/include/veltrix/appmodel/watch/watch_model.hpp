@@ -115,8 +115,16 @@ class WatchModel final : public QObject {
   OptionalSeverity line_rollup() const;
   OptionalSeverity rollup(const UniverseLine& line) const;
   QCoro::Task<> refresh_line();
-  // The first thing found holding the line (line_idle.hpp names them, in
-  // order); none while the line is idle.
+  // Whether nothing else holds the single line, so the presence watch may
+  // probe it: the first thing found holding it, none while it is idle.
+  // Anything running on the line (a user action, reads, a monitor, a walk,
+  // held DMX output, an assistant driving or monitoring) and any open sheet
+  // that works on the line holds it, even while the technician only looks at
+  // the sheet. Tested in this order: "busy", "scanning", "reading",
+  // "monitor", "line monitor", "identify walk", "channel walk", "sweep",
+  // "dmx sheet", "dmx hold", "load test", "finish", "config edit",
+  // "line plan", "label edit", "template", "assistant driving",
+  // "assistant monitoring".
   std::optional<std::string_view> line_holder() const;
 
  Q_SIGNALS:
