@@ -197,6 +197,8 @@ int run(int argc, char** argv) {
   });
   window.show();
   const int status = app.exec();
+  // Settings changed in the last moments reach their file before anything ends.
+  model.services().settings->flush();
   // The line is released; the model's background tasks (watches, polls, the
   // backup scheduler) end now rather than be left waiting as the program ends.
   veltrix::appmodel::cancel_every_task();

@@ -12,6 +12,7 @@
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/model_clock.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
@@ -86,14 +87,10 @@ AppModel::AppModel(ModelServices services, QObject* parent)
                              *wire_log_model_});
   if (auto offers = services_->settings->texts(setting_keys::kAnsweredPidOffers))
     library_model().set_answered_pid_offers(std::set<std::string>(offers->begin(), offers->end()));
-  if (auto seconds = services_->settings->number(setting_keys::kBackupLastSuccess)) {
-    // Stored as seconds with the archive's milliseconds; rounding back to
-    // them gives the time that was stored, where truncating the double lost
-    // a fraction of a microsecond.
-    auto since_epoch = std::chrono::duration<double>(*seconds);
-    backup_model().set_backup_last_success(std::chrono::system_clock::time_point(
-        std::chrono::round<std::chrono::milliseconds>(since_epoch)));
-  }
+  // Stored as seconds with the archive's milliseconds, read back rounded to
+  // them; a time the clock cannot hold, or one still to come, is none.
+  if (auto at = services_->settings->time(setting_keys::kBackupLastSuccess, services_->clock->now()))
+    backup_model().set_backup_last_success(*at);
   // A stored result that does not read is left in place and taken as none.
   if (auto stored = services_->settings->value(setting_keys::kBackupLastResult))
     if (auto result = ScheduledBackupResult::from_stored(*stored))
@@ -105,9 +102,15 @@ AppModel::AppModel(ModelServices services, QObject* parent)
   QObject::connect(&connect_model(), &ConnectModel::connect_error_changed, this,
                    [this] { log_shown(connect_model().connect_error()); });
   QObject::connect(this, &AppModel::fixtures_changed, this, [this] { template_follows_line(*repair_model_); });
+  QObject::connect(services_->settings.get(), &Settings::problem_changed, this, [this] {
+    if (settings_notes_told_) tell_settings_notes();
+    Q_EMIT settings_problem_changed();
+  });
 }
 
 AppModel::~AppModel() {
+  // What was set reaches the file before the model goes.
+  services_->settings->flush();
   // The model's background tasks end with it: a sleeping one wakes, finds the
   // model gone and returns. Left asleep, a task whose clock never fires again
   // (a test's) kept its frame for good.
@@ -118,6 +121,15 @@ AppModel::~AppModel() {
         &watch_model().presence_watch(), &agent_model().agent_scan_task(),
         &backup_model().backup_scheduler(), &backup_model().backup_from_menu_clear()})
     if (*task) (*task)->cancel();
+}
+
+std::optional<std::string> AppModel::settings_problem() const { return services_->settings->problem(); }
+
+void AppModel::tell_settings_notes() {
+  const std::vector<std::string>& notes = services_->settings->notes();
+  for (std::size_t n = settings_notes_told_.value_or(0); n < notes.size(); ++n)
+    if (services_->log) services_->log(LogLevel::Warn, notes[n]);
+  settings_notes_told_ = notes.size();
 }
 
 void AppModel::log_shown(const std::optional<std::string>& text) {

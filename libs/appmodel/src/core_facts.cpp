@@ -28,6 +28,7 @@ CoreFacts::CoreFacts(const AppModel& core) : core_(core) {
   connect(&core, &AppModel::internal_error_changed, this, &CoreFacts::internal_error_changed);
   connect(&core, &AppModel::error_is_widget_changed, this, &CoreFacts::error_is_widget_changed);
   connect(&core, &AppModel::settings_tab_changed, this, &CoreFacts::settings_tab_changed);
+  connect(&core, &AppModel::settings_problem_changed, this, &CoreFacts::settings_problem_changed);
 }
 
 const Connection& CoreFacts::connection() const { return core_.connection(); }
@@ -67,6 +68,9 @@ bool CoreFacts::error_is_widget() const {
 }
 SettingsTab CoreFacts::settings_tab() const {
   return core_.settings_tab();
+}
+std::optional<std::string> CoreFacts::settings_problem() const {
+  return core_.settings_problem();
 }
 std::optional<double> CoreFacts::stored_text_scale() const {
   return core_.stored_text_scale();

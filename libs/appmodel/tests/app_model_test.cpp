@@ -32,6 +32,7 @@ std::function<QCoro::Task<>()> waiting_for(QFuture<void> done) {
 
 TEST(AppModel, ANewModel) {
   ModelServicesForTest test;
+  test.clock = std::make_shared<testing::SettableClock>(std::chrono::system_clock::time_point(std::chrono::hours(500'000)));
   test.settings->set("answeredPidOffers", {"a", "b"});
   test.settings->set("backupLastSuccess", 1700000000.5);
   AppModel model(test.services());

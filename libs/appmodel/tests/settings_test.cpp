@@ -65,6 +65,7 @@ TEST(Settings, AFileThatDoesNotReadIsSetAsideAndDefaultsUsed) {
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(settings.flag("flag"), std::nullopt);
     ASSERT_TRUE(settings.set("flag", false));
+    ASSERT_TRUE(settings.flush());
     EXPECT_EQ(Settings(path).flag("flag"), false);
     std::filesystem::remove(path);
   }
@@ -100,6 +101,7 @@ TEST(Settings, TheModelsStoreTheirChoicesUnderTheFilesKeys) {
   model.backup_model().set_backup_keep(7);
   model.backup_model().set_backup_folder("/backups");
 
+  ASSERT_TRUE(services.settings->flush());
   const auto written = nlohmann::json::parse(contents(services.settings->path()));
   EXPECT_EQ(written.dump(), nlohmann::json::parse(R"({
       "allowRemoteAssistants": true, "artnetAddress": "2.0.0.10", "backupFolder": "/backups",

@@ -1,6 +1,7 @@
 #include "app_run.hpp"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,8 @@ using namespace std::chrono_literals;
 
 // A loopback address where nothing listens (the discard port, never served here).
 constexpr const char* kClosed = "http://127.0.0.1:9";
+
+constexpr uid_t kNobody = 65534;
 
 fs::path artefacts_root() {
   if (const char* set = std::getenv("VELTRIX_E2E_ARTEFACTS"); set && *set) return set;
@@ -41,8 +44,10 @@ fs::path program() {
   return set ? fs::path(set) : fs::path("veltrix");
 }
 
+fs::path AppRun::folder_of(const std::string& scenario) { return artefacts_root() / scenario; }
+
 AppRun::AppRun(const std::string& scenario, const std::map<std::string, std::string>& variables,
-               std::chrono::seconds limit, const std::vector<std::string>& arguments, Folder folder)
+               std::chrono::seconds limit, const std::vector<std::string>& arguments, Folder folder, User user)
     : folder_(artefacts_root() / scenario), deadline_(std::chrono::steady_clock::now() + limit) {
   if (folder == Folder::Fresh) fs::remove_all(folder_);
   for (const char* sub : {"home", "config", "data", "state", "cache", "runtime", "captures", "logs", "running", "gdtf",
@@ -84,8 +89,17 @@ AppRun::AppRun(const std::string& scenario, const std::map<std::string, std::str
   const std::string err = (folder_ / "stderr.txt").string();
   const std::string cwd = (folder_ / "home").string();
 
+  const bool drop = user == User::Unprivileged && ::geteuid() == 0;
+  if (drop) {
+    std::error_code ignored;
+    ::chown(folder_.c_str(), kNobody, kNobody);
+    for (auto it = fs::recursive_directory_iterator(folder_, ignored); it != fs::recursive_directory_iterator();
+         it.increment(ignored))
+      ::lchown(it->path().c_str(), kNobody, kNobody);
+  }
   pid_ = ::fork();
   if (pid_ == 0) {
+    if (drop && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(126);
     const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out_fd < 0 || err_fd < 0 || ::chdir(cwd.c_str()) != 0) ::_exit(127);

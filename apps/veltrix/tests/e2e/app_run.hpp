@@ -32,15 +32,22 @@ class AppRun {
   // Whether the scenario's folder starts empty, or is the one an earlier
   // run of the same scenario left (the next start after a crash).
   enum class Folder { Fresh, Again };
+  // Whose the program is: the test's own user, or (for a test run as root,
+  // whom file modes do not stop) the unprivileged user 65534, its folder
+  // handed over to it, so that a file of mode 000 is unreadable to it.
+  enum class User { Same, Unprivileged };
 
   // Starts the program with the scenario's variables over the isolated ones.
   AppRun(const std::string& scenario, const std::map<std::string, std::string>& variables,
          std::chrono::seconds limit = std::chrono::seconds(90), const std::vector<std::string>& arguments = {},
-         Folder folder = Folder::Fresh);
+         Folder folder = Folder::Fresh, User user = User::Same);
   ~AppRun();
   AppRun(const AppRun&) = delete;
   AppRun& operator=(const AppRun&) = delete;
 
+  // The scenario's folder, for laying files in before the program starts
+  // (then started with Folder::Again).
+  static std::filesystem::path folder_of(const std::string& scenario);
   const std::filesystem::path& folder() const { return folder_; }
   std::filesystem::path captures() const { return folder_ / "captures"; }
   std::filesystem::path logs() const { return folder_ / "logs"; }

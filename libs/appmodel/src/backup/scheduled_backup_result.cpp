@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "veltrix/appmodel/stored_time.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/record.hpp"
 
@@ -99,6 +100,7 @@ Result<ScheduledBackupResult, std::string> ScheduledBackupResult::from_stored(
   }
   if (!read) return std::move(read).error();
 
+  if (!time_in_range(at->get<double>() + kReferenceEpoch)) return std::string("`at` is outside the clock's range");
   ScheduledBackupResult out;
   const std::chrono::duration<double> since(at->get<double>() + kReferenceEpoch);
   out.at =

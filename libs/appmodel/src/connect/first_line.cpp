@@ -22,16 +22,10 @@ namespace veltrix::appmodel {
 
 void start_app_log(AppModel& model) {
   model.set_internal_error(client::AppLog::start());
-  tell_settings_set_aside(model);
+  tell_settings_problems(model);
 }
 
-void tell_settings_set_aside(AppModel& model) {
-  const std::shared_ptr<Settings>& settings = model.services().settings;
-  if (!settings || !settings->set_aside() || !model.services().log) return;
-  model.services().log(LogLevel::Warn, "settings: " + settings->path().string() +
-                                           " did not read as settings; it was moved to " +
-                                           settings->set_aside()->string() + " and the defaults are used");
-}
+void tell_settings_problems(AppModel& model) { model.tell_settings_notes(); }
 
 QCoro::Task<> connect_first_line(AppModel* model) {
   if (model->connection().kind == Connection::Kind::Connected) co_return;

@@ -244,10 +244,9 @@ void LibraryModel::show_pid_library() {
   }
   PidLibraryState sheet;
   sheet.id = QUuid::createUuid();
-  if (auto at = pid_library_checked_at(); at && *at > 0)
-    sheet.checked_at = std::chrono::system_clock::time_point(
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(
-            std::chrono::duration<double>(*at)));
+  // Only shown, never waited on: a time after now is shown as stored.
+  sheet.checked_at = actions_.services().settings->time(setting_keys::kCheckedPidLibraryAt,
+                                                        std::chrono::system_clock::time_point::max());
   set_pid_library_sheet(sheet);
   const QUuid id = sheet.id;
   auto still_open = [id](const LibraryModel& model) {

@@ -91,10 +91,9 @@ void AppUpdater::set_automatically_checks(bool on) {
 }
 
 std::optional<std::chrono::system_clock::time_point> AppUpdater::checked_at() const {
-  const std::optional<double> seconds = settings_->number(setting_keys::kCheckedAppUpdatesAt);
-  if (!seconds || !std::isfinite(*seconds) || *seconds <= 0) return std::nullopt;
-  return std::chrono::system_clock::time_point(
-      std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(*seconds)));
+  // A time the clock cannot hold, or one still to come, is no check at all:
+  // the next look asks again rather than wait for that time.
+  return settings_->time(setting_keys::kCheckedAppUpdatesAt, clock_->now());
 }
 
 void AppUpdater::look() {

@@ -83,6 +83,7 @@ TEST(BackupSettingChanges, CurrentAndWrittenBackKeepKinds) {
                  {"checkPidLibraryUpdates", Value::flag(true), Value::flag(false)},
                  {"backupTime", Value::text("17:00"), Value::other()},
                  {"temperatureUnit", std::nullopt, Value::text("fahrenheit")}}));
+  settings.flush();
   Settings read(dir.path() / "settings.json");
   EXPECT_EQ(read.value("backupKeep"), nlohmann::json(4.0));
   EXPECT_EQ(read.flag("checkPidLibraryUpdates"), false);

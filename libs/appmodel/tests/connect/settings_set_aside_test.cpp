@@ -32,7 +32,7 @@ TEST(SettingsSetAside, TheLogNamesTheFileAndWhereItWentOnce) {
     if (c.written) std::ofstream(path) << c.written;
     test.settings = std::make_shared<Settings>(path);
     AppModel model(test.services());
-    tell_settings_set_aside(model);
+    tell_settings_problems(model);
 
     std::vector<std::pair<LogLevel, std::string>> said;
     for (const auto& entry : *test.logged)
@@ -43,9 +43,19 @@ TEST(SettingsSetAside, TheLogNamesTheFileAndWhereItWentOnce) {
     }
     ASSERT_EQ(said.size(), 1u);
     EXPECT_EQ(said.front().first, LogLevel::Warn);
-    EXPECT_EQ(said.front().second, "settings: " + path.string() + " did not read as settings; it was moved to " +
-                                 path.string() + ".unreadable and the defaults are used");
-    EXPECT_TRUE(std::filesystem::exists(path.string() + ".unreadable"));
+    ASSERT_TRUE(test.settings->set_aside());
+    const std::string aside = test.settings->set_aside()->string();
+    EXPECT_TRUE(aside.starts_with(path.string() + ".unreadable-")) << aside;
+    EXPECT_TRUE(said.front().second.starts_with("settings: " + path.string() + " did not read as settings ("))
+        << said.front().second;
+    EXPECT_TRUE(said.front().second.ends_with("); it was moved to " + aside + " and the defaults are used"))
+        << said.front().second;
+    EXPECT_TRUE(std::filesystem::exists(aside));
+    // Told once: the next start of the log says nothing more.
+    tell_settings_problems(model);
+    std::size_t again = 0;
+    for (const auto& entry : *test.logged) again += entry.second.starts_with("settings: ") ? 1 : 0;
+    EXPECT_EQ(again, 1u);
   }
 }
 

@@ -22,6 +22,7 @@
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/update/app_updater.hpp"
 #include "veltrix/ui/shell/settings_texts.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
@@ -61,6 +62,22 @@ GeneralSettingsView::GeneralSettingsView(Models models, appmodel::AppUpdater* up
   setFixedWidth(520);
   auto* column = new QVBoxLayout(this);
   column->setSizeConstraint(QLayout::SetFixedSize);
+
+  // What the settings store has to say: a file that did not read, changes
+  // that will not be kept. Shown only while there is something to say.
+  settings_problem_ = new QLabel(this);
+  settings_problem_->setObjectName(QStringLiteral("settingsProblem"));
+  settings_problem_->setWordWrap(true);
+  settings_problem_->setTextFormat(Qt::PlainText);
+  settings_problem_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  scale_font(settings_problem_, ScaledFont{TextStyle::Callout});
+  QPalette fault = settings_problem_->palette();
+  fault.setColor(QPalette::WindowText, severity_colour(SeverityColour::Fault, fault));
+  settings_problem_->setPalette(fault);
+  column->addWidget(settings_problem_);
+  connect(&models_.facts, &appmodel::CoreFacts::settings_problem_changed, this,
+          &GeneralSettingsView::refresh_problem);
+  refresh_problem();
 
   // Display
   column->addWidget(section(tr("Display"), QStringLiteral("report#sensors")));
@@ -228,6 +245,12 @@ void GeneralSettingsView::refresh_updates() {
                                          : app_update_caption_without_feed());
   feed_->setText(available ? QString::fromStdString(updater_->feed_url()) : tr("no update feed set"));
   check_now_->setEnabled(available && updater_->can_check());
+}
+
+void GeneralSettingsView::refresh_problem() {
+  const std::optional<std::string> problem = models_.facts.settings_problem();
+  settings_problem_->setText(problem ? QString::fromStdString(*problem) : QString());
+  settings_problem_->setVisible(problem.has_value());
 }
 
 void GeneralSettingsView::refresh() {

@@ -156,6 +156,12 @@ class AppModel final : public QObject {
   // the settings window's tab
   SettingsTab settings_tab() const { return settings_tab_; }
   void set_settings_tab(SettingsTab value);
+  // What the views say about the settings store (a file that did not read,
+  // changes that cannot be saved); none while it reads and saves.
+  std::optional<std::string> settings_problem() const;
+  // The store's notes not told yet, each a warning in the log; from the
+  // first call on (the log started), later notes are told as they come.
+  void tell_settings_notes();
   // the single line's client; for a rig, its first line's
   const LineClientPtr& client() const { return client_; }
   void set_client(const LineClientPtr& value);
@@ -254,6 +260,7 @@ class AppModel final : public QObject {
   void internal_error_changed();
   void error_is_widget_changed();
   void settings_tab_changed();
+  void settings_problem_changed();
   void client_changed();
   void rig_connection_changed();
   void rig_lines_changed();
@@ -304,6 +311,7 @@ class AppModel final : public QObject {
   std::optional<state::applog::Panic> internal_error_;
   bool error_is_widget_{false};
   SettingsTab settings_tab_{SettingsTab::General};
+  std::optional<std::size_t> settings_notes_told_;  // none until the log started
   LineClientPtr client_;
   std::shared_ptr<session::Rig> rig_connection_;
   ClientsByUniverse rig_lines_;

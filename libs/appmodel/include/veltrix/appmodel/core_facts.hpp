@@ -88,6 +88,9 @@ class CoreFacts final : public QObject {
   bool error_is_widget() const;
   // the settings window's tab
   SettingsTab settings_tab() const;
+  // what the settings store has to say (a file that did not read, changes
+  // that cannot be saved); none while it reads and saves
+  std::optional<std::string> settings_problem() const;
   // The text scale as stored, read on every use (none when unset or not a number).
   std::optional<double> stored_text_scale() const;
   // The engine's help, for the help window and the Help menu's search.
@@ -114,6 +117,7 @@ class CoreFacts final : public QObject {
   void internal_error_changed();
   void error_is_widget_changed();
   void settings_tab_changed();
+  void settings_problem_changed();
 
  private:
   const AppModel& core_;

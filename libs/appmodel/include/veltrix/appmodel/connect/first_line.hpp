@@ -17,13 +17,15 @@ class AppModel;
 
 // Starts the application log and stores what it says of an earlier run's
 // failure (none: nothing recorded, or a record that does not read); then
-// tells the log of a settings file that did not read (below).
+// tells the log what the settings store noted (below).
 void start_app_log(AppModel& model);
 
-// When the settings file did not read and was moved aside, one warning in
-// the model's log naming the file and where it went; nothing otherwise. The
-// settings are read before the log starts, so this comes after it.
-void tell_settings_set_aside(AppModel& model);
+// What the settings store noted (a file that did not read, set aside or
+// kept for the session, a file that cannot be saved), each one warning in
+// the model's log naming the file, once; nothing for a file that reads and
+// saves. The settings are read before the log starts, so this comes after
+// it; what the store notes later is told as it comes.
+void tell_settings_problems(AppModel& model);
 
 // Nothing when the model is connected. Otherwise lists the serial ports in
 // the background; exactly one likely widget is connected (labelled with its

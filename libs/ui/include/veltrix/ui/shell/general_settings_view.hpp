@@ -4,7 +4,9 @@
 // line on repair sheets ("repairSheetShop"), the app's update checks with its
 // version and "Check Now", the PID library check ("checkPidLibraryUpdates")
 // with the installed version and when it was last checked, and "Show PID
-// Library…". Every control writes its setting at once; the installed version
+// Library…", and above them what the settings store has to say (a file that
+// did not read, changes that will not be kept; hidden while there is
+// nothing). Every control writes its setting at once; the installed version
 // is asked of the engine again each time the tab shows. GUI thread.
 
 #include <functional>
@@ -61,10 +63,12 @@ class GeneralSettingsView final : public QWidget {
  private:
   QWidget* section(const QString& title, const QString& topic);
   void refresh_updates();
+  void refresh_problem();
 
   Models models_;
   QPointer<appmodel::AppUpdater> updater_;
   std::function<void(const QString&)> open_help_;
+  QLabel* settings_problem_;
   QComboBox* temperature_;
   QPlainTextEdit* shop_;
   QCheckBox* automatic_;

@@ -1,0 +1,105 @@
+// Settings are written off the GUI thread: a change reads back at once, and
+// reaches the file once the writer has had its turn: after a flush, when the
+// store ends, when the model ends. The writer's delay is an hour here, so
+// what is on disk before a flush shows that nothing was written on the
+// caller's thread.
+
+#include <gtest/gtest.h>
+
+#include <QtTest/QSignalSpy>
+#include <fstream>
+#include <sstream>
+
+#include "model_fixture.hpp"
+#include "veltrix/appmodel/connect/first_line.hpp"
+#include "veltrix/appmodel/settings.hpp"
+#include "veltrix/client/format/temperature_unit.hpp"
+#include "veltrix/testing/temp_dir.hpp"
+
+namespace veltrix::appmodel {
+namespace settings_writes_test {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::optional<nlohmann::json> on_disk(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream text;
+  text << in.rdbuf();
+  return nlohmann::json::parse(text.str());
+}
+
+TEST(SettingsWrites, AChangeReadsAtOnceAndIsOnDiskAfterTheFlush) {
+  testing::TempDir dir;
+  const fs::path path = dir.path() / "Veltrix" / "settings.json";
+  Settings settings(path, 1h);
+  for (int n = 1; n <= 20; ++n) EXPECT_TRUE(settings.set("backupKeep", n));
+  EXPECT_EQ(settings.number("backupKeep"), 20.0) << "read right after the write";
+  EXPECT_FALSE(on_disk(path)) << "nothing written on the caller's thread";
+  ASSERT_TRUE(settings.flush());
+  EXPECT_EQ(on_disk(path), (nlohmann::json{{"backupKeep", 20}}));
+  EXPECT_TRUE(settings.flush()) << "nothing left: at once";
+  settings.set("backupKeep", 21);
+  settings.remove("backupKeep");
+  ASSERT_TRUE(settings.flush());
+  EXPECT_EQ(on_disk(path), nlohmann::json::object());
+}
+
+TEST(SettingsWrites, WhatWasSetReachesTheFileWhenTheStoreOrTheModelEnds) {
+  testing::TempDir dir;
+  const fs::path path = dir.path() / "settings.json";
+  {
+    Settings settings(path, 1h);
+    settings.set("textScale", 1.3);
+  }
+  EXPECT_EQ(on_disk(path), (nlohmann::json{{"textScale", 1.3}}));
+
+  ModelServicesForTest test;
+  test.settings = std::make_shared<Settings>(path, 1h);
+  {
+    AppModel model(test.services());
+    model.set_temperature_unit(client::TemperatureUnit::Fahrenheit);
+    EXPECT_EQ((*on_disk(path))["textScale"], 1.3);
+    EXPECT_FALSE(on_disk(path)->contains("temperatureUnit"));
+  }
+  EXPECT_EQ(on_disk(path), (nlohmann::json{{"temperatureUnit", "fahrenheit"}, {"textScale", 1.3}}))
+      << "the model's end flushes the store it was given";
+}
+
+// A write that fails in the background is told on the GUI thread once it
+// has happened: the log line naming the file (the log has started), and the
+// problem the views show; a later write that succeeds clears it.
+TEST(SettingsWrites, AFailedBackgroundWriteIsToldOnceAndClearedByOneThatWorks) {
+  ModelServicesForTest test;
+  const fs::path folder = test.dir.path() / "Veltrix";
+  std::ofstream(folder) << "a file where the folder goes";
+  test.settings = std::make_shared<Settings>(folder / "settings.json", 0ms);
+  AppModel model(test.services());
+  tell_settings_problems(model);
+  QSignalSpy told(&model.facts(), &CoreFacts::settings_problem_changed);
+
+  model.set_temperature_unit(client::TemperatureUnit::Celsius);
+  ASSERT_TRUE(told.wait(10000));
+  ASSERT_TRUE(model.facts().settings_problem());
+  EXPECT_NE(model.facts().settings_problem()->find("Settings cannot be saved to " + (folder / "settings.json").string()),
+            std::string::npos)
+      << *model.facts().settings_problem();
+  model.set_temperature_unit(client::TemperatureUnit::Fahrenheit);
+  test.settings->flush();
+  QCoreApplication::processEvents();
+  std::vector<std::string> said;
+  for (const auto& line : test.lines())
+    if (line.starts_with("settings: ")) said.push_back(line);
+  ASSERT_EQ(said.size(), 1u) << "said once, however many writes fail";
+  EXPECT_NE(said[0].find((folder / "settings.json").string() + " could not be saved ("), std::string::npos) << said[0];
+
+  fs::remove(folder);
+  model.set_temperature_unit(client::TemperatureUnit::Celsius);
+  EXPECT_TRUE(test.settings->flush());
+  EXPECT_FALSE(model.facts().settings_problem());
+  EXPECT_EQ((*on_disk(folder / "settings.json"))["temperatureUnit"], "celsius");
+}
+
+}  // namespace settings_writes_test
+}  // namespace veltrix::appmodel
