@@ -54,7 +54,7 @@ std::map<std::string, std::string> on_disk(const fs::path& folder) {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
-    const std::string name = fs::relative(it->path(), folder).string();
+    const std::string name = it->path().lexically_relative(folder).string();
     const fs::file_status st = it->symlink_status();
     if (fs::is_symlink(st))
       out[name] = "link to " + fs::read_symlink(it->path()).string();
