@@ -73,8 +73,12 @@ TEST_F(BackupScheduler, RecordsAnUnreachableFolderThenWritesOnceItIsThere) {
                                     std::chrono::system_clock::now().time_since_epoch())
                                     .count()),
             60.0);
-  // Kept for the next start of the program.
-  AppModel next(env.services());
+  // Kept for the next start of the program, on the clock of then (the
+  // archive's time is the system's: on the test's clock it lies ahead,
+  // and a stored time still to come reads as none).
+  ModelServices later = env.services();
+  later.clock = std::make_shared<testing::SettableClock>(std::chrono::system_clock::now());
+  AppModel next(later);
   EXPECT_EQ(next.backup_model().backup_last_result(), model->backup_model().backup_last_result());
   EXPECT_EQ(next.backup_model().backup_last_success(), model->backup_model().backup_last_success());
 }
