@@ -53,7 +53,8 @@ Settings::Settings(fs::path path, std::chrono::milliseconds write_delay, QObject
   if (saves_)
     writer_ = std::make_unique<SettingsWriter>(target_, write_delay, [this] {
       // Told on the GUI thread; dropped when the store is gone first.
-      QMetaObject::invokeMethod(this, [this] { written(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this] { written(); }, Qt::QueuedConnection);
     });
 }
 
@@ -64,10 +65,11 @@ void Settings::read() {
   if (::lstat(path_.c_str(), &st) != 0) {
     const int error = errno;
     if (error == ENOENT || error == ENOTDIR) return;  // nothing stored yet
-    keep_for_session("settings: " + path_.string() + " could not be read (" + core::io_message(error) +
-                         "); the defaults are used and changes are kept for this session only",
-                     "Veltrix cannot read its settings file " + path_.string() + " (" + core::io_message(error) +
-                         "). It runs on its defaults, and changes are kept until it quits.");
+    keep_for_session(
+        "settings: " + path_.string() + " could not be read (" + core::io_message(error) +
+            "); the defaults are used and changes are kept for this session only",
+        "Veltrix cannot read its settings file " + path_.string() + " (" + core::io_message(error) +
+            "). It runs on its defaults, and changes are kept until it quits.");
     return;
   }
   if (S_ISLNK(st.st_mode)) {
@@ -88,7 +90,8 @@ void Settings::read() {
     if (ec) {
       keep_for_session("settings: " + path_.string() + " could not be read (" + ec.message() +
                            "); the defaults are used and changes are kept for this session only",
-                       "Veltrix cannot read its settings file " + path_.string() + " (" + ec.message() +
+                       "Veltrix cannot read its settings file " + path_.string() + " (" +
+                           ec.message() +
                            "). It runs on its defaults, and changes are kept until it quits.");
       return;
     }
@@ -105,7 +108,8 @@ void Settings::read() {
     }
     keep_for_session("settings: " + path_.string() + " could not be read (" + error.message() +
                          "); the defaults are used and changes are kept for this session only",
-                     "Veltrix cannot read its settings file " + path_.string() + " (" + error.message() +
+                     "Veltrix cannot read its settings file " + path_.string() + " (" +
+                         error.message() +
                          "). It runs on its defaults, and changes are kept until it quits.");
     return;
   }
@@ -134,18 +138,21 @@ void Settings::move_aside(const std::string& why) {
   }
   if (error == 0) {
     set_aside_ = aside;
-    notes_.push_back("settings: " + path_.string() + " did not read as settings (" + why + "); it was moved to " +
-                     aside.string() + " and the defaults are used");
-    read_problem_ = "Veltrix's settings file did not read (" + why + ") and was moved to " + aside.string() +
-                    "; the defaults are used.";
+    notes_.push_back("settings: " + path_.string() + " did not read as settings (" + why +
+                     "); it was moved to " + aside.string() + " and the defaults are used");
+    read_problem_ = "Veltrix's settings file did not read (" + why + ") and was moved to " +
+                    aside.string() + "; the defaults are used.";
     problem_ = read_problem_;
     return;
   }
   keep_for_session("settings: " + path_.string() + " did not read as settings (" + why +
-                       ") and could not be moved to " + aside.string() + " (" + core::io_message(error) +
-                       "); it is left as it was, the defaults are used and changes are kept for this session only",
-                   "Veltrix's settings file " + path_.string() + " did not read and could not be moved aside (" +
-                       core::io_message(error) + "). It runs on its defaults, and changes are kept until it quits.");
+                       ") and could not be moved to " + aside.string() + " (" +
+                       core::io_message(error) +
+                       "); it is left as it was, the defaults are used and changes are kept for "
+                       "this session only",
+                   "Veltrix's settings file " + path_.string() +
+                       " did not read and could not be moved aside (" + core::io_message(error) +
+                       "). It runs on its defaults, and changes are kept until it quits.");
 }
 
 void Settings::keep_for_session(std::string note, std::string problem) {
@@ -218,8 +225,8 @@ std::optional<std::vector<std::string>> Settings::texts(std::string_view key) co
   return out;
 }
 
-std::optional<std::chrono::system_clock::time_point> Settings::time(std::string_view key,
-                                                                    std::chrono::system_clock::time_point now) const {
+std::optional<std::chrono::system_clock::time_point> Settings::time(
+    std::string_view key, std::chrono::system_clock::time_point now) const {
   return stored_time(number(key), now);
 }
 

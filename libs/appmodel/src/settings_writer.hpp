@@ -7,9 +7,9 @@
 // is on disk, and destruction flushes. `on_written` is called on the
 // writer's thread after every write, with nothing locked.
 //
-//   SettingsWriter writer(path, std::chrono::milliseconds(300), [] { /* post to the GUI thread */ });
-//   writer.write(json::write_pretty(values));
-//   writer.flush();   // the last error, none when the file was written
+//   SettingsWriter writer(path, std::chrono::milliseconds(300), [] { /* post to the GUI thread */
+//   }); writer.write(json::write_pretty(values)); writer.flush();   // the last error, none when
+//   the file was written
 
 #include <chrono>
 #include <condition_variable>
@@ -27,7 +27,8 @@ namespace veltrix::appmodel {
 
 class SettingsWriter {
  public:
-  SettingsWriter(std::filesystem::path target, std::chrono::milliseconds delay, std::function<void()> on_written);
+  SettingsWriter(std::filesystem::path target, std::chrono::milliseconds delay,
+                 std::function<void()> on_written);
   ~SettingsWriter();
   SettingsWriter(const SettingsWriter&) = delete;
   SettingsWriter& operator=(const SettingsWriter&) = delete;

@@ -6,12 +6,11 @@
 // what the model shows are checked.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
 #include <fstream>
@@ -34,7 +33,8 @@ namespace settings_damage_test {
 
 namespace fs = std::filesystem;
 
-const std::string kStored = R"({"textScale": 1.3, "repairSheetShop": "Bench 4, Ghent", "checkAppUpdates": false})";
+const std::string kStored =
+    R"({"textScale": 1.3, "repairSheetShop": "Bench 4, Ghent", "checkAppUpdates": false})";
 
 std::string contents(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -52,8 +52,8 @@ void write(const fs::path& path, const std::string& bytes) {
 std::map<std::string, std::string> on_disk(const fs::path& folder) {
   std::map<std::string, std::string> out;
   std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(folder, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     const std::string name = it->path().lexically_relative(folder).string();
     const fs::file_status st = it->symlink_status();
     if (fs::is_symlink(st))
@@ -88,7 +88,8 @@ bool set_immutable(const fs::path& folder, bool on) {
 class ReadOnlyFolder {
  public:
   explicit ReadOnlyFolder(fs::path folder) : folder_(std::move(folder)) {
-    fs::permissions(folder_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+    fs::permissions(folder_,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     if (::geteuid() == 0) immutable_ = set_immutable(folder_, true);
     const fs::path probe = folder_ / ".probe";
@@ -124,38 +125,50 @@ struct Case {
   std::function<void(const fs::path& folder, const fs::path& path)> lay;
   Lock lock;
   Disk disk;
-  const char* note;     // a part of the one log line; none: nothing logged
-  const char* problem;  // a part of what the model shows; none: nothing shown
+  const char* note;                  // a part of the one log line; none: nothing logged
+  const char* problem;               // a part of what the model shows; none: nothing shown
   std::optional<double> text_scale;  // what the model reads of the file
 };
 
 TEST(SettingsDamage, NothingThatDoesNotReadIsWrittenOverAndEachCaseIsSaidOnce) {
   const auto stored = [](const fs::path&, const fs::path& path) { write(path, kStored); };
-  const auto corrupt = [](const fs::path&, const fs::path& path) { write(path, "{\"textScale\": 1."); };
+  const auto corrupt = [](const fs::path&, const fs::path& path) {
+    write(path, "{\"textScale\": 1.");
+  };
   const Case cases[] = {
-      {"unreadable (mode 000)", stored, Lock::FileUnreadable, Disk::Untouched, "could not be read (Permission denied)",
-       "cannot read its settings file", std::nullopt},
+      {"unreadable (mode 000)", stored, Lock::FileUnreadable, Disk::Untouched,
+       "could not be read (Permission denied)", "cannot read its settings file", std::nullopt},
       {"a folder in its place",
        [](const fs::path&, const fs::path& path) {
          fs::create_directory(path);
          write(path / "keep", "mine");
        },
-       Lock::None, Disk::Untouched, "is not a plain file", "cannot read its settings file", std::nullopt},
-      {"a named pipe in its place", [](const fs::path&, const fs::path& path) { ::mkfifo(path.c_str(), 0600); },
-       Lock::None, Disk::Untouched, "is not a plain file", "cannot read its settings file", std::nullopt},
-      {"a link to /dev/zero", [](const fs::path&, const fs::path& path) { fs::create_symlink("/dev/zero", path); },
-       Lock::None, Disk::Untouched, "/dev/zero is not a plain file", "cannot read its settings file", std::nullopt},
+       Lock::None, Disk::Untouched, "is not a plain file", "cannot read its settings file",
+       std::nullopt},
+      {"a named pipe in its place",
+       [](const fs::path&, const fs::path& path) { ::mkfifo(path.c_str(), 0600); }, Lock::None,
+       Disk::Untouched, "is not a plain file", "cannot read its settings file", std::nullopt},
+      {"a link to /dev/zero",
+       [](const fs::path&, const fs::path& path) { fs::create_symlink("/dev/zero", path); },
+       Lock::None, Disk::Untouched, "/dev/zero is not a plain file",
+       "cannot read its settings file", std::nullopt},
       {"a link that loops",
        [](const fs::path& folder, const fs::path& path) {
          fs::create_symlink(folder / "other.json", path);
          fs::create_symlink(path, folder / "other.json");
        },
-       Lock::None, Disk::Untouched, "could not be read", "cannot read its settings file", std::nullopt},
+       Lock::None, Disk::Untouched, "could not be read", "cannot read its settings file",
+       std::nullopt},
       {"corrupt", corrupt, Lock::None, Disk::SetAsideAndWritten, "did not read as settings (",
        "did not read", std::nullopt},
-      {"not UTF-8", [](const fs::path&, const fs::path& path) { write(path, "{\"repairSheetShop\": \"\xff\"}"); },
-       Lock::None, Disk::SetAsideAndWritten, "did not read as settings (", "did not read", std::nullopt},
-      {"over 16 MiB", [](const fs::path&, const fs::path& path) { write(path, std::string(17 << 20, ' ')); },
+      {"not UTF-8",
+       [](const fs::path&, const fs::path& path) {
+         write(path, "{\"repairSheetShop\": \"\xff\"}");
+       },
+       Lock::None, Disk::SetAsideAndWritten, "did not read as settings (", "did not read",
+       std::nullopt},
+      {"over 16 MiB",
+       [](const fs::path&, const fs::path& path) { write(path, std::string(17 << 20, ' ')); },
        Lock::None, Disk::SetAsideAndWritten, "is over 16 MiB", "did not read", std::nullopt},
       {"corrupt, the old set-aside name a folder",
        [](const fs::path&, const fs::path& path) {
@@ -163,17 +176,19 @@ TEST(SettingsDamage, NothingThatDoesNotReadIsWrittenOverAndEachCaseIsSaidOnce) {
          fs::create_directory(path.string() + ".unreadable");
        },
        Lock::None, Disk::SetAsideAndWritten, "not a JSON object", "did not read", std::nullopt},
-      {"corrupt in a read-only folder", corrupt, Lock::FolderReadOnly, Disk::Untouched, "could not be moved to",
-       "could not be moved aside", std::nullopt},
-      {"readable in a read-only folder", stored, Lock::FolderReadOnly, Disk::Untouched, "could not be saved",
-       "Settings cannot be saved to", 1.3},
+      {"corrupt in a read-only folder", corrupt, Lock::FolderReadOnly, Disk::Untouched,
+       "could not be moved to", "could not be moved aside", std::nullopt},
+      {"readable in a read-only folder", stored, Lock::FolderReadOnly, Disk::Untouched,
+       "could not be saved", "Settings cannot be saved to", 1.3},
       {"the config folder a plain file",
        [](const fs::path& folder, const fs::path&) {
          fs::remove(folder);
          write(folder, "not a folder");
        },
-       Lock::None, Disk::Untouched, "could not be saved", "Settings cannot be saved to", std::nullopt},
-      {"a byte-order mark", [](const fs::path&, const fs::path& path) { write(path, "\xEF\xBB\xBF" + kStored); },
+       Lock::None, Disk::Untouched, "could not be saved", "Settings cannot be saved to",
+       std::nullopt},
+      {"a byte-order mark",
+       [](const fs::path&, const fs::path& path) { write(path, "\xEF\xBB\xBF" + kStored); },
        Lock::None, Disk::Written, nullptr, nullptr, 1.3},
       {"a link to a dotfile",
        [](const fs::path& folder, const fs::path& path) {
@@ -202,7 +217,8 @@ TEST(SettingsDamage, NothingThatDoesNotReadIsWrittenOverAndEachCaseIsSaidOnce) {
     if (c.lock == Lock::FileUnreadable) {
       fs::permissions(path, fs::perms::none);
       if (std::ifstream(path).good()) {  // root reads whatever the bits say
-        std::cout << "[ note ] " << c.name << ": unreadable files read here (root); case left out\n";
+        std::cout << "[ note ] " << c.name
+                  << ": unreadable files read here (root); case left out\n";
         fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
         continue;
       }
@@ -214,7 +230,8 @@ TEST(SettingsDamage, NothingThatDoesNotReadIsWrittenOverAndEachCaseIsSaidOnce) {
       tell_settings_problems(model);
       EXPECT_EQ(test.settings->number("textScale"), c.text_scale);
       model.set_temperature_unit(client::TemperatureUnit::Celsius);
-      EXPECT_EQ(model.temperature_unit(), client::TemperatureUnit::Celsius) << "kept for the session";
+      EXPECT_EQ(model.temperature_unit(), client::TemperatureUnit::Celsius)
+          << "kept for the session";
       test.settings->flush();
       QCoreApplication::processEvents();
 
@@ -237,7 +254,8 @@ TEST(SettingsDamage, NothingThatDoesNotReadIsWrittenOverAndEachCaseIsSaidOnce) {
       }
     }
     read_only.reset();
-    if (c.lock == Lock::FileUnreadable) fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    if (c.lock == Lock::FileUnreadable)
+      fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
 
     const auto after = on_disk(test.dir.path());
     switch (c.disk) {
@@ -251,7 +269,8 @@ TEST(SettingsDamage, NothingThatDoesNotReadIsWrittenOverAndEachCaseIsSaidOnce) {
         EXPECT_EQ(read.value("temperatureUnit", ""), "celsius");
         EXPECT_EQ(read.value("textScale", 0.0), 1.3);
         for (const auto& [name, was] : before)
-          if (name != "Veltrix/settings.json" && !name.ends_with("veltrix.json")) EXPECT_EQ(after.at(name), was);
+          if (name != "Veltrix/settings.json" && !name.ends_with("veltrix.json"))
+            EXPECT_EQ(after.at(name), was);
         break;
       }
       case Disk::SetAsideAndWritten: {
@@ -300,14 +319,16 @@ TEST(SettingsDamage, StoredTimesOutsideTheClockReadAsNone) {
     bool from_now;  // `stored` is seconds from the clock's now
     bool reads;
   };
-  const Case cases[] = {{"1e10", 1e10, false, false},       {"-1e10", -1e10, false, false},
-                        {"9.3e9", 9.3e9, false, false},     {"1e308", 1e308, false, false},
-                        {"-1e308", -1e308, false, false},   {"0: never", 0.0, false, false},
-                        {"an hour ahead", 3600.0, true, false}, {"an hour ago", -3600.0, true, true}};
+  const Case cases[] = {
+      {"1e10", 1e10, false, false},           {"-1e10", -1e10, false, false},
+      {"9.3e9", 9.3e9, false, false},         {"1e308", 1e308, false, false},
+      {"-1e308", -1e308, false, false},       {"0: never", 0.0, false, false},
+      {"an hour ahead", 3600.0, true, false}, {"an hour ago", -3600.0, true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ModelServicesForTest test;
-    test.clock = std::make_shared<testing::SettableClock>(std::chrono::system_clock::time_point(std::chrono::hours(500'000)));
+    test.clock = std::make_shared<testing::SettableClock>(
+        std::chrono::system_clock::time_point(std::chrono::hours(500'000)));
     const double now = std::chrono::duration<double>(test.clock->now().time_since_epoch()).count();
     const double stored = c.from_now ? now + c.stored : c.stored;
     const fs::path path = test.dir.path() / "Veltrix" / "settings.json";
@@ -320,12 +341,13 @@ TEST(SettingsDamage, StoredTimesOutsideTheClockReadAsNone) {
     EXPECT_EQ(model.backup_model().backup_last_success().has_value(), c.reads);
 
     int asked = 0;
-    AppUpdater updater(test.settings, test.clock,
-                       [&asked](const std::string&) {
-                         ++asked;
-                         return QtFuture::makeReadyFuture(AppUpdater::Answer{std::nullopt, "offline"});
-                       },
-                       AppUpdater::Options{.feed_override = "http://127.0.0.1:9/feed.json"});
+    AppUpdater updater(
+        test.settings, test.clock,
+        [&asked](const std::string&) {
+          ++asked;
+          return QtFuture::makeReadyFuture(AppUpdater::Answer{std::nullopt, "offline"});
+        },
+        AppUpdater::Options{.feed_override = "http://127.0.0.1:9/feed.json"});
     updater.start();
     EXPECT_EQ(asked, c.reads ? 0 : 1) << "checked within the day: no new check; otherwise one";
   }

@@ -82,7 +82,8 @@ TEST(SettingsWrites, AFailedBackgroundWriteIsToldOnceAndClearedByOneThatWorks) {
   model.set_temperature_unit(client::TemperatureUnit::Celsius);
   ASSERT_TRUE(told.wait(10000));
   ASSERT_TRUE(model.facts().settings_problem());
-  EXPECT_NE(model.facts().settings_problem()->find("Settings cannot be saved to " + (folder / "settings.json").string()),
+  EXPECT_NE(model.facts().settings_problem()->find("Settings cannot be saved to " +
+                                                   (folder / "settings.json").string()),
             std::string::npos)
       << *model.facts().settings_problem();
   model.set_temperature_unit(client::TemperatureUnit::Fahrenheit);
@@ -92,7 +93,9 @@ TEST(SettingsWrites, AFailedBackgroundWriteIsToldOnceAndClearedByOneThatWorks) {
   for (const auto& line : test.lines())
     if (line.starts_with("settings: ")) said.push_back(line);
   ASSERT_EQ(said.size(), 1u) << "said once, however many writes fail";
-  EXPECT_NE(said[0].find((folder / "settings.json").string() + " could not be saved ("), std::string::npos) << said[0];
+  EXPECT_NE(said[0].find((folder / "settings.json").string() + " could not be saved ("),
+            std::string::npos)
+      << said[0];
 
   fs::remove(folder);
   model.set_temperature_unit(client::TemperatureUnit::Celsius);

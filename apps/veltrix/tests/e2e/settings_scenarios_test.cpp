@@ -13,7 +13,8 @@ namespace settings_scenarios_test {
 
 namespace fs = std::filesystem;
 
-const std::string kStored = R"({"textScale": 1.3, "repairSheetShop": "Bench 4, Ghent", "checkAppUpdates": false})";
+const std::string kStored =
+    R"({"textScale": 1.3, "repairSheetShop": "Bench 4, Ghent", "checkAppUpdates": false})";
 
 TEST(EndToEnd, UnreadableSettingsSurviveARunThatChangesOne) {
   // The technician's settings, left unreadable (as `sudo veltrix` leaves them
@@ -32,7 +33,8 @@ TEST(EndToEnd, UnreadableSettingsSurviveARunThatChangesOne) {
              std::chrono::seconds(90), {}, AppRun::Folder::Again, AppRun::User::Unprivileged);
 
   ASSERT_TRUE(app.wait_for("the settings window saying changes are kept for this run", [&] {
-    return read_all(app.folder() / "main-window-1.txt").find("changes are kept until it quits") != std::string::npos;
+    return read_all(app.folder() / "main-window-1.txt").find("changes are kept until it quits") !=
+           std::string::npos;
   }));
   app.end();
 
@@ -41,13 +43,15 @@ TEST(EndToEnd, UnreadableSettingsSurviveARunThatChangesOne) {
   EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read);
   for (const auto& entry : fs::directory_iterator(path.parent_path())) {
     const std::string name = entry.path().filename().string();
-    EXPECT_TRUE(name == "settings.json" || (!name.starts_with("settings.json") && !name.ends_with(".part")))
+    EXPECT_TRUE(name == "settings.json" ||
+                (!name.starts_with("settings.json") && !name.ends_with(".part")))
         << "nothing set aside, no part left: " << name;
   }
   std::string logged;
   for (const auto& entry : fs::directory_iterator(app.logs()))
     if (entry.path().extension() == ".log") logged += read_all(entry.path());
-  EXPECT_NE(logged.find("settings: " + path.string() + " could not be read (Permission denied)"), std::string::npos)
+  EXPECT_NE(logged.find("settings: " + path.string() + " could not be read (Permission denied)"),
+            std::string::npos)
       << logged;
 }
 

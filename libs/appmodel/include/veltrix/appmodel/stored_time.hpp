@@ -21,7 +21,7 @@ std::optional<std::chrono::system_clock::time_point> time_in_range(double second
 // (never), for a number outside the clock's range, and for a moment after
 // `now` (a clock set wrong once, or a hand-edited file, must not put the next
 // check off for good).
-std::optional<std::chrono::system_clock::time_point> stored_time(std::optional<double> seconds,
-                                                                  std::chrono::system_clock::time_point now);
+std::optional<std::chrono::system_clock::time_point> stored_time(
+    std::optional<double> seconds, std::chrono::system_clock::time_point now);
 
 }  // namespace veltrix::appmodel
