@@ -27,6 +27,8 @@
 #include <boost/beast/http.hpp>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -54,7 +56,9 @@ class Runtime {
   ~Runtime();
   // Starts the workers; throws std::system_error when a thread cannot start.
   void start(unsigned threads);
-  // Stops the contexts and joins the workers.
+  // Stops the contexts and joins the workers; a worker that has not left
+  // its context within kWorkerStopLimit is let go, and the contexts are then
+  // kept for the rest of the process.
   void stop();
   // Whether the calling thread is one of the workers.
   static bool on_worker();
@@ -77,7 +81,19 @@ class Runtime {
   std::vector<asio::executor_work_guard<asio::io_context::executor_type>> work_;
   std::vector<std::thread> workers_;
   std::atomic<std::size_t> turn_{0};
+  // Which workers have left their context's loop.
+  struct Ended {
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::vector<bool> flags;
+  };
+  std::shared_ptr<Ended> ended_;
+  // A worker did not end within the stop's limit: the contexts are kept.
+  bool abandoned_ = false;
 };
+
+// How long a stop waits for the workers to leave their contexts.
+inline constexpr std::chrono::seconds kWorkerStopLimit{2};
 
 // What routing one request needs, fixed for the life of the server.
 struct Routing {
