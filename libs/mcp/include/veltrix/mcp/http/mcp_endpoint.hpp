@@ -39,6 +39,7 @@
 // and answer (a stopping server's live calls stop short and report what
 // they did), then whatever still runs is cancelled and its answer dropped.
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -65,6 +66,12 @@ struct EndpointSettings {
   // Threads every session's reading calls share (at least one): a read
   // never waits behind calls that wait for the line.
   std::size_t reading_threads = 4;
+  // Most calls that may hold the line waiting at once, over every session
+  // (at least one). Each keeps its connection until it is answered, so this
+  // stays below the server's `max_connections` (64): the rest is kept for
+  // reads and new sessions. One more is refused at once (503, naming the
+  // limit) and its connection closes.
+  std::size_t max_line_calls = 48;
   // How long `close` lets calls under way finish: the five seconds the
   // application gives the engine to release its lines when it quits.
   std::chrono::milliseconds release_limit{5000};
@@ -91,6 +98,8 @@ class McpEndpoint : public std::enable_shared_from_this<McpEndpoint> {
   // Sessions with a request still under way (its answer may already have
   // reached the client: a request ends when its reply is let go).
   std::size_t busy_sessions() const;
+  // Calls that may hold the line waiting for their answers.
+  std::size_t line_calls() const;
 
   struct Open;  // one session (private to the source)
 
@@ -100,6 +109,9 @@ class McpEndpoint : public std::enable_shared_from_this<McpEndpoint> {
   // Takes out of the table, under mutex_, the sessions idle for
   // `idle_limit`; the caller ends them.
   void take_expired(std::vector<std::shared_ptr<Open>>& ending);
+  struct LineSlot;
+  // One of the `max_line_calls` places, or none when all are taken.
+  std::shared_ptr<LineSlot> take_line_slot();
 
   MakeService make_service_;
   Settings settings_;
@@ -108,6 +120,8 @@ class McpEndpoint : public std::enable_shared_from_this<McpEndpoint> {
   mutable std::mutex mutex_;
   std::unordered_map<std::string, std::shared_ptr<Open>> open_;
   bool closed_ = false;
+  std::shared_ptr<std::atomic<std::size_t>> line_calls_ =
+      std::make_shared<std::atomic<std::size_t>>(0);
 };
 
 }  // namespace veltrix::mcp::http
