@@ -588,6 +588,7 @@ TEST(McpEndpoint, CallsWaitingForTheLineLeaveRoomForTheRest) {
     int answered = 0;
     for (std::size_t i = 0; i < waiting.size(); ++i) {
       const auto got = testing::read_answer(waiting[i]->receive(20s));
+      waiting[i]->close();  // the server, closing after the answer, need not wait for it
       const json answer = json::parse(got.body, nullptr, false);
       if (got.status == 200u && answer["id"] == 100 + static_cast<int>(i) &&
           answer["result"]["content"][0]["text"] == "stopped")
