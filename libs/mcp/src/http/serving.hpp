@@ -12,7 +12,10 @@
 // Session: one connection. It reads a request head, asks the gate, reads the
 // body within the route's limit and its time limit (the header time-out
 // again, and a second more for every 64 KiB declared), hands the request to
-// its route and writes the answer; it is closed when no request has passed
+// its route and writes the answer (a request pipelined behind it is read on
+// a later turn, never from inside the route's call that gave the answer); a
+// head or body that is not HTTP/1.1 is answered 400 (a head over 8 KiB 431)
+// and the connection then closes; it is closed when no request has passed
 // the gate within `auth_timeout`, when a later admission evicts it (an
 // authorised one only while it waits inside a body), when its body's time
 // runs out, when its peer goes, or at stop. While a route works, and while a streamed answer goes out, the

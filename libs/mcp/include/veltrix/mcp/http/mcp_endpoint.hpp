@@ -9,7 +9,9 @@
 // service of its own and answers with its id in "Mcp-Session-Id"; every
 // later request names it (none: 400, unknown or ended: 404). An ill-formed
 // JSON-RPC envelope never reaches a session: with an id it is answered 200
-// with -32600 and that id, without one 400. A POSTed
+// with -32600 and that id, without one 400; a message that names a key
+// twice in any object is no JSON here (400, -32700), since a gateway
+// reading the first of the two would see another request. A POSTed
 // request is answered with its JSON-RPC answer as "application/json",
 // unless the call sends the client something first (a progress
 // notification, an elicitation request) and the client's Accept names
@@ -32,7 +34,11 @@
 // `reading_threads` for calls that only read, so a server's threads do not
 // grow with its sessions and a read never queues behind the line; a quick
 // call (Service::quick) runs at once on the thread of the connection that
-// brought it, which writes its answer itself.
+// brought it, which writes its answer itself. A call that may hold the line
+// keeps its connection while it waits: at most `max_line_calls` wait at
+// once, and one more is refused at once (503) with its connection closed,
+// so that the server's connections keep room for the rest. Answers are
+// handed to their Replies with no lock of the endpoint held.
 //
 // `close` (also the server's Services::stopping) ends every session: the
 // questions they wait on fail, calls under way get `release_limit` to end
