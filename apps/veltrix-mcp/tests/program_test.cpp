@@ -194,6 +194,55 @@ TEST(Program, ASignalEndsAHeldLoadAndItsResultStillGoesOut) {
   EXPECT_LT(load["held_s"].get<double>(), 60.0) << got;
 }
 
+// Requests of one session written at once on one connection, as a
+// pipelining client sends them (pings, notifications, the tool list, a
+// quick read): every one is answered, in order, and SIGTERM then ends the
+// program within the release limit.
+TEST(Program, PipelinedRequestsAreAnsweredAndASignalStillEndsTheProgram) {
+  testing::TempDir home;
+  const std::string env = "env -i HOME='" + home.path().string() + "' PATH=/usr/bin:/bin ";
+  const std::string log = (home.path() / "stderr").string();
+  const std::string answers = (home.path() / "answers").string();
+  const std::string script = "set -u\n" + start_over_http(env, "abcd-efgh-jkmn-pqrs", log) +
+                             "answers='" + answers + "'\n" + R"SH(
+auth='Authorization: Bearer abcd-efgh-jkmn-pqrs'
+port=${url##*:}; port=${port%%/*}
+init='{"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18","capabilities":{},"clientInfo":{"name":"t","version":"1"}}}'
+sid=$(curl -s -D - -o /dev/null -H "$auth" -H 'Content-Type: application/json' -d "$init" "$url" | tr -d '\r' | sed -n 's/^mcp-session-id: //Ip')
+req() {
+  printf 'POST /mcp HTTP/1.1\r\nHost: 127.0.0.1\r\n%s\r\nMcp-Session-Id: %s\r\nContent-Type: application/json\r\nAccept: application/json, text/event-stream\r\n%bContent-Length: %d\r\n\r\n%s' \
+    "$auth" "$sid" "${2:-}" "${#1}" "$1"
+}
+exec 3<>/dev/tcp/127.0.0.1/$port
+{
+  req '{"jsonrpc":"2.0","id":11,"method":"ping"}'
+  req '{"jsonrpc":"2.0","method":"notifications/initialized"}'
+  req '{"jsonrpc":"2.0","id":12,"method":"tools/list"}'
+  req '{"jsonrpc":"2.0","id":13,"method":"ping"}'
+  req '{"jsonrpc":"2.0","id":14,"method":"tools/call","params":{"name":"list_snapshots","arguments":{}}}'
+  req '{"jsonrpc":"2.0","method":"notifications/initialized"}'
+  req '{"jsonrpc":"2.0","id":15,"method":"ping"}'
+  req '{"jsonrpc":"2.0","id":16,"method":"ping"}' 'Connection: close\r\n'
+} >&3
+timeout 10 cat <&3 >"$answers"
+exec 3<&-
+echo "answers $(grep -o 'HTTP/1.1 [0-9]*' "$answers" | cut -c10- | tr '\n' ' ')ids $(grep -o '"id":1[0-9]' "$answers" | tr -d '\n')"
+start=$(date +%s%N)
+kill -TERM $pid
+for i in $(seq 400); do kill -0 $pid 2>/dev/null || break; sleep 0.025; done
+if kill -0 $pid 2>/dev/null; then echo "still running"; kill -KILL $pid; fi
+wait $pid; echo "exit $?"
+echo "took $(( ($(date +%s%N) - start) / 1000000 ))"
+)SH";
+  const auto out = veltrix::testing::command_output("bash -c \"$(cat <<'VELTRIX_EOF'\n" + script +
+                                                    "VELTRIX_EOF\n)\"");
+  ASSERT_TRUE(out);
+  const std::string want =
+      "answers 200 202 200 200 200 202 200 200 ids \"id\":11\"id\":12\"id\":13\"id\":14\"id\":15\"id\":16\nexit 0\ntook ";
+  ASSERT_EQ(out->substr(0, want.size()), want) << *out;
+  EXPECT_LT(std::stol(out->substr(want.size())), 5000) << *out;  // the release limit
+}
+
 // SIGTERM with eight long watches at once on the simulated bench: the one on
 // the line ends early with what it has, the seven waiting for it are refused
 // at once with the stopping sentence, every client gets its answer, and the

@@ -72,8 +72,9 @@ std::string write(const nlohmann::json& value, Layout layout) {
   return out;
 }
 
-Result<nlohmann::json, Error> parse(std::string_view text) {
+Result<nlohmann::json, Error> parse(std::string_view text, RepeatedKeys keys) {
   TextReader reader(text);
+  reader.set_unique_keys(keys == RepeatedKeys::Refused);
   nlohmann::json out;
   if (reader.parse_value(out) && reader.end_document()) return out;
   reader.place();

@@ -592,7 +592,15 @@ bool TextReader::parse_value(nlohmann::json& out) {
         if (k < 0) ok = false;
         if (k <= 0) break;
         nlohmann::json member;
-        if (!object_colon() || !parse_value(member)) {
+        if (!object_colon()) {
+          ok = false;
+          break;
+        }
+        if (unique_keys_ && out.contains(key)) {
+          ok = fail(Error::Kind::DuplicateField, "duplicate field `" + key + "`");
+          break;
+        }
+        if (!parse_value(member)) {
           ok = false;
           break;
         }

@@ -821,4 +821,16 @@ TEST(Reading, ParsedValuesKeepIntegersAndLastDuplicate) {
             "invalid type: string \"a\", expected u8");
 }
 
+// Refused, a key named twice in any object is an error placed after the
+// second key; keys repeated in different objects are not.
+TEST(Reading, ParsedValuesCanRefuseRepeatedKeys) {
+  auto nested = json::parse(R"({"a":{"b":1,"c":[{"b":2}],"b":3}})", json::RepeatedKeys::Refused);
+  ASSERT_FALSE(nested);
+  EXPECT_EQ(nested.error().message(), "duplicate field `b` at line 1 column 30");
+  EXPECT_EQ(nested.error().kind(), json::Error::Kind::DuplicateField);
+  auto apart = json::parse(R"([{"a":1},{"a":2,"b":{"a":3}}])", json::RepeatedKeys::Refused);
+  ASSERT_TRUE(apart) << apart.error().message();
+  EXPECT_EQ((*apart)[1]["b"]["a"], 3);
+}
+
 }  // namespace reading_test

@@ -81,6 +81,16 @@ bool takes_event_streams(const Request& request) {
 
 }  // namespace
 
+// One of the places the endpoint keeps for calls that may hold the line,
+// given back when it goes.
+struct McpEndpoint::LineSlot {
+  explicit LineSlot(std::shared_ptr<std::atomic<std::size_t>> taken) : taken(std::move(taken)) {}
+  LineSlot(const LineSlot&) = delete;
+  LineSlot& operator=(const LineSlot&) = delete;
+  ~LineSlot() { taken->fetch_sub(1, std::memory_order_acq_rel); }
+  std::shared_ptr<std::atomic<std::size_t>> taken;
+};
+
 struct McpEndpoint::Open {
   // One request in flight on the session: while one lives the session is
   // not idle; the last to go stamps the time the idle stretch starts at.
@@ -105,6 +115,9 @@ struct McpEndpoint::Open {
     bool streams = false;    // the client takes the answer as an event stream
     bool streaming = false;  // ... and the stream has begun
     std::shared_ptr<InFlight> in_flight = {};
+    // A call that may hold the line keeps one of the endpoint's places for
+    // such calls until its answer has been handed out (or it was dropped).
+    std::shared_ptr<LineSlot> line_slot = {};
   };
 
   std::string id;
@@ -139,11 +152,13 @@ struct McpEndpoint::Open {
   void cancelled(const nlohmann::json& params) {
     if (!params.is_object() || !params.contains("requestId")) return;
     std::optional<Waiting> dropped;
-    std::lock_guard lock(mutex);
-    const auto it = waiting.find(request_key(params["requestId"]));
-    if (it == waiting.end()) return;
-    dropped.emplace(std::move(it->second));
-    waiting.erase(it);
+    {
+      std::lock_guard lock(mutex);
+      const auto it = waiting.find(request_key(params["requestId"]));
+      if (it == waiting.end()) return;
+      dropped.emplace(std::move(it->second));
+      waiting.erase(it);
+    }
     if (dropped->streaming) dropped->reply.end();
   }
 
@@ -158,18 +173,25 @@ struct McpEndpoint::Open {
   // that call's event stream, which opens with it, when the client takes
   // one; otherwise a request to the client fails at once and a notification
   // has nowhere to go.
+  //
+  // Replies are given with `mutex` released: a Reply given on the
+  // connection's own thread writes at once, and the connection then goes
+  // on with the client's next request, which may come to this session.
   void sent(std::string message, const nlohmann::json& related, bool answer) {
     if (answer) {
-      std::lock_guard lock(mutex);
-      const auto it = waiting.find(request_key(related));
-      if (it == waiting.end()) return;
-      Waiting w = std::move(it->second);
-      waiting.erase(it);
-      if (w.streaming) {
-        w.reply.send(event_of(message));
-        w.reply.end();
+      std::optional<Waiting> w;
+      {
+        std::lock_guard lock(mutex);
+        const auto it = waiting.find(request_key(related));
+        if (it == waiting.end()) return;
+        w.emplace(std::move(it->second));
+        waiting.erase(it);
+      }
+      if (w->streaming) {
+        w->reply.send(event_of(message));
+        w->reply.end();
       } else {
-        w.reply(with_session(Response::json(200, std::move(message))));
+        w->reply(with_session(Response::json(200, std::move(message))));
       }
       return;
     }
@@ -177,20 +199,28 @@ struct McpEndpoint::Open {
     if (!parsed || !parsed->is_object() || !parsed->contains("method")) return;
     const nlohmann::json& m = *parsed;
     if (!related.is_null()) {
-      std::lock_guard lock(mutex);
-      const auto it = waiting.find(request_key(related));
-      if (it != waiting.end() && it->second.streams) {
-        Waiting& w = it->second;
-        if (!w.streaming) {
-          Response head = with_session(Response::empty(200));
-          head.set_header("content-type", "text/event-stream");
-          head.set_header("cache-control", "no-cache");
-          w.streaming = w.reply.start_stream(std::move(head));
+      // The call's stream, open already or opened now. The session sends
+      // one message at a time, so nothing else opens it meanwhile.
+      std::optional<Reply> stream;
+      bool opening = false;
+      {
+        std::lock_guard lock(mutex);
+        const auto it = waiting.find(request_key(related));
+        if (it != waiting.end() && it->second.streams) {
+          stream = it->second.reply;
+          opening = !it->second.streaming;
+          it->second.streaming = true;
         }
-        if (w.streaming) {
-          w.reply.send(event_of(message));
-          return;
-        }
+      }
+      if (stream && opening) {
+        Response head = with_session(Response::empty(200));
+        head.set_header("content-type", "text/event-stream");
+        head.set_header("cache-control", "no-cache");
+        if (!stream->start_stream(std::move(head))) stream.reset();
+      }
+      if (stream) {
+        stream->send(event_of(message));
+        return;
       }
     }
     if (!m.contains("id")) return;
@@ -208,6 +238,7 @@ McpEndpoint::McpEndpoint(MakeService make_service, Settings settings)
     : make_service_(std::move(make_service)), settings_(std::move(settings)) {
   if (!settings_.clock) settings_.clock = std::make_shared<rdm::SystemClock>();
   settings_.max_sessions = std::max<std::size_t>(1, settings_.max_sessions);
+  settings_.max_line_calls = std::max<std::size_t>(1, settings_.max_line_calls);
   pool_ = std::make_shared<protocol::CallPool>(settings_.call_threads);
   reading_pool_ = std::make_shared<protocol::CallPool>(settings_.reading_threads);
 }
@@ -234,6 +265,16 @@ std::size_t McpEndpoint::busy_sessions() const {
   std::size_t busy = 0;
   for (const auto& [id, open] : open_) busy += open->idle() ? 0 : 1;
   return busy;
+}
+
+std::size_t McpEndpoint::line_calls() const { return line_calls_->load(std::memory_order_acquire); }
+
+std::shared_ptr<McpEndpoint::LineSlot> McpEndpoint::take_line_slot() {
+  std::size_t taken = line_calls_->load(std::memory_order_acquire);
+  do {
+    if (taken >= settings_.max_line_calls) return nullptr;
+  } while (!line_calls_->compare_exchange_weak(taken, taken + 1, std::memory_order_acq_rel));
+  return std::make_shared<LineSlot>(line_calls_);
 }
 
 void McpEndpoint::close() {
@@ -320,7 +361,10 @@ void McpEndpoint::serve(Request request, Reply reply) {
     return reply(std::move(refusal));
   }
 
-  auto parsed = json::parse(request.body);
+  // A message that names a key twice is refused: a gateway in front of this
+  // server may take the first where the parser would take the last, and see
+  // another request than the one served.
+  auto parsed = json::parse(request.body, json::RepeatedKeys::Refused);
   if (!parsed) return reply(rpc_refusal(400, protocol::kParseError, "Parse error: " + parsed.error().message()));
   nlohmann::json message = std::move(*parsed);
   if (!message.is_object()) {
@@ -399,6 +443,27 @@ void McpEndpoint::serve(Request request, Reply reply) {
 
   const bool is_request = envelope.kind == protocol::Envelope::Kind::request;
   const bool streams = takes_event_streams(request);
+  // A call that may hold the line waits, with its connection, for the line
+  // and the calls before it. Only so many wait at once, so that the rest
+  // (reads, new sessions) always find a connection: one more is refused at
+  // once, and its connection closes.
+  std::shared_ptr<LineSlot> line_slot;
+  if (is_request && method == "tools/call") {
+    const auto& params = message.contains("params") ? message["params"] : message;
+    const auto name = params.is_object() ? params.find("name") : params.end();
+    if (name != params.end() && name->is_string() &&
+        open->service->holds_line(name->get_ref<const std::string&>())) {
+      line_slot = take_line_slot();
+      if (!line_slot) {
+        Response refusal = Response::text(
+            503, std::to_string(settings_.max_line_calls) +
+                     " calls wait for the line already, the most this server keeps waiting; try "
+                     "again when one has ended.");
+        refusal.set_header("connection", "close");
+        return reply(open->with_session(std::move(refusal)));
+      }
+    }
+  }
   auto shared = std::make_shared<const Request>(std::move(request));
   if (!is_request) {
     open->session->receive_json(message, shared);
@@ -407,8 +472,9 @@ void McpEndpoint::serve(Request request, Reply reply) {
   }
   {
     std::lock_guard lock(open->mutex);
-    open->waiting.insert_or_assign(request_key(message["id"]),
-                                   Open::Waiting{reply, streams, false, std::move(in_flight)});
+    open->waiting.insert_or_assign(
+        request_key(message["id"]),
+        Open::Waiting{reply, streams, false, std::move(in_flight), std::move(line_slot)});
   }
   open->session->receive_json(message, shared);
 }

@@ -5,6 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <csignal>
@@ -24,37 +27,105 @@ namespace {
 
 constexpr const char* kTarget = "veltrix_mcp::http";
 
+// How long, once a signal has begun the stop, the serving is waited for
+// before the stop goes on without it: the release limit the calls under way
+// are given, and a second.
+constexpr std::chrono::seconds kSignalStopLimit{6};
+
+// How long after it began a stop waits for the service's own stop (the
+// calls' release limit, then what ending them takes) before it goes on
+// without it.
+constexpr std::chrono::seconds kServiceStopLimit{7};
+
 // Signalled once, when the serving has ended.
 struct Done {
   std::mutex mutex;
   std::condition_variable cv;
   bool done = false;
+  // Once a signal has begun the stop: when waiting for the end gives up.
+  std::optional<std::chrono::steady_clock::time_point> give_up_at;
 
   void signal() {
     std::lock_guard lock(mutex);
     done = true;
     cv.notify_all();
   }
+  void stop_began() {
+    std::lock_guard lock(mutex);
+    if (!give_up_at) give_up_at = std::chrono::steady_clock::now() + kSignalStopLimit;
+    cv.notify_all();
+  }
+  // Within `timeout`, and never past the time a signal's stop gives up.
   bool wait_for(std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex);
-    return cv.wait_for(lock, timeout, [&] { return done; });
+    auto until = std::chrono::steady_clock::now() + timeout;
+    if (give_up_at) until = std::min(until, *give_up_at);
+    return cv.wait_until(lock, until, [&] { return done; });
   }
+  // Until the serving has ended, or a signal's stop has waited its limit
+  // for it (a connection's thread that never comes back cannot hold the
+  // process).
   void wait() {
     std::unique_lock lock(mutex);
-    cv.wait(lock, [&] { return done; });
+    for (;;) {
+      if (done) return;
+      if (!give_up_at) {
+        cv.wait(lock);
+      } else if (cv.wait_until(lock, *give_up_at) == std::cv_status::timeout) {
+        return;
+      }
+    }
   }
 };
 
-// The service's own stop (Services::stopping), run once; a second caller
-// waits for the first run to end.
-struct Stopping {
+// The service's own stop (Services::stopping): run once, on a thread of its
+// own, and waited for within a limit.
+struct Stopping : std::enable_shared_from_this<Stopping> {
   explicit Stopping(std::function<void()> work) : work(std::move(work)) {}
   std::function<void()> work;
-  std::once_flag once;
-  void run() {
-    std::call_once(once, [this] {
-      if (work) work();
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool started = false;
+  bool finished = false;
+  std::chrono::steady_clock::time_point started_at{};
+
+  void start() {
+    {
+      std::lock_guard lock(mutex);
+      if (started) return;
+      started = true;
+      started_at = std::chrono::steady_clock::now();
+    }
+    run_blocking([self = shared_from_this()] {
+      if (self->work) self->work();
+      std::lock_guard lock(self->mutex);
+      self->finished = true;
+      self->cv.notify_all();
     });
+  }
+  // Until it has run, or `limit` after it began.
+  bool wait(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex);
+    return cv.wait_until(lock, started_at + limit, [&] { return finished; });
+  }
+};
+
+// The signals that stop the server, watched on a thread of their own, so
+// that a stop is begun whatever the workers are doing.
+struct SignalWatch {
+  asio::io_context io{1};
+  asio::signal_set signals{io};
+  std::thread thread;
+
+  void start() {
+    thread = std::thread([this] {
+      pthread_setname_np(pthread_self(), "veltrix-mcp-sig");
+      io.run();
+    });
+  }
+  ~SignalWatch() {
+    io.stop();
+    if (thread.joinable()) thread.join();
   }
 };
 
@@ -110,7 +181,7 @@ struct Handle::State {
   std::shared_ptr<Gate> gate;
   std::shared_ptr<drives::Drives> drives;
   std::shared_ptr<Done> done;
-  std::shared_ptr<asio::signal_set> signals;
+  std::unique_ptr<SignalWatch> signals;
   std::string url;
   std::string local_url;
   std::uint16_t port = 0;
@@ -125,11 +196,8 @@ struct Handle::State {
     // short, so that their answers can go out before the connections close.
     drives->close();
     serving->stop();
-    if (Runtime::on_worker()) {
-      run_blocking([s = stopping] { s->run(); });
-    } else {
-      stopping->run();
-    }
+    stopping->start();
+    if (!Runtime::on_worker()) stopping->wait(kServiceStopLimit);
     if (!drives->stop_and_wait(std::chrono::seconds(30)) && core::log::enabled(core::log::Level::Warn)) {
       core::log::warn(kTarget, "stopped with " + std::to_string(drives->running()) +
                                    " call(s) still holding the line after 30 s; the running file "
@@ -139,13 +207,6 @@ struct Handle::State {
     if (server_file) {
       std::error_code ignored;
       std::filesystem::remove(*server_file, ignored);
-    }
-    if (signals) {
-      beast::error_code ignored;
-      asio::post(runtime->io(), [s = signals] {
-        beast::error_code e;
-        s->cancel(e);
-      });
     }
     auto rt = std::move(runtime);
     serving.reset();
@@ -288,19 +349,22 @@ Result<Handle, ServeError> serve_http(line::SharedLine line, HttpConfig config, 
                                              [done = state->done] { done->signal(); });
 
   if (config.stop_on_signal) {
-    auto signals = std::make_shared<asio::signal_set>(runtime->io());
+    auto signals = std::make_unique<SignalWatch>();
     beast::error_code ignored;
-    signals->add(SIGINT, ignored);
-    signals->add(SIGTERM, ignored);
-    signals->add(SIGHUP, ignored);
+    signals->signals.add(SIGINT, ignored);
+    signals->signals.add(SIGTERM, ignored);
+    signals->signals.add(SIGHUP, ignored);
     std::weak_ptr<Serving> serving = state->serving;
-    signals->async_wait([drives, serving, stopping = state->stopping](beast::error_code e, int) {
+    signals->signals.async_wait([drives, serving, stopping = state->stopping,
+                                 done = state->done](beast::error_code e, int) {
       if (e) return;
       core::log::info(kTarget, "stopping on a signal");
       drives->close();
       if (auto s = serving.lock()) s->stop();
-      run_blocking([stopping] { stopping->run(); });
+      stopping->start();
+      done->stop_began();
     });
+    signals->start();
     state->signals = std::move(signals);
   }
   state->serving->start();

@@ -23,6 +23,9 @@ constexpr std::uint64_t kBodyBytesPerSecond = 64 * 1024;
 // The most a read for a request head takes from the socket at once.
 constexpr std::size_t kHeadReadSize = 64 * 1024;
 
+// The largest request head read (431 beyond).
+constexpr std::uint32_t kHeadLimit = 8 * 1024;
+
 IpAddress peer_address(const asio::ip::address& a) {
   if (a.is_v4()) {
     const auto b = a.to_v4().to_bytes();
@@ -42,10 +45,54 @@ IpAddress peer_address(const asio::ip::address& a) {
 
 std::string_view sv(beast::string_view s) { return {s.data(), s.size()}; }
 
+// A target in absolute form ("http://host:port/mcp?x"), which an HTTP/1.1
+// server accepts as well as the usual origin form ("/mcp?x"): its authority
+// ("host:port", without any user part) and the rest, from the path on.
+struct AbsoluteTarget {
+  std::string_view authority;
+  std::string_view rest;
+};
+
+std::optional<AbsoluteTarget> absolute_target(std::string_view target) {
+  const auto scheme_end = target.find("://");
+  if (scheme_end == std::string_view::npos) return std::nullopt;
+  const std::string_view scheme = target.substr(0, scheme_end);
+  if (!beast::iequals(scheme, "http") && !beast::iequals(scheme, "https")) return std::nullopt;
+  std::string_view after = target.substr(scheme_end + 3);
+  const auto authority_end = after.find_first_of("/?#");
+  std::string_view authority = after.substr(0, authority_end);
+  if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+  return AbsoluteTarget{authority, authority_end == std::string_view::npos
+                                       ? std::string_view()
+                                       : after.substr(authority_end)};
+}
+
+// The path of a request's target in either form; "/" when it has none.
 std::string path_of(std::string_view target) {
-  const auto q = target.find('?');
+  if (const auto absolute = absolute_target(target)) target = absolute->rest;
+  const auto q = target.find_first_of("?#");
   std::string path(target.substr(0, q));
   return path.empty() ? "/" : path;
+}
+
+// Whether a failed read of a request is the request's own fault (a head or
+// body that is not HTTP/1.1), which is answered before the connection
+// closes, rather than the connection's end.
+bool malformed(const beast::error_code& ec) {
+  static const auto& category = bhttp::make_error_code(bhttp::error::bad_method).category();
+  return ec.category() == category && ec != bhttp::error::end_of_stream &&
+         ec != bhttp::error::partial_message && ec != bhttp::error::need_more &&
+         ec != bhttp::error::body_limit;
+}
+
+// The answer to a malformed request: 431 for a head over the parser's
+// limit, 400 for anything else.
+Response malformed_answer(const beast::error_code& ec, std::uint32_t header_limit) {
+  if (ec == bhttp::error::header_limit) {
+    return Response::text(431, "This request's head is over the " + std::to_string(header_limit) +
+                                   " bytes this server reads.");
+  }
+  return Response::text(400, "Bad Request: " + ec.message());
 }
 
 std::string lower(std::string_view s) {
@@ -128,6 +175,17 @@ std::string answer_head(const Response& response, bool& closing) {
 
 Runtime::~Runtime() {
   stop();
+  if (abandoned_) {
+    // A worker is still inside its context (a handler that never returned):
+    // nothing of the contexts may go while it runs, so they are kept, and
+    // left for the process's end.
+    static std::mutex kept_mutex;
+    static auto* kept = new std::vector<std::unique_ptr<Context>>();
+    std::lock_guard lock(kept_mutex);
+    for (auto& io : contexts_) kept->push_back(std::move(io));
+    contexts_.clear();
+    return;
+  }
   // Connections on the other contexts hold the accept loop, whose acceptor
   // and timers belong to the first, and the accept loop's last completion
   // holds a socket of another context: every context drops its handlers
@@ -144,12 +202,17 @@ void Runtime::start(unsigned threads) {
     contexts_.push_back(std::make_unique<Context>(1));
     work_.push_back(asio::make_work_guard(*contexts_.back()));
   }
+  ended_ = std::make_shared<Ended>();
+  ended_->flags.assign(threads, false);
   for (unsigned i = 0; i < threads; ++i) {
     asio::io_context& io = *contexts_[i];
-    workers_.emplace_back([&io] {
+    workers_.emplace_back([&io, ended = ended_, i] {
       pthread_setname_np(pthread_self(), "veltrix-mcp");
       tl_worker = true;
       io.run();
+      std::lock_guard lock(ended->mutex);
+      ended->flags[i] = true;
+      ended->cv.notify_all();
     });
   }
 }
@@ -158,11 +221,30 @@ void Runtime::stop() {
   for (auto& w : work_) w.reset();
   work_.clear();
   for (auto& io : contexts_) io->stop();
-  for (auto& t : workers_) {
+  if (workers_.empty()) return;
+  // A stopped context's worker returns as soon as the handler it runs does.
+  // One that does not within the limit (a handler that blocks, against the
+  // rule) is let go: the stop never waits on it.
+  std::vector<bool> ended;
+  {
+    std::unique_lock lock(ended_->mutex);
+    ended_->cv.wait_for(lock, kWorkerStopLimit, [&] {
+      for (std::size_t i = 0; i < workers_.size(); ++i) {
+        if (!ended_->flags[i] && workers_[i].get_id() != std::this_thread::get_id()) return false;
+      }
+      return true;
+    });
+    ended = ended_->flags;
+  }
+  for (std::size_t i = 0; i < workers_.size(); ++i) {
+    auto& t = workers_[i];
     if (t.get_id() == std::this_thread::get_id()) {
       t.detach();
-    } else if (t.joinable()) {
+    } else if (ended[i]) {
       t.join();
+    } else {
+      t.detach();
+      abandoned_ = true;
     }
   }
   workers_.clear();
@@ -300,6 +382,7 @@ class Session : public std::enable_shared_from_this<Session> {
     if (stopping_) return close();
     state_ = State::Reading;
     head_.emplace();
+    head_->header_limit(kHeadLimit);
     // The route's own limit is applied once the gate has let the head through.
     head_->body_limit(std::numeric_limits<std::uint64_t>::max());
     time_head();
@@ -352,18 +435,41 @@ class Session : public std::enable_shared_from_this<Session> {
   void on_head(beast::error_code ec) {
     if (state_ == State::Closed) return;
     awaiting_head_ = false;
+    if (ec && malformed(ec)) {
+      // A head that is not HTTP/1.1 (a length that is no number or comes
+      // twice, a length beside the chunked coding, a head over the limit):
+      // answered, then the connection closes, since where the next request
+      // would begin is unknown.
+      state_ = State::Busy;
+      ++exchange_;
+      admitted_.reset();
+      return write(malformed_answer(ec, kHeadLimit), false);
+    }
     if (ec) return close();
     state_ = State::Busy;
     ++exchange_;
     admitted_.reset();
     const auto& req = head_->get();
+    if (req.count(bhttp::field::content_length) > 1 ||
+        (req.find(bhttp::field::content_length) != req.end() &&
+         sv(req.at(bhttp::field::content_length)).find(',') != std::string_view::npos)) {
+      // The parser takes a length repeated with the same value; a peer
+      // between us and the client may have read another, so it is refused.
+      return write(Response::text(400, "Bad Request: more than one Content-Length"), false);
+    }
     keep_alive_ = req.keep_alive();
     const bool body_pending = head_->chunked() || head_->content_length().value_or(0) > 0;
 
     RequestHead gate_head;
     gate_head.path = path_of(sv(req.target()));
     gate_head.has_origin = req.find(bhttp::field::origin) != req.end();
-    gate_head.host = field(req, bhttp::field::host);
+    // A target in absolute form names the host itself, in place of any
+    // Host header.
+    if (const auto absolute = absolute_target(sv(req.target()))) {
+      gate_head.host = std::string(absolute->authority);
+    } else {
+      gate_head.host = field(req, bhttp::field::host);
+    }
     gate_head.authorization = field(req, bhttp::field::authorization);
     auto admission = serving_->routing()->gate->admit(gate_head, conn_.get());
     if (auto* refusal = std::get_if<Response>(&admission)) {
@@ -461,6 +567,9 @@ class Session : public std::enable_shared_from_this<Session> {
   void on_body(beast::error_code ec) {
     if (state_ == State::Closed) return;
     if (ec == bhttp::error::body_limit) return too_large();
+    // A body that is not HTTP/1.1 (a chunk size that is no number, say) is
+    // answered, then the connection closes.
+    if (ec && malformed(ec)) return write(malformed_answer(ec, kHeadLimit), false);
     if (ec) return close();
     auto req = body_->release();
     body_.reset();
@@ -646,6 +755,18 @@ class Session : public std::enable_shared_from_this<Session> {
     state_ = State::Reading;
     if (watching_) {
       resume_after_watch_ = true;
+      return;
+    }
+    // A next request already here (pipelined behind this one) is read on a
+    // later turn of the loop, never from inside this call: an answer may be
+    // written from within its route's own call (a Reply given at once, under
+    // whatever locks its caller holds), and that route must not be entered
+    // again on this thread for the next request before it has returned. With
+    // nothing buffered the read only waits for the socket, at once.
+    if (buffer_.size() > 0) {
+      asio::post(stream_.get_executor(), [self = shared_from_this()] {
+        if (self->state_ == State::Reading) self->read_head();
+      });
       return;
     }
     read_head();

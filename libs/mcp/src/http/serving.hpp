@@ -12,7 +12,10 @@
 // Session: one connection. It reads a request head, asks the gate, reads the
 // body within the route's limit and its time limit (the header time-out
 // again, and a second more for every 64 KiB declared), hands the request to
-// its route and writes the answer; it is closed when no request has passed
+// its route and writes the answer (a request pipelined behind it is read on
+// a later turn, never from inside the route's call that gave the answer); a
+// head or body that is not HTTP/1.1 is answered 400 (a head over 8 KiB 431)
+// and the connection then closes; it is closed when no request has passed
 // the gate within `auth_timeout`, when a later admission evicts it (an
 // authorised one only while it waits inside a body), when its body's time
 // runs out, when its peer goes, or at stop. While a route works, and while a streamed answer goes out, the
@@ -27,6 +30,8 @@
 #include <boost/beast/http.hpp>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -54,7 +59,9 @@ class Runtime {
   ~Runtime();
   // Starts the workers; throws std::system_error when a thread cannot start.
   void start(unsigned threads);
-  // Stops the contexts and joins the workers.
+  // Stops the contexts and joins the workers; a worker that has not left
+  // its context within kWorkerStopLimit is let go, and the contexts are then
+  // kept for the rest of the process.
   void stop();
   // Whether the calling thread is one of the workers.
   static bool on_worker();
@@ -77,7 +84,19 @@ class Runtime {
   std::vector<asio::executor_work_guard<asio::io_context::executor_type>> work_;
   std::vector<std::thread> workers_;
   std::atomic<std::size_t> turn_{0};
+  // Which workers have left their context's loop.
+  struct Ended {
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::vector<bool> flags;
+  };
+  std::shared_ptr<Ended> ended_;
+  // A worker did not end within the stop's limit: the contexts are kept.
+  bool abandoned_ = false;
 };
+
+// How long a stop waits for the workers to leave their contexts.
+inline constexpr std::chrono::seconds kWorkerStopLimit{2};
 
 // What routing one request needs, fixed for the life of the server.
 struct Routing {

@@ -183,7 +183,9 @@ nlohmann::json SessionPeer::client_params() const {
 }
 
 void Session::State::receive(std::string_view text, const std::any& http_request) {
-  auto parsed = json::parse(text);
+  // A message that names a key twice is no message: read by the first of
+  // them, as a gateway may, it would be another request than the one served.
+  auto parsed = json::parse(text, json::RepeatedKeys::Refused);
   if (!parsed) {
     write(error_message(nullptr, {kParseError, "Parse error: " + parsed.error().message()}));
     return;

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <filesystem>
 #include <future>
 #include <nlohmann/json.hpp>
@@ -17,6 +19,7 @@
 
 #include "http/http_client.hpp"
 #include "protocol/ill_formed_envelopes.hpp"
+#include "veltrix/mcp/drives/drives.hpp"
 #include "veltrix/mcp/http/mcp_endpoint.hpp"
 #include "veltrix/mcp/protocol/service.hpp"
 #include "veltrix/testing/command_output.hpp"
@@ -393,6 +396,210 @@ TEST(McpEndpoint, ACancelledCallLetsItsSessionEnd) {
   EXPECT_EQ(testing::read_answer(client.receive(10s)).status, 200u);
   clock->advance(30min);
   EXPECT_EQ(ping(client, last), "HTTP/1.1 404 Not Found");
+}
+
+// The answers in `got`, in the order they came.
+std::vector<testing::Answer> answers_in(const std::string& got) {
+  std::vector<testing::Answer> out;
+  std::size_t at = got.find("HTTP/1.1 ");
+  while (at != std::string::npos) {
+    const auto head_end = got.find("\r\n\r\n", at);
+    if (head_end == std::string::npos) break;
+    const auto length_at = got.find("content-length: ", at);
+    const std::size_t length =
+        length_at == std::string::npos || length_at > head_end ? 0 : std::stoul(got.substr(length_at + 16, 20));
+    const std::size_t end = head_end + 4 + length;
+    out.push_back(testing::read_answer(got.substr(at, end - at)));
+    at = got.find("HTTP/1.1 ", end);
+  }
+  return out;
+}
+
+// Requests of one session written at once on one connection, the way a
+// pipelining client sends them: each is answered, in the order they came,
+// whether its answer is given at once (ping, tools/list, a notification) or
+// from a call's own thread.
+TEST(McpEndpoint, PipelinedRequestsOfOneSessionAreAllAnsweredInOrder) {
+  Server server;
+  ASSERT_TRUE(server.handle);
+  RawClient opener(server.handle->port());
+  const std::string session = open_session(opener, "application/json");
+  ASSERT_EQ(session.size(), 32u);
+  const auto ping_of = [](int id) {
+    return R"({"jsonrpc":"2.0","id":)" + std::to_string(id) + R"(,"method":"ping"})";
+  };
+  const std::string initialized = R"({"jsonrpc":"2.0","method":"notifications/initialized"})";
+  const std::string list = R"({"jsonrpc":"2.0","id":40,"method":"tools/list"})";
+  const std::string count =
+      R"({"jsonrpc":"2.0","id":41,"method":"tools/call","params":{"name":"count","arguments":{}}})";
+  struct Case {
+    std::vector<std::string> messages;
+  };
+  const std::vector<Case> cases = {
+      {{ping_of(10), ping_of(11)}},
+      {{ping_of(20), ping_of(21), ping_of(22)}},
+      {{ping_of(30), initialized, list, ping_of(31), count, initialized, ping_of(32), ping_of(33)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.messages.size());
+    RawClient client(server.handle->port());
+    std::string written;
+    for (const auto& m : c.messages) written += post(m, session, "application/json");
+    client.send(written);
+    const std::string last_id = "\"id\":" + std::to_string(json::parse(c.messages.back())["id"].get<int>());
+    const auto got = answers_in(client.receive_until(last_id, 10s));
+    ASSERT_EQ(got.size(), c.messages.size()) << testing::quoted(written);
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      const json sent = json::parse(c.messages[i]);
+      if (!sent.contains("id")) {
+        EXPECT_EQ(got[i].status, 202u) << i;
+        continue;
+      }
+      EXPECT_EQ(got[i].status, 200u) << i;
+      const json answer = json::parse(got[i].body, nullptr, false);
+      EXPECT_EQ(answer["id"], sent["id"]) << i << " " << got[i].body;
+      EXPECT_TRUE(answer.contains("result")) << got[i].body;
+    }
+    // The session and the connection go on.
+    EXPECT_EQ(ping(client, session), "HTTP/1.1 200 OK");
+  }
+  EXPECT_EQ(ping(opener, session), "HTTP/1.1 200 OK");
+}
+
+// A message that names a key twice is refused whole, wherever the key is
+// repeated: a gateway that reads the first of them would see another
+// request than the one the last would make.
+TEST(McpEndpoint, AMessageWithARepeatedKeyIsRefused) {
+  Server server;
+  ASSERT_TRUE(server.handle);
+  RawClient client(server.handle->port());
+  const std::string session = open_session(client, "application/json");
+  ASSERT_EQ(session.size(), 32u);
+  const struct {
+    std::string message;
+    std::string error;
+  } cases[] = {
+      {R"({"jsonrpc":"2.0","id":5,"method":"ping","method":"tools/list"})",
+       "Parse error: duplicate field `method` at line 1 column 49"},
+      {R"({"jsonrpc":"2.0","id":6,"id":7,"method":"ping"})",
+       "Parse error: duplicate field `id` at line 1 column 29"},
+      {R"({"jsonrpc":"2.0","id":8,"method":"tools/call","params":{"name":"count","arguments":{},"name":"x"}})",
+       "Parse error: duplicate field `name` at line 1 column 93"},
+  };
+  for (const auto& c : cases) {
+    client.send(post(c.message, session, "application/json"));
+    const auto answer = testing::read_answer(client.receive(10s));
+    EXPECT_EQ(answer.status, 400u) << c.message;
+    EXPECT_EQ(json::parse(answer.body, nullptr, false),
+              json({{"jsonrpc", "2.0"}, {"id", nullptr}, {"error", {{"code", -32700}, {"message", c.error}}}}))
+        << answer.body;
+  }
+  EXPECT_EQ(server.seen->ended, 0);
+  EXPECT_EQ(ping(client, session), "HTTP/1.1 200 OK");
+}
+
+// Calls that wait for the line stand for a line that is slow: "hold" holds
+// it until the server stops (as a live call does, asking its stop
+// predicate), "read" only reads.
+struct Holds {
+  std::shared_ptr<drives::Drives> drives = drives::Drives::make();
+  std::mutex mutex;
+  std::condition_variable changed;
+};
+
+class HoldingService : public protocol::Service {
+ public:
+  explicit HoldingService(std::shared_ptr<Holds> holds) : holds_(std::move(holds)) {}
+  json server_info() const override {
+    return {{"capabilities", {{"tools", json::object()}}}, {"serverInfo", {{"name", "holding"}}}};
+  }
+  std::string list_tools() const override { return R"({"tools":[]})"; }
+  bool holds_line(std::string_view name) const override { return name == "hold"; }
+  Result<std::string, protocol::RpcError> call_tool(std::string_view name, const json&,
+                                                    protocol::CallContext& context) override {
+    if (name == "read") return text("read");
+    std::unique_lock lock(holds_->mutex);
+    while (!holds_->drives->stopping() && !context.token.cancelled())
+      holds_->changed.wait_for(lock, 5ms);
+    return text("stopped");
+  }
+
+ private:
+  static std::string text(const std::string& t) {
+    return json{{"content", {{{"type", "text"}, {"text", t}}}}}.dump();
+  }
+  std::shared_ptr<Holds> holds_;
+};
+
+// Each call that waits for the line keeps its connection, and the table
+// keeps 64. However many such calls come (64, 80), no more than the
+// endpoint's limit wait: the rest are refused at once and their
+// connections close, so a read and a new session from new connections are
+// answered at once; at the stop every call that waits is answered.
+TEST(McpEndpoint, CallsWaitingForTheLineLeaveRoomForTheRest) {
+  for (const int calls : {64, 80}) {
+    SCOPED_TRACE(calls);
+    auto holds = std::make_shared<Holds>();
+    auto endpoint = McpEndpoint::make([holds] { return std::make_unique<HoldingService>(holds); });
+    HttpConfig config;
+    config.password = kPassword;
+    auto handle = serve_http(nullptr, config,
+                             {.service = endpoint->handler(), .drives = holds->drives,
+                              .stopping = [endpoint] { endpoint->close(); }});
+    ASSERT_TRUE(handle);
+    ASSERT_EQ(config.max_connections, 64u);
+    const std::size_t limit = EndpointSettings{}.max_line_calls;
+    RawClient opener(handle->port());
+    const std::string session = open_session(opener, "application/json");
+    ASSERT_EQ(session.size(), 32u);
+    const auto call = [&](int id, const char* tool) {
+      return post(R"({"jsonrpc":"2.0","id":)" + std::to_string(id) +
+                      R"(,"method":"tools/call","params":{"name":")" + tool + R"(","arguments":{}}})",
+                  session, "application/json");
+    };
+    std::vector<std::unique_ptr<RawClient>> waiting;
+    for (int i = 0; i < calls; ++i) {
+      auto client = std::make_unique<RawClient>(handle->port());
+      client->send(call(100 + i, "hold"));
+      if (waiting.size() < limit) {
+        for (int n = 0; n < 10'000 && endpoint->line_calls() <= waiting.size(); ++n)
+          std::this_thread::sleep_for(1ms);
+        ASSERT_EQ(endpoint->line_calls(), waiting.size() + 1) << "call " << i;
+        waiting.push_back(std::move(client));
+        continue;
+      }
+      bool closed = false;
+      const auto refused = testing::read_answer(client->receive(10s, &closed, true));
+      ASSERT_EQ(refused.status, 503u) << "call " << i << ": " << refused.raw;
+      EXPECT_EQ(refused.body, std::to_string(limit) +
+                                  " calls wait for the line already, the most this server keeps "
+                                  "waiting; try again when one has ended.");
+      EXPECT_TRUE(closed) << "call " << i;
+    }
+    RawClient reader(handle->port());
+    reader.send(call(7, "read"));
+    const auto read = testing::read_answer(reader.receive(10s));
+    EXPECT_EQ(read.status, 200u) << read.raw;
+    EXPECT_NE(read.body.find("\"text\":\"read\""), std::string::npos) << read.body;
+    RawClient fresh(handle->port());
+    EXPECT_EQ(open_session(fresh, "application/json").size(), 32u);
+
+    std::thread stop([&] { handle->shutdown(); });
+    int answered = 0;
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+      const auto got = testing::read_answer(waiting[i]->receive(20s));
+      waiting[i]->close();  // the server, closing after the answer, need not wait for it
+      const json answer = json::parse(got.body, nullptr, false);
+      if (got.status == 200u && answer["id"] == 100 + static_cast<int>(i) &&
+          answer["result"]["content"][0]["text"] == "stopped")
+        ++answered;
+      else
+        ADD_FAILURE() << "call " << i << ": " << got.raw;
+    }
+    stop.join();
+    EXPECT_EQ(answered, static_cast<int>(limit));
+    EXPECT_EQ(endpoint->line_calls(), 0u);
+  }
 }
 
 }  // namespace mcp_endpoint_test

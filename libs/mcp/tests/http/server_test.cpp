@@ -171,6 +171,70 @@ TEST(HttpServer, TheGateOverRealSockets) {
   EXPECT_FALSE(std::filesystem::exists(*config.server_file));
 }
 
+// Request heads and bodies as clients and hostile peers send them: a target
+// in absolute form is served like its path (and judged by the host it
+// names); a head or body that is not HTTP/1.1, or a head too large, is
+// answered with its status and the connection then closes.
+TEST(HttpServer, MalformedRequestsAreAnsweredThenClosed) {
+  HttpConfig config;
+  config.password = kPassword;
+  auto handle = serve_http(nullptr, config, {echo_service(), {}});
+  ASSERT_TRUE(handle);
+  const std::string port = std::to_string(handle->port());
+  const std::string auth = "Host: localhost\r\nAuthorization: Bearer " + kPassword + "\r\n";
+  struct Case {
+    const char* name;
+    std::string request;
+    unsigned status;
+    bool closes;
+    std::string body = {};  // empty: not checked
+  };
+  const std::vector<Case> cases = {
+      {"absolute form", "POST http://127.0.0.1:" + port + "/mcp/a?q=1 HTTP/1.1\r\n" + auth +
+                            "Content-Length: 2\r\n\r\n{}",
+       200, false, "path=/a authorised=1 hangup=0 body=2"},
+      {"absolute form, no path", "GET http://localhost:" + port + " HTTP/1.1\r\n" + auth + "\r\n",
+       404, false},
+      {"absolute form names another host",
+       "POST http://bench.example/mcp HTTP/1.1\r\n" + auth + "Content-Length: 0\r\n\r\n", 403, false,
+       "This is not a name Veltrix answers to. Use the address the bench's Settings show."},
+      {"negative length", "POST /mcp HTTP/1.1\r\n" + auth + "Content-Length: -1\r\n\r\n", 400, true},
+      {"two lengths", "POST /mcp HTTP/1.1\r\n" + auth + "Content-Length: 2\r\nContent-Length: 2\r\n\r\n{}",
+       400, true},
+      {"two differing lengths",
+       "POST /mcp HTTP/1.1\r\n" + auth + "Content-Length: 2\r\nContent-Length: 3\r\n\r\n{}", 400, true},
+      {"a list of lengths", "POST /mcp HTTP/1.1\r\n" + auth + "Content-Length: 2, 2\r\n\r\n{}", 400, true},
+      {"chunked and a length",
+       "POST /mcp HTTP/1.1\r\n" + auth +
+           "Transfer-Encoding: chunked\r\nContent-Length: 2\r\n\r\n2\r\n{}\r\n0\r\n\r\n",
+       400, true},
+      {"a length and chunked",
+       "POST /mcp HTTP/1.1\r\n" + auth +
+           "Content-Length: 2\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n",
+       400, true},
+      {"bad chunk size", "POST /mcp HTTP/1.1\r\n" + auth + "Transfer-Encoding: chunked\r\n\r\nzz\r\n{}\r\n",
+       400, true},
+      {"a 200 kB header", "GET /mcp HTTP/1.1\r\n" + auth + "X-Big: " + std::string(200'000, 'a') + "\r\n\r\n",
+       431, true, "This request's head is over the 8192 bytes this server reads."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawClient client(handle->port());
+    client.send(c.request);
+    bool closed = false;
+    const auto got = client.receive(10s, &closed, c.closes);
+    auto answer = testing::read_answer(got);
+    EXPECT_EQ(answer.status, c.status) << got.substr(0, 300);
+    if (!c.body.empty()) {
+      EXPECT_EQ(answer.body, c.body);
+    }
+    EXPECT_EQ(closed, c.closes);
+    if (c.closes) {
+      EXPECT_EQ(answer.headers["connection"], "close");
+    }
+  }
+}
+
 TEST(HttpServer, WrongPasswordsAreHeldOff) {
   veltrix::testing::FakeClock clock;  // stands still: the hold-off never runs out
   HttpConfig config;
@@ -835,13 +899,25 @@ TEST(HttpServer, AddressesAndPasswordChanges) {
   }
 }
 
-// The child side of the signal test: serves until a signal stops it.
+// The child side of the signal tests: serves until a signal stops it. With
+// VELTRIX_SIGNAL_CHILD=block, a request to "/mcp/block" blocks the worker
+// thread that runs it for good, against the rule for handlers.
 TEST(HttpServer, SignalChild) {
-  if (!std::getenv("VELTRIX_SIGNAL_CHILD")) GTEST_SKIP() << "run by SignalStopsTheServer";
+  const char* mode = std::getenv("VELTRIX_SIGNAL_CHILD");
+  if (!mode) GTEST_SKIP() << "run by SignalStopsTheServer";
   HttpConfig config;
   config.password = kPassword;
   config.stop_on_signal = true;
-  auto handle = serve_http(nullptr, config, {echo_service(), {}});
+  Handler service = echo_service();
+  if (std::string(mode) == "block") {
+    service = [echo = service](Request request, Reply reply) {
+      if (request.path != "/block") return echo(std::move(request), std::move(reply));
+      std::printf("blocked\n");
+      std::fflush(stdout);
+      std::promise<void>().get_future().wait();
+    };
+  }
+  auto handle = serve_http(nullptr, config, {service, {}});
   ASSERT_TRUE(handle);
   std::printf("port %u\n", handle->port());
   std::fflush(stdout);
@@ -850,36 +926,91 @@ TEST(HttpServer, SignalChild) {
   std::fflush(stdout);
 }
 
-TEST(HttpServer, SignalStopsTheServer) {
+// Starts the signal test's child in `mode`; gives its pid, and the pipe of
+// its output.
+pid_t start_signal_child(const char* mode, FILE*& from_child) {
   int out[2];
-  ASSERT_EQ(::pipe(out), 0);
+  if (::pipe(out) != 0) return -1;
   const pid_t child = ::fork();
   if (child == 0) {
     ::dup2(out[1], 1);
     ::close(out[0]);
-    ::setenv("VELTRIX_SIGNAL_CHILD", "1", 1);
+    ::setenv("VELTRIX_SIGNAL_CHILD", mode, 1);
     ::execl("/proc/self/exe", "veltrix_mcp_tests", "--gtest_filter=HttpServer.SignalChild",
             "--gtest_brief=1", static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(out[1]);
-  FILE* from_child = ::fdopen(out[0], "r");
+  from_child = ::fdopen(out[0], "r");
+  return child;
+}
+
+// The line of the child's output that begins with `prefix`, or "".
+std::string child_line(FILE* from_child, std::string_view prefix) {
   char line[256] = {};
-  unsigned port = 0;
   while (std::fgets(line, sizeof line, from_child)) {
-    if (std::sscanf(line, "port %u", &port) == 1) break;
+    if (std::string_view(line).starts_with(prefix)) return line;
   }
+  return "";
+}
+
+// Waits up to `limit` for the child to end (its output waits in the pipe);
+// kills it when it does not. Whether it ended by itself, with its status.
+bool child_ended(pid_t child, std::chrono::seconds limit, int& status) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (::waitpid(child, &status, WNOHANG) == child) return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, &status, 0);
+  return false;
+}
+
+TEST(HttpServer, SignalStopsTheServer) {
+  FILE* from_child = nullptr;
+  const pid_t child = start_signal_child("serve", from_child);
+  ASSERT_GT(child, 0);
+  unsigned port = 0;
+  std::sscanf(child_line(from_child, "port ").c_str(), "port %u", &port);
   ASSERT_NE(port, 0u);
   EXPECT_EQ(curl(bearer(kPassword), "http://127.0.0.1:" + std::to_string(port) + "/mcp").status,
             200u);
   ::kill(child, SIGTERM);
-  std::string rest;
-  while (std::fgets(line, sizeof line, from_child)) rest += line;
-  std::fclose(from_child);
   int status = 0;
-  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(child_ended(child, 20s, status));
+  const std::string rest = child_line(from_child, "stopped");
+  std::fclose(from_child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_NE(rest.find("stopped, drives closed 1"), std::string::npos) << rest;
+}
+
+// A worker thread that never comes back (here the one that also runs the
+// accept loop: the first connection's) does not keep a signal from ending
+// the server: the stop goes on without it, and the process exits.
+TEST(HttpServer, ASignalEndsTheServerWhateverItsWorkersDo) {
+  FILE* from_child = nullptr;
+  const pid_t child = start_signal_child("block", from_child);
+  ASSERT_GT(child, 0);
+  unsigned port = 0;
+  std::sscanf(child_line(from_child, "port ").c_str(), "port %u", &port);
+  ASSERT_NE(port, 0u);
+  RawClient blocking(static_cast<std::uint16_t>(port));
+  blocking.send("GET /mcp/block HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer " + kPassword +
+                "\r\n\r\n");
+  ASSERT_EQ(child_line(from_child, "blocked"), "blocked\n");
+  const auto start = std::chrono::steady_clock::now();
+  ::kill(child, SIGTERM);
+  int status = 0;
+  EXPECT_TRUE(child_ended(child, 30s, status));
+  const auto took = std::chrono::steady_clock::now() - start;
+  const std::string rest = child_line(from_child, "stopped");
+  std::fclose(from_child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_NE(rest.find("stopped, drives closed 1"), std::string::npos) << rest;
+  // The limits the stop waits within: the serving's after the signal, then
+  // the workers'.
+  EXPECT_LT(took, 15s);
 }
 
 }  // namespace server_test

@@ -129,9 +129,10 @@ TEST(Session, AnswersAndErrors) {
        R"({"jsonrpc":"2.0","id":10,"error":{"code":-32600,"message":"Invalid Request"}})"},
       {R"({"jsonrpc":"2.0","id":11,"method":"tools/call","params":{"name":"nope"}})",
        R"({"jsonrpc":"2.0","id":11,"error":{"code":-32602,"message":"tool not found"}})"},
-      // The last of a repeated key counts.
+      // A key repeated anywhere makes no message: read one way here and
+      // another way by a gateway, it would be two different requests.
       {R"({"jsonrpc":"2.0","id":12,"method":"tools/call","params":{"name":"echo","arguments":{"k":1,"k":2}}})",
-       R"({"jsonrpc":"2.0","id":12,"result":{"arguments":{"k":2}}})"},
+       R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error: duplicate field `k` at line 1 column 94"}})"},
   };
   for (const Case& c : cases) EXPECT_EQ(h.ask(c.in), json::parse(c.out)) << c.in;
   const json bad = h.ask("{\"jsonrpc\":");

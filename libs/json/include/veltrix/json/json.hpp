@@ -15,8 +15,10 @@
 // anything else after it is "trailing characters". Reading from a parsed
 // value takes object members in key order and reports no position. parse()
 // uses the same tokenizer, so syntax errors read the same on every path;
-// objects keep the last of repeated keys, integers that fit 64 bits stay
-// integers and every other number becomes a double ("-0" too).
+// objects keep the last of repeated keys (or refuse them: "duplicate field
+// `{key}`", where a message read one way here could be read another way
+// elsewhere), integers that fit 64 bits stay integers and every other
+// number becomes a double ("-0" too).
 //
 // T is any type with a codec (see codec.hpp): records, enumerations, lists...
 
@@ -101,7 +103,10 @@ std::string write(const nlohmann::json& value, Layout layout = Layout::Compact);
 inline std::string write_pretty(const nlohmann::json& value) {
   return write(value, Layout::Pretty);
 }
+// What parse() does with an object that names a key twice.
+enum class RepeatedKeys { LastWins, Refused };
 // Parses a whole document.
-Result<nlohmann::json, Error> parse(std::string_view text);
+Result<nlohmann::json, Error> parse(std::string_view text,
+                                    RepeatedKeys keys = RepeatedKeys::LastWins);
 
 }  // namespace veltrix::json

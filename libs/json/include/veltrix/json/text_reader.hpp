@@ -64,8 +64,12 @@ class TextReader {
   bool parse_number(Number& out);
   // Reads through one value of any kind and depth without keeping it.
   bool skip_value();
-  // Reads one value into a parsed value (objects: last duplicate wins).
+  // Reads one value into a parsed value (objects: last duplicate wins,
+  // unless repeated keys are refused).
   bool parse_value(nlohmann::json& out);
+  // Whether parse_value refuses an object that names a key twice
+  // ("duplicate field `{key}`").
+  void set_unique_keys(bool on) { unique_keys_ = on; }
 
   // Opening an object or array: takes one level of the nesting budget.
   bool enter();
@@ -119,6 +123,7 @@ class TextReader {
   std::size_t pos_ = 0;
   int depth_left_ = kDepthLimit;
   bool buffered_ = false;
+  bool unique_keys_ = false;
   std::optional<Error> error_;
   std::optional<std::size_t> error_at_;
   std::vector<char> skip_stack_;

@@ -9,7 +9,9 @@
 // service of its own and answers with its id in "Mcp-Session-Id"; every
 // later request names it (none: 400, unknown or ended: 404). An ill-formed
 // JSON-RPC envelope never reaches a session: with an id it is answered 200
-// with -32600 and that id, without one 400. A POSTed
+// with -32600 and that id, without one 400; a message that names a key
+// twice in any object is no JSON here (400, -32700), since a gateway
+// reading the first of the two would see another request. A POSTed
 // request is answered with its JSON-RPC answer as "application/json",
 // unless the call sends the client something first (a progress
 // notification, an elicitation request) and the client's Accept names
@@ -32,13 +34,18 @@
 // `reading_threads` for calls that only read, so a server's threads do not
 // grow with its sessions and a read never queues behind the line; a quick
 // call (Service::quick) runs at once on the thread of the connection that
-// brought it, which writes its answer itself.
+// brought it, which writes its answer itself. A call that may hold the line
+// keeps its connection while it waits: at most `max_line_calls` wait at
+// once, and one more is refused at once (503) with its connection closed,
+// so that the server's connections keep room for the rest. Answers are
+// handed to their Replies with no lock of the endpoint held.
 //
 // `close` (also the server's Services::stopping) ends every session: the
 // questions they wait on fail, calls under way get `release_limit` to end
 // and answer (a stopping server's live calls stop short and report what
 // they did), then whatever still runs is cancelled and its answer dropped.
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -65,6 +72,12 @@ struct EndpointSettings {
   // Threads every session's reading calls share (at least one): a read
   // never waits behind calls that wait for the line.
   std::size_t reading_threads = 4;
+  // Most calls that may hold the line waiting at once, over every session
+  // (at least one). Each keeps its connection until it is answered, so this
+  // stays below the server's `max_connections` (64): the rest is kept for
+  // reads and new sessions. One more is refused at once (503, naming the
+  // limit) and its connection closes.
+  std::size_t max_line_calls = 48;
   // How long `close` lets calls under way finish: the five seconds the
   // application gives the engine to release its lines when it quits.
   std::chrono::milliseconds release_limit{5000};
@@ -91,6 +104,8 @@ class McpEndpoint : public std::enable_shared_from_this<McpEndpoint> {
   // Sessions with a request still under way (its answer may already have
   // reached the client: a request ends when its reply is let go).
   std::size_t busy_sessions() const;
+  // Calls that may hold the line waiting for their answers.
+  std::size_t line_calls() const;
 
   struct Open;  // one session (private to the source)
 
@@ -100,6 +115,9 @@ class McpEndpoint : public std::enable_shared_from_this<McpEndpoint> {
   // Takes out of the table, under mutex_, the sessions idle for
   // `idle_limit`; the caller ends them.
   void take_expired(std::vector<std::shared_ptr<Open>>& ending);
+  struct LineSlot;
+  // One of the `max_line_calls` places, or none when all are taken.
+  std::shared_ptr<LineSlot> take_line_slot();
 
   MakeService make_service_;
   Settings settings_;
@@ -108,6 +126,8 @@ class McpEndpoint : public std::enable_shared_from_this<McpEndpoint> {
   mutable std::mutex mutex_;
   std::unordered_map<std::string, std::shared_ptr<Open>> open_;
   bool closed_ = false;
+  std::shared_ptr<std::atomic<std::size_t>> line_calls_ =
+      std::make_shared<std::atomic<std::size_t>>(0);
 };
 
 }  // namespace veltrix::mcp::http

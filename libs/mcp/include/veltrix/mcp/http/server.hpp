@@ -18,7 +18,8 @@
 // on a thread of its own (`run_blocking`, or a pool) and answers through the
 // Reply, from any thread, once, whole or as a stream of parts. A Handler
 // that answers before it returns has its answer written at once, on its own
-// thread. A Reply dropped without an answer ends the connection.
+// thread; the connection's next request is read on a later turn, once the
+// Handler has returned. A Reply dropped without an answer ends the connection.
 
 #include <chrono>
 #include <cstdint>

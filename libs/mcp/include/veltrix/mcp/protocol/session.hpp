@@ -16,7 +16,8 @@
 // wait for the line. A quick call (Service::quick) takes no lane: it runs
 // within `receive`, on the transport's thread, and its answer goes to the
 // writer there, with no hop to another thread. A notifications/cancelled cancels that call's token and no answer is sent
-// for it. Any other method is -32601; a message that is no JSON is -32700,
+// for it. Any other method is -32601; a message that is no JSON, or
+// that names a key twice in any object, is -32700,
 // one that is no request, notification or answer -32600. Answers to the
 // session's own requests (ids "veltrix-{n}", never the client's) are routed
 // back to them.
