@@ -33,4 +33,7 @@ Result<std::filesystem::path, IoError> file_interrupted_walk(const std::filesyst
 // anything is removed.
 Status<IoError> discard_interrupted(const std::filesystem::path& path);
 
+// Every error of the three names its file: one whose message does not is
+// given "{path}: " in front.
+
 }  // namespace veltrix::tasks::recovery
