@@ -130,7 +130,7 @@ TEST(EndToEnd, AReadingIntoAnUnwritableCapturesFolderIsShownAsNotFiled) {
     texts = window_texts(app);
     return texts.find("This reading was not filed") != std::string::npos;
   })) << texts;
-  EXPECT_NE(texts.find("/dev/null: "), std::string::npos) << texts;
+  EXPECT_NE(texts.find("lack it: /dev/null"), std::string::npos) << "and why" << texts;
   ASSERT_TRUE(app.wait_for("the log saying so", [&] {
     return log_text(app).find("the reading of 7FF1:00000042 was not filed: /dev/null") != std::string::npos;
   })) << log_text(app);
