@@ -188,9 +188,9 @@ UnitPane::UnitPane(Models models, std::function<void(const QString&)> open_help,
   scale_font(not_filed_text_, ScaledFont{TextStyle::Callout});
   not_filed_text_->setWordWrap(true);
   not_filed_row->set_text(not_filed_text_, not_filed_text_);
-  report_banners->add(not_filed_banner_);
   capture_banner_ = new PidCaptureBanner(models_.library, models_.readings, report_banners);
   report_banners->add(capture_banner_);
+  report_banners->add(not_filed_banner_);
   report_column->addWidget(report_banners);
   report_view_ = new ReportView(open_help, report_);
   // Another unit's report opens top first and fills in over the next turns.
