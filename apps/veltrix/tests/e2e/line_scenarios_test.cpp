@@ -138,6 +138,17 @@ TEST(EndToEnd, AReadingIntoAnUnwritableCapturesFolderIsShownAsNotFiled) {
   app.end();
 }
 
+TEST(EndToEnd, ABadSimulatedLineVariableIsInTheApplicationLog) {
+  AppRun app("bad-sim-variable", {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_SIM_DROP", "7FF1:00000042:nan"}});
+  const std::string said = "VELTRIX_SIM_DROP=\"7FF1:00000042:nan\": \"nan\" is not a number of seconds; using the "
+                           "full simulated bench";
+  ASSERT_TRUE(app.wait_for("the log naming the variable", [&] {
+    return log_text(app).find("WARN  app: " + said) != std::string::npos;
+  })) << log_text(app);
+  EXPECT_NE(app.output().find("veltrix: " + said), std::string::npos) << "still on stderr: " << app.output();
+  app.end();
+}
+
 TEST(EndToEnd, ProblemReportWrittenIntoTheNamedFolder) {
   AppRun app("problem-report", {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_REPORT_PROBLEM", "reports"}});
   const fs::path folder = app.folder() / "home" / "reports";  // the program's working folder is its home
