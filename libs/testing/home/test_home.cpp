@@ -12,6 +12,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -41,9 +43,19 @@ void remove_tree(const fs::path& root) {
   fs::remove_all(root, ec);
 }
 
+// Whether this process is the child GoogleTest starts to run one death
+// test: it keeps the folders its parent's test gave it (it may end without
+// running any destructor, which would leave a folder of its own behind).
+bool death_test_child() {
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  const std::string arguments((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return arguments.find("--gtest_internal_run_death_test") != std::string::npos;
+}
+
 class TestHome final : public ::testing::EmptyTestEventListener {
  public:
   TestHome() {
+    if (death_test_child()) return;
     std::string pattern = (fs::temp_directory_path() / "veltrix-tests-XXXXXX").string();
     if (::mkdtemp(pattern.data()) != nullptr) root_ = pattern;
     // Set once here, so later changes only replace values already there.
