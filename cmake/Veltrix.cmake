@@ -9,6 +9,11 @@ function(veltrix_test_settings target)
     VELTRIX_SHARED_DATA_DIR=veltrix::test_paths::shared_data_dir\(\)
     VELTRIX_DATA_DIR=veltrix::test_paths::data_dir\(\)
     VELTRIX_SOURCE_DIR=veltrix::test_paths::source_dir\(\))
+  # A test program's tests run with folders of their own (libs/testing/home).
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    target_link_libraries(${target} PRIVATE veltrix_test_home)
+  endif()
 endfunction()
 
 set(pch_source "${CMAKE_BINARY_DIR}/generated/pch_anchor.cpp")

@@ -2071,6 +2071,11 @@ repair-sheet-personality = DMX mode changed from { $from } to { $to }.
 repair-sheet-address = DMX address changed from { $from } to { $to }.
 repair-sheet-not-finished = This repair was not marked finished on the bench: no counters were reset and no sensor readings were recorded. How it leaves is its latest report.
 repair-sheet-no-opening = No report was taken before the work began, so what was found is not listed.
+# $files
+repair-sheet-history-unreadable = Some of this unit's history could not be read: { $files ->
+        [one] 1 file in its folder was
+       *[other] { $files } files in its folder were
+    } left out of this sheet and kept as found.
 # $gaps
 #   $gaps: yes | no
 repair-sheet-found-nothing = Nothing found in what the unit reports about itself.{ $gaps ->

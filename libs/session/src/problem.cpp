@@ -29,7 +29,11 @@ std::optional<applog::Panic> start_app_log(std::string_view os) {
 
 std::optional<applog::Panic> start_app_log_in(const std::filesystem::path& dir, std::string_view os) {
   applog::install(dir, kProgram, os);
-  return applog::last_panic(dir, kProgram);
+  auto found = applog::find_panic(dir, kProgram);
+  // Kept for the problem report, which gathers the folder as it is.
+  if (found.unreadable)
+    core::log::warn("app", "could not read the record of the last internal failure: " + *found.unreadable);
+  return std::move(found.panic);
 }
 
 void log_line(LogLevel level, std::string_view message) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "veltrix/core/log.hpp"
 #include "veltrix/core/utf8.hpp"
 #include "veltrix/state/wire/wire_log.hpp"
 #include "veltrix/state/files/data_dir.hpp"
@@ -83,6 +84,7 @@ std::shared_ptr<Session> Session::simulated(std::shared_ptr<rdm::Clock> clock) {
   auto bench = rdm::sim::bench_from(rdm::sim::SimEnv::from_process(), *clock);
   if (!bench) {
     std::fprintf(stderr, "veltrix: %s; using the full simulated bench\n", bench.error().message().c_str());
+    core::log::warn("app", bench.error().message() + "; using the full simulated bench");
     bench = rdm::sim::bench_from(rdm::sim::SimEnv(), *clock);
   }
   auto line = std::make_unique<rdm::sim::SimResponder>(std::move(*bench));
@@ -211,6 +213,12 @@ void Session::set_captures_dir(const std::optional<std::string>& dir) {
 std::optional<std::string> Session::last_saved_path() const {
   std::lock_guard held(core_->last_saved_lock);
   return core_->last_saved;
+}
+
+std::optional<std::string> Session::not_filed(const rdm::Uid& uid) const {
+  std::lock_guard held(core_->last_saved_lock);
+  if (auto found = core_->not_filed.find(uid); found != core_->not_filed.end()) return found->second;
+  return std::nullopt;
 }
 
 std::shared_ptr<WireLog> Session::wire_log() const { return std::make_shared<WireLog>(core_->tape); }

@@ -2,6 +2,7 @@
 // application hands back.
 #include <cstdio>
 
+#include "veltrix/core/utf8.hpp"
 #include "veltrix/knowledge/profile/profile_export.hpp"
 #include "veltrix/findings/snapshot/take_snapshot.hpp"
 #include "veltrix/knowledge/quirks/profile_library.hpp"
@@ -36,9 +37,13 @@ std::shared_ptr<const snapshot::DiagnosticSnapshot> Session::snapshot(const rdm:
     std::lock_guard last(core_->last_saved_lock);
     if (saved) {
       core_->last_saved = saved->string();
+      core_->not_filed.erase(uid);
     } else {
       std::fprintf(stderr, "veltrix: could not save the snapshot: %s\n", saved.error().message().c_str());
       core_->last_saved.reset();
+      // The caller shows and logs it: the unit's history lacks this visit.
+      core_->not_filed.insert_or_assign(
+          uid, core::utf8::to_valid((*store)->root().native()) + ": " + saved.error().message());
     }
   }
   return read;

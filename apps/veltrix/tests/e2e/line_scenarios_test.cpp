@@ -110,6 +110,45 @@ std::string zip_listing(const fs::path& zip) {
   return testing::command_output(command).value_or(std::string());
 }
 
+// The application log's lines so far, all of its files.
+std::string log_text(const AppRun& app) {
+  std::string all;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(app.logs(), ec))
+    if (entry.path().extension() == ".log") all += read_all(entry.path());
+  return all;
+}
+
+TEST(EndToEnd, AReadingIntoAnUnwritableCapturesFolderIsShownAsNotFiled) {
+  // A device file where the captures folder should be: nothing can be filed
+  // under it, and nothing of it is touched.
+  AppRun app("captures-not-writable", {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_UID", "7FF1:00000042"},
+                                       {"VELTRIX_CAPTURES_DIR", "/dev/null"}, {"VELTRIX_GRAB_AFTER", "1000"},
+                                       {"VELTRIX_GRAB_EVERY", "1000"}});
+  std::string texts;
+  ASSERT_TRUE(app.wait_for("the report saying the reading was not filed", [&] {
+    texts = window_texts(app);
+    return texts.find("This reading was not filed") != std::string::npos;
+  })) << texts;
+  EXPECT_NE(texts.find("lack it: /dev/null"), std::string::npos) << "and why" << texts;
+  ASSERT_TRUE(app.wait_for("the log saying so", [&] {
+    return log_text(app).find("the reading of 7FF1:00000042 was not filed: /dev/null") != std::string::npos;
+  })) << log_text(app);
+  EXPECT_NE(app.output().find("veltrix: could not save the snapshot: "), std::string::npos) << app.output();
+  app.end();
+}
+
+TEST(EndToEnd, ABadSimulatedLineVariableIsInTheApplicationLog) {
+  AppRun app("bad-sim-variable", {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_SIM_DROP", "7FF1:00000042:nan"}});
+  const std::string said = "VELTRIX_SIM_DROP=\"7FF1:00000042:nan\": \"nan\" is not a number of seconds; using the "
+                           "full simulated bench";
+  ASSERT_TRUE(app.wait_for("the log naming the variable", [&] {
+    return log_text(app).find("WARN  app: " + said) != std::string::npos;
+  })) << log_text(app);
+  EXPECT_NE(app.output().find("veltrix: " + said), std::string::npos) << "still on stderr: " << app.output();
+  app.end();
+}
+
 TEST(EndToEnd, ProblemReportWrittenIntoTheNamedFolder) {
   AppRun app("problem-report", {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_REPORT_PROBLEM", "reports"}});
   const fs::path folder = app.folder() / "home" / "reports";  // the program's working folder is its home

@@ -8,6 +8,7 @@
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/library/pid_export_refresh.hpp"
 #include "veltrix/appmodel/output/note_identify.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
@@ -69,6 +70,7 @@ QCoro::Task<> ReadingModel::snapshot(std::string uid) {
     ~Settled() { (*this)(); }
   } settled{QPointer<Readings>(&readings_), uid};
   readings_.set_snapshots(with(readings_.snapshots(), uid, taken));
+  note_filing(uid, line->snapshots()->not_filed(uid));
   auto quirks = knowledge_->refresh_quirks(uid);
   co_await quirks;
   if (!guard.holds()) co_return;
@@ -99,6 +101,18 @@ QCoro::Task<> ReadingModel::snapshot(std::string uid) {
   co_await line_refresh;
   if (!guard.holds()) co_return;
   actions_.assistants().note_scan();
+}
+
+void ReadingModel::note_filing(const std::string& uid, std::optional<std::string> not_filed) {
+  if (!not_filed) {
+    readings_.set_not_filed(without(readings_.not_filed(), uid));
+    return;
+  }
+  // Said in the log each time: every such reading is a visit missing from
+  // the unit's history.
+  if (const auto& log = actions_.services().log)
+    log(LogLevel::Warn, "the reading of " + uid + " was not filed: " + *not_filed);
+  readings_.set_not_filed(with(readings_.not_filed(), uid, std::move(*not_filed)));
 }
 
 void ReadingModel::take_snapshot() {

@@ -10,10 +10,31 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/serial_executor.hpp"
+#include "veltrix/stores/captures/captures.hpp"
+#include "veltrix/stores/captures/unreadable.hpp"
+#include "veltrix/rdm/uid.hpp"
 
 namespace veltrix::appmodel {
 
 using stores::captures::SavedSnapshot;
+
+namespace {
+
+// The unit's stored snapshots that do not read, in the store of either line
+// (a widget's and the simulated one's); each is logged once.
+std::size_t unreadable_snapshots(const std::string& uid) {
+  const auto store = stores::captures::Captures::for_user();
+  const auto parsed = rdm::Uid::parse(uid);
+  if (!store || !parsed) return 0;
+  std::size_t count = 0;
+  for (const auto& line : {*store, store->simulator()})
+    for (const auto& file : stores::captures::unreadable_history(line, *parsed))
+      if (file.path.filename().string().ends_with("-snapshot.json")) ++count;
+  return count;
+}
+
+}  // namespace
 
 void RepairModel::compare_with_previous(const std::string& uid) {
   LineClientPtr line = actions_.client();
@@ -33,6 +54,8 @@ void RepairModel::compare_with_previous(const std::string& uid) {
 
   actions_.run([this, line, unit = *unit, title, current]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();
+    // Counted beside the listing, off the GUI thread: every snapshot is read.
+    QFuture<std::size_t> counting = client::in_background<std::size_t>([unit] { return unreadable_snapshots(unit); });
     auto listing = answer_of(line->saved_snapshots(unit));
     std::vector<SavedSnapshot> saved = co_await listing;
     if (!held.holds()) co_return;
@@ -42,6 +65,21 @@ void RepairModel::compare_with_previous(const std::string& uid) {
       if (visit.snapshot.taken_at_unix_ms < current->taken_at_unix_ms)
         earlier.push_back(std::move(visit));
     if (earlier.empty()) {
+      const std::size_t unreadable = co_await counting;
+      if (!held.holds()) co_return;
+      if (unreadable > 0) {
+        const QString text =
+            unreadable == 1
+                ? QCoreApplication::translate("AppModel",
+                                              "There is no earlier report of this unit to compare it with: some "
+                                              "of its history could not be read (one snapshot in its folder).")
+                : QCoreApplication::translate("AppModel",
+                                              "There is no earlier report of this unit to compare it with: some "
+                                              "of its history could not be read (%1 snapshots in its folder).")
+                      .arg(unreadable);
+        actions_.set_error_message(text.toStdString());
+        co_return;
+      }
       actions_.set_error_message(
           QCoreApplication::translate(
               "AppModel",
@@ -58,6 +96,9 @@ void RepairModel::compare_with_previous(const std::string& uid) {
     state->set_comparison(comparison);
     set_compare_offer(state);
     set_compare_window_request(compare_window_request() + 1);
+    const std::size_t unreadable = co_await counting;
+    if (!held.holds()) co_return;
+    state->set_unreadable(unreadable);
   });
 }
 

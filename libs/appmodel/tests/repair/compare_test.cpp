@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "repair/fake_bench.hpp"
+#include "veltrix/stores/captures/captures.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 
@@ -155,6 +159,36 @@ TEST(CompareWithEarlierVisits,
   EXPECT_FALSE(b.model->repair_model().compare_offer());
   b.model->repair_model().compare(kVisits[2].path.string());
   EXPECT_EQ(b.count("compare"), 4u) << "no window, nothing to compare";
+}
+
+// A snapshot in the unit's folder that does not read: the window says some
+// of the unit's history could not be read, and with no earlier visit that
+// reads, so does the message; the file is left as it was.
+TEST(CompareWithEarlierVisits, UnreadableHistoryIsSaid) {
+  const auto store = stores::captures::Captures::for_user();
+  ASSERT_TRUE(store);
+  const auto damaged = store->unit_folder(uid_of(kUnit)) / "20200101T000000Z-snapshot.json";
+  std::filesystem::create_directories(damaged.parent_path());
+  { std::ofstream(damaged, std::ios::binary) << "{\"taken_at"; }
+
+  CompareBench b;
+  auto state = b.opened(kVisits);
+  ASSERT_TRUE(state);
+  ASSERT_TRUE(wait_until([&] { return state->unreadable() == 1u; })) << state->unreadable();
+
+  auto current = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
+  current->uid = uid_of(kUnit);
+  current->taken_at_unix_ms = 1 * kDay;
+  b.model->readings().set_snapshots({{kUnit, current}});
+  b.model->repair_model().compare_with_previous(kUnit);
+  b.answer("saved_snapshots", kVisits, 2);
+  ASSERT_TRUE(b.settled());
+  ASSERT_TRUE(b.model->error_message());
+  EXPECT_EQ(*b.model->error_message(),
+            "There is no earlier report of this unit to compare it with: some of its history could not be read "
+            "(one snapshot in its folder).");
+  std::ifstream kept(damaged, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "{\"taken_at");
 }
 
 }  // namespace compare_test

@@ -217,7 +217,7 @@ QFuture<Snapshot> SessionLineClient::snapshot(const std::string& uid) {
   return post([uid, cache = snapshots_](session::Session& line) {
     rdm::Uid unit = session::parse_uid(uid);
     Snapshot read = line.snapshot(unit);
-    cache->store(unit, read);
+    cache->store(unit, read, line.not_filed(unit));
     return read;
   });
 }

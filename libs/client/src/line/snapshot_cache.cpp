@@ -4,9 +4,19 @@
 
 namespace veltrix::client {
 
-void SnapshotCache::store(const rdm::Uid& uid, Snapshot snapshot) {
+void SnapshotCache::store(const rdm::Uid& uid, Snapshot snapshot, std::optional<std::string> not_filed) {
   std::lock_guard hold(lock_);
   snapshots_[uid] = std::move(snapshot);
+  if (not_filed) not_filed_.insert_or_assign(uid, std::move(*not_filed));
+  else not_filed_.erase(uid);
+}
+
+std::optional<std::string> SnapshotCache::not_filed(std::string_view uid) const {
+  auto parsed = rdm::Uid::parse(uid);
+  if (!parsed) return std::nullopt;
+  std::lock_guard hold(lock_);
+  if (auto found = not_filed_.find(*parsed); found != not_filed_.end()) return found->second;
+  return std::nullopt;
 }
 
 SnapshotCache::Snapshot SnapshotCache::find(const rdm::Uid& uid) const {

@@ -6,8 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "veltrix/core/utf8.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/record.hpp"
+#include "veltrix/state/files/plain_file.hpp"
 
 namespace veltrix::state::applog {
 namespace fs = std::filesystem;
@@ -30,14 +32,24 @@ fs::path panic_file(const fs::path& folder, std::string_view program) {
 }
 
 std::optional<Panic> last_panic(const fs::path& folder, std::string_view program) {
-  std::ifstream in(panic_file(folder, program), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  auto record = json::read<Panic>(text.str());
-  if (!record) return std::nullopt;
-  return std::move(record).value();
+  return find_panic(folder, program).panic;
+}
+
+PanicFound find_panic(const fs::path& folder, std::string_view program) {
+  // A record is a few hundred bytes; a cap keeps a damaged one from filling memory.
+  constexpr std::uint64_t kPanicCap = 1024 * 1024;
+  const fs::path path = panic_file(folder, program);
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(path, ec)) && !ec) return {};
+  const std::string shown = core::utf8::to_valid(path.native());
+  auto text = files::read_capped(path, kPanicCap);
+  if (!text) {
+    if (text.error().code() == ENOENT) return {};
+    return {std::nullopt, shown + ": " + text.error().message()};
+  }
+  auto record = json::read<Panic>(*text);
+  if (!record) return {std::nullopt, shown + ": " + record.error().message()};
+  return {std::move(record).value(), std::nullopt};
 }
 
 Status<IoError> dismiss_panic(const fs::path& folder, std::string_view program) {

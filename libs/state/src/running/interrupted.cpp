@@ -9,6 +9,8 @@
 #include <optional>
 #include <string_view>
 
+#include "veltrix/core/io_error.hpp"
+#include "veltrix/core/log.hpp"
 #include "veltrix/core/utf8.hpp"
 #include "veltrix/state/atomic/file.hpp"
 #include "veltrix/state/running/marker.hpp"
@@ -75,6 +77,36 @@ Result<RunningFile, IoError> read_dead(const fs::path& path) {
   return std::move(file).value();
 }
 
+// A marker of a gone process that does not read moves aside, out of the
+// listing's way, to "{name}.unreadable" (or "{name}.unreadable-{n}" when
+// that is taken): it may name the journals of work still to file. Linked
+// under the new name before the old one goes, so nothing is ever replaced;
+// a marker that cannot be moved stays where it is. Either way it is said
+// in the log.
+void set_aside(const fs::path& path, std::string_view why) {
+  constexpr std::string_view kTarget = "veltrix::state::running";
+  const std::string shown = core::utf8::to_valid(path.native());
+  for (int n = 1; n <= 100; ++n) {
+    fs::path aside = path;
+    aside += n == 1 ? std::string(".unreadable") : ".unreadable-" + std::to_string(n);
+    if (::link(path.c_str(), aside.c_str()) == 0) {
+      ::unlink(path.c_str());
+      core::log::warn(kTarget, "the running-task marker " + shown + " of a gone process does not read (" +
+                                   std::string(why) + "); set aside as " +
+                                   core::utf8::to_valid(aside.native()));
+      return;
+    }
+    if (errno != EEXIST) {
+      core::log::warn(kTarget, "the running-task marker " + shown + " of a gone process does not read (" +
+                                   std::string(why) + ") and could not be set aside: " + core::io_message(errno) +
+                                   "; it is left where it is");
+      return;
+    }
+  }
+  core::log::warn(kTarget, "the running-task marker " + shown + " of a gone process does not read (" +
+                               std::string(why) + ") and has no free name to be set aside under; it is left where it is");
+}
+
 Status<IoError> write_or_delete(const fs::path& path, const RunningFile& file) {
   if (file.tasks.empty()) return state::running::remove(path);
   return Marker::write(path, file);
@@ -118,7 +150,7 @@ std::vector<Interrupted> list_markers(const fs::path& folder, const HostCall& ho
     auto text = state::atomic::read_file(path);
     auto file = text ? json::read<RunningFile>(*text) : Result<RunningFile, json::Error>();
     if (!text || !file) {
-      if (!alive_counted(*pid)) (void)state::running::remove(path);
+      if (!alive_counted(*pid)) set_aside(path, text ? file.error().message() : text.error().message());
       continue;
     }
     if (file->host != *host || alive_counted(file->pid)) continue;

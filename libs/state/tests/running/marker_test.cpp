@@ -187,7 +187,7 @@ TEST_F(Listing, InterruptedRunsOfGoneProcessesOnThisHost) {
   put(name("+" + g2), marker(gone2, 100, 1, host));               // "+" accepted; listed first
   put(name(std::to_string(me)), marker(me, 50, 1, host));         // this process: alive
   put(name(std::to_string(::getppid())), "{corrupt");             // corrupt, alive: stays
-  put(name(g3), "{corrupt");                                      // corrupt, gone: deleted
+  put(name(g3), "{corrupt");                                      // corrupt, gone: set aside
   put("other_host-" + g + ".json", marker(gone, 10, 1, "other-host"));  // another slug
   put(name("4294967296"), marker(gone, 10, 1, host));
   put(name("x1"), marker(gone, 10, 1, host));
@@ -204,6 +204,7 @@ TEST_F(Listing, InterruptedRunsOfGoneProcessesOnThisHost) {
   EXPECT_EQ(runs[1].run.tasks.size(), 2u);
   EXPECT_TRUE(fs::exists(dir.path() / name(std::to_string(::getppid()))));
   EXPECT_FALSE(fs::exists(dir.path() / name(g3)));
+  EXPECT_EQ(slurp(dir.path() / (name(g3) + ".unreadable")), "{corrupt") << "kept byte for byte";
   EXPECT_TRUE(fs::exists(foreign));
   EXPECT_FALSE(fs::exists(empty));
   EXPECT_TRUE(interrupted(dir.path() / "absent").empty());

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "veltrix/stores/captures/unreadable.hpp"
 #include "veltrix/rdm/wire/exchange.hpp"
 #include "listing.hpp"
 #include "veltrix/core/utf8.hpp"
@@ -75,7 +76,10 @@ std::vector<SavedNote> Captures::notes(const rdm::Uid& uid) const {
   std::vector<Entry> entries;
   for (fs::path& path : entries_ending(unit_folder(uid), kNoteSuffix)) {
     auto note = read_note(path);
-    if (!note) continue;
+    if (!note) {
+      note_unreadable(path, note.error());
+      continue;
+    }
     auto key = order_key(path);
     entries.push_back({{std::move(path), std::move(*note)}, std::move(key)});
   }

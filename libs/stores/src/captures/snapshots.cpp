@@ -6,6 +6,7 @@
 #include "veltrix/stores/captures/path_text.hpp"
 #include "veltrix/stores/captures/captures.hpp"
 #include "veltrix/stores/captures/names.hpp"
+#include "veltrix/stores/captures/unreadable.hpp"
 #include "veltrix/state/files/plain_file.hpp"
 #include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/json/json.hpp"
@@ -57,7 +58,10 @@ std::vector<SavedSnapshot> Captures::snapshots(const rdm::Uid& uid) const {
   std::vector<Entry> entries;
   for (const fs::path& path : files) {
     auto snapshot = read_document(path);
-    if (!snapshot) continue;
+    if (!snapshot) {
+      note_unreadable(path, snapshot.error());
+      continue;
+    }
     Entry e{{path, findings::compare::SnapshotRef::of(*snapshot), {}}, order_key(path)};
     for (const SavedNote& n : unit_notes) {
       if (n.note.about_unix_ms == snapshot->taken_at_unix_ms) e.saved.notes.push_back(n.note);

@@ -1,3 +1,4 @@
+#include "veltrix/stores/captures/unreadable.hpp"
 #include "veltrix/stores/captures/task_documents.hpp"
 
 #include "listing.hpp"
@@ -24,6 +25,7 @@ std::vector<StoredText> read_documents(const fs::path& folder, std::string_view 
   for (fs::path& path : entries_ending(folder, suffix)) {
     auto text = read_capped(path, kDocumentCap);
     if (text) docs.push_back({std::move(path), std::move(*text)});
+    else note_unreadable(path, text.error());
   }
   return docs;
 }

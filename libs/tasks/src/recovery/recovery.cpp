@@ -50,9 +50,41 @@ std::string whole_lines(std::string_view text) {
   return out;
 }
 
+// The error with the journal's path in front, unless it names it already:
+// every recovery error says which file it is about.
+IoError naming(const fs::path& path, IoError error) {
+  const std::string shown = core::utf8::to_valid(path.native());
+  if (error.message().find(shown) != std::string::npos) return error;
+  return IoError::with_message(error.code(), shown + ": " + error.message());
+}
+
+Result<monitor::SessionSummary, IoError> close_session(const fs::path& path);
+Result<fs::path, IoError> file_walk(const fs::path& path);
+Status<IoError> discard(const fs::path& path);
+
 }  // namespace
 
 Result<monitor::SessionSummary, IoError> close_interrupted_session(const fs::path& path) {
+  auto closed = close_session(path);
+  if (!closed) return naming(path, std::move(closed).error());
+  return closed;
+}
+
+Result<fs::path, IoError> file_interrupted_walk(const fs::path& path) {
+  auto filed = file_walk(path);
+  if (!filed) return naming(path, std::move(filed).error());
+  return filed;
+}
+
+Status<IoError> discard_interrupted(const fs::path& path) {
+  auto gone = discard(path);
+  if (!gone) return naming(path, std::move(gone).error());
+  return gone;
+}
+
+namespace {
+
+Result<monitor::SessionSummary, IoError> close_session(const fs::path& path) {
   auto file = monitor::read_session(path);
   if (!file) return std::move(file).error();
   if (file->summary) return std::move(*file->summary);
@@ -86,7 +118,7 @@ Result<monitor::SessionSummary, IoError> close_interrupted_session(const fs::pat
   return summary;
 }
 
-Result<fs::path, IoError> file_interrupted_walk(const fs::path& path) {
+Result<fs::path, IoError> file_walk(const fs::path& path) {
   auto lines = walk::read_walk_journal(path);
   if (!lines) return std::move(lines).error();
   auto walk = walk::ChannelWalk::resume(*lines);
@@ -99,7 +131,7 @@ Result<fs::path, IoError> file_interrupted_walk(const fs::path& path) {
   return std::move(*filed);
 }
 
-Status<IoError> discard_interrupted(const fs::path& path) {
+Status<IoError> discard(const fs::path& path) {
   // The folder a journal is in is judged on the path with "." and ".."
   // worked out, so "U/x/../a-walk.jsonl" counts as in U and
   // "U/../a-walk.jsonl" as in U's parent.
@@ -112,4 +144,5 @@ Status<IoError> discard_interrupted(const fs::path& path) {
   return Unit{};
 }
 
+}  // namespace
 }  // namespace veltrix::tasks::recovery

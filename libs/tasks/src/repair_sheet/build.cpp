@@ -378,6 +378,11 @@ std::optional<RepairSheet> build(const UnitCaptures& captures, std::optional<std
   sheet.uid = closing.uid;
   sheet.written_at_unix_ms = written_at_unix_ms;
   sheet.finished = b.closing_finish != nullptr;
+  if (!captures.unreadable.empty()) {
+    sheet.remarks.emplace_back(
+        Message("repair-sheet-history-unreadable").arg("files", static_cast<std::uint64_t>(captures.unreadable.size())),
+        locale);
+  }
   return sheet;
 }
 
@@ -425,6 +430,7 @@ UnitCaptures gather(const stores::captures::Captures& store, const rdm::Uid& uid
   out.walks = store.walks(uid);
   out.loads = store.loads(uid);
   out.sweeps = store.sweeps(uid);
+  out.unreadable = stores::captures::unreadable_history(store, uid);
   return out;
 }
 

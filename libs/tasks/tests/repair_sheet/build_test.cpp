@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "captures/stored_files.hpp"
 #include "veltrix/stores/captures/captures.hpp"
 #include "veltrix/knowledge/quirks/profile_library.hpp"
@@ -623,6 +625,32 @@ TEST(RepairSheetBuild, FromTheCapturesStore) {
   EXPECT_EQ(sheet->swept[0].ended_at_unix_ms, 1'700'000'070'000u);
   EXPECT_EQ(sheet->leaving.lamp_hours, 0u);
   EXPECT_EQ(sheet->shop, "Lamp & Co");
+  ASSERT_FALSE(sheet->remarks.empty());
+  EXPECT_EQ(sheet->remarks.back().text(),
+            "Some of this unit's history could not be read: 1 file in its folder was left out of this "
+            "sheet and kept as found.");
+}
+
+// A note and a finish record cut short: the sheet says some history is
+// missing (and how many files), and both files stay as they were.
+TEST(RepairSheetBuild, UnreadableHistoryIsSaidOnTheSheet) {
+  testing::TempDir dir;
+  const stores::captures::Captures store(dir.path());
+  ASSERT_TRUE(store.save_snapshot(report(1'700'000'000'000, Severity::Error)));
+  const auto note = store.unit_folder(kUnit) / "20231114T221400Z-note.json";
+  const auto finish = store.unit_folder(kUnit) / "20231114T221500Z-finish.json";
+  stores::captures::test::write_text(note, "{\"uid\": \"7FF1:0000");
+  stores::captures::test::write_text(finish, "[1, 2");
+  const auto sheet = repair_sheet(store, kUnit, std::nullopt, {}, kEn);
+  ASSERT_TRUE(sheet);
+  ASSERT_FALSE(sheet->remarks.empty());
+  EXPECT_EQ(sheet->remarks.back(), Sentence(Message("repair-sheet-history-unreadable").arg("files", 2), kEn));
+  EXPECT_EQ(sheet->remarks.back().text(),
+            "Some of this unit's history could not be read: 2 files in its folder were left out of this "
+            "sheet and kept as found.");
+  std::ifstream kept_note(note, std::ios::binary), kept_finish(finish, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept_note), {}), "{\"uid\": \"7FF1:0000");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept_finish), {}), "[1, 2");
 }
 
 }  // namespace build_test

@@ -211,7 +211,7 @@ TEST(WalkRecovery, FilingAndDiscarding) {
   auto refused = recovery::file_interrupted_walk(empty);
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error().code(), kInvalidData);
-  EXPECT_EQ(refused.error().message(), "not a channel walk's journal");
+  EXPECT_EQ(refused.error().message(), empty.string() + ": not a channel walk's journal");
   EXPECT_TRUE(fs::exists(empty));
 
   // Discarding: a walk or monitor journal in a unit folder, nothing else.

@@ -4,8 +4,8 @@
 
 namespace veltrix::testing {
 
-void FakeLineClient::SnapshotAsked::complete(Snapshot snapshot) {
-  cache->store(snapshot->uid, snapshot);
+void FakeLineClient::SnapshotAsked::complete(Snapshot snapshot, std::optional<std::string> not_filed) {
+  cache->store(snapshot->uid, snapshot, std::move(not_filed));
   result.complete(std::move(snapshot));
 }
 

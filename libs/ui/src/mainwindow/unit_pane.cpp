@@ -167,8 +167,30 @@ UnitPane::UnitPane(Models models, std::function<void(const QString&)> open_help,
   connect(banner_choose, &QPushButton::clicked, this,
           [this] { models_.reading.set_chosen({uid_}, true); });
   report_banners->add(left_alone_banner_);
+  // A reading the captures store could not take: the unit's history lacks it.
+  not_filed_banner_ = new QWidget(report_banners);
+  not_filed_banner_->setObjectName(QStringLiteral("notFiledBanner"));
+  auto* not_filed_column = new QVBoxLayout(not_filed_banner_);
+  not_filed_column->setContentsMargins(0, 0, 0, 0);
+  not_filed_column->setSpacing(0);
+  auto* not_filed = new QWidget(not_filed_banner_);
+  not_filed->setAutoFillBackground(true);
+  not_filed->setBackgroundRole(QPalette::AlternateBase);
+  not_filed_column->addWidget(not_filed);
+  not_filed_column->addWidget(divider(not_filed_banner_));
+  auto* not_filed_row = new BannerRow(not_filed, 8);
+  not_filed_row->setContentsMargins(12, 6, 12, 6);
+  not_filed_row->set_mark(
+      new SymbolImage(QStringLiteral("exclamationmark.triangle"), secondary_text(palette()), 14, not_filed));
+  not_filed_text_ = new WrappedLabel(not_filed);
+  not_filed_text_->setObjectName(QStringLiteral("notFiledText"));
+  not_filed_text_->setTextFormat(Qt::PlainText);
+  scale_font(not_filed_text_, ScaledFont{TextStyle::Callout});
+  not_filed_text_->setWordWrap(true);
+  not_filed_row->set_text(not_filed_text_, not_filed_text_);
   capture_banner_ = new PidCaptureBanner(models_.library, models_.readings, report_banners);
   report_banners->add(capture_banner_);
+  report_banners->add(not_filed_banner_);
   report_column->addWidget(report_banners);
   report_view_ = new ReportView(open_help, report_);
   // Another unit's report opens top first and fills in over the next turns.
@@ -218,7 +240,8 @@ UnitPane::UnitPane(Models models, std::function<void(const QString&)> open_help,
     connect(&models_.facts, signal, refresh_later_, &RefreshLater::ask);
   for (auto signal :
        {&appmodel::Readings::left_alone_changed, &appmodel::Readings::snapshots_changed,
-        &appmodel::Readings::not_read_changed, &appmodel::Readings::settling_changed})
+        &appmodel::Readings::not_read_changed, &appmodel::Readings::settling_changed,
+        &appmodel::Readings::not_filed_changed})
     connect(&models_.readings, signal, refresh_later_, &RefreshLater::ask);
   connect(&models_.library, &appmodel::LibraryModel::pid_exports_changed, refresh_later_,
           &RefreshLater::ask);
@@ -319,6 +342,11 @@ void UnitPane::refresh() {
       left_alone_banner_->setVisible(left_alone);
       const QString time = time_of_day_ms(snapshot->taken_at_unix_ms);
       left_alone_text_->setText(tr("Left alone · this report is from %1, when it was last read").arg(time));
+      const auto why = models_.readings.not_filed().find(uid_);
+      not_filed_banner_->setVisible(why != models_.readings.not_filed().end());
+      if (why != models_.readings.not_filed().end())
+        not_filed_text_->setText(tr("This reading was not filed, so the unit's history and repair sheet lack it: %1")
+                                     .arg(QString::fromStdString(why->second)));
       report_view_->set_inputs(report_inputs(snapshot));
       bodies_->setCurrentWidget(report_);
       break;

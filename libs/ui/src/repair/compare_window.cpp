@@ -84,6 +84,9 @@ CompareWindow::CompareWindow(const appmodel::CoreFacts& facts, appmodel::RepairM
   against->addWidget(picker_, 1);
   against->addStretch(0);
   root->addLayout(against);
+  unreadable_ = plain_label(QString(), ScaledFont{TextStyle::Caption}, this, true, true);
+  unreadable_->setObjectName(QStringLiteral("compareUnreadable"));
+  root->addWidget(unreadable_);
 
   waiting_ = new QProgressBar(this);
   waiting_->setObjectName(QStringLiteral("compareWaiting"));
@@ -132,17 +135,27 @@ void CompareWindow::offer_changed() {
 void CompareWindow::watch(const std::shared_ptr<appmodel::CompareState>& state) {
   disconnect(chosen_watch_);
   disconnect(comparison_watch_);
+  disconnect(unreadable_watch_);
   shown_ = state;
   if (!state) return;
   chosen_watch_ = connect(state.get(), &appmodel::CompareState::chosen_changed, this, &CompareWindow::refresh);
   comparison_watch_ =
       connect(state.get(), &appmodel::CompareState::comparison_changed, this, &CompareWindow::refresh);
+  unreadable_watch_ =
+      connect(state.get(), &appmodel::CompareState::unreadable_changed, this, &CompareWindow::refresh);
 }
 
 void CompareWindow::refresh() {
   setWindowTitle(shown_ ? tr("Compare — %1").arg(QString::fromStdString(shown_->title())) : tr("Compare"));
   if (!shown_) return;
   uid_->setText(QString::fromStdString(shown_->uid()));
+  const int unreadable = static_cast<int>(shown_->unreadable());
+  unreadable_->setVisible(unreadable > 0);
+  unreadable_->setText(unreadable == 1 ? tr("Some of this unit's history could not be read: one earlier "
+                                            "report in its folder cannot be offered here.")
+                                         : tr("Some of this unit's history could not be read: %1 earlier "
+                                              "reports in its folder cannot be offered here.")
+                                               .arg(unreadable));
   refresh_picker(*shown_);
   refresh_result(*shown_);
 }

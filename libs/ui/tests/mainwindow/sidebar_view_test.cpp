@@ -769,5 +769,25 @@ TEST_F(SidebarViewTest, TheCaptureOfferSitsInTheReportAndAnotherUnitOpensAtTheTo
       << "the next unit's report opens at its top";
 }
 
+TEST_F(SidebarViewTest, AReadingNotFiledIsSaidAboveItsReport) {
+  model.readings().set_not_filed({{a, "/bench/captures: Permission denied"}});
+  model.set_mode(appmodel::DetailMode::Report);
+  model.set_selected_uid(a);
+  UnitPane* pane = view->unit_pane();
+  auto* banner = pane->findChild<QWidget*>(QStringLiteral("notFiledBanner"));
+  auto* text = pane->findChild<QLabel*>(QStringLiteral("notFiledText"));
+  ASSERT_NE(banner, nullptr);
+  ASSERT_NE(text, nullptr);
+  ASSERT_TRUE(veltrix::testing::wait_until([&] { return banner->isVisible(); }));
+  EXPECT_EQ(text->text(), QStringLiteral("This reading was not filed, so the unit's history and repair sheet lack "
+                                         "it: /bench/captures: Permission denied"));
+  model.set_selected_uid(b);
+  ASSERT_TRUE(veltrix::testing::wait_until([&] { return !banner->isVisible(); })) << "another unit's was filed";
+  model.set_selected_uid(a);
+  ASSERT_TRUE(veltrix::testing::wait_until([&] { return banner->isVisible(); }));
+  model.readings().set_not_filed({});
+  ASSERT_TRUE(veltrix::testing::wait_until([&] { return !banner->isVisible(); })) << "filed by a later reading";
+}
+
 }  // namespace sidebar_view_test
 }  // namespace veltrix::ui

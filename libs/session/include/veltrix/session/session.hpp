@@ -240,6 +240,9 @@ class Session {
   std::optional<std::string> captures_dir() const;
   void set_captures_dir(const std::optional<std::string>& dir);
   std::optional<std::string> last_saved_path() const;
+  // Why the unit's latest snapshot could not be filed in the captures store
+  // ("{folder}: {reason}"); none when it was filed, or not taken.
+  std::optional<std::string> not_filed(const rdm::Uid& uid) const;
 
   // --- model files
   // The model-file folder: the one chosen, else "models" of the parameter

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -94,6 +95,9 @@ struct SessionCore {
 
   std::mutex last_saved_lock;
   std::optional<std::string> last_saved;
+  // Why each unit's latest snapshot could not be filed; a unit whose latest
+  // snapshot was filed has no entry. Under last_saved_lock.
+  std::map<rdm::Uid, std::string> not_filed;
 
   std::mutex chosen_lock;
   tasks::chosen::Chosen chosen;

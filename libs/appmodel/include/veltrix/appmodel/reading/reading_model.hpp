@@ -116,6 +116,10 @@ class ReadingModel final : public QObject {
   void searched_at_changed();
 
  private:
+  // After a read: whether its snapshot was filed, into `Readings::not_filed`
+  // and, when it was not, the application log.
+  void note_filing(const std::string& uid, std::optional<std::string> not_filed);
+
   CoreActions& actions_;
   const CoreFacts& facts_;
   Readings& readings_;

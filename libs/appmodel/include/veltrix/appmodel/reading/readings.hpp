@@ -1,7 +1,7 @@
 #pragma once
 // Readings: what is known of each unit's reading on this connection: the
 // latest snapshot of each unit, which units are left alone, being read,
-// settling, stopped or not read, and whether a scan of all units runs.
+// settling, stopped or not read, whose reading was not filed, and whether a scan of all units runs.
 // Owned by the application model and reached through it
 // (`model.readings()`); the reading model writes it, and views that only
 // show or wait for readings include this, not the reading model. Each field
@@ -11,6 +11,7 @@
 //   connect(&model.readings(), &Readings::snapshots_changed, view, &View::refresh);
 
 #include <QtCore/QObject>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -59,6 +60,12 @@ class Readings final : public QObject {
   void set_not_read(const std::set<std::string>& value) {
     if (store_changed(not_read_, value)) Q_EMIT not_read_changed();
   }
+  // units whose latest reading could not be filed in the captures store,
+  // with why ("{folder}: {reason}"): their history lacks that visit
+  const std::map<std::string, std::string>& not_filed() const { return not_filed_; }
+  void set_not_filed(const std::map<std::string, std::string>& value) {
+    if (store_changed(not_filed_, value)) Q_EMIT not_filed_changed();
+  }
   // a scan of all units runs
   bool scanning() const { return scanning_; }
   void set_scanning(bool value) {
@@ -84,6 +91,7 @@ class Readings final : public QObject {
   void settling_changed();
   void read_stopped_changed();
   void not_read_changed();
+  void not_filed_changed();
   void scanning_changed();
   void scan_stopped_changed();
 
@@ -94,6 +102,7 @@ class Readings final : public QObject {
   std::set<std::string> settling_;
   std::set<std::string> read_stopped_;
   std::set<std::string> not_read_;
+  std::map<std::string, std::string> not_filed_;
   bool scanning_{false};
   bool scan_stopped_{false};
 };

@@ -11,6 +11,7 @@
 //   state->set_comparison(found);   // the window shows it
 
 #include <QtCore/QObject>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,13 @@ class CompareState : public QObject {
   void set_chosen(const SavedSnapshot& value) {
     if (store_changed(chosen_, value)) Q_EMIT chosen_changed();
   }
+  // how many of the unit's stored snapshots could not be read: visits the
+  // window cannot offer (0: none); counted off the GUI thread, so it may
+  // come after the window opened
+  std::size_t unreadable() const { return unreadable_; }
+  void set_unreadable(std::size_t value) {
+    if (store_changed(unreadable_, value)) Q_EMIT unreadable_changed();
+  }
   // the engine's comparison of a chosen visit with the current reading
   const std::optional<Comparison>& comparison() const { return comparison_; }
   void set_comparison(const std::optional<Comparison>& value) {
@@ -58,6 +66,7 @@ class CompareState : public QObject {
  Q_SIGNALS:
   void chosen_changed();
   void comparison_changed();
+  void unreadable_changed();
 
  private:
   std::string uid_;
@@ -67,6 +76,7 @@ class CompareState : public QObject {
 
   SavedSnapshot chosen_{};
   std::optional<Comparison> comparison_{};
+  std::size_t unreadable_ = 0;
 };
 
 }  // namespace veltrix::appmodel

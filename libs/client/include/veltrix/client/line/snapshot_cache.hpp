@@ -5,10 +5,14 @@
 // through one universe is found through any other. Any thread; one mutex,
 // held only for one lookup or one store. Written only after a read
 // succeeded; entries are replaced by newer snapshots and never removed.
+// Beside each snapshot: why it could not be filed in the captures store,
+// when it could not (the unit's history then lacks that visit).
 
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
@@ -20,16 +24,21 @@ class SnapshotCache {
  public:
   using Snapshot = std::shared_ptr<const findings::snapshot::DiagnosticSnapshot>;
 
-  void store(const rdm::Uid& uid, Snapshot snapshot);
+  // The unit's latest snapshot, and why it was not filed (none: it was).
+  void store(const rdm::Uid& uid, Snapshot snapshot, std::optional<std::string> not_filed = std::nullopt);
   // The unit's snapshot; null when none was taken.
   Snapshot find(const rdm::Uid& uid) const;
   // The unit's snapshot; ClientError "no snapshot taken for {uid}" when none
   // was taken (a text that is not a UID fails with the parser's sentence).
   Snapshot last(std::string_view uid) const;
+  // Why the unit's latest snapshot was not filed; none when it was, when
+  // none was taken, or for a text that is not a UID.
+  std::optional<std::string> not_filed(std::string_view uid) const;
 
  private:
   mutable std::mutex lock_;
   std::map<rdm::Uid, Snapshot> snapshots_;
+  std::map<rdm::Uid, std::string> not_filed_;
 };
 
 }  // namespace veltrix::client

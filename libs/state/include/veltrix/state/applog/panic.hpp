@@ -40,6 +40,16 @@ std::filesystem::path panic_file(const std::filesystem::path& folder, std::strin
 // The record, or none when it is missing, unreadable or not a valid record.
 std::optional<Panic> last_panic(const std::filesystem::path& folder, std::string_view program);
 
+// The record as found: none and no reason when there is no file; none and
+// why ("{path}: {reason}") when something is there that does not read as a
+// record (cut short, of another form, over 1 MiB, a folder in its place).
+// Read as a plain file only. Nothing is changed on disk.
+struct PanicFound {
+  std::optional<Panic> panic;
+  std::optional<std::string> unreadable;
+};
+PanicFound find_panic(const std::filesystem::path& folder, std::string_view program);
+
 // Removes the record; one already gone counts as success.
 Status<IoError> dismiss_panic(const std::filesystem::path& folder, std::string_view program);
 

@@ -27,7 +27,9 @@ struct Interrupted {
 };
 
 // The markers of gone processes on this host that list tasks, oldest first.
-// Corrupt markers of gone processes and empty ones are deleted on the way.
+// Empty markers of gone processes are deleted on the way; those that do not
+// read are set aside as "{name}.unreadable" (then "-2", "-3"...), never
+// deleted, and said in the log.
 std::vector<Interrupted> interrupted(const std::filesystem::path& folder);
 
 // Deletes a file; one already gone counts as success.

@@ -18,6 +18,7 @@
 #include "veltrix/core/io_error.hpp"
 #include "veltrix/core/result.hpp"
 #include "veltrix/stores/captures/names.hpp"
+#include "veltrix/stores/captures/unreadable.hpp"
 #include "veltrix/json/json.hpp"
 
 namespace veltrix::stores::captures {
@@ -35,7 +36,8 @@ Result<std::filesystem::path, IoError> file_document(const std::filesystem::path
 }
 
 // The text of every plain file of `folder` whose UTF-8 name ends with
-// `suffix` and that reads under the document cap, in listing order.
+// `suffix` and that reads under the document cap, in listing order; one
+// that does not read is noted (note_unreadable).
 struct StoredText {
   std::filesystem::path path;
   std::string text;
@@ -44,7 +46,8 @@ std::vector<StoredText> read_documents(const std::filesystem::path& folder, std:
 
 // Every document of `folder` ending with `suffix` that reads as R, oldest
 // first by `time`, ties by the file's order key (a name without one first),
-// then listing order. Never fails: what does not read is left out.
+// then listing order. Never fails: what does not read is left out, and
+// said once in the log (note_unreadable).
 template <class R, class Time>
 std::vector<R> list_documents(const std::filesystem::path& folder, std::string_view suffix, Time time) {
   struct Entry {
@@ -55,6 +58,7 @@ std::vector<R> list_documents(const std::filesystem::path& folder, std::string_v
   for (StoredText& doc : read_documents(folder, suffix)) {
     auto record = json::read<R>(doc.text);
     if (record) entries.push_back({std::move(*record), order_key(doc.path)});
+    else note_unreadable(doc.path, record.error().message());
   }
   std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
     const std::uint64_t ta = time(a.record), tb = time(b.record);

@@ -25,12 +25,16 @@ Result<monitor::SessionSummary, IoError> close_interrupted_session(const std::fi
 // Rebuilds the walk of the "-walk.jsonl" journal at `path`, files its record
 // as incomplete (finished at the walk's last act, no problems) beside it,
 // then removes the journal; the filed document's path. A journal that makes
-// no walk fails with the walk's error text (invalid data) and stays.
+// no walk fails with the walk's error text (invalid data), after the
+// journal's path, and stays.
 Result<std::filesystem::path, IoError> file_interrupted_walk(const std::filesystem::path& path);
 
 // Removes a monitor or walk journal in a unit's folder; any other path is
 // refused ("{path} is not a -walk.jsonl file in a unit's folder") before
 // anything is removed.
 Status<IoError> discard_interrupted(const std::filesystem::path& path);
+
+// Every error of the three names its file: one whose message does not is
+// given "{path}: " in front.
 
 }  // namespace veltrix::tasks::recovery

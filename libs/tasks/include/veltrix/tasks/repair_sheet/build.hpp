@@ -28,6 +28,7 @@
 #include "veltrix/tasks/sweep/sweep_record.hpp"
 #include "veltrix/text/locale.hpp"
 #include "veltrix/tasks/walk/walk_record.hpp"
+#include "veltrix/stores/captures/unreadable.hpp"
 
 namespace veltrix::stores::captures {
 class Captures;
@@ -46,16 +47,21 @@ struct UnitCaptures {
   std::vector<walk::WalkRecord> walks{};                // by finished_at_unix_ms
   std::vector<load::LoadReport> loads{};                // by ended_ms
   std::vector<sweep::SweepRecord> sweeps{};             // by ended_at_unix_ms
+  // The unit's snapshots, notes and finishes that did not read, left out
+  // of the lists above (and left on disk as they are).
+  std::vector<stores::captures::UnreadableFile> unreadable{};
 };
 
 // The unit's captures: its stored snapshots read whole from the oldest on
 // (one that does not read is left out), its notes, finishes, walks, loads
-// and sweeps.
+// and sweeps, and the snapshots, notes and finishes that did not read.
 // A missing unit folder gives empty lists.
 UnitCaptures gather(const stores::captures::Captures& store, const rdm::Uid& uid);
 
 // The sheet of the latest repair in `captures`, written at
-// `written_at_unix_ms`; none exactly when there is no report. `shop` is
+// `written_at_unix_ms`; none exactly when there is no report. With some of
+// the unit's history unreadable its remarks end by saying so
+// ("repair-sheet-history-unreadable"). `shop` is
 // trimmed of white space and left out when nothing is left.
 std::optional<RepairSheet> build(const UnitCaptures& captures, std::optional<std::string_view> shop,
                                  std::uint64_t written_at_unix_ms, const text::Locale& locale);

@@ -99,6 +99,8 @@ class UnitPane final : public QWidget {
   QWidget* report_;
   QWidget* left_alone_banner_;
   QLabel* left_alone_text_;
+  QWidget* not_filed_banner_;
+  QLabel* not_filed_text_;
   QPushButton* read_again_;
   ReportView* report_view_;
   EmptyState* no_report_;

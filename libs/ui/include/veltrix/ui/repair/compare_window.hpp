@@ -55,12 +55,14 @@ class CompareWindow final : public QWidget {
   std::shared_ptr<appmodel::CompareState> shown_;
   QMetaObject::Connection chosen_watch_;
   QMetaObject::Connection comparison_watch_;
+  QMetaObject::Connection unreadable_watch_;
 
   QLabel* uid_ = nullptr;
   QWidget* badge_holder_ = nullptr;
   QComboBox* picker_ = nullptr;
   QProgressBar* waiting_ = nullptr;
   QLabel* summary_ = nullptr;
+  QLabel* unreadable_ = nullptr;
   QLabel* nothing_ = nullptr;
   QScrollArea* changes_area_ = nullptr;
   QWidget* changes_ = nullptr;

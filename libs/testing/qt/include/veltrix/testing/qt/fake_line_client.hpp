@@ -49,8 +49,9 @@ class FakeLineClient final : public client::LineClient {
     std::string uid;
     Pending<Snapshot> result;
     std::shared_ptr<client::SnapshotCache> cache;
-    // Finishes the call; the snapshot is cached first, as the real client does.
-    void complete(Snapshot snapshot);
+    // Finishes the call; the snapshot is cached first, as the real client
+    // does, with why it was not filed when `not_filed` is given.
+    void complete(Snapshot snapshot, std::optional<std::string> not_filed = std::nullopt);
     void fail(const client::ClientError& error) { result.fail(error); }
   };
 

@@ -1,0 +1,40 @@
+#pragma once
+// What of a unit's history could not be read. The store's listings leave a
+// document that does not read out and never touch it (it may be the only
+// copy of a visit); each such file is said once per process in the
+// application log, naming it and why, and `unreadable_history` lists them
+// for the surfaces that must say some history is missing (the repair sheet,
+// the compare).
+//
+//   for (const auto& file : unreadable_history(store, uid)) show(file.path);
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "veltrix/core/io_error.hpp"
+#include "veltrix/rdm/uid.hpp"
+
+namespace veltrix::stores::captures {
+
+class Captures;
+
+struct UnreadableFile {
+  std::filesystem::path path;
+  std::string why;  // the reader's or the system's message
+
+  friend bool operator==(const UnreadableFile&, const UnreadableFile&) = default;
+};
+
+// Says in the log, once per path in this process, that the stored document
+// at `path` could not be read and is left as it is:
+// "could not read {path}: {why}; it is left as it is".
+void note_unreadable(const std::filesystem::path& path, std::string_view why);
+void note_unreadable(const std::filesystem::path& path, const IoError& error);
+
+// The unit's snapshots ("-snapshot.json"), notes ("-note.json") and finish
+// records ("-finish.json") that do not read as their records, in that order,
+// each in listing order; each is noted as above.
+std::vector<UnreadableFile> unreadable_history(const Captures& store, const rdm::Uid& uid);
+
+}  // namespace veltrix::stores::captures
