@@ -12,6 +12,7 @@
 
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/connect/first_line.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/testing/temp_dir.hpp"
