@@ -303,6 +303,9 @@ std::vector<bool> Rig::each_line(const std::function<void(std::size_t, Session&)
 std::vector<std::string> Rig::release_line() {
   std::vector<std::vector<std::string>> left(lines_.size());
   each_line([&](std::size_t i, Session& line) { left[i] = line.release_line(); });
+  // The rig's own assistant server stops with its lines; a start after this
+  // is refused by the first line, which is released.
+  server_.stop();
   std::vector<std::string> all;
   for (auto& texts : left) all.insert(all.end(), texts.begin(), texts.end());
   return all;
