@@ -1,7 +1,9 @@
 // veltrix: the bench's desktop application. Builds the real services and the
 // one model, shows the main window, and answers every way of quitting
 // (Ctrl+Q, closing the window, SIGTERM, SIGINT) through the quit handshake,
-// which has the model release the line first.
+// which has the model release the line first; the request ends the engine's
+// background work, and the program ends within the release limit of it
+// whatever still runs.
 //
 //   veltrix               the main window, not connected
 //   veltrix --bench-run DIR   a whole visit to the simulated bench with no one at
@@ -31,10 +33,16 @@
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <thread>
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -46,6 +54,7 @@
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/appmodel/timings.hpp"
 #include "veltrix/appmodel/update/app_updater.hpp"
+#include "veltrix/session/background_work.hpp"
 #include "veltrix/session/rig.hpp"
 #include "veltrix/ui/app/app_windows.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
@@ -120,6 +129,24 @@ void save_windows(QWidget& window, const QString& grab) {
   save(&window, grab);
 }
 
+using Steady = std::chrono::steady_clock;
+
+// What the program's end gets at least after the quit's answer, when the
+// release took the whole limit: the model's tasks cancelled, the pool asked.
+constexpr std::chrono::milliseconds kEndAtLeast{250};
+
+// Ends the process with `status` once `deadline` has passed, unless it has
+// ended by then: whatever still runs at that time (work that looks at no
+// stop, a destructor waiting for it) is not waited for. The thread shares
+// nothing with the program, so it may sleep on while the statics go.
+void end_by(Steady::time_point deadline, int status) {
+  std::thread([deadline, status] {
+    std::this_thread::sleep_until(deadline);
+    std::fflush(nullptr);
+    std::quick_exit(status);
+  }).detach();
+}
+
 int run(int argc, char** argv) {
   QElapsedTimer since_start;
   since_start.start();
@@ -155,7 +182,16 @@ int run(int argc, char** argv) {
                   veltrix::appmodel::engine_log(),
                   /*pid_library_check: the library's own check over the network*/ {}});
 
-  veltrix::ui::QuitHandshake quit(release_line, veltrix::ui::QuitHandshake::engine_release_limit());
+  const std::chrono::milliseconds release_limit = veltrix::ui::QuitHandshake::engine_release_limit();
+  veltrix::ui::QuitHandshake quit(release_line, release_limit);
+  // From the request on the program is ending: long work in the background
+  // (a backup being written, the simulated node's start) stops now, while
+  // the line is released, and the whole end keeps to the release limit.
+  std::optional<Steady::time_point> quit_asked;
+  QObject::connect(&quit, &veltrix::ui::QuitHandshake::requested, [&quit_asked] {
+    quit_asked = Steady::now();
+    veltrix::session::end_background_work();
+  });
   veltrix::ui::TerminationSignals signals_;
   QObject::connect(&signals_, &veltrix::ui::TerminationSignals::received, &quit,
                    &veltrix::ui::QuitHandshake::request);
@@ -196,17 +232,30 @@ int run(int argc, char** argv) {
       });
   });
   window.show();
-  const int status = app.exec();
+  const int answered = app.exec();
+  const int status = bench_failed ? 1 : answered;
   // Settings changed in the last moments reach their file before anything ends.
   model.services().settings->flush();
-  // The line is released; the model's background tasks (watches, polls, the
-  // backup scheduler) end now rather than be left waiting as the program ends.
+  // The line is released (or the limit passed); what is left of the end
+  // runs within the release limit of the request, however long work still
+  // running takes: past it the process ends without waiting for it.
+  veltrix::session::end_background_work();
+  const Steady::time_point now = Steady::now();
+  const Steady::time_point deadline = std::max(quit_asked.value_or(now) + release_limit, now + kEndAtLeast);
+  end_by(deadline, status);
+  // The model's background tasks (watches, polls, the backup scheduler) end
+  // now rather than be left waiting as the program ends.
   veltrix::appmodel::cancel_every_task();
   for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
   // Engine calls still running on background threads end before the
-  // program's own objects go.
-  QThreadPool::globalInstance()->waitForDone(3000);
-  return bench_failed ? 1 : status;
+  // program's own objects go; work that has not ended by the deadline is
+  // not waited for (the application object would wait for it without end).
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Steady::now());
+  if (!QThreadPool::globalInstance()->waitForDone(static_cast<int>(std::max<std::int64_t>(left.count(), 0)))) {
+    std::fflush(nullptr);
+    std::quick_exit(status);
+  }
+  return status;
 }
 
 }  // namespace

@@ -27,10 +27,13 @@ inline ModelServices simulated_services(ModelServicesForTest& test) {
 struct SimulatedBench {
   ModelServicesForTest test;
   std::unique_ptr<AppModel> model = std::make_unique<AppModel>(simulated_services(test));
-  // The line's watches (presence, assistant scans) end with it.
+  // The line's watches (presence, assistant scans) end with it, and a rig's
+  // universes are closed before the next test opens them again.
   ~SimulatedBench() {
     model->connect_model().disconnect();
     QTest::qWait(20);
+    const QFuture<void> let_go = model->connect_model().rig_let_go();
+    EXPECT_TRUE(testing::wait_until([&] { return let_go.isFinished(); }, release_limit()));
   }
 };
 

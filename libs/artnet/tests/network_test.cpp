@@ -225,6 +225,69 @@ TEST(Network, DirectedPollWaitsForRepliesTheReceiveThreadHasNotRead) {
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ((*nodes)[i].reply.bind_index, i + 1);
 }
 
+TEST(Network, PollAtItsDeadlineReadsTheRepliesTheReceiveThreadHasNotRead) {
+  // The receive thread is held from the first reply it files until the poll
+  // has reached its deadline: the other eleven replies wait in the socket
+  // the whole time, and the poll still returns all twelve.
+  for (const bool directed : {true, false}) {
+    SCOPED_TRACE(directed ? "poll_node" : "poll");
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = false, released = false, last_asked = false, returned = false;
+    detail::Hooks hooks;
+    hooks.filed = [&] {
+      std::unique_lock lock(mutex);
+      if (held) return;
+      held = true;
+      changed.notify_all();
+      changed.wait(lock, [&] { return released; });
+    };
+    hooks.last_drain_asked = [&] {
+      std::lock_guard lock(mutex);
+      last_asked = true;
+      changed.notify_all();
+    };
+    auto network = bind_loopback();
+    detail::NetworkAccess::shared(*network).hooks.store(&hooks);
+    test::FakeNode node;
+    const auto reply = [](std::uint8_t bind) {
+      ArtPollReply r = test::reply_for(pa(bind));
+      r.bind_index = bind;
+      return r.encode();
+    };
+    std::atomic<bool> answered{false};
+    node.on([&](const Packet& p) -> std::vector<test::FakeNode::Answer> {
+      if (!p.as<ArtPoll>() || answered.exchange(true)) return {};
+      return {{reply(1)}};
+    });
+
+    auto polled = std::async(std::launch::async, [&] {
+      auto nodes = directed ? network->poll_node(node.address(), 300ms) : network->poll(node.address(), 300ms);
+      std::lock_guard lock(mutex);
+      returned = true;
+      changed.notify_all();
+      return nodes;
+    });
+    {
+      std::unique_lock lock(mutex);
+      ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return held; }));
+    }
+    for (std::uint8_t bind = 2; bind <= 12; ++bind) node.send(reply(bind), network->local_address());
+    {
+      // Past its deadline the poll asks the receive thread to read the
+      // socket empty, or (wrongly) returns what it has.
+      std::unique_lock lock(mutex);
+      EXPECT_TRUE(changed.wait_for(lock, 5s, [&] { return last_asked || returned; }));
+      released = true;
+      changed.notify_all();
+    }
+    const auto nodes = polled.get();
+    ASSERT_TRUE(nodes);
+    ASSERT_EQ(nodes->size(), 12u) << "the replies that waited unread belong to the answer";
+    for (std::size_t i = 0; i < 12; ++i) EXPECT_EQ((*nodes)[i].reply.bind_index, i + 1);
+  }
+}
+
 TEST(Network, PortPollsAndEndLeftOutput) {
   auto network = bind_loopback();
   test::FakeNode node;

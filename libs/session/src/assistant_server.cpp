@@ -87,6 +87,9 @@ std::string Session::mcp_start(const std::optional<std::string>& addr) {
 std::string Session::serve(ServerSlot& slot, const std::optional<std::string>& addr,
                            const std::function<std::shared_ptr<mcp::line::Line>()>& make_line) {
   std::lock_guard held(slot.lock_);
+  // A released line serves no assistant: the release has stopped its server
+  // after raising the flag, so a start that came later is refused here.
+  if (core_->is_released()) throw Error::failed(kClosing);
   if (slot.server_) return slot.server_->handle.url();
 
   // The address: none is 127.0.0.1 on a port the system picks.

@@ -7,6 +7,7 @@
 #include "veltrix/core/utf8.hpp"
 #include "veltrix/stores/backup/write.hpp"
 #include "veltrix/state/files/data_dir.hpp"
+#include "veltrix/session/background_work.hpp"
 #include "veltrix/session/error.hpp"
 
 namespace veltrix::session {
@@ -43,7 +44,7 @@ std::optional<std::string> backup_data_dir() {
 backup::Written backup_write(const std::string& folder, const std::optional<nlohmann::json>& settings,
                              rdm::Clock& clock) {
   const auto data = data_folder();
-  return value_or_throw(backup::write(data, folder, settings, clock.unix_ms()));
+  return value_or_throw(backup::write(data, folder, settings, clock.unix_ms(), background_work_ended));
 }
 
 backup::Plan backup_inspect(const std::string& archive) {
@@ -72,7 +73,8 @@ backup::Scheduled backup_scheduled(const backup::Schedule& schedule, std::option
                                    const std::optional<nlohmann::json>& settings, const backup::Zone& zone,
                                    rdm::Clock& clock) {
   const auto data = data_folder();
-  return value_or_throw(backup::run_scheduled(data, schedule, last_success, settings, clock.unix_ms(), zone));
+  return value_or_throw(
+      backup::run_scheduled(data, schedule, last_success, settings, clock.unix_ms(), zone, background_work_ended));
 }
 
 std::optional<std::uint64_t> backup_due_at(const backup::Schedule& schedule,

@@ -21,6 +21,7 @@
 #include "veltrix/mcp/line/rig_line.hpp"
 #include "veltrix/rdm/sim/sim_responder.hpp"
 #include "veltrix/session/app_line.hpp"
+#include "veltrix/session/background_work.hpp"
 #include "veltrix/session/error.hpp"
 
 namespace veltrix::session {
@@ -77,7 +78,10 @@ rdm::NodeAddress sim_node_address() {
     if (!bench) throw Error::failed("starting the simulated node: " + bench.error().message());
     auto ports = artnet::sim::rig_from_env(std::move(*bench));
     if (!ports) throw Error::failed("starting the simulated node: " + ports.error());
-    auto node = artnet::sim::SimNode::start(artnet::sim::own_loopback(), std::move(*ports));
+    // A program ending while the node discovers its ports stops the start.
+    artnet::sim::SimNodeOptions options;
+    options.stop = background_work_ended;
+    auto node = artnet::sim::SimNode::start(artnet::sim::own_loopback(), std::move(*ports), std::move(options));
     if (!node) throw Error::failed("starting the simulated node: " + node.error().message());
     sim_node_slot = std::make_shared<artnet::sim::SimNode>(std::move(*node));
   }
@@ -303,6 +307,9 @@ std::vector<bool> Rig::each_line(const std::function<void(std::size_t, Session&)
 std::vector<std::string> Rig::release_line() {
   std::vector<std::vector<std::string>> left(lines_.size());
   each_line([&](std::size_t i, Session& line) { left[i] = line.release_line(); });
+  // The rig's own assistant server stops with its lines; a start after this
+  // is refused by the first line, which is released.
+  server_.stop();
   std::vector<std::string> all;
   for (auto& texts : left) all.insert(all.end(), texts.begin(), texts.end());
   return all;

@@ -231,17 +231,20 @@ std::vector<std::string> Session::release_line() {
   std::vector<std::string> left;
   // 1. From now on, long operations carrying the flag stop.
   core_->released->store(true);
-  // 2. The monitor stops and its journals are filed.
+  // 2. The assistant server stops: an assistant's drive ends, and no
+  //    assistant reaches the line any more (a later start is refused).
+  mcp_stop();
+  // 3. The monitor stops and its journals are filed.
   monitor_stop();
-  // 3. The locale the stop's sentences are in.
+  // 4. The locale the stop's sentences are in.
   const auto locale = core_->settings->locale.get();
-  // 4. A running identify walk ends, its lit unit put out.
+  // 5. A running identify walk ends, its lit unit put out.
   {
     std::unique_lock walk(identify_walk_lock_);
     auto held = core_->hold_controller();
     for (const auto& still_on : identify_walk_.stop(*held, *locale)) left.push_back(still_on.problem.text());
   }
-  // 5. A step-by-step mode sweep ends: the unit put back and the record filed.
+  // 6. A step-by-step mode sweep ends: the unit put back and the record filed.
   {
     std::optional<tasks::sweep::ModeSweep> sweep;
     {
@@ -257,9 +260,9 @@ std::vector<std::string> Session::release_line() {
       for (const auto& problem : record.problems) left.push_back(problem.text());
     }
   }
-  // 6. An open channel walk ends and is filed.
+  // 7. An open channel walk ends and is filed.
   release_walk(left);
-  // 7. Output the line holds ends.
+  // 8. Output the line holds ends.
   {
     auto held = core_->hold_controller();
     if (held->transport().held_dmx()) {
@@ -267,7 +270,7 @@ std::vector<std::string> Session::release_line() {
         left.push_back(stopped.error().message());
     }
   }
-  // 8. Its running-task marker goes.
+  // 9. Its running-task marker goes.
   {
     std::lock_guard held(output_task_lock);
     output_task.reset();

@@ -11,7 +11,9 @@
 #include "failure.hpp"
 #include "veltrix/state/secrets/memory_store.hpp"
 #include "veltrix/mcp/line/running_server.hpp"
+#include "veltrix/session/app_line.hpp"
 #include "veltrix/session/json.hpp"
+#include "veltrix/session/rig.hpp"
 #include "veltrix/session/session.hpp"
 #include "veltrix/testing/command_output.hpp"
 #include "veltrix/testing/env_var.hpp"
@@ -70,6 +72,37 @@ TEST(AssistantServer, OneServerPerSessionWithAFreshLoopbackPassword) {
   EXPECT_NE(line->mcp_password(), first);
   line->mcp_stop();
   line->mcp_stop();  // nothing left to stop
+}
+
+TEST(AssistantServer, TheReleaseStopsTheServerAndRefusesALaterStart) {
+  // A line and a rig: the release ends the server (its port answers no
+  // more) and a start after it is refused, on loopback or not.
+  struct Served {
+    std::string name;
+    std::function<std::string(const std::optional<std::string>&)> start;
+    std::function<std::optional<std::string>()> url;
+    std::function<void()> release;
+  };
+  auto line = line_with_memory_secrets();
+  auto rig = Rig::simulated({1});
+  rig->lines().front()->use_remote_secrets(std::make_unique<state::secrets::MemoryStore>());
+  const std::vector<Served> cases = {
+      {"line", [&](const auto& addr) { return line->mcp_start(addr); }, [&] { return line->mcp_url(); },
+       [&] { (void)line->release_line(); }},
+      {"rig", [&](const auto& addr) { return rig->mcp_start(addr); }, [&] { return rig->mcp_url(); },
+       [&] { (void)rig->release_line(); }},
+  };
+  for (const Served& served : cases) {
+    SCOPED_TRACE(served.name);
+    const std::string url = served.start(std::nullopt);
+    ASSERT_EQ(served.url(), url);
+    served.release();
+    EXPECT_FALSE(served.url()) << "the release stops the server";
+    EXPECT_EQ(status_with(url, "any"), "000") << "nothing answers on its port";
+    for (const std::optional<std::string>& addr : {std::optional<std::string>(), std::optional<std::string>("0.0.0.0:0")})
+      EXPECT_EQ(failure([&] { (void)served.start(addr); }), kClosing);
+    EXPECT_FALSE(served.url());
+  }
 }
 
 TEST(AssistantServer, AddressesThatAreNotSocketAddresses) {

@@ -48,7 +48,7 @@ fs::path AppRun::folder_of(const std::string& scenario) { return artefacts_root(
 
 AppRun::AppRun(const std::string& scenario, const std::map<std::string, std::string>& variables,
                std::chrono::seconds limit, const std::vector<std::string>& arguments, Folder folder, User user)
-    : folder_(artefacts_root() / scenario), deadline_(std::chrono::steady_clock::now() + limit) {
+    : folder_(folder_of(scenario)), deadline_(std::chrono::steady_clock::now() + limit) {
   if (folder == Folder::Fresh) fs::remove_all(folder_);
   for (const char* sub : {"home", "config", "data", "state", "cache", "runtime", "captures", "logs", "running", "gdtf",
                           "share-cache"})
@@ -173,11 +173,11 @@ void AppRun::kill() {
   pid_ = -1;
 }
 
-void AppRun::end(const std::vector<std::string>& expected_errors) {
+void AppRun::end(const std::vector<std::string>& expected_errors, std::chrono::milliseconds within) {
   ASSERT_GT(pid_, 0) << "the program is not running";
   ::kill(pid_, SIGTERM);
   int status = -1;
-  const auto limit = std::chrono::steady_clock::now() + 7s;
+  const auto limit = std::chrono::steady_clock::now() + within;
   bool ended = false;
   while (std::chrono::steady_clock::now() < limit) {
     if (::waitpid(pid_, &status, WNOHANG) == pid_) {
@@ -187,7 +187,7 @@ void AppRun::end(const std::vector<std::string>& expected_errors) {
     std::this_thread::sleep_for(50ms);
   }
   if (!ended) {
-    ADD_FAILURE() << "the program did not end within 7 s of SIGTERM\n" << output();
+    ADD_FAILURE() << "the program did not end within " << within.count() << " ms of SIGTERM\n" << output();
     return;  // the destructor kills it
   }
   pid_ = -1;

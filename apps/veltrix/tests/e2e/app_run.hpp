@@ -5,7 +5,7 @@
 // session bus, Qt offscreen. The scenario waits for files the program
 // writes (each wait bounded by the scenario's limit), then ends the program
 // with SIGTERM as a scripted run is ended (or SIGKILL, as a crash), and checks the exit: status 0
-// within 7 s, no internal-failure record, no running-task marker left, and
+// within 7 s (or the scenario's bound), no internal-failure record, no running-task marker left, and
 // no ERROR line in the application log beyond those the scenario expects.
 // The folder is kept for looking at afterwards (and as CI's artefacts).
 //
@@ -67,8 +67,10 @@ class AppRun {
 
   // SIGKILL, as a crash ends it: nothing of the program runs after it.
   void kill();
-  // SIGTERM, then the checks of a clean end; failures are reported to the test.
-  void end(const std::vector<std::string>& expected_errors = {});
+  // SIGTERM, then the checks of a clean end (within `within` of the signal);
+  // failures are reported to the test.
+  void end(const std::vector<std::string>& expected_errors = {},
+           std::chrono::milliseconds within = std::chrono::seconds(7));
 
  private:
   std::filesystem::path folder_;

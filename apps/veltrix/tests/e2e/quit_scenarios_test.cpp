@@ -1,9 +1,14 @@
 // Quitting the program end to end on the simulated line: with the presence
 // watch asked to look with no pause between rounds, and in the middle of a
-// mode sweep, SIGTERM ends it promptly and cleanly.
+// mode sweep, SIGTERM ends it promptly and cleanly; and while long work runs
+// in the background (the simulated rig's node still discovering its ports,
+// a large backup being written) it ends within the release limit, leaving
+// no part file.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <random>
 #include <regex>
 
 #include "app_run.hpp"
@@ -26,6 +31,65 @@ bool running(const AppRun& app, const std::vector<std::string>& kinds) {
     if (all) return true;
   }
   return false;
+}
+
+// The part files anywhere below the scenario's folder.
+std::vector<fs::path> part_files(const AppRun& app) {
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(app.folder(), ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    if (it->path().extension() == ".part") found.push_back(it->path());
+  return found;
+}
+
+// The release limit, which the whole end keeps to however long work runs.
+constexpr std::chrono::seconds kReleaseLimit{5};
+
+TEST(EndToEnd, SigtermWhileTheSimulatedRigDiscoversEndsWithinTheReleaseLimit) {
+  // At 200 ms a branch the simulated node's start discovers its four ports
+  // for well over ten seconds; the window's picture is taken 1.5 s after it
+  // shows, while the rig is still being opened.
+  AppRun app("rig-discovering-quit", {{"VELTRIX_AUTO_SIM", "rig"}, {"VELTRIX_SIM_DISCOVERY_PACE", "200"}});
+  ASSERT_TRUE(app.wait_for("picture of the main window", [&] { return fs::exists(app.folder() / "main-window.png"); }));
+  for (const auto& file : app.files(".json"))
+    ASSERT_EQ(file.filename().string().find("-discovery"), std::string::npos) << "the rig was found already: " << file;
+  app.end({}, kReleaseLimit);
+  EXPECT_TRUE(part_files(app).empty());
+}
+
+TEST(EndToEnd, SigtermDuringALargeBackupEndsWithinTheReleaseLimitAndLeavesNoPart) {
+  // 320 MB that do not compress, in the data folder where a backup takes
+  // them from: writing the archive takes many seconds.
+  const std::string scenario = "backup-cut";
+  const fs::path folder = AppRun::folder_of(scenario);
+  fs::remove_all(folder);
+  const fs::path gdtf = folder / "data/Veltrix/gdtf";
+  fs::create_directories(gdtf);
+  std::mt19937_64 noise(147);
+  std::vector<std::uint64_t> block(1 << 20);  // 8 MiB
+  for (int file = 1; file <= 5; ++file) {
+    std::ofstream out(gdtf / ("large-" + std::to_string(file) + ".gdtf"), std::ios::binary);
+    for (int part = 0; part < 8; ++part) {
+      for (auto& word : block) word = noise();
+      out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size() * 8));
+    }
+  }
+  const fs::path backups = folder / "backups";
+  fs::create_directories(backups);
+  {
+    AppRun app(scenario, {{"VELTRIX_AUTO_BACKUP", "write:" + backups.string()}}, std::chrono::seconds(90), {},
+               AppRun::Folder::Again);
+    ASSERT_TRUE(app.wait_for("the archive being written", [&] {
+      std::error_code ec;
+      for (const auto& entry : fs::directory_iterator(backups, ec))
+        if (entry.path().filename().string().ends_with(".zip.part")) return true;
+      return false;
+    }));
+    app.end({}, kReleaseLimit);
+    EXPECT_TRUE(part_files(app).empty()) << part_files(app).front();
+  }
+  fs::remove_all(gdtf);  // the scenario's folder is kept, without its bulk
 }
 
 TEST(EndToEnd, PresenceWithNoPauseStillAnswersAndQuits) {

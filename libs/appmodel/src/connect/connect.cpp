@@ -10,6 +10,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPromise>
 
 #include "connect/let_go.hpp"
 #include "failure_text.hpp"
@@ -106,6 +107,14 @@ QCoro::Task<> ConnectModel::connect_attempt(std::string description,
   if (failure) std::rethrow_exception(failure);
 }
 
+QFuture<void> ConnectModel::rig_let_go() const {
+  if (rig_drains_) return *rig_drains_;
+  QPromise<void> none;
+  none.start();
+  none.finish();
+  return none.future();
+}
+
 void ConnectModel::clear_opening_port(const std::optional<std::string>& port) {
   if (port && opening_port() == port) set_opening_port(std::nullopt);
 }
@@ -167,6 +176,12 @@ void ConnectModel::connect_rig(bool simulated,
 QCoro::Task<> ConnectModel::rig_attempt(
     std::function<QFuture<std::shared_ptr<session::Rig>>()> make, bool simulated,
     ModelGuard guard) {
+  // The universes of the rig let go before close first: one is never opened twice.
+  if (rig_drains_) {
+    QFuture<void> drained = *rig_drains_;
+    co_await drained;
+    if (!guard.holds()) co_return;
+  }
   std::shared_ptr<session::Rig> rig;
   std::exception_ptr failure;
   try {

@@ -10,13 +10,16 @@
 // still waiting on the old line) holds it as long as the calls do. A connect
 // on that port awaits the port's barrier (port_drains_), which opens once
 // every old client is gone or the release limit has passed, so a tty is
-// never opened twice while the old session still talks on it.
+// never opened twice while the old session still talks on it. A rig's
+// universes have the same barrier (rig_drains_, connect/rig_barrier.hpp).
 
 #include <qcoro/qcorofuture.h>
 
 #include <QtCore/QPromise>
 #include <atomic>
 #include <utility>
+
+#include "connect/rig_barrier.hpp"
 
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
@@ -146,6 +149,8 @@ void ConnectModel::disconnect() {
   if (port && actions_.client())
     port_drains_.insert_or_assign(
         *port, port_barrier(actions_.client()->gone(), actions_.services().clock->after(release_limit())));
+  if (actions_.rig_connection())
+    rig_drains_ = rig_barrier(*actions_.rig_connection(), actions_.services().clock->after(release_limit()), this);
   if (actions_.rig_client()) clients.push_back(actions_.take_rig_client());
   if (!clients.empty()) drain(std::move(calls), std::move(clients));
 

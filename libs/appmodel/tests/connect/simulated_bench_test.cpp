@@ -77,5 +77,28 @@ TEST(SimulatedBench, TheSimulatedRigIsConnectedWithALinePerUniverse) {
   EXPECT_FALSE(model.client());
 }
 
+TEST(SimulatedBench, ARigDisconnectedAndConnectedAgainAtOnceOpensItsUniversesOnce) {
+  SimulatedBench bench;
+  AppModel& model = *bench.model;
+  ConnectModel& connect = model.connect_model();
+  connect.connect_simulated_rig({1, 2});
+  ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
+  ASSERT_EQ(model.connection().label(), "Simulated rig, 2 universes");
+  // A call still running on universe 1 holds its line past the disconnect.
+  LineClientPtr still_held = model.rig_lines().at(1);
+  connect.disconnect();
+  connect.connect_simulated_rig({1, 2});
+  // The new rig waits for the old one's universes rather than fail on them.
+  EXPECT_FALSE(wait_until([&] { return model.connection().kind != Connection::Kind::Connecting; },
+                          std::chrono::milliseconds(500)))
+      << model.connection().label().toStdString() << ": " << connect.connect_error().value_or("");
+  still_held.reset();
+  ASSERT_TRUE(wait_until([&] { return !model.busy() && model.connection().kind == Connection::Kind::Connected; }));
+  EXPECT_FALSE(connect.connect_error()) << *connect.connect_error();
+  EXPECT_FALSE(model.error_message()) << *model.error_message();
+  EXPECT_EQ(model.connection().label(), "Simulated rig, 2 universes");
+  EXPECT_EQ(model.rig_lines().size(), 2u);
+}
+
 }  // namespace simulated_bench_test
 }  // namespace veltrix::appmodel

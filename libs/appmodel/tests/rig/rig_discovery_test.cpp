@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "model_fixture.hpp"
+#include "universes_closed.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
@@ -28,11 +29,13 @@ const bool kTwinSet = [] { return setenv("VELTRIX_SIM_RIG_TWIN", "4D50:0A1B2D02:
 constexpr std::chrono::milliseconds kRigWait{120000};
 
 struct RigBench {
+  UniversesClosed closed;  // first: it waits for the rig's universes once the rest has gone
   ModelServicesForTest test;
   AppModel model{test.services()};
   std::shared_ptr<client::RigClient> rig = client::RigClient::simulated({1, 2, 3});
 
   RigBench() {
+    closed.watch(*rig->rig());
     ClientsByUniverse lines;
     for (std::size_t i = 0; i < rig->lines().size(); ++i)
       lines[static_cast<std::uint16_t>(i + 1)] = rig->lines()[i];

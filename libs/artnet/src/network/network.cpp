@@ -315,10 +315,13 @@ void Shared::send_zero(rdm::PortAddress universe, const Hold& hold) {
   for (int i = 0; i < 3; ++i) send_quietly(datagram, hold.node);
 }
 
-void Shared::ask_drain() {
+void Shared::ask_drain(bool last) {
   drain_wanted.store(true);
   wake.signal();
-  if (const auto* h = hooks.load(std::memory_order_acquire); h && h->drain_asked) h->drain_asked();
+  if (const auto* h = hooks.load(std::memory_order_acquire)) {
+    const auto& hook = last ? h->last_drain_asked : h->drain_asked;
+    if (hook) hook();
+  }
 }
 
 }  // namespace detail

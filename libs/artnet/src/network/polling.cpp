@@ -17,9 +17,29 @@ namespace {
 using PollLock = std::unique_lock<std::mutex>;
 constexpr auto kDirectedStep = std::chrono::milliseconds(20);
 constexpr auto kMinQuiet = std::chrono::milliseconds(100);
+// How long a gather at its deadline waits at most for the receive thread.
+constexpr auto kLastDrain = std::chrono::seconds(1);
 
 bool lists(const ArtPollReply& reply, rdm::PortAddress universe) {
   return detail::output_on(reply, universe).has_value();
+}
+
+// Asks the receive thread to read the socket empty and waits until every
+// datagram that reached it before `since` has been filed, or `kLastDrain`
+// has passed (a socket that never goes empty leaves the rest unread).
+// Asked again at every step: a drain that was under way when asked may
+// have ended before `since`.
+Status<ArtNetError> last_drain(Shared& shared, Instant since) {
+  const Instant limit = shared.now() + kLastDrain;
+  PollLock lock(shared.mutex);
+  while (shared.state.drained_at < since) {
+    if (shared.state.stopped) return ArtNetError::receiver_stopped(*shared.state.stopped);
+    const Instant now = shared.now();
+    if (now >= limit) break;
+    shared.ask_drain(/*last=*/true);
+    shared.changed.wait_until(lock, std::min(limit, now + kDirectedStep));
+  }
+  return Unit{};
 }
 
 Result<std::vector<PolledNode>, ArtNetError> gather(Shared& shared, const rdm::NodeAddress& target,
@@ -32,6 +52,7 @@ Result<std::vector<PolledNode>, ArtNetError> gather(Shared& shared, const rdm::N
   if (const int e = shared.socket.send_to(poll, target)) return ArtNetError::io(e);
 
   bool quarter_handled = false;
+  bool went_quiet = false;
   while (shared.now() < deadline) {
     bool seen_target = false;
     if (directed) {
@@ -51,7 +72,10 @@ Result<std::vector<PolledNode>, ArtNetError> gather(Shared& shared, const rdm::N
         // leaves replies waiting unread, which is no quiet node.
         const Instant quiet_until = *last + quiet;
         if (shared.now() >= quiet_until) {
-          if (shared.state.drained_at >= quiet_until) break;
+          if (shared.state.drained_at >= quiet_until) {
+            went_quiet = true;
+            break;
+          }
           shared.ask_drain();
         }
       }
@@ -69,6 +93,12 @@ Result<std::vector<PolledNode>, ArtNetError> gather(Shared& shared, const rdm::N
     if (shared.state.stopped) return ArtNetError::receiver_stopped(*shared.state.stopped);
     shared.changed.wait_until(lock, wake);
     if (shared.state.stopped) return ArtNetError::receiver_stopped(*shared.state.stopped);
+  }
+  // At the deadline the replies filed are the answer only once the receive
+  // thread has read what reached the socket before it: a receive thread
+  // that did not run in time leaves replies waiting unread.
+  if (!went_quiet) {
+    if (auto drained = last_drain(shared, deadline); !drained) return drained.error();
   }
 
   using Key = std::tuple<rdm::NodeAddress, int>;

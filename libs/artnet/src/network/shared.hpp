@@ -85,6 +85,7 @@ inline constexpr std::size_t kMaxArrivalRdm = 257;
 struct Hooks {
   std::function<void()> filed;        // the receive thread, after each datagram it handled
   std::function<void()> drain_asked;  // a gather asking for a drain (under the lock)
+  std::function<void()> last_drain_asked;  // the same, a gather at its deadline
 };
 
 struct Shared {
@@ -107,8 +108,9 @@ struct Shared {
   // The zero frame of a hold, three times; nothing when it cannot be built.
   void send_zero(rdm::PortAddress universe, const Hold& hold);
   // Asks the receive thread to read the socket empty and then set
-  // `drained_at` and notify. Called under the lock.
-  void ask_drain();
+  // `drained_at` and notify. Called under the lock; `last`: by a gather at
+  // its deadline.
+  void ask_drain(bool last = false);
 };
 
 // A network's shared state, for this component's tests.

@@ -70,8 +70,9 @@ struct Port {
   // blocks), for the port at `index` (from 0); while a rediscovery runs, one
   // TodNak instead.
   std::vector<Bytes> tod_packets(std::size_t index) const;
-  // Discovers the line: its units' UIDs in ascending order, none on failure.
-  void discover();
+  // Discovers the line: its units' UIDs in ascending order, none on failure;
+  // ends early (with the units found so far) once `stop` answers true.
+  void discover(const std::function<bool()>& stop);
   // The first bytes of GoodOutputA and GoodOutputB at `now`.
   std::uint8_t good_output_a(Instant now, const SimNodeOptions& options) const;
   std::uint8_t good_output_b() const;

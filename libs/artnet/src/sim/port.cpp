@@ -49,9 +49,15 @@ std::vector<Bytes> Port::tod_packets(std::size_t index) const {
   return out;
 }
 
-void Port::discover() {
+void Port::discover(const std::function<bool()>& stop) {
   tod.clear();
-  auto outcome = rdm::run_discovery_observed(line, kDiscoveryUid, rdm::DiscoveryLimits{}, {});
+  rdm::DiscoveryObserver go_on;
+  if (stop) {
+    go_on = [&stop](std::span<const rdm::FoundUnit>, std::size_t) { return !stop(); };
+    line.set_pause_stop(stop);
+  }
+  auto outcome = rdm::run_discovery_observed(line, kDiscoveryUid, rdm::DiscoveryLimits{}, go_on);
+  if (stop) line.set_pause_stop({});
   if (!outcome) return;
   for (const rdm::FoundUnit& unit : outcome->found) tod.push_back(unit.uid);
   std::sort(tod.begin(), tod.end());
@@ -134,7 +140,7 @@ void Node::rediscover(std::size_t index, std::uint64_t g) {
     std::lock_guard lock(ports_mutex);
     Port& port = ports[index];
     if (port.discovery != g) return;
-    port.discover();
+    port.discover([this] { return stop.load(); });
     port.discovery.reset();
     packets = port.tod_packets(index);
   }

@@ -79,7 +79,9 @@ Result<SimNode, IoError> SimNodeStarter::start(const NodeAddress& address,
     port.line = std::move(p.line);
     port.universe = p.universe;
     port.rdm = p.rdm;
-    if (port.rdm) port.discover();
+    if (port.rdm) port.discover(node->options.stop);
+    // Stopped while discovering: the socket closes with the node, no thread started.
+    if (node->options.stop && node->options.stop()) return IoError::from_errno(ECANCELED);
     queues.push_back(port.queue);
     node->ports.push_back(std::move(port));
   }

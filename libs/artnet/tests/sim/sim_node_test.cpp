@@ -400,3 +400,16 @@ TEST(SimNode, StartFailsCleanly) {
   EXPECT_EQ(thread_count_settled_at(before), before);
   EXPECT_TRUE(veltrix::artnet::detail::UdpSocket::bind(address, 20ms, false));
 }
+
+TEST(SimNode, AStartStoppedWhileDiscoveringLeavesNothingRunning) {
+  // Each branch of the search answers after ten minutes: only the stop ends
+  // the start, during the first paced answer.
+  std::vector<SimPort> ports = rig_of(veltrix::rdm::sim::bench(), 2);
+  for (SimPort& port : ports) port.line.discovery_pace = std::chrono::minutes(10);
+  const std::size_t before = thread_count();
+  std::atomic<int> asked{0};
+  auto stopped = SimNode::start(kLoopback, std::move(ports), {.stop = [&] { return ++asked >= 3; }});
+  ASSERT_FALSE(stopped);
+  EXPECT_EQ(stopped.error().code(), ECANCELED);
+  EXPECT_EQ(thread_count_settled_at(before), before);
+}

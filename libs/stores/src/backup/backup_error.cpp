@@ -71,6 +71,8 @@ std::string BackupError::message() const {
              std::to_string(kMaxEntries) + ")";
     case Kind::Changed:
       return "the backup has changed since it was read; open it again to see what it holds now";
+    case Kind::Stopped:
+      return "the backup was stopped before it was complete; no archive was written";
   }
   return {};
 }

@@ -97,7 +97,7 @@ Result<Pruned, IoError> prune(const fs::path& data_dir, const fs::path& just_wri
 Result<Scheduled, BackupError> run_scheduled(const fs::path& data_dir, const Schedule& schedule,
                                              std::optional<std::uint64_t> last_success,
                                              const std::optional<nlohmann::json>& settings, std::uint64_t now,
-                                             const Zone& zone) {
+                                             const Zone& zone, const std::function<bool()>& stop) {
   Scheduled out;
   if (!schedule.is_due(last_success, now, zone)) return out;
   if (!schedule.folder || schedule.folder->empty()) {
@@ -110,7 +110,7 @@ Result<Scheduled, BackupError> run_scheduled(const fs::path& data_dir, const Sch
     out.folder = *schedule.folder;
     return out;
   }
-  auto written = write(data_dir, *schedule.folder, settings, now);
+  auto written = write(data_dir, *schedule.folder, settings, now, stop);
   if (!written) return std::move(written).error();
   out.outcome = Outcome::Written;
   auto pruned = prune(data_dir, written->path, schedule.keep, now);

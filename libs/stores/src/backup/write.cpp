@@ -127,11 +127,12 @@ Result<OpenPart, BackupError> open_part(const fs::path& folder, const std::strin
   }
 }
 
-Status<BackupError> copy_into(ZipWriter& zip, const fs::path& source) {
+Status<BackupError> copy_into(ZipWriter& zip, const fs::path& source, const std::function<bool()>& stop) {
   state::atomic::File in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
   if (!in.is_open()) return BackupError::io(IoError::last());
   std::array<std::uint8_t, kBlock> block{};
   while (true) {
+    if (stop && stop()) return BackupError::stopped();
     const ssize_t n = ::read(in.fd(), block.data(), block.size());
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -142,15 +143,17 @@ Status<BackupError> copy_into(ZipWriter& zip, const fs::path& source) {
   }
 }
 
-Status<BackupError> write_archive(state::atomic::File& file, const Manifest& manifest, const Gathered& gathered) {
+Status<BackupError> write_archive(state::atomic::File& file, const Manifest& manifest, const Gathered& gathered,
+                                  const std::function<bool()>& stop) {
   ZipWriter zip(file.fd());
   const std::string text = json::write_pretty(manifest);
   if (auto s = zip.begin("backup.json"); !s) return s;
   if (auto s = zip.write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}); !s) return s;
   if (auto s = zip.end(); !s) return s;
   for (const Gathered::File& f : gathered.files) {
+    if (stop && stop()) return BackupError::stopped();
     if (auto s = zip.begin(f.entry); !s) return s;
-    if (auto s = copy_into(zip, f.source); !s) return s;
+    if (auto s = copy_into(zip, f.source, stop); !s) return s;
     if (auto s = zip.end(); !s) return s;
   }
   if (auto s = zip.finish(); !s) return s;
@@ -220,7 +223,8 @@ Result<Gathered, IoError> gather(const fs::path& data_dir, const std::optional<f
 }
 
 Result<Written, BackupError> write(const fs::path& data_dir, const fs::path& folder,
-                                   const std::optional<nlohmann::json>& settings, std::uint64_t now_unix_ms) {
+                                   const std::optional<nlohmann::json>& settings, std::uint64_t now_unix_ms,
+                                   const std::function<bool()>& stop) {
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) return BackupError::io(io_of(ec));
@@ -252,7 +256,8 @@ Result<Written, BackupError> write(const fs::path& data_dir, const fs::path& fol
     manifest.skipped = std::move(gathered->skipped);
     if (settings) manifest.settings = clean_settings(*settings);
 
-    if (auto s = write_archive(part.file, manifest, *gathered); !s) return std::move(s).error();
+    if (auto s = write_archive(part.file, manifest, *gathered, stop); !s) return std::move(s).error();
+    if (stop && stop()) return BackupError::stopped();
     if (auto placed = state::atomic::place_new(part.part, part.archive); !placed) {
       if (placed.error().already_exists()) return BackupError::already_there(part.archive.string());
       return BackupError::io(placed.error());

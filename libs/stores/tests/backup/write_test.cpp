@@ -198,6 +198,29 @@ TEST_F(BackupWrite, TwoSourcesOfOneNameFailWithoutLeavingAnything) {
   EXPECT_TRUE(Ledger::read(data).written.empty());
 }
 
+TEST_F(BackupWrite, AStoppedWriteLeavesNothingBehind) {
+  put(data / "captures/U1/a.json", "{}");
+  put(data / "captures/U1/b.jsonl", std::string(100 * 1024, 'x'));
+  put(data / "gdtf/A.gdtf", std::string(40 * 1024, 'y'));
+  // How often a whole write asks; then stopped at its first question, one
+  // in the middle of a file and its last, after the archive is complete.
+  std::size_t asked = 0;
+  const fs::path whole = dir.path() / "whole";
+  ASSERT_TRUE(write(data, whole, std::nullopt, kNow, [&] { return ++asked, false; }));
+  ASSERT_GT(asked, 20u) << "asked before every file and block";
+  for (const std::size_t at : {std::size_t{1}, asked / 2, asked}) {
+    SCOPED_TRACE(at);
+    std::size_t n = 0;
+    auto written = write(data, out, std::nullopt, kNow, [&] { return ++n >= at; });
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error().kind(), BackupError::Kind::Stopped);
+    EXPECT_EQ(written.error().message(), "the backup was stopped before it was complete; no archive was written");
+    EXPECT_EQ(n, at) << "it stops at once";
+    EXPECT_TRUE(fs::is_empty(out)) << "no archive and no part file";
+  }
+  EXPECT_EQ(Ledger::read(data).written.size(), 1u) << "only the whole write is recorded";
+}
+
 TEST_F(BackupWrite, SmallDocumentsReadBackUnderTheirCap) {
   put(data / "captures/U1/a.jsonl", "line\n");
   put(data / "captures/U1/b.jsonl", std::string(kManifestMaxBytes + 1, 'x'));

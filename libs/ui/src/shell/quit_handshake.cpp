@@ -23,6 +23,7 @@ void QuitHandshake::set_model(const appmodel::CoreFacts* facts, appmodel::Connec
 
 void QuitHandshake::request() {
   if (replied_ || waiting_) return;
+  Q_EMIT requested();
   if (!facts_ || !connect_ || facts_->connection().kind != appmodel::Connection::Kind::Connected) {
     reply();
     return;

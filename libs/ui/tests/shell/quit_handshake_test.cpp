@@ -51,6 +51,13 @@ TEST_P(QuitHandshakeTest, AnswersOnceAtTheRightMoment) {
       limit);
   int answers = 0;
   QObject::connect(&quit, &QuitHandshake::approved, [&] { ++answers; });
+  // The program ends its background work at the first request, before any answer.
+  int requests = 0;
+  bool requested_first = false;
+  QObject::connect(&quit, &QuitHandshake::requested, [&] {
+    ++requests;
+    requested_first = answers == 0;
+  });
   if (c.with_model) quit.set_model(&model.facts(), &model.connect_model());
 
   QElapsedTimer elapsed;
@@ -75,6 +82,8 @@ TEST_P(QuitHandshakeTest, AnswersOnceAtTheRightMoment) {
   EXPECT_TRUE(quit.replied());
   quit.request();
   EXPECT_EQ(answers, 1);
+  EXPECT_EQ(requests, 1);
+  EXPECT_TRUE(requested_first);
 }
 
 INSTANTIATE_TEST_SUITE_P(

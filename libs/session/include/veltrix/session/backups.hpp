@@ -9,7 +9,10 @@
 //   auto done = backup_restore("/media/usb/veltrix-backup-20260102T0304Z.zip", false);
 //
 // Without a data folder every call but backup_data_dir and backup_due_at is
-// Failed "no home directory to find the bench's data folder in".
+// Failed "no home directory to find the bench's data folder in". A backup
+// being written (now or by the schedule) stops once the program ends its
+// background work (background_work.hpp): Failed "the backup was stopped
+// before it was complete; no archive was written", its part file removed.
 
 #include <cstdint>
 #include <optional>

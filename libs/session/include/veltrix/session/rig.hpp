@@ -121,7 +121,7 @@ class Rig {
   std::vector<bool> each_line(const std::function<void(std::size_t, Session&)>& work) const;
 
   // Every line's release_line texts in line order; a line whose release
-  // threw adds nothing.
+  // threw adds nothing. The rig's assistant server stops too.
   std::vector<std::string> release_line();
   // The notices as sentences in the shared locale, and those as JSON.
   std::vector<text::Sentence> notice_sentences() const;
@@ -136,7 +136,7 @@ class Rig {
   // order), started on the first line's settings as that session starts its
   // own; the same addresses, passwords and failures.
   // Unless it runs (then its URL): Failed "this rig has no universes open"
-  // without a line.
+  // without a line; refused as a released line's once the rig is released.
   std::string mcp_start(const std::optional<std::string>& addr);
   // Stops every line's assistant drive, then the server; never fails.
   void mcp_stop();

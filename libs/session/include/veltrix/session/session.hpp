@@ -620,7 +620,8 @@ class Session {
   // 127.0.0.1 on a port the system picks), with a fresh password on
   // loopback and the stored remote password on any other address. Failed
   // "invalid address \"...\": invalid socket address syntax", the credential
-  // store's error, or the server's error with its causes.
+  // store's error, or the server's error with its causes. Refused with
+  // kClosing once the line is released.
   std::string mcp_start(const std::optional<std::string>& addr);
   // Stops an assistant's drive, then the server; never fails.
   void mcp_stop();
@@ -691,8 +692,9 @@ class Session {
   std::vector<tasks::edit::EditReport> recover_sweep(const std::filesystem::path& running_path,
                                                            std::uint64_t task_id);
 
-  // Ends everything that holds the line and marks it released for good; the
-  // texts are what did not end cleanly (empty when everything did).
+  // Ends everything that holds the line (the assistant server first) and
+  // marks it released for good; the texts are what did not end cleanly
+  // (empty when everything did).
   std::vector<std::string> release_line();
 
   // --- for the task methods built on the session

@@ -149,6 +149,9 @@ class ConnectModel final : public QObject {
   void await_replug(const WidgetPort& port);
   void reconnected(LineClientPtr client, const WidgetPort& port);
   QCoro::Task<> release_line_for_quit();
+  // Finishes once the universes of the rig last let go are closed (or the
+  // release limit has passed since); at once when no rig was let go.
+  QFuture<void> rig_let_go() const;
   // Shows the connect dialog, or leaves it for when the recovery sheet in
   // front closes.
   void show_connect_unless_recovering();
@@ -182,6 +185,9 @@ class ConnectModel final : public QObject {
   // has passed. A connect on the same port awaits it (a tty is opened only
   // once).
   std::map<std::string, QFuture<void>> port_drains_;
+  // The same for the universes of the rig last let go (src/connect/rig_barrier.hpp):
+  // a rig connection awaits it (a universe is opened only once).
+  std::optional<QFuture<void>> rig_drains_;
   bool show_connect_{false};
   std::optional<std::string> connect_error_;
   std::optional<TaskHandle> widget_watch_;

@@ -20,10 +20,12 @@
 // socket, "sim port {n}" answers port n's RDM requests one at a time, and a
 // short-lived "sim discovery" runs each rediscovery. One lock serialises all
 // work on the node's lines. Dropping the SimNode stops and joins its threads
-// (within about 20 ms, after any request in hand).
+// (within about 20 ms, after any request in hand); a rediscovery under way
+// stops with it.
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -68,6 +70,10 @@ struct SimNodeOptions {
   // FifoMax of the replies and the node-wide admission limit; 0 admits one
   // request per port.
   std::uint8_t rdm_queue = 4;
+  // Asked while the start discovers its ports' lines (before every message
+  // and through each paced answer): once it answers true the start ends
+  // and fails with ECANCELED, leaving nothing running.
+  std::function<bool()> stop{};
 };
 
 namespace detail {
@@ -80,7 +86,8 @@ class SimNode {
   // Binds the socket (20 ms receive timeout, no broadcast), discovers every
   // RDM port's line once, and starts the port threads and the node thread.
   // The system's error when the socket cannot be bound or set up or a thread
-  // cannot be started; a failed start leaves nothing running.
+  // cannot be started, ECANCELED when `options.stop` stopped it; a failed
+  // start leaves nothing running.
   static Result<SimNode, IoError> start(const rdm::NodeAddress& address,
                                         std::vector<SimPort> ports, SimNodeOptions options = {});
 

@@ -13,7 +13,7 @@ namespace veltrix::stores::backup {
 
 class BackupError {
  public:
-  enum class Kind : std::uint8_t { Io, Zip, NotBackup, Newer, AlreadyThere, TooBig, TooMany, Changed };
+  enum class Kind : std::uint8_t { Io, Zip, NotBackup, Newer, AlreadyThere, TooBig, TooMany, Changed, Stopped };
 
   static BackupError io(IoError error);
   static BackupError zip(std::string zip_error);
@@ -23,6 +23,8 @@ class BackupError {
   static BackupError too_big(std::uint64_t bytes);
   static BackupError too_many(std::uint64_t entries);
   static BackupError changed() { return BackupError(Kind::Changed); }
+  // A write stopped before its archive was complete (the program ending).
+  static BackupError stopped() { return BackupError(Kind::Stopped); }
 
   Kind kind() const { return kind_; }
   std::string message() const;

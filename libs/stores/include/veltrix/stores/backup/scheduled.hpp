@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,9 +53,11 @@ struct Pruned {
 Result<Pruned, IoError> prune(const std::filesystem::path& data_dir, const std::filesystem::path& just_written,
                               std::uint32_t keep, std::uint64_t now_unix_ms);
 
+// A due backup is written as `write` writes it, `stop` asked as it asks it.
 Result<Scheduled, BackupError> run_scheduled(const std::filesystem::path& data_dir, const Schedule& schedule,
                                              std::optional<std::uint64_t> last_success,
                                              const std::optional<nlohmann::json>& settings,
-                                             std::uint64_t now_unix_ms, const Zone& zone);
+                                             std::uint64_t now_unix_ms, const Zone& zone,
+                                             const std::function<bool()>& stop = {});
 
 }  // namespace veltrix::stores::backup

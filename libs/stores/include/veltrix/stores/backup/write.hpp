@@ -12,10 +12,13 @@
 // things, and files too large for a restore to accept. Passed over silently:
 // dot names, ".part" files, logs and other caches. The archive is written
 // into "<name>.part" (0600) and put in place only when complete and on disk;
-// the part file is removed however it ends.
+// the part file is removed however it ends. `stop` is asked before every
+// file and every block of 8 KiB: once it answers true the write ends with
+// BackupError::stopped, the part file removed.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +33,8 @@
 namespace veltrix::stores::backup {
 
 Result<Written, BackupError> write(const std::filesystem::path& data_dir, const std::filesystem::path& folder,
-                                   const std::optional<nlohmann::json>& settings, std::uint64_t now_unix_ms);
+                                   const std::optional<nlohmann::json>& settings, std::uint64_t now_unix_ms,
+                                   const std::function<bool()>& stop = {});
 
 // One child of a folder: its name as text (invalid UTF-8 as U+FFFD) and path.
 struct Child {

@@ -43,6 +43,8 @@ class QuitHandshake final : public QObject {
   bool waiting() const { return waiting_; }
 
  Q_SIGNALS:
+  // The first request, before its answer: the program is ending.
+  void requested();
   // The one answer: go ahead and quit.
   void approved();
 
