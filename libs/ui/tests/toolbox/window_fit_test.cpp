@@ -53,7 +53,8 @@ TEST(WindowFit, ATallWindowOpensWithinTheRoomAndScrollsWhatItCannotShow) {
     EXPECT_TRUE(kLaptop.contains(window.frameGeometry()))
         << c.what << ": " << window.frameGeometry().width() << "×" << window.frameGeometry().height() << " at "
         << window.frameGeometry().x() << "," << window.frameGeometry().y();
-    EXPECT_EQ(window.size(), c.opens_at.boundedTo(kLaptop.size())) << c.what;
+    const QSize frame = window.frameGeometry().size() - window.size();
+    EXPECT_EQ(window.size(), c.opens_at.boundedTo(kLaptop.size() - frame)) << c.what;
     auto* scroll = window.findChild<QScrollArea*>(QStringLiteral("windowScroll"));
     ASSERT_NE(scroll, nullptr);
     const bool cut = c.least.height() > kLaptop.height() || c.least.width() > kLaptop.width();
@@ -85,7 +86,7 @@ TEST(WindowFit, AWindowOpensCentredOverTheOneItOpensOverAndStaysWholeAsItGrows) 
       EXPECT_LE(std::abs(frame.center().y() - main.frameGeometry().center().y()), 1) << c.what;
 
     // Grown past the screen's foot after it showed (a text size, a step): moved up, held to the room.
-    window.setMinimumHeight(std::min(frame.height() + 300, kLaptop.height()));
+    window.setMinimumHeight(std::min(window.height() + 300, kLaptop.height() - (frame.height() - window.height())));
     EXPECT_TRUE(QTest::qWaitFor([&] { return kLaptop.contains(window.frameGeometry()); }, 2000))
         << c.what << " runs past the screen's foot after growing";
   }

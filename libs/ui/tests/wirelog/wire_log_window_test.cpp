@@ -294,7 +294,7 @@ TEST(WireLogWindowView, AtTheLargestTextSizeHeadersColumnsAndTheFilterStayWhole)
   record(bench.tape, 20);
   bench.model->wire_log_model().show_wire_log();
   WireLogWindow& window = bench.open();
-  const int room = screen_room(&window).width();
+  const int room = screen_room(&window).width() - (window.frameGeometry().width() - window.width());
   EXPECT_EQ(window.width(), std::max(std::min(1960, room), window.minimumWidth()));
   EXPECT_EQ(QFontInfo(window.table()->horizontalHeader()->font()).pixelSize(),
             QFontInfo(ScaledFont{TextStyle::Body}.font(2.0)).pixelSize());
