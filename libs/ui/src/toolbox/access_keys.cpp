@@ -4,6 +4,7 @@
 
 #include <QtGui/QAction>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QWidget>
@@ -60,6 +61,12 @@ void give(const QList<Item*>& items, Text text_of, SetText set_text) {
   }
 }
 
+bool in_a_list(const QWidget* widget, const QWidget* window) {
+  for (const QWidget* up = widget->parentWidget(); up && up != window; up = up->parentWidget())
+    if (qobject_cast<const QAbstractItemView*>(up)) return true;
+  return false;
+}
+
 }  // namespace
 
 void give_access_keys(QMenu* menu) {
@@ -74,6 +81,7 @@ void give_access_keys(QWidget* window) {
   for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
     if (button->window() != window || button->text().isEmpty() || !button->isVisibleTo(window)) continue;
     if (qobject_cast<QToolButton*>(button)) continue;  // the window's small icon buttons
+    if (in_a_list(button, window)) continue;           // a row's own buttons, repeated down the list
     items << button;
   }
   give(items, [](QAbstractButton* b) { return b->text(); },

@@ -88,8 +88,11 @@ void WindowFit::shown() {
     if (window_->minimumWidth() > inner.width() || window_->minimumHeight() > inner.height())
       window_->setMinimumSize(window_->minimumSize().boundedTo(inner));
     const QSize size = fitted_size(inner);
-    centred_ = over_ && over_->isVisible() && !placed_over_parent(window_);
-    if (centred_) {
+    const bool centred = over_ && over_->isVisible() && !placed_over_parent(window_);
+    // A dialog is placed over its parent's window by the dialog itself or
+    // the window manager; once it stands, it is put there if it was not.
+    if (placed_over_parent(window_) && !over_) over_ = window_->parentWidget()->window();
+    if (centred) {
       // Placed by the program: centred over the window it opens over, whole on the screen.
       const QRect placed = frame_centred_over(over_->frameGeometry(), size.grownBy(frame), room);
       window_->setGeometry(placed.marginsRemoved(frame));
@@ -164,11 +167,12 @@ bool WindowFit::eventFilter(QObject* watched, QEvent* event) {
     const auto settle = [this] {
       if (placement_ != Placement::Awaited || !window_->isVisible()) return;
       placement_ = Placement::Placed;
-      if (centred_ && over_ && over_->isVisible()) {
+      if (over_ && over_->isVisible()) {
         // A window manager that placed it by its own rule (openbox's smart
-        // placement takes a free corner) is overruled once, before the
-        // technician has had a moment to move it: over its window, its
-        // frame now known.
+        // placement takes a free corner, and a dialog placed before its
+        // window was framed lands at the screen's corner) is overruled once,
+        // before the technician has had a moment to move it: over its
+        // window, its frame now known.
         const QMargins frame = window_frame_margins(window_);
         const QRect room = screen_room(over_.data());
         const QRect placed = frame_centred_over(over_->frameGeometry(), window_->frameGeometry().size(), room);

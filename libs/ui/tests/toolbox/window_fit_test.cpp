@@ -1,8 +1,9 @@
 // Windows on a laptop's screen (1366 × 768 with a 32 px panel: a room
 // 736 high): a window whose default is taller opens within the room, its
 // least size held there and its content scrolling; one opened over another
-// opens centred over it; one that grows after it shows stays whole; and
-// the access keys chosen for a window's buttons and a menu's items.
+// opens centred over it; one that grows after it shows stays whole; a sheet
+// of a set width widens with the text up to the screen; and the access keys
+// chosen for a window's buttons and a menu's items.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "veltrix/ui/toolbox/access_keys.hpp"
+#include "veltrix/ui/toolbox/sheet_frame.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui {
@@ -89,6 +91,26 @@ TEST(WindowFit, AWindowOpensCentredOverTheOneItOpensOverAndStaysWholeAsItGrows) 
     window.setMinimumHeight(std::min(window.height() + 300, kLaptop.height() - (frame.height() - window.height())));
     EXPECT_TRUE(QTest::qWaitFor([&] { return kLaptop.contains(window.frameGeometry()); }, 2000))
         << c.what << " runs past the screen's foot after growing";
+  }
+}
+
+// A sheet of a set width (Finish Repair's 460, Match Other Units' 560, a
+// library's 1000) widens with the text size, never past the screen's room.
+TEST(WindowFit, ASetWidthSheetWidensWithTheTextUpToTheScreen) {
+  ScreenRoomForTests room(kLaptop);
+  struct Case {
+    int points;
+    double scale;
+    int wide;
+  };
+  for (const Case& c : {Case{460, 1.0, 460}, Case{460, 2.0, 920}, Case{560, 2.0, 1120}, Case{1000, 2.0, 1366}}) {
+    QWidget window;
+    window.setProperty("textScale", c.scale);
+    SheetFrame sheet(QStringLiteral("Finish Repair"), std::nullopt, &window, c.points);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    const int frame = sheet.frameGeometry().width() - sheet.width();
+    EXPECT_EQ(sheet.width(), std::min(c.wide, kLaptop.width() - frame)) << c.points << " at " << c.scale;
   }
 }
 

@@ -24,7 +24,8 @@ QString with_access_key(const QString& text, QSet<QChar>& taken);
 
 // The menu's shown items each get one.
 void give_access_keys(QMenu* menu);
-// The window's shown buttons with a text each get one.
+// The window's shown buttons with a text each get one, but those of a list's
+// rows (the same buttons again on every row).
 void give_access_keys(QWidget* window);
 
 }  // namespace veltrix::ui

@@ -6,9 +6,11 @@
 // dialog) held to the room, and its minimum is held there too: what does
 // not fit scrolls inside it (`scrolling_content`). A window given one to
 // open over opens centred over that window's frame; a dialog of a window is
-// placed over its parent (by the window manager on X11). Once the window
-// system has placed it, the window stays whole on the screen as it grows
-// or shrinks, moved the least that keeps it there. GUI thread.
+// placed over its parent (by the window manager on X11). Where the window
+// system put it elsewhere (a free corner, the screen's corner), it is put
+// over its window once it stands. From then on the window stays whole on
+// the screen as it grows or shrinks, moved the least that keeps it there.
+// GUI thread.
 //
 //   keep_on_screen(wire_log, main_window);                  // a window of its own
 //   keep_on_screen(summary, nullptr, FitSize::Content);     // a dialog of its window
@@ -80,7 +82,6 @@ class WindowFit final : public QObject {
   Placement placement_ = Placement::Hidden;
   QPointer<QWindow> watched_;
   bool fit_pending_ = false;
-  bool centred_ = false;  // the program placed it over `over_`
 };
 
 // Fits `window` by the rules above; the fit is the window's child and ends with it.
