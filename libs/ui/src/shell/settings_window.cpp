@@ -35,6 +35,7 @@ SettingsWindow::SettingsWindow(GeneralSettingsView::Models models, appmodel::App
   // The tabs keep the size their pages ask for: a window the screen holds smaller scrolls them.
   tabs_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   layout->addWidget(tabs_);
+  layout->addStretch(1);
   const QColor ink = palette().color(QPalette::WindowText);
   general_ = new GeneralSettingsView(models, updater, tabs.open_help, tabs_);
   tabs_->addTab(general_, symbol_icon(QStringLiteral("gearshape"), ink), tr("General"));

@@ -215,7 +215,9 @@ QSize ContentScroll::sizeHint() const {
   const QWidget* content = widget();
   if (!content) return QScrollArea::sizeHint();
   QSize wanted = content->sizeHint().expandedTo(content->minimumSize());
-  if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) wanted.rwidth() += verticalScrollBar()->sizeHint().width();
+  // Room for the scroll bar a window held short of the content shows, so
+  // that it does not cut the content's width too.
+  if (verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) wanted.rwidth() += verticalScrollBar()->sizeHint().width();
   return wanted;
 }
 
