@@ -30,6 +30,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QPromise>
 #include <QtCore/QSaveFile>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -151,11 +152,24 @@ int run(int argc, char** argv) {
   QElapsedTimer since_start;
   since_start.start();
   passed_on_messages = qInstallMessageHandler(quiet_platform_noise);
-  // A bench run needs no display: without one it draws offscreen.
+  // A bench run needs no display: without one it draws offscreen, on a
+  // desktop's full-HD screen (the platform's own is 800 × 600, and every
+  // window keeps within its screen), described in a file that lasts the run.
+  std::optional<QTemporaryDir> offscreen_screen;
   for (int i = 1; i < argc; ++i)
     if (std::string_view(argv[i]) == "--bench-run" && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-      qputenv("QT_QPA_PLATFORM", "offscreen");
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+      QByteArray platform("offscreen");
+      offscreen_screen.emplace();
+      if (QFile screen(offscreen_screen->filePath(QStringLiteral("screen.json")));
+          offscreen_screen->isValid() && screen.open(QIODevice::WriteOnly) &&
+          screen.write(R"({"screens": [{"name": "Desktop", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+                       R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") > 0) {
+        screen.close();
+        platform += ":configfile=" + QFile::encodeName(screen.fileName());
+      }
+      qputenv("QT_QPA_PLATFORM", platform);
+    }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Veltrix"));
   // The desktop's style, with what sits beside a text at that text's size.

@@ -74,7 +74,12 @@ AppRun::AppRun(const std::string& scenario, const std::map<std::string, std::str
   env["VELTRIX_PID_LIBRARY_URL"] = std::string(kClosed) + "/pids/";
   env["VELTRIX_APP_FEED_URL"] = std::string(kClosed) + "/feed.json";
   if (!env.contains("UBSAN_OPTIONS")) env["UBSAN_OPTIONS"] = "print_stacktrace=1";
-  env["QT_QPA_PLATFORM"] = "offscreen";
+  // Offscreen on a desktop's full-HD screen: the platform's own is 800 × 600,
+  // and every window keeps within its screen.
+  const fs::path screen = folder_ / "offscreen-screen.json";
+  std::ofstream(screen) << R"({"screens": [{"name": "Desktop", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+                        << R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+  env["QT_QPA_PLATFORM"] = "offscreen:configfile=" + screen.string();
   env["DBUS_SESSION_BUS_ADDRESS"] = "disabled:";
   env["VELTRIX_GRAB_WINDOW"] = (folder_ / "main-window.png").string();
   for (const auto& [key, value] : variables) env[key] = value;

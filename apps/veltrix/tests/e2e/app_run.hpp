@@ -2,8 +2,8 @@
 // AppRun: the real veltrix program, run once for one end-to-end scenario in
 // a folder of its own: HOME, the XDG folders and every data folder of the
 // engine point inside it, network services at a closed loopback port, no
-// session bus, Qt offscreen. The scenario waits for files the program
-// writes (each wait bounded by the scenario's limit), then ends the program
+// session bus, Qt offscreen on a 1920 × 1080 screen. The scenario waits for
+// files the program writes (each wait bounded by the scenario's limit), then ends the program
 // with SIGTERM as a scripted run is ended (or SIGKILL, as a crash), and checks the exit: status 0
 // within 7 s (or the scenario's bound), no internal-failure record, no running-task marker left, and
 // no ERROR line in the application log beyond those the scenario expects.

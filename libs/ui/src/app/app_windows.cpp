@@ -25,6 +25,7 @@
 #include "veltrix/ui/shell/licenses_view.hpp"
 #include "veltrix/ui/shell/settings_window.hpp"
 #include "veltrix/ui/toolbox/close_keys.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 #include "veltrix/ui/wirelog/wire_log_window.hpp"
 
 namespace veltrix::ui {
@@ -59,6 +60,7 @@ AppWindows::AppWindows(appmodel::AppModel& model, QuitHandshake& quit,
                                                                 if (about_) about_->show();
                                                               },
                                                               updater});
+  windows_.set_over(main_.get());
   about_ = std::make_unique<AboutPanel>(QString::fromStdString(model.core_version()),
                                         QString::fromStdString(model.report_address()), appmodel::app_version(),
                                         main_.get());
@@ -79,6 +81,7 @@ void AppWindows::open_settings() {
                                     help});
     settings_->setAttribute(Qt::WA_DeleteOnClose);
     add_close_keys(settings_, EscapeCloses::Yes);
+    keep_on_screen(settings_, main_.get(), FitSize::Content);
   }
   settings_->show();
   settings_->raise();

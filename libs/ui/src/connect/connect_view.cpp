@@ -24,6 +24,8 @@
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
+#include "veltrix/ui/toolbox/close_keys.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -116,6 +118,8 @@ ConnectView::ConnectView(const appmodel::CoreFacts& facts, appmodel::ConnectMode
       simulated_poll_(script_variable("VELTRIX_AUTO_CONNECT") == QStringLiteral("artnet")) {
   setObjectName(QStringLiteral("connectSheet"));
   setWindowTitle(tr("Connect to a DMX interface"));
+  add_close_keys(this, EscapeCloses::No);  // Escape is the dialog's own
+  keep_on_screen(this, nullptr, FitSize::Content);
   setFixedWidth(520);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(20, 20, 20, 20);

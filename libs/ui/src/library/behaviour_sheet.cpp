@@ -131,7 +131,6 @@ BehaviourSheet::BehaviourSheet(appmodel::LibraryModel& library, appmodel::WireLo
       wire_log_model_(wire_log),
       services_(services) {
   set_help(QStringLiteral("behavior"), std::move(open_help));
-  fix_scaled_width(this, kWidth);  // the rules' lines whole at every text size
   body()->setSpacing(12);
 
   verdict_box_ = new QWidget(this);

@@ -14,6 +14,7 @@
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
+#include "veltrix/ui/toolbox/close_keys.hpp"
 #include "veltrix/ui/toolbox/view_time.hpp"
 
 namespace veltrix::ui {
@@ -89,6 +90,7 @@ QMessageBox* MainAlerts::make(const QString& title, const QString& text, QMessag
   for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"})
     if (auto* label = box->findChild<QLabel*>(QLatin1String(name))) label->setMinimumWidth(widest);
   box->setWindowModality(Qt::WindowModal);
+  add_close_keys(box, EscapeCloses::No);  // Escape is the box's own: its cancel button
   return box;
 }
 

@@ -17,6 +17,7 @@
 #include "veltrix/ui/monitor/event_list.hpp"
 #include "veltrix/ui/monitor/line_monitor_body.hpp"
 #include "veltrix/ui/monitor/monitor_cells.hpp"
+#include "veltrix/ui/toolbox/close_keys.hpp"
 #include "veltrix/ui/toolbox/fixed_table.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
 #include "veltrix/ui/toolbox/severity_dot.hpp"
@@ -24,6 +25,7 @@
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui {
 
@@ -93,7 +95,9 @@ LineSummaryView::LineSummaryView(LineSummary summary, std::shared_ptr<appmodel::
     : QDialog(parent), summary_(std::move(summary)), line_(std::move(line)), temperature_(temperature) {
   setWindowTitle(tr("Line summary"));
   const double scale = text_scale_of(parent);
-  setFixedWidth(static_cast<int>(680 * scale));
+  WindowFit* fit = keep_on_screen(this, nullptr, FitSize::Content);
+  setFixedWidth(fit->width_within(static_cast<int>(680 * scale)));
+  add_close_keys(this, EscapeCloses::No);  // Escape is the dialog's own
   auto name = [line = line_](const std::string& uid) {
     return QString::fromStdString(line ? line->name(uid) : uid);
   };
@@ -136,8 +140,8 @@ LineSummaryView::LineSummaryView(LineSummary summary, std::shared_ptr<appmodel::
   for (int c : {2, 4}) units->horizontalHeader()->resizeSection(c, static_cast<int>(50 * scale));
   units->horizontalHeader()->resizeSection(3, static_cast<int>(80 * scale));
   // A line taller than the screen keeps to it: the table scrolls instead.
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const int room = screen->availableGeometry().height() - 360;
+  if (const QRect on = screen_room(parent); !on.isEmpty()) {
+    const int room = on.height() - 360;
     if (units->height() > room && room > 100) {
       units->setFixedHeight(room);
       units->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

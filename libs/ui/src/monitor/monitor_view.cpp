@@ -31,6 +31,7 @@
 #include "veltrix/ui/monitor/load_report_section.hpp"
 #include "veltrix/ui/monitor/session_summary_view.hpp"
 #include "veltrix/ui/shell/refresh_later.hpp"
+#include "veltrix/ui/toolbox/close_keys.hpp"
 #include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
 #include "veltrix/ui/toolbox/flow_row.hpp"
@@ -39,6 +40,7 @@
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui {
 
@@ -568,6 +570,8 @@ void MonitorView::show_load_report(const tasks::load::LoadReport& report) {
   auto* sheet = new QDialog(this);
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   sheet->setFixedWidth(640);
+  keep_on_screen(sheet, nullptr, FitSize::Content);
+  add_close_keys(sheet, EscapeCloses::No);  // Escape is the dialog's own
   auto* layout = new QVBoxLayout(sheet);
   layout->setContentsMargins(20, 20, 20, 20);
   layout->setSpacing(12);

@@ -19,12 +19,14 @@
 #include "veltrix/client/tasks/sensor_key.hpp"
 #include "veltrix/ui/monitor/event_list.hpp"
 #include "veltrix/ui/monitor/monitor_cells.hpp"
+#include "veltrix/ui/toolbox/close_keys.hpp"
 #include "veltrix/ui/toolbox/fixed_table.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
 #include "veltrix/ui/toolbox/severity_dot.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui {
 
@@ -162,7 +164,10 @@ SummaryView::SummaryView(SessionSummary summary, std::shared_ptr<appmodel::Monit
     : QDialog(parent), summary_(std::move(summary)), monitor_(std::move(monitor)) {
   setWindowTitle(tr("Session summary"));
   const double scale = text_scale_of(parent);
-  setFixedWidth(static_cast<int>(760 * scale));
+  // 760 wide at the text size, as tall as what it holds: both within the screen.
+  WindowFit* fit = keep_on_screen(this, nullptr, FitSize::Content);
+  setFixedWidth(fit->width_within(static_cast<int>(760 * scale)));
+  add_close_keys(this, EscapeCloses::No);  // Escape is the dialog's own
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(20, 20, 20, 20);
   layout->setSpacing(12);
@@ -175,9 +180,8 @@ SummaryView::SummaryView(SessionSummary summary, std::shared_ptr<appmodel::Monit
   header->addWidget(new SeverityBadge(summary_.worst, this));
   layout->addLayout(header);
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
+  // As tall as what it holds up to 620, less where the screen is lower.
+  auto* scroll = new ContentScroll(this);
   scroll->setMaximumHeight(620);
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   auto* content = new QWidget(scroll);
@@ -238,10 +242,8 @@ SummaryView::SummaryView(SessionSummary summary, std::shared_ptr<appmodel::Monit
     if (load_section) column->addWidget(load_section(load, summary_.started_ms, content));
   }
   column->addStretch();
-  scroll->setWidget(content);
+  scroll->hold(content);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  // The area is as tall as what it holds, up to its limit.
-  scroll->setMinimumHeight(std::min(content->sizeHint().height(), 620));
   layout->addWidget(scroll);
 
   add_close_row(this, layout);

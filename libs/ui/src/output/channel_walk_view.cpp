@@ -242,10 +242,12 @@ void ChannelWalkView::build_walk() {
   body->addLayout(marks);
   // The keys press their buttons at once, and only while those are shown and
   // enabled; the note keeps the keys that type.
+  // Plain letters: Ctrl+S, Ctrl+F and Ctrl+P are Save, Find and Print on the
+  // desktop (and Ctrl+S takes a snapshot here); in the note they type.
   const std::pair<QKeySequence, QPushButton*> keys[] = {{QKeySequence(Qt::Key_Space), next_level_},
-                                                        {QKeySequence(Qt::CTRL | Qt::Key_S), skip_},
-                                                        {QKeySequence(Qt::CTRL | Qt::Key_F), fail_},
-                                                        {QKeySequence(Qt::CTRL | Qt::Key_P), pass_}};
+                                                        {QKeySequence(Qt::Key_S), skip_},
+                                                        {QKeySequence(Qt::Key_F), fail_},
+                                                        {QKeySequence(Qt::Key_P), pass_}};
   for (const auto& [sequence, pressed] : keys) {
     auto* shortcut = new QShortcut(sequence, this);
     shortcut->setAutoRepeat(false);

@@ -24,6 +24,7 @@
 #include "veltrix/ui/toolbox/plain_label.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/sheet_placement.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 
 namespace veltrix::ui {
@@ -45,7 +46,8 @@ QString heading_of(const appmodel::OutputModel& output) {
 
 DmxSheet::DmxSheet(appmodel::OutputModel& output, std::function<void(const QString&)> open_help,
                    QWidget* parent)
-    : SheetFrame(heading_of(output), dmx_subtitle(opened(output)), parent, kDmxSheetWidth), output_(output) {
+    : SheetFrame(heading_of(output), dmx_subtitle(opened(output)), parent), output_(output) {
+  setFixedWidth(kDmxSheetWidth);  // widened at each showing by what the text adds (fit_width)
   setObjectName(QStringLiteral("dmxSheet"));
   const appmodel::DmxState sheet = opened(output_);
   uid_ = sheet.uid;
@@ -195,12 +197,11 @@ void DmxSheet::fit_width() {
   int width = kDmxSheetWidth;
   if (!opened(output_).rows.empty())
     width += std::max(0, slot_table_->wanted_width() - slot_table_->wanted_width_at(1.0));
-  if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+  if (const QRect room = screen_room(this); !room.isEmpty()) {
     // The window manager's borders count: before the sheet is framed, its window's.
     const QMargins frame = window_frame_margins(this);
-    width = std::min(width, screen->availableGeometry().width() - frame.left() - frame.right());
+    width = std::min(width, room.width() - frame.left() - frame.right());
   }
-  width = std::max(width, kDmxSheetWidth);
   if (width != this->width() || minimumWidth() != maximumWidth()) setFixedWidth(width);
 }
 

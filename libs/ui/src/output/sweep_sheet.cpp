@@ -287,7 +287,7 @@ void SweepSheet::refresh() {
   // The walk takes the whole sheet, the header too.
   for (const char* name : {"sheetHeading", "sheetUid", "sheetHelp"})
     if (auto* part = findChild<QWidget*>(QString::fromLatin1(name))) part->setVisible(!walking);
-  setFixedWidth(walking ? kWalkWidth : kWidth);
+  set_sheet_width(walking ? kWalkWidth : kWidth);
   walk_->setVisible(walking);
   setup_->setVisible(sweep.phase == SweepPhase::Setup);
   cancel_button()->setVisible(sweep.phase == SweepPhase::Setup);

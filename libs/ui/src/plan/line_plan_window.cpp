@@ -27,6 +27,7 @@
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui {
 
@@ -108,8 +109,10 @@ LinePlanWindow::LinePlanWindow(const appmodel::CoreFacts& facts, appmodel::PlanM
       monitor_(monitor),
       had_plan_(plan.line_plan().has_value()) {
   setObjectName(QStringLiteral("line-plan"));
-  setMinimumSize(980 + 40, 760 + 40);
-  auto* root = new QVBoxLayout(this);
+  // The plan takes at least 980 × 760 inside its margins; a smaller window scrolls it.
+  QWidget* content = scrolling_content(this);
+  content->setMinimumSize(980 + 40, 760 + 40);
+  auto* root = new QVBoxLayout(content);
   root->setContentsMargins(20, 20, 20, 20);
   root->setSpacing(12);
 

@@ -26,6 +26,7 @@
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -158,6 +159,13 @@ RigSheet::RigSheet(const appmodel::CoreFacts& facts, const appmodel::Readings& r
   setObjectName(QStringLiteral("rig-sheet"));
   setWindowTitle(tr("Rig Sheet"));
   setMinimumSize(860, 320);
+  // 1040 wide at the text size (its columns grow with the text), within the screen.
+  follow_text_scale(this, [this](double scale) {
+    if (scale == 1.0 && !isVisible()) return;  // the window's own default size
+    const int wanted = static_cast<int>(std::lround(1040 * scale));
+    const WindowFit* fit = window_fit_of(this);
+    resize(fit ? fit->width_within(wanted) : wanted, height());
+  });
   root_ = new QVBoxLayout(this);
   root_->setContentsMargins(0, 0, 0, 0);
   // Save… in this window; the main window's Ctrl+S stays the main window's.

@@ -7,7 +7,9 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
+#include "veltrix/ui/toolbox/close_keys.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui {
 
@@ -59,6 +61,8 @@ void AboutPanel::show() {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, panel);
   QObject::connect(buttons, &QDialogButtonBox::accepted, panel, &QDialog::accept);
   column->addWidget(buttons);
+  add_close_keys(panel, EscapeCloses::No);  // Escape is the dialog's own
+  keep_on_screen(panel, nullptr, FitSize::Content);
   dialog_ = panel;
   panel->show();
 }

@@ -27,6 +27,7 @@
 #include "veltrix/ui/help/help_menu_search.hpp"
 #include "veltrix/ui/help/help_router.hpp"
 #include "veltrix/ui/shell/update_offer.hpp"
+#include "veltrix/ui/toolbox/access_keys.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -168,6 +169,10 @@ CommandMenus::CommandMenus(MenuModels models, appmodel::AppUpdater* updater, QMe
     connect(&models_.monitor, signal, this, &CommandMenus::watch_loops);
   // The backup folder is a setting the Backups tab writes: looked at again as the File menu opens.
   connect(file_, &QMenu::aboutToShow, this, &CommandMenus::refresh);
+  // Each item an access key, chosen among the items shown as the menu opens
+  // (after the File menu's own refresh above).
+  for (QMenu* menu : {file_, fixture_, view_menu, help_})
+    connect(menu, &QMenu::aboutToShow, menu, [menu] { give_access_keys(menu); });
   watch_loops();
 }
 
@@ -212,7 +217,8 @@ void CommandMenus::refresh() {
     QAction* action = actions_[i];
     if (!action) continue;
     const MenuItemState& item = state[static_cast<MenuCommand>(i)];
-    action->setText(item.title);
+    // The access key given as the menu opened stays while the title does.
+    if (QString(action->text()).remove(QLatin1Char('&')) != item.title) action->setText(item.title);
     action->setShortcuts(QList<QKeySequence>(item.shortcuts.begin(), item.shortcuts.end()));
     action->setVisible(item.shown);
     action->setEnabled(item.enabled);

@@ -17,6 +17,7 @@
 #include "veltrix/ui/shell/window_table.hpp"
 #include "veltrix/ui/toolbox/close_keys.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui {
 
@@ -32,6 +33,7 @@ MainWindow::MainWindow(const appmodel::CoreFacts& facts, appmodel::CoreActions& 
   setWindowTitle(QString::fromUtf8(spec.title));
   setMinimumSize(*spec.minimum_size);
   resize(spec.default_size);
+  keep_on_screen(this);  // both held to the screen's room as it shows
   auto* frame = new QWidget(this);
   frame->setObjectName(QStringLiteral("content"));
   setCentralWidget(frame);

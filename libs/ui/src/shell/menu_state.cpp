@@ -115,7 +115,7 @@ MenuState menu_state(const MenuFacts& f) {
   set(C::StartMonitoring, "Start Monitoring", {ctrl(Qt::Key_M)}, unit, !monitoring);
   set(C::WatchWholeLine, "Watch Whole Line", {ctrl_shift(Qt::Key_M)}, listed && idle, !monitoring);
 
-  set(C::VeltrixHelp, "Veltrix Help", {QKeySequence(Qt::CTRL | Qt::Key_Question), QKeySequence(Qt::Key_F1)}, true);
+  set(C::VeltrixHelp, "Veltrix Help", {QKeySequence(Qt::Key_F1)}, true);
   set(C::ReportProblem, "Report a Problem…", {}, true);
   set(C::ShowLicenses, "Show Software Licenses…", {}, true);
   return s;

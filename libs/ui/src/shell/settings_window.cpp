@@ -9,6 +9,7 @@
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -27,11 +28,14 @@ SettingsWindow::SettingsWindow(GeneralSettingsView::Models models, appmodel::App
     : QWidget(parent, Qt::Window), facts_(models.facts), actions_(models.actions) {
   setObjectName(QStringLiteral("settings"));
   setWindowTitle(tr("Settings"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setSizeConstraint(QLayout::SetFixedSize);
+  // As large as its tabs, within the screen: what the screen cannot hold scrolls.
+  auto* layout = new QVBoxLayout(scrolling_content(this));
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("settingsTabs"));
+  // The tabs keep the size their pages ask for: a window the screen holds smaller scrolls them.
+  tabs_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   layout->addWidget(tabs_);
+  layout->addStretch(1);
   const QColor ink = palette().color(QPalette::WindowText);
   general_ = new GeneralSettingsView(models, updater, tabs.open_help, tabs_);
   tabs_->addTab(general_, symbol_icon(QStringLiteral("gearshape"), ink), tr("General"));

@@ -4,16 +4,15 @@
 
 #include "veltrix/ui/shell/window_table.hpp"
 #include "veltrix/ui/toolbox/close_keys.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui {
 namespace {
 
-// The windows that only show something close on Escape too; the others keep
-// Escape for what is typed or dragged in them.
+// Every window closes on Escape too, but the line plan, whose Escape is its
+// step's Cancel or Back (and first lets go of a unit picked on its maps).
 EscapeCloses escape_closes_window(const QString& id) {
-  return id == QLatin1String("help") || id == QLatin1String("rig-sheet") || id == QLatin1String("licenses")
-             ? EscapeCloses::Yes
-             : EscapeCloses::No;
+  return id == QLatin1String("line-plan") ? EscapeCloses::No : EscapeCloses::Yes;
 }
 
 }  // namespace
@@ -50,6 +49,7 @@ QWidget* WindowRegistry::open(const QString& id) {
     if (spec->minimum_size) window->setMinimumSize(*spec->minimum_size);
     window->resize(spec->default_size);
     add_close_keys(window, escape_closes_window(id));
+    keep_on_screen(window, over_);
   }
   window->show();
   window->raise();

@@ -14,7 +14,7 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 
 #include "veltrix/ui/toolbox/close_keys.hpp"
 #include "veltrix/ui/toolbox/first_focus.hpp"
@@ -24,13 +24,10 @@
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui {
 namespace {
-
-// How long a sheet exposed on X11 waits for the window manager to say where
-// it placed it before it takes the place it knows.
-constexpr std::chrono::milliseconds kWindowManagerWord{300};
 
 // The least of the content a sheet held to the screen still shows, scrolling.
 constexpr int kLeastSheetBodyHeight = 80;
@@ -82,7 +79,9 @@ class SheetBodyScroll final : public QScrollArea {
 SheetFrame::SheetFrame(const QString& heading, std::optional<QString> uid, QWidget* parent, std::optional<int> width)
     : QDialog(parent) {
   setWindowModality(Qt::WindowModal);
-  if (width) setFixedWidth(*width);
+  // Whole on the screen: as tall as its content, within the room.
+  fit_ = new WindowFit(this, nullptr, FitSize::Kept, [this](int room_height) { return fitted_height(room_height); });
+  if (width) set_sheet_width(*width);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(20, 20, 20, 20);
   column->setSpacing(12);
@@ -198,13 +197,27 @@ SheetFrame::Header SheetFrame::set_symbol(const QString& symbol, const QColor& c
   return {image, line};
 }
 
+void SheetFrame::set_sheet_width(int points) {
+  const bool following = width_points_.has_value();
+  width_points_ = points;
+  if (!following) {
+    follow_text_scale(this, [this](double) { apply_sheet_width(); });
+  } else {
+    apply_sheet_width();
+  }
+}
+
+void SheetFrame::apply_sheet_width() {
+  if (!width_points_) return;
+  const int wanted = fit_->width_within(static_cast<int>(std::lround(*width_points_ * text_scale_of(this))));
+  if (wanted != width() || minimumWidth() != maximumWidth()) setFixedWidth(wanted);
+}
+
 void SheetFrame::focus_first() { ui::focus_first(this, first_focus_); }
 
 void SheetFrame::showEvent(QShowEvent* event) {
-  // As tall as its content on the screen it opens on before it is placed,
-  // so that it is placed at the size it shows at.
-  const int fitted = fitted_height(window_frame_margins(this));
-  if (fitted != height()) resize(width(), fitted);
+  // The fit has sized it to its content within the screen before this.
+  apply_sheet_width();  // within the screen it shows on
   if (!event->spontaneous() && QGuiApplication::platformName() == QLatin1String("xcb")) {
     // On X11 the sheet gives no place of its own: a position Qt works out
     // here goes out as one the user chose (openbox honours it), worked out
@@ -216,87 +229,28 @@ void SheetFrame::showEvent(QShowEvent* event) {
   } else {
     QDialog::showEvent(event);
   }
-  if (!event->spontaneous()) {
-    placement_ = Placement::Awaited;
-    if (QWindow* handle = windowHandle(); handle && watched_ != handle) {
-      handle->installEventFilter(this);
-      watched_ = handle;
-    }
-  }
   focus_first();
-}
-
-void SheetFrame::hideEvent(QHideEvent* event) {
-  QDialog::hideEvent(event);
-  if (!event->spontaneous()) placement_ = Placement::Hidden;
 }
 
 void SheetFrame::set_running(bool running) { running_->setVisible(running); }
 
 bool SheetFrame::running() const { return !running_->isHidden(); }
 
-int SheetFrame::fitted_height(const QMargins& frame) const {
+int SheetFrame::fitted_height(int room) const {
   if (!layout()) return height();
   // The content's height at the sheet's width (wrapped lines counted), both
   // when it grows and when it shrinks, never past the screen and never
   // below what the layout needs at the least.
   const int needed = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width())
                                                    : layout()->totalSizeHint().height();
-  int room = QWIDGETSIZE_MAX;
-  if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-    room = screen->availableGeometry().height() - frame.top() - frame.bottom();
   const int least = std::max(minimumHeight(), layout()->totalMinimumSize().height());
   return std::max(std::min(needed, room), least);
 }
 
-void SheetFrame::keep_whole_on_screen() {
-  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  const QMargins frame = window_frame_margins(this);
-  QRect placed(geometry().topLeft(), QSize(width(), fitted_height(frame)));
-  if (screen) {
-    const QRect room = screen->availableGeometry();
-    placed = frame_kept_within(placed.marginsAdded(frame), room).marginsRemoved(frame);
-  }
-  // Size and place in one request: a resize and then a move reach the window
-  // manager as two, and it may place the first before the second arrives.
-  if (placed != geometry()) setGeometry(placed);
-}
-
-bool SheetFrame::eventFilter(QObject* watched, QEvent* event) {
-  // The window system's first report of where the sheet stands, once it is
-  // mapped: from then on the sheet may move itself, its frame now known.
-  // The report reaches the window here before the sheet has taken it in, so
-  // the sheet looks once it has.
-  if (watched == watched_ && placement_ == Placement::Awaited) {
-    const auto settle = [this] {
-      if (placement_ != Placement::Awaited || !isVisible()) return;
-      placement_ = Placement::Placed;
-      keep_whole_on_screen();
-    };
-    if (event->type() == QEvent::Move) {
-      QMetaObject::invokeMethod(this, settle, Qt::QueuedConnection);
-    } else if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
-      // On X11 the sheet can be exposed before the window manager's word on
-      // where it put it (a move) arrives: the place known then is the one Qt
-      // asked for, not the one it got. Where no move comes (put just where
-      // it asked), it takes its place as it stands.
-      const bool window_manager = QGuiApplication::platformName() == QLatin1String("xcb");
-      QTimer::singleShot(window_manager ? kWindowManagerWord : std::chrono::milliseconds(0), this, settle);
-    }
-  }
-  return QDialog::eventFilter(watched, event);
-}
-
 bool SheetFrame::event(QEvent* event) {
   const bool handled = QDialog::event(event);
-  if (event->type() == QEvent::LayoutRequest && layout()) {
-    if (placement_ == Placement::Placed && isVisible()) {
-      keep_whole_on_screen();  // grown or shrunk where it stands, whole on the screen
-    } else {
-      const int fitted = fitted_height(window_frame_margins(this));
-      if (fitted != height()) resize(width(), fitted);  // a size only: the window manager still places it
-    }
-  }
+  // Grown or shrunk with its content at once, where it stands, whole on the screen.
+  if (event->type() == QEvent::LayoutRequest && layout()) fit_->fit();
   return handled;
 }
 

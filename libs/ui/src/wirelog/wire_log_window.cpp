@@ -37,6 +37,7 @@
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 #include "veltrix/ui/wirelog/wire_log_texts.hpp"
 #include "veltrix/ui/wirelog/wire_rows.hpp"
 #include "veltrix/ui/wirelog/wire_rows_model.hpp"
@@ -119,15 +120,18 @@ WireLogWindow::WireLogWindow(const appmodel::CoreFacts& facts, appmodel::WireLog
   // Ideally 980 wide at the text size, within the screen, so that the
   // table's columns keep their room as the text grows.
   follow_text_scale(this, [this](double scale) {
-    const QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
     // The room less the window manager's borders, its own or, before it is
     // framed, those of the window that opened it.
     const QMargins frame = window_frame_margins(this);
-    const int room = on ? on->availableGeometry().width() - frame.left() - frame.right() : kWireIdealWidth;
+    const QRect on = screen_room(this);
+    const int room = !on.isEmpty() ? on.width() - frame.left() - frame.right() : kWireIdealWidth;
     const int wanted = std::min(static_cast<int>(std::lround(kWireIdealWidth * scale)), room);
     if (wanted != width()) resize(std::max(wanted, minimumWidth()), height());
   });
-  auto* root = new QVBoxLayout(this);
+  // What a window held to a small screen cannot show scrolls.
+  QWidget* content = scrolling_content(this);
+  content->setMinimumSize(860, 560);
+  auto* root = new QVBoxLayout(content);
   root->setContentsMargins(20, 20, 20, 20);
   root->setSpacing(12);
   root->addWidget(build_header());

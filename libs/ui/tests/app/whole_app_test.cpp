@@ -2,8 +2,10 @@
 // sheet and window opens from its menu command (or the row menu or sheet
 // button that is its only way in) and shows, and closes again leaving the
 // bench idle. Each sheet opens with the keyboard on a control it shows; each
-// window closes by its keys (Ctrl+W everywhere, Escape where the window only
-// shows something).
+// window closes by its keys (Ctrl+W everywhere, Escape but in the line plan,
+// whose Escape is its step's); every window opens whole on a laptop's screen
+// over the main window, and the menus' items and the sheets' buttons have
+// access keys.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <filesystem>
@@ -34,7 +37,10 @@
 #include "veltrix/ui/shell/quit_handshake.hpp"
 #include "veltrix/ui/shell/settings_window.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
+#include "veltrix/ui/toolbox/access_keys.hpp"
 #include "veltrix/ui/toolbox/severity_dot.hpp"
+#include "veltrix/ui/toolbox/sheet_placement.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 #include "veltrix/ui/toolbox/text_size.hpp"
 
 namespace veltrix::ui {
@@ -246,14 +252,15 @@ TEST_F(WholeApp, EveryWindowOpensFromItsCommand) {
     closes_by_key(app->windows().window(QString::fromLatin1(window)), window, false);
     close_all();
   }
-  // The windows that only show something close on Escape too.
-  for (const auto& [command, window] : {rows[1], rows[4], rows[5]}) {
+  // Every window but the line plan (whose Escape is its step's Cancel or Back) closes on Escape too.
+  for (const auto& [command, window] : {rows[1], rows[2], rows[3], rows[4], rows[5]}) {
     reaches(command, [&] { return window_shows(window); }, window);
     wait_until([&] { return idle(); }, kLong);
     closes_by_key(app->windows().window(QString::fromLatin1(window)), window, true);
     close_all();
   }
   reaches(C::About, [&] { return app->about()->dialog() && app->about()->dialog()->isVisible(); }, "About");
+  closes_by_key(app->about()->dialog(), "about", false);
   close_all();
 
   // The settings window, each tab following the model's and back.
@@ -351,6 +358,97 @@ TEST_F(WholeApp, EveryTextFollowsTheScaleAndComesBack) {
   EXPECT_EQ(badge_pixels(), 13);  // 10 × 1.3
   actual->trigger();
   EXPECT_EQ(badge_pixels(), 10);
+}
+
+// On a laptop's screen (1366 × 768 under a 32 px panel: a room 736 high)
+// every window opens whole, at text size 1.0 and 2.0: the main window, and
+// each auxiliary window and Settings centred over the main window (as far as
+// the room lets it), no part of any past the room's edges.
+TEST_F(WholeApp, EveryWindowOpensWholeOnALaptopScreenOverTheMainWindow) {
+  const QRect laptop(0, 32, 1366, 736);
+  const ScreenRoomForTests room(laptop);
+  model->reading_model().take_snapshot();  // an earlier visit to compare with
+  ASSERT_TRUE(wait_until([&] { return idle(); }, kLong));
+  QWidget& main = app->main_window();
+  main.hide();
+  main.resize(1100, 760);
+  main.show();
+  EXPECT_TRUE(wait_until([&] { return laptop.contains(main.frameGeometry()); }, 2s))
+      << "the main window " << main.frameGeometry().height() << " high at " << main.frameGeometry().top();
+
+  QAction *bigger = nullptr, *actual = nullptr;
+  for (QAction* item : main.findChild<QMenu*>(QStringLiteral("viewMenu"))->actions()) {
+    if (item->text().remove('&') == QStringLiteral("Bigger")) bigger = item;
+    if (item->text().remove('&') == QStringLiteral("Actual Size")) actual = item;
+  }
+  ASSERT_TRUE(bigger && actual);
+  const std::pair<MenuCommand, const char*> rows[] = {
+      {C::ChangeAddressesOnLine, "line-plan"}, {C::ExportRigSheet, "rig-sheet"}, {C::WireLog, "wire-log"},
+      {C::CompareWithPrevious, "compare"},     {C::VeltrixHelp, "help"},         {C::ShowLicenses, "licenses"},
+      {C::Settings, "settings"},
+  };
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    if (scale == 2.0)
+      for (int press = 0; press < 8; ++press) bigger->trigger();
+    EXPECT_TRUE(wait_until([&] { return laptop.contains(main.frameGeometry()); }, 2s)) << "the main window";
+    for (const auto& [command, id] : rows) {
+      const bool settings = QLatin1String(id) == QLatin1String("settings");
+      reaches(command, [&] { return settings ? app->settings_window() && app->settings_window()->isVisible()
+                                             : window_shows(id); }, id);
+      wait_until([&] { return idle(); }, kLong);
+      QWidget* window = settings ? app->settings_window() : app->windows().window(QString::fromLatin1(id));
+      ASSERT_NE(window, nullptr) << id;
+      EXPECT_TRUE(wait_until([&] { return laptop.contains(window->frameGeometry()); }, 2s))
+          << id << " " << window->frameGeometry().width() << "×" << window->frameGeometry().height() << " at "
+          << window->frameGeometry().x() << "," << window->frameGeometry().y();
+      const QRect over = frame_centred_over(main.frameGeometry(), window->frameGeometry().size(), laptop);
+      EXPECT_LE((window->frameGeometry().center() - over.center()).manhattanLength(), 2)
+          << id << " opens at " << window->frameGeometry().x() << "," << window->frameGeometry().y()
+          << ", not over the main window";
+      close_all();
+    }
+  }
+  actual->trigger();
+}
+
+// Every item of the menus has an access key of its own (the menus' titles
+// keep theirs), given as the menu opens; and a sheet's buttons have theirs.
+TEST_F(WholeApp, MenuItemsAndSheetButtonsHaveAccessKeys) {
+  QMenuBar* bar = app->main_window().menuBar();
+  QSet<QChar> titles;
+  for (QAction* title : bar->actions()) {
+    ASSERT_TRUE(title->menu());
+    const QChar key = access_key_of(title->text());
+    EXPECT_FALSE(key.isNull()) << title->text().toStdString();
+    titles.insert(key);
+    Q_EMIT title->menu()->aboutToShow();
+    QSet<QChar> keys;
+    for (QAction* item : title->menu()->actions()) {
+      if (!item->isVisible() || item->isSeparator() || item->text().isEmpty() || item->menu()) continue;
+      const QChar own = access_key_of(item->text());
+      if (own.isNull()) {
+        // Only where every letter of its title is taken by the items before it.
+        QSet<QChar> letters;
+        for (QChar c : item->text()) if (c.isLetterOrNumber()) letters.insert(c.toLower());
+        EXPECT_TRUE(letters.subtract(keys).isEmpty()) << item->text().toStdString() << " has no access key";
+        continue;
+      }
+      EXPECT_FALSE(keys.contains(own)) << item->text().toStdString() << " shares its access key";
+      keys.insert(own);
+    }
+  }
+  EXPECT_EQ(titles.size(), bar->actions().size()) << "two menus share an access key";
+
+  reaches(C::SetLabel, [&] { return sheet_shows("labelSheet"); }, "labelSheet");
+  QDialog* sheet = sheets().current();
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_TRUE(wait_until([&] {
+    for (auto* button : sheet->findChildren<QPushButton*>())
+      if (button->isVisible() && !button->text().isEmpty() && access_key_of(button->text()).isNull()) return false;
+    return true;
+  }, 2s)) << "a button of the label sheet has no access key";
+  close_all();
 }
 
 }  // namespace whole_app_test

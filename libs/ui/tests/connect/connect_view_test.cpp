@@ -237,6 +237,12 @@ TEST_F(ConnectViewTest, TheKeyboardStartsWhereTheTechnicianActsFirst) {
 
   QTest::keyClick(others, Qt::Key_Escape);
   EXPECT_FALSE(dialog->isVisible());
+  // Ctrl+W closes it as it closes every window.
+  dialog->show();
+  dialog->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+  QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog.get(), Qt::Key_W, Qt::ControlModifier);
+  EXPECT_FALSE(dialog->isVisible()) << "Ctrl+W left the connect dialog up";
 }
 
 TEST_F(ConnectViewTest, AFailedPollLeavesOnlyTheTypedUniverses) {

@@ -148,7 +148,7 @@ TEST_F(BehaviourSheetView, NoBrokenRuleFollowsTheRulesAndTheFiledFilesOpen) {
   EXPECT_TRUE(texts("behaviourKnownSummary").isEmpty());
   EXPECT_TRUE(note_symbols().isEmpty());
   ASSERT_TRUE(up()->reveal_button());
-  EXPECT_EQ(up()->reveal_button()->text(), QStringLiteral("Reveal in File Manager"));
+  EXPECT_EQ(up()->reveal_button()->text().remove('&'), QStringLiteral("Reveal in File Manager"));
   click(up()->reveal_button());
   EXPECT_EQ(env.platform->revealed,
             (std::vector<QString>{"/captures/u/1-behaviour.json", "/captures/u/1-behaviour-wire.jsonl"}));

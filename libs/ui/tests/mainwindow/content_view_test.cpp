@@ -60,13 +60,13 @@ using veltrix::testing::wait_until;
 
 QAbstractButton* button_of(QMessageBox* box, const QString& text) {
   for (QAbstractButton* button : box->buttons())
-    if (button->text() == text) return button;
+    if (QString(button->text()).remove('&') == text) return button;  // its access key aside
   return nullptr;
 }
 
 QStringList button_texts(QMessageBox* box) {
   QStringList out;
-  for (QAbstractButton* button : box->buttons()) out << button->text();
+  for (QAbstractButton* button : box->buttons()) out << QString(button->text()).remove('&');
   out.sort();
   return out;
 }
@@ -99,6 +99,23 @@ TEST_F(ContentViewTest, WidgetErrorOffersHelpThatOpensTheWidgetTopic) {
   EXPECT_FALSE(model.error_is_widget());
   EXPECT_EQ(HelpRouter::shared().request(), QStringLiteral("widget"));
   EXPECT_EQ(opened, QStringList{QStringLiteral("help")});
+}
+
+// An alert closes on Ctrl+W as on Escape, as every window of the program does,
+// and its buttons have access keys.
+TEST_F(ContentViewTest, AnAlertClosesOnCtrlWAndItsButtonsHaveAccessKeys) {
+  model.set_error_message("The DMX USB PRO stopped answering.");
+  model.set_error_is_widget(true);
+  QMessageBox* box = alert();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(wait_until([&] {
+    const auto buttons = box->buttons();
+    return std::all_of(buttons.begin(), buttons.end(), [](QAbstractButton* b) { return b->text().contains('&'); });
+  })) << "a button of the alert has no access key";
+  box->activateWindow();
+  QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_W, Qt::ControlModifier);
+  EXPECT_TRUE(wait_until([&] { return !model.error_message(); })) << "Ctrl+W left the alert up";
+  EXPECT_FALSE(model.error_is_widget());
 }
 
 TEST_F(ContentViewTest, AnErrorAlertIsWideEnoughForItsSentenceAndKeepsNamesWhole) {

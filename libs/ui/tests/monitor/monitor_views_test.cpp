@@ -13,6 +13,8 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QScatterSeries>
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QGraphicsSimpleTextItem>
@@ -50,6 +52,7 @@
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui {
 namespace monitor_views_test {
@@ -950,6 +953,37 @@ TEST(SummarySheets, ShowTheirParts) {
     return l->text().endsWith("Not answering at the end: 7FF1:00000042");
   }));
   EXPECT_EQ(line_sheet.findChild<QTableView*>()->model()->index(0, 1).data().toString(), "7FF1:00000042");
+}
+
+// On a laptop's screen (a room 736 high under a 32 px panel) the session's
+// sheets open whole at every text size: no wider than the screen, their
+// Close inside, what does not fit scrolling between the title and Close.
+TEST(SummarySheets, OpenWholeOnALaptopScreenAtEveryTextSize) {
+  const QRect laptop(0, 32, 1366, 736);
+  const ScreenRoomForTests room(laptop);
+  mon::SessionSummary s;
+  s.uid = *rdm::Uid::parse("7FF1:00000042");
+  s.duration_ms = 95'000;
+  s.polls = 48;
+  for (int n = 0; n < 24; ++n)
+    s.sensors.push_back(mon::SensorStats{0, static_cast<std::uint8_t>(n), "Lamp", "°C", 20, 40, 30, 35, Severity::Ok, 48});
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    QWidget window;
+    window.setProperty("textScale", scale);
+    SummaryView sheet(s, nullptr, TemperatureUnit(), &window);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    QCoreApplication::processEvents();
+    EXPECT_LE(sheet.frameGeometry().width(), laptop.width());
+    EXPECT_LE(sheet.frameGeometry().height(), laptop.height());
+    QPushButton* close = nullptr;
+    for (auto* button : sheet.findChildren<QPushButton*>())
+      if (button->text().remove('&') == "Close") close = button;
+    ASSERT_TRUE(close);
+    EXPECT_TRUE(sheet.rect().contains(QRect(close->mapTo(&sheet, QPoint(0, 0)), close->size())))
+        << "Close cut off at " << sheet.width() << "×" << sheet.height();
+  }
 }
 
 // A long line's sheet opens with its first events and takes the rest a

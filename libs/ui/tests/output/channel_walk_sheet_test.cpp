@@ -89,7 +89,7 @@ TEST_F(ChannelWalkSheetView, FromTheLandingThroughMarksToTheFiledSummary) {
   walk()->note()->setPlainText("  warm white  ");
   click(walk()->pass_button());
   EXPECT_EQ(count("channel_walk_mark"), 0u);
-  EXPECT_EQ(walk()->pass_button()->text(), "Pass Anyway");
+  EXPECT_EQ(walk()->pass_button()->text().remove('&'), "Pass Anyway");
   EXPECT_TRUE(shown("walkUnseenText"));
   EXPECT_EQ(text("walkUnseenText"), "128 was never shown.");
   click(walk()->pass_button());
@@ -99,7 +99,7 @@ TEST_F(ChannelWalkSheetView, FromTheLandingThroughMarksToTheFiledSummary) {
                          walk()->pass_button(), walk()->finish_button()})
     EXPECT_FALSE(b->isEnabled()) << b->text().toStdString() << " while the mark is in flight";
   EXPECT_TRUE(shown("walkFooter"));
-  key(walk()->channel_list(), Qt::Key_F, Qt::ControlModifier);
+  key(walk()->channel_list(), Qt::Key_F);
   EXPECT_EQ(count("channel_walk_mark"), 1u) << "a disabled button's shortcut does nothing";
   finish_last("channel_walk_mark");
 
@@ -115,12 +115,12 @@ TEST_F(ChannelWalkSheetView, FromTheLandingThroughMarksToTheFiledSummary) {
   EXPECT_EQ(text("walkUnlitText"), "Channel 2 may give no light on its own.");
   EXPECT_EQ(text("walkMeaning"), "40 · Slow");
   EXPECT_FALSE(walk()->next_level_button()->isEnabled()) << "a single level";
-  EXPECT_EQ(walk()->pass_button()->text(), "Pass");
+  EXPECT_EQ(walk()->pass_button()->text().remove('&'), "Pass");
   const auto* first_mark = walk()->channel_list()->itemWidget(walk()->channel_list()->item(0))->findChild<QWidget*>(
       "walkVerdict");
   EXPECT_EQ(first_mark->property("symbol").toString(), "checkmark.circle.fill");
 
-  key(walk()->channel_list(), Qt::Key_F, Qt::ControlModifier);
+  key(walk()->channel_list(), Qt::Key_F);
   ASSERT_TRUE(asked("channel_walk_mark", 2));
   EXPECT_EQ(marked(), (Mark{2, Verdict::Fail, std::nullopt}));
   finish_last("channel_walk_mark");
@@ -145,7 +145,8 @@ TEST_F(ChannelWalkSheetView, FromTheLandingThroughMarksToTheFiledSummary) {
   EXPECT_EQ(text("walkProblem"), "The walk was not saved in full.");
   EXPECT_FALSE(walk()->channel_list()->isVisible());
 
-  click(walk()->close_button());
+  // Filed, the sheet closes by the keys of every window: they press its Close.
+  key(walk()->close_button(), Qt::Key_W, Qt::ControlModifier);
   EXPECT_FALSE(model->output_model().channel_walk());
   EXPECT_FALSE(view->sheets()->current());
 }
@@ -166,8 +167,12 @@ TEST_F(ChannelWalkSheetView, SpaceTypedInTheNoteStaysThereAndElsewhereBringsTheN
   EXPECT_EQ(walk()->note()->toPlainText(), "a b") << "another level of the same channel keeps the note";
 
   key(walk()->channel_list(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(count("channel_walk_mark"), 0u) << "Ctrl+S is the desktop's Save (a snapshot here), not Skip";
+  key(walk()->note(), Qt::Key_S);
+  EXPECT_EQ(count("channel_walk_mark"), 0u) << "in the note S types";
+  key(walk()->channel_list(), Qt::Key_S);
   ASSERT_TRUE(asked("channel_walk_mark"));
-  EXPECT_EQ(marked(), (Mark{1, Verdict::Skip, "a b"}));
+  EXPECT_EQ(marked(), (Mark{1, Verdict::Skip, "a bs"}));
 }
 
 // The keyboard starts on Next Level, comes back from the note the sheet
@@ -182,7 +187,7 @@ TEST_F(ChannelWalkSheetView, TheKeyboardFollowsTheWalkToWhereItIsActedOnFirst) {
   answer_last("channel_walk_show", view_of(dimmer, 1, 1, 2, 100));
   EXPECT_EQ(shown_sheet->focusWidget(), walk()->next_level_button());
 
-  key(shown_sheet->focusWidget(), Qt::Key_F, Qt::ControlModifier);
+  key(shown_sheet->focusWidget(), Qt::Key_F);
   ASSERT_TRUE(asked("channel_walk_mark"));
   walk()->note()->setFocus();  // where the focus chain goes from a control turned off
   finish_last("channel_walk_mark");
@@ -210,7 +215,8 @@ TEST_F(ChannelWalkSheetView, TheListAsksOnlyForAnotherChannelAndEscapeLeavesTheS
   EXPECT_EQ(walk()->channel_list()->currentRow(), 1);
 
   key(walk()->channel_list(), Qt::Key_Escape);
-  EXPECT_TRUE(sheet<ChannelWalkSheet>()) << "no interactive dismissal";
+  key(walk()->channel_list(), Qt::Key_W, Qt::ControlModifier);
+  EXPECT_TRUE(sheet<ChannelWalkSheet>()) << "no interactive dismissal while the walk runs";
   EXPECT_TRUE(model->output_model().channel_walk());
 }
 

@@ -44,6 +44,7 @@
 #include "veltrix/ui/toolbox/text_size.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui {
 namespace dmx_sheet_test {
@@ -351,6 +352,8 @@ TEST_F(DmxSheetView, AUnitOf512ChannelsOpensWithEveryRowReachable) {
 // screen (the tests' own) the meanings and the names give up room, a cut
 // name whole in its tooltip, and the presets still answer.
 TEST_F(DmxSheetView, EveryRowsControlsStayInsideTheSheetAtTheLargestTextSize) {
+  // The narrow screen the platform reports (800 wide), where the dialog places itself too.
+  const ScreenRoomForTests narrow(view->screen()->availableGeometry());
   env.settings->set(appmodel::setting_keys::kTextScale, 2.0);
   view->findChild<TextSizeRoot*>()->refresh();
   auto c = config(1, 4);
@@ -374,9 +377,8 @@ TEST_F(DmxSheetView, EveryRowsControlsStayInsideTheSheetAtTheLargestTextSize) {
       << "the sheet's frame " << shown->frameGeometry().top() << ".." << shown->frameGeometry().bottom()
       << " beyond the screen's " << screen.top() << ".." << screen.bottom();
   const int room = shown->screen()->availableGeometry().width() - (shown->frameGeometry().width() - shown->width());
-  EXPECT_EQ(shown->width(),
-            std::max(860, std::min(room, 860 + table()->wanted_width() - table()->wanted_width_at(1.0))))
-      << "wider by what the text size adds to the columns, as far as the screen allows";
+  EXPECT_EQ(shown->width(), std::min(room, 860 + table()->wanted_width() - table()->wanted_width_at(1.0)))
+      << "wider by what the text size adds to the columns, as far as the screen allows, never past it";
   EXPECT_GT(table()->wanted_width(), 860) << "the columns at this size need more than the sheet at actual size";
   const QRect inside = table()->viewport()->rect();
   for (int row = 0; row < 4; ++row) {

@@ -82,7 +82,7 @@ TEST_F(SweepSheetView, SetupFromThePersonalitiesAndTheLine) {
   EXPECT_EQ(texts("sweepIntro"), QStringList{"Each mode picked is set and read back, the unit is read there and the "
                                              "check run, and then it is put back in personality 1 at address 510."});
   QStringList toggles;
-  for (QCheckBox* toggle : sweep()->mode_toggles()) toggles << toggle->text() + (toggle->isChecked() ? "+" : "-");
+  for (QCheckBox* toggle : sweep()->mode_toggles()) toggles << toggle->text().remove('&') + (toggle->isChecked() ? "+" : "-");
   EXPECT_EQ(toggles, (QStringList{"1 Basic+", "2 Extended+", "3+"})) << "every mode picked once read";
   EXPECT_EQ(texts("sweepModeFootprint"), (QStringList{"3 ch", "4 ch"}));
   EXPECT_EQ(texts("sweepModeNow"), QStringList{"(now)"});
@@ -281,7 +281,7 @@ TEST_F(SweepSheetView, AWalkByEyeSweepHandsEachModeToTheWalkUpToFinishSweep) {
     EXPECT_TRUE(walk->footer_text()->text().startsWith("Next Mode ends output"));
     EXPECT_FALSE(walk->finish_button()->isVisible());
     EXPECT_TRUE(walk->end_sweep_button()->isVisible());
-    EXPECT_EQ(walk->next_mode_button()->text(), mode == 2 ? "Finish Sweep" : "Next Mode");
+    EXPECT_EQ(walk->next_mode_button()->text().remove('&'), mode == 2 ? "Finish Sweep" : "Next Mode");
     EXPECT_EQ(walk->default_button(), walk->next_mode_button());
 
     click(walk->fail_button());

@@ -118,14 +118,14 @@ TEST_F(RecoverySheetTest, ChoicesByKindAndWhatTheyNeed) {
 
 TEST_F(RecoverySheetTest, DiscardAsksForASecondPress) {
   open({run_of({task_of(1, TaskKind::Monitor, "/c/a-monitor.jsonl"), task_of(2, TaskKind::Walk)})});
-  EXPECT_EQ(button(1, "recoverDiscard")->text(), QString::fromUtf8("Discard…"));
+  EXPECT_EQ(button(1, "recoverDiscard")->text().remove('&'), QString::fromUtf8("Discard…"));
   QTest::mouseClick(button(1, "recoverDiscard"), Qt::LeftButton);
   QCoreApplication::processEvents();
   EXPECT_EQ(model->recovery_model().recovery().confirming_discard, key(1));
-  EXPECT_EQ(button(1, "recoverDiscard")->text(), "Delete It");
-  EXPECT_EQ(button(2, "recoverDiscard")->text(), QString::fromUtf8("Discard…"));
+  EXPECT_EQ(button(1, "recoverDiscard")->text().remove('&'), "Delete It");
+  EXPECT_EQ(button(2, "recoverDiscard")->text().remove('&'), QString::fromUtf8("Discard…"));
   edit([](appmodel::RecoveryState& state) { state.confirming_discard.reset(); });
-  EXPECT_EQ(button(1, "recoverDiscard")->text(), QString::fromUtf8("Discard…"));
+  EXPECT_EQ(button(1, "recoverDiscard")->text().remove('&'), QString::fromUtf8("Discard…"));
 }
 
 TEST_F(RecoverySheetTest, OutcomesStandInPlaceOfChoices) {

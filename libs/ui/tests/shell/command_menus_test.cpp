@@ -74,7 +74,8 @@ TEST_F(MenuBarTest, ItemsFollowTheModel) {
   EXPECT_FALSE(recovery->isVisible());
   model.services().settings->set("backupFolder", "/tmp/backups");
   Q_EMIT menus_->file_menu()->aboutToShow();
-  EXPECT_EQ(menus_->action(MenuCommand::BackUpNow)->text(), QStringLiteral("Back Up Now"));
+  EXPECT_EQ(menus_->action(MenuCommand::BackUpNow)->text().remove('&'), QStringLiteral("Back Up Now"));
+  EXPECT_TRUE(menus_->action(MenuCommand::BackUpNow)->text().contains('&')) << "an access key as the menu opens";
 }
 
 TEST_F(MenuBarTest, CtrlSSnapshotsInTheMainWindowOnly) {

@@ -228,19 +228,19 @@ TEST(MenuState, TitlesAndPortableShortcuts) {
       {C::IdentifyUnlabelled, {"Identify All Unlabeled", ""}},
       {C::StartMonitoring, {"Start Monitoring", "Ctrl+M"}},
       {C::WatchWholeLine, {"Watch Whole Line", "Ctrl+Shift+M"}},
-      {C::VeltrixHelp, {"Veltrix Help", "Ctrl+?"}},
+      {C::VeltrixHelp, {"Veltrix Help", "F1"}},
       {C::ReportProblem, {"Report a Problem…", ""}},
       {C::ShowLicenses, {"Show Software Licenses…", ""}},
   };
   for (const auto& [command, words] : expected) {
     const MenuItemState& item = s[command];
     EXPECT_EQ(item.title.toStdString(), words.first);
-    EXPECT_EQ(item.title.contains(QLatin1Char('&')), false) << "no mnemonics";
+    EXPECT_EQ(item.title.contains(QLatin1Char('&')), false) << "access keys come as the menu opens";
     const QString key = item.shortcuts.empty() ? QString() : item.shortcuts.front().toString(QKeySequence::PortableText);
     EXPECT_EQ(key.toStdString(), words.second) << words.first;
   }
-  ASSERT_EQ(s[C::VeltrixHelp].shortcuts.size(), 2u);
-  EXPECT_EQ(s[C::VeltrixHelp].shortcuts[1].toString(QKeySequence::PortableText), QStringLiteral("F1"));
+  // F1 alone: "Ctrl+?" is Ctrl+Shift+/ on most keyboards, which the menu would show and no key gives.
+  EXPECT_EQ(s[C::VeltrixHelp].shortcuts.size(), 1u);
   all.backup_folder_set = true;
   EXPECT_EQ(menu_state(all)[C::BackUpNow].title, QStringLiteral("Back Up Now"));
 }

@@ -21,6 +21,7 @@
 #include "veltrix/ui/toolbox/first_focus.hpp"
 #include "veltrix/ui/toolbox/sheet_frame.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui {
 namespace sheet_presenter_test {
@@ -90,6 +91,8 @@ TEST(SheetFrame, GrowsToContentThatArrivesAfterItShows) {
 
 // Content taller than the screen: the sheet keeps to the screen's available height.
 TEST(SheetFrame, NeverTallerThanTheScreen) {
+  // The screen the platform reports, where the dialog places itself too.
+  const ScreenRoomForTests real(QGuiApplication::primaryScreen()->availableGeometry());
   QWidget host;
   host.show();
   SheetFrame sheet(QStringLiteral("Repair Sheet"), std::nullopt, &host, 320);
@@ -134,6 +137,8 @@ QLabel* sheet_placement_lines(int lines) {
 // included, also over a window at the screen's corner or edge and with
 // content taller than the screen.
 TEST(SheetFrame, OpensCentredOverItsWindowAndWholeOnTheScreen) {
+  // The screen the platform reports, where the dialog places itself too.
+  const ScreenRoomForTests real(QGuiApplication::primaryScreen()->availableGeometry());
   const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
   struct Case {
     const char* name;
@@ -180,6 +185,8 @@ TEST(SheetFrame, OpensCentredOverItsWindowAndWholeOnTheScreen) {
 // moved up no more than it must and not sideways; grown past the screen's
 // height it is held to it, its title bar at the screen's top.
 TEST(SheetFrame, GrowingAfterItShowsKeepsItOnTheScreen) {
+  // The screen the platform reports, where the dialog places itself too.
+  const ScreenRoomForTests real(QGuiApplication::primaryScreen()->availableGeometry());
   const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
   QWidget host;
   host.setGeometry(room.adjusted(40, 40, -40, -40));

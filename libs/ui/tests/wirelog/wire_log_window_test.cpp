@@ -6,6 +6,7 @@
 
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/appmodel/settings.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 #include "veltrix/ui/wirelog/wire_log_window.hpp"
 
 #include <gtest/gtest.h>
@@ -293,7 +294,7 @@ TEST(WireLogWindowView, AtTheLargestTextSizeHeadersColumnsAndTheFilterStayWhole)
   record(bench.tape, 20);
   bench.model->wire_log_model().show_wire_log();
   WireLogWindow& window = bench.open();
-  const int room = window.screen()->availableGeometry().width();
+  const int room = screen_room(&window).width() - (window.frameGeometry().width() - window.width());
   EXPECT_EQ(window.width(), std::max(std::min(1960, room), window.minimumWidth()));
   EXPECT_EQ(QFontInfo(window.table()->horizontalHeader()->font()).pixelSize(),
             QFontInfo(ScaledFont{TextStyle::Body}.font(2.0)).pixelSize());

@@ -1,10 +1,12 @@
 #pragma once
 // ChannelWalkSheet: the sheet the main window shows for the model's open
-// channel walk while no mode sweep is open: the walk's content, 760 wide.
-// It cannot be dismissed by Escape or the window's close; it goes when the
-// model clears the walk ("Close", "Repair Sheet…", or a walk that failed to
-// start). Each showing and each step puts the keyboard where the walk is
-// acted on first. GUI thread.
+// channel walk while no mode sweep is open: the walk's content, 760 wide at
+// text size 1.0, wider with the text up to the screen's, and whole on it.
+// While the walk runs neither Escape, Ctrl+W nor the window's close dismiss
+// it (the walk is ended by Finish, which files it); once the walk is filed
+// they press the summary's "Close". It goes when the model clears the walk
+// ("Close", "Repair Sheet…", or a walk that failed to start). Each showing
+// and each step puts the keyboard where the walk is acted on first. GUI thread.
 //
 //   presenter.add({"channelWalkSheet", ..., [&](QWidget* host) {
 //     return new ChannelWalkSheet(model.output_model(), model.repair_model(), open_help, host); }, ...});
@@ -32,7 +34,8 @@ class ChannelWalkSheet final : public QDialog {
 
   ChannelWalkView* view() const { return view_; }
 
-  void reject() override {}
+  // Escape, Ctrl+W and the window's close: the summary's Close, nothing before.
+  void reject() override;
 
  protected:
   void showEvent(QShowEvent* event) override;

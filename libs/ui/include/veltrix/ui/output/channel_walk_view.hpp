@@ -7,7 +7,7 @@
 // footer), or the summary of the filed walk. It keeps nothing of its own:
 // it shows the model's walk state, writes the note into it and calls one
 // model operation per control. Space brings up the next level except while
-// the note is being typed in; Ctrl+S, Ctrl+F and Ctrl+P skip, fail and pass.
+// the note is being typed in; S, F and P skip, fail and pass.
 // Every mark and footer control is off while a walk call is in flight.
 // GUI thread.
 //

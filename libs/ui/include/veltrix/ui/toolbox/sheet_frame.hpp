@@ -9,9 +9,10 @@
 // Cancel is disabled. Each showing puts the keyboard where the technician
 // types first (`first_focus`). The sheet is as tall as its content, never
 // taller than the screen: there the content scrolls between the heading and
-// the buttons, which stay in view. It opens centred over its window, where
+// the buttons, which stay in view. A sheet of a set width widens with the
+// text size up to the screen's. It opens centred over its window, where
 // the window manager places it on X11, and stays whole on the screen, its
-// frame included, also as it grows after it shows.
+// frame included, also as it grows after it shows (`WindowFit`).
 //
 //   auto* sheet = new SheetFrame(tr("Set Label"), uid, parent);
 //   sheet->body()->addWidget(field);
@@ -32,12 +33,14 @@
 namespace veltrix::ui {
 
 class SymbolImage;
+class WindowFit;
 
 class SheetFrame : public QDialog {
   Q_OBJECT
 
  public:
-  // `uid` none: no UID line. `width` fixes the sheet's width when given.
+  // `uid` none: no UID line. `width` fixes the sheet's width when given, in
+  // points at text size 1.0: it grows with the text, never past the screen.
   SheetFrame(const QString& heading, std::optional<QString> uid, QWidget* parent = nullptr,
              std::optional<int> width = std::nullopt);
 
@@ -72,6 +75,9 @@ class SheetFrame : public QDialog {
   void set_first_focus(QWidget* widget) { first_focus_ = widget; }
   // Puts the keyboard there again: for a step that hides the control that had it.
   void focus_first();
+  // Fixes the sheet's width at `points` times its text scale, never past the
+  // screen's room, now and as the text size changes.
+  void set_sheet_width(int points);
   // Shows or hides the running indicator.
   void set_running(bool running);
   bool running() const;
@@ -84,18 +90,11 @@ class SheetFrame : public QDialog {
   // width) both ways; a window does not grow by itself.
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
-  // The sheet's window: the window system's first report of its place.
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Shown and waiting for the window system to say where it stands; placed.
-  enum class Placement { Hidden, Awaited, Placed };
-  // The content's height within the screen's, less a frame of `frame`.
-  int fitted_height(const QMargins& frame) const;
-  // At its content's height and moved the least that keeps it and its frame
-  // on the screen.
-  void keep_whole_on_screen();
+  // The content's height within `room`, the height the screen leaves it.
+  int fitted_height(int room) const;
+  void apply_sheet_width();
 
   QHBoxLayout* heading_row_;
   QVBoxLayout* body_;
@@ -104,8 +103,8 @@ class SheetFrame : public QDialog {
   QProgressBar* running_;
   int leading_ = 0;
   QPointer<QWidget> first_focus_;
-  Placement placement_ = Placement::Hidden;
-  QPointer<QWindow> watched_;
+  WindowFit* fit_ = nullptr;
+  std::optional<int> width_points_;  // the set width at text size 1.0
 };
 
 }  // namespace veltrix::ui

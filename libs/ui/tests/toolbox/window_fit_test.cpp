@@ -1,0 +1,166 @@
+// Windows on a laptop's screen (1366 × 768 with a 32 px panel: a room
+// 736 high): a window whose default is taller opens within the room, its
+// least size held there and its content scrolling; one opened over another
+// opens centred over it; one that grows after it shows stays whole; a sheet
+// of a set width widens with the text up to the screen; and the access keys
+// chosen for a window's buttons and a menu's items.
+
+#include <gtest/gtest.h>
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
+
+#include "veltrix/ui/toolbox/access_keys.hpp"
+#include "veltrix/ui/toolbox/sheet_frame.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
+
+namespace veltrix::ui {
+namespace window_fit_test {
+
+const QRect kLaptop(0, 32, 1366, 736);
+
+// Shown, and placed once the window system has said where it stands.
+void settled(QWidget* window) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+}
+
+TEST(WindowFit, ATallWindowOpensWithinTheRoomAndScrollsWhatItCannotShow) {
+  ScreenRoomForTests room(kLaptop);
+  struct Case {
+    const char* what;
+    QSize opens_at;
+    QSize least;
+  };
+  for (const Case& c : {Case{"the line plan's default", {1100, 900}, {1020, 800}},
+                        Case{"a window wider than the screen", {1520, 763}, {1400, 600}},
+                        Case{"one that fits", {640, 440}, {520, 320}}}) {
+    QWidget window;
+    QWidget* content = scrolling_content(&window);
+    content->setMinimumSize(c.least);
+    auto* column = new QVBoxLayout(content);
+    auto* foot = new QPushButton(QStringLiteral("Continue…"));
+    column->addStretch(1);
+    column->addWidget(foot);
+    window.resize(c.opens_at);
+    keep_on_screen(&window);
+    window.show();
+    settled(&window);
+    EXPECT_TRUE(kLaptop.contains(window.frameGeometry()))
+        << c.what << ": " << window.frameGeometry().width() << "×" << window.frameGeometry().height() << " at "
+        << window.frameGeometry().x() << "," << window.frameGeometry().y();
+    const QSize frame = window.frameGeometry().size() - window.size();
+    EXPECT_EQ(window.size(), c.opens_at.boundedTo(kLaptop.size() - frame)) << c.what;
+    auto* scroll = window.findChild<QScrollArea*>(QStringLiteral("windowScroll"));
+    ASSERT_NE(scroll, nullptr);
+    const bool cut = c.least.height() > kLaptop.height() || c.least.width() > kLaptop.width();
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0 || scroll->horizontalScrollBar()->maximum() > 0, cut)
+        << c.what << ": the content scrolls just where the window is smaller than it";
+  }
+}
+
+TEST(WindowFit, AWindowOpensCentredOverTheOneItOpensOverAndStaysWholeAsItGrows) {
+  ScreenRoomForTests room(kLaptop);
+  QWidget main;
+  main.setGeometry(100, 80, 1100, 600);
+  main.show();
+  settled(&main);
+  struct Case {
+    const char* what;
+    QSize size;
+  };
+  for (const Case& c : {Case{"the wire log", {980, 760}}, Case{"Settings", {560, 500}}}) {
+    QWidget window;
+    window.resize(c.size);
+    keep_on_screen(&window, &main);
+    window.show();
+    settled(&window);
+    const QRect frame = window.frameGeometry();
+    EXPECT_TRUE(kLaptop.contains(frame)) << c.what;
+    EXPECT_LE(std::abs(frame.center().x() - main.frameGeometry().center().x()), 1) << c.what << " opens over the main window";
+    if (frame.height() < kLaptop.height())
+      EXPECT_LE(std::abs(frame.center().y() - main.frameGeometry().center().y()), 1) << c.what;
+
+    // Grown past the screen's foot after it showed (a text size, a step): moved up, held to the room.
+    window.setMinimumHeight(std::min(window.height() + 300, kLaptop.height() - (frame.height() - window.height())));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kLaptop.contains(window.frameGeometry()); }, 2000))
+        << c.what << " runs past the screen's foot after growing";
+  }
+}
+
+// A sheet of a set width (Finish Repair's 460, Match Other Units' 560, a
+// library's 1000) widens with the text size, never past the screen's room.
+TEST(WindowFit, ASetWidthSheetWidensWithTheTextUpToTheScreen) {
+  ScreenRoomForTests room(kLaptop);
+  struct Case {
+    int points;
+    double scale;
+    int wide;
+  };
+  for (const Case& c : {Case{460, 1.0, 460}, Case{460, 2.0, 920}, Case{560, 2.0, 1120}, Case{1000, 2.0, 1366}}) {
+    QWidget window;
+    window.setProperty("textScale", c.scale);
+    SheetFrame sheet(QStringLiteral("Finish Repair"), std::nullopt, &window, c.points);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    const int frame = sheet.frameGeometry().width() - sheet.width();
+    EXPECT_EQ(sheet.width(), std::min(c.wide, kLaptop.width() - frame)) << c.points << " at " << c.scale;
+  }
+}
+
+TEST(AccessKeys, EachTextGetsAFreeLetterWordStartsFirst) {
+  struct Case {
+    std::vector<const char*> texts;
+    std::vector<const char*> keyed;
+  };
+  const Case cases[] = {
+      {{"Cancel", "Continue…"}, {"&Cancel", "C&ontinue…"}},
+      {{"Skip", "Fail", "Pass"}, {"&Skip", "&Fail", "&Pass"}},
+      {{"Take Snapshot", "Scan All Fixtures", "Set Label…"}, {"&Take Snapshot", "&Scan All Fixtures", "Set &Label…"}},
+      {{"&Save", "Stop"}, {"&Save", "S&top"}},  // a key of its own is kept and taken
+      {{"R&D notes", "Rd"}, {"R&D notes", "&Rd"}},
+      {{"A", "a"}, {"&A", "a"}},  // no letter left: left as it is
+  };
+  for (const Case& c : cases) {
+    QSet<QChar> taken;
+    for (const char* own : c.texts)
+      if (const QChar key = access_key_of(QString::fromUtf8(own)); !key.isNull()) taken.insert(key);
+    for (std::size_t i = 0; i < c.texts.size(); ++i)
+      EXPECT_EQ(with_access_key(QString::fromUtf8(c.texts[i]), taken), QString::fromUtf8(c.keyed[i])) << c.texts[i];
+  }
+  EXPECT_EQ(access_key_of(QStringLiteral("Tom && Jerry")), QChar());
+}
+
+TEST(AccessKeys, AMenusItemsAndAWindowsButtonsEachHaveTheirOwn) {
+  QMenu menu;
+  for (const char* title : {"Connect…", "Disconnect", "Rediscover", "Take Snapshot", "Stop Reading"})
+    menu.addAction(QString::fromUtf8(title));
+  menu.addSeparator();
+  give_access_keys(&menu);
+  QSet<QChar> keys;
+  for (QAction* item : menu.actions()) {
+    if (item->isSeparator()) continue;
+    const QChar key = access_key_of(item->text());
+    EXPECT_FALSE(key.isNull()) << item->text().toStdString();
+    EXPECT_FALSE(keys.contains(key)) << item->text().toStdString();
+    keys.insert(key);
+  }
+
+  QWidget window;
+  auto* row = new QVBoxLayout(&window);
+  for (const char* title : {"Cancel", "Save", "Repair Sheet…"}) row->addWidget(new QPushButton(QString::fromUtf8(title)));
+  window.show();
+  give_access_keys(&window);
+  QStringList texts;
+  for (auto* button : window.findChildren<QPushButton*>()) texts << button->text();
+  EXPECT_EQ(texts, (QStringList{"&Cancel", "&Save", "&Repair Sheet…"}));
+}
+
+}  // namespace window_fit_test
+}  // namespace veltrix::ui
