@@ -27,7 +27,7 @@ void OutputModel::run_dmx() {
         tasks::output::HoldReport report;
         std::exception_ptr failure;
         try {
-          auto holding = output::hold(*line, sent, false);
+          auto holding = answer_of(output::hold(*line, sent, false));
           report = co_await holding;
         } catch (...) {
           failure = std::current_exception();
