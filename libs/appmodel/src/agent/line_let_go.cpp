@@ -1,5 +1,6 @@
 // The assistant feature lets go of a line: the bench's assistant server on
-// it stops, with its scan poll. Released to quit, the poll stops; the
+// it stops, with its scan poll, once the other features have stopped what
+// they run (an assistant's drive is the engine's to cancel as it stops). Released to quit, the poll stops; the
 // engine's release ends the server.
 
 #include "veltrix/appmodel/agent/agent_model.hpp"
@@ -18,7 +19,8 @@ void AgentModel::let_go_of_line(LineLetGo& going) {
     if (agent_scan_task()) agent_scan_task()->cancel();
     return;
   }
-  stop_agent_server();
+  // Once the monitor and the walks have stopped, with the line still set.
+  going.last.push_back([this] { stop_agent_server(); });
 }
 
 }  // namespace veltrix::appmodel

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <utility>
 
+#include "line_answer.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/line_let_go.hpp"
@@ -37,7 +38,8 @@ namespace {
 QCoro::Task<> drain(std::vector<QFuture<void>> calls, std::vector<std::shared_ptr<void>> held) {
   for (auto& call : calls) {
     try {
-      co_await call;
+      auto ending = answer_of(call);
+      co_await ending;
     } catch (...) {
       // Nothing of a line being let go is reported.
     }
@@ -81,6 +83,7 @@ void ConnectModel::disconnect() {
   // still set; what the line must still end comes back as calls to run in
   // the background, nothing awaited.
   actions_.let_line_go(going);
+  for (const std::function<void()>& step : going.last) step();
 
   std::vector<std::shared_ptr<void>> clients = std::move(going.held);
   if (actions_.client()) clients.push_back(actions_.client());

@@ -32,6 +32,7 @@ QCoro::Task<> ConnectModel::release_line_for_quit() {
   going.epoch = actions_.connection_epoch();
   going.quitting = true;
   actions_.let_line_go(going);
+  for (const std::function<void()>& step : going.last) step();
 
   std::function<std::vector<std::string>()> release;
   if (std::shared_ptr<client::RigClient> rig = actions_.rig_client())

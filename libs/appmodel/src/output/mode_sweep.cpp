@@ -12,6 +12,7 @@
 #include <QtCore/QPointer>
 #include <algorithm>
 
+#include "answer_while.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
@@ -112,23 +113,21 @@ void OutputModel::open_sweep(const std::string& uid) {
   set_sweep(sheet);
   actions_.run([this, line, unit = *unit]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();
-    std::optional<tasks::edit::Personalities> listed;
-    std::optional<std::string> problem;
-    try {
-      auto reading = answer_of(line->personalities(unit));
-      listed = co_await reading;
-    } catch (...) {
-      ClientError error = ClientError::from_current_exception();
-      problem = core_facts_.temperature_unit().text(error.core(), error.message());
-    }
-    if (!held.holds(sweep_of(*this, unit))) co_return;
+    auto reading = heard_while(held, line->personalities(unit), sweep_of(*this, unit));
+    std::optional<Heard<tasks::edit::Personalities>> listed = co_await reading;
+    if (!listed) co_return;
     SweepState sheet = *sweep();
-    if (listed) {
-      sheet.personalities = listed;
+    if (listed->answer) {
+      sheet.personalities = listed->answer;
       sheet.picked.clear();
-      for (const auto& choice : listed->choices) sheet.picked.insert(choice.number);
+      for (const auto& choice : listed->answer->choices) sheet.picked.insert(choice.number);
     } else {
-      sheet.list_problem = problem;
+      try {
+        std::rethrow_exception(listed->failure);
+      } catch (...) {
+        ClientError error = ClientError::from_current_exception();
+        sheet.list_problem = core_facts_.temperature_unit().text(error.core(), error.message());
+      }
     }
     set_sweep(sheet);
   });
@@ -152,9 +151,11 @@ void OutputModel::run_sweep() {
         [this, line, uid, order]() -> QCoro::Task<> {
           ChangingMode changing(*this);
           ModelGuard held = actions_.guard();
-          auto starting = answer_of(line->mode_sweep_start(uid, order, tasks::sweep::SweepCheck::Walk));
-          co_await starting;
-          if (!held.holds(sweep_of(*this, uid))) co_return;
+          auto starting =
+              answer_while(held, line->mode_sweep_start(uid, order, tasks::sweep::SweepCheck::Walk),
+                           sweep_of(*this, uid));
+          std::optional<session::ModeSweepStart> started = co_await starting;
+          if (!started) co_return;
           set_channel_walk_client(line);
           auto entering = enter_next_mode();
           co_await entering;
@@ -213,9 +214,10 @@ QCoro::Task<> OutputModel::enter_next_mode() {
     // Stop pressed while the mode changed: the sweep ends here, the unit
     // put back and the record filed.
     if (sweep_stop_asked_) break;
-    auto entering = answer_of(line->mode_sweep_enter());
-    std::optional<session::ModeSweepStep> step = co_await entering;
-    if (!held.holds(sweep_of(*this, uid))) co_return;
+    auto entering = answer_while(held, line->mode_sweep_enter(), sweep_of(*this, uid));
+    std::optional<std::optional<session::ModeSweepStep>> entered = co_await entering;
+    if (!entered) co_return;
+    std::optional<session::ModeSweepStep> step = std::move(*entered);
     if (!step) break;  // every mode is done
     SweepState sheet = *sweep();
     ++sheet.walked_so_far;
@@ -263,13 +265,13 @@ QCoro::Task<> OutputModel::finish_mode_sweep() {
   if (!line) co_return;
   sweep_stop_asked_ = false;
   ModelGuard held = actions_.guard();
-  auto finishing = answer_of(line->mode_sweep_finish());
-  std::optional<tasks::sweep::SweepRecord> record = co_await finishing;
-  if (!held.holds(sweep_of(*this, uid))) co_return;
+  auto finishing = answer_while(held, line->mode_sweep_finish(), sweep_of(*this, uid));
+  std::optional<std::optional<tasks::sweep::SweepRecord>> record = co_await finishing;
+  if (!record) co_return;
   set_channel_walk(std::nullopt);
   SweepState sheet = *sweep();
   sheet.entered.reset();
-  sheet.record = record;
+  sheet.record = *record;
   sheet.phase = SweepState::Phase::Done;
   sheet.rereading = true;
   set_sweep(sheet);
@@ -290,9 +292,9 @@ void OutputModel::next_sweep_mode() {
       [this, line, uid]() -> QCoro::Task<> {
         ChangingMode changing(*this);
         ModelGuard held = actions_.guard();
-        auto finishing = answer_of(line->channel_walk_finish());
-        co_await finishing;
-        if (!held.holds(sweep_of(*this, uid))) co_return;
+        auto finishing = answer_while(held, line->channel_walk_finish(), sweep_of(*this, uid));
+        std::optional<std::optional<tasks::walk::WalkRecord>> finished = co_await finishing;
+        if (!finished) co_return;
         set_channel_walk(std::nullopt);
         SweepState sheet = *sweep();
         sheet.entered.reset();

@@ -19,6 +19,7 @@
 
 #include <QtCore/QFuture>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -37,6 +38,9 @@ struct LineLetGo {
   // anything else) to keep until they have run.
   std::vector<QFuture<void>> calls;
   std::vector<std::shared_ptr<void>> held;
+  // What is done once every feature has let go, the line's clients still
+  // set (the assistant server stops after the monitor and the walks).
+  std::vector<std::function<void()>> last;
 
   // Asks `line` to end something, in the background, keeping the client
   // until the call has run; how it ends is not reported.
