@@ -10,6 +10,7 @@
 #include "output/output_fixture.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/release_limit.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 
@@ -37,7 +38,7 @@ enum class Going { Disconnect, Quit };
 // How the call left waiting ends.
 enum class Late { Answers, Fails };
 
-class LineLetGo : public OutputFixture {
+class SheetsOfALineLetGo : public OutputFixture {
  protected:
   void SetUp() override {
     OutputFixture::SetUp();
@@ -166,10 +167,69 @@ std::vector<SheetCase> sheets() {
          return sheet && sheet->running;
        },
        {}, [](const AppModel& model) { return !model.repair_model().template_sheet(); }},
+      {"the finish-repair sheet finishing",
+       [](AppModel& model, FakeLineClient&) {
+         model.repair_model().finish_repair(kUnit);
+         model.repair_model().run_finish();
+       },
+       "finish_repair",
+       [](FakeLineClient::Asked& call) {
+         call.pending<findings::finish::FinishReport>().complete({});
+       },
+       [](const AppModel& model) {
+         const auto& sheet = model.repair_model().finish();
+         return sheet && sheet->running;
+       },
+       [](AppModel& model) { model.repair_model().set_finish(std::nullopt); },
+       [](const AppModel& model) { return !model.repair_model().finish(); }},
+      {"the DMX sheet's first hold",
+       [](AppModel& model, FakeLineClient&) {
+         model.output_model().set_can_send_dmx(true);
+         model.output_model().send_dmx(std::string(kUnit));
+         ASSERT_TRUE(model.output_model().dmx());
+         model.output_model().run_dmx();
+       },
+       "hold_dmx",
+       [](FakeLineClient::Asked& call) {
+         call.pending<tasks::output::HoldReport>().complete({});
+       },
+       [](const AppModel& model) {
+         const auto& sheet = model.output_model().dmx();
+         return sheet && sheet->running;
+       },
+       [](AppModel& model) { model.output_model().set_dmx(std::nullopt); },
+       [](const AppModel& model) {
+         return !model.output_model().dmx() && !model.output_model().dmx_hold();
+       }},
+      {"the behaviour check running",
+       [](AppModel& model, FakeLineClient&) { model.library_model().show_behaviour(std::string(kUnit)); },
+       "behaviour_check",
+       [](FakeLineClient::Asked& call) { call.pending<session::BehaviourRun>().complete({}); },
+       [](const AppModel& model) {
+         const auto& sheet = model.library_model().behaviour();
+         return sheet && !sheet->report;
+       },
+       {}, [](const AppModel& model) { return !model.library_model().behaviour(); }},
+      {"the filed standards being listed",
+       [](AppModel& model, FakeLineClient& line) {
+         model.repair_model().show_standards();
+         ASSERT_TRUE(wait_until([&] { return line.last("captures_dir") != nullptr; }));
+         line.last("captures_dir")->pending<std::optional<std::string>>().complete(std::nullopt);
+       },
+       "saved_templates",
+       [](FakeLineClient::Asked& call) {
+         call.pending<std::vector<tasks::template_::SavedTemplate>>().complete({});
+       },
+       [](const AppModel& model) {
+         const auto& sheet = model.repair_model().standards();
+         return sheet && sheet->loading;
+       },
+       [](AppModel& model) { model.repair_model().set_standards(std::nullopt); },
+       [](const AppModel& model) { return !model.repair_model().standards(); }},
   };
 }
 
-TEST_F(LineLetGo, EverySheetInMidCallCanBeLeftHoweverItsCallEnds) {
+TEST_F(SheetsOfALineLetGo, EverySheetInMidCallCanBeLeftHoweverItsCallEnds) {
   for (const SheetCase& sheet : sheets())
     for (Going going : {Going::Disconnect, Going::Quit})
       for (Late late : {Late::Answers, Late::Fails}) {
@@ -196,7 +256,7 @@ TEST_F(LineLetGo, EverySheetInMidCallCanBeLeftHoweverItsCallEnds) {
       }
 }
 
-TEST_F(LineLetGo, ASweepEndedByADisconnectIsLeftOnItsSetupWithTheReason) {
+TEST_F(SheetsOfALineLetGo, ASweepEndedByADisconnectIsLeftOnItsSetupWithTheReason) {
   open_sweep(*model, *line, tasks::sweep::SweepCheck::Snapshot);
   model->output_model().run_sweep();
   ASSERT_TRUE(asked("sweep"));
