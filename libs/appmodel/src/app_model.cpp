@@ -81,9 +81,7 @@ AppModel::AppModel(ModelServices services, QObject* parent)
                              *plan_model_, *agent_model_});
   reading_model_->set_later(*watch_model_, *knowledge_model_, *library_model_);
   connect_model_->set_later({*reading_model_, *watch_model_, *knowledge_model_, *library_model_,
-                             *agent_model_, *monitor_model_, *output_model_, *plan_model_,
-                             *change_model_, *repair_model_, *rig_model_, *recovery_model_,
-                             *wire_log_model_});
+                             *agent_model_, *recovery_model_, *wire_log_model_});
   if (auto offers = services_->settings->texts(setting_keys::kAnsweredPidOffers))
     library_model().set_answered_pid_offers(std::set<std::string>(offers->begin(), offers->end()));
   if (auto seconds = services_->settings->number(setting_keys::kBackupLastSuccess)) {
