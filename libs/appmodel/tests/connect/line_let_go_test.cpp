@@ -265,6 +265,10 @@ TEST_F(SheetsOfALineLetGo, ASweepEndedByADisconnectIsLeftOnItsSetupWithTheReason
   EXPECT_EQ(model->output_model().sweep()->phase, SweepState::Phase::Setup)
       << "Close and Escape work at once";
   EXPECT_TRUE(model->output_model().sweep()->error);
+  // Its progress poll stopped with the line: the old line's progress shows no more.
+  line->sweeping = tasks::sweep::SweepProgress{2, 1, 3, std::nullopt, std::nullopt};
+  advance(model->services().timings.sweep_progress * 3);
+  EXPECT_FALSE(model->output_model().sweep()->progress);
   answer_last("sweep", tasks::sweep::SweepRecord{});
   ASSERT_TRUE(idle());
   EXPECT_FALSE(model->output_model().sweep()->record) << "the old line's record is not this sheet's";
