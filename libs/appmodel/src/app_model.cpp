@@ -82,9 +82,7 @@ AppModel::AppModel(ModelServices services, QObject* parent)
                              *plan_model_, *agent_model_});
   reading_model_->set_later(*watch_model_, *knowledge_model_, *library_model_);
   connect_model_->set_later({*reading_model_, *watch_model_, *knowledge_model_, *library_model_,
-                             *agent_model_, *monitor_model_, *output_model_, *plan_model_,
-                             *change_model_, *repair_model_, *rig_model_, *recovery_model_,
-                             *wire_log_model_});
+                             *agent_model_, *recovery_model_, *wire_log_model_});
   if (auto offers = services_->settings->texts(setting_keys::kAnsweredPidOffers))
     library_model().set_answered_pid_offers(std::set<std::string>(offers->begin(), offers->end()));
   // Stored as seconds with the archive's milliseconds, read back rounded to
@@ -173,12 +171,18 @@ QCoro::Task<> AppModel::run_action(std::function<QCoro::Task<>()> action,
   }
   if (!self) co_return;  // the model went while the action waited
   // A failure of a line let go since (a late "widget-gone" above all) says
-  // nothing of the line connected now; a call cut short by releasing the
-  // line to quit is no failure to show in a window about to close.
-  if (failure && (connection_epoch_ != asked_on || quitting_)) failure = nullptr;
-  if (failure) {
+  // nothing of the line connected now, and a call cut short by releasing
+  // the line to quit is no failure to show in a window about to close: the
+  // banner is left out. The action's own reset is not: whether it failed or
+  // answered late, what it opened on that line ends, unless a newer line is
+  // connected by now, whose sheets are not the action's to reset (the old
+  // line's let-go ended the old ones).
+  const bool let_go = connection_epoch_ != asked_on || quitting_;
+  if (failure && !let_go) {
     fail(failure);
     if (on_error) on_error();
+  } else if (let_go && on_error && (quitting_ || (!client_ && !rig_connection_))) {
+    on_error();
   }
   set_busy(false);
 }
@@ -239,7 +243,7 @@ void AppModel::dismiss_internal_error() {
 ModelGuard::ModelGuard(AppModel* model, std::uint64_t epoch) : model_(model), epoch_(epoch) {}
 
 bool ModelGuard::holds(const std::function<bool(const AppModel&)>& sheet_open) const {
-  if (!model_ || model_->connection_epoch() != epoch_) return false;
+  if (!model_ || model_->connection_epoch() != epoch_ || model_->quitting()) return false;
   return !sheet_open || sheet_open(*model_);
 }
 

@@ -57,6 +57,8 @@ void CoreActions::set_shows_line(bool value) const {
 }
 bool CoreActions::quitting() const { return core_.quitting(); }
 void CoreActions::mark_quitting() const { core_.mark_quitting(); }
+std::uint64_t CoreActions::connection_epoch() const { return core_.connection_epoch(); }
+void CoreActions::let_line_go(LineLetGo& going) const { core_.let_line_go(going); }
 void CoreActions::set_connection(const Connection& value) const { core_.set_connection(value); }
 void CoreActions::set_client(const LineClientPtr& value) const { core_.set_client(value); }
 void CoreActions::set_is_simulated(bool value) const { core_.set_is_simulated(value); }

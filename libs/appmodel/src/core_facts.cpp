@@ -29,6 +29,7 @@ CoreFacts::CoreFacts(const AppModel& core) : core_(core) {
   connect(&core, &AppModel::error_is_widget_changed, this, &CoreFacts::error_is_widget_changed);
   connect(&core, &AppModel::settings_tab_changed, this, &CoreFacts::settings_tab_changed);
   connect(&core, &AppModel::settings_problem_changed, this, &CoreFacts::settings_problem_changed);
+  connect(&core, &AppModel::line_let_go, this, &CoreFacts::line_let_go);
 }
 
 const Connection& CoreFacts::connection() const { return core_.connection(); }
@@ -41,6 +42,7 @@ const std::optional<std::string>& CoreFacts::selected_uid() const { return core_
 bool CoreFacts::busy() const { return core_.busy(); }
 bool CoreFacts::is_simulated() const { return core_.is_simulated(); }
 TemperatureUnit CoreFacts::temperature_unit() const { return core_.temperature_unit(); }
+bool CoreFacts::quitting() const { return core_.quitting(); }
 
 const std::optional<std::uint16_t>& CoreFacts::selected_universe() const {
   return core_.selected_universe();

@@ -39,4 +39,18 @@ QCoro::Task<T> answer_of(QFuture<T> future) {
   }
 }
 
+// The same for a future someone else reads too (a continuation of its own
+// waits on it): the answer is copied, and the future left as it is; taking
+// it would reset the future under the other reader.
+template <class T>
+QCoro::Task<T> shared_answer_of(QFuture<T> future) {
+  QFuture<void> done(future);  // named: no temporary lives across the wait
+  co_await done;
+  if (future.isCanceled()) throw unanswered_call();
+  if constexpr (!std::is_void_v<T>) {
+    if (future.resultCount() == 0) throw unanswered_call();
+    co_return future.result();
+  }
+}
+
 }  // namespace veltrix::appmodel

@@ -194,6 +194,72 @@ TEST(AppModel, WidgetGoneOnAWidgetDisconnectsAndWaitsForIt) {
 namespace veltrix::appmodel {
 namespace app_model_test {
 
+// An action whose line was let go while it waited shows no banner but
+// always runs its own reset, whether it failed or answered late; once a
+// newer line is connected the reset is left out, as it would reach that
+// line's sheets.
+TEST(AppModel, AnActionOfALineLetGoRunsItsResetButShowsNoBanner) {
+  enum class Going { Stays, Disconnected, Replaced, Quitting };
+  const struct {
+    const char* what;
+    Going going;
+    bool fails;
+    bool reset;
+    bool banner;
+  } cases[] = {
+      {"the line stays, the action answers", Going::Stays, false, false, false},
+      {"the line stays, the action fails", Going::Stays, true, true, true},
+      {"let go, answered late", Going::Disconnected, false, true, false},
+      {"let go, failed late", Going::Disconnected, true, true, false},
+      {"released to quit, answered late", Going::Quitting, false, true, false},
+      {"released to quit, failed late", Going::Quitting, true, true, false},
+      {"a newer line connected, answered late", Going::Replaced, false, false, false},
+      {"a newer line connected, failed late", Going::Replaced, true, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ModelServicesForTest test;
+    AppModel model(test.services());
+    auto line = std::make_shared<testing::FakeLineClient>();
+    model.set_client(line);
+    Pending<void> action;
+    int resets = 0;
+    model.run(waiting_for(action.future()), [&] { ++resets; });
+    AppModel::Guard taken = model.guard();
+    bool released = false;
+    auto quit = [&]() -> QCoro::Task<> {
+      co_await model.connect_model().release_line_for_quit();
+      released = true;
+    };
+    switch (c.going) {
+      case Going::Stays:
+        break;
+      case Going::Disconnected:
+        model.connect_model().disconnect();
+        break;
+      case Going::Replaced:
+        model.connect_model().disconnect();
+        model.set_client(std::make_shared<testing::FakeLineClient>());
+        break;
+      case Going::Quitting:
+        quit();
+        ASSERT_TRUE(wait_until([&] { return released; }));
+        break;
+    }
+    EXPECT_EQ(taken.holds(), c.going == Going::Stays) << "a guard holds no more once its line went";
+    if (c.fails)
+      action.fail(client::ClientError("no answer from the unit"));
+    else
+      action.complete();
+    ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
+    EXPECT_EQ(resets, c.reset ? 1 : 0);
+    EXPECT_EQ(model.error_message().has_value(), c.banner);
+    model.set_client(nullptr);
+    line->fail_open();  // what the let-go asked of the line (the server's stop) ends
+    ASSERT_TRUE(wait_until([&] { return line.use_count() == 1; }));
+  }
+}
+
 TEST(AppModel, AGuardHoldsWhileTheModelItsLineAndItsSheetStay) {
   ModelServicesForTest test;
   auto model = std::make_unique<AppModel>(test.services());

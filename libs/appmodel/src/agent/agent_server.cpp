@@ -6,14 +6,16 @@
 // engine's at every start, the remote one sits in the engine's credential
 // store; the model only holds the one to show.
 //
-// A start that finishes after its connection went (the epoch moved on)
-// shows nothing and stops the server it started; a stop on a host whose
+// A start that finishes after its connection went (the epoch moved on, or
+// the line was released to quit) shows nothing and stops the server it
+// started; a stop on a host whose
 // start still runs waits for that start, so a rig's stop (a background job
 // like its start) never overtakes it.
 
 #include <qcoro/qcorofuture.h>
 
 #include "agent/agent_server_host.hpp"
+#include "line_answer.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/model_services.hpp"
@@ -34,7 +36,7 @@ QCoro::Task<> stop_after(AgentServerHost host, QFuture<void> starting) {
   } catch (...) {
   }
   try {
-    auto stopping = host.stop();
+    auto stopping = answer_of(host.stop());
     co_await stopping;
   } catch (...) {
     // A line let go meanwhile took its server with it.
@@ -46,7 +48,9 @@ QCoro::Task<> apply_start(QPointer<AgentModel> model, AssistantModel* assistants
   std::optional<std::string> url;
   std::string failure;
   try {
-    url = co_await starting;
+    // The start is awaited by a stop on the same host too.
+    auto answering = shared_answer_of(std::move(starting));
+    url = co_await answering;
   } catch (const std::exception& error) {
     failure = error.what();
   }
@@ -64,7 +68,7 @@ QCoro::Task<> apply_start(QPointer<AgentModel> model, AssistantModel* assistants
   }
   std::optional<std::string> password;
   try {
-    auto asking = host.password();
+    auto asking = answer_of(host.password());
     password = co_await asking;
   } catch (...) {
   }
@@ -129,7 +133,8 @@ void AgentModel::new_agent_server_password() {
     std::optional<std::string> password;
     std::string failure;
     try {
-      password = co_await asking;
+      auto answering = answer_of(std::move(asking));
+      password = co_await answering;
     } catch (const std::exception& error) {
       failure = error.what();
     }

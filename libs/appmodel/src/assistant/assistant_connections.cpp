@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "failure_text.hpp"
+#include "line_answer.hpp"
 #include "veltrix/appmodel/assistant/assistant_server_location.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
@@ -64,6 +65,8 @@ std::optional<assistants::Status> AssistantConnections::status_of(Assistant kind
   return *found;
 }
 
+bool AssistantConnections::quitting() const { return facts_ && facts_->quitting(); }
+
 std::string AssistantConnections::failure_text(const std::exception_ptr& failure) const {
   return appmodel::failure_text(facts_ ? facts_->temperature_unit() : client::TemperatureUnit(), failure);
 }
@@ -74,7 +77,7 @@ QCoro::Task<> AssistantConnections::refresh() {
   std::vector<assistants::Status> list;
   std::exception_ptr failure;
   try {
-    auto asking = registration_.status();
+    auto asking = answer_of(registration_.status());
     list = co_await asking;
   } catch (...) {
     failure = std::current_exception();
@@ -107,9 +110,10 @@ void AssistantConnections::run(Assistant kind, std::function<QCoro::Task<>()> wo
 void AssistantConnections::connect(Assistant kind) {
   if (!server_) return;
   run(kind, [self = QPointer<AssistantConnections>(this), kind]() -> QCoro::Task<> {
-    auto connecting = self->registration_.connect(kind);
+    auto connecting = answer_of(self->registration_.connect(kind));
     const assistants::Step step = co_await connecting;
-    if (!self) co_return;
+    // Answered while the bench quits: nothing more opens.
+    if (!self || self->quitting()) co_return;
     if (const auto* open = std::get_if<assistants::step::Open>(&step)) {
       self->open(open->target);
     } else if (const auto* snippet = std::get_if<assistants::step::Snippet>(&step)) {
@@ -125,9 +129,9 @@ void AssistantConnections::connect(Assistant kind) {
 void AssistantConnections::disconnect(Assistant kind) {
   if (!server_) return;
   run(kind, [self = QPointer<AssistantConnections>(this), kind]() -> QCoro::Task<> {
-    auto disconnecting = self->registration_.disconnect(kind);
+    auto disconnecting = answer_of(self->registration_.disconnect(kind));
     const assistants::Step step = co_await disconnecting;
-    if (!self) co_return;
+    if (!self || self->quitting()) co_return;
     if (std::holds_alternative<assistants::step::Manual>(step)) self->set_manual_disconnect(kind);
     if (self->just_connected() == kind) self->set_just_connected(std::nullopt);
     auto refreshing = self->refresh();

@@ -6,6 +6,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include "failure_text.hpp"
+#include "answer_while.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
@@ -78,23 +79,18 @@ void ChangeModel::edit_config(const std::optional<std::string>& uid) {
 
   actions_.run([this, line, uid = *unit]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();
-    std::optional<tasks::edit::Personalities> read;
-    std::exception_ptr failure;
-    try {
-      auto reading = answer_of(line->personalities(uid));
-      read = co_await reading;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (!held.holds()) co_return;
+    auto reading = heard_while(held, line->personalities(uid));
+    std::optional<Heard<tasks::edit::Personalities>> read = co_await reading;
+    if (!read) co_return;
     // The sheet shows a failed read itself and stays usable with the
     // current personality; the banner is not troubled.
-    const std::string problem = failure ? failure_text(facts_.temperature_unit(), failure) : "";
+    const std::string problem =
+        read->failure ? failure_text(facts_.temperature_unit(), read->failure) : "";
     change_open_edit(*this, uid, [&](ConfigEdit& e) {
-      if (failure)
+      if (read->failure)
         e.list_problem = problem;
       else
-        e.personalities = read;
+        e.personalities = read->answer;
     });
   });
 }
@@ -116,16 +112,18 @@ void ChangeModel::apply_config_edit() {
         std::vector<tasks::edit::EditReport> kept;
         // The personality goes first: the address must fit the new footprint.
         if (personality) {
-          auto writing = line->set_personality(uid, *personality);
-          kept.push_back(co_await writing);
-          if (!held.holds()) co_return;
+          auto writing = answer_while(held, line->set_personality(uid, *personality));
+          std::optional<tasks::edit::EditReport> report = co_await writing;
+          if (!report) co_return;
+          kept.push_back(*report);
         }
         const bool all_took =
             std::all_of(kept.begin(), kept.end(), [](const auto& r) { return client::took(r); });
         if (address && all_took) {
-          auto writing = line->set_address(uid, *address);
-          kept.push_back(co_await writing);
-          if (!held.holds()) co_return;
+          auto writing = answer_while(held, line->set_address(uid, *address));
+          std::optional<tasks::edit::EditReport> report = co_await writing;
+          if (!report) co_return;
+          kept.push_back(*report);
         }
         change_open_edit(*this, uid, [&](ConfigEdit& e) { e.results = kept; });
         auto reading = reading_.snapshot(uid);

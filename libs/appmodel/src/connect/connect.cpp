@@ -36,6 +36,17 @@ bool is_widget_failure(const std::exception_ptr& failure) {
   }
 }
 
+// Awaits a connection attempt, marking whether it failed: only a failed
+// attempt sets the line back to "Not connected".
+QCoro::Task<> failing_marks(QCoro::Task<> attempt, std::shared_ptr<bool> failed) {
+  try {
+    co_await attempt;
+  } catch (...) {
+    *failed = true;
+    throw;
+  }
+}
+
 }  // namespace
 
 void ConnectModel::connect(const std::string& description, const std::optional<std::string>& port,
@@ -50,14 +61,18 @@ void ConnectModel::connect(const std::string& description, const std::optional<s
   set_connect_error(std::nullopt);
   set_opening_port(port);
   ModelGuard guard = actions_.guard();
+  auto failed = std::make_shared<bool>(false);
   actions_.run(
-      [this, description, port, make = std::move(make), guard]() -> QCoro::Task<> {
+      [this, description, port, make = std::move(make), guard, failed]() -> QCoro::Task<> {
         auto attempt = connect_attempt(description, port, make, guard);
-        co_await attempt;
+        co_await failing_marks(std::move(attempt), failed);
       },
       // Also after a "widget-gone" during the first discovery: the replug
-      // wait goes on behind "Not connected".
-      [this] { actions_.set_connection(Connection::disconnected()); });
+      // wait goes on behind "Not connected". An attempt a newer one replaced
+      // fails nothing: the state is the newer one's.
+      [this, failed] {
+        if (*failed) actions_.set_connection(Connection::disconnected());
+      });
 }
 
 QCoro::Task<> ConnectModel::connect_attempt(std::string description,
@@ -165,12 +180,15 @@ void ConnectModel::connect_rig(bool simulated,
   set_show_connect(false);
   set_connect_error(std::nullopt);
   ModelGuard guard = actions_.guard();
+  auto failed = std::make_shared<bool>(false);
   actions_.run(
-      [this, make = std::move(make), simulated, guard]() -> QCoro::Task<> {
+      [this, make = std::move(make), simulated, guard, failed]() -> QCoro::Task<> {
         auto attempt = rig_attempt(make, simulated, guard);
-        co_await attempt;
+        co_await failing_marks(std::move(attempt), failed);
       },
-      [this] { actions_.set_connection(Connection::disconnected()); });
+      [this, failed] {
+        if (*failed) actions_.set_connection(Connection::disconnected());
+      });
 }
 
 QCoro::Task<> ConnectModel::rig_attempt(

@@ -1,4 +1,5 @@
-// Releasing the line before quitting: the loops on the line stop, the
+// Releasing the line before quitting: the core announces the release
+// (line_let_go.hpp) and every feature stops its loops on the line, the
 // engine ends what holds the line (monitor, sweep, walks, output) and says
 // what did not end cleanly, which goes to the system log, and every lit
 // identify is switched off. The program's quit handshake gives this the
@@ -10,9 +11,8 @@
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/model_services.hpp"
-#include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/appmodel/line_let_go.hpp"
+#include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/client/services/rig_client.hpp"
 
@@ -22,13 +22,17 @@ QCoro::Task<> ConnectModel::release_line_for_quit() {
   if (!actions_.client()) co_return;
   actions_.mark_quitting();
   QPointer<ConnectModel> self(this);
-  std::vector<std::shared_ptr<LoopState>> loops = {later_->monitor.monitor(),
-                                                   later_->monitor.line_monitor(),
-                                                   later_->output.walk()};
-  for (const std::shared_ptr<LoopState>& loop : loops)
-    if (loop && loop->task) loop->task->cancel();
-  if (readings_.scanning()) readings_.set_scan_stopped(true);
-  later_->output.end_rehold();
+  // Every feature ends its loops and waits (the monitors' polls, the
+  // identify walk, a running scan, a pending re-hold ...) and keeps what it
+  // shows; a guard taken before no longer holds, so nothing that answers
+  // from here on acts.
+  if (widget_watch()) widget_watch()->cancel();
+  if (replug_watch()) replug_watch()->cancel();
+  LineLetGo going;
+  going.epoch = actions_.connection_epoch();
+  going.quitting = true;
+  actions_.let_line_go(going);
+  for (const std::function<void()>& step : going.last) step();
 
   std::function<std::vector<std::string>()> release;
   if (std::shared_ptr<client::RigClient> rig = actions_.rig_client())
@@ -50,7 +54,7 @@ QCoro::Task<> ConnectModel::release_line_for_quit() {
     actions_.services().platform->system_log(QStringLiteral("Veltrix: quitting: ") +
                                            QString::fromStdString(text));
 
-  const std::set<std::string> lit = later_->output.identifying();
+  const std::set<std::string> lit = output_facts_.identifying();
   for (const std::string& uid : lit) {
     LineClientPtr line = actions_.client_for(uid);
     if (!line) continue;
@@ -62,7 +66,7 @@ QCoro::Task<> ConnectModel::release_line_for_quit() {
     }
     if (!self) co_return;
   }
-  later_->output.set_identifying({});
+  output_facts_.set_identifying({});
 }
 
 }  // namespace veltrix::appmodel

@@ -88,8 +88,9 @@ void ConnectModel::reconnected(LineClientPtr line, const WidgetPort& port) {
   actions_.set_connection(Connection::connecting());
   set_reconnected_at(actions_.services().clock->now());
   ModelGuard guard = actions_.guard();
+  auto failed = std::make_shared<bool>(false);
   actions_.run(
-      [this, line, port, guard]() -> QCoro::Task<> {
+      [this, line, port, guard, failed]() -> QCoro::Task<> {
         std::exception_ptr failure;
         try {
           auto adopting = adopt(line, port.description, port.path);
@@ -98,10 +99,13 @@ void ConnectModel::reconnected(LineClientPtr line, const WidgetPort& port) {
           failure = std::current_exception();
         }
         // A newer connection has nothing to hear of this one.
-        if (failure && guard.holds()) std::rethrow_exception(failure);
+        if (failure && guard.holds()) {
+          *failed = true;
+          std::rethrow_exception(failure);
+        }
       },
-      [this] {
-        if (facts_.connection().kind == Connection::Kind::Connecting)
+      [this, failed] {
+        if (*failed && facts_.connection().kind == Connection::Kind::Connecting)
           actions_.set_connection(Connection::disconnected());
       });
   if (!actions_.error_message() || !actions_.error_is_widget()) return;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "answer_while.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
@@ -83,18 +84,20 @@ void OutputModel::walk_channels(const std::string& uid) {
   actions_.run(
       [this, line, unit = *unit]() -> QCoro::Task<> {
         ModelGuard held = actions_.guard();
-        auto starting = answer_of(line->channel_walk_start(unit, false));
-        tasks::walk::WalkPlan plan = co_await starting;
-        if (!held.holds(walk_of(*this, unit))) co_return;
+        auto starting =
+            answer_while(held, line->channel_walk_start(unit, false), walk_of(*this, unit));
+        std::optional<tasks::walk::WalkPlan> plan = co_await starting;
+        if (!plan) co_return;
         set_channel_walk_client(line);
         ChannelWalkState walk = *channel_walk();
         walk.plan = plan;
         set_channel_walk(walk);
-        std::vector<tasks::walk::WalkChannel> walked = client::walked(plan);
+        std::vector<tasks::walk::WalkChannel> walked = client::walked(*plan);
         if (!walked.empty()) {
-          auto showing = answer_of(line->channel_walk_show(walked.front().channel, 0));
-          tasks::walk::WalkView view = co_await showing;
-          if (!held.holds(walk_of(*this, unit))) co_return;
+          auto showing = answer_while(held, line->channel_walk_show(walked.front().channel, 0),
+                                      walk_of(*this, unit));
+          std::optional<tasks::walk::WalkView> view = co_await showing;
+          if (!view) co_return;
           walk = *channel_walk();
           walk.view = view;
           set_channel_walk(walk);
@@ -123,9 +126,10 @@ void OutputModel::walk_show(std::uint16_t channel, std::uint32_t step) {
   actions_.run(
       [this, line, uid, channel, step]() -> QCoro::Task<> {
         ModelGuard held = actions_.guard();
-        auto showing = answer_of(line->channel_walk_show(channel, step));
-        tasks::walk::WalkView view = co_await showing;
-        if (!held.holds(walk_of(*this, uid))) co_return;
+        auto showing =
+            answer_while(held, line->channel_walk_show(channel, step), walk_of(*this, uid));
+        std::optional<tasks::walk::WalkView> view = co_await showing;
+        if (!view) co_return;
         ChannelWalkState walk = *channel_walk();
         walk.view = view;
         walk.running = false;
@@ -169,9 +173,10 @@ void OutputModel::walk_mark(const std::string& verdict) {
   actions_.run(
       [this, line, uid, channel, given = *read, note]() -> QCoro::Task<> {
         ModelGuard held = actions_.guard();
-        auto marking = answer_of(line->channel_walk_mark(channel, given, note));
-        co_await marking;
-        if (!held.holds(walk_of(*this, uid))) co_return;
+        auto marking =
+            answer_while(held, line->channel_walk_mark(channel, given, note), walk_of(*this, uid));
+        std::optional<bool> marked = co_await marking;
+        if (!marked) co_return;
         ChannelWalkState walk = *channel_walk();
         walk.marks.insert_or_assign(channel, WalkMark{given, note});
         walk.running = false;
@@ -208,12 +213,12 @@ void OutputModel::finish_channel_walk() {
   actions_.run(
       [this, line, uid]() -> QCoro::Task<> {
         ModelGuard held = actions_.guard();
-        auto finishing = answer_of(line->channel_walk_finish());
-        std::optional<tasks::walk::WalkRecord> record = co_await finishing;
-        if (!held.holds(walk_of(*this, uid))) co_return;
+        auto finishing = answer_while(held, line->channel_walk_finish(), walk_of(*this, uid));
+        std::optional<std::optional<tasks::walk::WalkRecord>> record = co_await finishing;
+        if (!record) co_return;
         ChannelWalkState walk = *channel_walk();
         walk.view.reset();
-        walk.record = record;
+        walk.record = *record;
         walk.running = false;
         set_channel_walk(walk);
       },

@@ -4,7 +4,7 @@
 
 #include <qcoro/qcorofuture.h>
 
-#include "line_answer.hpp"
+#include "answer_while.hpp"
 #include "output/hold_ended.hpp"
 #include "output/hold_request.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
@@ -24,19 +24,13 @@ void OutputModel::run_dmx() {
   actions_.run(
       [this, line, sent]() -> QCoro::Task<> {
         ModelGuard held = actions_.guard();
-        tasks::output::HoldReport report;
-        std::exception_ptr failure;
-        try {
-          auto holding = output::hold(*line, sent, false);
-          report = co_await holding;
-        } catch (...) {
-          failure = std::current_exception();
-        }
-        // Mend: a hold answered after the line was let go (or replaced) must
-        // not stand for the line connected now; the engine ended that
-        // output with its session. Its failure is no news either.
-        if (!held.holds()) co_return;
-        if (failure) std::rethrow_exception(failure);
+        // A hold answered after the line was let go (or replaced) must not
+        // stand for the line connected now; the engine ended that output
+        // with its session. Its failure shows no banner either.
+        auto holding = answer_while(held, output::hold(*line, sent, false));
+        std::optional<tasks::output::HoldReport> held_now = co_await holding;
+        if (!held_now) co_return;
+        const tasks::output::HoldReport report = std::move(*held_now);
         set_dmx_client(line);
         set_dmx_hold(report);
         if (core_facts_.rig_connected()) watch_dmx(line);
@@ -65,9 +59,9 @@ void OutputModel::release_dmx() {
   end_rehold();
   actions_.run([this, line]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();
-    auto stopping = answer_of(line->stop_dmx());
-    co_await stopping;
-    if (!held.holds()) co_return;
+    auto stopping = answer_while(held, line->stop_dmx());
+    std::optional<std::string> stopped = co_await stopping;
+    if (!stopped) co_return;
     output::hold_ended(*this);
   });
 }

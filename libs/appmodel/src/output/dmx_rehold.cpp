@@ -30,7 +30,7 @@ QCoro::Task<> rehold_loop(TaskHandle self, QPointer<OutputModel> model, CoreActi
     tasks::output::HoldReport report;
     std::exception_ptr failure;
     try {
-      auto holding = output::hold(*line, sheet, true);
+      auto holding = answer_of(output::hold(*line, sheet, true));
       report = co_await holding;
     } catch (...) {
       failure = std::current_exception();

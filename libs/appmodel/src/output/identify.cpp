@@ -5,7 +5,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include "field_edits.hpp"
-#include "line_answer.hpp"
+#include "answer_while.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
@@ -30,22 +30,19 @@ void OutputModel::toggle_identify(const std::optional<std::string>& uid,
   identify_asked_.insert_or_assign(*unit, on);
   actions_.run([this, line, unit = *unit, on, failing]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();
-    std::exception_ptr failure;
-    std::optional<ClientError> refused;
-    try {
-      auto switching = answer_of(line->set_identify_lit(unit, on));
-      co_await switching;
-    } catch (...) {
-      failure = std::current_exception();
-      refused = ClientError::from_current_exception();
-    }
-    if (!held.holds()) co_return;
+    auto switching = heard_while(held, line->set_identify_lit(unit, on));
+    std::optional<Heard<void>> switched = co_await switching;
+    if (!switched) co_return;
     if (auto last = identify_asked_.find(unit); last != identify_asked_.end() && last->second == on)
       identify_asked_.erase(last);
-    if (failure) {
+    if (switched->failure) {
       // A caller that takes the failure shows it itself: no banner.
-      if (!failing) std::rethrow_exception(failure);
-      failing(*refused);
+      if (!failing) std::rethrow_exception(switched->failure);
+      try {
+        std::rethrow_exception(switched->failure);
+      } catch (...) {
+        failing(ClientError::from_current_exception());
+      }
       co_return;
     }
     set_identifying(on ? with(identifying(), unit) : without(identifying(), unit));

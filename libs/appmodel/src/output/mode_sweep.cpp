@@ -12,6 +12,7 @@
 #include <QtCore/QPointer>
 #include <algorithm>
 
+#include "answer_while.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
@@ -80,6 +81,19 @@ QCoro::Task<> progress_loop(TaskHandle self, QPointer<OutputModel> model, std::s
 
 }  // namespace
 
+// Marks a walked sweep as changing mode for as long as it lives (a frame of
+// the coroutine that starts or steps it): a stop meanwhile waits for the
+// change.
+struct OutputModel::ChangingMode {
+  explicit ChangingMode(OutputModel& model) : model_(&model) { model.sweep_changing_ = true; }
+  ChangingMode(const ChangingMode&) = delete;
+  ChangingMode& operator=(const ChangingMode&) = delete;
+  ~ChangingMode() {
+    if (model_) model_->sweep_changing_ = false;
+  }
+  QPointer<OutputModel> model_;
+};
+
 void OutputModel::open_sweep(const std::string& uid) {
   const std::optional<std::string> unit =
       uid.empty() ? core_facts_.selected_uid() : std::optional(uid);
@@ -99,23 +113,21 @@ void OutputModel::open_sweep(const std::string& uid) {
   set_sweep(sheet);
   actions_.run([this, line, unit = *unit]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();
-    std::optional<tasks::edit::Personalities> listed;
-    std::optional<std::string> problem;
-    try {
-      auto reading = answer_of(line->personalities(unit));
-      listed = co_await reading;
-    } catch (...) {
-      ClientError error = ClientError::from_current_exception();
-      problem = core_facts_.temperature_unit().text(error.core(), error.message());
-    }
-    if (!held.holds(sweep_of(*this, unit))) co_return;
+    auto reading = heard_while(held, line->personalities(unit), sweep_of(*this, unit));
+    std::optional<Heard<tasks::edit::Personalities>> listed = co_await reading;
+    if (!listed) co_return;
     SweepState sheet = *sweep();
-    if (listed) {
-      sheet.personalities = listed;
+    if (listed->answer) {
+      sheet.personalities = listed->answer;
       sheet.picked.clear();
-      for (const auto& choice : listed->choices) sheet.picked.insert(choice.number);
+      for (const auto& choice : listed->answer->choices) sheet.picked.insert(choice.number);
     } else {
-      sheet.list_problem = problem;
+      try {
+        std::rethrow_exception(listed->failure);
+      } catch (...) {
+        ClientError error = ClientError::from_current_exception();
+        sheet.list_problem = core_facts_.temperature_unit().text(error.core(), error.message());
+      }
     }
     set_sweep(sheet);
   });
@@ -131,15 +143,19 @@ void OutputModel::run_sweep() {
   sheet.phase = SweepState::Phase::Running;
   sheet.error.reset();
   set_sweep(sheet);
+  sweep_stop_asked_ = false;
   const std::string uid = sheet.uid;
 
   if (sheet.check == tasks::sweep::SweepCheck::Walk) {
     actions_.run(
         [this, line, uid, order]() -> QCoro::Task<> {
+          ChangingMode changing(*this);
           ModelGuard held = actions_.guard();
-          auto starting = answer_of(line->mode_sweep_start(uid, order, tasks::sweep::SweepCheck::Walk));
-          co_await starting;
-          if (!held.holds(sweep_of(*this, uid))) co_return;
+          auto starting =
+              answer_while(held, line->mode_sweep_start(uid, order, tasks::sweep::SweepCheck::Walk),
+                           sweep_of(*this, uid));
+          std::optional<session::ModeSweepStart> started = co_await starting;
+          if (!started) co_return;
           set_channel_walk_client(line);
           auto entering = enter_next_mode();
           co_await entering;
@@ -153,6 +169,7 @@ void OutputModel::run_sweep() {
                   every = actions_.services().timings.sweep_progress](TaskHandle self) {
         return progress_loop(self, model, uid, line, clock, every);
       });
+  sweep_progress_ = progress;
   actions_.run(
       [this, line, uid, order, check = sheet.check,
        seconds = std::clamp(sheet.seconds, kLeastHold, kMostHold), progress]() -> QCoro::Task<> {
@@ -194,12 +211,20 @@ QCoro::Task<> OutputModel::enter_next_mode() {
   if (!line) co_return;
   ModelGuard held = actions_.guard();
   for (;;) {
-    auto entering = answer_of(line->mode_sweep_enter());
-    std::optional<session::ModeSweepStep> step = co_await entering;
-    if (!held.holds(sweep_of(*this, uid))) co_return;
+    // Stop pressed while the mode changed: the sweep ends here, the unit
+    // put back and the record filed.
+    if (sweep_stop_asked_) break;
+    auto entering = answer_while(held, line->mode_sweep_enter(), sweep_of(*this, uid));
+    std::optional<std::optional<session::ModeSweepStep>> entered = co_await entering;
+    if (!entered) co_return;
+    std::optional<session::ModeSweepStep> step = std::move(*entered);
     if (!step) break;  // every mode is done
     SweepState sheet = *sweep();
     ++sheet.walked_so_far;
+    if (sweep_stop_asked_) {
+      set_sweep(sheet);
+      break;
+    }
     if (!step->plan) {
       set_sweep(sheet);  // a mode with nothing to walk is passed over
       continue;
@@ -238,14 +263,15 @@ QCoro::Task<> OutputModel::finish_mode_sweep() {
   const std::string uid = sweep()->uid;
   LineClientPtr line = actions_.client_for(uid);
   if (!line) co_return;
+  sweep_stop_asked_ = false;
   ModelGuard held = actions_.guard();
-  auto finishing = answer_of(line->mode_sweep_finish());
-  std::optional<tasks::sweep::SweepRecord> record = co_await finishing;
-  if (!held.holds(sweep_of(*this, uid))) co_return;
+  auto finishing = answer_while(held, line->mode_sweep_finish(), sweep_of(*this, uid));
+  std::optional<std::optional<tasks::sweep::SweepRecord>> record = co_await finishing;
+  if (!record) co_return;
   set_channel_walk(std::nullopt);
   SweepState sheet = *sweep();
   sheet.entered.reset();
-  sheet.record = record;
+  sheet.record = *record;
   sheet.phase = SweepState::Phase::Done;
   sheet.rereading = true;
   set_sweep(sheet);
@@ -264,10 +290,11 @@ void OutputModel::next_sweep_mode() {
   const std::string uid = sweep()->uid;
   actions_.run(
       [this, line, uid]() -> QCoro::Task<> {
+        ChangingMode changing(*this);
         ModelGuard held = actions_.guard();
-        auto finishing = answer_of(line->channel_walk_finish());
-        co_await finishing;
-        if (!held.holds(sweep_of(*this, uid))) co_return;
+        auto finishing = answer_while(held, line->channel_walk_finish(), sweep_of(*this, uid));
+        std::optional<std::optional<tasks::walk::WalkRecord>> finished = co_await finishing;
+        if (!finished) co_return;
         set_channel_walk(std::nullopt);
         SweepState sheet = *sweep();
         sheet.entered.reset();
@@ -283,8 +310,17 @@ void OutputModel::next_sweep_mode() {
       });
 }
 
+bool OutputModel::sweep_changes_mode() const {
+  return sweep() && sweep()->check == tasks::sweep::SweepCheck::Walk && sweep_changing_;
+}
+
 void OutputModel::end_sweep_early() {
   if (!sweep() || sweep()->phase != SweepState::Phase::Walking) return;
+  // Between two modes the engine is changing mode: the end waits for it.
+  if (sweep_changes_mode()) {
+    sweep_stop_asked_ = true;
+    return;
+  }
   actions_.run([this]() -> QCoro::Task<> {
     auto finishing = finish_mode_sweep();
     co_await finishing;
@@ -297,6 +333,12 @@ void OutputModel::close_sweep() {
     case SweepState::Phase::Running:
       return;
     case SweepState::Phase::Walking:
+      // Between two modes: the sweep ends once the mode is changed, and the
+      // sheet then shows its record.
+      if (sweep_changes_mode()) {
+        sweep_stop_asked_ = true;
+        return;
+      }
       actions_.run([this, uid = sweep()->uid]() -> QCoro::Task<> {
         ModelGuard held = actions_.guard();
         auto finishing = finish_mode_sweep();
@@ -314,7 +356,9 @@ void OutputModel::close_sweep() {
 void OutputModel::sweep_failed() {
   if (!sweep()) return;
   SweepState sheet = *sweep();
-  sheet.error = actions_.error_message();
+  // A failure of a line let go shows no banner: the sheet keeps the reason
+  // its line's let-go gave it.
+  if (actions_.error_message()) sheet.error = actions_.error_message();
   actions_.set_error_message(std::nullopt);
   if (!sheet.record) sheet.phase = SweepState::Phase::Setup;
   set_sweep(sheet);

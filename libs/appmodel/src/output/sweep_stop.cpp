@@ -1,4 +1,5 @@
-// stop_sweep: the line's off-queue cancel of the sweep it runs.
+// stop_sweep: the line's off-queue cancel of the sweep it runs; a walked
+// sweep changing mode keeps the stop until the mode is changed.
 
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
@@ -8,6 +9,12 @@ namespace veltrix::appmodel {
 
 void OutputModel::stop_sweep() {
   if (!sweep()) return;
+  // A walked sweep is stepped by the model: a stop while it changes mode is
+  // kept, and the sweep ends as soon as the mode is changed.
+  if (sweep_changes_mode()) {
+    sweep_stop_asked_ = true;
+    return;
+  }
   if (LineClientPtr line = actions_.client_for(sweep()->uid)) line->cancel_sweep();
 }
 

@@ -4,7 +4,7 @@
 
 #include <QtCore/QCoreApplication>
 
-#include "line_answer.hpp"
+#include "answer_while.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
@@ -46,11 +46,11 @@ void RepairModel::show_repair_sheet(const std::string& uid) {
   actions_.run(
       [this, line, unit = *unit, shop, showing_unit]() -> QCoro::Task<> {
         ModelGuard held = actions_.guard();
-        auto building = answer_of(line->repair_sheet(unit, shop));
-        tasks::repair_sheet::RepairSheet built = co_await building;
-        if (!held.holds(showing_unit)) co_return;
+        auto building = answer_while(held, line->repair_sheet(unit, shop), showing_unit);
+        std::optional<tasks::repair_sheet::RepairSheet> built = co_await building;
+        if (!built) co_return;
         RepairSheetState window = *repair_sheet();
-        window.sheet = std::move(built);
+        window.sheet = std::move(*built);
         set_repair_sheet(window);
       },
       [this, showing_unit] {

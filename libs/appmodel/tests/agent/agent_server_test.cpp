@@ -112,6 +112,28 @@ TEST(AgentServer, AStartThatFinishesAfterADisconnectIsStoppedAndShowsNothing) {
   EXPECT_FALSE(model.agent_model().agent_scan_task()) << "no polling for a connection that is gone";
 }
 
+TEST(AgentServer, AStartAnsweredAfterTheQuitsReleaseShowsNothingAndPollsNothing) {
+  AgentBench bench;
+  AppModel& model = *bench.model;
+  model.agent_model().start_agent_server(bench.line);
+  ASSERT_TRUE(bench.line->last("mcp_start"));
+  bool released = false;
+  auto quit = [&]() -> QCoro::Task<> {
+    co_await model.connect_model().release_line_for_quit();
+    released = true;
+  };
+  quit();
+  ASSERT_TRUE(wait_until([&] { return released; }));
+
+  bench.line->last("mcp_start")->pending<std::string>().complete(kUrl);
+  ASSERT_TRUE(wait_until([&] { return bench.count("mcp_stop") >= 1; }))
+      << "the server it started is stopped";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bench.count("mcp_password"), 0u);
+  EXPECT_FALSE(model.agent_model().agent_server_url());
+  EXPECT_FALSE(model.agent_model().agent_scan_task()) << "no polling of a released line";
+}
+
 TEST(AgentServer, AFailedStartIsToldToTheAssistantSheetsUntilAStartSucceeds) {
   AgentBench bench;
   AppModel& model = *bench.model;

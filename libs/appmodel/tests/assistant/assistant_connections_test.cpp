@@ -14,7 +14,9 @@
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/assistant/assistant_connections.hpp"
 #include "veltrix/appmodel/assistant/assistant_server_location.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/settings.hpp"
+#include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
@@ -225,6 +227,23 @@ TEST_F(AssistantConnectionsTest, ConnectActsOnTheStepThenRefreshes) {
     EXPECT_EQ(connections->statuses(), listed);
     EXPECT_FALSE(connections->busy());
   }
+}
+
+TEST_F(AssistantConnectionsTest, AConnectAnsweredWhileTheBenchQuitsOpensNothing) {
+  auto line = std::make_shared<testing::FakeLineClient>();
+  model.set_client(line);
+  connections->connect(Assistant::Cursor);
+  bool released = false;
+  auto quit = [&]() -> QCoro::Task<> {
+    co_await model.connect_model().release_line_for_quit();
+    released = true;
+  };
+  quit();
+  ASSERT_TRUE(testing::wait_until([&] { return released; }));
+  answer(calls.size() - 1, step::Open{"cursor://anysphere.cursor-deeplink/mcp/install?name=veltrix"});
+  EXPECT_TRUE(services.platform->opened.empty()) << "no browser opens behind a closing window";
+  EXPECT_FALSE(connections->busy());
+  model.set_client(nullptr);
 }
 
 TEST_F(AssistantConnectionsTest, OneBusyKindAndFailuresSkipTheRefresh) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <limits>
 
 #include "output_fixture.hpp"
@@ -311,6 +313,73 @@ TEST_F(ModeSweep, ClosingWhileWalkingPutsTheUnitBackFirst) {
   reread();
   ASSERT_TRUE(idle());
   EXPECT_FALSE(model->output_model().sweep());
+}
+
+// A walked sweep told to stop while the engine changes its mode: at the
+// start, or between two modes, by Stop, an early end or Close. The stop is
+// kept and the sweep ends once the mode is changed: no further mode is
+// entered or walked, the unit is put back and the record filed, and nothing
+// fails for want of a walk.
+TEST_F(ModeSweep, AStopWhileAWalkedSweepChangesModeEndsItThereWithItsRecord) {
+  struct Case {
+    const char* what;
+    bool between_modes;
+    std::function<void(OutputModel&)> stop;
+  };
+  const std::vector<Case> cases = {
+      {"Stop while the first mode is entered", false, [](OutputModel& o) { o.stop_sweep(); }},
+      {"Stop between two modes", true, [](OutputModel& o) { o.stop_sweep(); }},
+      {"an early end between two modes", true, [](OutputModel& o) { o.end_sweep_early(); }},
+      {"Close between two modes", true, [](OutputModel& o) { o.close_sweep(); }},
+  };
+  session::ModeSweepStep walked;
+  walked.column.personality = 2;
+  tasks::walk::WalkPlan plan;
+  plan.channels.push_back({});
+  plan.channels.back().channel = 4;
+  plan.channels.back().steps.push_back({});
+  walked.plan = plan;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    line = std::make_shared<testing::FakeLineClient>();
+    SetUp();
+    opened();
+    SweepState sheet = *model->output_model().sweep();
+    sheet.check = SweepCheck::Walk;
+    model->output_model().set_sweep(sheet);
+    model->output_model().run_sweep();
+    ASSERT_TRUE(asked("mode_sweep_start"));
+    answer_last("mode_sweep_start", session::ModeSweepStart{});
+    ASSERT_TRUE(asked("mode_sweep_enter"));
+    std::size_t enters = 1;
+    if (c.between_modes) {
+      answer_last("mode_sweep_enter", std::optional(walked));
+      ASSERT_TRUE(asked("channel_walk_show"));
+      answer_last("channel_walk_show", tasks::walk::WalkView{});
+      ASSERT_TRUE(idle());
+      model->output_model().next_sweep_mode();
+      ASSERT_TRUE(asked("channel_walk_finish"));
+      c.stop(model->output_model());
+      EXPECT_EQ(count("mode_sweep_finish"), 0u) << "not while the walk of the mode ends";
+      answer_last("channel_walk_finish", std::optional<tasks::walk::WalkRecord>());
+    } else {
+      c.stop(model->output_model());
+      EXPECT_EQ(count("cancel_sweep"), 0u) << "a walked sweep is the model's to end";
+      answer_last("mode_sweep_enter", std::optional(walked));
+    }
+    ASSERT_TRUE(asked("mode_sweep_finish")) << "the stop was lost";
+    EXPECT_EQ(count("mode_sweep_enter"), enters) << "no further mode is entered";
+    EXPECT_EQ(count("channel_walk_show"), c.between_modes ? 1u : 0u) << "nor walked";
+    answer_last("mode_sweep_finish", std::optional(SweepRecord{}));
+    reread();
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(model->output_model().sweep());
+    EXPECT_EQ(model->output_model().sweep()->phase, SweepState::Phase::Done);
+    EXPECT_TRUE(model->output_model().sweep()->record) << "the record is filed and shown";
+    EXPECT_FALSE(model->output_model().channel_walk());
+    EXPECT_FALSE(model->error_message()) << *model->error_message();
+  }
 }
 
 }  // namespace mode_sweep_test

@@ -264,8 +264,12 @@ QList<QCheckBox*> SweepSheet::mode_toggles() const {
 }
 
 void SweepSheet::reject() {
+  // Escape is Cancel in the setup and Done on the results (the model keeps
+  // a sheet whose unit is being read again); a running sweep is left by Stop.
   const auto& sweep = output_.sweep();
-  if (sweep && sweep->phase == SweepPhase::Setup && cancel_button()->isVisible() && cancel_button()->isEnabled())
+  if (!sweep) return;
+  if (sweep->phase == SweepPhase::Done ||
+      (sweep->phase == SweepPhase::Setup && cancel_button()->isVisible() && cancel_button()->isEnabled()))
     output_.close_sweep();
 }
 

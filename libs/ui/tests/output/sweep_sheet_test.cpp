@@ -19,6 +19,7 @@
 #include <QtWidgets/QToolButton>
 
 #include "runs_fixture.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/output/channel_walk_view.hpp"
@@ -244,6 +245,37 @@ TEST_F(SweepSheetView, AWholeSweepRunsStopsAndShowsItsRecord) {
   EXPECT_TRUE(sweep()->done_button()->isEnabled());
   key(nullptr, Qt::Key_Return);
   EXPECT_FALSE(model->output_model().sweep());
+}
+
+// A sweep whose line is let go while it runs (unplugged, disconnected) is
+// left on its setup with the reason, and Escape leaves it, as it leaves the
+// results once the unit is read again.
+TEST_F(SweepSheetView, EscapeLeavesASweepWhoseLineWasLetGoAndItsResults) {
+  opened();
+  key(nullptr, Qt::Key_Return);
+  ASSERT_TRUE(asked("sweep"));
+  SweepRecord record;
+  record.uid = uid_of(kUnit);
+  answer_last("sweep", record);
+  reread();
+  ASSERT_TRUE(idle());
+  ASSERT_TRUE(sweep()->results()->isVisible());
+  key(nullptr, Qt::Key_Escape);
+  EXPECT_FALSE(model->output_model().sweep()) << "Escape is Done on the results";
+
+  opened();
+  key(nullptr, Qt::Key_Return);
+  ASSERT_TRUE(asked("sweep", 2));
+  key(nullptr, Qt::Key_Escape);
+  EXPECT_TRUE(model->output_model().sweep()) << "a running sweep is left by Stop";
+  model->connect_model().disconnect();
+  settle();
+  EXPECT_TRUE(sweep()->setup()->isVisible());
+  key(nullptr, Qt::Key_Escape);
+  EXPECT_FALSE(model->output_model().sweep());
+  answer_last("sweep", SweepRecord{});
+  ASSERT_TRUE(idle());
+  EXPECT_FALSE(model->output_model().sweep()) << "the late record opens nothing";
 }
 
 TEST_F(SweepSheetView, AWalkByEyeSweepHandsEachModeToTheWalkUpToFinishSweep) {

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "veltrix/appmodel/connection.hpp"
+#include "veltrix/appmodel/line_let_go.hpp"
 #include "veltrix/appmodel/line_client_ptr.hpp"
 #include "veltrix/appmodel/model_guard.hpp"
 #include "veltrix/appmodel/model_names.hpp"
@@ -179,7 +180,12 @@ class AppModel final : public QObject {
   // --- the action runner and the error banner
   // Sets busy, starts `action` on the GUI thread and returns at once; a
   // failure goes to the banner (fail), then to `on_error`, then busy clears.
-  // busy is one flag: the first action to end clears it.
+  // busy is one flag: the first action to end clears it. An action whose
+  // line was let go meanwhile (another epoch, or released to quit) shows no
+  // banner, but `on_error`, the action's own reset, runs however it ended,
+  // failed or answered late: its sheet never stays on a line that is gone.
+  // Once a newer line is connected the reset is left out: it could reach
+  // only that line's sheets, and the line's let-go already ended the old ones.
   void run(std::function<QCoro::Task<>()> action, std::function<void()> on_error = {});
   // Shows the failure in the banner: a ClientError's core rendered in the
   // user's language and temperature unit (else its message), any other
@@ -214,6 +220,9 @@ class AppModel final : public QObject {
   // failure in the banner of a window about to close. Never lowered again.
   bool quitting() const { return quitting_; }
   void mark_quitting() { quitting_ = true; }
+  // Announces that a line is let go (line_let_go): every feature model lets
+  // go of its own work before this returns.
+  void let_line_go(LineLetGo& going) { Q_EMIT line_let_go(going); }
 
   // --- what the views ask of the engine, only ever through the model
   std::vector<help::TopicInfo> help_topics(bool show_all) const;
@@ -265,6 +274,8 @@ class AppModel final : public QObject {
   void rig_connection_changed();
   void rig_lines_changed();
   void is_simulated_changed();
+  // A line is let go or released to quit; handed on by CoreFacts.
+  void line_let_go(LineLetGo& going);
 
  private:
   QCoro::Task<> run_action(std::function<QCoro::Task<>()> action, std::function<void()> on_error);

@@ -54,6 +54,7 @@ namespace veltrix::appmodel {
 
 class AppModel;
 class AssistantModel;
+struct LineLetGo;
 struct ModelServices;
 struct UniverseLine;
 
@@ -166,6 +167,11 @@ class CoreActions final {
   void dismiss_internal_error() const;
   // Lets the line go: work of the line before ends at its next check.
   void grow_connection_epoch() const;
+  // The connection epoch now.
+  std::uint64_t connection_epoch() const;
+  // Announces that a line is let go (line_let_go.hpp); every feature model
+  // has let go of its own work when this returns.
+  void let_line_go(LineLetGo& going) const;
 
  private:
   AppModel& core_;

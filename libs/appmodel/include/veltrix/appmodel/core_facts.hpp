@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "veltrix/appmodel/connection.hpp"
+#include "veltrix/appmodel/line_let_go.hpp"
 #include "veltrix/appmodel/model_names.hpp"
 #include "veltrix/appmodel/states/detail_mode.hpp"
 #include "veltrix/appmodel/states/fixture.hpp"
@@ -67,6 +68,8 @@ class CoreFacts final : public QObject {
   bool is_simulated() const;
   // The chosen unit, read from the settings on every use.
   TemperatureUnit temperature_unit() const;
+  // Whether the line is being released to quit; once marked, for good.
+  bool quitting() const;
 
   // --- what the main window's views follow of the selection, the unit pane
   // and the banners
@@ -118,6 +121,9 @@ class CoreFacts final : public QObject {
   void error_is_widget_changed();
   void settings_tab_changed();
   void settings_problem_changed();
+  // A line is let go, or released to quit (line_let_go.hpp): each feature
+  // model lets go of its own work before the call returns.
+  void line_let_go(LineLetGo& going);
 
  private:
   const AppModel& core_;

@@ -1,8 +1,8 @@
 #pragma once
 // ModelGuard: a coroutine's re-check after a wait (`AppModel::Guard`). It is
 // taken before the coroutine awaits and, once resumed, the work goes on only
-// while it holds: the model still there, no other line connected meanwhile,
-// and the sheet's own check. Nameable without the core's whole interface.
+// while it holds: the model still there, its line neither let go nor
+// released to quit meanwhile, and the sheet's own check. Nameable without the core's whole interface.
 
 #include <QtCore/QPointer>
 #include <cstdint>
@@ -15,7 +15,7 @@ class AppModel;
 class ModelGuard {
  public:
   // True while the model lives, its line is the one the guard was taken
-  // on, and `sheet_open` (when given) still holds.
+  // on and not released to quit, and `sheet_open` (when given) still holds.
   bool holds(const std::function<bool(const AppModel&)>& sheet_open = {}) const;
 
  private:

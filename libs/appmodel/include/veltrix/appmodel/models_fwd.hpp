@@ -27,5 +27,6 @@ class BackupModel;
 class RecoveryModel;
 class AgentModel;
 class WireLogModel;
+struct LineLetGo;
 
 }  // namespace veltrix::appmodel

@@ -47,7 +47,9 @@ class AgentModel final : public QObject {
         output_facts_(output_facts),
         knowledge_(knowledge),
         library_(library),
-        watch_(watch) {}
+        watch_(watch) {
+    follow_line_let_go();
+  }
 
 
   // the running assistant server's address
@@ -104,6 +106,10 @@ class AgentModel final : public QObject {
   void agent_driving_changed();
 
  private:
+  // Lets go of this feature's work when its line is let go or released to
+  // quit (line_let_go.hpp); in src/agent/line_let_go.cpp.
+  void follow_line_let_go();
+  void let_go_of_line(LineLetGo& going);
   CoreActions& actions_;
   const CoreFacts& facts_;
   Readings& readings_;

@@ -138,6 +138,8 @@ class AssistantConnections final : public QObject {
  private:
   void run(assistants::Assistant kind, std::function<QCoro::Task<>()> work);
   std::string failure_text(const std::exception_ptr& failure) const;
+  // Whether the bench is releasing its line to quit: what answers then opens nothing.
+  bool quitting() const;
 
   AssistantModel& owner_;
   const ModelServices* services_;  // the owner's core's; none for an owner made alone

@@ -27,6 +27,7 @@ namespace veltrix::appmodel {
 class AppModel;
 class CoreActions;
 class CoreFacts;
+struct LineLetGo;
 class KnowledgeModel;
 class MonitorModel;
 class OutputFacts;
@@ -50,7 +51,9 @@ class ChangeModel final : public QObject {
         reading_(reading),
         knowledge_(knowledge),
         monitor_(monitor),
-        plan_(plan) {}
+        plan_(plan) {
+    follow_line_let_go();
+  }
 
 
   // the label sheet
@@ -76,6 +79,10 @@ class ChangeModel final : public QObject {
   void config_edit_changed();
 
  private:
+  // Lets go of this feature's work when its line is let go or released to
+  // quit (line_let_go.hpp); in src/change/line_let_go.cpp.
+  void follow_line_let_go();
+  void let_go_of_line(LineLetGo& going);
   CoreActions& actions_;
   const CoreFacts& facts_;
   Readings& readings_;

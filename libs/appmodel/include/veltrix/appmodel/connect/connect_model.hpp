@@ -48,21 +48,16 @@ class ConnectModel final : public QObject {
         facts_(facts),
         readings_(readings),
         output_facts_(output_facts) {}
-  // The models a connection starts or ends the work of, all made after this
-  // one; given once by the core right after it made them, before any line
-  // is connected.
+  // The models a connection starts the work of as it adopts a line, all
+  // made after this one; given once by the core right after it made them,
+  // before any line is connected. Letting a line go names none of them:
+  // each hears the core's announcement (line_let_go.hpp) and ends its own.
   struct Later {
     ReadingModel& reading;
     WatchModel& watch;
     KnowledgeModel& knowledge;
     LibraryModel& library;
     AgentModel& agent;
-    MonitorModel& monitor;
-    OutputModel& output;
-    PlanModel& plan;
-    ChangeModel& change;
-    RepairModel& repair;
-    RigModel& rig;
     RecoveryModel& recovery;
     WireLogModel& wire_log;
   };
@@ -142,7 +137,10 @@ class ConnectModel final : public QObject {
   QCoro::Task<> apply_locale();
 
   // --- disconnecting, the widget watch and reconnection
-  // Ends the watches, lets the line's clients go and shows "Not connected".
+  // Lets the line go: the epoch grows, the connection's watches end, the
+  // core announces the line let go (every feature ends its own work, the
+  // line asked in the background to end what it holds), the line's clients
+  // go and the line shows "Not connected".
   void disconnect();
   void watch_widget(LineClientPtr client);
   // Shows the line as waiting for `port` and looks for it every replug_wait.

@@ -32,6 +32,7 @@ namespace veltrix::appmodel {
 class AppModel;
 class CoreActions;
 class CoreFacts;
+struct LineLetGo;
 class Readings;
 
 using GdtfMatchesByUid = std::map<std::string, knowledge::gdtf::GdtfMatch>;
@@ -49,7 +50,9 @@ class KnowledgeModel final : public QObject {
   // kept for the core's life.
   KnowledgeModel(CoreActions& actions, const CoreFacts& facts,
                  const Readings& readings)
-      : actions_(actions), facts_(facts), readings_(readings) {}
+      : actions_(actions), facts_(facts), readings_(readings) {
+    follow_line_let_go();
+  }
 
 
   // each unit's GDTF file and mode
@@ -106,6 +109,10 @@ class KnowledgeModel final : public QObject {
   void complaint_readings_changed();
 
  private:
+  // Lets go of this feature's work when its line is let go or released to
+  // quit (line_let_go.hpp); in src/knowledge/line_let_go.cpp.
+  void follow_line_let_go();
+  void let_go_of_line(LineLetGo& going);
   CoreActions& actions_;
   const CoreFacts& facts_;
   const Readings& readings_;

@@ -39,6 +39,7 @@ namespace veltrix::appmodel {
 class AppModel;
 class CoreActions;
 class CoreFacts;
+struct LineLetGo;
 class KnowledgeModel;
 class MonitorModel;
 class ReadingModel;
@@ -59,7 +60,9 @@ class LibraryModel final : public QObject {
         facts_(facts),
         readings_(readings),
         knowledge_(knowledge),
-        reading_(reading) {}
+        reading_(reading) {
+    follow_line_let_go();
+  }
   // The monitor model, made after this one (a monitor reads the library's
   // exports); given once by the core right after it made it.
   void set_later(const MonitorModel& monitor) { monitor_ = &monitor; }
@@ -210,6 +213,10 @@ class LibraryModel final : public QObject {
   void share_changed();
 
  private:
+  // Lets go of this feature's work when its line is let go or released to
+  // quit (line_let_go.hpp); in src/library/line_let_go.cpp.
+  void follow_line_let_go();
+  void let_go_of_line(LineLetGo& going);
   CoreActions& actions_;
   const CoreFacts& facts_;
   const Readings& readings_;

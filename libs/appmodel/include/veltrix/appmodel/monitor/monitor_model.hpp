@@ -32,6 +32,7 @@ class AgentModel;
 class AppModel;
 class CoreActions;
 class CoreFacts;
+struct LineLetGo;
 class LibraryModel;
 class Readings;
 class WatchModel;
@@ -49,7 +50,9 @@ class MonitorModel final : public QObject {
         readings_(readings),
         watch_(watch),
         agent_(agent),
-        library_(library) {}
+        library_(library) {
+    follow_line_let_go();
+  }
 
 
   // the one-unit monitor
@@ -111,6 +114,10 @@ class MonitorModel final : public QObject {
   void monitor_client_changed();
 
  private:
+  // Lets go of this feature's work when its line is let go or released to
+  // quit (line_let_go.hpp); in src/monitor/line_let_go.cpp.
+  void follow_line_let_go();
+  void let_go_of_line(LineLetGo& going);
   CoreActions& actions_;
   const CoreFacts& facts_;
   Readings& readings_;

@@ -36,6 +36,7 @@ namespace veltrix::appmodel {
 class AppModel;
 class CoreActions;
 class CoreFacts;
+struct LineLetGo;
 class KnowledgeModel;
 class MonitorModel;
 class ReadingModel;
@@ -57,7 +58,9 @@ class OutputModel final : public QObject {
         readings_(readings),
         reading_(reading),
         knowledge_(knowledge),
-        monitor_(monitor) {}
+        monitor_(monitor) {
+    follow_line_let_go();
+  }
 
   // What other features follow of output, written by this model.
   OutputFacts& facts() const { return facts_; }
@@ -189,6 +192,10 @@ class OutputModel final : public QObject {
   // and the sweep ends with its record. Nothing happens without an open
   // sweep or a line for its unit.
   void stop_sweep();
+  // A walked sweep is changing mode (starting, or between two modes): a
+  // stop, an early end or a close then waits for the mode to be entered,
+  // and the sweep ends there, the unit put back and the record filed.
+  bool sweep_changes_mode() const;
   QCoro::Task<> enter_next_mode();
   void next_sweep_mode();
   void end_sweep_early();
@@ -215,6 +222,10 @@ class OutputModel final : public QObject {
   void dmx_watch_changed();
 
  private:
+  // Lets go of this feature's work when its line is let go or released to
+  // quit (line_let_go.hpp); in src/output/line_let_go.cpp.
+  void follow_line_let_go();
+  void let_go_of_line(LineLetGo& going);
   // Writes into the facts whether the walk now held steps, now and on each change of its own.
   void follow_walk();
 
@@ -229,6 +240,14 @@ class OutputModel final : public QObject {
   std::shared_ptr<IdentifyWalkState> walk_;
   QMetaObject::Connection walk_running_followed_;
   std::optional<SweepState> sweep_;
+  // The progress poll of an unattended sweep, while its call runs.
+  std::optional<TaskHandle> sweep_progress_;
+  // Stop was pressed while a walked sweep changed mode: it ends once the
+  // mode is entered.
+  bool sweep_stop_asked_ = false;
+  // A walked sweep is starting or stepping to its next mode.
+  bool sweep_changing_ = false;
+  struct ChangingMode;
   std::optional<DmxState> dmx_;
   std::optional<ChannelWalkState> channel_walk_;
   std::optional<tasks::output::HoldReport> dmx_hold_;

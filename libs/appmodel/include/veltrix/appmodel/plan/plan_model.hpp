@@ -31,6 +31,7 @@ namespace veltrix::appmodel {
 class AppModel;
 class CoreActions;
 class CoreFacts;
+struct LineLetGo;
 class MonitorModel;
 class OutputFacts;
 class OutputModel;
@@ -53,7 +54,9 @@ class PlanModel final : public QObject {
         output_(output),
         output_facts_(output_facts),
         reading_(reading),
-        monitor_(monitor) {}
+        monitor_(monitor) {
+    follow_line_let_go();
+  }
 
   // The core's facts and the output model it was made with.
   const CoreFacts& core_facts() const { return core_facts_; }
@@ -110,6 +113,10 @@ class PlanModel final : public QObject {
   void line_put_back_changed();
 
  private:
+  // Lets go of this feature's work when its line is let go or released to
+  // quit (line_let_go.hpp); in src/plan/line_let_go.cpp.
+  void follow_line_let_go();
+  void let_go_of_line(LineLetGo& going);
   CoreActions& actions_;
   const CoreFacts& core_facts_;
   Readings& readings_;

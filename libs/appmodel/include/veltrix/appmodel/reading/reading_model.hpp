@@ -45,7 +45,9 @@ class ReadingModel final : public QObject {
       : actions_(actions),
         facts_(facts),
         readings_(readings),
-        output_facts_(output_facts) {}
+        output_facts_(output_facts) {
+    follow_line_let_go();
+  }
   // The models a read refreshes afterwards, made after this one (the watch
   // model follows the readings); given once by the core right after it made
   // them, before any read starts.
@@ -120,6 +122,10 @@ class ReadingModel final : public QObject {
   // and, when it was not, the application log.
   void note_filing(const std::string& uid, std::optional<std::string> not_filed);
 
+  // Lets go of this feature's work when its line is let go or released to
+  // quit (line_let_go.hpp); in src/reading/line_let_go.cpp.
+  void follow_line_let_go();
+  void let_go_of_line(LineLetGo& going);
   CoreActions& actions_;
   const CoreFacts& facts_;
   Readings& readings_;

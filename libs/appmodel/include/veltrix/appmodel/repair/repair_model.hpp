@@ -34,6 +34,7 @@ namespace veltrix::appmodel {
 class AppModel;
 class CoreActions;
 class CoreFacts;
+struct LineLetGo;
 class KnowledgeModel;
 class LibraryModel;
 class OutputFacts;
@@ -58,7 +59,9 @@ class RepairModel final : public QObject {
         reading_(reading),
         watch_(watch),
         knowledge_(knowledge),
-        library_(library) {}
+        library_(library) {
+    follow_line_let_go();
+  }
 
   // The core it belongs to.
   AppModel& model() const { return model_; }
@@ -161,6 +164,10 @@ class RepairModel final : public QObject {
   void standards_changed();
 
  private:
+  // Lets go of this feature's work when its line is let go or released to
+  // quit (line_let_go.hpp); in src/repair/line_let_go.cpp.
+  void follow_line_let_go();
+  void let_go_of_line(LineLetGo& going);
   AppModel& model_;
   CoreActions& actions_;
   const CoreFacts& facts_;

@@ -26,6 +26,7 @@ namespace veltrix::appmodel {
 class AppModel;
 class CoreActions;
 class CoreFacts;
+struct LineLetGo;
 class ReadingModel;
 class Readings;
 
@@ -39,7 +40,9 @@ class RigModel final : public QObject {
   // all made before it and kept for the core's life.
   RigModel(CoreActions& actions, const CoreFacts& facts, Readings& readings,
            ReadingModel& reading)
-      : actions_(actions), facts_(facts), readings_(readings), reading_(reading) {}
+      : actions_(actions), facts_(facts), readings_(readings), reading_(reading) {
+    follow_line_let_go();
+  }
 
 
   // the rig sheet window
@@ -71,6 +74,10 @@ class RigModel final : public QObject {
   void sheet_read_changed();
 
  private:
+  // Lets go of this feature's work when its line is let go or released to
+  // quit (line_let_go.hpp); in src/rig/line_let_go.cpp.
+  void follow_line_let_go();
+  void let_go_of_line(LineLetGo& going);
   CoreActions& actions_;
   const CoreFacts& facts_;
   Readings& readings_;

@@ -37,6 +37,7 @@ class AppModel;
 class ChangeModel;
 class CoreActions;
 class CoreFacts;
+struct LineLetGo;
 class MonitorModel;
 class OutputFacts;
 class PlanModel;
@@ -54,7 +55,9 @@ class WatchModel final : public QObject {
   // reading model, all made before it and kept for the core's life.
   WatchModel(AppModel& model, CoreActions& actions, const CoreFacts& facts,
              const Readings& readings, const ReadingModel& reading)
-      : model_(model), actions_(actions), facts_(facts), readings_(readings), reading_(reading) {}
+      : model_(model), actions_(actions), facts_(facts), readings_(readings), reading_(reading) {
+    follow_line_let_go();
+  }
 
   // What may hold the line besides the core and the readings, made after
   // this model; given once by the core right after it made them.
@@ -133,6 +136,10 @@ class WatchModel final : public QObject {
   void presence_watch_changed();
 
  private:
+  // Lets go of this feature's work when its line is let go or released to
+  // quit (line_let_go.hpp); in src/watch/line_let_go.cpp.
+  void follow_line_let_go();
+  void let_go_of_line(LineLetGo& going);
   AppModel& model_;
   CoreActions& actions_;
   const CoreFacts& facts_;

@@ -29,6 +29,7 @@ namespace veltrix::appmodel {
 class AppModel;
 class CoreActions;
 class CoreFacts;
+struct LineLetGo;
 
 class WireLogModel final : public QObject {
   Q_OBJECT
@@ -37,7 +38,9 @@ class WireLogModel final : public QObject {
   // Acts through the core's actions and reads its facts, both made before it and kept for the
   // core's life.
   WireLogModel(CoreActions& actions, const CoreFacts& facts)
-      : actions_(actions), facts_(facts) {}
+      : actions_(actions), facts_(facts) {
+    follow_line_let_go();
+  }
 
 
   // the problem report written last
@@ -92,6 +95,10 @@ class WireLogModel final : public QObject {
   void ended_wire_log_changed();
 
  private:
+  // Lets go of this feature's work when its line is let go or released to
+  // quit (line_let_go.hpp); in src/wirelog/line_let_go.cpp.
+  void follow_line_let_go();
+  void let_go_of_line(LineLetGo& going);
   CoreActions& actions_;
   const CoreFacts& facts_;
   std::optional<std::string> problem_report_;

@@ -1,0 +1,80 @@
+#pragma once
+// A line call awaited under a guard, the one form of "await, catch, re-check
+// the guard" (answer_of beside it turns a call dropped unanswered into a
+// failure):
+//
+//   auto writing = answer_while(held, line->set_address(uid, address), sheet_open);
+//   std::optional<EditReport> report = co_await writing;   // throws the call's failure
+//   if (!report) co_return;   // the line was let go, released, or the sheet closed
+//
+//   auto reading = heard_while(held, line->personalities(uid), sheet_open);
+//   std::optional<Heard<Personalities>> heard = co_await reading;   // never throws
+//   if (!heard) co_return;
+//   if (heard->failure) ... else use *heard->answer;
+//
+// Returning on "none" is enough: an action run through the core's runner
+// whose line was let go runs its own reset however it ended, so a sheet the
+// late answer belonged to never stays waiting.
+
+#include <qcoro/qcorotask.h>
+
+#include <QtCore/QFuture>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <type_traits>
+
+#include "line_answer.hpp"
+#include "veltrix/appmodel/model_guard.hpp"
+
+namespace veltrix::appmodel {
+
+// A sheet's own re-check, as ModelGuard::holds takes it; empty: none.
+using SheetCheck = std::function<bool(const AppModel&)>;
+
+// The answer of a call (none for a call without one) or the failure it ended with.
+template <class T>
+struct Heard {
+  std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> answer;
+  std::exception_ptr failure;
+};
+
+// The call's answer while `held` (and `sheet_open`) still holds once it
+// came; none when not. A failure is thrown on as answer_of throws it.
+template <class T>
+QCoro::Task<std::optional<std::conditional_t<std::is_void_v<T>, bool, T>>> answer_while(
+    ModelGuard held, QFuture<T> call, SheetCheck sheet_open = {}) {
+  auto answering = answer_of(std::move(call));
+  if constexpr (std::is_void_v<T>) {
+    co_await answering;
+    if (!held.holds(sheet_open)) co_return std::nullopt;
+    co_return true;
+  } else {
+    T answer = co_await answering;
+    if (!held.holds(sheet_open)) co_return std::nullopt;
+    co_return std::move(answer);
+  }
+}
+
+// How the call ended, answer or failure, while `held` (and `sheet_open`)
+// still holds once it did; none when not. Never throws.
+template <class T>
+QCoro::Task<std::optional<Heard<T>>> heard_while(ModelGuard held, QFuture<T> call,
+                                                SheetCheck sheet_open = {}) {
+  Heard<T> heard;
+  try {
+    auto answering = answer_of(std::move(call));
+    if constexpr (std::is_void_v<T>) {
+      co_await answering;
+      heard.answer = true;
+    } else {
+      heard.answer = co_await answering;
+    }
+  } catch (...) {
+    heard.failure = std::current_exception();
+  }
+  if (!held.holds(sheet_open)) co_return std::nullopt;
+  co_return std::move(heard);
+}
+
+}  // namespace veltrix::appmodel

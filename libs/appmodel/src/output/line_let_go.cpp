@@ -1,0 +1,81 @@
+// The output feature lets go of a line. What the line still holds is ended
+// on it in the background, each call keeping its client until it has run:
+// every lit identify is put out through the client that lit it (looked up
+// while the clients are still set), held DMX output is stopped, and a channel
+// walk not yet filed is finished (one already filed holds its record and is
+// not finished again). Then the identify walk stops, the DMX watch and a
+// pending re-hold end, the sheets of DMX and the channel walk close and the
+// line's clients are let go. A mode sweep sheet still running or walking is
+// ended, not closed: it goes back to its setup (or shows the record it has)
+// with the reason, so Close and Escape work at once; what the sweep's call
+// answers afterwards writes nothing.
+//
+// Released to quit, the loops stop (the identify walk's steps, the DMX watch,
+// a re-hold, the sweep's progress poll) and everything else stays: the
+// engine's release ends what the line holds, and the quit itself puts out
+// the lit identify once the line is released.
+
+#include "line_answer.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
+#include "veltrix/appmodel/line_let_go.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/states/identify_walk_state.hpp"
+#include "veltrix/client/line/line_client.hpp"
+
+namespace veltrix::appmodel {
+
+void OutputModel::follow_line_let_go() {
+  connect(&core_facts_, &CoreFacts::line_let_go, this,
+          [this](LineLetGo& going) { let_go_of_line(going); }, Qt::DirectConnection);
+}
+
+void OutputModel::let_go_of_line(LineLetGo& going) {
+  if (dmx_watch()) dmx_watch()->cancel();
+  if (sweep_progress_) sweep_progress_->cancel();
+  if (going.quitting) {
+    if (walk() && walk()->task) walk()->task->cancel();
+    end_rehold();
+    return;
+  }
+  stop_walk();
+
+  for (const std::string& uid : identifying())
+    if (LineClientPtr line = actions_.client_for(uid))
+      going.end_on(line, line->set_identify_lit(uid, false));
+  set_identifying({});
+  if (dmx_hold())
+    if (LineClientPtr line = dmx_client() ? dmx_client() : actions_.client())
+      going.end_on(line, line->stop_dmx());
+  if (channel_walk() && !channel_walk()->record)
+    if (LineClientPtr line = channel_walk_client() ? channel_walk_client() : actions_.client())
+      going.end_on(line, line->channel_walk_finish());
+
+  set_channel_walk(std::nullopt);
+  end_rehold();
+  set_dmx_watch(std::nullopt);
+  set_dmx_hold(std::nullopt);
+  set_dmx_resting({});
+  set_dmx_held_sheet(std::nullopt);
+  set_dmx(std::nullopt);
+  set_can_send_dmx(false);
+  set_walk_client(nullptr);
+  set_dmx_client(nullptr);
+  set_channel_walk_client(nullptr);
+  forget_identify_asked();
+  set_walk(nullptr);
+
+  sweep_stop_asked_ = false;
+  sweep_changing_ = false;
+  if (std::optional<SweepState> sheet = sweep();
+      sheet && (sheet->phase == SweepState::Phase::Running ||
+                sheet->phase == SweepState::Phase::Walking || sheet->rereading)) {
+    sheet->phase = sheet->record ? SweepState::Phase::Done : SweepState::Phase::Setup;
+    sheet->entered.reset();
+    sheet->rereading = false;
+    if (!sheet->record) sheet->error = unanswered_call().message();
+    set_sweep(sheet);
+  }
+}
+
+}  // namespace veltrix::appmodel
