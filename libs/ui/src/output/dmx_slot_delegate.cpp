@@ -45,6 +45,22 @@ std::array<Preset, 3> presets() {
           Preset{QCoreApplication::translate("DmxSheet", "Full"), 255}};
 }
 
+// The presets' ink: the palette's highlight, leaned toward the text until
+// it reads on the table's ground (a dark palette's highlight is a dim blue
+// on its dark grey).
+QColor preset_ink(const QPalette& colours) {
+  const QColor ground = colours.color(QPalette::Base), text = colours.color(QPalette::Text);
+  const QColor accent = colours.color(QPalette::Highlight);
+  for (int step = 0; step <= 10; ++step) {
+    const double lean = step / 10.0;
+    const QColor ink(static_cast<int>(accent.red() + (text.red() - accent.red()) * lean + 0.5),
+                     static_cast<int>(accent.green() + (text.green() - accent.green()) * lean + 0.5),
+                     static_cast<int>(accent.blue() + (text.blue() - accent.blue()) * lean + 0.5));
+    if (contrast_ratio(ink, ground) >= 4.5) return ink;
+  }
+  return text;
+}
+
 QStyleOptionSlider slider_option(const QRect& rect, int level, const QWidget* widget) {
   QStyleOptionSlider slider;
   if (widget) slider.initFrom(widget);
@@ -100,7 +116,7 @@ int DmxSlotDelegate::column_width(int column) const {
     case DmxSlotModel::Name:
       return scaled(200, scale_) + kGap;
     case DmxSlotModel::Slider:
-      return kSliderWidth + kGap;
+      return scaled(kSliderWidth, scale_) + kGap;
     case DmxSlotModel::Level:
       return scaled(76, scale_) + kGap;
     case DmxSlotModel::Presets: {
@@ -110,7 +126,7 @@ int DmxSlotDelegate::column_width(int column) const {
       return width + kGap;
     }
     case DmxSlotModel::Reset:
-      return kResetSide + 8 + kGap;
+      return scaled(kResetSide, scale_) + 8 + kGap;
     case DmxSlotModel::Meaning:
       return scaled(170, scale_) + kGap + 12;
     default:
@@ -183,7 +199,8 @@ bool DmxSlotDelegate::meaning_whole(const QRect& cell, const QModelIndex& index)
 
 QRect DmxSlotDelegate::slider_rect(const QRect& cell) const {
   const QRect area = inner(cell);
-  return {area.left(), area.top() + (area.height() - 20) / 2, kSliderWidth, 20};
+  const int high = std::min(area.height(), scaled(20, scale_));
+  return {area.left(), area.top() + (area.height() - high) / 2, scaled(kSliderWidth, scale_), high};
 }
 
 // Where level 0 sits on the cell's slider and how many pixels the handle's
@@ -222,7 +239,8 @@ std::optional<int> DmxSlotDelegate::preset_at(const QRect& cell, const QPoint& p
 
 QRect DmxSlotDelegate::reset_rect(const QRect& cell) const {
   const QRect area = inner(cell);
-  return {area.left() + 4, area.top() + (area.height() - kResetSide) / 2, kResetSide, kResetSide};
+  const int side = scaled(kResetSide, scale_);
+  return {area.left() + 4, area.top() + (area.height() - side) / 2, side, side};
 }
 
 void DmxSlotDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -297,8 +315,8 @@ void DmxSlotDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
       int x = area.left();
       for (const Preset& preset : presets()) {
         const int width = metrics.horizontalAdvance(preset.title) + 8;
-        draw_text(painter, QRect(x, area.top(), width, area.height()), caption(scale_),
-                  colours.color(QPalette::Highlight), preset.title, Qt::AlignLeft);
+        draw_text(painter, QRect(x, area.top(), width, area.height()), caption(scale_), preset_ink(colours),
+                  preset.title, Qt::AlignLeft);
         x += width;
       }
       break;
@@ -308,7 +326,7 @@ void DmxSlotDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
       if (differs_from_default(row))
         painter->drawPixmap(reset_rect(option.rect),
                             symbol_pixmap(QStringLiteral("arrow.uturn.backward"), secondary,
-                                          kResetSide, painter->device()->devicePixelRatioF()));
+                                          scaled(kResetSide, scale_), painter->device()->devicePixelRatioF()));
       break;
     case DmxSlotModel::Meaning:
       draw_text(painter, area, caption(scale_), secondary, index.data().toString(), Qt::AlignLeft);
