@@ -154,10 +154,12 @@ std::vector<int> DmxSlotDelegate::column_widths(int room) const {
   for (int column = 0; column < DmxSlotModel::ColumnCount; ++column) widths.push_back(column_width(column));
   int short_by = table_width() - room;
   // The meaning gives up its room first (its tooltip lists every band),
-  // then the name, then, on a screen too narrow even for those, the
-  // meaning all of it (the name's tooltip says it then) and the name more.
+  // then the name, then the slider down to its length at actual size, then,
+  // on a screen too narrow even for those, the meaning all of it (the
+  // name's tooltip says it then) and the name more.
   const std::pair<int, int> yielding[] = {{DmxSlotModel::Meaning, scaled(60, scale_) + kGap + 12},
                                           {DmxSlotModel::Name, scaled(90, scale_) + kGap},
+                                          {DmxSlotModel::Slider, kSliderWidth + kGap},
                                           {DmxSlotModel::Meaning, 0},
                                           {DmxSlotModel::Name, scaled(50, scale_) + kGap}};
   for (const auto& [column, least] : yielding) {
@@ -199,8 +201,10 @@ bool DmxSlotDelegate::meaning_whole(const QRect& cell, const QModelIndex& index)
 
 QRect DmxSlotDelegate::slider_rect(const QRect& cell) const {
   const QRect area = inner(cell);
+  // As long as the text size makes it, or as its column has given way to.
   const int high = std::min(area.height(), scaled(20, scale_));
-  return {area.left(), area.top() + (area.height() - high) / 2, scaled(kSliderWidth, scale_), high};
+  const int wide = std::min(scaled(kSliderWidth, scale_), std::max(kSliderWidth, area.width()));
+  return {area.left(), area.top() + (area.height() - high) / 2, wide, high};
 }
 
 // Where level 0 sits on the cell's slider and how many pixels the handle's

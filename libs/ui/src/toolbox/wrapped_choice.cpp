@@ -40,7 +40,11 @@ QStyleOptionButton option_of(const WrappedChoice<Button>& button) {
 
 template <class Button>
 WrappedChoice<Button>::WrappedChoice(const QString& text, QWidget* parent) : Button(text, parent) {
+  // Narrower than its one line where it must be (a check box never is), and
+  // as tall as its lines at its width (a check box's fixed height is one line's).
   QSizePolicy policy = this->sizePolicy();
+  policy.setHorizontalPolicy(QSizePolicy::Preferred);
+  policy.setVerticalPolicy(QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   this->setSizePolicy(policy);
 }

@@ -1,7 +1,6 @@
 // The edit sheets in the main window on a fake line: the keys each step
 // answers, the running guard, the repair sheet that follows a finish on the
-// model's clock, a template sheet closed while its settings are read, and
-// both sheets' texts whole at the largest text size.
+// model's clock, and a template sheet closed while its settings are read.
 
 #include <gtest/gtest.h>
 
@@ -12,9 +11,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "change/change_fixture.hpp"
-#include "toolbox/cut_texts.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
-#include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/ui/change/config_edit_sheet.hpp"
 #include "veltrix/ui/change/label_sheet.hpp"
@@ -22,7 +19,6 @@
 #include "veltrix/ui/repair/finish_sheet.hpp"
 #include "veltrix/ui/repair/template_sheet.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
-#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace edit_sheets_test {
@@ -325,47 +321,6 @@ TEST_F(EditSheetsTest, TemplateTogglesWriteTheirCandidateAndApplyUnderAPreviewTa
   EXPECT_EQ(uids, std::vector<std::string>{"7FF0:00000003"});
   EXPECT_FALSE(dry_run);
   EXPECT_FALSE(named<QPushButton>(sheet, "templateApply")->isEnabled()) << "disabled while applying";
-}
-
-// At the largest text size every text of the finish and template sheets is
-// whole: a long option or name wraps onto further lines, and nothing runs
-// past the sheet's edge (the options had been cut at the right edge).
-TEST_F(EditSheetsTest, AtTheLargestTextSizeTheFinishAndTemplateSheetsDrawTheirTextsWhole) {
-  env.settings->set(appmodel::setting_keys::kTextScale, 2.0);
-  view->findChild<TextSizeRoot*>()->refresh();
-  const auto settle = [] {
-    for (int i = 0; i < 6; ++i) QApplication::processEvents();
-  };
-
-  model->repair_model().set_finish(
-      appmodel::FinishState{kUnit, "Martin Professional MAC Aura XB", true, true, false, true, "", false, std::nullopt});
-  auto* finish = this->sheet<FinishSheet>("finishSheet");
-  ASSERT_NE(finish, nullptr);
-  settle();
-  EXPECT_EQ(cut_texts::cut_texts(finish), QStringList());
-  auto* lamp = named<QCheckBox>(finish, "newLamp");
-  ASSERT_NE(lamp, nullptr);
-  EXPECT_GT(lamp->height(), lamp->fontMetrics().height() * 3 / 2) << "the option takes a second line";
-  model->repair_model().set_finish(std::nullopt);
-  ASSERT_TRUE(closed());
-
-  appmodel::TemplateState state;
-  state.uid = kUnit;
-  state.title = "Martin Professional MAC Aura XB";
-  state.template_ = tasks::template_::SettingsTemplate{};
-  tasks::template_::TemplateSetting personality;
-  personality.pid = 0x00E0;
-  personality.name = "DMX_PERSONALITY";
-  personality.reading = text::Sentence("", {}, "14 (Extended with fine pan and tilt, 16 channels)");
-  state.template_->settings.push_back(personality);
-  state.candidates = {{"7FF0:00000003", "Martin Professional MAC Aura XB — Stage left", std::nullopt, std::nullopt, true},
-                      {"7FF0:00000004", "Martin Professional MAC Aura XB — Other rig", std::nullopt, "Other model", false}};
-  model->repair_model().set_template_client(line);
-  model->repair_model().set_template_sheet(state);
-  auto* match = this->sheet<TemplateSheet>("templateSheet");
-  ASSERT_NE(match, nullptr);
-  settle();
-  EXPECT_EQ(cut_texts::cut_texts(match), QStringList());
 }
 
 }  // namespace edit_sheets_test

@@ -157,10 +157,13 @@ QScrollArea* scroll_above(QWidget* widget) {
 // At the largest text size the live sensors show whole in a wide pane and
 // in the narrow one beside the fixture list of the default window: every
 // row in view above the sideways scroll bar, row heights that hold the
-// text, each column at least its content (the name 170 and the trend 80
-// times the scale); the wide pane shows them all without scrolling, the
-// narrow one scrolls the table sideways. Neither asks the window for more
-// room than the controls: the pane's body scrolls inside instead.
+// text, each value column at least its content and the trend at least 80
+// times the scale; the name takes its whole width (170 times the scale at
+// least) where the pane has it, and in the narrow pane gives way down to
+// 100 times the scale (its long names ending in "…") before the table
+// scrolls sideways, so the trend is not the column out of sight. Neither
+// asks the window for more room than the controls: the pane's body
+// scrolls inside instead.
 TEST_F(MonitorViewTest, TheSensorsShowWholeAtTheLargestTextSizeInAWideAndANarrowPane) {
   services.settings->set(appmodel::setting_keys::kTextScale, 2.0);
   TextSizeRoot root(*services.settings);
@@ -177,12 +180,20 @@ TEST_F(MonitorViewTest, TheSensorsShowWholeAtTheLargestTextSizeInAWideAndANarrow
     EXPECT_GE(table->rowHeight(0), table->fontMetrics().height());
     EXPECT_LE(table->rowViewportPosition(rows - 1) + table->rowHeight(rows - 1), table->viewport()->height())
         << "the last row above the table's edge and its scroll bar";
-    for (int c = 1; c < 6; ++c)
-      EXPECT_GE(header->sectionSize(c), std::max(header->sectionSizeHint(c), static_cast<QAbstractItemView*>(table)->sizeHintForColumn(c))) << c;
-    EXPECT_GE(header->sectionSize(1), 340);
+    const auto content = [&](int c) {
+      return std::max(header->sectionSizeHint(c), static_cast<QAbstractItemView*>(table)->sizeHintForColumn(c));
+    };
+    for (int c = 2; c < 6; ++c) EXPECT_GE(header->sectionSize(c), content(c)) << c;
     EXPECT_GE(header->sectionSize(5), 160);
     const bool scrolls = header->length() > table->viewport()->width();
-    EXPECT_EQ(scrolls, width < 1000) << "all in view in the wide pane, scrolled sideways in the narrow one";
+    if (width > 1000) {
+      EXPECT_GE(header->sectionSize(1), std::max(340, content(1))) << "the name whole in the wide pane";
+      EXPECT_FALSE(scrolls) << "all in view in the wide pane";
+    } else {
+      EXPECT_GE(header->sectionSize(1), 200);
+      EXPECT_LT(header->sectionSize(1), content(1)) << "the long names give way in the narrow pane";
+      if (scrolls) EXPECT_EQ(header->sectionSize(1), 200) << "scrolled only once the name is at its least";
+    }
     EXPECT_EQ(table->horizontalScrollBar()->isVisible(), scrolls);
     if (scrolls) {
       EXPECT_GE(table->horizontalScrollBar()->maximum(), header->length() - table->viewport()->width());
