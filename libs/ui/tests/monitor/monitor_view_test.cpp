@@ -33,6 +33,7 @@
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
+#include "veltrix/ui/monitor/event_list.hpp"
 #include "veltrix/ui/monitor/line_monitor_body.hpp"
 #include "veltrix/ui/monitor/line_summary_view.hpp"
 #include "veltrix/ui/monitor/live_sensors.hpp"
@@ -282,6 +283,29 @@ TEST_F(MonitorViewTest, TheLinesWorstSensorIsInReachAtTheLargestTextSize) {
   const QPoint end = table->viewport()->mapTo(column->viewport(), QPoint(right, 0));
   EXPECT_LE(end.x(), column->viewport()->width()) << "the worst sensor's right edge in view";
   EXPECT_GE(end.x() - header->sectionSize(5), 0);
+}
+
+// At actual size in a pane with room for both, the whole line's table has
+// all its columns in view, the worst sensor included: the events column
+// gives up what it has beyond its least width first (it had kept about 95
+// spare pixels while the worst sensor sat behind a sideways scroll).
+TEST_F(MonitorViewTest, TheEventsColumnGivesWayBeforeTheLinesTableScrolls) {
+  session::LineStart start;
+  start.baseline = {rec::snapshot(kUnit), rec::snapshot(kOther)};
+  auto line = std::make_shared<appmodel::LineMonitorState>(start, 2s, true, std::chrono::system_clock::time_point{});
+  model.monitor_model().set_line_monitor(line);
+  line->set_running(true);
+  ASSERT_EQ(view.content(), MonitorContent::LineBody);
+  QTableView* table = view.line_body()->units();
+  QScrollArea* column = scroll_above(table);
+  ASSERT_NE(column, nullptr);
+  QWidget* events = view.line_body()->events();
+  const int events_least = events->minimumWidth();
+  const int room = table->minimumWidth() + events_least + 40;
+  view.resize(room, 700);
+  for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(column->horizontalScrollBar()->maximum(), 0) << "the worst sensor in view without scrolling";
+  EXPECT_GE(events->width(), events_least);
 }
 
 // The pane follows many of the model's changes; the sensors' table takes new
