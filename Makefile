@@ -44,9 +44,9 @@ bench: release
 	@set -e; for b in $(RELEASE)/bench/bench_*; do echo "== $$b"; $$b; done
 
 # The release build installed as a Linux program under PREFIX (/usr/local
-# unless given), e.g. make install PREFIX=~/.local
+# unless given), its programs stripped, e.g. make install PREFIX=~/.local
 install: release
-	cmake --install $(RELEASE) --prefix $(PREFIX)
+	cmake --install $(RELEASE) --prefix $(PREFIX) --strip
 
 clean:
 	rm -rf build

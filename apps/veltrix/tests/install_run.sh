@@ -14,7 +14,9 @@ fail() { echo "install: $*"; exit 1; }
 
 "$cmake" --install "$build" --prefix "$prefix" >"$top/install.log" 2>&1 || { cat "$top/install.log"; fail "cmake --install failed"; }
 for part in bin/veltrix bin/veltrix-mcp share/veltrix/Veltrix.mcpb share/veltrix/Licenses.txt \
-            share/applications/veltrix.desktop share/icons/hicolor/scalable/apps/veltrix.svg; do
+            share/applications/veltrix.desktop share/icons/hicolor/scalable/apps/veltrix.svg \
+            share/icons/hicolor/16x16/apps/veltrix.png share/icons/hicolor/48x48/apps/veltrix.png \
+            share/icons/hicolor/256x256/apps/veltrix.png; do
   [ -e "$prefix/$part" ] || fail "$part is not in the prefix"
 done
 [ -x "$prefix/bin/veltrix" ] && [ -x "$prefix/bin/veltrix-mcp" ] || fail "the programs are not executable"

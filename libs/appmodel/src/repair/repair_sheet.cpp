@@ -68,6 +68,12 @@ void RepairModel::save_repair_sheet() {
       QCoreApplication::translate("AppModel", "PDF document (*.pdf)"));
   if (!chosen || chosen->isEmpty()) return;
   if (actions_.services().platform->write_repair_sheet_pdf(*window.sheet, *chosen)) {
+    // The window says where the file went, also where no file manager shows it.
+    if (repair_sheet() && repair_sheet()->uid == window.uid) {
+      RepairSheetState saved = *repair_sheet();
+      saved.saved_to = chosen->toStdString();
+      set_repair_sheet(saved);
+    }
     actions_.services().platform->reveal_in_file_manager(*chosen);
     return;
   }

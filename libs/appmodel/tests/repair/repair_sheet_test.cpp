@@ -94,6 +94,8 @@ TEST(RepairSheet, SavingWritesThePdfWhereTheTechnicianSaidAndShowsIt) {
   EXPECT_EQ(b.platform->written[0].path, "/tmp/sheets/Repair sheet.pdf");
   EXPECT_EQ(b.platform->written[0].sheet, sheet_of("Lampworks"));
   EXPECT_EQ(b.platform->revealed, std::vector<QString>{"/tmp/sheets/Repair sheet.pdf"});
+  EXPECT_EQ(b.model->repair_model().repair_sheet()->saved_to, "/tmp/sheets/Repair sheet.pdf")
+      << "the window can say where the file went";
   EXPECT_FALSE(b.model->error_message());
 
   b.platform->writes = false;
@@ -101,6 +103,8 @@ TEST(RepairSheet, SavingWritesThePdfWhereTheTechnicianSaidAndShowsIt) {
   EXPECT_EQ(*b.model->error_message(),
             "The repair sheet could not be written to /tmp/sheets/Repair sheet.pdf.");
   EXPECT_EQ(b.platform->revealed.size(), 1u) << "nothing unwritten is shown";
+  EXPECT_EQ(b.model->repair_model().repair_sheet()->saved_to, "/tmp/sheets/Repair sheet.pdf")
+      << "still the file that was written";
 
   b.model->repair_model().print_repair_sheet();
   EXPECT_EQ(b.platform->printed, std::vector<RepairSheet>{sheet_of("Lampworks")});

@@ -12,6 +12,7 @@
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
+#include "veltrix/ui/toolbox/data_folder_text.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -65,8 +66,9 @@ PidLibraryBanners::PidLibraryBanners(const appmodel::CoreFacts& facts, appmodel:
   row->set_text(texts, headline_);
   update_ = new QPushButton(tr("Update"), strip);
   update_->setObjectName(QStringLiteral("pidUpdateNow"));
-  update_->setToolTip(tr("Download the changed tables and model files into your data folder (~/.local/share/Veltrix); "
-                         "the app's own copy is untouched"));
+  update_->setToolTip(tr("Download the changed tables and model files into your data folder (%1); "
+                         "the app's own copy is untouched")
+                          .arg(data_folder_text()));
   row->add_button(update_);
   QPushButton* later = quiet_button(tr("Later"), "pidUpdateLater", strip);
   row->add_button(later);

@@ -23,6 +23,7 @@
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/sheet_formats.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/data_folder_text.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -199,8 +200,9 @@ void PidLibrarySheet::rebuild(const knowledge::library::Inventory& inventory) {
       if (t.origin == knowledge::library::TableOrigin::Downloaded)
         table_->setItem(r, 3,
                         table_cell(origin_text(t.origin),
-                             tr("In your data folder (~/.local/share/Veltrix) — fetched by an update, or put there by "
-                                "hand. Loaded over the app's own copy."),
+                             tr("In your data folder (%1) — fetched by an update, or put there by "
+                                "hand. Loaded over the app's own copy.")
+                                 .arg(data_folder_text()),
                              std::nullopt, caption));
       else
         table_->setItem(r, 3,

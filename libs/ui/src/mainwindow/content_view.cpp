@@ -2,6 +2,8 @@
 
 #include "veltrix/ui/mainwindow/content_view.hpp"
 
+#include <cmath>
+
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolButton>
@@ -142,7 +144,11 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
   toolbar_->setObjectName(QStringLiteral("toolbar"));
   toolbar_->setMovable(false);
   toolbar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  toolbar_->setIconSize(QSize(18, 18));
+  // Its symbols beside their words, as much larger as the words are.
+  follow_text_scale(toolbar_, [this](double scale) {
+    const int side = static_cast<int>(std::lround(18 * scale));
+    toolbar_->setIconSize(QSize(side, side));
+  });
 
   sheets_ = new SheetPresenter(this);
   sheets_->set_unit_title([this](const QString& uid) {

@@ -15,6 +15,7 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/records/device_extras.hpp"
+#include "veltrix/ui/shell/menu_state.hpp"
 #include "veltrix/ui/toolbox/view_time.hpp"
 
 namespace veltrix::ui {
@@ -88,7 +89,7 @@ FixtureRowLook fixture_row_look(const FixtureRowFacts& facts) {
 std::vector<RowMenuItem> fixture_menu(const RowMenuFacts& f) {
   const bool free = !f.busy;
   const bool dmx = f.can_send_dmx && free && !f.under_load && !f.no_dmx_address;
-  return {
+  std::vector<RowMenuItem> items{
       {RowCommand::ChooseOrLeaveAlone, f.left_alone ? tr("Choose") : tr("Leave Alone"), true, true},
       {RowCommand::Identify, f.identifying ? tr("Stop Identify") : tr("Identify"), true, false},
       {RowCommand::SetLabel, tr("Set Label…"), true, false},
@@ -101,6 +102,11 @@ std::vector<RowMenuItem> fixture_menu(const RowMenuFacts& f) {
       {RowCommand::MatchOthers, tr("Match Other Units to This…"), f.has_snapshot && f.fixtures >= 2 && free, false},
       {RowCommand::ComparePrevious, tr("Compare with Previous Visit…"), f.has_snapshot && free, false},
   };
+  // Held off by the DMX output, the address change says so, as the menu bar's item does.
+  if (!f.can_edit_config && f.dmx_held)
+    for (RowMenuItem& item : items)
+      if (item.command == RowCommand::ChangeAddress) item.tooltip = change_address_held_reason();
+  return items;
 }
 
 std::optional<QString> patch_label(const appmodel::Snapshot& snapshot) {
@@ -174,6 +180,7 @@ RowMenuFacts fixture_menu_facts(const FixtureRowSources& sources, const std::str
   facts.can_send_dmx = sources.output.can_send_dmx();
   facts.under_load = sources.monitor.under_load();
   facts.can_edit_config = sources.change.can_edit_config(uid);
+  facts.dmx_held = sources.output.dmx_hold().has_value();
   facts.can_sweep = sources.output.can_sweep(uid);
   facts.fixtures = sources.facts.fixtures().size();
   return facts;

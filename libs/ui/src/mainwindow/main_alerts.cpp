@@ -6,6 +6,8 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <algorithm>
@@ -85,8 +87,15 @@ QMessageBox* MainAlerts::make(const QString& title, const QString& text, QMessag
   box->setIcon(icon);
   // Wide enough for a sentence on one line, up to about 60 characters; longer ones wrap.
   const QFontMetrics metrics(box->font());
-  const int widest = std::min(metrics.horizontalAdvance(text) + metrics.averageCharWidth(),
-                              60 * metrics.averageCharWidth());
+  const int whole = metrics.horizontalAdvance(text) + metrics.averageCharWidth();
+  int widest = std::min(whole, 60 * metrics.averageCharWidth());
+  if (whole > widest) {
+    // The box wraps its text only where its least width passes half the
+    // screen (500 at most); below that it keeps one line and cuts it. A
+    // longer sentence asks for that much, so it wraps instead.
+    const QScreen* screen = over && over->screen() ? over->screen() : QGuiApplication::primaryScreen();
+    if (screen) widest = std::max(widest, std::min(screen->availableGeometry().width() / 2, 500));
+  }
   for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"})
     if (auto* label = box->findChild<QLabel*>(QLatin1String(name))) label->setMinimumWidth(widest);
   box->setWindowModality(Qt::WindowModal);

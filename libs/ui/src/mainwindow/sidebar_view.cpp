@@ -526,11 +526,13 @@ void SidebarView::refresh() {
 QMenu* SidebarView::row_menu(const std::string& uid, QWidget* parent) {
   auto* menu = new QMenu(parent);
   menu->setObjectName(QStringLiteral("fixtureMenu"));
+  menu->setToolTipsVisible(true);  // a disabled item's tooltip says why
   const RowMenuFacts facts = fixture_menu_facts(rows_->row_sources(), uid);
   for (const RowMenuItem& item : fixture_menu(facts)) {
     QAction* action = menu->addAction(item.title);
     action->setObjectName(QStringLiteral("row%1").arg(static_cast<int>(item.command)));
     action->setEnabled(item.enabled);
+    if (!item.tooltip.isEmpty()) action->setToolTip(item.tooltip);
     connect(action, &QAction::triggered, this, [this, uid, command = item.command, choose = facts.left_alone] {
       run_row_command(command, uid, choose);
     });

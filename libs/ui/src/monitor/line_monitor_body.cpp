@@ -252,6 +252,7 @@ LineMonitorBody::LineMonitorBody(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* split = new QSplitter(Qt::Horizontal, this);
+  split_ = split;
   layout->addWidget(split);
 
   // The table never scrolls inside itself, so a long line scrolls the column,
@@ -329,6 +330,31 @@ int LineMonitorBody::table_resets() const {
   return static_cast<const LineUnitsModel*>(units_->model())->resets();
 }
 
+void LineMonitorBody::give_the_units_their_room() {
+  // The events column gives up what it has beyond its least width before the
+  // units' column scrolls sideways (its worst sensor out of sight). Done as
+  // the table's width or the body's changes, so a divider the technician
+  // moves stays where it was put.
+  const QList<int> sizes = split_->sizes();
+  if (sizes.size() != 2) return;
+  const int total = sizes[0] + sizes[1];
+  auto* scroll = static_cast<QScrollArea*>(split_->widget(0));
+  const int wanted = units_->minimumWidth() + 2 * scroll->frameWidth() +
+                     (scroll->verticalScrollBar()->isVisible() ? scroll->verticalScrollBar()->width() : 0);
+  if (total <= 0 || (wanted == balanced_want_ && total == balanced_total_)) return;
+  balanced_want_ = wanted;
+  balanced_total_ = total;
+  const int spare = sizes[1] - std::max(events_->minimumWidth(), events_->minimumSizeHint().width());
+  if (sizes[0] >= wanted || spare <= 0) return;
+  const int given = std::min(wanted - sizes[0], spare);
+  split_->setSizes({sizes[0] + given, sizes[1] - given});
+}
+
+void LineMonitorBody::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  give_the_units_their_room();
+}
+
 int LineMonitorBody::state_column_width() const {
   // The column shows one of two cells, whichever the unit's answer: one row
   // of each kind shown is measured, rather than every row.
@@ -362,6 +388,7 @@ void LineMonitorBody::refresh() {
     columns = columns - header->sectionSize(5) + static_cast<int>(180 * scale);
   // Where the column is narrower than that, it scrolls sideways to them.
   units_->setMinimumWidth(columns + 2 * units_->frameWidth());
+  give_the_units_their_room();
 
   // The units that could not be read stay as they were from round to round.
   QStringList failed;

@@ -68,9 +68,14 @@ LoadTestSheet::LoadTestSheet(const appmodel::CoreFacts& facts, appmodel::Monitor
                                 ScaledFont{TextStyle::Body}, severity_colour(SeverityColour::CautionMark, palette()),
                                 this, QStringLiteral("loadWarning")));
 
+  // A label too long to leave its field the room it asks for (at a large
+  // text size) goes above the field, so no field is squeezed or cut.
   auto* form = new QFormLayout;
+  form->setRowWrapPolicy(QFormLayout::WrapLongRows);
   auto* level_row = new QHBoxLayout;
   slider_ = new QSlider(Qt::Horizontal, this);
+  // Long enough to set a level with the pointer, at the text size.
+  follow_text_scale(slider_, [this](double scale) { slider_->setMinimumWidth(static_cast<int>(160 * scale)); });
   slider_->setRange(0, 255);
   slider_->setValue(static_cast<int>(level_));
   slider_->setAccessibleName(tr("Level"));

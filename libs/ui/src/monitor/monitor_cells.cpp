@@ -139,6 +139,9 @@ void MonitorCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 
 void make_monitor_table(QTableView* table) {
   table->setItemDelegate(new MonitorCellDelegate(table));
+  // The heads as large as the rows under them: a desktop may give headers a
+  // font of their own, which the table's would not reach.
+  scale_font(table->horizontalHeader(), ScaledFont{TextStyle::Body});
   table->setSelectionMode(QAbstractItemView::NoSelection);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->setSortingEnabled(false);

@@ -45,6 +45,22 @@ std::array<Preset, 3> presets() {
           Preset{QCoreApplication::translate("DmxSheet", "Full"), 255}};
 }
 
+// The presets' ink: the palette's highlight, leaned toward the text until
+// it reads on the table's ground (a dark palette's highlight is a dim blue
+// on its dark grey).
+QColor preset_ink(const QPalette& colours) {
+  const QColor ground = colours.color(QPalette::Base), text = colours.color(QPalette::Text);
+  const QColor accent = colours.color(QPalette::Highlight);
+  for (int step = 0; step <= 10; ++step) {
+    const double lean = step / 10.0;
+    const QColor ink(static_cast<int>(accent.red() + (text.red() - accent.red()) * lean + 0.5),
+                     static_cast<int>(accent.green() + (text.green() - accent.green()) * lean + 0.5),
+                     static_cast<int>(accent.blue() + (text.blue() - accent.blue()) * lean + 0.5));
+    if (contrast_ratio(ink, ground) >= 4.5) return ink;
+  }
+  return text;
+}
+
 QStyleOptionSlider slider_option(const QRect& rect, int level, const QWidget* widget) {
   QStyleOptionSlider slider;
   if (widget) slider.initFrom(widget);
@@ -100,7 +116,7 @@ int DmxSlotDelegate::column_width(int column) const {
     case DmxSlotModel::Name:
       return scaled(200, scale_) + kGap;
     case DmxSlotModel::Slider:
-      return kSliderWidth + kGap;
+      return scaled(kSliderWidth, scale_) + kGap;
     case DmxSlotModel::Level:
       return scaled(76, scale_) + kGap;
     case DmxSlotModel::Presets: {
@@ -110,7 +126,7 @@ int DmxSlotDelegate::column_width(int column) const {
       return width + kGap;
     }
     case DmxSlotModel::Reset:
-      return kResetSide + 8 + kGap;
+      return scaled(kResetSide, scale_) + 8 + kGap;
     case DmxSlotModel::Meaning:
       return scaled(170, scale_) + kGap + 12;
     default:
@@ -138,10 +154,12 @@ std::vector<int> DmxSlotDelegate::column_widths(int room) const {
   for (int column = 0; column < DmxSlotModel::ColumnCount; ++column) widths.push_back(column_width(column));
   int short_by = table_width() - room;
   // The meaning gives up its room first (its tooltip lists every band),
-  // then the name, then, on a screen too narrow even for those, the
-  // meaning all of it (the name's tooltip says it then) and the name more.
+  // then the name, then the slider down to its length at actual size, then,
+  // on a screen too narrow even for those, the meaning all of it (the
+  // name's tooltip says it then) and the name more.
   const std::pair<int, int> yielding[] = {{DmxSlotModel::Meaning, scaled(60, scale_) + kGap + 12},
                                           {DmxSlotModel::Name, scaled(90, scale_) + kGap},
+                                          {DmxSlotModel::Slider, kSliderWidth + kGap},
                                           {DmxSlotModel::Meaning, 0},
                                           {DmxSlotModel::Name, scaled(50, scale_) + kGap}};
   for (const auto& [column, least] : yielding) {
@@ -183,7 +201,10 @@ bool DmxSlotDelegate::meaning_whole(const QRect& cell, const QModelIndex& index)
 
 QRect DmxSlotDelegate::slider_rect(const QRect& cell) const {
   const QRect area = inner(cell);
-  return {area.left(), area.top() + (area.height() - 20) / 2, kSliderWidth, 20};
+  // As long as the text size makes it, or as its column has given way to.
+  const int high = std::min(area.height(), scaled(20, scale_));
+  const int wide = std::min(scaled(kSliderWidth, scale_), std::max(kSliderWidth, area.width()));
+  return {area.left(), area.top() + (area.height() - high) / 2, wide, high};
 }
 
 // Where level 0 sits on the cell's slider and how many pixels the handle's
@@ -222,7 +243,8 @@ std::optional<int> DmxSlotDelegate::preset_at(const QRect& cell, const QPoint& p
 
 QRect DmxSlotDelegate::reset_rect(const QRect& cell) const {
   const QRect area = inner(cell);
-  return {area.left() + 4, area.top() + (area.height() - kResetSide) / 2, kResetSide, kResetSide};
+  const int side = scaled(kResetSide, scale_);
+  return {area.left() + 4, area.top() + (area.height() - side) / 2, side, side};
 }
 
 void DmxSlotDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -297,8 +319,8 @@ void DmxSlotDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
       int x = area.left();
       for (const Preset& preset : presets()) {
         const int width = metrics.horizontalAdvance(preset.title) + 8;
-        draw_text(painter, QRect(x, area.top(), width, area.height()), caption(scale_),
-                  colours.color(QPalette::Highlight), preset.title, Qt::AlignLeft);
+        draw_text(painter, QRect(x, area.top(), width, area.height()), caption(scale_), preset_ink(colours),
+                  preset.title, Qt::AlignLeft);
         x += width;
       }
       break;
@@ -308,7 +330,7 @@ void DmxSlotDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
       if (differs_from_default(row))
         painter->drawPixmap(reset_rect(option.rect),
                             symbol_pixmap(QStringLiteral("arrow.uturn.backward"), secondary,
-                                          kResetSide, painter->device()->devicePixelRatioF()));
+                                          scaled(kResetSide, scale_), painter->device()->devicePixelRatioF()));
       break;
     case DmxSlotModel::Meaning:
       draw_text(painter, area, caption(scale_), secondary, index.data().toString(), Qt::AlignLeft);

@@ -36,7 +36,8 @@ QString compare_summary(const findings::compare::Comparison& comparison) {
   const QString before = date_and_time_ms(comparison.before.taken_at_unix_ms);
   const QString after = date_and_time_ms(comparison.after.taken_at_unix_ms);
   const QString elapsed = short_duration(static_cast<double>(comparison.elapsed_ms / 1000));
-  const QString count = tr("%1 changes").arg(comparison.changes.size());
+  const auto changes = static_cast<long long>(comparison.changes.size());
+  const QString count = inflected(changes, tr("%1 change"), tr("%1 changes")).arg(changes);
   const QString form = comparison.same_unit ? tr("%1 → %2, %3 apart: %4.")
                                             : tr("%1 → %2, %3 apart: %4, between two different units.");
   return form.arg(before, after, elapsed, count);

@@ -38,7 +38,9 @@ FinishResultView::FinishResultView(const findings::finish::FinishReport& report,
   auto* rating = new QHBoxLayout;
   rating->setSpacing(6);
   rating->addWidget(new SeverityDot(report.snapshot.rollup, this), 0, Qt::AlignVCenter);
-  QLabel* words = plain_label(rating_line(report.snapshot.rollup), callout, this);
+  // Wrapped: at a large text size the rating takes a second line rather than
+  // widening the sheet past its edge.
+  QLabel* words = plain_label(rating_line(report.snapshot.rollup), callout, this, false, true);
   words->setObjectName(QStringLiteral("finishRating"));
   rating->addWidget(words, 1, Qt::AlignVCenter);
   column->addLayout(rating);

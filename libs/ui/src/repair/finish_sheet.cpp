@@ -13,6 +13,7 @@
 #include "veltrix/ui/repair/finish_result_view.hpp"
 #include "veltrix/ui/toolbox/edit_sheet.hpp"
 #include "veltrix/ui/toolbox/plain_label.hpp"
+#include "veltrix/ui/toolbox/wrapped_choice.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -38,15 +39,15 @@ FinishSheet::FinishSheet(appmodel::RepairModel& model, appmodel::ModelClock& clo
   form_->setObjectName(QStringLiteral("finishForm"));
   QVBoxLayout* column = stack_in(form_, 12);
   const ScaledFont caption{TextStyle::Caption};
-  new_lamp_ = new QCheckBox(tr("New lamp fitted — reset lamp hours and strikes to 0"), form_);
+  new_lamp_ = new WrappedCheckBox(tr("New lamp fitted — reset lamp hours and strikes to 0"), form_);
   new_lamp_->setObjectName(QStringLiteral("newLamp"));
   connect(new_lamp_, &QCheckBox::toggled, this,
           [this](bool on) { edit([on](appmodel::FinishState& state) { state.new_lamp = on; }); });
   column->addWidget(new_lamp_);
-  no_lamp_ = plain_label(tr("This fixture reports no lamp hours."), caption, form_, true);
+  no_lamp_ = plain_label(tr("This fixture reports no lamp hours."), caption, form_, true, true);
   no_lamp_->setObjectName(QStringLiteral("noLamp"));
   column->addWidget(no_lamp_);
-  record_ = new QCheckBox(tr("Record every sensor's value as it is now"), form_);
+  record_ = new WrappedCheckBox(tr("Record every sensor's value as it is now"), form_);
   record_->setObjectName(QStringLiteral("recordSensors"));
   connect(record_, &QCheckBox::toggled, this,
           [this](bool on) { edit([on](appmodel::FinishState& state) { state.record_sensors = on; }); });

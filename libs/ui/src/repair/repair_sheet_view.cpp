@@ -84,6 +84,10 @@ RepairSheetView::RepairSheetView(appmodel::RepairModel& model, std::function<voi
                       ScaledFont{TextStyle::Caption}, this, true, true);
   hint_->setObjectName(QStringLiteral("repairSheetHint"));
   body()->addWidget(hint_);
+  saved_ = plain_label(QString(), ScaledFont{TextStyle::Caption}, this, true, true);
+  saved_->setObjectName(QStringLiteral("repairSheetSaved"));
+  saved_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  body()->addWidget(saved_);
 
   cancel_button()->hide();
   print_ = add_button(tr("Print…"));
@@ -128,6 +132,9 @@ void RepairSheetView::refresh() {
   print_->setEnabled(loaded);
   save_->setEnabled(loaded);
   hint_->setVisible(shows_shop_hint(loaded, model_.repair_sheet_shop()));
+  saved_->setText(state->saved_to.empty() ? QString()
+                                          : tr("Saved as %1").arg(QString::fromStdString(state->saved_to)));
+  saved_->setVisible(!state->saved_to.empty());
 }
 
 }  // namespace veltrix::ui

@@ -14,6 +14,7 @@
 #include "veltrix/ui/repair/apply_result_view.hpp"
 #include "veltrix/ui/repair/template_rules.hpp"
 #include "veltrix/ui/toolbox/plain_label.hpp"
+#include "veltrix/ui/toolbox/wrapped_choice.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 
 namespace veltrix::ui {
@@ -174,7 +175,7 @@ void TemplateSheet::refresh_sources(const appmodel::TemplateState& state) {
     source_group_ = new QButtonGroup(choices);
     source_group_->setExclusive(true);
     const auto add = [&](const QString& text, const std::string& key) {
-      auto* option = new QRadioButton(text, choices);
+      auto* option = new WrappedRadioButton(text, choices);
       option->setObjectName(QStringLiteral("sourceOption"));
       option->setProperty("key", QString::fromStdString(key));
       source_group_->addButton(option);
@@ -216,14 +217,14 @@ void TemplateSheet::refresh_settings(const appmodel::TemplateState& state) {
                                   ScaledFont{TextStyle::Caption, std::nullopt, true}, settings, true),
                       row, 0);
       QLabel* reading = plain_label(QString::fromStdString(setting.reading.text()), ScaledFont{TextStyle::Callout},
-                                    settings);
+                                    settings, false, true);
       reading->setObjectName(QStringLiteral("settingReading"));
       grid->addWidget(reading, row++, 1);
     }
-    grid->setColumnStretch(2, 1);
+    grid->setColumnStretch(1, 1);
     column->addLayout(grid);
     column->addWidget(
-        plain_label(tr("The DMX address is never copied."), ScaledFont{TextStyle::Caption}, settings, true));
+        plain_label(tr("The DMX address is never copied."), ScaledFont{TextStyle::Caption}, settings, true, true));
   } else {
     QLabel* none = plain_label(tr("This unit lists no writable settings a template can carry."),
                                ScaledFont{TextStyle::Body}, settings, true, true);
@@ -260,9 +261,10 @@ void TemplateSheet::refresh_candidates(const appmodel::TemplateState& state) {
         row->addWidget(toggle, 0, Qt::AlignTop);
         auto* lines = new QVBoxLayout;
         lines->setSpacing(1);
-        lines->addWidget(plain_label(QString::fromStdString(candidate.title), ScaledFont{TextStyle::Body}, list));
+        lines->addWidget(
+            plain_label(QString::fromStdString(candidate.title), ScaledFont{TextStyle::Body}, list, false, true));
         QLabel* second = plain_label(candidate_second_line(candidate),
-                                     ScaledFont{TextStyle::Caption, std::nullopt, true}, list, true);
+                                     ScaledFont{TextStyle::Caption, std::nullopt, true}, list, true, true);
         second->setObjectName(QStringLiteral("candidateLine"));
         lines->addWidget(second);
         row->addLayout(lines, 1);

@@ -10,6 +10,7 @@
 #include "veltrix/client/records/param_info.hpp"
 #include "veltrix/ui/report/detail_rows.hpp"
 #include "veltrix/ui/report/header_texts.hpp"
+#include "veltrix/ui/toolbox/locale_lists.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -84,7 +85,9 @@ MetadataSummaryLines summary_lines(const findings::snapshot::ParamMetadata& meta
     lines.fields.push_back(std::move(line));
   }
   if (metadata.leftover >= 1)
-    lines.leftover = tr("%1 bytes of the value not described").arg(metadata.leftover);
+    lines.leftover = inflected(static_cast<long long>(metadata.leftover), tr("%1 byte of the value not described"),
+                               tr("%1 bytes of the value not described"))
+                         .arg(metadata.leftover);
   return lines;
 }
 

@@ -54,9 +54,11 @@ ReportHeader::ReportHeader(QWidget* parent) : QWidget(parent) {
   auto* name_row = new QHBoxLayout(name_line_);
   name_row->setContentsMargins(0, 0, 0, 0);
   name_row->setSpacing(8);
-  // The unit's name ends in an ellipsis where the line cannot hold it (its
-  // tooltip says it whole).
-  name_ = new ElidedLabel(name_line_);
+  // The unit's name takes a second line where one cannot hold it, and ends
+  // in an ellipsis where two cannot (its tooltip says it whole).
+  auto* name = new ElidedLabel(name_line_);
+  name->set_lines(2);
+  name_ = name;
   name_->setTextFormat(Qt::PlainText);
   scale_font(name_, ScaledFont{TextStyle::Title2, QFont::DemiBold});
   name_->setObjectName(QStringLiteral("reportName"));

@@ -62,6 +62,7 @@ CommandMenus::CommandMenus(MenuModels models, appmodel::AppUpdater* updater, QMe
 
   QAction* view = view_menu->menuAction();
   fixture_ = new QMenu(tr("F&ixture"), bar);
+  fixture_->setToolTipsVisible(true);  // a disabled item's tooltip says why
   fixture_->setObjectName(QStringLiteral("fixtureMenu"));
   bar->insertMenu(view, fixture_);
   const std::pair<C, const char*> fixture_items[] = {
@@ -222,6 +223,7 @@ void CommandMenus::refresh() {
     action->setShortcuts(QList<QKeySequence>(item.shortcuts.begin(), item.shortcuts.end()));
     action->setVisible(item.shown);
     action->setEnabled(item.enabled);
+    action->setToolTip(item.tooltip);
   }
   recovery_divider_->setVisible(state[C::InterruptedWork].shown);
 }

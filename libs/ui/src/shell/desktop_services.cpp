@@ -8,6 +8,7 @@
 #include <QtCore/QFileInfo>
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusPendingCallWatcher>
+#include <QtDBus/QDBusPendingReply>
 #include <QtDBus/QDBusReply>
 #include <QtDBus/QDBusUnixFileDescriptor>
 #include <QtGui/QClipboard>
@@ -28,6 +29,8 @@ namespace veltrix::ui {
 namespace {
 
 constexpr int kBusTimeoutMs = 3000;
+// An inhibit asked for whose answer has not come yet.
+constexpr int kNotAnswered = -1;
 // Long enough for a file manager that is started by the request itself.
 constexpr int kRevealTimeoutMs = 15000;
 
@@ -65,10 +68,12 @@ DesktopServices::DesktopServices()
     : DesktopServices(QDBusConnection::sessionBus(), QDBusConnection::systemBus()) {}
 
 DesktopServices::DesktopServices(QDBusConnection session_bus, QDBusConnection system_bus)
-    : session_bus_(std::move(session_bus)), system_bus_(std::move(system_bus)) {}
+    : session_bus_(std::move(session_bus)), system_bus_(std::move(system_bus)), answers_(std::make_unique<QObject>()) {}
 
 DesktopServices::~DesktopServices() {
-  for (auto& [cookie, descriptor] : inhibitors_) ::close(descriptor);
+  answers_.reset();  // answers still to come are not waited for
+  for (auto& [cookie, descriptor] : inhibitors_)
+    if (descriptor >= 0) ::close(descriptor);
 }
 
 std::optional<QString> DesktopServices::choose_save_file(const QString& title, const QString& suggested_name,
@@ -175,22 +180,36 @@ std::optional<quint32> DesktopServices::inhibit_sleep(const QString& reason) {
       QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
       QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
   call << QStringLiteral("sleep:idle") << QStringLiteral("Veltrix") << reason << QStringLiteral("block");
-  const QDBusReply<QDBusUnixFileDescriptor> reply = system_bus_.call(call, QDBus::Block, kBusTimeoutMs);
-  if (!reply.isValid() || !reply.value().isValid()) return std::nullopt;
-  // The reply's descriptor closes with it: keep a duplicate of our own, not
-  // inherited by programs started later (a file manager, a browser), which
-  // would hold the inhibit after it ended here.
-  const int descriptor = ::fcntl(reply.value().fileDescriptor(), F_DUPFD_CLOEXEC, 0);
-  if (descriptor < 0) return std::nullopt;
+  // logind may take its time (a busy or starting system bus): the window
+  // goes on at once and the inhibit holds from logind's answer on. An
+  // inhibit ended before that answer lets the answer's descriptor go.
   const quint32 cookie = next_cookie_++;
-  inhibitors_[cookie] = descriptor;
+  inhibitors_[cookie] = kNotAnswered;
+  auto* answer = new QDBusPendingCallWatcher(system_bus_.asyncCall(call, kBusTimeoutMs), answers_.get());
+  QObject::connect(answer, &QDBusPendingCallWatcher::finished, answers_.get(),
+                   [this, cookie](QDBusPendingCallWatcher* done) {
+                     done->deleteLater();
+                     const auto found = inhibitors_.find(cookie);
+                     if (found == inhibitors_.end()) return;  // ended meanwhile
+                     const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *done;
+                     // The reply's descriptor closes with it: keep a duplicate of our own, not
+                     // inherited by programs started later (a file manager, a browser), which
+                     // would hold the inhibit after it ended here.
+                     const int descriptor = reply.isValid() && reply.value().isValid()
+                                                ? ::fcntl(reply.value().fileDescriptor(), F_DUPFD_CLOEXEC, 0)
+                                                : -1;
+                     if (descriptor < 0)
+                       inhibitors_.erase(found);  // refused or unanswered: nothing is held
+                     else
+                       found->second = descriptor;
+                   });
   return cookie;
 }
 
 void DesktopServices::end_sleep_inhibit(quint32 cookie) {
   const auto found = inhibitors_.find(cookie);
   if (found == inhibitors_.end()) return;
-  ::close(found->second);
+  if (found->second >= 0) ::close(found->second);
   inhibitors_.erase(found);
 }
 

@@ -35,13 +35,17 @@ MenuGroup menu_group(MenuCommand command) {
   return MenuGroup::Help;
 }
 
+QString change_address_held_reason() {
+  return tr("Release DMX Output first: a unit's address and mode are not changed while DMX is held");
+}
+
 MenuState menu_state(const MenuFacts& f) {
   using C = MenuCommand;
   using Kind = appmodel::Connection::Kind;
   MenuState s;
   const auto set = [&s](C command, const char* title, std::vector<QKeySequence> keys, bool enabled,
                         bool shown = true) {
-    s[command] = {tr(title), std::move(keys), shown, enabled};
+    s[command] = {tr(title), std::move(keys), shown, enabled, {}};
   };
   const bool connected = f.connection == Kind::Connected;
   const bool unit = f.selected_uid.has_value();
@@ -105,6 +109,8 @@ MenuState menu_state(const MenuFacts& f) {
       unit && dmx_free && !f.dmx_held && !f.line_monitor_running);
   set(C::SetLabel, "Set Label…", {ctrl(Qt::Key_L)}, unit && idle);
   set(C::ChangeAddressAndMode, "Change Address and Mode…", {}, f.can_edit_config);
+  if (!f.can_edit_config && f.dmx_held)
+    s[C::ChangeAddressAndMode].tooltip = change_address_held_reason();
   set(C::SweepModes, "Sweep Modes…", {}, f.can_sweep);
   set(C::ChangeAddressesOnLine, "Change Addresses and Modes on Line…", {}, f.can_show_line_plan);
   set(C::StopIdentifyWalk, "Stop Identify Walk", {ctrl_shift(Qt::Key_I)}, true, f.walk_running);

@@ -7,6 +7,7 @@
 
 #include <QtCore/QCoreApplication>
 
+#include "veltrix/ui/toolbox/data_folder_text.hpp"
 #include "veltrix/ui/toolbox/view_time.hpp"
 
 namespace veltrix::ui {
@@ -35,9 +36,8 @@ QString app_update_caption_without_feed() {
 
 QString pid_update_caption(const QString& host) {
   return tr("One request to %1 for the manufacturer PID tables' manifest, in the background. Nothing about your "
-            "fixtures is sent. Downloaded tables go to ~/.local/share/Veltrix/manufacturer-pids and override the "
-            "app's own copy.")
-      .arg(host);
+            "fixtures is sent. Downloaded tables go to %2 and override the app's own copy.")
+      .arg(host, data_folder_text(QStringLiteral("manufacturer-pids")));
 }
 
 QString installed_text(const std::optional<std::string>& version) {

@@ -5,6 +5,8 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOption>
 
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+
 namespace veltrix::ui {
 namespace {
 
@@ -15,23 +17,49 @@ namespace {
 // greyed text.
 constexpr double kLean = 0.42;
 constexpr double kDisabledLean = kLean / 2;
+// How far a disabled chosen segment's text leans at most from the enabled
+// text toward its fill: a little muted, but read at a glance as the one
+// chosen (the desktop's greyed text on the muted fill all but vanishes).
+constexpr double kDisabledTextLean = 0.3;
 
 int blend(int from, int to, double lean) { return static_cast<int>(from + (to - from) * lean + 0.5); }
+
+QColor blended(const QColor& from, const QColor& to, double lean) {
+  return QColor(blend(from.red(), to.red(), lean), blend(from.green(), to.green(), lean),
+                blend(from.blue(), to.blue(), lean));
+}
 
 }  // namespace
 
 QColor chosen_button_colour(const QPalette& palette, QPalette::ColorGroup group) {
   const QColor button = palette.color(group, QPalette::Button);
   const QColor highlight = palette.color(group, QPalette::Highlight);
-  const double lean = group == QPalette::Disabled ? kDisabledLean : kLean;
-  return QColor(blend(button.red(), highlight.red(), lean), blend(button.green(), highlight.green(), lean),
-                blend(button.blue(), highlight.blue(), lean));
+  return blended(button, highlight, group == QPalette::Disabled ? kDisabledLean : kLean);
+}
+
+QColor chosen_text_colour(const QPalette& palette, QPalette::ColorGroup group) {
+  if (group != QPalette::Disabled) return palette.color(group, QPalette::ButtonText);
+  // As muted as it can be while it still reads as text on the fill.
+  const QColor fill = chosen_button_colour(palette, group);
+  // The button's text, or where even that is faint on the fill (a dark
+  // palette's grey on the blue-grey) the palette's strongest text.
+  QColor text = palette.color(QPalette::Active, QPalette::ButtonText);
+  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
+    if (const QColor other = palette.color(QPalette::Active, role); contrast_ratio(other, fill) > contrast_ratio(text, fill))
+      text = other;
+  // The desktop shades a disabled panel lighter than its fill colour: the
+  // text keeps well above the 4.5 that reads, on the fill as it is drawn too.
+  for (double lean = kDisabledTextLean; lean > 0; lean -= 0.05)
+    if (const QColor muted = blended(text, fill, lean); contrast_ratio(muted, fill) >= 7.0) return muted;
+  return text;
 }
 
 QPalette chosen_button_palette(const QPalette& palette) {
   QPalette chosen = palette;
-  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     chosen.setColor(group, QPalette::Button, chosen_button_colour(palette, group));
+    chosen.setColor(group, QPalette::ButtonText, chosen_text_colour(palette, group));
+  }
   return chosen;
 }
 

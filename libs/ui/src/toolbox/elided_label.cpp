@@ -1,10 +1,25 @@
-// ElidedLabel: one line, an ellipsis where it does not fit.
+// ElidedLabel: one line (or a few), an ellipsis where it does not fit.
 
 #include "veltrix/ui/toolbox/elided_label.hpp"
 
+#include <algorithm>
+
+#include <QtCore/QEvent>
+#include <QtGui/QHelpEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QTextLayout>
+#include <QtWidgets/QToolTip>
 
 namespace veltrix::ui {
+
+void ElidedLabel::set_lines(int lines) {
+  lines_ = std::max(1, lines);
+  QSizePolicy policy = sizePolicy();
+  policy.setHeightForWidth(lines_ > 1);
+  setSizePolicy(policy);
+  updateGeometry();
+  update();
+}
 
 QSize ElidedLabel::minimumSizeHint() const {
   const QMargins m = contentsMargins();
@@ -12,20 +27,72 @@ QSize ElidedLabel::minimumSizeHint() const {
           QLabel::minimumSizeHint().height()};
 }
 
-QString ElidedLabel::shown_text() const {
-  return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
+QStringList ElidedLabel::lines_at(int width, bool* cut) const {
+  const QString whole = text();
+  if (cut) *cut = false;
+  const auto elided = [&](const QString& rest) {
+    QString shown = fontMetrics().elidedText(rest, Qt::ElideRight, width);
+    if (cut) *cut = shown != rest;
+    return shown;
+  };
+  if (lines_ <= 1 || width <= 0) return {elided(whole)};
+  QTextLayout layout(whole, font());
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  QStringList lines;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    if (lines.size() == lines_ - 1) {
+      // The last line allowed holds the rest, cut where it must be.
+      lines << elided(whole.mid(line.textStart()).trimmed());
+      break;
+    }
+    lines << whole.mid(line.textStart(), line.textLength()).trimmed();
+  }
+  layout.endLayout();
+  return lines;
 }
 
+int ElidedLabel::heightForWidth(int width) const {
+  const QMargins m = contentsMargins();
+  const int count = static_cast<int>(lines_at(width - m.left() - m.right()).size());
+  return std::max(1, count) * fontMetrics().lineSpacing() + m.top() + m.bottom();
+}
+
+bool ElidedLabel::cut() const {
+  bool cut = false;
+  lines_at(contentsRect().width(), &cut);
+  return cut;
+}
+
+QString ElidedLabel::shown_text() const { return lines_at(contentsRect().width()).join(QLatin1Char('\n')); }
+
 void ElidedLabel::paintEvent(QPaintEvent* event) {
-  const QString shown = shown_text();
-  // Whole, the label draws itself (a selectable text keeps its selection).
-  if (shown == text()) {
+  const QStringList lines = lines_at(contentsRect().width());
+  // Whole on one line, the label draws itself (a selectable text keeps its selection).
+  if (lines.size() == 1 && lines.front() == text()) {
     QLabel::paintEvent(event);
     return;
   }
   QPainter painter(this);
   painter.setPen(palette().color(foregroundRole()));
-  painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
+  const QRect room = contentsRect();
+  const int step = fontMetrics().lineSpacing();
+  const int top = lines.size() == 1 ? room.top() + (room.height() - step) / 2 : room.top();
+  for (int i = 0; i < lines.size(); ++i)
+    painter.drawText(QRect(room.left(), top + i * step, room.width(), step), Qt::AlignLeft | Qt::AlignVCenter,
+                     lines[i]);
+}
+
+bool ElidedLabel::event(QEvent* event) {
+  // Cut, and given no tooltip of its own: the whole text is its tooltip.
+  if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && cut()) {
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+    return true;
+  }
+  return QLabel::event(event);
 }
 
 }  // namespace veltrix::ui

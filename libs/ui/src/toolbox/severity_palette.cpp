@@ -2,6 +2,9 @@
 
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>
 
@@ -73,6 +76,15 @@ QColor secondary_text(const QPalette& palette) {
   QColor text = palette.color(QPalette::WindowText);
   text.setAlphaF(0.6);
   return text;
+}
+
+double contrast_ratio(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double x = luminance(a), y = luminance(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
 }
 
 }  // namespace veltrix::ui

@@ -2,6 +2,8 @@
 
 #include "veltrix/ui/toolbox/sheet_frame.hpp"
 
+#include <cmath>
+
 #include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QHideEvent>
@@ -159,6 +161,11 @@ void SheetFrame::set_help(const QString& topic, std::function<void(const QString
   help->setProperty("topic", topic);
   help->setToolTip(tr("Help"));
   help->setAccessibleName(tr("Help"));
+  // A body line high, as the heading it ends grows with the text.
+  follow_text_scale(help, [help](double scale) {
+    const int side = static_cast<int>(std::lround(16 * scale));
+    help->setIconSize(QSize(side, side));
+  });
   connect(help, &QToolButton::clicked, this, [topic, open_help = std::move(open_help)] {
     if (open_help) open_help(topic);
   });

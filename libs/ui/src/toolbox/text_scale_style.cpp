@@ -142,15 +142,35 @@ void TextScaleStyle::drawPrimitive(PrimitiveElement element, const QStyleOption*
   painter->restore();
 }
 
-void TextScaleStyle::draw_chosen_panel(const QStyleOption& option, QPainter* painter, const QWidget* widget) const {
-  auto found = chosen_palettes_.constFind(option.palette.cacheKey());
+const QPalette& TextScaleStyle::chosen_palette(const QPalette& palette) const {
+  auto found = chosen_palettes_.constFind(palette.cacheKey());
   if (found == chosen_palettes_.constEnd()) {
     if (chosen_palettes_.size() >= 64) chosen_palettes_.clear();
-    found = chosen_palettes_.insert(option.palette.cacheKey(), chosen_button_palette(option.palette));
+    found = chosen_palettes_.insert(palette.cacheKey(), chosen_button_palette(palette));
   }
+  return *found;
+}
+
+void TextScaleStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                 const QWidget* widget) const {
+  const bool label = element == CE_PushButtonLabel || element == CE_ToolButtonLabel;
+  if (!label || !option || (option->state & State_Enabled) || !draws_chosen_button(*option))
+    return QProxyStyle::drawControl(element, option, painter, widget);
+  const auto draw = [&](auto copy) {
+    copy.palette = chosen_palette(option->palette);
+    copy.palette.setCurrentColorGroup(option->palette.currentColorGroup());
+    QProxyStyle::drawControl(element, &copy, painter, widget);
+  };
+  if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) return draw(*button);
+  if (const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option)) return draw(*tool);
+  QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void TextScaleStyle::draw_chosen_panel(const QStyleOption& option, QPainter* painter, const QWidget* widget) const {
+  const QPalette& found = chosen_palette(option.palette);
   // The option keeps its kind: the base style reads a push button's default and flat flags.
   const auto draw = [&](auto copy) {
-    copy.palette = *found;
+    copy.palette = found;
     // The key names the colours, not the group a disabled or inactive button draws in.
     copy.palette.setCurrentColorGroup(option.palette.currentColorGroup());
     QProxyStyle::drawPrimitive(PE_PanelButtonCommand, &copy, painter, widget);

@@ -1,9 +1,14 @@
-// Text size: steps, the usable scale, and fonts of the text styles.
+// Text size: steps, the usable scale, and the fonts of the text styles,
+// each derived from the application's font (the desktop's family, size and weight).
 
 #include "veltrix/ui/toolbox/text_size.hpp"
 
 #include <algorithm>
 #include <cmath>
+
+#include <QtGui/QFontDatabase>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 
 namespace veltrix::ui {
 
@@ -34,7 +39,11 @@ QFont::Weight weight_of_trait(double trait) {
   return QFont::Black;
 }
 
-int base_pixel_size(TextStyle style) {
+namespace {
+
+// The sizes of the styles beside a body text 13 pixels high: each style
+// keeps this proportion to the desktop's own body size.
+double pixels_at_body_13(TextStyle style) {
   switch (style) {
     case TextStyle::LargeTitle: return 26;
     case TextStyle::Title: return 22;
@@ -51,13 +60,51 @@ int base_pixel_size(TextStyle style) {
   return 13;
 }
 
-QFont::Weight base_weight(TextStyle style) { return style == TextStyle::Headline ? QFont::Bold : QFont::Normal; }
+double body_pixels(const QFont& desktop) {
+  if (desktop.pixelSize() > 0) return desktop.pixelSize();
+  // A size in points, as the desktop sets it, at the screen's logical
+  // resolution: what Qt itself draws the application's font at.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+  const double points = desktop.pointSizeF() > 0 ? desktop.pointSizeF() : 9.0;
+  return points * dpi / 72.0;
+}
 
-int scaled_pixel_size(int base, double scale) { return static_cast<int>(std::round(base * scale)); }
+// The application's font and what follows from it, worked out again only
+// when it changes.
+struct DesktopFont {
+  QFont font;
+  QFont mono;
+  double body = 13;
+};
+
+const DesktopFont& desktop_font() {
+  static DesktopFont kept;
+  static bool known = false;
+  const QFont now = QGuiApplication::font();
+  if (!known || now != kept.font) {
+    kept.font = now;
+    kept.body = body_pixels(now);
+    kept.mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    kept.mono.setStyleHint(QFont::Monospace);
+    known = true;
+  }
+  return kept;
+}
+
+}  // namespace
+
+double base_pixel_size(TextStyle style) { return desktop_font().body * pixels_at_body_13(style) / 13.0; }
+
+QFont::Weight base_weight(TextStyle style) {
+  return style == TextStyle::Headline ? QFont::Bold : static_cast<QFont::Weight>(desktop_font().font.weight());
+}
+
+int scaled_pixel_size(double base, double scale) { return std::max(1, static_cast<int>(std::round(base * scale))); }
 
 QFont ScaledFont::font(double scale) const {
-  QFont result(monospaced ? QStringLiteral("DejaVu Sans Mono") : QStringLiteral("DejaVu Sans"));
-  if (monospaced) result.setStyleHint(QFont::Monospace);
+  const DesktopFont& desktop = desktop_font();
+  QFont result = monospaced ? desktop.mono : desktop.font;
   result.setPixelSize(scaled_pixel_size(base_pixel_size(style), scale));
   result.setWeight(weight.value_or(base_weight(style)));
   return result;

@@ -6,6 +6,7 @@
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QWidget>
 #include <optional>
@@ -16,9 +17,16 @@ namespace {
 
 constexpr const char* kProperty = "textScale";
 
-// The windows a root sizes: ordinary windows and dialogs, not menus, tooltips or splash screens.
+// Counts the changes of the application's font, from which every text style
+// is derived: a view follows a change of it as it follows one of the scale.
+int font_generation = 0;
+
+// The windows a root sizes: ordinary windows, dialogs and menus (whose items
+// sit under a menu bar or beside a button of a sized window), not tooltips
+// or splash screens.
 bool is_root_window(const QWidget* widget) {
   if (!widget->isWindow()) return false;
+  if (qobject_cast<const QMenu*>(widget)) return true;
   const Qt::WindowType type = widget->windowType();
   return type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet;
 }
@@ -39,8 +47,9 @@ class TextScaleFollower final : public QObject {
 
   void update() {
     const double scale = text_scale_of(widget_);
-    if (applied_ == scale) return;
+    if (applied_ == scale && generation_ == font_generation) return;
     applied_ = scale;
+    generation_ = font_generation;
     apply_(scale);
   }
 
@@ -54,12 +63,13 @@ class TextScaleFollower final : public QObject {
   QWidget* widget_;
   std::function<void(double)> apply_;
   std::optional<double> applied_;
+  int generation_ = 0;
 };
 
 namespace {
 
-void apply_to_window(QWidget* window, double scale) {
-  if (window->property(kProperty) == QVariant(scale)) return;
+void apply_to_window(QWidget* window, double scale, bool font_changed = false) {
+  if (!font_changed && window->property(kProperty) == QVariant(scale)) return;
   window->setProperty(kProperty, scale);
   window->setFont(scale == 1.0 ? QFont() : ScaledFont{TextStyle::Body}.font(scale));
   for (TextScaleFollower* follower : window->findChildren<TextScaleFollower*>()) follower->update();
@@ -83,10 +93,21 @@ void TextSizeRoot::refresh() {
 }
 
 bool TextSizeRoot::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ApplicationFontChange && watched == qApp) {
+    // The desktop's font changed (its settings, or the program set another):
+    // every style is derived anew from it, in every window.
+    ++font_generation;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (is_root_window(window)) apply_to_window(window, scale_, true);
+    return false;
+  }
   if (event->type() == QEvent::Show && watched->isWidgetType()) {
     auto* widget = static_cast<QWidget*>(watched);
     if (is_root_window(widget)) apply_to_window(widget, scale_);
   }
+  // A menu lays its items out as it is polished, before it shows.
+  if (event->type() == QEvent::Polish)
+    if (auto* menu = qobject_cast<QMenu*>(watched); menu && menu->isWindow()) apply_to_window(menu, scale_);
   return false;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "veltrix/client/tasks/wire_view.hpp"
+#include "veltrix/ui/toolbox/locale_lists.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -62,7 +63,7 @@ QString answered_request(const WireRow& row) {
   if (row.outcome == Outcome::Late) parts << tr("Late");
   if (!row.reply_packet) {
     const long long bytes = row.reply ? static_cast<long long>(row.reply->size()) : 0;
-    parts << tr("Unreadable reply (%1 bytes)").arg(QString::number(bytes));
+    parts << inflected(bytes, tr("Unreadable reply (%1 byte)"), tr("Unreadable reply (%1 bytes)")).arg(QString::number(bytes));
     return parts.join(kJoin);
   }
   const auto& reply = *row.reply_packet;
@@ -76,7 +77,8 @@ QString answered_request(const WireRow& row) {
       nack += hex(*reply.nack_reason_code, 4);
     parts << nack;
   } else if (*reply.response == "ACK" || *reply.response == "ACK_OVERFLOW") {
-    parts << tr("%1 · %2 bytes").arg(raw(*reply.response), QString::number(static_cast<long long>(reply.param_len)));
+    const auto length = static_cast<long long>(reply.param_len);
+    parts << inflected(length, tr("%1 · %2 byte"), tr("%1 · %2 bytes")).arg(raw(*reply.response), QString::number(length));
   } else {
     parts << raw(*reply.response);
   }
@@ -176,7 +178,8 @@ QString wire_facts(const WireRow& row) {
                                  request->foreign_source ? tr(" (not this bench)") : QString());
     parts << tr("PID 0x%1").arg(hex_digits(request->pid, 4));
     parts << tr("Transaction %1").arg(unsigned{request->transaction_number});
-    parts << tr("%1 bytes of parameter data").arg(QString::number(static_cast<long long>(request->param_len)));
+    const auto length = static_cast<long long>(request->param_len);
+    parts << inflected(length, tr("%1 byte of parameter data"), tr("%1 bytes of parameter data")).arg(QString::number(length));
   }
   if (row.patience_ms) parts << tr("Waited up to %1 ms").arg(QString::number(*row.patience_ms));
   return parts.join(kJoin);

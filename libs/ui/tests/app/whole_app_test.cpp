@@ -11,6 +11,7 @@
 
 #include <QtCore/QPointer>
 #include <QtGui/QAction>
+#include <QtGui/QFontDatabase>
 #include <QtGui/QFontInfo>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
@@ -449,6 +450,33 @@ TEST_F(WholeApp, MenuItemsAndSheetButtonsHaveAccessKeys) {
     return true;
   }, 2s)) << "a button of the label sheet has no access key";
   close_all();
+}
+
+// Every font the main window and the wire log were given comes from the
+// desktop's: under a 12 pt application font of another family each is of
+// that family (or the desktop's fixed font, for the monospaced design), and
+// the body is 12 pt where Qt draws it; the views had kept a family of their
+// own at sizes of their own.
+TEST_F(WholeApp, EveryTextTakesTheDesktopsFamily) {
+  const QFont before = QApplication::font();
+  QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 12));
+  const QString fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+  QWidget& main = app->main_window();
+  reaches(
+      C::WireLog, [&] { return window_shows("wire-log"); }, "wire log");
+  QWidget* wire = app->windows().window(QStringLiteral("wire-log"));
+  QStringList others;
+  for (QWidget* window : {&main, wire})
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+      if (!widget->isVisibleTo(window) || !widget->testAttribute(Qt::WA_SetFont)) continue;
+      const QString family = widget->font().family();
+      if (family != QStringLiteral("DejaVu Serif") && family != fixed)
+        others << QStringLiteral("%1 \"%2\": %3")
+                      .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(), family);
+    }
+  EXPECT_EQ(others.join(QLatin1Char('\n')).toStdString(), "");
+  EXPECT_EQ(pixels_of(ScaledFont{TextStyle::Body}.font(1.0)), pixels_of(QApplication::font()));
+  QApplication::setFont(before);
 }
 
 }  // namespace whole_app_test

@@ -148,6 +148,32 @@ TEST_F(ContentViewTest, AnErrorAlertIsWideEnoughForItsSentenceAndKeepsNamesWhole
   ASSERT_TRUE(wait_until([&] { return !model.error_message(); }));
 }
 
+// A sentence longer than a line, under a desktop font small enough that 60
+// characters are less than half the screen (as 60 of a 12 pt font are on a
+// laptop's), still wraps whole: the box had kept it on one line and cut it
+// ("…so there is r").
+TEST_F(ContentViewTest, ALongAlertSentenceWrapsWholeUnderASmallDesktopFont) {
+  const QFont before = QApplication::font();
+  QFont small(QStringLiteral("DejaVu Sans"));
+  small.setPixelSize(9);
+  QApplication::setFont(small);
+  const QString sentence = QStringLiteral(
+      "This is the first report of this unit on this bench, so there is nothing to compare it with yet. Take "
+      "another snapshot after the repair and compare then.");
+  model.set_error_message(sentence.toStdString());
+  QMessageBox* box = alert();
+  ASSERT_NE(box, nullptr);
+  auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  ASSERT_NE(label, nullptr);
+  for (int i = 0; i < 4; ++i) QApplication::processEvents();
+  EXPECT_TRUE(label->wordWrap());
+  EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "every line of it shown";
+  EXPECT_LE(label->mapTo(box, QPoint(label->width(), 0)).x(), box->width()) << "inside the box";
+  box->reject();
+  ASSERT_TRUE(wait_until([&] { return !model.error_message(); }));
+  QApplication::setFont(before);
+}
+
 TEST_F(ContentViewTest, PlainErrorHasOnlyOkAndComesBeforeTheInternalError) {
   state::applog::Panic panic;
   panic.at_unix_ms = 1772461800000;  // 2026-03-02 14:30 UTC

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
+#include "veltrix/ui/shell/menu_state.hpp"
 
 namespace veltrix::ui {
 namespace fixture_row_rules_test {
@@ -148,6 +149,14 @@ TEST(FixtureRowRules, MenuTitlesAndEnabling) {
   read.can_edit_config = true;
   read.can_sweep = true;
   for (const RowMenuItem& item : fixture_menu(read)) EXPECT_TRUE(item.enabled) << item.title.toStdString();
+  // Held off by DMX output, the address change says why; nothing else does.
+  RowMenuFacts held = read;
+  held.dmx_held = true;
+  held.can_edit_config = false;
+  for (const RowMenuItem& item : fixture_menu(held))
+    EXPECT_EQ(item.tooltip, item.command == C::ChangeAddress ? change_address_held_reason() : QString())
+        << item.title.toStdString();
+  for (const RowMenuItem& item : fixture_menu(read)) EXPECT_TRUE(item.tooltip.isEmpty()) << item.title.toStdString();
 
   struct Row {
     const char* name;

@@ -2,8 +2,8 @@
 // answers that come back out of order (only the newest request's answer is
 // shown, and a stale one never enables the start), the plan section's
 // states (no running monitor, channels that do not read, a refused plan),
-// the hold that asks nothing again but is what the start sends, and the
-// start disabled while the model is busy.
+// the hold that asks nothing again but is what the start sends, the start
+// disabled while the model is busy, and its fields whole at the largest text size.
 
 #include "veltrix/ui/monitor/load_test_sheet.hpp"
 
@@ -16,8 +16,10 @@
 #include <QtWidgets/QSlider>
 
 #include "output/runs_fixture.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui::runs_test {
 namespace load_test_sheet_test {
@@ -158,6 +160,22 @@ TEST_F(LoadTestSheetView, ThePlanSectionShowsOneStateAndTheStartWaitsForAllItNee
   click(up()->cancel_button());
   EXPECT_FALSE(model->monitor_model().show_load_test());
   EXPECT_EQ(count("monitor_load_start"), 0u);
+}
+
+// At the largest text size the level slider keeps a length a pointer can
+// set and the hold's choice reads whole: the long label goes above its
+// field rather than squeezing it (the slider had been about 25 px long).
+TEST_F(LoadTestSheetView, AtTheLargestTextSizeItsFieldsKeepTheirRoomAndItsTextsAreWhole) {
+  env.settings->set(appmodel::setting_keys::kTextScale, 2.0);
+  view->findChild<TextSizeRoot*>()->refresh();
+  settle();
+  ASSERT_NE(up(), nullptr);
+  auto* slider = up()->findChild<QSlider*>();
+  ASSERT_NE(slider, nullptr);
+  EXPECT_GE(slider->width(), 320);
+  auto* hold = up()->findChild<QComboBox*>();
+  ASSERT_NE(hold, nullptr);
+  EXPECT_GE(hold->width(), hold->sizeHint().width()) << "\"2 minutes\" whole";
 }
 
 }  // namespace load_test_sheet_test

@@ -119,9 +119,11 @@ TEST(MonitorPaneRules, TheChartFollowsTheChosenSensorElseTheFirstWorst) {
 }
 
 // The live sensors' name and trend beside a dot of 14 and values 300 wide
-// together: the name never under 170 × scale (nor its longest name), the
-// trend between 80 and 120 × scale, spare room to the name, and too little
-// room leaves both at their least (the table then scrolls sideways).
+// together: the name ideally 170 × scale (or its longest name), the trend
+// between 80 and 120 × scale, spare room to the name; short of room the
+// trend gives way first, then the name down to 100 × scale, so every column
+// shows before the table scrolls sideways (at the largest size the trend
+// had gone behind the scroll while the name kept 340).
 TEST(MonitorPaneRules, TheSensorsNameAndTrendColumnsShareTheRoom) {
   struct Row {
     int room;
@@ -133,10 +135,12 @@ TEST(MonitorPaneRules, TheSensorsNameAndTrendColumnsShareTheRoom) {
       {900, 1.0, 120, {466, 120}},  // room to spare widens the name
       {604, 1.0, 120, {170, 120}},  // just the ideal trend
       {584, 1.0, 120, {170, 100}},  // the trend gives way first
-      {500, 1.0, 120, {170, 80}},   // then both at their least
-      {500, 1.0, 240, {240, 80}},   // a longer name than 170 keeps its width
+      {564, 1.0, 120, {170, 80}},   // the trend at its least
+      {500, 1.0, 120, {106, 80}},   // then the name gives way
+      {500, 1.0, 240, {106, 80}},   // a longer name too
+      {400, 1.0, 120, {100, 80}},   // both at their least: the table scrolls
       {1200, 2.0, 300, {646, 240}},
-      {700, 2.0, 300, {340, 160}},  // at the largest size, narrower than the columns
+      {700, 2.0, 300, {226, 160}},  // at the largest size, every column in the pane
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.room);

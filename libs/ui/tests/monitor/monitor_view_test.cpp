@@ -33,6 +33,7 @@
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
+#include "veltrix/ui/monitor/event_list.hpp"
 #include "veltrix/ui/monitor/line_monitor_body.hpp"
 #include "veltrix/ui/monitor/line_summary_view.hpp"
 #include "veltrix/ui/monitor/live_sensors.hpp"
@@ -157,10 +158,13 @@ QScrollArea* scroll_above(QWidget* widget) {
 // At the largest text size the live sensors show whole in a wide pane and
 // in the narrow one beside the fixture list of the default window: every
 // row in view above the sideways scroll bar, row heights that hold the
-// text, each column at least its content (the name 170 and the trend 80
-// times the scale); the wide pane shows them all without scrolling, the
-// narrow one scrolls the table sideways. Neither asks the window for more
-// room than the controls: the pane's body scrolls inside instead.
+// text, each value column at least its content and the trend at least 80
+// times the scale; the name takes its whole width (170 times the scale at
+// least) where the pane has it, and in the narrow pane gives way down to
+// 100 times the scale (its long names ending in "…") before the table
+// scrolls sideways, so the trend is not the column out of sight. Neither
+// asks the window for more room than the controls: the pane's body
+// scrolls inside instead.
 TEST_F(MonitorViewTest, TheSensorsShowWholeAtTheLargestTextSizeInAWideAndANarrowPane) {
   services.settings->set(appmodel::setting_keys::kTextScale, 2.0);
   TextSizeRoot root(*services.settings);
@@ -177,12 +181,20 @@ TEST_F(MonitorViewTest, TheSensorsShowWholeAtTheLargestTextSizeInAWideAndANarrow
     EXPECT_GE(table->rowHeight(0), table->fontMetrics().height());
     EXPECT_LE(table->rowViewportPosition(rows - 1) + table->rowHeight(rows - 1), table->viewport()->height())
         << "the last row above the table's edge and its scroll bar";
-    for (int c = 1; c < 6; ++c)
-      EXPECT_GE(header->sectionSize(c), std::max(header->sectionSizeHint(c), static_cast<QAbstractItemView*>(table)->sizeHintForColumn(c))) << c;
-    EXPECT_GE(header->sectionSize(1), 340);
+    const auto content = [&](int c) {
+      return std::max(header->sectionSizeHint(c), static_cast<QAbstractItemView*>(table)->sizeHintForColumn(c));
+    };
+    for (int c = 2; c < 6; ++c) EXPECT_GE(header->sectionSize(c), content(c)) << c;
     EXPECT_GE(header->sectionSize(5), 160);
     const bool scrolls = header->length() > table->viewport()->width();
-    EXPECT_EQ(scrolls, width < 1000) << "all in view in the wide pane, scrolled sideways in the narrow one";
+    if (width > 1000) {
+      EXPECT_GE(header->sectionSize(1), std::max(340, content(1))) << "the name whole in the wide pane";
+      EXPECT_FALSE(scrolls) << "all in view in the wide pane";
+    } else {
+      EXPECT_GE(header->sectionSize(1), 200);
+      EXPECT_LT(header->sectionSize(1), content(1)) << "the long names give way in the narrow pane";
+      if (scrolls) EXPECT_EQ(header->sectionSize(1), 200) << "scrolled only once the name is at its least";
+    }
     EXPECT_EQ(table->horizontalScrollBar()->isVisible(), scrolls);
     if (scrolls) {
       EXPECT_GE(table->horizontalScrollBar()->maximum(), header->length() - table->viewport()->width());
@@ -271,6 +283,29 @@ TEST_F(MonitorViewTest, TheLinesWorstSensorIsInReachAtTheLargestTextSize) {
   const QPoint end = table->viewport()->mapTo(column->viewport(), QPoint(right, 0));
   EXPECT_LE(end.x(), column->viewport()->width()) << "the worst sensor's right edge in view";
   EXPECT_GE(end.x() - header->sectionSize(5), 0);
+}
+
+// At actual size in a pane with room for both, the whole line's table has
+// all its columns in view, the worst sensor included: the events column
+// gives up what it has beyond its least width first (it had kept about 95
+// spare pixels while the worst sensor sat behind a sideways scroll).
+TEST_F(MonitorViewTest, TheEventsColumnGivesWayBeforeTheLinesTableScrolls) {
+  session::LineStart start;
+  start.baseline = {rec::snapshot(kUnit), rec::snapshot(kOther)};
+  auto line = std::make_shared<appmodel::LineMonitorState>(start, 2s, true, std::chrono::system_clock::time_point{});
+  model.monitor_model().set_line_monitor(line);
+  line->set_running(true);
+  ASSERT_EQ(view.content(), MonitorContent::LineBody);
+  QTableView* table = view.line_body()->units();
+  QScrollArea* column = scroll_above(table);
+  ASSERT_NE(column, nullptr);
+  QWidget* events = view.line_body()->events();
+  const int events_least = events->minimumWidth();
+  const int room = table->minimumWidth() + events_least + 40;
+  view.resize(room, 700);
+  for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(column->horizontalScrollBar()->maximum(), 0) << "the worst sensor in view without scrolling";
+  EXPECT_GE(events->width(), events_least);
 }
 
 // The pane follows many of the model's changes; the sensors' table takes new

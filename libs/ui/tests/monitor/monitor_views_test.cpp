@@ -919,6 +919,27 @@ TEST(LineMonitorBodyView, ASheetOverTheWindowDrawsTheTableAndEventsNoMore) {
     paints.unwatch(part);
 }
 
+// The summary's heads are as large as its rows at the largest text size,
+// also where the desktop gives headers a smaller font of their own (the
+// heads had stayed at actual size over rows twice as large).
+TEST(SummarySheets, TheHeadsFollowTheTextSizeOverADesktopsHeaderFont) {
+  QFont small(QStringLiteral("DejaVu Sans"));
+  small.setPixelSize(9);
+  QApplication::setFont(small, "QHeaderView");
+  mon::SessionSummary s;
+  s.uid = *rdm::Uid::parse("7FF1:00000042");
+  s.sensors = {mon::SensorStats{0, 1, "Lamp", "°C", 20, 40, 30, 35, Severity::Warning, 48}};
+  QWidget window;
+  window.setProperty("textScale", 2.0);
+  SummaryView sheet(s, nullptr, TemperatureUnit(TemperatureUnit::Celsius), &window);
+  sheet.show();
+  auto* table = sheet.findChild<QTableView*>();
+  ASSERT_TRUE(table);
+  EXPECT_EQ(QFontInfo(table->horizontalHeader()->font()).pixelSize(),
+            QFontInfo(ScaledFont{TextStyle::Body}.font(2.0)).pixelSize());
+  QApplication::setFont(QApplication::font());  // the application's font again clears the headers' own
+}
+
 TEST(SummarySheets, ShowTheirParts) {
   mon::SessionSummary s;
   s.uid = *rdm::Uid::parse("7FF1:00000042");

@@ -388,7 +388,10 @@ TEST_F(DmxSheetView, EveryRowsControlsStayInsideTheSheetAtTheLargestTextSize) {
       EXPECT_TRUE(inside.contains(cell)) << "column " << column;
       const QRect in_sheet(table()->viewport()->mapTo(shown, cell.topLeft()), cell.size());
       EXPECT_TRUE(shown->rect().contains(in_sheet)) << "column " << column;
-      EXPECT_EQ(cell.width(), table()->delegate()->column_width(column)) << "the controls keep their widths";
+      if (column == DmxSlotModel::Slider)  // longer with the text, as far as the screen has room
+        EXPECT_GE(cell.width(), table()->delegate()->column_width(column) / 2) << "the slider at least as long as at actual size";
+      else
+        EXPECT_EQ(cell.width(), table()->delegate()->column_width(column)) << "the controls keep their widths";
     }
   }
   EXPECT_TRUE(inside.contains(table()->reset_point(0)));

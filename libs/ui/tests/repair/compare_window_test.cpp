@@ -80,7 +80,7 @@ TEST_F(CompareTexts, TheSummaryKeepsTwoUnitsAndNamesTwoDifferentUnits) {
   const std::uint64_t day_hour_minute_second = 24 * kHour + kHour + 60 * 1000 + 1000;
   for (const Case& c : {Case{day_hour_minute_second, 3, true, "1d 1h apart: 3 changes."},
                         Case{2 * kHour, 0, true, "2h apart: 0 changes."},
-                        Case{90 * 1000 + 999, 1, true, "1m 30s apart: 1 changes."},
+                        Case{90 * 1000 + 999, 1, true, "1m 30s apart: 1 change."},
                         Case{2 * kHour, 2, false, "2h apart: 2 changes, between two different units."}}) {
     const Comparison found = comparison(c.elapsed_ms, c.changes, c.same_unit);
     const QString expected = date_and_time_ms(found.before.taken_at_unix_ms) + QString::fromUtf8(" → ") +

@@ -142,9 +142,15 @@ TEST_F(RepairSheetViewTest, TheHintFollowsTheShopSettingWhenTheSheetComesBackToT
 
 TEST_F(RepairSheetViewTest, SaveWritesThePdfAndShowsItOrReportsThePath) {
   open("Acme Spot 2/3", sheet_of_unit());
+  auto* saved = named<QLabel>("repairSheetSaved");
+  ASSERT_NE(saved, nullptr);
+  EXPECT_FALSE(saved->isVisibleTo(saved->window()));
   const QString path = QString::fromStdString((env.dir.path() / "sheet.pdf").string());
   desktop->answer = path;
   QTest::mouseClick(named<QPushButton>("repairSheetSave"), Qt::LeftButton);
+  // The window says where the file went, whether or not a file manager shows it.
+  EXPECT_TRUE(saved->isVisibleTo(saved->window()));
+  EXPECT_EQ(saved->text(), QStringLiteral("Saved as ") + path);
   ASSERT_EQ(desktop->panels.size(), 1u);
   EXPECT_EQ(desktop->panels[0].title, QStringLiteral("Save Repair Sheet"));
   EXPECT_EQ(desktop->panels[0].name, QStringLiteral("Repair sheet Acme Spot 2-3 2026-06-17.pdf"));
@@ -159,6 +165,7 @@ TEST_F(RepairSheetViewTest, SaveWritesThePdfAndShowsItOrReportsThePath) {
   QTest::mouseClick(named<QPushButton>("repairSheetSave"), Qt::LeftButton);
   EXPECT_EQ(model->error_message(), "The repair sheet could not be written to " + nowhere.toStdString() + ".");
   EXPECT_EQ(desktop->revealed.size(), 1u);
+  EXPECT_EQ(saved->text(), QStringLiteral("Saved as ") + path) << "the file that was written";
 }
 
 TEST_F(RepairSheetViewTest, ThePaperStaysWhiteOnADarkDesktop) {

@@ -494,15 +494,16 @@ TEST_F(ReportLowerSectionsTest, AtTheLargestSizeNoPartIsWiderThanTheRoomBesideTh
   EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
 }
 
-// At the largest text size the unit's name in a narrow report ends in an
-// ellipsis before the badge (the whole name in its tooltip); where the
-// report has the room, the same name shows whole.
+// At the largest text size the unit's name takes a second line where one
+// cannot hold it, and ends in an ellipsis before the badge (the whole name
+// in its tooltip) only where two cannot; where the report has the room, the
+// same name shows whole on one line.
 TEST_F(ReportLowerSectionsTest, AtTheLargestSizeTheNameEndsInAnEllipsisOnlyWhereItCannotFit) {
   auto s = minimal_snapshot();
   s.manufacturer = "Martin Professional";
   s.identity.model_description = rdm::pid::text::Text{"MAC Aura XB", std::nullopt};
   show(inputs_of(s));
-  const QString whole = QStringLiteral("Martin Professional MAC Aura XB");
+  QString whole = QStringLiteral("Martin Professional MAC Aura XB");
 
   testing::TempDir dir;
   appmodel::Settings settings(dir.path() / "settings.json");
@@ -512,11 +513,20 @@ TEST_F(ReportLowerSectionsTest, AtTheLargestSizeTheNameEndsInAnEllipsisOnlyWhere
   ASSERT_NE(name, nullptr);
   QWidget* badge = view.header()->badge();
   ASSERT_NE(badge, nullptr);
+  enum class Shown { OneLine, TwoLines, Cut };
   struct Room {
     int width;
-    bool cut;
+    Shown shown;
   };
-  for (const Room room : {Room{460, true}, Room{1600, false}, Room{460, true}}) {
+  for (const Room room : {Room{460, Shown::TwoLines}, Room{1600, Shown::OneLine}, Room{620, Shown::TwoLines},
+                          Room{460, Shown::Cut}}) {
+    if (room.shown == Shown::Cut) {
+      // A name too long even for two lines of the narrow report.
+      s.identity.model_description =
+          rdm::pid::text::Text{"MAC Aura XB Extended Wash Beam Profile Edition", std::nullopt};
+      whole = QStringLiteral("Martin Professional MAC Aura XB Extended Wash Beam Profile Edition");
+      show(inputs_of(s));
+    }
     SCOPED_TRACE(room.width);
     view.resize(room.width, 800);
     for (int i = 0; i < 6; ++i) QApplication::processEvents();
@@ -528,13 +538,23 @@ TEST_F(ReportLowerSectionsTest, AtTheLargestSizeTheNameEndsInAnEllipsisOnlyWhere
         badge->height()) {
       EXPECT_LE(right, badge->mapTo(view.viewport(), QPoint(0, 0)).x()) << "the name stops before the badge";
     }
-    if (room.cut) {
-      ASSERT_GT(name->sizeHint().width(), name->width()) << "the name is wider than its line here";
-      EXPECT_TRUE(name->shown_text().endsWith(QChar(0x2026))) << name->shown_text().toStdString();
-      EXPECT_GT(name->shown_text().size(), 2) << "as much of the name as fits";
-    } else {
-      EXPECT_GE(name->width(), name->sizeHint().width());
-      EXPECT_EQ(name->shown_text(), whole);
+    const QString shown = name->shown_text();
+    switch (room.shown) {
+      case Shown::Cut:
+        EXPECT_TRUE(name->cut());
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_EQ(shown.count(QLatin1Char('\n')), 1) << "both lines used first: " << shown.toStdString();
+        break;
+      case Shown::TwoLines:
+        EXPECT_FALSE(name->cut()) << shown.toStdString();
+        EXPECT_EQ(shown.count(QLatin1Char('\n')), 1) << shown.toStdString();
+        EXPECT_EQ(QString(shown).replace(QLatin1Char('\n'), QLatin1Char(' ')), whole);
+        EXPECT_GE(name->height(), name->heightForWidth(name->width())) << "both lines drawn whole";
+        break;
+      case Shown::OneLine:
+        EXPECT_GE(name->width(), name->sizeHint().width());
+        EXPECT_EQ(shown, whole);
+        break;
     }
   }
 }

@@ -12,6 +12,7 @@
 #include "model_fixture.hpp"
 #include "updater_options.hpp"
 #include "veltrix/appmodel/settings.hpp"
+#include "veltrix/appmodel/update/app_version.hpp"
 #include "veltrix/ui/shell/about_panel.hpp"
 #include "veltrix/ui/shell/update_offer.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
@@ -28,6 +29,10 @@ TEST(AboutPanelText, CreditsAndVersion) {
                            "Art-Net™ Designed by and Copyright Artistic Licence Holdings Ltd"));
   EXPECT_EQ(about_version({"1.4.0", "212"}), QStringLiteral("Version 1.4.0 (212)"));
   EXPECT_EQ(about_version({"2.0", "?"}), QStringLiteral("Version 2.0 (?)"));
+  // This program's own build is numbered: its About never reads "(?)".
+  const appmodel::AppVersion own = appmodel::app_version();
+  EXPECT_FALSE(about_version(own).contains(QStringLiteral("(?)"))) << about_version(own).toStdString();
+  EXPECT_FALSE(own.build.empty());
 }
 
 TEST(AboutPanelWindow, ShowsOnceWithTheEnginesWords) {

@@ -4,6 +4,10 @@
 
 #include "veltrix/ui/shell/desktop_services.hpp"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QtCore/QProcess>
@@ -13,6 +17,7 @@
 #include <QtDBus/QDBusContext>
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusPendingCallWatcher>
+#include <QtDBus/QDBusUnixFileDescriptor>
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
@@ -178,6 +183,7 @@ TEST(DesktopServicesInhibit, LogindHoldsEachInhibitUntilItEnds) {
     const std::optional<quint32> second = services.inhibit_sleep(firmware.why);
     ASSERT_TRUE(first && second);
     EXPECT_NE(*first, *second);
+    EXPECT_TRUE(wait_until([&] { return inhibitors(observer).size() == 2; }));
     EXPECT_EQ(inhibitors(observer), (std::vector<Inhibitor>{load, firmware}));
 
     services.end_sleep_inhibit(*first);
@@ -191,11 +197,75 @@ TEST(DesktopServicesInhibit, LogindHoldsEachInhibitUntilItEnds) {
   EXPECT_TRUE(wait_until([&] { return inhibitors(observer).empty(); }));
 }
 
-TEST(DesktopServicesInhibit, NoneWithoutLogindOrWithoutASystemBus) {
+// A logind on the test's bus in this very process: it can answer only once
+// the event loop runs, so a caller that waited for its answer would wait in vain.
+class LogindStandIn final : public QObject, protected QDBusContext {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
+
+ public:
+  int asked = 0;
+  int read_end = -1;  // the other end of the last descriptor handed out
+  ~LogindStandIn() override {
+    if (read_end >= 0) ::close(read_end);
+  }
+
+ public Q_SLOTS:
+  QDBusUnixFileDescriptor Inhibit(const QString&, const QString&, const QString&, const QString&) {
+    ++asked;
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return {};
+    if (read_end >= 0) ::close(read_end);
+    read_end = ends[0];
+    QDBusUnixFileDescriptor given(ends[1]);  // a duplicate: ours closes here
+    ::close(ends[1]);
+    return given;
+  }
+};
+
+// Whether every copy of the descriptor whose other end is `read_end` is closed.
+bool let_go(int read_end) {
+  pollfd watched{read_end, POLLIN, 0};
+  return ::poll(&watched, 1, 0) == 1 && (watched.revents & POLLHUP);
+}
+
+TEST(DesktopServicesInhibit, AskingDoesNotWaitForLogindsAnswer) {
+  testing::PrivateBus system;
+  LogindStandIn logind;
+  QDBusConnection served = system.connect(QStringLiteral("logind-stand-in"));
+  ASSERT_TRUE(served.registerObject(QStringLiteral("/org/freedesktop/login1"), &logind, QDBusConnection::ExportAllSlots));
+  ASSERT_TRUE(served.registerService(QStringLiteral("org.freedesktop.login1")));
+  DesktopServices services(QDBusConnection(QStringLiteral("none-session")),
+                           system.connect(QStringLiteral("not-waiting-client")));
+
+  // Back before logind has even been asked: the monitor starts at once.
+  const std::optional<quint32> held = services.inhibit_sleep(QStringLiteral("A load test runs"));
+  ASSERT_TRUE(held);
+  EXPECT_EQ(logind.asked, 0);
+  ASSERT_TRUE(wait_until([&] { return logind.asked == 1; }));
+  const int first = logind.read_end;
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(let_go(first)) << "the answer's descriptor is kept while the inhibit holds";
+  services.end_sleep_inhibit(*held);
+  EXPECT_TRUE(wait_until([&] { return let_go(first); }));
+
+  // Ended before logind answered: its late descriptor is not kept.
+  const std::optional<quint32> brief = services.inhibit_sleep(QStringLiteral("A load test runs"));
+  ASSERT_TRUE(brief);
+  services.end_sleep_inhibit(*brief);
+  ASSERT_TRUE(wait_until([&] { return logind.asked == 2; }));
+  EXPECT_TRUE(wait_until([&] { return let_go(logind.read_end); }));
+}
+
+TEST(DesktopServicesInhibit, NothingHeldWithoutLogindAndNoneWithoutASystemBus) {
   testing::PrivateBus bus;  // a bus with nobody on it
   DesktopServices without_logind(QDBusConnection(QStringLiteral("none-session")),
                                  bus.connect(QStringLiteral("no-logind-client")));
-  EXPECT_EQ(without_logind.inhibit_sleep(QStringLiteral("A load test runs")), std::nullopt);
+  // Asked without waiting: the refusal comes later and holds nothing.
+  const std::optional<quint32> asked = without_logind.inhibit_sleep(QStringLiteral("A load test runs"));
+  ASSERT_TRUE(asked);
+  QCoreApplication::processEvents();
+  without_logind.end_sleep_inhibit(*asked);  // nothing held: nothing to end
 
   testing::TempDir dir;
   const QDBusConnection missing = QDBusConnection::connectToBus(

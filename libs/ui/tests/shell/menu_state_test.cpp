@@ -276,6 +276,19 @@ TEST(MenuState, ShortcutsLeaveTheDesktopsChordsAloneAndNeverRepeat) {
   }
 }
 
+// Change Address and Mode… disabled while DMX is held says why in its
+// tooltip; disabled for any other reason, or enabled, it says nothing more.
+TEST(MenuState, AddressChangeHeldOffByDmxSaysWhy) {
+  MenuFacts held = with(working(), [](MenuFacts& f) { f.dmx_held = true, f.can_edit_config = false; });
+  const MenuItemState item = menu_state(held)[C::ChangeAddressAndMode];
+  EXPECT_FALSE(item.enabled);
+  EXPECT_EQ(item.tooltip, change_address_held_reason());
+  EXPECT_TRUE(item.tooltip.contains(QStringLiteral("Release DMX Output")));
+  EXPECT_TRUE(menu_state(working())[C::ChangeAddressAndMode].tooltip.isEmpty());
+  MenuFacts busy = with(working(), [](MenuFacts& f) { f.busy = true, f.can_edit_config = false; });
+  EXPECT_TRUE(menu_state(busy)[C::ChangeAddressAndMode].tooltip.isEmpty());
+}
+
 TEST(MenuState, CurrentUniverse) {
   std::vector<appmodel::Fixture> units(2);
   units[0].uid = "a";

@@ -21,6 +21,7 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/ui/shell/general_settings_view.hpp"
 #include "veltrix/ui/shell/settings_texts.hpp"
+#include "veltrix/ui/toolbox/data_folder_text.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::ui {
@@ -93,8 +94,22 @@ TEST(SettingsTexts, TemperatureChoicesAndCheckedLine) {
             QStringLiteral("Once a day, one request to updates.example.org for the list of Veltrix versions. A "
                            "newer one is offered with its download page, never installed by Veltrix, and the "
                            "list is checked against Veltrix's signature first."));
+  // The folder the tables really go to: the test's own data folder here.
+  const QString data_home = qEnvironmentVariable("XDG_DATA_HOME");
+  ASSERT_FALSE(data_home.isEmpty());
   EXPECT_TRUE(pid_update_caption(QStringLiteral("raw.example.org"))
-                  .contains(QStringLiteral("Downloaded tables go to ~/.local/share/Veltrix/manufacturer-pids ")));
+                  .contains(QStringLiteral("Downloaded tables go to %1/Veltrix/manufacturer-pids ").arg(data_home)))
+      << pid_update_caption(QStringLiteral("raw.example.org")).toStdString();
+  struct Tilde {
+    const char *path, *home, *shown;
+  };
+  const Tilde tildes[] = {{"/home/ann/.local/share/Veltrix", "/home/ann", "~/.local/share/Veltrix"},
+                          {"/home/ann", "/home/ann/", "~"},
+                          {"/home/annex/data/Veltrix", "/home/ann", "/home/annex/data/Veltrix"},
+                          {"/srv/bench/Veltrix", "/", "/srv/bench/Veltrix"},
+                          {"/srv/bench/Veltrix", "", "/srv/bench/Veltrix"}};
+  for (const Tilde& t : tildes)
+    EXPECT_EQ(home_as_tilde(QString::fromUtf8(t.path), QString::fromUtf8(t.home)), QString::fromUtf8(t.shown)) << t.path;
 }
 
 TEST_F(SettingsWindowTest, ControlsWriteTheirSettingsAtOnce) {

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QAction>
+#include <QtGui/QFontInfo>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
 
 #include "model_fixture.hpp"
@@ -130,6 +133,57 @@ ScaledWindow scaled_window(std::unique_ptr<QWidget> window) {
   return {std::move(window), plain, heading};
 }
 
+// The desktop's font for one test: set as a desktop setting sets it, put back after.
+struct DesktopFontForTest {
+  QFont before = QApplication::font();
+  explicit DesktopFontForTest(const QFont& font) { QApplication::setFont(font); }
+  ~DesktopFontForTest() { QApplication::setFont(before); }
+};
+
+// Every style is derived from the application's font: a 12 pt desktop font
+// of another family gives that family to every style, the body its size,
+// the others their proportion to it, and each the text scale on top; the
+// windows already open follow the change.
+TEST(TextSize, EveryStyleIsDerivedFromTheDesktopsFont) {
+  testing::TempDir dir;
+  appmodel::Settings settings(dir.path() / "settings.json");
+  settings.set("textScale", 2.0);
+  TextSizeRoot root(settings);
+  ScaledWindow window = scaled_window(std::make_unique<QWidget>());
+  window.window->show();
+  ASSERT_EQ(window.heading->font().family(), QStringLiteral("DejaVu Sans"));
+
+  const DesktopFontForTest desktop(QFont(QStringLiteral("DejaVu Serif"), 12));
+  // 12 pt at the screen's logical resolution, as Qt draws the desktop's font.
+  const double body = 12 * QGuiApplication::primaryScreen()->logicalDotsPerInchY() / 72;
+  ASSERT_GT(body, 13);
+  struct Row {
+    TextStyle style;
+    double scale;
+    double at_body_13;
+  };
+  const Row rows[] = {{TextStyle::Body, 1.0, 13},    {TextStyle::Body, 2.0, 13},    {TextStyle::Title2, 1.0, 17},
+                      {TextStyle::Caption, 1.0, 10}, {TextStyle::Caption, 2.0, 10}, {TextStyle::Headline, 1.3, 13},
+                      {TextStyle::LargeTitle, 0.85, 26}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(row.style)) + " at " + std::to_string(row.scale));
+    const QFont font = ScaledFont{row.style}.font(row.scale);
+    EXPECT_EQ(font.family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(font.pixelSize(), static_cast<int>(std::lround(body * row.at_body_13 / 13 * row.scale)));
+  }
+  EXPECT_EQ(QFontInfo(ScaledFont{TextStyle::Body}.font(1.0)).pixelSize(), QFontInfo(QApplication::font()).pixelSize())
+      << "the body at actual size is the desktop's own size";
+  EXPECT_EQ(ScaledFont{TextStyle::Headline}.font(1.0).weight(), QFont::Bold);
+  EXPECT_NE((ScaledFont{TextStyle::Body, std::nullopt, true}.font(1.0).family()), QStringLiteral("DejaVu Serif"))
+      << "the monospaced design is the desktop's fixed font";
+
+  // The open window's texts follow: the one that names no font and the heading.
+  EXPECT_EQ(window.plain->font().family(), QStringLiteral("DejaVu Serif"));
+  EXPECT_EQ(window.plain->font().pixelSize(), static_cast<int>(std::lround(body * 2)));
+  EXPECT_EQ(window.heading->font().family(), QStringLiteral("DejaVu Serif"));
+  EXPECT_EQ(window.heading->font().pixelSize(), static_cast<int>(std::lround(body * 17 / 13 * 2)));
+}
+
 TEST(TextSizeRoot, AScaleChangeRefontsEveryOpenWindow) {
   appmodel::ModelServicesForTest test;
   appmodel::Settings& settings = *test.settings;
@@ -213,6 +267,26 @@ TEST(TextSizeRoot, NonsenseStoredDrawsAtActualSizeAndMenusAreLeftAlone) {
   root.refresh();
   EXPECT_EQ(window.heading->font().pixelSize(), 22);
   EXPECT_FALSE(popup.property("textScale").isValid());
+}
+
+// A menu's items are as large as the menu bar over them: the menus take the
+// scale of the windows, made before the scale changed or after.
+TEST(TextSizeRoot, MenusTakeTheScaleOfTheWindows) {
+  testing::TempDir dir;
+  appmodel::Settings settings(dir.path() / "settings.json");
+  settings.set("textScale", 2.0);
+  TextSizeRoot root(settings);
+  ScaledWindow window = scaled_window(std::make_unique<QWidget>());
+  window.window->show();
+  QMenu menu(window.window.get());
+  menu.addAction(QStringLiteral("Take Snapshot"));
+  menu.ensurePolished();
+  EXPECT_EQ(text_scale_of(&menu), 2.0);
+  EXPECT_EQ(menu.font().pixelSize(), window.plain->font().pixelSize());
+  EXPECT_EQ(menu.font().pixelSize(), 26);
+  settings.set("textScale", 1.3);
+  root.refresh();
+  EXPECT_EQ(menu.font().pixelSize(), 17);
 }
 
 }  // namespace text_size_test

@@ -41,4 +41,19 @@ inline double contrast(const QColor& a, const QColor& b) {
   return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
 }
 
+// The colour of the text `button` draws on `fill`: of the pixels inside its
+// border, the one that stands out most from the fill.
+inline QColor ink_of(QWidget* button, const QColor& fill) {
+  const QImage drawn = button->grab().toImage();
+  const int inset = static_cast<int>(std::lround(4 * drawn.devicePixelRatio()));
+  QColor ink = fill;
+  double most = 1;
+  for (int y = inset; y < drawn.height() - inset; ++y)
+    for (int x = inset; x < drawn.width() - inset; ++x) {
+      const QColor at = drawn.pixelColor(x, y);
+      if (const double apart = contrast(at, fill); apart > most) most = apart, ink = at;
+    }
+  return ink;
+}
+
 }  // namespace veltrix::ui::button_fill

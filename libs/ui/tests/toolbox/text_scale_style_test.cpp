@@ -276,7 +276,7 @@ TEST(TextScaleStyle, ComboAndSpinArrowsAreDrawnAtTheTextScale) {
 // neighbour and nearer the palette's highlight, on the dark palette as on
 // the light one, with its text still legible on it. The desktop style only
 // shades it a little darker, which on the dark palette reads as the half
-// not chosen. Disabled, it is muted. A disclosure's checked state says
+// not chosen. Disabled, it is muted, its text still plain on it. A disclosure's checked state says
 // open, not chosen: it keeps the desktop's look.
 TEST(TextScaleStyle, ACheckedChoiceIsFilledAsChosenOnEitherPalette) {
   using button_fill::contrast;
@@ -328,6 +328,11 @@ TEST(TextScaleStyle, ACheckedChoiceIsFilledAsChosenOnEitherPalette) {
         const QColor muted = fill_of(chosen), muted_other = fill_of(other);
         EXPECT_GE(distance(muted, muted_other), 30) << "the disabled chosen fill " << muted.name().toStdString();
         EXPECT_GE(distance(muted, on), 30) << "the disabled chosen fill " << muted.name().toStdString();
+        // And its text still reads plainly on that fill: which scope runs
+        // is told by the chosen segment, disabled or not.
+        const QColor ink = button_fill::ink_of(chosen, muted);
+        EXPECT_GE(contrast(ink, muted), 4.5)
+            << "the disabled chosen text " << ink.name().toStdString() << " on " << muted.name().toStdString();
       } else {
         const QImage own = chosen->grab().toImage();
         chosen->setStyle(desktop.get());

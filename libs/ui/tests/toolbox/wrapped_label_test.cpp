@@ -80,7 +80,10 @@ TEST(WrappedLabel, RemembersFourWidthsUntilItsTextFontOrMarginsChange) {
       {"text", [](QLabel& l) { l.setText(kLong + QStringLiteral(" ") + kLong); }},
       {"font", [](QLabel& l) {
          QFont larger = l.font();
-         larger.setPointSizeF(larger.pointSizeF() * 2);
+         if (larger.pixelSize() > 0)
+           larger.setPixelSize(larger.pixelSize() * 2);
+         else
+           larger.setPointSizeF(larger.pointSizeF() * 2);
          l.setFont(larger);
        }},
       {"margins", [](QLabel& l) { l.setContentsMargins(40, 0, 40, 0); }},

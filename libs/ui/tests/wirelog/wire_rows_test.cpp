@@ -233,7 +233,8 @@ TEST_F(WireRows, AnswerFollowsTheOutcomeThenTheKind) {
       {unknown_type, "0x0A"},
       {request_row(), "Unreadable reply (0 bytes)"},
       {garbled, "Late · Unreadable reply (10 bytes)"},
-      {everything, "Late · ACK_OVERFLOW · 1 bytes · Bad checksum · Transaction number 3, sent 8 · For 0x00F0 · 1 queued"},
+      // One byte reads singular.
+      {everything, "Late · ACK_OVERFLOW · 1 byte · Bad checksum · Transaction number 3, sent 8 · For 0x00F0 · 1 queued"},
       {other_named, "ACK · 0 bytes · For DMX_START_ADDRESS"},
   };
   for (const auto& [entry, text] : cases) EXPECT_EQ(wire_answer(entry), QString::fromUtf8(text)) << text;

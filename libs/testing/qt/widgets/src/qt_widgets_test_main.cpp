@@ -1,6 +1,8 @@
 // The main of every view test program: a QApplication on the offscreen
 // platform, in American English at UTC, with the configuration, data and
-// cache folders in a temporary folder of its own; then GoogleTest.
+// cache folders in a temporary folder of its own, and one desktop font
+// (DejaVu Sans, 13 pixels) whatever the machine's, since every text style
+// is derived from it; then GoogleTest.
 
 #include <cstdlib>
 
@@ -9,6 +11,7 @@
 #include <QtCore/QLocale>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThreadPool>
+#include <QtGui/QFont>
 #include <QtWidgets/QApplication>
 
 #include "veltrix/client/format/c_numeric.hpp"
@@ -23,6 +26,9 @@ int main(int argc, char** argv) {
     qputenv(name, (home.path() + "/" + name).toUtf8());
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   QApplication app(argc, argv);
+  QFont desktop(QStringLiteral("DejaVu Sans"));
+  desktop.setPixelSize(13);
+  QApplication::setFont(desktop);
   veltrix::client::use_c_numeric();
   ::testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();

@@ -15,6 +15,7 @@ struct RepairSheetState {
   std::string uid;
   std::string title;  // the unit's sidebar title, or its UID when it is not listed
   std::optional<tasks::repair_sheet::RepairSheet> sheet;  // none until built
+  std::string saved_to;  // the PDF last saved from the window, empty before
 
   friend bool operator==(const RepairSheetState&, const RepairSheetState&) = default;
 };

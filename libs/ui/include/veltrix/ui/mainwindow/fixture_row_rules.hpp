@@ -119,6 +119,7 @@ struct RowMenuFacts {
   bool under_load = false;
   bool can_edit_config = false;
   bool can_sweep = false;
+  bool dmx_held = false;
   std::size_t fixtures = 0;
 };
 
@@ -127,6 +128,7 @@ struct RowMenuItem {
   QString title;
   bool enabled = true;
   bool divider_after = false;
+  QString tooltip = {};  // why a disabled item is disabled, where it is not plain
   friend bool operator==(const RowMenuItem&, const RowMenuItem&) = default;
 };
 

@@ -15,6 +15,7 @@
 #include "veltrix/client/format/temperature_unit.hpp"
 
 class QLabel;
+class QSplitter;
 class QTableView;
 class QVBoxLayout;
 
@@ -48,7 +49,11 @@ class LineMonitorBody final : public QWidget {
   QLabel* not_answering() const { return not_answering_; }
   QStringList failed_texts() const;
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  void give_the_units_their_room();
   void refresh();
   // The "Now" column's width: its widest cell's, or its head's.
   int state_column_width() const;
@@ -59,6 +64,8 @@ class LineMonitorBody final : public QWidget {
   QVBoxLayout* failed_;
   QLabel* not_answering_;
   EventsColumn* events_;
+  QSplitter* split_;
+  int balanced_want_ = -1, balanced_total_ = -1;  // what the split was last balanced for
   std::vector<QMetaObject::Connection> connections_;
   RefreshLater* refresh_later_;
 };

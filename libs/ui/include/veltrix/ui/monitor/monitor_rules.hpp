@@ -75,10 +75,11 @@ std::optional<std::int64_t> charted_sensor(const std::vector<SensorRow>& rows, s
 
 // The live sensors' name and trend columns in `room` (the table's inside
 // width) at text scale `scale`, beside the status dot's 14 and the value
-// columns (`values` together, each as wide as its content): the name at
-// least 170 × scale or its longest name (`names`), the trend at least 80 and
-// ideally 120 × scale. Room beyond those widens the name; with less, the
-// trend gives way down to its least, and then the table scrolls sideways.
+// columns (`values` together, each as wide as its content): the name
+// ideally 170 × scale or its longest name (`names`), the trend at least 80
+// and ideally 120 × scale. Room beyond those widens the name; with less, the
+// trend gives way down to its least, then the name down to 100 × scale (its
+// long names end in "…"), and only then does the table scroll sideways.
 struct SensorColumns {
   int name = 0;
   int trend = 0;

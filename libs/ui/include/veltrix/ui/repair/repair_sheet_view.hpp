@@ -45,6 +45,7 @@ class RepairSheetView final : public SheetFrame {
   QTextBrowser* page_;
   QWidget* reading_;
   QLabel* hint_;
+  QLabel* saved_;  // where the PDF last saved from here went
   QPushButton* print_;
   QPushButton* save_;
   std::optional<tasks::repair_sheet::RepairSheet> shown_;

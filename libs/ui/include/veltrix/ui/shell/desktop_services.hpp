@@ -3,13 +3,16 @@
 // are Qt's; reveal asks the file manager over the session bus
 // (org.freedesktop.FileManager1.ShowItems) without waiting for it, and opens
 // the folder when none answers or the answer is an error; sleep is held off by logind's Inhibit("sleep:idle", "block") on
-// the system bus, whose descriptor is kept until the inhibit ends (none
-// without a system bus); printing and PDF go through QPrinter. The buses are
+// the system bus, asked without waiting for the answer, whose descriptor is
+// kept from that answer until the inhibit ends (none without a system bus,
+// nothing held where logind refuses); printing and PDF go through QPrinter. The buses are
 // injectable so tests use private ones. GUI thread.
 
 #include <map>
+#include <memory>
 #include <optional>
 
+#include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtDBus/QDBusConnection>
@@ -58,7 +61,8 @@ class DesktopServices final : public appmodel::PlatformServices {
  private:
   QDBusConnection session_bus_;
   QDBusConnection system_bus_;
-  std::map<quint32, int> inhibitors_;  // cookie -> logind's descriptor
+  std::map<quint32, int> inhibitors_;  // cookie -> logind's descriptor, -1 until it answers
+  std::unique_ptr<QObject> answers_;   // the answers still awaited, ending with the services
   quint32 next_cookie_ = 1;
 };
 

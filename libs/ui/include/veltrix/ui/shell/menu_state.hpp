@@ -94,6 +94,7 @@ struct MenuItemState {
   std::vector<QKeySequence> shortcuts;  // the first is the one the menu shows
   bool shown = true;
   bool enabled = true;
+  QString tooltip;  // why a disabled item is disabled, where it is not plain
   friend bool operator==(const MenuItemState&, const MenuItemState&) = default;
 };
 
@@ -143,6 +144,8 @@ class MenuState {
 };
 
 MenuState menu_state(const MenuFacts& facts);
+// Why "Change Address and Mode…" is disabled while DMX is held.
+QString change_address_held_reason();
 
 // The universe the line-plan item acts on: the selected universe row, else
 // the universe of the selected unit's first listing, else none.

@@ -7,7 +7,9 @@
 // palette reads as the half that is not: a chosen button is filled with its
 // palette's Button leaned well toward the Highlight instead, on either
 // palette. A disclosure (a flat, auto-raised button) keeps the desktop's
-// look: its checked state says open, not chosen.
+// look: its checked state says open, not chosen. Disabled (the monitor's
+// scope while it runs), the chosen one keeps a muted fill and a text that
+// still reads plainly on it, so the choice that runs stays readable.
 
 #include <QtGui/QColor>
 #include <QtGui/QPalette>
@@ -18,7 +20,11 @@ namespace veltrix::ui {
 
 // The fill `palette` gives a chosen button in `group`.
 QColor chosen_button_colour(const QPalette& palette, QPalette::ColorGroup group);
-// `palette` with its Button in every group the chosen fill of that group.
+// The text of a chosen button in `group`: the palette's own, and where
+// disabled the enabled text leaned a little toward the disabled fill.
+QColor chosen_text_colour(const QPalette& palette, QPalette::ColorGroup group);
+// `palette` with its Button and ButtonText in every group the chosen fill
+// and text of that group.
 QPalette chosen_button_palette(const QPalette& palette);
 // Whether `option` draws the panel of a checked button that stands for a
 // choice (checked, and not auto-raised).

@@ -44,4 +44,8 @@ QColor system_green(const QPalette& palette);
 QColor system_red(const QPalette& palette);
 QColor secondary_text(const QPalette& palette);
 
+// The contrast ratio of two colours' relative luminances, 1 (the same) to 21
+// (black on white): 4.5 and more reads as text.
+double contrast_ratio(const QColor& a, const QColor& b);
+
 }  // namespace veltrix::ui

@@ -38,6 +38,9 @@ class TextScaleStyle final : public QProxyStyle {
                      const QWidget* widget = nullptr) const override;
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                           const QWidget* widget = nullptr) const override;
+  // A disabled chosen button's label in the chosen text, readable on its fill.
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget = nullptr) const override;
 
  private:
   // A spin box with up and down arrows beside a larger text.
@@ -45,6 +48,7 @@ class TextScaleStyle final : public QProxyStyle {
   int buttons_gain(ComplexControl control, const QStyleOptionComplex* option, const QWidget* widget) const;
   // A chosen button's panel: the base style's, over the chosen fill.
   void draw_chosen_panel(const QStyleOption& option, QPainter* painter, const QWidget* widget) const;
+  const QPalette& chosen_palette(const QPalette& palette) const;
 
   // The chosen fill's palette of each palette drawn with, by its cache key:
   // the base style keeps its drawings by the palette's key, so that one

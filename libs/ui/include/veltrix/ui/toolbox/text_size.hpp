@@ -3,7 +3,11 @@
 // text of the application bigger or smaller, its eight steps, and
 // ScaledFont, the description every view takes its font from: a text style
 // with an optional weight, the monospaced design and equal-width digits,
-// turned into a concrete font at a scale.
+// turned into a concrete font at a scale. Every style is derived from the
+// application's font (the desktop's family, size and weight, as a desktop
+// setting such as qt6ct or the theme gives it): the body is that font, the
+// other styles keep their proportion to it, and the monospaced design is the
+// desktop's fixed font at the same sizes.
 
 #include <array>
 #include <optional>
@@ -25,21 +29,22 @@ QFont::Weight weight_of_trait(double trait);
 
 enum class TextStyle { LargeTitle, Title, Title2, Title3, Headline, Subheadline, Body, Callout, Footnote, Caption, Caption2 };
 
-// The size of a style at scale 1, in pixels, and the weight that belongs to it.
-int base_pixel_size(TextStyle style);
+// The size of a style at scale 1, in pixels (the application's font for the
+// body), and the weight that belongs to it.
+double base_pixel_size(TextStyle style);
 QFont::Weight base_weight(TextStyle style);
 
 struct ScaledFont {
   TextStyle style = TextStyle::Body;
   std::optional<QFont::Weight> weight = std::nullopt;  // none: the style's own
   bool monospaced = false;
-  bool digits = false;  // digits of equal width (DejaVu Sans has them already)
+  bool digits = false;  // digits of equal width (the desktop's sans fonts have them already)
 
   // The font at `scale`: base size × scale, rounded half away from zero.
   QFont font(double scale) const;
 };
 
 // The pixel size of `base` at `scale`, rounded half away from zero.
-int scaled_pixel_size(int base, double scale);
+int scaled_pixel_size(double base, double scale);
 
 }  // namespace veltrix::ui
