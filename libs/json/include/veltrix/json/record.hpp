@@ -149,7 +149,7 @@ class RecordCodec : public Codec {
  private:
   bool read_object(TextReader& in, void* record) const;
   bool read_positional(TextReader& in, void* record, bool first) const;
-  bool settle_absent(const std::vector<char>& seen, void* record, TextReader* text,
+  bool settle_absent(const char* seen, void* record, TextReader* text,
                      ValueReader* value) const;
   std::size_t find(std::string_view key) const;
 
