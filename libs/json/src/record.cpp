@@ -120,14 +120,16 @@ bool RecordCodec::read_object(TextReader& in, void* record) const {
   std::string scratch;
   std::string_view key;
   // Documents are mostly written in declaration order: the field after the
-  // last one read is tried first.
+  // last one read is tried first (unless an earlier field has its key).
   std::size_t next = 0;
   for (;;) {
     const int k = in.next_key(first, scratch, key);
     if (k < 0) return false;
     if (k == 0) break;
     const std::size_t idx =
-        next < fields_.size() && fields_[next].key == key ? next : find(key);
+        next < fields_.size() && !fields_[next].shadowed && fields_[next].key == key
+            ? next
+            : find(key);
     if (idx < fields_.size()) {
       if (seen[idx])
         return in.fail_unplaced(Error::Kind::DuplicateField,
