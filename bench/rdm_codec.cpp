@@ -2,7 +2,8 @@
 // and its GET_RESPONSE (19 bytes of DEVICE_INFO). Time per iteration is the
 // time per packet. Beside them, when OLA's development package was found, the
 // same packets through OLA's codec (RDMCommandSerializer::PackWithStartCode
-// and InflateFromData), so the ratio is measured in one run.
+// into a fresh ByteString as ours makes a fresh vector, Pack into a buffer of
+// the caller's, and InflateFromData), so the ratio is measured in one run.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 #include <ola/rdm/RDMCommandSerializer.h>
 #include <ola/rdm/UID.h>
 
+#include <cstdint>
 #include <memory>
 #endif
 
@@ -106,9 +108,25 @@ void pack(benchmark::State& state, const ola::rdm::RDMCommand& command) {
   }
 }
 
+// Into a buffer of the caller's, without allocating (and without the start
+// code): OLA's quickest way to pack.
+void pack_into_buffer(benchmark::State& state, const ola::rdm::RDMCommand& command) {
+  std::uint8_t buffer[257];
+  for (auto _ : state) {
+    unsigned size = sizeof buffer;
+    if (!RDMCommandSerializer::Pack(command, buffer, &size))
+      state.SkipWithError("OLA did not pack the command");
+    benchmark::DoNotOptimize(buffer);
+    benchmark::ClobberMemory();
+  }
+}
+
 // OLA's inflaters take the message after its start code.
 void BM_OlaPackGet(benchmark::State& s) {
   pack(s, get_request());
+}
+void BM_OlaPackGetIntoBuffer(benchmark::State& s) {
+  pack_into_buffer(s, get_request());
 }
 void BM_OlaInflateGet(benchmark::State& s) {
   const auto bytes = *::get_request().encode();
@@ -122,6 +140,9 @@ void BM_OlaInflateGet(benchmark::State& s) {
 void BM_OlaPackGetResponse(benchmark::State& s) {
   pack(s, get_response());
 }
+void BM_OlaPackGetResponseIntoBuffer(benchmark::State& s) {
+  pack_into_buffer(s, get_response());
+}
 void BM_OlaInflateGetResponse(benchmark::State& s) {
   const auto bytes = *::get_response().encode();
   for (auto _ : s) {
@@ -134,8 +155,10 @@ void BM_OlaInflateGetResponse(benchmark::State& s) {
 }
 
 BENCHMARK(BM_OlaPackGet);
+BENCHMARK(BM_OlaPackGetIntoBuffer);
 BENCHMARK(BM_OlaInflateGet);
 BENCHMARK(BM_OlaPackGetResponse);
+BENCHMARK(BM_OlaPackGetResponseIntoBuffer);
 BENCHMARK(BM_OlaInflateGetResponse);
 
 }  // namespace ola_peer
