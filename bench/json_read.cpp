@@ -1,6 +1,11 @@
 // Reading a large record document: the toolkit's reader (straight into the
 // records, one pass) against nlohmann::json::parse of the same bytes (a DOM
-// only). Both report bytes per second; the toolkit should not be slower.
+// only), and against the peers reading the same records: RapidJSON (its DOM
+// at full precision with UTF-8 checked, then the records taken from it) and
+// simdjson On-Demand at its default flags (straight into the records). Each
+// peer's rows are there when its package was found. All report bytes per
+// second; the toolkit should not be slower than RapidJSON nor take more than
+// twice simdjson's time.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +17,13 @@
 #include "veltrix/json/enumeration.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/record.hpp"
+
+#if VELTRIX_BENCH_RAPIDJSON
+#include <rapidjson/document.h>
+#endif
+#if VELTRIX_BENCH_SIMDJSON
+#include <simdjson.h>
+#endif
 
 namespace bench_records {
 
@@ -134,3 +146,293 @@ static void BM_ToolkitParse(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * doc.size()));
 }
 BENCHMARK(BM_ToolkitParse)->Unit(benchmark::kMillisecond);
+
+// The peers fill the same records, refusing what the toolkit refuses for
+// this document's shape (a missing or mistyped field, an integer out of
+// range, an unknown level).
+namespace peers {
+
+using bench_records::Level;
+using bench_records::Sample;
+using bench_records::Unit;
+
+bool level_of(std::string_view name, Level& out) {
+  if (name == "ok")
+    out = Level::Ok;
+  else if (name == "warning")
+    out = Level::Warning;
+  else if (name == "error")
+    out = Level::Error;
+  else
+    return false;
+  return true;
+}
+
+bool in_i16(std::int64_t v) {
+  return v >= -32768 && v <= 32767;
+}
+
+#if VELTRIX_BENCH_RAPIDJSON
+namespace rj = rapidjson;
+
+bool optional_i16(const rj::Value& o, const char* key, std::optional<std::int16_t>& out) {
+  const auto it = o.FindMember(key);
+  if (it == o.MemberEnd() || it->value.IsNull()) {
+    out.reset();
+    return true;
+  }
+  if (!it->value.IsInt64() || !in_i16(it->value.GetInt64())) return false;
+  out = static_cast<std::int16_t>(it->value.GetInt64());
+  return true;
+}
+
+bool sample_of(const rj::Value& o, Sample& s) {
+  if (!o.IsObject()) return false;
+  auto it = o.FindMember("sensor");
+  if (it == o.MemberEnd() || !it->value.IsUint() || it->value.GetUint() > 255) return false;
+  s.sensor = static_cast<std::uint8_t>(it->value.GetUint());
+  it = o.FindMember("name");
+  if (it == o.MemberEnd() || !it->value.IsString()) return false;
+  s.name.assign(it->value.GetString(), it->value.GetStringLength());
+  if (!optional_i16(o, "present", s.present) || !optional_i16(o, "lowest", s.lowest) ||
+      !optional_i16(o, "highest", s.highest))
+    return false;
+  it = o.FindMember("scaled");
+  if (it == o.MemberEnd() || !it->value.IsNumber()) return false;
+  s.scaled = it->value.GetDouble();
+  it = o.FindMember("level");
+  if (it == o.MemberEnd() || !it->value.IsString() ||
+      !level_of({it->value.GetString(), it->value.GetStringLength()}, s.level))
+    return false;
+  s.notes.clear();
+  it = o.FindMember("notes");
+  if (it != o.MemberEnd()) {
+    if (!it->value.IsArray()) return false;
+    for (const auto& n : it->value.GetArray()) {
+      if (!n.IsString()) return false;
+      s.notes.emplace_back(n.GetString(), n.GetStringLength());
+    }
+  }
+  return true;
+}
+
+bool unit_of(const rj::Value& o, Unit& u) {
+  if (!o.IsObject()) return false;
+  auto it = o.FindMember("taken_at_unix_ms");
+  if (it == o.MemberEnd() || !it->value.IsUint64()) return false;
+  u.taken_at_unix_ms = it->value.GetUint64();
+  it = o.FindMember("uid");
+  if (it == o.MemberEnd() || !it->value.IsString()) return false;
+  u.uid.assign(it->value.GetString(), it->value.GetStringLength());
+  it = o.FindMember("manufacturer");
+  if (it == o.MemberEnd() || it->value.IsNull()) {
+    u.manufacturer.reset();
+  } else {
+    if (!it->value.IsString()) return false;
+    u.manufacturer.emplace(it->value.GetString(), it->value.GetStringLength());
+  }
+  it = o.FindMember("stuck");
+  u.stuck = false;
+  if (it != o.MemberEnd()) {
+    if (!it->value.IsBool()) return false;
+    u.stuck = it->value.GetBool();
+  }
+  it = o.FindMember("samples");
+  if (it == o.MemberEnd() || !it->value.IsArray()) return false;
+  for (const auto& e : it->value.GetArray())
+    if (!sample_of(e, u.samples.emplace_back())) return false;
+  it = o.FindMember("parameters");
+  if (it == o.MemberEnd() || !it->value.IsArray()) return false;
+  for (const auto& e : it->value.GetArray()) {
+    if (!e.IsUint() || e.GetUint() > 65535) return false;
+    u.parameters.push_back(static_cast<std::uint16_t>(e.GetUint()));
+  }
+  return true;
+}
+
+bool rapidjson_read(const std::string& text, std::vector<Unit>& out) {
+  rj::Document doc;
+  doc.Parse<rj::kParseFullPrecisionFlag | rj::kParseValidateEncodingFlag>(text.data(),
+                                                                          text.size());
+  if (doc.HasParseError() || !doc.IsArray()) return false;
+  out.clear();
+  for (const auto& e : doc.GetArray())
+    if (!unit_of(e, out.emplace_back())) return false;
+  return true;
+}
+#endif
+
+#if VELTRIX_BENCH_SIMDJSON
+namespace od = simdjson::ondemand;
+
+// Keys are taken in any order, as the toolkit takes them; unknown ones are
+// skipped.
+simdjson::error_code optional_i16(od::value v, std::optional<std::int16_t>& out) {
+  bool null = false;
+  if (auto e = v.is_null().get(null)) return e;
+  if (null) {
+    out.reset();
+    return simdjson::SUCCESS;
+  }
+  std::int64_t i = 0;
+  if (auto e = v.get_int64().get(i)) return e;
+  if (!in_i16(i)) return simdjson::NUMBER_OUT_OF_RANGE;
+  out = static_cast<std::int16_t>(i);
+  return simdjson::SUCCESS;
+}
+
+simdjson::error_code string_of(od::value v, std::string& out) {
+  std::string_view s;
+  if (auto e = v.get_string().get(s)) return e;
+  out.assign(s);
+  return simdjson::SUCCESS;
+}
+
+simdjson::error_code sample_of(od::value v, Sample& s) {
+  od::object o;
+  if (auto e = v.get_object().get(o)) return e;
+  int seen = 0;
+  s.notes.clear();
+  for (auto field : o) {
+    std::string_view key;
+    if (auto e = field.unescaped_key().get(key)) return e;
+    od::value x = field.value();
+    simdjson::error_code e = simdjson::SUCCESS;
+    if (key == "sensor") {
+      std::uint64_t n = 0;
+      e = x.get_uint64().get(n);
+      if (!e && n > 255) e = simdjson::NUMBER_OUT_OF_RANGE;
+      s.sensor = static_cast<std::uint8_t>(n);
+      seen |= 1;
+    } else if (key == "name") {
+      e = string_of(x, s.name);
+      seen |= 2;
+    } else if (key == "present") {
+      e = optional_i16(x, s.present);
+    } else if (key == "lowest") {
+      e = optional_i16(x, s.lowest);
+    } else if (key == "highest") {
+      e = optional_i16(x, s.highest);
+    } else if (key == "scaled") {
+      e = x.get_double().get(s.scaled);
+      seen |= 4;
+    } else if (key == "level") {
+      std::string_view name;
+      e = x.get_string().get(name);
+      if (!e && !level_of(name, s.level)) e = simdjson::INCORRECT_TYPE;
+      seen |= 8;
+    } else if (key == "notes") {
+      od::array a;
+      e = x.get_array().get(a);
+      if (!e)
+        for (auto n : a) {
+          std::string_view t;
+          if ((e = n.get_string().get(t))) break;
+          s.notes.emplace_back(t);
+        }
+    }
+    if (e) return e;
+  }
+  return seen == 15 ? simdjson::SUCCESS : simdjson::NO_SUCH_FIELD;
+}
+
+simdjson::error_code unit_of(od::value v, Unit& u) {
+  od::object o;
+  if (auto e = v.get_object().get(o)) return e;
+  int seen = 0;
+  u.stuck = false;
+  u.manufacturer.reset();
+  for (auto field : o) {
+    std::string_view key;
+    if (auto e = field.unescaped_key().get(key)) return e;
+    od::value x = field.value();
+    simdjson::error_code e = simdjson::SUCCESS;
+    if (key == "taken_at_unix_ms") {
+      e = x.get_uint64().get(u.taken_at_unix_ms);
+      seen |= 1;
+    } else if (key == "uid") {
+      e = string_of(x, u.uid);
+      seen |= 2;
+    } else if (key == "manufacturer") {
+      bool null = false;
+      e = x.is_null().get(null);
+      if (!e && !null) e = string_of(x, u.manufacturer.emplace());
+    } else if (key == "stuck") {
+      e = x.get_bool().get(u.stuck);
+    } else if (key == "samples") {
+      od::array a;
+      e = x.get_array().get(a);
+      if (!e)
+        for (auto s : a) {
+          od::value sv;
+          if ((e = s.get(sv)) || (e = sample_of(sv, u.samples.emplace_back()))) break;
+        }
+      seen |= 4;
+    } else if (key == "parameters") {
+      od::array a;
+      e = x.get_array().get(a);
+      if (!e)
+        for (auto p : a) {
+          std::uint64_t n = 0;
+          if ((e = p.get_uint64().get(n))) break;
+          if (n > 65535) {
+            e = simdjson::NUMBER_OUT_OF_RANGE;
+            break;
+          }
+          u.parameters.push_back(static_cast<std::uint16_t>(n));
+        }
+      seen |= 8;
+    }
+    if (e) return e;
+  }
+  return seen == 15 ? simdjson::SUCCESS : simdjson::NO_SUCH_FIELD;
+}
+
+simdjson::error_code simdjson_read(od::parser& parser, const simdjson::padded_string& text,
+                                   std::vector<Unit>& out) {
+  od::document doc;
+  if (auto e = parser.iterate(text).get(doc)) return e;
+  od::array units;
+  if (auto e = doc.get_array().get(units)) return e;
+  out.clear();
+  for (auto u : units) {
+    od::value uv;
+    if (auto e = u.get(uv)) return e;
+    if (auto e = unit_of(uv, out.emplace_back())) return e;
+  }
+  return simdjson::SUCCESS;
+}
+#endif
+
+}  // namespace peers
+
+#if VELTRIX_BENCH_RAPIDJSON
+static void BM_RapidJsonRead(benchmark::State& state) {
+  const std::string& doc = bench_records::shared_document();
+  for (auto _ : state) {
+    std::vector<bench_records::Unit> units;
+    if (!peers::rapidjson_read(doc, units)) state.SkipWithError("RapidJSON refused the document");
+    benchmark::DoNotOptimize(units);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * doc.size()));
+}
+BENCHMARK(BM_RapidJsonRead)->Unit(benchmark::kMillisecond);
+#endif
+
+#if VELTRIX_BENCH_SIMDJSON
+// The padding simdjson needs is made once, outside the timing.
+static void BM_SimdjsonOnDemandRead(benchmark::State& state) {
+  const std::string& doc = bench_records::shared_document();
+  const simdjson::padded_string padded(doc);
+  simdjson::ondemand::parser parser;
+  for (auto _ : state) {
+    std::vector<bench_records::Unit> units;
+    if (auto e = peers::simdjson_read(parser, padded, units))
+      state.SkipWithError(simdjson::error_message(e));
+    benchmark::DoNotOptimize(units);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * doc.size()));
+  state.SetLabel(std::string("kernel ") + SIMDJSON_STRINGIFY(SIMDJSON_BUILTIN_IMPLEMENTATION));
+}
+BENCHMARK(BM_SimdjsonOnDemandRead)->Unit(benchmark::kMillisecond);
+#endif

@@ -67,7 +67,7 @@ bool RecordCodec::is_empty(const void* record) const {
   return true;
 }
 
-bool RecordCodec::settle_absent(const std::vector<char>& seen, void* record, TextReader* text,
+bool RecordCodec::settle_absent(const char* seen, void* record, TextReader* text,
                                 ValueReader* value) const {
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     if (seen[i]) continue;
@@ -107,18 +107,35 @@ bool RecordCodec::read_text(TextReader& in, void* record) const {
 }
 
 bool RecordCodec::read_object(TextReader& in, void* record) const {
-  std::vector<char> seen(fields_.size(), 0);
+  // Which fields were given; on the stack for records of common size.
+  constexpr std::size_t kOnStack = 64;
+  char seen_here[kOnStack] = {};
+  std::vector<char> seen_heap;
+  char* seen = seen_here;
+  if (fields_.size() > kOnStack) {
+    seen_heap.assign(fields_.size(), 0);
+    seen = seen_heap.data();
+  }
   bool first = true;
-  std::string key;
+  std::string scratch;
+  std::string_view key;
+  // Documents are mostly written in declaration order: the field after the
+  // last one read is tried first (unless an earlier field has its key).
+  std::size_t next = 0;
   for (;;) {
-    const int k = in.next_key(first, key);
+    const int k = in.next_key(first, scratch, key);
     if (k < 0) return false;
     if (k == 0) break;
-    const std::size_t idx = find(key);
+    const std::size_t idx =
+        next < fields_.size() && !fields_[next].shadowed && fields_[next].key == key
+            ? next
+            : find(key);
     if (idx < fields_.size()) {
       if (seen[idx])
-        return in.fail_unplaced(Error::Kind::DuplicateField, "duplicate field `" + key + "`");
+        return in.fail_unplaced(Error::Kind::DuplicateField,
+                                "duplicate field `" + std::string(key) + "`");
       seen[idx] = 1;
+      next = idx + 1;
     }
     if (!in.object_colon()) return false;
     if (idx == fields_.size()) {
@@ -194,7 +211,7 @@ bool RecordCodec::read_value(ValueReader& in, const nlohmann::json& j, void* rec
       if (f.cleaner) f.codec->clean(m, f.cleaner);
     }
     in.leave();
-    return settle_absent(seen, record, nullptr, &in);
+    return settle_absent(seen.data(), record, nullptr, &in);
   }
   if (j.is_array() && (!variant_content_ || in.mode() == ValueMode::Buffered)) {
     const std::size_t len = j.size();

@@ -1,6 +1,8 @@
 #include "veltrix/json/text_reader.hpp"
 
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "veltrix/core/utf8.hpp"
@@ -22,9 +24,83 @@ int hex_value(char c) {
 
 }  // namespace
 
-int TextReader::peek() {
-  while (pos_ < text_.size()) {
-    const char c = text_[pos_];
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+
+std::uint64_t load8(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// The high bit of the first zero byte of w is set (later bytes may be
+// flagged too, the first flagged one is exact).
+std::uint64_t zero_bytes(std::uint64_t w) {
+  return (w - kOnes) & ~w & kHighs;
+}
+
+// The index of the first flagged byte, in text order.
+std::size_t first_flagged(std::uint64_t flags) {
+  static_assert(std::endian::native == std::endian::little);
+  return static_cast<std::size_t>(std::countr_zero(flags)) / 8;
+}
+
+// A number token (without its sign) of at most 19 digits whose value is
+// below 2^53, scaled by a power of ten up to 22: both are exact doubles and
+// one multiplication or division rounds correctly, as from_chars does.
+bool exact_double(const char* p, const char* e, double& out) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::uint64_t m = 0;
+  int digits = 0, scale = 0;
+  for (; p < e && is_digit(*p); ++p) {
+    if (++digits > 19) return false;
+    m = m * 10 + static_cast<std::uint64_t>(*p - '0');
+  }
+  if (p < e && *p == '.') {
+    for (++p; p < e && is_digit(*p); ++p) {
+      if (++digits > 19) return false;
+      m = m * 10 + static_cast<std::uint64_t>(*p - '0');
+      --scale;
+    }
+  }
+  if (p < e) {  // the exponent
+    ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    int x = 0;
+    for (; p < e; ++p) {
+      x = x * 10 + (*p - '0');
+      if (x > 1000) return false;
+    }
+    scale += negative ? -x : x;
+  }
+  if (m > (std::uint64_t{1} << 53) || scale < -22 || scale > 22) return false;
+  out = scale < 0 ? static_cast<double>(m) / kPowers[-scale] : static_cast<double>(m) * kPowers[scale];
+  return true;
+}
+
+}  // namespace
+
+// Pretty documents indent with runs of spaces: eight at a time.
+int TextReader::skip_space() {
+  const char* const data = text_.data();
+  const std::size_t size = text_.size();
+  while (pos_ < size) {
+    while (size - pos_ >= 8) {
+      const std::uint64_t other = load8(data + pos_) ^ (kOnes * ' ');
+      if (other == 0) {
+        pos_ += 8;
+        continue;
+      }
+      pos_ += first_flagged(other);  // its lowest non-zero byte is the first other one
+      break;
+    }
+    if (pos_ >= size) break;
+    const char c = data[pos_];
     if (c != ' ' && c != '\n' && c != '\t' && c != '\r') return static_cast<unsigned char>(c);
     ++pos_;
   }
@@ -149,17 +225,35 @@ bool TextReader::parse_escape(std::string& out) {
   }
 }
 
+void TextReader::scan_plain(bool& high) {
+  const char* const data = text_.data();
+  const std::size_t size = text_.size();
+  while (size - pos_ >= 8) {
+    const std::uint64_t w = load8(data + pos_);
+    const std::uint64_t stop = zero_bytes(w ^ (kOnes * '"')) | zero_bytes(w ^ (kOnes * '\\')) |
+                               ((w - kOnes * 0x20) & ~w & kHighs);  // a byte below 0x20
+    if (stop != 0) {
+      const std::size_t n = first_flagged(stop);
+      if (n != 0) high |= (w & kHighs & (~std::uint64_t{0} >> (64 - 8 * n))) != 0;
+      pos_ += n;
+      return;
+    }
+    high |= (w & kHighs) != 0;
+    pos_ += 8;
+  }
+  for (; pos_ < size; ++pos_) {
+    const auto c = static_cast<unsigned char>(data[pos_]);
+    if (c == '"' || c == '\\' || c < 0x20) return;
+    high |= c >= 0x80;
+  }
+}
+
 bool TextReader::parse_string(std::string& out) {
   out.clear();
   std::size_t start = pos_;
   bool had_high = false;
   for (;;) {
-    while (pos_ < text_.size()) {
-      const unsigned char c = static_cast<unsigned char>(text_[pos_]);
-      if (c == '"' || c == '\\' || c < 0x20) break;
-      had_high |= c >= 0x80;
-      ++pos_;
-    }
+    scan_plain(had_high);
     if (pos_ >= text_.size()) return syntax("EOF while parsing a string");
     const char c = text_[pos_];
     if (c == '"') {
@@ -178,6 +272,23 @@ bool TextReader::parse_string(std::string& out) {
     ++pos_;
     return syntax("control character (\\u0000-\\u001F) found while parsing a string");
   }
+}
+
+bool TextReader::parse_string(std::string& scratch, std::string_view& out) {
+  const std::size_t start = pos_;
+  bool had_high = false;
+  scan_plain(had_high);
+  if (pos_ < text_.size() && text_[pos_] == '"') {
+    out = text_.substr(start, pos_ - start);
+    ++pos_;
+    if (had_high && !core::utf8::is_valid(out)) return syntax("invalid unicode code point");
+    return true;
+  }
+  // An escape, a control byte or the end: read as a copy, with its refusals.
+  pos_ = start;
+  if (!parse_string(scratch)) return false;
+  out = scratch;
+  return true;
 }
 
 // Through parse_string and dropped: a skipped string is refused as a read one
@@ -201,10 +312,19 @@ bool TextReader::parse_number(Number& out) {
     if (pos_ < text_.size() && is_digit(text_[pos_])) return syntax_peek("invalid number");
   } else if (first >= '1' && first <= '9') {
     significand = static_cast<std::uint64_t>(first - '0');
+    // Nineteen digits always fit 64 bits; past them each one is checked.
+    int digits = 1;
     while (pos_ < text_.size() && is_digit(text_[pos_])) {
       const std::uint64_t digit = static_cast<std::uint64_t>(text_[pos_] - '0');
-      if (!overflow && significand > (UINT64_MAX - digit) / 10) overflow = true;
-      if (!overflow) significand = significand * 10 + digit;
+      if (digits < 19) {
+        significand = significand * 10 + digit;
+      } else if (!overflow) {
+        if (significand > (UINT64_MAX - digit) / 10)
+          overflow = true;
+        else
+          significand = significand * 10 + digit;
+      }
+      ++digits;
       ++pos_;
     }
   } else {
@@ -247,6 +367,10 @@ bool TextReader::parse_number(Number& out) {
   const char* b = text_.data() + start + (negative ? 1 : 0);
   const char* e = text_.data() + pos_;
   double value = 0;
+  if (exact_double(b, e, value)) {
+    out = {Number::Kind::Float, 0, 0, negative ? -value : value};
+    return true;
+  }
   auto r = std::from_chars(b, e, value);
   if (r.ec == std::errc::result_out_of_range) {
     // Overflow or underflow: tell them apart by the decimal exponent.
@@ -321,7 +445,7 @@ int TextReader::next_element(bool& first) {
   return 1;
 }
 
-int TextReader::next_key(bool& first, std::string& key) {
+int TextReader::key_start(bool& first) {
   int c = peek();
   if (c == '}') return 0;
   if (c == ',' && !first) {
@@ -338,7 +462,7 @@ int TextReader::next_key(bool& first, std::string& key) {
   }
   if (c == '"') {
     eat();
-    return parse_string(key) ? 1 : -1;
+    return 1;
   }
   if (c == '}')
     syntax_peek("trailing comma");
@@ -347,6 +471,18 @@ int TextReader::next_key(bool& first, std::string& key) {
   else
     syntax_peek("key must be a string");
   return -1;
+}
+
+int TextReader::next_key(bool& first, std::string& key) {
+  const int k = key_start(first);
+  if (k != 1) return k;
+  return parse_string(key) ? 1 : -1;
+}
+
+int TextReader::next_key(bool& first, std::string& scratch, std::string_view& key) {
+  const int k = key_start(first);
+  if (k != 1) return k;
+  return parse_string(scratch, key) ? 1 : -1;
 }
 
 bool TextReader::object_colon() {

@@ -90,9 +90,33 @@ class CodecRef {
   const Codec& (*lazy_)() = nullptr;
 };
 
+namespace detail {
+template <class T>
+struct is_pair;
+template <class T>
+struct is_optional;
+template <class T>
+struct is_vector;
+template <class T>
+struct is_string_map;
+// The kinds the toolkit holds itself: their codecs never need a declared
+// type while being made, so a use of one is bound at once (a declared type
+// is reached when first used, as it may hold itself).
+template <class T>
+constexpr bool is_built_in_kind() {
+  return std::is_arithmetic_v<T> || std::is_same_v<T, __int128> ||
+         std::is_same_v<T, std::string> || std::is_same_v<T, nlohmann::json> ||
+         is_optional<T>::value || is_vector<T>::value || is_pair<T>::value ||
+         is_string_map<T>::value;
+}
+}  // namespace detail
+
 template <class T>
 CodecRef codec_ref() {
-  return CodecRef(&codec_of<T>);
+  if constexpr (detail::is_built_in_kind<T>())
+    return CodecRef(codec_of<T>());
+  else
+    return CodecRef(&codec_of<T>);
 }
 
 // ---- built-in codecs (one shared instance per kind) ----

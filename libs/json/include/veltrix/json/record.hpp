@@ -95,6 +95,8 @@ class RecordCodec : public Codec {
     // nested record first.
     void* (*outer)(void* record, const unsigned char* member) = nullptr;
     alignas(std::max_align_t) unsigned char outer_member[16] = {};
+    // An earlier field has the same key (reading finds that one).
+    bool shadowed = false;
 
     void* at(void* record) const {
       return access(outer ? outer(record, outer_member) : record, member);
@@ -143,13 +145,17 @@ class RecordCodec : public Codec {
   // A default of another type than the member's is a declaration mistake:
   // stops the program at once, naming the record and the key.
   void check_type(const Field& f, std::type_index given) const;
+  void add(Field f) {
+    f.shadowed = find(f.key) < fields_.size();
+    fields_.push_back(std::move(f));
+  }
 
   std::vector<Field> fields_;
 
  private:
   bool read_object(TextReader& in, void* record) const;
   bool read_positional(TextReader& in, void* record, bool first) const;
-  bool settle_absent(const std::vector<char>& seen, void* record, TextReader* text,
+  bool settle_absent(const char* seen, void* record, TextReader* text,
                      ValueReader* value) const;
   std::size_t find(std::string_view key) const;
 
@@ -196,7 +202,7 @@ class Record : public RecordCodec {
       const M m{};
       c.write(out, &m);
     };
-    fields_.push_back(std::move(f));
+    add(std::move(f));
     return *this;
   }
 
@@ -217,7 +223,7 @@ class Record : public RecordCodec {
         std::memcpy(&mp, stored, sizeof mp);
         return &(static_cast<T*>(record)->*mp);
       };
-      fields_.push_back(std::move(f));
+      add(std::move(f));
     }
     return *this;
   }

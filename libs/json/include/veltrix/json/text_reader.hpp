@@ -50,7 +50,13 @@ class TextReader {
   bool buffered() const { return buffered_; }
 
   // Skips white space and returns the next byte, or -1 at the end.
-  int peek();
+  int peek() {
+    if (pos_ < text_.size()) {
+      const auto c = static_cast<unsigned char>(text_[pos_]);
+      if (c > ' ') return c;  // white space is all at or below the space
+    }
+    return skip_space();
+  }
   void eat() { ++pos_; }
   std::size_t offset() const { return pos_; }
   std::string_view text() const { return text_; }
@@ -60,6 +66,9 @@ class TextReader {
   // A string's content; the opening quote has been eaten. Escapes are decoded
   // and the bytes must be UTF-8.
   bool parse_string(std::string& out);
+  // The same string as a view: of the text itself when it holds no escape,
+  // else of `scratch`, where it was decoded. Valid until the next read.
+  bool parse_string(std::string& scratch, std::string_view& out);
   // A number at '-' or a digit.
   bool parse_number(Number& out);
   // Reads through one value of any kind and depth without keeping it.
@@ -79,6 +88,8 @@ class TextReader {
   int next_element(bool& first);
   // Before each member: 1 a key was read into `key`, 0 the object ends.
   int next_key(bool& first, std::string& key);
+  // The same, the key given as a view (see parse_string).
+  int next_key(bool& first, std::string& scratch, std::string_view& key);
   // The colon after a key.
   bool object_colon();
   // After an array's or object's content was read (ok or not): looks for the
@@ -111,6 +122,11 @@ class TextReader {
   Error take_error();
 
  private:
+  int skip_space();
+  // From pos_ to the first quote, backslash or control byte (or the end);
+  // `high` is set when a byte above 0x7F may lie before it.
+  void scan_plain(bool& high);
+  int key_start(bool& first);
   bool parse_escape(std::string& out);
   bool parse_unicode_escape(std::string& out);
   bool decode_hex(std::uint16_t& out);
