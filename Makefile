@@ -40,7 +40,9 @@ test: debug
 	@echo "make test: running every test ($(TEST_JOBS) at a time; the end-to-end runs of the program take a few minutes)"
 	cd $(DEBUG) && ctest --output-on-failure -j $(TEST_JOBS)
 
+# The release build's benchmarks (left out of its programs' build) built and run.
 bench: release
+	cmake --build $(RELEASE) -j $(JOBS) --target benchmarks
 	@set -e; for b in $(RELEASE)/bench/bench_*; do echo "== $$b"; $$b; done
 
 # The release build installed as a Linux program under PREFIX (/usr/local

@@ -1,6 +1,7 @@
 // The GUI thread's longest stall in the real main window with its views,
 // offscreen, on the simulated line: the lateness of a 1 ms timer on the GUI
-// thread's event loop while the program connects, discovers, reads every
+// thread's event loop from before the main window first shows, while the
+// program connects (at once, as its start-up does), discovers, reads every
 // unit, monitors the first unit and then watches the whole line. Goal: under
 // 16 ms (one frame at 60 Hz) and no stall over it.
 //
@@ -140,8 +141,6 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
     auto windows = std::make_unique<veltrix::ui::AppWindows>(*model, quit, nullptr);
     veltrix::ui::ContentView& window = windows->main_window();
     window.resize(1280, 800);
-    window.show();
-    run_for(200ms);
 
     Lateness late;
     // The same, phase by phase, in the order they ran.
@@ -176,6 +175,10 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
       last_cpu = cpu;
     });
     tick.start();
+    // Timed from before the window first shows, connected at once, as the
+    // program's start-up connects the simulated bench once its window shows:
+    // the first paint, the first units listed and the first report meet here.
+    window.show();
     model->connect_model().connect_simulated();
     const bool listed = run_until([&] {
       return model->connection().kind == Connection::Kind::Connected &&

@@ -1,6 +1,8 @@
 // The Art-Net network under load on loopback: 64 universes held by send_dmx
-// at 44 Hz (CPU time per frame; the aim is under 5% of one core for all 64),
-// and one RDM exchange's round trip through a node that answers at once.
+// at 44 Hz (CPU time per frame; the aim is under 5% of one core for all 64,
+// and at most 1.2 times the raw sendto floor beside it, which sends the same
+// datagrams with nothing else), and one RDM exchange's round trip through a
+// node that answers at once.
 
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -141,6 +143,44 @@ void BM_SixtyFourUniversesAt44Hz(benchmark::State& state) {
   lines.clear();
 }
 BENCHMARK(BM_SixtyFourUniversesAt44Hz)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor under the one above: the same 64 ArtDmx datagrams a tick, 44
+// ticks a second, to the same node, each one plain sendto of bytes encoded
+// once, from a socket of its own (no network, no threads but the node's).
+// The network's cpu_us_per_frame over this one's is its cost above sending.
+void BM_RawSendtoFloor(benchmark::State& state) {
+  BenchNode node;
+  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  to.sin_port = htons(node.address().port);
+  std::vector<Bytes> datagrams;
+  std::vector<std::uint8_t> levels(512, 0);
+  for (std::uint16_t u = 0; u < 64; ++u)
+    datagrams.push_back(ArtDmx::create(*PortAddress::from_value(u), levels)->encode());
+  double cpu = 0;
+  std::size_t frames = 0;
+  for (auto _ : state) {
+    const double before = process_cpu_seconds();
+    auto next = std::chrono::steady_clock::now();
+    for (int tick = 0; tick < 44; ++tick) {
+      for (auto& datagram : datagrams) {
+        datagram[18] = static_cast<std::uint8_t>(tick);
+        benchmark::DoNotOptimize(::sendto(fd, datagram.data(), datagram.size(), 0,
+                                          reinterpret_cast<const sockaddr*>(&to), sizeof to));
+      }
+      frames += datagrams.size();
+      next += std::chrono::microseconds(1000000 / 44);
+      std::this_thread::sleep_until(next);
+    }
+    cpu += process_cpu_seconds() - before;
+  }
+  ::close(fd);
+  state.counters["cpu_us_per_frame"] = cpu * 1e6 / static_cast<double>(frames);
+  state.counters["cpu_share_of_a_core"] = cpu / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RawSendtoFloor)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ExchangeRoundTrip(benchmark::State& state) {
   BenchNode node;

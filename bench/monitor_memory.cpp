@@ -4,11 +4,12 @@
 // moved on with it. After each hour it notes the heap in use, the resident
 // memory, the samples and events the model's record keeps (and has
 // dropped) and the exchanges on the line's wire tape. Goal: the record's
-// lists stop at their caps, and what grows after that is only what the
-// engine keeps for the session's summary.
+// lists stop at their caps, and nothing grows after that: the engine's
+// session keeps its newest polls and running figures for its summary.
 // Reports, per hour h: "heap_mib_<h>h", "rss_mib_<h>h", "kept_samples_<h>h",
-// "kept_events_<h>h", "tape_<h>h"; and "heap_kib_per_hour_late" (the growth
-// of the heap in use from hour 4 to hour 8, per hour).
+// "kept_events_<h>h", "tape_<h>h"; "heap_kib_per_hour_late" (the growth
+// of the heap in use from hour 4 to hour 8, per hour) and
+// "heap_kib_per_hour_capped" (from hour 5, every cap reached, to hour 8).
 
 #include <benchmark/benchmark.h>
 
@@ -153,6 +154,8 @@ void MonitorOneUnitForEightHours(benchmark::State& state) {
     }
     state.counters["polls"] = record->polls() - first;
     state.counters["heap_kib_per_hour_late"] = (heap[kHours] - heap[4]) * 1024.0 / (kHours - 4);
+    // From hour 5, once the wire tape is at its cap too: flat.
+    state.counters["heap_kib_per_hour_capped"] = (heap[kHours] - heap[5]) * 1024.0 / (kHours - 5);
 
     monitors.stop_monitor();
     until(*clock, [&] { return record->ended() && !model->busy(); });

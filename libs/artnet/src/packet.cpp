@@ -87,6 +87,27 @@ Bytes ArtDmx::encode() const {
   return out;
 }
 
+Status<EncodeError> ArtDmx::encode_into(Bytes& out, rdm::PortAddress address, ByteView levels) {
+  if (levels.empty() || levels.size() > kMaxSlots) return EncodeError::dmx_length(levels.size());
+  const std::size_t n = levels.size() + levels.size() % 2;
+  out.resize(kMinSize + n);
+  std::uint8_t* at = out.data();
+  std::memcpy(at, kId, sizeof kId);
+  at[8] = static_cast<std::uint8_t>(opcode::kDmx);
+  at[9] = static_cast<std::uint8_t>(opcode::kDmx >> 8);
+  at[10] = static_cast<std::uint8_t>(kProtVer >> 8);
+  at[11] = static_cast<std::uint8_t>(kProtVer);
+  at[12] = 0;  // sequence
+  at[13] = 0;  // physical
+  at[14] = low_of(address);
+  at[15] = net_of(address);
+  at[16] = static_cast<std::uint8_t>(n >> 8);
+  at[17] = static_cast<std::uint8_t>(n);
+  std::memcpy(at + kMinSize, levels.data(), levels.size());
+  if (n != levels.size()) at[kMinSize + levels.size()] = 0;
+  return Unit{};
+}
+
 ArtDmx ArtDmx::decode_body(ByteView d) {
   ArtDmx dmx;
   dmx.prot_ver = be16(d, 10);

@@ -379,8 +379,9 @@ Status<ArtNetError> ArtNetTransport::check_port_before_output() {
 
 Status<ArtNetError> ArtNetTransport::dmx(const rdm::DmxFrame& frame) {
   const auto levels = frame.levels();
-  auto art = ArtDmx::create(universe_, levels);
-  if (!art) return ArtNetError::encode(art.error());
+  // Encoded once, straight from the frame into the datagram kept for it.
+  if (auto encoded = ArtDmx::encode_into(frame_, universe_, levels); !encoded)
+    return ArtNetError::encode(encoded.error());
   {
     Lock lock(shared_->mutex);
     if (auto it = shared_->state.holds.find(line_); it != shared_->state.holds.end()) {
@@ -388,9 +389,9 @@ Status<ArtNetError> ArtNetTransport::dmx(const rdm::DmxFrame& frame) {
       hold.widest = std::max(hold.widest, levels.size());
       hold.levels.assign(levels.begin(), levels.end());
       hold.sent_at = shared_->now();
-      const rdm::NodeAddress to = hold.node;
       lock.unlock();
-      if (const int e = shared_->socket.send_to(art->encode(), to)) return ArtNetError::io(e);
+      // A hold's node is its line's, this transport's own.
+      if (const int e = shared_->socket.send_to(frame_, node_)) return ArtNetError::io(e);
       return Unit{};
     }
   }
@@ -407,7 +408,7 @@ Status<ArtNetError> ArtNetTransport::dmx(const rdm::DmxFrame& frame) {
     const Instant now = shared_->now();
     st.holds[line_] = detail::Hold{Bytes(levels.begin(), levels.end()), now, now, node_, widest};
   }
-  return send(art->encode());
+  return send(frame_);
 }
 
 Status<rdm::TransportError> ArtNetTransport::send_dmx(const rdm::DmxFrame& frame) {

@@ -180,6 +180,21 @@ TEST(ArtDmx, CreateChecksTheSlotCountAndEvensIt) {
   EXPECT_EQ(oversized.encode().size(), 530u);
 }
 
+// The frame path's encoder writes what create and encode write, into a
+// buffer it reuses whatever that held before, and refuses what create does.
+TEST(ArtDmx, EncodeIntoWritesWhatCreateAndEncodeWrite) {
+  Bytes out(600, 0xEE);  // a longer datagram sent before
+  for (const std::size_t slots : {1u, 2u, 3u, 511u, 512u}) {
+    SCOPED_TRACE(slots);
+    Bytes levels(slots);
+    for (std::size_t i = 0; i < slots; ++i) levels[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    ASSERT_TRUE(ArtDmx::encode_into(out, pa(0x7F0F), levels));
+    EXPECT_EQ(out, ArtDmx::create(pa(0x7F0F), levels)->encode());
+  }
+  EXPECT_EQ(ArtDmx::encode_into(out, pa(1), Bytes{}).error(), EncodeError::dmx_length(0));
+  EXPECT_EQ(ArtDmx::encode_into(out, pa(1), Bytes(513, 1)).error(), EncodeError::dmx_length(513));
+}
+
 TEST(ArtTodRequest, EncoderLimitsAndLayout) {
   std::vector<PortAddress> many;
   for (std::uint16_t i = 0; i < 33; ++i) many.push_back(pa(i));

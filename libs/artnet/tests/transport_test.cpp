@@ -410,6 +410,41 @@ TEST(ArtNetTransport, HoldEndedByAMergingReply) {
   }
 }
 
+// Two lines held on one node share its watch poll: the node's one answer
+// lists both ports, so it is polled once a turn, not once per line.
+TEST(ArtNetTransport, LinesHeldOnOneNodeShareItsWatchPoll) {
+  NetworkTimes times;
+  times.watch_poll = 300ms;
+  Rig rig(times);
+  const PortAddress second = *PortAddress::from_value(2);
+  auto other = std::move(*rig.network->open(rig.node.address(), second));
+  other->times.poll_wait = 150ms;
+  rig.node.on([](const Packet& p) -> Answers {
+    if (!p.as<ArtPoll>()) return {};
+    ArtPollReply r = test::reply_for(kUniverse);
+    r.num_ports = 2;
+    r.port_types = {0x80, 0x80, 0, 0};
+    r.sw_out = {kUniverse.universe(), 2, 0, 0};
+    r.good_output_b = Quad{0x20, 0x20, 0, 0};
+    return {{r.encode()}};
+  });
+  ASSERT_TRUE(rig.line->send_dmx(DmxFrame::from_levels(Bytes{1})));
+  ASSERT_TRUE(other->send_dmx(DmxFrame::from_levels(Bytes{2})));
+  const std::size_t before = rig.node.received_of<ArtPoll>().size();
+  const auto start = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(1500ms);
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  const std::size_t watch_polls = rig.node.received_of<ArtPoll>().size() - before;
+  // Polls 300 ms apart: at most one more than the turns that fit (a poll per
+  // line would be about twice that).
+  const auto turns = static_cast<std::size_t>(waited / times.watch_poll) + 1;
+  EXPECT_GE(watch_polls, 1u);
+  EXPECT_LE(watch_polls, turns) << "one poll a turn for both lines";
+  EXPECT_TRUE(rig.line->held_dmx());
+  EXPECT_TRUE(other->held_dmx()) << "the one answer keeps both held";
+  other.reset();
+}
+
 TEST(ArtNetTransport, DroppingTheNetworkEndsTheHold) {
   auto rig = std::make_unique<Rig>();
   DmxNode shape;

@@ -2,7 +2,8 @@
 // its progress and lists each newly found unit at once; afterwards the
 // found units replace the rows, and each unit (the selected one first) has
 // its identity read and its identify light switched off. Only the selected
-// unit is read, when it has not been. A rig hands over to its own procedure.
+// unit is read, when it has not been and no pass over every unit is on its
+// way (that pass reads it). A rig hands over to its own procedure.
 
 #include <qcoro/qcorofuture.h>
 
@@ -144,7 +145,7 @@ QCoro::Task<> ReadingModel::discover(bool fresh) {
       }
       if (!guard.holds()) co_return;
     }
-    if (uid == facts_.selected_uid() && readings_.unread(uid)) {
+    if (uid == facts_.selected_uid() && readings_.unread(uid) && !pass_expected_) {
       try {
         auto reading = snapshot(uid);
         co_await reading;

@@ -44,6 +44,7 @@ QCoro::Task<> read_list(ReadingModel* model, Readings* readings, ModelGuard guar
 }  // namespace
 
 void ReadingModel::scan_all() {
+  pass_expected_ = false;
   readings_.set_scanning(true);
   readings_.set_scan_stopped(false);
   actions_.run([this]() -> QCoro::Task<> {

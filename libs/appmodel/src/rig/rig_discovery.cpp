@@ -176,7 +176,7 @@ QCoro::Task<> ReadingModel::discover(std::shared_ptr<session::Rig> rig, bool fre
   }
   output_facts_.set_identifying(lit);
 
-  if (facts_.selected_uid() && readings_.unread(*facts_.selected_uid())) {
+  if (facts_.selected_uid() && readings_.unread(*facts_.selected_uid()) && !pass_expected()) {
     const std::string uid = *facts_.selected_uid();
     auto reading = snapshot(uid);
     co_await reading;

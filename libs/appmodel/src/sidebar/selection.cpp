@@ -70,7 +70,8 @@ void AppModel::select(const std::optional<std::string>& uid) {
     if (row.universe) set_expanded_universes(with(expanded_universes(), *row.universe));
     break;
   }
-  if (uid && readings().unread(*uid))
+  // A pass announced ahead reads the unit in its turn.
+  if (uid && readings().unread(*uid) && !reading_model().pass_expected())
     run([this, uid = *uid]() -> QCoro::Task<> { co_await reading_model().snapshot(uid); });
 }
 

@@ -42,25 +42,28 @@ std::string failsafe_words(std::uint8_t status3) {
   return words(static_cast<Failsafe>(status3 >> 6));
 }
 
-// The receive thread's handling of one ArtPollReply.
+// The receive thread's handling of one ArtPollReply whose output ports are
+// `ports` (reply.outputs()): the lines held or owed on this node that the
+// reply lists, each through the first of its ports on that universe.
 void on_poll_reply(Shared& shared, Lock& lock, const ArtPollReply& reply,
-                   const rdm::NodeAddress& from, Instant at) {
+                   const std::vector<OutputPort>& ports, const rdm::NodeAddress& from, Instant at) {
   auto& st = shared.state;
   const rdm::NodeAddress ip = from.with_port(0);
-  const std::string node_name = reply.long_name.shown;
-  const std::string address = from.ip_string();
+  const std::string& node_name = reply.long_name.shown;
   std::vector<std::pair<rdm::PortAddress, Hold>> zero;
+  const auto first_on_its_universe = [&](std::size_t i) {
+    return std::none_of(ports.begin(), ports.begin() + static_cast<std::ptrdiff_t>(i),
+                        [&](const OutputPort& p) { return p.port_address == ports[i].port_address; });
+  };
 
-  for (auto it = st.owed.begin(); it != st.owed.end();) {
+  for (std::size_t i = 0; i < ports.size() && !st.owed.empty(); ++i) {
+    const OutputPort& port = ports[i];
+    if (!first_on_its_universe(i)) continue;
+    const auto it = st.owed.find(Line{port.port_address, ip});
+    if (it == st.owed.end()) continue;
     const Line& line = it->first;
-    const auto port = line.node == ip ? detail::output_on(reply, line.universe) : std::nullopt;
-    if (!port) {
-      ++it;
-      continue;
-    }
-    if (port->merging) {
+    if (port.merging) {
       ++it->second.confirmations;
-      ++it;
       continue;
     }
     if (auto e = st.ended.find(line); e != st.ended.end()) {
@@ -71,22 +74,22 @@ void on_poll_reply(Shared& shared, Lock& lock, const ArtPollReply& reply,
                   "with the frame at zero";
     }
     zero.emplace_back(line.universe, it->second.hold);
-    it = st.owed.erase(it);
+    st.owed.erase(it);
   }
 
-  for (auto it = st.holds.begin(); it != st.holds.end();) {
+  for (std::size_t i = 0; i < ports.size() && !st.holds.empty(); ++i) {
+    const OutputPort& port = ports[i];
+    if (!first_on_its_universe(i)) continue;
+    const auto it = st.holds.find(Line{port.port_address, ip});
+    if (it == st.holds.end()) continue;
     const Line line = it->first;
-    const auto port = line.node == ip ? detail::output_on(reply, line.universe) : std::nullopt;
-    if (!port) {
-      ++it;
-      continue;
-    }
     const std::string universe = line.universe.to_string();
+    const std::string address = from.ip_string();
     std::string text;
-    if (port->merging) {
+    if (port.merging) {
       text = "another source began sending to universe " + universe + " on " + node_name + " (" +
              address + "), so Veltrix ended its output there";
-    } else if (port->sacn) {
+    } else if (port.sacn) {
       text = "universe " + universe + " on " + node_name + " (" + address +
              ") was switched to sACN, so Veltrix ended its output there";
     } else if (reply.status3 && (*reply.status3 >> 6) >= 2) {
@@ -95,14 +98,13 @@ void on_poll_reply(Shared& shared, Lock& lock, const ArtPollReply& reply,
              " \u2014 the fixture may light once the node's data times out; set its failsafe to "
              "hold or zero";
     } else {
-      ++it;
       continue;
     }
     Hold hold = std::move(it->second);
-    it = st.holds.erase(it);
+    st.holds.erase(it);
     st.ended_at[line] = at;
     st.ended[line] = std::move(text);
-    if (port->merging && port->merge_ltp) {
+    if (port.merging && port.merge_ltp) {
       // Under LTP merging a zero frame would win over the other source: owe it.
       st.owed[line] = Owed{std::move(hold), node_name, at, 0};
     } else {
@@ -175,13 +177,72 @@ void on_rdm(Shared& shared, ArtRdm&& rdm, ByteView datagram, const rdm::NodeAddr
   shared.notify();
 }
 
+// The last ArtPollReply of each node address and bind index, as the receive
+// thread read it. A node answers each watch poll (one a second per held
+// line) with the replies it gave before: one equal to the one kept is known
+// by its bytes and filed again without being decoded again.
+class KnownReplies {
+ public:
+  struct Kept {
+    Bytes datagram;
+    ArtPollReply reply;
+    std::vector<OutputPort> ports;  // reply.outputs()
+  };
+
+  // The kept reply when `datagram` is an ArtPollReply equal to the one kept
+  // for its sender and bind index.
+  const Kept* same(ByteView datagram, const rdm::NodeAddress& from) const {
+    if (!is_poll_reply(datagram)) return nullptr;
+    const auto it = kept_.find(key(datagram, from));
+    if (it == kept_.end() || !std::equal(datagram.begin(), datagram.end(), it->second.datagram.begin(),
+                                         it->second.datagram.end()))
+      return nullptr;
+    return &it->second;
+  }
+  // Keeps the reply just decoded from `datagram` in place of its sender's
+  // last. The table is bounded: past the cap (far more ports than a rig has)
+  // it starts again empty.
+  const Kept& keep(ByteView datagram, const rdm::NodeAddress& from, ArtPollReply reply) {
+    if (kept_.size() >= kCap) kept_.clear();
+    Kept& kept = kept_[key(datagram, from)];
+    kept.datagram.assign(datagram.begin(), datagram.end());
+    kept.ports = reply.outputs();
+    kept.reply = std::move(reply);
+    return kept;
+  }
+
+ private:
+  static constexpr std::size_t kCap = 4096;
+  static constexpr std::size_t kBindIndexAt = 211;
+  using Key = std::pair<rdm::NodeAddress, int>;
+
+  static bool is_poll_reply(ByteView d) {
+    static constexpr char kId[8] = {'A', 'r', 't', '-', 'N', 'e', 't', '\0'};
+    return d.size() > 9 && std::equal(std::begin(kId), std::end(kId), d.begin()) &&
+           d[8] == (opcode::kPollReply & 0xFF) && d[9] == (opcode::kPollReply >> 8);
+  }
+  // A reply too short to name its bind index is kept apart from every index.
+  static Key key(ByteView d, const rdm::NodeAddress& from) {
+    return {from, d.size() > kBindIndexAt ? d[kBindIndexAt] : -1};
+  }
+
+  std::map<Key, Kept> kept_;
+};
+
 // Files one datagram received at `at`.
-void file(Shared& shared, ByteView datagram, const rdm::NodeAddress& from, Instant at) {
+void file(Shared& shared, KnownReplies& known, ByteView datagram, const rdm::NodeAddress& from,
+          Instant at) {
+  if (const KnownReplies::Kept* again = known.same(datagram, from)) {
+    Lock lock(shared.mutex);
+    on_poll_reply(shared, lock, again->reply, again->ports, from, at);
+    return;
+  }
   auto packet = Packet::decode(datagram);
   if (!packet) return;
   if (auto* reply = std::get_if<ArtPollReply>(&packet->body)) {
+    const KnownReplies::Kept& kept = known.keep(datagram, from, std::move(*reply));
     Lock lock(shared.mutex);
-    on_poll_reply(shared, lock, *reply, from, at);
+    on_poll_reply(shared, lock, kept.reply, kept.ports, from, at);
   } else if (auto* tod = std::get_if<ArtTodData>(&packet->body)) {
     on_tod_data(shared, std::move(*tod), from, at);
   } else if (auto* rdm = std::get_if<ArtRdm>(&packet->body)) {
@@ -214,6 +275,7 @@ void drained(Shared& shared, Instant mark) {
 
 void receive_loop(Shared& shared) {
   std::vector<std::uint8_t> buffer(kReceiveBuffer);
+  KnownReplies known;
   while (!shared.stop.load()) {
     if (const int e = wait_for_work(shared)) {
       mark_stopped(shared, ArtNetError::io(e).message(), true);
@@ -237,7 +299,7 @@ void receive_loop(Shared& shared) {
       }
       const Instant at = shared.now();
       mark = at;
-      file(shared, ByteView(buffer.data(), received->length), received->from, at);
+      file(shared, known, ByteView(buffer.data(), received->length), received->from, at);
       if (const auto* hooks = shared.hooks.load(std::memory_order_acquire); hooks && hooks->filed) {
         hooks->filed();
       }
@@ -247,6 +309,7 @@ void receive_loop(Shared& shared) {
 
 void dmx_loop(Shared& shared) {
   const NetworkTimes& t = shared.times;
+  const Bytes watch_poll = ArtPoll{}.encode();
   while (!shared.stop.load()) {
     std::this_thread::sleep_for(t.dmx_cadence);
     const Instant now = shared.now();
@@ -254,25 +317,26 @@ void dmx_loop(Shared& shared) {
     {
       Lock lock(shared.mutex);
       auto& st = shared.state;
+      // A node answers one poll with a reply for each of its ports: the
+      // lines held or owed on a node due a watch poll share that one poll.
+      std::vector<rdm::NodeAddress> due;
+      const auto watch = [&](const Hold& hold) {
+        if (now - hold.polled_at >= t.watch_poll && std::find(due.begin(), due.end(), hold.node) == due.end())
+          due.push_back(hold.node);
+      };
       for (auto& [line, hold] : st.holds) {
         if (now - hold.sent_at >= t.keep_alive) {
           hold.sent_at = now;
           if (auto dmx = ArtDmx::create(line.universe, hold.levels)) out.emplace_back(dmx->encode(), hold.node);
         }
-        if (now - hold.polled_at >= t.watch_poll) {
-          hold.polled_at = now;
-          out.emplace_back(ArtPoll{}.encode(), hold.node);
-        }
+        watch(hold);
       }
       for (auto it = st.owed.begin(); it != st.owed.end();) {
         Owed& owed = it->second;
         const bool expired = owed.confirmations == 0 ? now - owed.since >= t.owed_unconfirmed
                                                      : now - owed.since >= t.owed_confirmed;
         if (!expired) {
-          if (now - owed.hold.polled_at >= t.watch_poll) {
-            owed.hold.polled_at = now;
-            out.emplace_back(ArtPoll{}.encode(), owed.hold.node);
-          }
+          watch(owed.hold);
           ++it;
           continue;
         }
@@ -287,6 +351,12 @@ void dmx_loop(Shared& shared) {
         }
         it = st.owed.erase(it);
       }
+      const auto polled = [&](Hold& hold) {
+        if (std::find(due.begin(), due.end(), hold.node) != due.end()) hold.polled_at = now;
+      };
+      for (auto& [line, hold] : st.holds) polled(hold);
+      for (auto& [line, owed] : st.owed) polled(owed.hold);
+      for (const rdm::NodeAddress& node : due) out.emplace_back(watch_poll, node);
     }
     for (const auto& [datagram, to] : out) shared.send_quietly(datagram, to);
   }

@@ -124,11 +124,11 @@ Replay::Replay(const std::vector<Exchange>& exchanges, std::optional<PortAddress
       case Kind::Listed: {
         if (!lists_) lists_.emplace();
         if (e.outcome == Outcome::Error) {
-          lists_->push(Failure{e.error.value_or("")});
+          lists_->emplace(std::in_place_type<Failure>, Failure{e.error.value_or("")});
         } else {
-          auto uids = std::move(e.listed()->second);
+          std::vector<Uid> uids = std::move(e.listed()->second);
           for (const Uid& uid : uids) note_device(uid);
-          lists_->push(std::move(uids));
+          lists_->emplace(std::in_place_type<std::vector<Uid>>, std::move(uids));
         }
         break;
       }

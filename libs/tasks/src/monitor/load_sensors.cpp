@@ -30,13 +30,16 @@ load::SensorReadings baseline_sensors(const MonitorSession& session) {
 load::SensorReadings before_sensors(const MonitorSession& session) {
   load::SensorReadings out = baseline_sensors(session);
   for (auto& [key, reading] : out) {
-    for (auto poll = session.samples.rbegin(); poll != session.samples.rend(); ++poll) {
-      if (const auto* s = sensor_sample_in(*poll, key)) {
-        reading.value = s->value;
-        reading.raw = s->raw;
-        reading.severity = s->severity;
-        break;
-      }
+    // The kept polls newest first, then the newest of the folded ones.
+    const SensorSample* found = nullptr;
+    for (auto poll = session.samples.rbegin(); !found && poll != session.samples.rend(); ++poll)
+      found = sensor_sample_in(*poll, key);
+    for (auto poll = session.folded.newest.rbegin(); !found && poll != session.folded.newest.rend(); ++poll)
+      found = sensor_sample_in(*poll, key);
+    if (found) {
+      reading.value = found->value;
+      reading.raw = found->raw;
+      reading.severity = found->severity;
     }
   }
   return out;

@@ -184,12 +184,12 @@ MonitorSession::Events MonitorSession::poll_once(rdm::Controller& controller) {
                         .count();
     sample.round_trip_us = static_cast<std::uint64_t>(us);
   }
-  const auto any = [&](bool LeanSample::*flag) {
-    return std::any_of(samples.begin(), samples.end(),
-                       [&](const LeanSample& s) { return s.*flag; });
+  const auto any = [&](bool LeanSample::*flag, std::uint64_t folded_count) {
+    return folded_count > 0 || std::any_of(samples.begin(), samples.end(),
+                                           [&](const LeanSample& s) { return s.*flag; });
   };
-  if (seen.late && !any(&LeanSample::late)) deltas.emplace_back(AnsweredLate{});
-  if (seen.retried && !any(&LeanSample::missed)) deltas.emplace_back(MissedRequest{});
+  if (seen.late && !any(&LeanSample::late, folded.late_polls)) deltas.emplace_back(AnsweredLate{});
+  if (seen.retried && !any(&LeanSample::missed, folded.missed_polls)) deltas.emplace_back(MissedRequest{});
 
   if (!seen.outcome && seen.outcome.error().kind() == rdm::RdmError::Kind::NoResponse) {
     if (!silent) {
@@ -348,21 +348,22 @@ std::optional<rdm::Instant> MonitorSession::load_poll_deadline(rdm::Clock& clock
   return now + std::min(load->left(clock.unix_ms(), now), cap);  // in ms: never overflows
 }
 
+// The newest known values: the kept polls', else the folded ones', else the baseline's.
 std::optional<rdm::pid::comms::CommsStatus> MonitorSession::last_comms() const {
-  return monitor::last_comms(baseline, samples);
+  return monitor::last_comms(baseline, samples, folded.newest);
 }
 
 std::optional<rdm::pid::e1_37_5::CommsStatusNsc> MonitorSession::last_comms_nsc() const {
-  return monitor::last_comms_nsc(baseline, samples);
+  return monitor::last_comms_nsc(baseline, samples, folded.newest);
 }
 
 LastConfig MonitorSession::last_config() const {
-  return monitor::last_config(baseline, samples);
+  return monitor::last_config(baseline, samples, folded.newest);
 }
 
 std::optional<findings::assess::Severity> MonitorSession::last_sensor_severity(std::uint16_t sub_device,
                                                                      std::uint8_t number) const {
-  return monitor::last_sensor_severity(baseline, samples, sub_device, number);
+  return monitor::last_sensor_severity(baseline, samples, sub_device, number, folded.newest);
 }
 
 std::vector<Event> MonitorSession::record(LeanSample sample, std::vector<Delta> deltas) {
@@ -371,11 +372,26 @@ std::vector<Event> MonitorSession::record(LeanSample sample, std::vector<Delta> 
   for (auto& delta : deltas) fresh.push_back(Event::record(sample.at_ms, std::move(delta), locale));
   events.insert(events.end(), fresh.begin(), fresh.end());
   samples.push_back(std::move(sample));
+  fold_old_polls();
   return fresh;
 }
 
+void MonitorSession::fold_old_polls() {
+  // A running load test reads its polls whole when it ends, from the first
+  // one it noted; a poll taken in the same millisecond as the newest could
+  // yet fall inside a load that starts now.
+  if (load || samples.size() < 2 * kKeptPolls) return;
+  const std::uint64_t newest = samples.back().at_ms;
+  std::size_t folding = 0;
+  while (folding < samples.size() - kKeptPolls && samples[folding].at_ms < newest) {
+    folded.fold(baseline, samples[folding], loads);
+    ++folding;
+  }
+  samples.erase(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(folding));
+}
+
 SessionSummary MonitorSession::summary() const {
-  return summarise(baseline, watch_sensors, samples, events, active_status, loads);
+  return summarise(baseline, watch_sensors, folded, samples, events, active_status, loads);
 }
 
 }  // namespace veltrix::tasks::monitor

@@ -6,6 +6,7 @@
 #include "veltrix/json/codec.hpp"
 #include "veltrix/json/float_or_null.hpp"
 #include "veltrix/json/record.hpp"
+#include "veltrix/tasks/monitor/folded_polls.hpp"
 #include "veltrix/rdm/pid/text/stored.hpp"
 
 namespace veltrix::tasks::monitor {
@@ -27,38 +28,6 @@ namespace {
 
 using findings::assess::Severity;
 namespace stored = rdm::pid::text::stored;
-
-// One sensor's statistics over the baseline reading and every answered poll
-// that carries a sample for it (the first such sample of a poll).
-SensorStats stats_of(std::uint16_t sub_device, const findings::snapshot::SensorReading& reading,
-                     std::span<const LeanSample> polls) {
-  SensorStats stats{sub_device,    reading.number, reading.name,     reading.unit,
-                    reading.value, reading.value,  reading.value,    reading.value,
-                    reading.severity, 1};
-  double sum = reading.value;
-  for (const LeanSample& poll : polls) {
-    if (!poll.responded) continue;
-    const auto sample = std::find_if(poll.sensors.begin(), poll.sensors.end(), [&](const auto& s) {
-      return s.sub_device == sub_device && s.number == reading.number;
-    });
-    if (sample == poll.sensors.end()) continue;
-    stats.min = std::min(stats.min, sample->value);
-    stats.max = std::max(stats.max, sample->value);
-    stats.last = sample->value;
-    stats.worst = std::max(stats.worst, sample->severity);
-    sum += sample->value;
-    ++stats.samples;
-  }
-  stats.avg = sum / static_cast<double>(stats.samples);
-  return stats;
-}
-
-// A poll is lit when taken inside a load's window, both ends included.
-bool lit(std::uint64_t at_ms, std::span<const load::LoadReport> loads) {
-  return std::any_of(loads.begin(), loads.end(), [&](const load::LoadReport& report) {
-    return report.started_ms <= at_ms && at_ms <= report.ended_ms;
-  });
-}
 
 }  // namespace
 
@@ -87,30 +56,53 @@ SessionSummary summarise(const findings::snapshot::DiagnosticSnapshot& baseline,
                          std::span<const LeanSample> polls, std::span<const Event> events,
                          std::span<const findings::snapshot::StatusEntry> active_status,
                          std::span<const load::LoadReport> loads) {
+  return summarise(baseline, watch_sensors, FoldedPolls{}, polls, events, active_status, loads);
+}
+
+SessionSummary summarise(const findings::snapshot::DiagnosticSnapshot& baseline, bool watch_sensors,
+                         const FoldedPolls& folded, std::span<const LeanSample> polls,
+                         std::span<const Event> events,
+                         std::span<const findings::snapshot::StatusEntry> active_status,
+                         std::span<const load::LoadReport> loads) {
   SessionSummary summary;
   summary.uid = baseline.uid;
   summary.started_ms = baseline.taken_at_unix_ms;
-  summary.ended_ms = polls.empty() ? summary.started_ms : polls.back().at_ms;
+  summary.ended_ms = !polls.empty()     ? polls.back().at_ms
+                     : folded.polls > 0 ? folded.last_at_ms
+                                        : summary.started_ms;
   summary.duration_ms =
       summary.ended_ms > summary.started_ms ? summary.ended_ms - summary.started_ms : 0;
 
   if (watch_sensors) {
-    for (const findings::snapshot::SensorReading& reading : baseline.sensors) {
-      summary.sensors.push_back(stats_of(0, reading, polls));
-    }
-    for (const findings::snapshot::SubDeviceReport& sub : baseline.sub_devices) {
-      for (const findings::snapshot::SensorReading& reading : sub.sensors) {
-        summary.sensors.push_back(stats_of(sub.number, reading, polls));
-      }
-    }
+    // Each sensor over the baseline reading and every answered poll that
+    // carries a sample for it (the first such sample of a poll).
+    std::vector<FoldedSensor> figures =
+        folded.polls > 0 ? folded.sensors : baseline_sensor_figures(baseline);
+    for (const LeanSample& poll : polls) add_sensor_samples(figures, poll);
+    std::size_t at = 0;
+    const auto add = [&](const findings::snapshot::SensorReading& reading) {
+      const FoldedSensor& f = figures[at++];
+      summary.sensors.push_back(SensorStats{f.sub_device, f.number, reading.name, reading.unit, f.min, f.max,
+                                            f.sum / static_cast<double>(f.samples), f.last, f.worst,
+                                            f.samples});
+    };
+    for (const findings::snapshot::SensorReading& reading : baseline.sensors) add(reading);
+    for (const findings::snapshot::SubDeviceReport& sub : baseline.sub_devices)
+      for (const findings::snapshot::SensorReading& reading : sub.sensors) add(reading);
   }
 
   summary.worst = baseline.rollup;
   for (const SensorStats& stats : summary.sensors) summary.worst = std::max(summary.worst, stats.worst);
   for (const Event& event : events) summary.worst = std::max(summary.worst, severity_of(event.delta));
 
+  summary.polls = folded.polls;
+  summary.silent_polls = folded.silent_polls;
+  summary.late_polls = folded.late_polls;
+  summary.missed_polls = folded.missed_polls;
   std::vector<std::uint64_t> all;
   std::vector<std::uint64_t> dark;
+  folded.round_trips.append_to(all);
+  if (!loads.empty()) folded.dark_round_trips.append_to(dark);
   for (const LeanSample& poll : polls) {
     summary.polls++;
     if (!poll.responded) summary.silent_polls++;
@@ -121,7 +113,7 @@ SessionSummary summarise(const findings::snapshot::DiagnosticSnapshot& baseline,
     if (!loads.empty() && !lit(poll.at_ms, loads)) dark.push_back(*poll.round_trip_us);
   }
   summary.round_trip = round_trip_of(all);
-  if (!loads.empty() && !polls.empty()) summary.round_trip_dark = round_trip_of(dark);
+  if (!loads.empty() && summary.polls > 0) summary.round_trip_dark = round_trip_of(dark);
 
   summary.events.assign(events.begin(), events.end());
   summary.active_status.assign(active_status.begin(), active_status.end());

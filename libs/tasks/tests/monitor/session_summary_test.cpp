@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "snapshot/json_checks.hpp"
+#include "veltrix/tasks/monitor/load_sensors.hpp"
+#include "veltrix/tasks/monitor/monitor_session.hpp"
 #include "veltrix/tasks/monitor/session_summary.hpp"
 
 namespace veltrix::tasks::monitor {
@@ -140,6 +142,58 @@ TEST(SessionSummary, DarkRoundTripLeavesOutPollsInsideEveryHold) {
   const std::vector<LeanSample> all_lit{answered(3000, 200), answered(4000, 300)};
   EXPECT_FALSE(summarise(baseline(), false, all_lit, {}, {}, loads).round_trip_dark);
   EXPECT_FALSE(summarise(baseline(), false, {}, {}, {}, loads).round_trip_dark);
+}
+
+// A session polled far past what it keeps whole, with a load test between:
+// its summary and what it last knew come out as from every poll kept.
+TEST(SessionSummary, ALongSessionFoldsItsOldPollsIntoTheSameFigures) {
+  MonitorSession session;
+  session.baseline = baseline();
+  session.baseline.extras.comms = rdm::pid::comms::CommsStatus{1, 2, 3};
+  const auto at = [](int i) { return static_cast<std::uint64_t>(2000 + 1000 * i); };
+  const auto poll = [&](int i) {
+    if (i % 37 == 5) {
+      LeanSample silent;
+      silent.at_ms = at(i);
+      return silent;
+    }
+    std::vector<SensorSample> sensors{
+        {0, 1, 40.0 + (i % 13) * 0.1, 400, i % 50 == 0 ? Severity::Warning : Severity::Ok}};
+    if (i < 40) sensors.push_back({2, 1, 10.0 + i * 0.3, 100, i == 39 ? Severity::Error : Severity::Ok});
+    LeanSample s = answered(at(i), i % 11 == 0 ? std::nullopt : std::optional<std::uint64_t>(300 + (i * 7919) % 500),
+                            std::move(sensors));
+    s.late = i == 60;
+    s.missed = i == 61;
+    if (i % 40 == 3) s.start_address = static_cast<std::uint16_t>(1 + i);
+    if (i == 20) s.personality = 3;
+    if (i == 25) s.comms = rdm::pid::comms::CommsStatus{4, 5, 6};
+    return s;
+  };
+  std::vector<LeanSample> every;
+  for (int i = 0; i < 400; ++i) {
+    if (i == 150) session.load.emplace();  // nothing is folded while a load test runs
+    if (i == 170) {
+      session.load.reset();
+      session.loads.push_back(hold(at(150), at(169)));
+    }
+    every.push_back(poll(i));
+    session.record(every.back(), {});
+  }
+  ASSERT_LT(session.samples.size(), 2 * kKeptPolls) << "the older polls are folded";
+
+  MonitorSession whole = session;
+  whole.samples = every;
+  whole.folded = {};
+  EXPECT_EQ(session.summary(), whole.summary());
+  EXPECT_EQ(session.summary(), summarise(session.baseline, true, every, {}, {}, session.loads));
+  ASSERT_TRUE(session.summary().round_trip_dark);
+  EXPECT_EQ(session.last_config(), whole.last_config());
+  EXPECT_EQ(session.last_config().personality, 3) << "read once, long folded";
+  EXPECT_EQ(session.last_comms(), whole.last_comms());
+  EXPECT_EQ(session.last_comms(), (rdm::pid::comms::CommsStatus{4, 5, 6}));
+  EXPECT_EQ(session.last_sensor_severity(2, 1), Severity::Error);
+  EXPECT_EQ(session.last_sensor_severity(0, 1), whole.last_sensor_severity(0, 1));
+  EXPECT_EQ(before_sensors(session), before_sensors(whole));
 }
 
 TEST(SessionSummary, WorstFromRollupSensorsAndEvents) {

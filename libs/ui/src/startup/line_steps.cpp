@@ -81,6 +81,11 @@ QCoro::Task<> leave_alone(StepHost host, StepContext context) {
 
 QCoro::Task<> scan_all(StepHost host, StepContext context) {
   StepClock clock(host);
+  // The pass reads every unit, the selected one too, so discovery does not
+  // read it first. A pass that is stopped at once would leave it unread:
+  // then discovery reads it as usual.
+  if (appmodel::ReadingModel* reading = clock.reading_model(); reading && context.value != QLatin1String("stop"))
+    reading->expect_pass();
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
   auto idle = clock.until([&clock] { return !clock.facts()->busy(); }, 100ms);

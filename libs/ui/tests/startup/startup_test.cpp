@@ -18,6 +18,7 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/json/json.hpp"
+#include "veltrix/stores/captures/captures.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/temp_dir.hpp"
@@ -288,6 +289,48 @@ TEST(LineStepsOnTheSimulatedLine, LeaveOneUnitAlone) {
   EXPECT_EQ(model.readings().chosen({"4D50:0A1B2C3D", "7FF1:00000042"}).size(), 2u);
   model.connect_model().disconnect();
   pump([&] { return !model.busy(); });
+}
+
+// The scan step on the simulated line, started with the line as the scripted
+// run starts it: every unit is read and filed once, the selected one too,
+// also where the script selects a unit before the pass begins.
+TEST(LineStepsOnTheSimulatedLine, AScanFilesOneSnapshotPerUnit) {
+  for (const char* selected : {"", "7FF1:00000042"}) {
+    SCOPED_TRACE(selected);
+    appmodel::ModelServicesForTest test;
+    AppModel model(test.services());
+    const auto pump = [&](const std::function<bool()>& until) { return run_line_until(*test.clock, until); };
+    const auto store = stores::captures::Captures::for_user();
+    ASSERT_TRUE(store);
+    const std::vector<std::string> units = {"4D50:0A1B2C3D", "7FF1:00000042", "7FF1:00000100"};
+    const auto filed = [&] {
+      std::size_t count = 0;
+      for (const std::string& uid : units) count += store->simulator().snapshots(*rdm::Uid::parse(uid)).size();
+      return count;
+    };
+    const std::size_t before = filed();
+    ScriptSteps steps;
+    add_line_steps(steps);
+    StepContext scan;
+    scan.value = QStringLiteral("1");
+    (*steps.find(QStringLiteral("VELTRIX_AUTO_SCAN_ALL")))(StepHost{&model, nullptr}, scan);
+    if (*selected) {
+      StepContext unit;
+      unit.value = QString::fromLatin1(selected);
+      (*steps.find(QStringLiteral("VELTRIX_AUTO_UID")))(StepHost{&model, nullptr}, unit);
+    }
+    model.connect_model().connect_simulated();
+    bool scanned = false;
+    QObject::connect(&model.readings(), &appmodel::Readings::scanning_changed,
+                     [&] { scanned = scanned || model.readings().scanning(); });
+    ASSERT_TRUE(pump([&] { return scanned && !model.readings().scanning() && !model.busy(); }));
+    ASSERT_EQ(model.fixtures().size(), units.size());
+    EXPECT_EQ(model.readings().snapshots().size(), units.size());
+    EXPECT_FALSE(model.error_message());
+    EXPECT_EQ(filed() - before, units.size()) << "one snapshot filed per unit";
+    model.connect_model().disconnect();
+    pump([&] { return !model.busy(); });
+  }
 }
 
 }  // namespace startup_test

@@ -73,6 +73,9 @@ struct ArtDmx {
   // What the bench sends: the levels (1 to 512 of them, else DmxLength), one
   // zero slot appended to an odd count, sequence and physical 0.
   static Result<ArtDmx, EncodeError> create(rdm::PortAddress address, ByteView levels);
+  // The datagram of `create(address, levels)->encode()` written into `out`,
+  // which keeps its capacity: a frame sent again and again allocates nothing.
+  static Status<EncodeError> encode_into(Bytes& out, rdm::PortAddress address, ByteView levels);
   // Writes at most the first 512 bytes of `data`; Length is the number written.
   Bytes encode() const;
   // Data: Length bytes from byte 18, at most 512 and at most what arrived.

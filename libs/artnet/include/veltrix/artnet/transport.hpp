@@ -89,6 +89,8 @@ class ArtNetTransport final : public rdm::RdmTransport {
   std::vector<rdm::wire::Heard> heard_;
   std::optional<rdm::Uid> node_uid_;
   std::optional<std::uint8_t> node_tn_;
+  // The last ArtDmx datagram sent, rewritten in place for the next frame.
+  Bytes frame_;
 };
 
 }  // namespace veltrix::artnet

@@ -100,6 +100,11 @@ class ReadingModel final : public QObject {
   QCoro::Task<> snapshot(std::string uid);
   void take_snapshot();
   void scan_all();
+  // A pass over every unit follows (the scripted run's scan): discovery
+  // leaves the selected unit to it instead of reading it first, so the pass
+  // reads and files each unit once. The next `scan_all` takes it back.
+  void expect_pass() { pass_expected_ = true; }
+  bool pass_expected() const { return pass_expected_; }
   void stop_scan();
   void stop_reading();
   void cancel_reads();
@@ -138,6 +143,7 @@ class ReadingModel final : public QObject {
   // the same unit.
   std::map<std::string, std::uint64_t> read_turns_;
   std::uint64_t next_read_turn_ = 0;
+  bool pass_expected_ = false;
   std::vector<findings::assess::UnresolvedUid> unresolved_;
   std::optional<tasks::roster::Roster> roster_;
   std::vector<findings::line::LineFinding> line_findings_;

@@ -26,6 +26,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -55,6 +56,11 @@ template <class T>
 class Script {
  public:
   void push(T item) { items_.push_back(std::move(item)); }
+  // Made in its place, not moved in from a temporary.
+  template <class... Args>
+  void emplace(Args&&... args) {
+    items_.emplace_back(std::forward<Args>(args)...);
+  }
   // Requires at least one item.
   const T& next() {
     const T& item = items_[std::min(cursor_, items_.size() - 1)];

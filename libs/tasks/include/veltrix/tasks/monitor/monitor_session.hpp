@@ -30,6 +30,7 @@
 #include "veltrix/findings/manufacturer_pids/manufacturer_pids.hpp"
 #include "veltrix/tasks/poll/delta.hpp"
 #include "veltrix/tasks/poll/event.hpp"
+#include "veltrix/tasks/monitor/folded_polls.hpp"
 #include "veltrix/tasks/monitor/last_known.hpp"
 #include "veltrix/tasks/poll/sample.hpp"
 #include "veltrix/tasks/monitor/session_summary.hpp"
@@ -51,6 +52,9 @@ inline constexpr rdm::Duration kBaselineBudget = std::chrono::seconds(300);
 inline constexpr std::uint8_t kPollStatusType = 0x02;
 // The longest a poll's questions may run while a load test runs.
 inline constexpr rdm::Duration kLoadPollCap = std::chrono::seconds(3);
+// The polls a session keeps whole outside a load test; older ones are folded
+// into its running figures, a batch at a time once twice as many are kept.
+inline constexpr std::size_t kKeptPolls = 64;
 
 class MonitorSession {
  public:
@@ -133,7 +137,10 @@ class MonitorSession {
   // Every sensor the baseline found, root first, then each sub-device's: the
   // sensor order of every poll.
   std::vector<findings::snapshot::SensorSource> sensor_sources;
-  std::vector<poll::LeanSample> samples;  // one per completed poll, oldest first
+  // The newest completed polls, oldest first; the ones before them are
+  // folded into `folded` while no load test runs (kKeptPolls are kept).
+  std::vector<poll::LeanSample> samples;
+  FoldedPolls folded;
   std::vector<poll::Event> events;        // every event recorded, oldest first
   std::vector<findings::snapshot::StatusEntry> active_status;  // standing now
   std::vector<load::LoadReport> loads;               // in the order they ended
@@ -154,6 +161,8 @@ class MonitorSession {
   bool watch_sensors = true;
 
  private:
+  // Folds the polls past kKeptPolls into `folded`, outside a load test.
+  void fold_old_polls();
   // Reads this poll's sensors into `out`, adding severity changes to `deltas`.
   Status<rdm::RdmError> read_sensors(rdm::Controller& controller, findings::snapshot::Problems& problems,
                                      std::vector<poll::SensorSample>& out, std::vector<poll::Delta>& deltas);

@@ -74,6 +74,15 @@ SessionSummary summarise(const findings::snapshot::DiagnosticSnapshot& baseline,
                          std::span<const poll::LeanSample> polls, std::span<const poll::Event> events,
                          std::span<const findings::snapshot::StatusEntry> active_status,
                          std::span<const load::LoadReport> loads);
+// The same where the oldest polls were folded into running figures
+// (`folded`) and `polls` are the ones after them: what the same call over
+// every poll gives.
+struct FoldedPolls;
+SessionSummary summarise(const findings::snapshot::DiagnosticSnapshot& baseline, bool watch_sensors,
+                         const FoldedPolls& folded, std::span<const poll::LeanSample> polls,
+                         std::span<const poll::Event> events,
+                         std::span<const findings::snapshot::StatusEntry> active_status,
+                         std::span<const load::LoadReport> loads);
 
 // JSON forms. SensorStats: every key written, `sub_device` 0 when missing.
 // SessionSummary: round trips left out when absent, `loads` when empty and
