@@ -60,8 +60,11 @@ def main() -> int:
         (scratch / "build" / "release" / "apps" / "veltrix-mcp").symlink_to(server_dir)
         home = scratch / "home"
         home.mkdir()
+        # The commands run in a home of their own, XDG folders included (the
+        # test's own environment may point them elsewhere).
         env = {k: v for k, v in os.environ.items()
-               if not k.startswith("VELTRIX_") and not k.startswith("GTEST_")}
+               if not k.startswith(("VELTRIX_", "GTEST_", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                                    "XDG_STATE_HOME", "XDG_CACHE_HOME"))}
         env.update(HOME=str(home), VELTRIX_LOG_DIR=str(scratch / "logs"),
                    VELTRIX_SERVER_FILE=str(scratch / "mcp-server.json"))
         script = ""
