@@ -21,9 +21,12 @@
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
 
 #include "veltrix/ui/repair/repair_sheet_document.hpp"
 #include "veltrix/ui/shell/pdf_file.hpp"
+#include "veltrix/ui/toolbox/close_keys.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -33,6 +36,24 @@ constexpr int kBusTimeoutMs = 3000;
 constexpr int kNotAnswered = -1;
 // Long enough for a file manager that is started by the request itself.
 constexpr int kRevealTimeoutMs = 15000;
+
+// Opens the folder of what was to be shown; where nothing on this desktop
+// opens a folder (no file manager, no xdg-open), says where it is instead,
+// in a small window over the active one that does not hold up the rest.
+void open_folder_else_say_where(const QUrl& folder) {
+  if (QDesktopServices::openUrl(folder)) return;
+  auto* where = new QMessageBox(QMessageBox::Information, QStringLiteral("Veltrix"),
+                                QCoreApplication::translate("DesktopServices", "No file manager could show it."),
+                                QMessageBox::Ok, QApplication::activeWindow());
+  where->setObjectName(QStringLiteral("revealFallback"));
+  where->setInformativeText(
+      QCoreApplication::translate("DesktopServices", "It is in %1").arg(folder.toLocalFile()));
+  where->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  where->setAttribute(Qt::WA_DeleteOnClose);
+  where->setWindowModality(Qt::NonModal);
+  add_close_keys(where, EscapeCloses::No);
+  where->show();
+}
 
 // Qt's own panel (a desktop's native one has no place for a message) with
 // `message` under its fields and its button reading `prompt` when given.
@@ -145,7 +166,7 @@ void DesktopServices::reveal_items(const QStringList& paths) {
   if (paths.isEmpty()) return;
   const QUrl folder = QUrl::fromLocalFile(QFileInfo(paths.front()).absolutePath());
   if (!session_bus_.isConnected()) {
-    QDesktopServices::openUrl(folder);
+    open_folder_else_say_where(folder);
     return;
   }
   QDBusMessage call = QDBusMessage::createMethodCall(
@@ -161,7 +182,7 @@ void DesktopServices::reveal_items(const QStringList& paths) {
   // the first item's folder.
   auto* answer = new QDBusPendingCallWatcher(session_bus_.asyncCall(call, kRevealTimeoutMs));
   QObject::connect(answer, &QDBusPendingCallWatcher::finished, answer, [folder](QDBusPendingCallWatcher* done) {
-    if (done->isError()) QDesktopServices::openUrl(folder);
+    if (done->isError()) open_folder_else_say_where(folder);
     done->deleteLater();
   });
 }

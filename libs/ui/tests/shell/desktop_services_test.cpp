@@ -22,6 +22,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMessageBox>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -141,6 +142,24 @@ TEST(DesktopServicesReveal, WithoutASessionBusTheFolderOpensAtOnce) {
   auto services = without_buses();
   services.reveal_in_file_manager(QStringLiteral("/var/tmp/readings/unit.json"));
   EXPECT_EQ(opened.urls, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/var/tmp/readings"))});
+  for (QWidget* window : QApplication::topLevelWidgets())
+    EXPECT_NE(window->objectName(), QStringLiteral("revealFallback")) << "a folder that opened needs no word";
+}
+
+// Where nothing opens a folder (no file manager on the bus, and the desktop
+// opens no address: the offscreen platform opens none), the technician is
+// told where the file is instead of nothing at all.
+TEST(DesktopServicesReveal, WhereNothingOpensTheFolderItSaysWhereTheFileIs) {
+  auto services = without_buses();
+  services.reveal_in_file_manager(QStringLiteral("/var/tmp/readings/unit.json"));
+  QMessageBox* where = nullptr;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->objectName() == QStringLiteral("revealFallback")) where = qobject_cast<QMessageBox*>(window);
+  ASSERT_NE(where, nullptr) << "nothing was said";
+  EXPECT_TRUE(where->isVisible());
+  EXPECT_TRUE(where->informativeText().contains(QStringLiteral("/var/tmp/readings")))
+      << where->informativeText().toStdString();
+  where->close();
 }
 
 struct Inhibitor {
