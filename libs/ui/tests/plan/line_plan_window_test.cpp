@@ -12,14 +12,21 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStackedWidget>
 
 #include "plan/plan_fixture.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/ui/plan/channel_map.hpp"
+#include "veltrix/ui/plan/plan_grid.hpp"
+#include "veltrix/ui/plan/plan_grid_row.hpp"
 #include "veltrix/ui/plan/plan_lines.hpp"
 #include "veltrix/ui/shell/window_registry.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui {
 namespace line_plan_window_test {
@@ -341,6 +348,83 @@ TEST_F(LinePlanWindowTest, PuttingBackFromTheDonePageShowsThePutBackPlan) {
   EXPECT_EQ(step_of(back), "confirmStep");
   EXPECT_EQ(back->windowTitle(), "Put Them Back");
   EXPECT_EQ(button_of(back, "send")->text(), "Put Them Back");
+}
+
+
+// The x range of `widget` in `window`'s coordinates.
+std::pair<int, int> span_in(const QWidget* widget, const QWidget* window) {
+  const int left = widget->mapTo(window, QPoint(0, 0)).x();
+  return {left, left + widget->width()};
+}
+
+// At the largest text size, in a laptop's room, the grid's titles stand over
+// their columns, and the Mode column can be brought whole into view: every
+// scroll area the rows sit in, scrolled as far right as it goes, shows it,
+// and the titles follow the rows as they scroll.
+TEST_F(LinePlanWindowTest, AtTheLargestTextSizeTheGridsTitlesStandOverItsColumnsAndModeIsReachable) {
+  const QRect laptop(0, 32, 1366, 736);
+  const ScreenRoomForTests room(laptop);
+  env.settings->set(appmodel::setting_keys::kTextScale, 2.0);
+  TextSizeRoot root(*env.settings);
+  window = new LinePlanWindow(model->facts(), model->plan_model(), model->output_facts(), model->monitor_model());
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  keep_on_screen(window);
+  window->resize(1100, 900);
+  window->show();
+  opened({unit(kA, 1, "Spot left"), unit(kB, 13), unit(kC, 25)});
+  ASSERT_EQ(step(), "editingStep");
+  auto* grid = find<PlanGrid>("planGrid");
+  ASSERT_TRUE(grid);
+  ASSERT_EQ(grid->rows().size(), 3U);
+  EXPECT_TRUE(wait_until([&] { return laptop.contains(window->frameGeometry()); }));
+
+  QWidget* header = find("gridHeader");
+  ASSERT_TRUE(header);
+  const auto titles = header->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(titles.size(), 5);
+  const auto cells = [](PlanGridRow* row) {
+    return std::vector<QWidget*>{row->findChild<QWidget*>("rowNumber"),
+                                 row->findChild<QWidget*>("unitName")->parentWidget(),
+                                 row->findChild<QWidget*>("now"), row->findChild<QWidget*>("address"),
+                                 row->findChild<QWidget*>("mode")};
+  };
+  const auto titles_over_columns = [&] {
+    for (PlanGridRow* row : grid->rows()) {
+      const auto columns = cells(row);
+      for (int i = 0; i < titles.size(); ++i)
+        EXPECT_EQ(span_in(titles[i], window), span_in(columns[static_cast<std::size_t>(i)], window))
+            << titles[i]->text().toStdString() << " over row " << row->uid();
+    }
+  };
+  {
+    SCOPED_TRACE("as it opens");
+    titles_over_columns();
+  }
+
+  // Sideways as far as each scroll area around the rows goes.
+  QWidget* mode = cells(grid->rows().front()).back();
+  std::vector<QScrollArea*> scrolls;
+  for (QWidget* up = mode->parentWidget(); up; up = up->parentWidget())
+    if (auto* scroll = qobject_cast<QScrollArea*>(up)) scrolls.push_back(scroll);
+  for (QScrollArea* scroll : scrolls) {
+    QScrollBar* bar = scroll->horizontalScrollBar();
+    if (bar->maximum() > 0)
+      EXPECT_TRUE(bar->isVisible() && scroll->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+          << scroll->objectName().toStdString() << " scrolls sideways with no bar to scroll it";
+    bar->setValue(bar->maximum());
+  }
+  QCoreApplication::processEvents();
+  for (QScrollArea* scroll : scrolls) {
+    const QRect seen(scroll->viewport()->mapTo(window, QPoint(0, 0)), scroll->viewport()->size());
+    const auto [left, right] = span_in(mode, window);
+    EXPECT_GE(left, seen.left()) << scroll->objectName().toStdString();
+    EXPECT_LE(right, seen.left() + seen.width()) << "Mode runs past " << scroll->objectName().toStdString();
+  }
+  EXPECT_LE(span_in(mode, window).second, window->width()) << "Mode runs past the window";
+  {
+    SCOPED_TRACE("scrolled right");
+    titles_over_columns();
+  }
 }
 
 }  // namespace line_plan_window_test
