@@ -7,6 +7,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
+#include <algorithm>
 
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
@@ -48,6 +49,51 @@ QWidget* grid_header(QWidget* parent) {
   return header;
 }
 
+// The rows' scroll area, with the column titles in a band over its rows:
+// the titles are as wide as the rows and move sideways with them, so each
+// stays over its column however far the grid scrolls and at any text size.
+class GridScroll final : public QScrollArea {
+ public:
+  explicit GridScroll(QWidget* parent) : QScrollArea(parent) {
+    band_ = new QWidget(this);
+    band_->setObjectName(QStringLiteral("gridHeaderBand"));
+    header_ = grid_header(band_);
+    header_->installEventFilter(this);
+  }
+
+  // The band's height from the titles' own, and the titles placed.
+  void place_header() {
+    const int height = header_->sizeHint().height();
+    if (viewportMargins().top() != height) setViewportMargins(0, height, 0, 0);
+    const QRect seen = viewport()->geometry();
+    band_->setGeometry(seen.x(), seen.y() - height, seen.width(), height);
+    const int width = std::max(seen.width(), widget() ? widget()->width() : 0);
+    header_->setGeometry(-horizontalScrollBar()->value(), 0, std::max(width, header_->minimumSizeHint().width()),
+                         height);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QScrollArea::resizeEvent(event);
+    place_header();
+  }
+  void scrollContentsBy(int dx, int dy) override {
+    QScrollArea::scrollContentsBy(dx, dy);
+    place_header();
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The rows widen or the titles take another text size.
+    if ((watched == widget() && event->type() == QEvent::Resize) ||
+        (watched == header_ && event->type() == QEvent::LayoutRequest))
+      place_header();
+    return QScrollArea::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget* band_;
+  QWidget* header_;
+};
+
 }  // namespace
 
 PlanGrid::PlanGrid(const appmodel::CoreFacts& facts, appmodel::PlanModel& plan, const appmodel::OutputFacts& output,
@@ -72,9 +118,9 @@ PlanGrid::PlanGrid(const appmodel::CoreFacts& facts, appmodel::PlanModel& plan, 
   toggles->addWidget(reflow_);
   toggles->addStretch(1);
   column->addLayout(toggles);
-  column->addWidget(grid_header(this));
 
-  scroll_ = new QScrollArea(this);
+  auto* scroll = new GridScroll(this);
+  scroll_ = scroll;
   scroll_->setObjectName(QStringLiteral("planRows"));
   scroll_->setWidgetResizable(true);
   scroll_->setMinimumHeight(120);
@@ -85,6 +131,7 @@ PlanGrid::PlanGrid(const appmodel::CoreFacts& facts, appmodel::PlanModel& plan, 
   body_rows_->setSpacing(0);
   body_rows_->addStretch(1);
   scroll_->setWidget(body_);
+  scroll->place_header();
   column->addWidget(scroll_, 1);
 
   empty_ = new QLabel(tr("No unit changes yet."), scroll_);

@@ -1,9 +1,12 @@
 #pragma once
 // PlanGrid: the table half of the line plan window: the "Changes only" and
-// "Move the units after a mode change" toggles, the column titles, and a
-// scrolling column of PlanGridRow, one per unit (or per changing unit),
-// which scrolls to the unit the map selects. It shows the model's plan and
-// keeps nothing of its own; with no plan it is empty. GUI thread.
+// "Move the units after a mode change" toggles, and a scrolling column of
+// PlanGridRow, one per unit (or per changing unit), under the column titles,
+// which scrolls to the unit the map selects. The titles are as wide as the
+// rows and scroll sideways with them (the rows scroll sideways when their
+// columns are wider than the pane), so each stays over its column. It shows
+// the model's plan and keeps nothing of its own; with no plan it is empty.
+// GUI thread.
 
 #include <QtWidgets/QWidget>
 
