@@ -143,7 +143,8 @@ TEST(DesktopServicesReveal, WithoutASessionBusTheFolderOpensAtOnce) {
   services.reveal_in_file_manager(QStringLiteral("/var/tmp/readings/unit.json"));
   EXPECT_EQ(opened.urls, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/var/tmp/readings"))});
   for (QWidget* window : QApplication::topLevelWidgets())
-    EXPECT_NE(window->objectName(), QStringLiteral("revealFallback")) << "a folder that opened needs no word";
+    EXPECT_FALSE(window->isVisible() && window->objectName() == QStringLiteral("revealFallback"))
+        << "a folder that opened needs no word";
 }
 
 // Where nothing opens a folder (no file manager on the bus, and the desktop
@@ -159,7 +160,7 @@ TEST(DesktopServicesReveal, WhereNothingOpensTheFolderItSaysWhereTheFileIs) {
   EXPECT_TRUE(where->isVisible());
   EXPECT_TRUE(where->informativeText().contains(QStringLiteral("/var/tmp/readings")))
       << where->informativeText().toStdString();
-  where->close();
+  delete where;  // gone now, not at a later turn of the loop another test runs
 }
 
 struct Inhibitor {
