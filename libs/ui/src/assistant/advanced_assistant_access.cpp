@@ -15,6 +15,7 @@
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
+#include "veltrix/ui/toolbox/wrapped_choice.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -62,7 +63,8 @@ AdvancedAssistantAccess::AdvancedAssistantAccess(appmodel::AgentModel& agent, ap
   fault.setColor(QPalette::WindowText, severity_colour(SeverityColour::Fault));
   server_error_->setPalette(fault);
   items->addWidget(server_error_);
-  allow_remote_ = new QCheckBox(tr("Also let assistants on other computers connect"), content_);
+  // Wraps where the largest text size cannot hold it on one line of the tab.
+  allow_remote_ = new WrappedCheckBox(tr("Also let assistants on other computers connect"), content_);
   allow_remote_->setObjectName(QStringLiteral("allowRemoteAssistants"));
   scale_font(allow_remote_, ScaledFont{TextStyle::Callout});
   allow_remote_->setChecked(agent_.allows_remote_assistants());

@@ -121,6 +121,13 @@ SnippetSheet* AssistantSettingsView::snippet_sheet() const { return snippet_shee
 
 QMessageBox* AssistantSettingsView::alert() const { return alert_; }
 
+QSize AssistantSettingsView::sizeHint() const {
+  // The tab's width is fixed, so its height is the lines its texts take at
+  // that width (a wrapping label's own hint guesses another width, shorter).
+  const int width = minimumWidth();
+  return {width, layout()->totalHeightForWidth(width)};
+}
+
 void AssistantSettingsView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!connections_.server()) return;

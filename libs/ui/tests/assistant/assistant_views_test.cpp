@@ -2,19 +2,23 @@
 // the busy row, the first-question hint, the refresh while the tab shows,
 // the snippet sheet and the alerts, the remote-access section (its
 // disclosure, the running server's address and password, the concealed
-// copy) and the nudge banner.
+// copy), the nudge banner, and the whole tab in Settings at the largest
+// text size (no text over another, none cut).
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
 
 #include "assistant/fake_registration.hpp"
 #include "model_fixture.hpp"
@@ -29,6 +33,9 @@
 #include "veltrix/ui/assistant/snippet_sheet.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/ui/startup/script_step.hpp"
+#include "veltrix/ui/shell/settings_window.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui {
 namespace assistant_views_test {
@@ -266,6 +273,90 @@ TEST_F(AssistantViewsTest, TheNudgeNamesTheOneInstalledAssistantAndBothAnswersEn
   EXPECT_EQ(model.settings_tab(), appmodel::SettingsTab::Assistant);
   EXPECT_EQ(opened, 1);
   EXPECT_TRUE(banner.isHidden());
+}
+
+// What of `widget` is cut: a wrapping text or choice shorter than its lines
+// at its width, a one-line text narrower than its words, or a part past the
+// edge of the page.
+QString cut_of(QWidget* widget, QWidget* page) {
+  const QRect inside(widget->mapTo(page, QPoint(0, 0)), widget->size());
+  if (!page->rect().contains(inside)) return QStringLiteral("past the page's edge");
+  if (widget->hasHeightForWidth()) {
+    const int needs = widget->heightForWidth(widget->width());
+    return widget->height() < needs
+               ? QStringLiteral("%1 high of %2").arg(widget->height()).arg(needs)
+               : QString();
+  }
+  if (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget)) {
+    const QSize needs = widget->minimumSizeHint();
+    if (widget->width() < needs.width() || widget->height() < needs.height())
+      return QStringLiteral("%1×%2 of %3×%4")
+          .arg(widget->width())
+          .arg(widget->height())
+          .arg(needs.width())
+          .arg(needs.height());
+  }
+  return {};
+}
+
+// At the largest text size, on a laptop's screen, the AI Assistant tab of
+// Settings gives each text the lines it needs: none of its shown texts and
+// controls is drawn over another (the Advanced disclosure and the remote
+// check box with its explanation above all) and none is cut.
+TEST_F(AssistantViewsTest, AtTheLargestTextSizeTheTabsTextsNeitherOverlapNorCut) {
+  const ScreenRoomForTests room(QRect(0, 32, 1366, 736));
+  services.settings->set("textScale", 2.0);
+  TextSizeRoot root(*services.settings);
+  fake.listed = {assistant_entry(Assistant::Cursor, true),
+                 assistant_entry(Assistant::Vscode, true)};
+  model.agent_model().set_agent_server_url("http://127.0.0.1:40111/mcp");
+  model.agent_model().set_agent_server_password("loop-secret");
+  model.set_settings_tab(appmodel::SettingsTab::Assistant);
+  AssistantSettingsView* page = nullptr;
+  SettingsWindow window(GeneralSettingsView::Models::of(model), nullptr,
+                        {{},
+                         [&] {
+                           return page = new AssistantSettingsView(model.agent_model(),
+                                                                   model.assistants(), {});
+                         },
+                         {}});
+  ASSERT_NE(page, nullptr);
+  window.show();
+  FakeRegistration::settle();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(window.tabs()->currentWidget(), page);
+  auto* section = page->findChild<AdvancedAssistantAccess*>();
+  ASSERT_NE(section, nullptr);
+  ASSERT_TRUE(section->expanded());
+
+  std::vector<QWidget*> shown;
+  for (QWidget* widget : page->findChildren<QWidget*>()) {
+    if (!widget->isVisibleTo(page)) continue;
+    if (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget))
+      shown.push_back(widget);
+  }
+  ASSERT_GE(shown.size(), 6u);
+  const auto name = [](QWidget* widget) {
+    const QString text = qobject_cast<QLabel*>(widget) ? qobject_cast<QLabel*>(widget)->text()
+                         : qobject_cast<QAbstractButton*>(widget)
+                             ? qobject_cast<QAbstractButton*>(widget)->text()
+                             : QString();
+    return (widget->objectName() + QStringLiteral(" \"") + text.left(30) + QStringLiteral("\""))
+        .toStdString();
+  };
+  for (QWidget* widget : shown) EXPECT_EQ(cut_of(widget, page).toStdString(), "") << name(widget);
+  for (std::size_t a = 0; a < shown.size(); ++a)
+    for (std::size_t b = a + 1; b < shown.size(); ++b) {
+      if (shown[a]->isAncestorOf(shown[b]) || shown[b]->isAncestorOf(shown[a])) continue;
+      const QRect one(shown[a]->mapTo(page, QPoint(0, 0)), shown[a]->size());
+      const QRect other(shown[b]->mapTo(page, QPoint(0, 0)), shown[b]->size());
+      EXPECT_FALSE(one.intersects(other)) << name(shown[a]) << " over " << name(shown[b]);
+    }
+  auto* disclosure = section->findChild<QAbstractButton*>("advancedDisclosure");
+  ASSERT_NE(disclosure, nullptr);
+  EXPECT_LE(disclosure->mapTo(page, QPoint(0, disclosure->height())).y(),
+            section->allow_remote()->mapTo(page, QPoint(0, 0)).y())
+      << "the Advanced disclosure is not above its check box";
 }
 
 }  // namespace assistant_views_test

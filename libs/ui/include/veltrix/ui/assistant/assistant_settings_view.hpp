@@ -46,6 +46,10 @@ class AssistantSettingsView final : public QWidget {
   SnippetSheet* snippet_sheet() const;
   QMessageBox* alert() const;
 
+  // As tall as its wrapped texts need at its one width, at every text size.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
