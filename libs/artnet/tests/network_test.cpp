@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <functional>
 #include <future>
+#include <mutex>
 
 #include "fake_node.hpp"
 #include "network/shared.hpp"
@@ -44,6 +47,57 @@ Bytes block(PortAddress universe, std::uint16_t total, std::uint8_t number, std:
                      .block_count = number}
               .encode();
 }
+
+// A node's reply for one bind index of its first port address.
+Bytes bound_reply(std::uint8_t bind) {
+  ArtPollReply r = test::reply_for(pa(bind));
+  r.bind_index = bind;
+  return r.encode();
+}
+
+// Holds the network's receive thread once it has filed its first datagram,
+// until released, and notes when a gather asks for a drain (`asked`, through
+// the hook `which` names) or the poll under test has returned (`returned`).
+struct HeldReceiveThread {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool held = false, released = false, asked = false, returned = false;
+  veltrix::artnet::detail::Hooks hooks;
+
+  HeldReceiveThread(Network& network, std::function<void()> veltrix::artnet::detail::Hooks::*which) {
+    hooks.filed = [this] {
+      std::unique_lock lock(mutex);
+      if (held) return;
+      held = true;
+      changed.notify_all();
+      changed.wait(lock, [this] { return released; });
+    };
+    hooks.*which = [this] {
+      std::lock_guard lock(mutex);
+      asked = true;
+      changed.notify_all();
+    };
+    veltrix::artnet::detail::NetworkAccess::shared(network).hooks.store(&hooks);
+  }
+  void mark_returned() {
+    std::lock_guard lock(mutex);
+    returned = true;
+    changed.notify_all();
+  }
+  bool wait_held() {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, 5s, [this] { return held; });
+  }
+  // Waits until the gather asks for its drain or (wrongly) returns without
+  // it, then lets the receive thread go on; whether it asked in time.
+  bool release_once_asked() {
+    std::unique_lock lock(mutex);
+    const bool in_time = changed.wait_for(lock, 5s, [this] { return asked || returned; });
+    released = true;
+    changed.notify_all();
+    return in_time;
+  }
+};
 
 }  // namespace network_test
 using namespace network_test;
@@ -169,56 +223,25 @@ TEST(Network, PollsGatherRepliesPerSourceAndBindIndex) {
 // more wait in the socket and the gather's quiet time runs out: the gather
 // must not take the unread replies for a quiet node.
 TEST(Network, DirectedPollWaitsForRepliesTheReceiveThreadHasNotRead) {
-  std::mutex mutex;
-  std::condition_variable changed;
-  bool held = false, released = false, asked = false, returned = false;
-  detail::Hooks hooks;
-  hooks.filed = [&] {
-    std::unique_lock lock(mutex);
-    if (held) return;
-    held = true;
-    changed.notify_all();
-    changed.wait(lock, [&] { return released; });
-  };
-  hooks.drain_asked = [&] {
-    std::lock_guard lock(mutex);
-    asked = true;
-    changed.notify_all();
-  };
   auto network = bind_loopback();
-  detail::NetworkAccess::shared(*network).hooks.store(&hooks);
+  HeldReceiveThread receive(*network, &detail::Hooks::drain_asked);
   test::FakeNode node;
-  const auto reply = [](std::uint8_t bind) {
-    ArtPollReply r = test::reply_for(pa(bind));
-    r.bind_index = bind;
-    return r.encode();
-  };
   node.on([&](const Packet& p) -> std::vector<test::FakeNode::Answer> {
     if (!p.as<ArtPoll>()) return {};
-    return {{reply(1)}};
+    return {{bound_reply(1)}};
   });
 
   auto polled = std::async(std::launch::async, [&] {
     auto nodes = network->poll_node(node.address(), 5s);
-    std::lock_guard lock(mutex);
-    returned = true;
-    changed.notify_all();
+    receive.mark_returned();
     return nodes;
   });
-  {
-    std::unique_lock lock(mutex);
-    ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return held; }));
-  }
-  node.send(reply(2), network->local_address());
-  node.send(reply(3), network->local_address());
-  {
-    // The gather either ends (wrongly) or, quiet by the filed reply, asks
-    // the receive thread to read the socket empty first.
-    std::unique_lock lock(mutex);
-    EXPECT_TRUE(changed.wait_for(lock, 5s, [&] { return asked || returned; }));
-    released = true;
-    changed.notify_all();
-  }
+  ASSERT_TRUE(receive.wait_held());
+  node.send(bound_reply(2), network->local_address());
+  node.send(bound_reply(3), network->local_address());
+  // The gather either ends (wrongly) or, quiet by the filed reply, asks
+  // the receive thread to read the socket empty first.
+  EXPECT_TRUE(receive.release_once_asked());
   const auto nodes = polled.get();
   ASSERT_TRUE(nodes);
   ASSERT_EQ(nodes->size(), 3u) << "the replies that waited unread belong to the answer";
@@ -231,56 +254,25 @@ TEST(Network, PollAtItsDeadlineReadsTheRepliesTheReceiveThreadHasNotRead) {
   // the whole time, and the poll still returns all twelve.
   for (const bool directed : {true, false}) {
     SCOPED_TRACE(directed ? "poll_node" : "poll");
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool held = false, released = false, last_asked = false, returned = false;
-    detail::Hooks hooks;
-    hooks.filed = [&] {
-      std::unique_lock lock(mutex);
-      if (held) return;
-      held = true;
-      changed.notify_all();
-      changed.wait(lock, [&] { return released; });
-    };
-    hooks.last_drain_asked = [&] {
-      std::lock_guard lock(mutex);
-      last_asked = true;
-      changed.notify_all();
-    };
     auto network = bind_loopback();
-    detail::NetworkAccess::shared(*network).hooks.store(&hooks);
+    HeldReceiveThread receive(*network, &detail::Hooks::last_drain_asked);
     test::FakeNode node;
-    const auto reply = [](std::uint8_t bind) {
-      ArtPollReply r = test::reply_for(pa(bind));
-      r.bind_index = bind;
-      return r.encode();
-    };
     std::atomic<bool> answered{false};
     node.on([&](const Packet& p) -> std::vector<test::FakeNode::Answer> {
       if (!p.as<ArtPoll>() || answered.exchange(true)) return {};
-      return {{reply(1)}};
+      return {{bound_reply(1)}};
     });
 
     auto polled = std::async(std::launch::async, [&] {
       auto nodes = directed ? network->poll_node(node.address(), 300ms) : network->poll(node.address(), 300ms);
-      std::lock_guard lock(mutex);
-      returned = true;
-      changed.notify_all();
+      receive.mark_returned();
       return nodes;
     });
-    {
-      std::unique_lock lock(mutex);
-      ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return held; }));
-    }
-    for (std::uint8_t bind = 2; bind <= 12; ++bind) node.send(reply(bind), network->local_address());
-    {
-      // Past its deadline the poll asks the receive thread to read the
-      // socket empty, or (wrongly) returns what it has.
-      std::unique_lock lock(mutex);
-      EXPECT_TRUE(changed.wait_for(lock, 5s, [&] { return last_asked || returned; }));
-      released = true;
-      changed.notify_all();
-    }
+    ASSERT_TRUE(receive.wait_held());
+    for (std::uint8_t bind = 2; bind <= 12; ++bind) node.send(bound_reply(bind), network->local_address());
+    // Past its deadline the poll asks the receive thread to read the
+    // socket empty, or (wrongly) returns what it has.
+    EXPECT_TRUE(receive.release_once_asked());
     const auto nodes = polled.get();
     ASSERT_TRUE(nodes);
     ASSERT_EQ(nodes->size(), 12u) << "the replies that waited unread belong to the answer";
