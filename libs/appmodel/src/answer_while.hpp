@@ -12,6 +12,13 @@
 //   if (!heard) co_return;
 //   if (heard->failure) ... else use *heard->answer;
 //
+// The model's own work awaited under a guard takes the same form: the task
+// (a refresh, another feature's load, a barrier's future) in place of the call:
+//
+//   auto loading = answer_while(held, library.load_manufacturer_pids(line));
+//   std::optional<bool> loaded = co_await loading;   // throws what the work threw
+//   if (!loaded) co_return;
+//
 // Returning on "none" is enough: an action run through the core's runner
 // whose line was let go runs its own reset however it ended, so a sheet the
 // late answer belonged to never stays waiting.
@@ -32,18 +39,22 @@ namespace veltrix::appmodel {
 // A sheet's own re-check, as ModelGuard::holds takes it; empty: none.
 using SheetCheck = std::function<bool(const AppModel&)>;
 
+// What a call or a task answers; `true` for one without an answer.
+template <class T>
+using AnswerOf = std::conditional_t<std::is_void_v<T>, bool, T>;
+
 // The answer of a call (none for a call without one) or the failure it ended with.
 template <class T>
 struct Heard {
-  std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> answer;
+  std::optional<AnswerOf<T>> answer;
   std::exception_ptr failure;
 };
 
 // The call's answer while `held` (and `sheet_open`) still holds once it
 // came; none when not. A failure is thrown on as answer_of throws it.
 template <class T>
-QCoro::Task<std::optional<std::conditional_t<std::is_void_v<T>, bool, T>>> answer_while(
-    ModelGuard held, QFuture<T> call, SheetCheck sheet_open = {}) {
+QCoro::Task<std::optional<AnswerOf<T>>> answer_while(ModelGuard held, QFuture<T> call,
+                                                    SheetCheck sheet_open = {}) {
   auto answering = answer_of(std::move(call));
   if constexpr (std::is_void_v<T>) {
     co_await answering;
@@ -69,6 +80,43 @@ QCoro::Task<std::optional<Heard<T>>> heard_while(ModelGuard held, QFuture<T> cal
       heard.answer = true;
     } else {
       heard.answer = co_await answering;
+    }
+  } catch (...) {
+    heard.failure = std::current_exception();
+  }
+  if (!held.holds(sheet_open)) co_return std::nullopt;
+  co_return std::move(heard);
+}
+
+// The model's own work, awaited as a call is: what it answers while `held`
+// (and `sheet_open`) still holds once it ended; none when not. What it
+// throws is thrown on.
+template <class T>
+QCoro::Task<std::optional<AnswerOf<T>>> answer_while(ModelGuard held, QCoro::Task<T> work,
+                                                    SheetCheck sheet_open = {}) {
+  if constexpr (std::is_void_v<T>) {
+    co_await work;
+    if (!held.holds(sheet_open)) co_return std::nullopt;
+    co_return true;
+  } else {
+    T answer = co_await work;
+    if (!held.holds(sheet_open)) co_return std::nullopt;
+    co_return std::move(answer);
+  }
+}
+
+// How the model's own work ended, while `held` (and `sheet_open`) still
+// holds once it did; none when not. Never throws.
+template <class T>
+QCoro::Task<std::optional<Heard<T>>> heard_while(ModelGuard held, QCoro::Task<T> work,
+                                                SheetCheck sheet_open = {}) {
+  Heard<T> heard;
+  try {
+    if constexpr (std::is_void_v<T>) {
+      co_await work;
+      heard.answer = true;
+    } else {
+      heard.answer = co_await work;
     }
   } catch (...) {
     heard.failure = std::current_exception();

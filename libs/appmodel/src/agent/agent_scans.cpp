@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "answer_while.hpp"
 #include "field_edits.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
@@ -109,10 +110,13 @@ QCoro::Task<> AgentModel::merge(std::vector<Snapshot> scans,
     readings_.set_snapshots(with(readings_.snapshots(), uid, scan));
     if (!knowledge_.complaints().contains(uid)) {
       if (LineClientPtr line = actions_.client_for_universe(universe)) {
-        auto asking = or_default(line->complaint(uid));
-        std::vector<findings::symptom::Symptom> complaint = co_await asking;
-        if (!guard.holds()) co_return;
-        knowledge_.set_complaints(with(knowledge_.complaints(), uid, std::move(complaint)));
+        // A line that cannot answer has no complaint to hand over.
+        auto asking = heard_while(guard, line->complaint(uid));
+        std::optional<Heard<std::vector<findings::symptom::Symptom>>> complaint = co_await asking;
+        if (!complaint) co_return;
+        knowledge_.set_complaints(
+            with(knowledge_.complaints(), uid,
+                 complaint->answer.value_or(std::vector<findings::symptom::Symptom>{})));
       }
     }
     note_identify(knowledge_, output_facts_, *scan);
@@ -124,12 +128,12 @@ QCoro::Task<> AgentModel::merge(std::vector<Snapshot> scans,
       rows.push_back(Fixture{uid, scan->identity, universe});
     }
     actions_.set_fixtures(rows);
-    auto line_refresh = watch_.refresh_line();
-    co_await line_refresh;
-    if (!guard.holds()) co_return;
-    auto pid_export = refresh_pid_export(library_, uid);
-    co_await pid_export;
-    if (!guard.holds()) co_return;
+    auto line_refresh = answer_while(guard, watch_.refresh_line());
+    std::optional<bool> refreshed = co_await line_refresh;
+    if (!refreshed) co_return;
+    auto pid_export = answer_while(guard, refresh_pid_export(library_, uid));
+    std::optional<bool> exported = co_await pid_export;
+    if (!exported) co_return;
   }
   if (!facts_.selected_uid() && !batch.empty() && batch.front())
     actions_.set_selected_uid(batch.front()->uid.to_string());

@@ -14,6 +14,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include "answer_while.hpp"
 #include "agent/agent_server_host.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
@@ -31,8 +32,10 @@ namespace {
 constexpr const char* kRemoteAddress = "0.0.0.0:8120";
 
 QCoro::Task<> stop_after(AgentServerHost host, QFuture<void> starting) {
+  // However the start ended (failed, or dropped with its line), the stop goes.
   try {
-    co_await starting;
+    auto started = answer_of(std::move(starting));
+    co_await started;
   } catch (...) {
   }
   try {
@@ -55,6 +58,8 @@ QCoro::Task<> apply_start(QPointer<AgentModel> model, AssistantModel* assistants
     failure = error.what();
   }
   if (!model) co_return;
+  // Re-checked by hand: a server started for a line let go is stopped, so its
+  // address is wanted whether the guard holds or not.
   if (!guard.holds()) {
     if (url) stop_after(host, QFuture<void>());
     co_return;
@@ -66,15 +71,12 @@ QCoro::Task<> apply_start(QPointer<AgentModel> model, AssistantModel* assistants
     assistants->set_server_error(failure);
     co_return;
   }
-  std::optional<std::string> password;
-  try {
-    auto asking = answer_of(host.password());
-    password = co_await asking;
-  } catch (...) {
-  }
-  if (!model || !guard.holds()) co_return;
+  // A password that does not read is shown as none.
+  auto asking = heard_while(guard, host.password());
+  std::optional<Heard<std::optional<std::string>>> password = co_await asking;
+  if (!model || !password) co_return;
   model->set_agent_server_url(url);
-  model->set_agent_server_password(password);
+  model->set_agent_server_password(password->answer.value_or(std::nullopt));
   model->set_agent_server_remote(remote);
   assistants->set_server_error(std::nullopt);
   model->poll_agent_scans();
@@ -130,19 +132,18 @@ void AgentModel::new_agent_server_password() {
   if (!host) return;
   auto making = [](QPointer<AgentModel> model, AssistantModel* assistants, ModelGuard guard,
                    QFuture<std::string> asking) -> QCoro::Task<> {
-    std::optional<std::string> password;
-    std::string failure;
-    try {
-      auto answering = answer_of(std::move(asking));
-      password = co_await answering;
-    } catch (const std::exception& error) {
-      failure = error.what();
+    auto answering = heard_while(guard, std::move(asking));
+    std::optional<Heard<std::string>> password = co_await answering;
+    if (!model || !password) co_return;
+    if (password->failure) {
+      try {
+        std::rethrow_exception(password->failure);
+      } catch (const std::exception& error) {
+        assistants->set_error_message(error.what());
+      }
+    } else if (model->agent_server_remote()) {
+      model->set_agent_server_password(password->answer);
     }
-    if (!model || !guard.holds()) co_return;
-    if (!password)
-      assistants->set_error_message(failure);
-    else if (model->agent_server_remote())
-      model->set_agent_server_password(password);
   };
   making(QPointer<AgentModel>(this), &actions_.assistants(), actions_.guard(),
          host->new_remote_password());

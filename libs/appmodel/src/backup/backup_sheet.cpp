@@ -5,6 +5,7 @@
 // reloaded. Each engine call runs off the GUI thread; a result that arrives
 // after the sheet closed changes nothing in it.
 
+#include "answer_while.hpp"
 #include "line_answer.hpp"
 #include "off_thread.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
@@ -154,34 +155,30 @@ QCoro::Task<> BackupModel::reload_after_restore() {
   LineClientPtr line = actions_.client();
   if (!line) co_return;
   ModelGuard held = actions_.guard();
-  auto tables = library_.load_manufacturer_pids(line);
-  co_await tables;
-  if (!held.holds()) co_return;
+  auto tables = answer_while(held, library_.load_manufacturer_pids(line));
+  std::optional<bool> loaded = co_await tables;
+  if (!loaded) co_return;
   std::vector<std::string> uids;
   for (const auto& [uid, snapshot] : readings_.snapshots()) uids.push_back(uid);
   for (const std::string& uid : uids) {
-    auto quirks_read = knowledge_.refresh_quirks(uid);
-    co_await quirks_read;
-    if (!held.holds()) co_return;
-    auto slots_read = knowledge_.refresh_profile_slots(uid);
-    co_await slots_read;
-    if (!held.holds()) co_return;
-    auto export_read = library_.refresh_pid_export(uid);
-    co_await export_read;
-    if (!held.holds()) co_return;
-    auto gdtf_read = knowledge_.refresh_gdtf(uid);
-    co_await gdtf_read;
-    if (!held.holds()) co_return;
-    std::vector<findings::symptom::Symptom> symptoms;
-    try {
-      auto asked = answer_of(line->complaint(uid));
-      symptoms = co_await asked;
-    } catch (...) {
-      // Not readable: an empty complaint.
-    }
-    if (!held.holds()) co_return;
+    auto quirks_read = answer_while(held, knowledge_.refresh_quirks(uid));
+    std::optional<bool> quirks = co_await quirks_read;
+    if (!quirks) co_return;
+    auto slots_read = answer_while(held, knowledge_.refresh_profile_slots(uid));
+    std::optional<bool> slots = co_await slots_read;
+    if (!slots) co_return;
+    auto export_read = answer_while(held, library_.refresh_pid_export(uid));
+    std::optional<bool> exported = co_await export_read;
+    if (!exported) co_return;
+    auto gdtf_read = answer_while(held, knowledge_.refresh_gdtf(uid));
+    std::optional<bool> gdtf = co_await gdtf_read;
+    if (!gdtf) co_return;
+    auto asked = heard_while(held, line->complaint(uid));
+    std::optional<Heard<std::vector<findings::symptom::Symptom>>> symptoms = co_await asked;
+    if (!symptoms) co_return;
     ComplaintsByUid kept = knowledge_.complaints();
-    kept[uid] = symptoms;
+    // Not readable: an empty complaint.
+    kept[uid] = symptoms->answer.value_or(std::vector<findings::symptom::Symptom>{});
     knowledge_.set_complaints(kept);
   }
   auto line_read = watch_.refresh_line();

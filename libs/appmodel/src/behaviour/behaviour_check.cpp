@@ -6,6 +6,7 @@
 
 #include <QtCore/QString>
 
+#include "answer_while.hpp"
 #include "line_answer.hpp"
 #include "listed_title.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
@@ -63,10 +64,11 @@ void LibraryModel::show_behaviour(const std::optional<std::string>& asked) {
   actions_.run(
       [this, line, uid = *uid, still_this]() -> QCoro::Task<> {
         ModelGuard held = actions_.guard();
-        auto checking = answer_of(line->behaviour_check(uid));
-        session::BehaviourRun result = co_await checking;
-        if (!held.holds()) co_return;
-        if (!still_this()) co_return;
+        auto checking = answer_while(held, line->behaviour_check(uid),
+                                     [still_this](const AppModel&) { return still_this(); });
+        std::optional<session::BehaviourRun> checked = co_await checking;
+        if (!checked) co_return;
+        session::BehaviourRun& result = *checked;
         BehaviourState shown = *behaviour();
         shown.report = std::move(result.report);
         set_behaviour(shown);

@@ -126,13 +126,13 @@ void ChangeModel::apply_config_edit() {
           kept.push_back(*report);
         }
         change_open_edit(*this, uid, [&](ConfigEdit& e) { e.results = kept; });
-        auto reading = reading_.snapshot(uid);
-        co_await reading;
-        if (!held.holds()) co_return;
+        auto reading = answer_while(held, reading_.snapshot(uid));
+        std::optional<bool> read = co_await reading;
+        if (!read) co_return;
         if (plan_.line_plan() && plan_.line_plan()->unit(uid)) {
-          auto rereading = plan_.reread_line_plan();
-          co_await rereading;
-          if (!held.holds()) co_return;
+          auto rereading = answer_while(held, plan_.reread_line_plan());
+          std::optional<bool> reread = co_await rereading;
+          if (!reread) co_return;
         }
         if (auto stored = readings_.snapshots().find(uid);
             stored != readings_.snapshots().end() && stored->second) {

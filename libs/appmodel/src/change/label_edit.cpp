@@ -5,6 +5,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include "answer_while.hpp"
 #include "field_edits.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
@@ -54,22 +55,20 @@ void ChangeModel::save_label() {
   actions_.run([this, line, uid = edit->uid, label = edit->label]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();
     // The label goes as typed: the engine cuts it to what DEVICE_LABEL holds.
-    auto write = answer_of(line->set_device_label(uid, label));
-    co_await write;
-    if (!held.holds()) co_return;
+    auto write = answer_while(held, line->set_device_label(uid, label));
+    std::optional<bool> written = co_await write;
+    if (!written) co_return;
     if (output_facts_.identifying().contains(uid)) {
-      try {
-        auto off = answer_of(line->set_identify_lit(uid, false));
-        co_await off;
-      } catch (...) {
-        // Left lit: the unit leaves the list anyway, as the label bar promised.
-      }
-      if (!held.holds()) co_return;
+      // Left lit when it fails: the unit leaves the list anyway, as the label bar promised.
+      auto off = heard_while(held, line->set_identify_lit(uid, false));
+      std::optional<Heard<void>> switched = co_await off;
+      if (!switched) co_return;
       output_facts_.set_identifying(without(output_facts_.identifying(), uid));
     }
-    auto reading = answer_of(line->identity(uid));
-    rdm::DeviceIdentity identity = co_await reading;
-    if (!held.holds()) co_return;
+    auto reading = answer_while(held, line->identity(uid));
+    std::optional<rdm::DeviceIdentity> read = co_await reading;
+    if (!read) co_return;
+    const rdm::DeviceIdentity& identity = *read;
     std::vector<Fixture> rows = facts_.fixtures();
     for (Fixture& row : rows)
       if (row.uid == uid) {

@@ -7,6 +7,7 @@
 
 #include <QtCore/QCoreApplication>
 
+#include "answer_while.hpp"
 #include "field_edits.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
@@ -29,26 +30,26 @@ QCoro::Task<> ConnectModel::adopt(LineClientPtr line, std::string description,
                                   std::optional<std::string> port) {
   ModelGuard guard = actions_.guard();
   actions_.set_client(line);
-  auto sends = answer_of(line->can_send_dmx());
-  bool can_send = co_await sends;
-  if (!guard.holds()) co_return;
-  output_facts_.set_can_send_dmx(can_send);
+  auto sends = answer_while(guard, line->can_send_dmx());
+  std::optional<bool> can_send = co_await sends;
+  if (!can_send) co_return;
+  output_facts_.set_can_send_dmx(*can_send);
   actions_.set_connection(Connection::connected(description));
   if (port) {
     set_widget_port(WidgetPort{*port, description});
     watch_widget(line);
   }
-  auto locale = apply_locale();
-  co_await locale;
-  if (!guard.holds()) co_return;
-  auto tables = later_->library.load_manufacturer_pids(line);
-  co_await tables;
-  if (!guard.holds()) co_return;
+  auto locale = answer_while(guard, apply_locale());
+  std::optional<bool> localised = co_await locale;
+  if (!localised) co_return;
+  auto tables = answer_while(guard, later_->library.load_manufacturer_pids(line));
+  std::optional<bool> loaded = co_await tables;
+  if (!loaded) co_return;
   later_->library.check_pid_library();
   later_->agent.start_agent_server(line);
-  auto discovery = later_->reading.discover(false);
-  co_await discovery;
-  if (!guard.holds()) co_return;
+  auto discovery = answer_while(guard, later_->reading.discover(false));
+  std::optional<bool> discovered = co_await discovery;
+  if (!discovered) co_return;
   later_->watch.watch_presence(line);
   if (port) set_reopened_ports(with(reopened_ports(), *port));
 }
@@ -68,9 +69,10 @@ QCoro::Task<> ConnectModel::adopt(std::shared_ptr<session::Rig> rig, bool simula
   actions_.set_client(first);
   bool can_send = false;
   if (first) {
-    auto sends = answer_of(first->can_send_dmx());
-    can_send = co_await sends;
-    if (!guard.holds()) co_return;
+    auto sends = answer_while(guard, first->can_send_dmx());
+    std::optional<bool> sent = co_await sends;
+    if (!sent) co_return;
+    can_send = *sent;
   }
   output_facts_.set_can_send_dmx(can_send);
   int count = static_cast<int>(rig_client->lines().size());
@@ -80,25 +82,21 @@ QCoro::Task<> ConnectModel::adopt(std::shared_ptr<session::Rig> rig, bool simula
           .arg(count)
           .toStdString()));
 
-  std::vector<text::Sentence> notices;
   auto reading_notices =
-      answer_of(client::in_background<std::vector<text::Sentence>>(
-          [rig_client] { return rig_client->notices(); }));
-  try {
-    notices = co_await reading_notices;
-  } catch (...) {
-    // A rig that cannot say what it left out says nothing.
-  }
-  if (!guard.holds()) co_return;
-  actions_.set_rig_notices(notices);
+      heard_while(guard, client::in_background<std::vector<text::Sentence>>(
+                             [rig_client] { return rig_client->notices(); }));
+  std::optional<Heard<std::vector<text::Sentence>>> notices = co_await reading_notices;
+  if (!notices) co_return;
+  // A rig that cannot say what it left out says nothing.
+  actions_.set_rig_notices(notices->answer.value_or(std::vector<text::Sentence>{}));
   if (!first) co_return;
 
-  auto locale = apply_locale();
-  co_await locale;
-  if (!guard.holds()) co_return;
-  auto tables = later_->library.load_manufacturer_pids(first);
-  co_await tables;
-  if (!guard.holds()) co_return;
+  auto locale = answer_while(guard, apply_locale());
+  std::optional<bool> localised = co_await locale;
+  if (!localised) co_return;
+  auto tables = answer_while(guard, later_->library.load_manufacturer_pids(first));
+  std::optional<bool> loaded = co_await tables;
+  if (!loaded) co_return;
   later_->library.check_pid_library();
   later_->agent.start_agent_server(rig);
   auto discovery = later_->reading.discover(false);
@@ -109,13 +107,10 @@ QCoro::Task<> ConnectModel::apply_locale() {
   LineClientPtr line = actions_.client();
   if (!line) co_return;
   ModelGuard guard = actions_.guard();
-  try {
-    auto tagging = answer_of(line->set_locale(facts_.temperature_unit().core_tag()));
-    co_await tagging;
-  } catch (...) {
-    // The engine keeps the locale it had.
-  }
-  if (!guard.holds()) co_return;
+  // A locale the engine does not take leaves it the one it had.
+  auto tagging = heard_while(guard, line->set_locale(facts_.temperature_unit().core_tag()));
+  std::optional<Heard<void>> tagged = co_await tagging;
+  if (!tagged) co_return;
   later_->knowledge.load_symptom_options();
   // What the views show of the readings (temperatures above all) follows the
   // unit just set: they redraw as on a new reading.

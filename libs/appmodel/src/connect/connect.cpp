@@ -12,6 +12,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPromise>
 
+#include "answer_while.hpp"
 #include "connect/let_go.hpp"
 #include "failure_text.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -65,7 +66,8 @@ void ConnectModel::connect(const std::string& description, const std::optional<s
   actions_.run(
       [this, description, port, make = std::move(make), guard, failed]() -> QCoro::Task<> {
         auto attempt = connect_attempt(description, port, make, guard);
-        co_await failing_marks(std::move(attempt), failed);
+        auto marking = failing_marks(std::move(attempt), failed);
+        co_await marking;
       },
       // Also after a "widget-gone" during the first discovery: the replug
       // wait goes on behind "Not connected". An attempt a newer one replaced
@@ -83,16 +85,19 @@ QCoro::Task<> ConnectModel::connect_attempt(std::string description,
   // the port go: a tty is never opened twice.
   if (port) {
     if (auto drain = port_drains_.find(*port); drain != port_drains_.end()) {
-      QFuture<void> drained = drain->second;
-      co_await drained;
-      if (!guard.holds()) co_return;
+      // A barrier: however it ends, the port is free.
+      auto draining = heard_while(guard, drain->second);
+      std::optional<Heard<void>> drained = co_await draining;
+      if (!drained) co_return;
     }
   }
 
+  // Re-checked by hand: a line opened for a connection replaced meanwhile is
+  // let go, so its answer is wanted whether the guard holds or not.
   LineClientPtr line;
   std::exception_ptr failure;
   try {
-    auto opening = make();
+    auto opening = answer_of(make());
     line = co_await opening;
   } catch (...) {
     failure = std::current_exception();
@@ -111,15 +116,11 @@ QCoro::Task<> ConnectModel::connect_attempt(std::string description,
     co_return;
   }
 
-  try {
-    auto adopting = adopt(line, description, port);
-    co_await adopting;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!guard.holds()) co_return;
+  auto adopting = heard_while(guard, adopt(line, description, port));
+  std::optional<Heard<void>> adopted = co_await adopting;
+  if (!adopted) co_return;
   clear_opening_port(port);
-  if (failure) std::rethrow_exception(failure);
+  if (adopted->failure) std::rethrow_exception(adopted->failure);
 }
 
 QFuture<void> ConnectModel::rig_let_go() const {
@@ -184,7 +185,8 @@ void ConnectModel::connect_rig(bool simulated,
   actions_.run(
       [this, make = std::move(make), simulated, guard, failed]() -> QCoro::Task<> {
         auto attempt = rig_attempt(make, simulated, guard);
-        co_await failing_marks(std::move(attempt), failed);
+        auto marking = failing_marks(std::move(attempt), failed);
+        co_await marking;
       },
       [this, failed] {
         if (*failed) actions_.set_connection(Connection::disconnected());
@@ -196,14 +198,15 @@ QCoro::Task<> ConnectModel::rig_attempt(
     ModelGuard guard) {
   // The universes of the rig let go before close first: one is never opened twice.
   if (rig_drains_) {
-    QFuture<void> drained = *rig_drains_;
-    co_await drained;
-    if (!guard.holds()) co_return;
+    auto draining = heard_while(guard, *rig_drains_);
+    std::optional<Heard<void>> drained = co_await draining;
+    if (!drained) co_return;
   }
+  // Re-checked by hand, as a line's opening is: a rig opened too late is let go.
   std::shared_ptr<session::Rig> rig;
   std::exception_ptr failure;
   try {
-    auto opening = make();
+    auto opening = answer_of(make());
     rig = co_await opening;
   } catch (...) {
     failure = std::current_exception();
@@ -219,13 +222,9 @@ QCoro::Task<> ConnectModel::rig_attempt(
     show_connect_unless_recovering();
     co_return;
   }
-  try {
-    auto adopting = adopt(std::move(rig), simulated);
-    co_await adopting;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure && guard.holds()) std::rethrow_exception(failure);
+  auto adopting = heard_while(guard, adopt(std::move(rig), simulated));
+  std::optional<Heard<void>> adopted = co_await adopting;
+  if (adopted && adopted->failure) std::rethrow_exception(adopted->failure);
 }
 
 }  // namespace veltrix::appmodel

@@ -9,6 +9,7 @@
 #include <QtCore/QCoreApplication>
 #include <algorithm>
 
+#include "answer_while.hpp"
 #include "connect/let_go.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -91,17 +92,12 @@ void ConnectModel::reconnected(LineClientPtr line, const WidgetPort& port) {
   auto failed = std::make_shared<bool>(false);
   actions_.run(
       [this, line, port, guard, failed]() -> QCoro::Task<> {
-        std::exception_ptr failure;
-        try {
-          auto adopting = adopt(line, port.description, port.path);
-          co_await adopting;
-        } catch (...) {
-          failure = std::current_exception();
-        }
+        auto adopting = heard_while(guard, adopt(line, port.description, port.path));
+        std::optional<Heard<void>> adopted = co_await adopting;
         // A newer connection has nothing to hear of this one.
-        if (failure && guard.holds()) {
+        if (adopted && adopted->failure) {
           *failed = true;
-          std::rethrow_exception(failure);
+          std::rethrow_exception(adopted->failure);
         }
       },
       [this, failed] {

@@ -8,6 +8,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 
+#include "answer_while.hpp"
 #include "gdtf/gdtf_copy.hpp"
 #include "line_answer.hpp"
 #include "listed_title.hpp"
@@ -73,17 +74,17 @@ void LibraryModel::show_gdtf(const std::optional<std::string>& asked) {
         LineClientPtr line = actions_.client();
         if (!line) co_return;
         ModelGuard held = actions_.guard();
-        auto dir_asked = answer_of(line->gdtf_dir());
-        std::optional<std::string> dir = co_await dir_asked;
-        if (!held.holds()) co_return;
-        edit_match_sheet(*this, uid, [&](GdtfState& s) { s.dir = dir; });
-        auto library_asked = answer_of(line->gdtf_library());
-        knowledge::gdtf::GdtfLibrary library = co_await library_asked;
-        if (!held.holds()) co_return;
-        edit_match_sheet(*this, uid, [&](GdtfState& s) { s.library = std::move(library); });
-        auto matching = knowledge_.refresh_gdtf(uid);
-        co_await matching;
-        if (!held.holds()) co_return;
+        auto dir_asked = answer_while(held, line->gdtf_dir());
+        std::optional<std::optional<std::string>> dir = co_await dir_asked;
+        if (!dir) co_return;
+        edit_match_sheet(*this, uid, [&](GdtfState& s) { s.dir = *dir; });
+        auto library_asked = answer_while(held, line->gdtf_library());
+        std::optional<knowledge::gdtf::GdtfLibrary> library = co_await library_asked;
+        if (!library) co_return;
+        edit_match_sheet(*this, uid, [&](GdtfState& s) { s.library = std::move(*library); });
+        auto matching = answer_while(held, knowledge_.refresh_gdtf(uid));
+        std::optional<bool> matched = co_await matching;
+        if (!matched) co_return;
         edit_match_sheet(*this, uid, [&](GdtfState& s) { s.match = match_of(knowledge_, uid); });
       },
       [this, uid = *uid] {
@@ -115,26 +116,26 @@ QCoro::Task<> LibraryModel::reload_gdtf(bool rematch) {
   LineClientPtr line = actions_.client();
   if (!line) co_return;
   ModelGuard held = actions_.guard();
-  auto reading = read_folder(line);
-  Folder folder = co_await reading;
-  if (!held.holds()) co_return;
+  auto reading = answer_while(held, read_folder(line));
+  std::optional<Folder> folder = co_await reading;
+  if (!folder) co_return;
   if (gdtf()) {
     GdtfState sheet = *gdtf();
-    sheet.dir = folder.dir;
-    sheet.library = folder.library;
+    sheet.dir = folder->dir;
+    sheet.library = folder->library;
     set_gdtf(sheet);
   }
   if (gdtf_library()) {
     GdtfLibraryState sheet = *gdtf_library();
-    sheet.dir = folder.dir;
-    sheet.library = folder.library;
+    sheet.dir = folder->dir;
+    sheet.library = folder->library;
     sheet.loading = false;
     set_gdtf_library(sheet);
   }
   if (!rematch) co_return;
-  auto rematching = refresh_all_gdtf();
-  co_await rematching;
-  if (!held.holds() || !gdtf()) co_return;
+  auto rematching = answer_while(held, refresh_all_gdtf());
+  std::optional<bool> rematched = co_await rematching;
+  if (!rematched || !gdtf()) co_return;
   GdtfState sheet = *gdtf();
   sheet.match = match_of(knowledge_, sheet.uid);
   set_gdtf(sheet);
@@ -168,9 +169,9 @@ void LibraryModel::choose_gdtf_folder() {
     if (!line) co_return;
     ModelGuard held = actions_.guard();
     // The line keeps the folder for this connection only.
-    auto setting = answer_of(line->set_gdtf_dir(chosen->toStdString()));
-    co_await setting;
-    if (!held.holds()) co_return;
+    auto setting = answer_while(held, line->set_gdtf_dir(chosen->toStdString()));
+    std::optional<bool> set = co_await setting;
+    if (!set) co_return;
     auto reloading = reload_gdtf(true);
     co_await reloading;
   });
@@ -201,10 +202,10 @@ void LibraryModel::add_gdtf_files(const std::vector<std::string>& paths) {
     LineClientPtr line = actions_.client();
     if (!line) co_return;
     ModelGuard held = actions_.guard();
-    auto folder_asked = answer_of(line->gdtf_dir());
-    std::optional<std::string> folder = co_await folder_asked;
-    if (!held.holds() || !folder) co_return;
-    copy_gdtf_files(kept, *folder);
+    auto folder_asked = answer_while(held, line->gdtf_dir());
+    std::optional<std::optional<std::string>> folder = co_await folder_asked;
+    if (!folder || !*folder) co_return;
+    copy_gdtf_files(kept, **folder);
     auto reloading = reload_gdtf(true);
     co_await reloading;
   });
@@ -215,9 +216,9 @@ void LibraryModel::add_gdtf_samples() {
   if (!line) return;
   actions_.run([this, line]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();
-    auto writing = answer_of(line->gdtf_write_samples());
-    co_await writing;
-    if (!held.holds()) co_return;
+    auto writing = answer_while(held, line->gdtf_write_samples());
+    auto written = co_await writing;
+    if (!written) co_return;
     auto reloading = reload_gdtf(true);
     co_await reloading;
   });

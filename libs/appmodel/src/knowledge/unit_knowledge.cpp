@@ -5,6 +5,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include "answer_while.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/knowledge/complaint.hpp"
@@ -23,30 +24,23 @@ QCoro::Task<> refresh_entry(KnowledgeModel* model, ModelGuard held, const std::s
                             QFuture<T> asked,
                             const std::map<std::string, T>& (KnowledgeModel::*field)() const,
                             void (KnowledgeModel::*set)(const std::map<std::string, T>&)) {
-  std::optional<T> found;
-  try {
-    auto answer = answer_of(asked);
-    found = co_await answer;
-  } catch (...) {
-  }
-  if (!held.holds()) co_return;
+  auto answer = heard_while(held, asked);
+  std::optional<Heard<T>> found = co_await answer;
+  if (!found) co_return;
   std::map<std::string, T> entries = (model->*field)();
-  if (found)
-    entries.insert_or_assign(uid, std::move(*found));
+  if (found->answer)
+    entries.insert_or_assign(uid, std::move(*found->answer));
   else
     entries.erase(uid);
   (model->*set)(entries);
 }
 
 QCoro::Task<> load_options(KnowledgeModel* model, ModelGuard held, LineClientPtr line) {
-  std::vector<session::SymptomName> options;
-  try {
-    auto options_asked = answer_of(line->symptoms());
-    options = co_await options_asked;
-  } catch (...) {
-    // No options rather than stale ones.
-  }
-  if (held.holds()) model->set_symptom_options(options);
+  auto options_asked = heard_while(held, line->symptoms());
+  std::optional<Heard<std::vector<session::SymptomName>>> options = co_await options_asked;
+  // No options rather than stale ones when they do not read.
+  if (options)
+    model->set_symptom_options(options->answer.value_or(std::vector<session::SymptomName>{}));
 }
 
 // `asked` is the model's map of complaints asked and not yet answered; it is
@@ -55,14 +49,10 @@ QCoro::Task<> record_complaint(KnowledgeModel* model, const CoreActions* core, L
                                std::string uid, Symptoms ordered, std::optional<std::int64_t> about,
                                std::map<std::string, Symptoms>* asked) {
   ModelGuard held = core->guard();
-  std::exception_ptr refused;
-  try {
-    auto recording = answer_of(line->set_complaint(uid, about, ordered));
-    co_await recording;
-  } catch (...) {
-    refused = std::current_exception();
-  }
-  if (!held.holds()) co_return;
+  auto recording = heard_while(held, line->set_complaint(uid, about, ordered));
+  auto recorded = co_await recording;
+  if (!recorded) co_return;
+  const std::exception_ptr refused = recorded->failure;
   // The last ask answered: the next change starts from what the engine holds.
   if (auto last = asked->find(uid); last != asked->end() && last->second == ordered)
     asked->erase(last);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "answer_while.hpp"
 #include "line_answer.hpp"
 #include "poll_loop.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
@@ -72,18 +73,17 @@ void MonitorModel::start_line_monitor(std::chrono::milliseconds interval, bool s
   std::optional<TaskHandle> stopping = monitor_stopping();
   actions_.run([this, line, interval, sensors, universe, stopping]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();
-    if (stopping) {
-      QFuture<void> stopped = stopping->done();
-      co_await stopped;
-    }
-    if (!held.holds()) co_return;
-    auto starting = answer_of(line->monitor_start_line({}, sensors));
-    session::LineStart start = co_await starting;
-    if (!held.holds()) co_return;
+    // The monitor stopped before ends first, however it ends (at once when there is none).
+    auto waiting = heard_while(held, stopping ? stopping->done() : QtFuture::makeReadyFuture());
+    std::optional<Heard<void>> stopped = co_await waiting;
+    if (!stopped) co_return;
+    auto starting = answer_while(held, line->monitor_start_line({}, sensors));
+    std::optional<session::LineStart> start = co_await starting;
+    if (!start) co_return;
     agent_.set_agent_monitor_uids({});
     // The record takes the baselines over, and the model's readings share
     // them: no unit's snapshot is copied.
-    auto record = std::make_shared<LineMonitorState>(std::move(start), interval, sensors,
+    auto record = std::make_shared<LineMonitorState>(std::move(*start), interval, sensors,
                                                      actions_.services().clock->now());
     record->universe = universe;
     record->set_running(true);
@@ -108,9 +108,9 @@ void MonitorModel::start_line_monitor(std::chrono::milliseconds interval, bool s
     if (!replaced.empty())
       client::start_in_background([replaced = std::move(replaced)]() mutable { replaced.clear(); });
     actions_.set_fixtures(rows);
-    auto refreshing = watch_.refresh_line();
-    co_await refreshing;
-    if (!held.holds()) co_return;
+    auto refreshing = answer_while(held, watch_.refresh_line());
+    std::optional<bool> refreshed = co_await refreshing;
+    if (!refreshed) co_return;
 
     QPointer<MonitorModel> model(this);
     std::weak_ptr<LineMonitorState> weak = record;

@@ -6,6 +6,7 @@
 
 #include <QtCore/QPointer>
 
+#include "answer_while.hpp"
 #include "end_load.hpp"
 #include "line_answer.hpp"
 #include "poll_loop.hpp"
@@ -51,7 +52,8 @@ void apply_poll(MonitorState& record, const session::MonitorPoll& poll,
 QCoro::Task<> poll_failed(std::shared_ptr<MonitorState> record, std::exception_ptr failure,
                           LineClientPtr line, QPointer<MonitorModel> model, CoreActions* core) {
   if (record->load()) {
-    auto report = co_await monitor_detail::end_load(record, line);
+    auto ending = monitor_detail::end_load(record, line);
+    auto report = co_await ending;
     if (report && model) model->set_load_result(report);
   }
   if (model) core->fail(failure);
@@ -70,14 +72,14 @@ void MonitorModel::start_monitor(std::chrono::milliseconds interval) {
   std::optional<TaskHandle> stopping = monitor_stopping();
   actions_.run([this, uid = *uid, line, interval, stopping]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();
-    if (stopping) {
-      QFuture<void> stopped = stopping->done();
-      co_await stopped;
-    }
-    if (!held.holds()) co_return;
-    auto starting = answer_of(line->monitor_start(uid));
-    Snapshot baseline = co_await starting;
-    if (!held.holds()) co_return;
+    // The monitor stopped before ends first, however it ends (at once when there is none).
+    auto waiting = heard_while(held, stopping ? stopping->done() : QtFuture::makeReadyFuture());
+    std::optional<Heard<void>> stopped = co_await waiting;
+    if (!stopped) co_return;
+    auto starting = answer_while(held, line->monitor_start(uid));
+    std::optional<Snapshot> started = co_await starting;
+    if (!started) co_return;
+    Snapshot baseline = std::move(*started);
     agent_.set_agent_monitor_uids({});
     auto record =
         std::make_shared<MonitorState>(uid, baseline, interval, actions_.services().platform);
@@ -86,12 +88,12 @@ void MonitorModel::start_monitor(std::chrono::milliseconds interval) {
     SnapshotsByUid snapshots_now = readings_.snapshots();
     snapshots_now[uid] = baseline;
     readings_.set_snapshots(snapshots_now);
-    auto exporting = refresh_pid_export(library_, uid);
-    co_await exporting;
-    if (!held.holds()) co_return;
-    auto refreshing = watch_.refresh_line();
-    co_await refreshing;
-    if (!held.holds()) co_return;
+    auto exporting = answer_while(held, refresh_pid_export(library_, uid));
+    std::optional<bool> exported = co_await exporting;
+    if (!exported) co_return;
+    auto refreshing = answer_while(held, watch_.refresh_line());
+    std::optional<bool> refreshed = co_await refreshing;
+    if (!refreshed) co_return;
 
     QPointer<MonitorModel> model(this);
     std::weak_ptr<MonitorState> weak = record;

@@ -35,8 +35,12 @@ QCoro::Task<> stop_on_the_line(std::optional<TaskHandle> previous,
                                std::shared_ptr<LineMonitorState> line_record, LineClientPtr line,
                                QPointer<MonitorModel> model, CoreActions* core) {
   if (previous) {
-    QFuture<void> ended = previous->done();
-    co_await ended;
+    // However the earlier stop ended, this one follows it.
+    try {
+      auto ended = answer_of(previous->done());
+      co_await ended;
+    } catch (...) {
+    }
   }
   if (record && record->load()) {
     auto ending = monitor_detail::end_load(record, line);

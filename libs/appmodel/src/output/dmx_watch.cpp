@@ -7,6 +7,7 @@
 
 #include <QtCore/QPointer>
 
+#include "answer_while.hpp"
 #include "line_answer.hpp"
 #include "output/hold_ended.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
@@ -21,19 +22,19 @@ namespace {
 QCoro::Task<> watch_loop(TaskHandle self, QPointer<OutputModel> model, CoreActions* core,
                          ModelGuard held, LineClientPtr line, std::shared_ptr<ModelClock> clock,
                          std::chrono::milliseconds every) {
-  while (held.holds() && model->dmx_hold() && !self.cancelled()) {
-    auto paused = sleep_for(self, *clock, every);
-    co_await paused;
-    if (!held.holds() || self.cancelled() || !model->dmx_hold()) break;
-    std::optional<std::string> ended;
-    try {
-      auto asking = answer_of(line->dmx_ended());
-      ended = co_await asking;
-    } catch (...) {
-      // Only a line being let go fails this; the checks below end the loop.
-    }
-    if (!held.holds() || self.cancelled() || !model->dmx_hold()) break;
-    if (ended) {
+  // The watch goes on while the hold is there and the watch not cancelled.
+  SheetCheck watched = [model, self](const AppModel&) {
+    return !self.cancelled() && model->dmx_hold();
+  };
+  while (held.holds(watched)) {
+    auto paused = answer_while(held, sleep_for(self, *clock, every), watched);
+    std::optional<bool> slept = co_await paused;
+    if (!slept) break;
+    // Only a line being let go fails this, and then the guard ends the loop.
+    auto asking = heard_while(held, line->dmx_ended(), watched);
+    std::optional<Heard<std::optional<std::string>>> asked = co_await asking;
+    if (!asked) break;
+    if (std::optional<std::string> ended = asked->answer.value_or(std::nullopt)) {
       model->end_rehold();
       output::hold_ended(*model);
       core->set_error_message(*ended);

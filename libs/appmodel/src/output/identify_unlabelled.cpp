@@ -7,6 +7,7 @@
 #include <QtCore/QCoreApplication>
 #include <map>
 
+#include "answer_while.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
@@ -34,11 +35,11 @@ void OutputModel::identify_unlabelled() {
     std::set<std::string> lit;
     std::vector<std::string> lines;
     for (const auto& group : groups) {
-      auto lighting = answer_of(group.first->identify_unlabelled(group.second));
-      tasks::identify::UnlabelledReport report = co_await lighting;
-      if (!held.holds()) co_return;
-      for (const auto& uid : report.lit) lit.insert(uid.to_string());
-      for (const auto& failed : report.failed) lines.push_back(failed.problem.text());
+      auto lighting = answer_while(held, group.first->identify_unlabelled(group.second));
+      std::optional<tasks::identify::UnlabelledReport> report = co_await lighting;
+      if (!report) co_return;
+      for (const auto& uid : report->lit) lit.insert(uid.to_string());
+      for (const auto& failed : report->failed) lines.push_back(failed.problem.text());
     }
     std::set<std::string> now = identifying();
     now.insert(lit.begin(), lit.end());

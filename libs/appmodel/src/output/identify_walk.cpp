@@ -7,6 +7,7 @@
 #include <QtCore/QPointer>
 #include <algorithm>
 
+#include "answer_while.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
@@ -96,20 +97,17 @@ void OutputModel::identify_each(std::chrono::milliseconds hold) {
   set_walk(walk);
   actions_.run([this, line, uids, walk]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();
-    std::exception_ptr failure;
+    // A walk that does not start stops; the runner shows why while its line holds.
+    std::optional<bool> started;
     try {
-      auto starting = answer_of(line->identify_walk_start(uids));
-      co_await starting;
+      auto starting = answer_while(held, line->identify_walk_start(uids));
+      started = co_await starting;
     } catch (...) {
-      failure = std::current_exception();
-    }
-    if (failure) {
       walk->set_running(false);
-      if (held.holds()) std::rethrow_exception(failure);
-      co_return;
+      throw;
     }
     // Stopped or replaced while the engine started it: no stepping.
-    if (!held.holds() || !walk->running() || this->walk() != walk) co_return;
+    if (!started || !walk->running() || this->walk() != walk) co_return;
     QPointer<OutputModel> model(this);
     std::weak_ptr<IdentifyWalkState> weak = walk;
     walk->task = start_task(
@@ -131,18 +129,14 @@ void OutputModel::stop_walk() {
   if (!line) return;
   actions_.run([this, line, stopped, lit]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();
-    std::vector<tasks::scan::FailedFixture> unanswered;
-    std::exception_ptr failure;
-    try {
-      auto stopping = answer_of(line->identify_walk_stop());
-      unanswered = co_await stopping;
-    } catch (...) {
-      failure = std::current_exception();
-    }
     // A disconnect stops the walk and then lets the line and its lit set go:
     // what the stop reports afterwards belongs to nothing shown.
-    if (!held.holds() || walk() != stopped) co_return;
-    if (failure) std::rethrow_exception(failure);
+    auto stopping = heard_while(held, line->identify_walk_stop(),
+                                [this, stopped](const AppModel&) { return walk() == stopped; });
+    std::optional<Heard<std::vector<tasks::scan::FailedFixture>>> stop = co_await stopping;
+    if (!stop) co_return;
+    if (stop->failure) std::rethrow_exception(stop->failure);
+    const std::vector<tasks::scan::FailedFixture>& unanswered = *stop->answer;
     stopped->set_failed(appended(stopped->failed(), unanswered));
     std::set<std::string> now = identifying();
     if (lit) now.erase(*lit);

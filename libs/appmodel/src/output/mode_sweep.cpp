@@ -49,20 +49,15 @@ auto sweep_of(const OutputModel& output, const std::string& uid) {
 QCoro::Task<> reread(OutputModel* model, ReadingModel* reader, const CoreActions* core,
                      std::string uid) {
   ModelGuard held = core->guard();
-  std::exception_ptr failure;
-  try {
-    auto reading = reader->snapshot(uid);
-    co_await reading;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!held.holds()) co_return;
+  auto reading = heard_while(held, reader->snapshot(uid));
+  std::optional<Heard<void>> read = co_await reading;
+  if (!read) co_return;
   if (sweep_open(*model, uid)) {
     SweepState sheet = *model->sweep();
     sheet.rereading = false;
     model->set_sweep(sheet);
   }
-  if (failure) std::rethrow_exception(failure);
+  if (read->failure) std::rethrow_exception(read->failure);
 }
 
 QCoro::Task<> progress_loop(TaskHandle self, QPointer<OutputModel> model, std::string uid,
@@ -174,21 +169,18 @@ void OutputModel::run_sweep() {
       [this, line, uid, order, check = sheet.check,
        seconds = std::clamp(sheet.seconds, kLeastHold, kMostHold), progress]() -> QCoro::Task<> {
         ModelGuard held = actions_.guard();
-        tasks::sweep::SweepRecord record;
-        std::exception_ptr failure;
-        try {
-          auto sweeping = answer_of(line->sweep(uid, order, check, seconds));
-          record = co_await sweeping;
-        } catch (...) {
-          failure = std::current_exception();
-        }
-        if (failure || !held.holds(sweep_of(*this, uid))) {
+        auto sweeping = heard_while(held, line->sweep(uid, order, check, seconds));
+        std::optional<Heard<tasks::sweep::SweepRecord>> swept = co_await sweeping;
+        // A failure is shown while the line holds, its sheet closed or not;
+        // the record is kept only while the sheet is open.
+        if (!swept || swept->failure || !sweep_open(*this, uid)) {
           progress.cancel();
-          if (failure && held.holds()) std::rethrow_exception(failure);
+          if (swept && swept->failure) std::rethrow_exception(swept->failure);
           co_return;
         }
+        std::exception_ptr failure;
         SweepState done = *sweep();
-        done.record = record;
+        done.record = std::move(*swept->answer);
         done.phase = SweepState::Phase::Done;
         done.rereading = true;
         set_sweep(done);
@@ -240,11 +232,14 @@ QCoro::Task<> OutputModel::enter_next_mode() {
     set_channel_walk(walk);
     std::vector<tasks::walk::WalkChannel> walked = client::walked(*step->plan);
     if (!walked.empty()) {
-      auto showing = answer_of(line->channel_walk_show(walked.front().channel, 0));
-      tasks::walk::WalkView view = co_await showing;
-      if (!held.holds() || !channel_walk() || channel_walk()->uid != uid) co_return;
+      auto showing = answer_while(held, line->channel_walk_show(walked.front().channel, 0),
+                                  [this, uid](const AppModel&) {
+                                    return channel_walk() && channel_walk()->uid == uid;
+                                  });
+      std::optional<tasks::walk::WalkView> view = co_await showing;
+      if (!view) co_return;
       walk = *channel_walk();
-      walk.view = view;
+      walk.view = *view;
       set_channel_walk(walk);
     }
     if (channel_walk() && channel_walk()->uid == uid) {
@@ -341,9 +336,9 @@ void OutputModel::close_sweep() {
       }
       actions_.run([this, uid = sweep()->uid]() -> QCoro::Task<> {
         ModelGuard held = actions_.guard();
-        auto finishing = finish_mode_sweep();
-        co_await finishing;
-        if (held.holds(sweep_of(*this, uid))) set_sweep(std::nullopt);
+        auto finishing = answer_while(held, finish_mode_sweep(), sweep_of(*this, uid));
+        std::optional<bool> finished = co_await finishing;
+        if (finished) set_sweep(std::nullopt);
       });
       return;
     case SweepState::Phase::Setup:

@@ -10,6 +10,7 @@
 #include <QtCore/QPointer>
 #include <vector>
 
+#include "answer_while.hpp"
 #include "field_edits.hpp"
 #include "line_answer.hpp"
 #include "pids/saved_text.hpp"
@@ -51,15 +52,12 @@ QCoro::Task<> LibraryModel::refresh_pid_export(std::string unit) {
   LineClientPtr line = actions_.client();
   if (!line) co_return;
   ModelGuard held = actions_.guard();
-  std::optional<PidExport> found;
-  try {
-    auto asked = answer_of(line->export_pids(uid, true));
-    found = co_await asked;
-  } catch (...) {
-    // No export rather than a stale one; nothing is shown.
-  }
-  if (!held.holds()) co_return;
-  set_pid_exports(found ? with(pid_exports(), uid, std::move(*found)) : without(pid_exports(), uid));
+  auto asked = heard_while(held, line->export_pids(uid, true));
+  std::optional<Heard<PidExport>> found = co_await asked;
+  if (!found) co_return;
+  // No export rather than a stale one when it fails; nothing is shown.
+  set_pid_exports(found->answer ? with(pid_exports(), uid, std::move(*found->answer))
+                                : without(pid_exports(), uid));
 }
 
 // No co_await here: the library model's own task is handed on at once, so the
@@ -152,9 +150,9 @@ void LibraryModel::contribute_profile(const std::optional<std::string>& asked) {
   if (!line) return;
   actions_.run([this, line, uid = *uid]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();
-    auto capturing = answer_of(line->capture_profile(uid, true));
-    ProfileCapture capture = co_await capturing;
-    if (held.holds()) set_profile_offer(std::move(capture));
+    auto capturing = answer_while(held, line->capture_profile(uid, true));
+    std::optional<ProfileCapture> capture = co_await capturing;
+    if (capture) set_profile_offer(std::move(*capture));
   });
 }
 

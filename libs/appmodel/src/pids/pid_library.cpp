@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "answer_while.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
@@ -80,8 +81,13 @@ QCoro::Task<Checked> check_once(Ask ask, client::PidLibrary library) {
 }
 
 // "PID tables: " and what went wrong.
-std::string tables_failed(const ClientError& error) {
-  return library_text("PID tables: ").toStdString() + error.message();
+std::string tables_failed(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (...) {
+    return library_text("PID tables: ").toStdString() +
+           ClientError::from_current_exception().message();
+  }
 }
 
 }  // namespace
@@ -93,18 +99,13 @@ std::optional<client::PidLibrary> LibraryModel::pid_library() const {
 QCoro::Task<> LibraryModel::load_manufacturer_pids(LineClientPtr line) {
   if (!line) co_return;
   ModelGuard held = actions_.guard();
-  std::optional<ClientError> failure;
   if (auto library = pid_library()) {
-    try {
-      auto loading = answer_of(line->load_pid_library(*library));
-      co_await loading;
-    } catch (...) {
-      failure = ClientError::from_current_exception();
-    }
-    if (!held.holds()) co_return;
-    if (failure) {
+    auto loading = heard_while(held, line->load_pid_library(*library));
+    auto loaded = co_await loading;
+    if (!loaded) co_return;
+    if (loaded->failure) {
       // The override folder is not tried once the library failed.
-      actions_.set_error_message(tables_failed(*failure));
+      actions_.set_error_message(tables_failed(loaded->failure));
       co_return;
     }
   }
@@ -114,13 +115,9 @@ QCoro::Task<> LibraryModel::load_manufacturer_pids(LineClientPtr line) {
   if (override_dir == nullptr || *override_dir == '\0') co_return;
   std::error_code ec;
   if (!std::filesystem::exists(override_dir, ec)) co_return;
-  try {
-    auto loading = answer_of(line->load_manufacturer_pids(override_dir));
-    co_await loading;
-  } catch (...) {
-    failure = ClientError::from_current_exception();
-  }
-  if (held.holds() && failure) actions_.set_error_message(tables_failed(*failure));
+  auto loading = heard_while(held, line->load_manufacturer_pids(override_dir));
+  auto loaded = co_await loading;
+  if (loaded && loaded->failure) actions_.set_error_message(tables_failed(loaded->failure));
 }
 
 bool LibraryModel::checks_pid_library() const {
@@ -214,12 +211,12 @@ void LibraryModel::update_pid_library() {
   set_pid_library_offer(std::nullopt);
   actions_.run([this, offer = *offer, library = *library, line]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();
-    auto installing = answer_of(library.update(offer.update));
-    co_await installing;
-    if (!held.holds()) co_return;
-    auto loading = answer_of(line->load_pid_library(library));
-    co_await loading;
-    if (!held.holds() || !facts_.selected_uid()) co_return;
+    auto installing = answer_while(held, library.update(offer.update));
+    auto installed = co_await installing;
+    if (!installed) co_return;
+    auto loading = answer_while(held, line->load_pid_library(library));
+    auto loaded = co_await loading;
+    if (!loaded || !facts_.selected_uid()) co_return;
     // A running monitor holds the line; its unit is read by the monitor.
     if (monitor_->monitor() && monitor_->monitor()->running()) co_return;
     auto rereading = reading_.snapshot(*facts_.selected_uid());

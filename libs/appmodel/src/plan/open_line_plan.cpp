@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "answer_while.hpp"
 #include "failure_text.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
@@ -35,6 +36,13 @@ std::vector<LineUnit> in_order(std::vector<LineUnit> units, const std::vector<st
   std::stable_sort(units.begin(), units.end(),
                    [&](const LineUnit& a, const LineUnit& b) { return position(a) < position(b); });
   return units;
+}
+
+// The re-check after a read: the plan open is still the one of `universe`.
+SheetCheck plan_of(const PlanModel& plans, std::optional<std::uint16_t> universe) {
+  return [&plans, universe](const AppModel&) {
+    return plans.line_plan() && plans.line_plan()->universe == universe;
+  };
 }
 
 }  // namespace
@@ -86,13 +94,13 @@ void PlanModel::open_line_plan(std::optional<std::uint16_t> universe,
   actions_.run(
       [this, line, universe, uids, put_back]() -> QCoro::Task<> {
         ModelGuard held = actions_.guard();
-        auto reading = answer_of(line->plan_line(uids));
-        std::vector<LineUnit> read = co_await reading;
         // Closed meanwhile, or replaced by another universe's plan: not ours.
-        if (!held.holds() || !line_plan() || line_plan()->universe != universe) co_return;
+        auto reading = answer_while(held, line->plan_line(uids), plan_of(*this, universe));
+        std::optional<std::vector<LineUnit>> read = co_await reading;
+        if (!read) co_return;
         LinePlanState plan = *line_plan();
-        plan.line = read;
-        plan.units = in_order(std::move(read), uids, 0);
+        plan.line = *read;
+        plan.units = in_order(std::move(*read), uids, 0);
         if (put_back)
           for (const auto& row : put_back->rows) {
             const std::string uid = row.uid.to_string();
@@ -123,12 +131,12 @@ QCoro::Task<> PlanModel::reread_line_plan() {
   for (const LineUnit& unit : line_plan()->units) order.push_back(unit.uid.to_string());
 
   ModelGuard held = actions_.guard();
-  auto reading = answer_of(line->plan_line(order));
-  std::vector<LineUnit> read = co_await reading;
-  if (!held.holds() || !line_plan() || line_plan()->universe != universe) co_return;
+  auto reading = answer_while(held, line->plan_line(order), plan_of(*this, universe));
+  std::optional<std::vector<LineUnit>> read = co_await reading;
+  if (!read) co_return;
   LinePlanState plan = *line_plan();
-  plan.line = read;
-  plan.units = in_order(std::move(read), order, 1);  // rows count from 1; a new unit goes first
+  plan.line = *read;
+  plan.units = in_order(std::move(*read), order, 1);  // rows count from 1; a new unit goes first
   set_line_plan(plan);
   recheck_line_plan();
 }

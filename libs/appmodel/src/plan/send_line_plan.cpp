@@ -9,6 +9,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 
+#include "answer_while.hpp"
 #include "field_edits.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
@@ -107,37 +108,34 @@ void PlanModel::apply_line_plan() {
            }()]() -> QCoro::Task<> {
         PollEnd ends{poll};
         ModelGuard held = actions_.guard();
-        auto sent = answer_of(line->plan_apply(units, rows));
-        tasks::edit::plan::AppliedPlan applied = co_await sent;
-        if (!held.holds()) co_return;
+        auto sent = answer_while(held, line->plan_apply(units, rows));
+        std::optional<tasks::edit::plan::AppliedPlan> applied = co_await sent;
+        if (!applied) co_return;
         if (still_open()) {
           LinePlanState plan = *line_plan();
-          plan.applied = applied;
+          plan.applied = *applied;
           plan.progress.reset();
           set_line_plan(plan);
         }
         const std::uint16_t key = universe.value_or(0);
         set_line_put_back(line->plan_put_back() ? with(line_put_back(), key)
                                                 : without(line_put_back(), key));
-        auto reading = answer_of(line->plan_line(uids));
-        std::vector<tasks::edit::plan::LineUnit> now = co_await reading;
-        if (!held.holds()) co_return;
+        auto reading = answer_while(held, line->plan_line(uids));
+        std::optional<std::vector<tasks::edit::plan::LineUnit>> now = co_await reading;
+        if (!now) co_return;
         if (still_open()) {
           LinePlanState plan = *line_plan();
-          plan.read_back = line->plan_check(now, {});
+          plan.read_back = line->plan_check(*now, {});
           plan.phase = Phase::Done;
           set_line_plan(plan);
         }
-        for (const auto& row : applied.rows) {
+        for (const auto& row : applied->rows) {
           if (!was_sent(row.outcome)) continue;
           const std::string uid = row.uid.to_string();  // outlives the read, which keeps a reference
-          try {
-            auto reread = reading_.snapshot(uid);
-            co_await reread;
-          } catch (...) {
-            // A unit that cannot be read now keeps its earlier reading.
-          }
-          if (!held.holds()) co_return;
+          // A unit that cannot be read now keeps its earlier reading.
+          auto reread = heard_while(held, reading_.snapshot(uid));
+          std::optional<Heard<void>> read = co_await reread;
+          if (!read) co_return;
         }
       },
       [this, poll, still_open] {

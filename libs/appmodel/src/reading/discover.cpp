@@ -7,6 +7,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include "answer_while.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
@@ -49,22 +50,17 @@ QCoro::Task<> ReadingModel::discover(bool fresh) {
     }
   });
 
-  std::vector<rdm::Uid> found;
-  std::exception_ptr failure;
-  try {
-    auto search = answer_of(line->discover());
-    found = co_await search;
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  auto search = heard_while(guard, line->discover());
+  std::optional<Heard<std::vector<rdm::Uid>>> searched = co_await search;
   poll.cancel();
   if (!self) co_return;
   // A search that lost to a newer connection leaves the newer one's progress alone.
-  if (guard.holds() || (*shown && discovering() == *shown)) set_discovering(std::nullopt);
-  // Releasing the line to quit cancels a search: that is no failure to show.
-  if (failure && actions_.quitting()) co_return;
-  if (failure) std::rethrow_exception(failure);
-  if (!guard.holds()) co_return;
+  if (searched || (*shown && discovering() == *shown)) set_discovering(std::nullopt);
+  // A search of a line let go, or cancelled by releasing it to quit, has no
+  // failure to show.
+  if (!searched) co_return;
+  if (searched->failure) std::rethrow_exception(searched->failure);
+  std::vector<rdm::Uid> found = std::move(*searched->answer);
 
   std::vector<std::string> uids;
   for (const rdm::Uid& uid : found) uids.push_back(uid.to_string());
@@ -83,24 +79,17 @@ QCoro::Task<> ReadingModel::discover(bool fresh) {
   actions_.set_fixtures(rows);
   read_left_alone();
 
-  std::vector<findings::assess::UnresolvedUid> unresolved;
-  try {
-    auto unsettled = answer_of(line->discovery_unresolved());
-    unresolved = co_await unsettled;
-  } catch (...) {
-    // What could not be settled is not known: none is shown.
-  }
-  if (!guard.holds()) co_return;
-  set_unresolved(unresolved);
-  std::optional<tasks::roster::Roster> roster;
-  try {
-    auto visits = answer_of(line->discovery_roster());
-    roster = co_await visits;
-  } catch (...) {
-    // No roster to show.
-  }
-  if (!guard.holds()) co_return;
-  set_roster(roster);
+  auto unsettled = heard_while(guard, line->discovery_unresolved());
+  std::optional<Heard<std::vector<findings::assess::UnresolvedUid>>> unresolved =
+      co_await unsettled;
+  if (!unresolved) co_return;
+  // What could not be settled is not known: none is shown.
+  set_unresolved(unresolved->answer.value_or(std::vector<findings::assess::UnresolvedUid>{}));
+  auto visits = heard_while(guard, line->discovery_roster());
+  std::optional<Heard<std::optional<tasks::roster::Roster>>> roster = co_await visits;
+  if (!roster) co_return;
+  // No roster to show when it does not read.
+  set_roster(roster->answer.value_or(std::nullopt));
 
   if (!facts_.selected_uid() ||
       std::find(uids.begin(), uids.end(), *facts_.selected_uid()) == uids.end())
@@ -113,46 +102,33 @@ QCoro::Task<> ReadingModel::discover(bool fresh) {
   std::set<std::string> lit;
   std::exception_ptr kept;
   for (const std::string& uid : order) {
-    try {
-      auto reading_identity = answer_of(line->identity(uid));
-      rdm::DeviceIdentity identity = co_await reading_identity;
-      if (!guard.holds()) co_return;
+    auto reading_identity = heard_while(guard, line->identity(uid));
+    std::optional<Heard<rdm::DeviceIdentity>> identity = co_await reading_identity;
+    if (!identity) co_return;
+    // A unit whose identity does not read keeps the one its row had.
+    if (identity->answer) {
       std::vector<Fixture> now = facts_.fixtures();
       auto row = std::find_if(now.begin(), now.end(), [&](const Fixture& f) { return f.uid == uid; });
       if (row != now.end()) {
-        row->identity = std::move(identity);
+        row->identity = std::move(*identity->answer);
         actions_.set_fixtures(now);
       }
-    } catch (...) {
-      // The row keeps the identity it had.
     }
-    if (!guard.holds()) co_return;
-    bool off = true;
-    try {
-      auto switching_off = answer_of(line->set_identify_lit(uid, false));
-      co_await switching_off;
-    } catch (...) {
-      off = false;
-    }
-    if (!guard.holds()) co_return;
-    if (!off) {
-      try {
-        auto asking_lit = answer_of(line->identify_lit(uid));
-        bool on = co_await asking_lit;
-        if (on) lit.insert(uid);
-      } catch (...) {
-        // A light that cannot be read is not counted lit.
-      }
-      if (!guard.holds()) co_return;
+    auto switching_off = heard_while(guard, line->set_identify_lit(uid, false));
+    std::optional<Heard<void>> switched = co_await switching_off;
+    if (!switched) co_return;
+    if (switched->failure) {
+      auto asking_lit = heard_while(guard, line->identify_lit(uid));
+      std::optional<Heard<bool>> on = co_await asking_lit;
+      if (!on) co_return;
+      // A light that cannot be read is not counted lit.
+      if (on->answer.value_or(false)) lit.insert(uid);
     }
     if (uid == facts_.selected_uid() && readings_.unread(uid) && !pass_expected_) {
-      try {
-        auto reading = snapshot(uid);
-        co_await reading;
-      } catch (...) {
-        kept = std::current_exception();
-      }
-      if (!guard.holds()) co_return;
+      auto reading = heard_while(guard, snapshot(uid));
+      std::optional<Heard<void>> read = co_await reading;
+      if (!read) co_return;
+      if (read->failure) kept = read->failure;
     }
   }
   output_facts_.set_identifying(lit);
@@ -160,7 +136,10 @@ QCoro::Task<> ReadingModel::discover(bool fresh) {
 }
 
 void ReadingModel::rediscover() {
-  actions_.run([this]() -> QCoro::Task<> { co_await discover(true); });
+  actions_.run([this]() -> QCoro::Task<> {
+    auto discovering = discover(true);
+    co_await discovering;
+  });
 }
 
 void ReadingModel::list_found(const std::vector<std::string>& uids) {

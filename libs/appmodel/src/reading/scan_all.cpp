@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "answer_while.hpp"
 #include "field_edits.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
@@ -26,16 +27,11 @@ QCoro::Task<> read_list(ReadingModel* model, Readings* readings, ModelGuard guar
   for (const std::string& uid : uids) {
     if (!guard.holds()) co_return;
     if (readings->scan_stopped()) continue;
-    std::exception_ptr failure;
-    try {
-      auto reading = model->snapshot(uid);
-      co_await reading;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (!guard.holds()) co_return;
-    if (failure && !readings->scan_stopped()) {
-      failures->push_back(failure);
+    auto reading = heard_while(guard, model->snapshot(uid));
+    std::optional<Heard<void>> read = co_await reading;
+    if (!read) co_return;
+    if (read->failure && !readings->scan_stopped()) {
+      failures->push_back(read->failure);
       co_return;
     }
   }

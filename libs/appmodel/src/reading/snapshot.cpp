@@ -3,6 +3,7 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include "answer_while.hpp"
 #include "field_edits.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
@@ -31,19 +32,14 @@ QCoro::Task<> ReadingModel::snapshot(std::string uid) {
   read_turns_.insert_or_assign(uid, turn);
 
   ModelGuard guard = actions_.guard();
-  QPointer<ReadingModel> self(this);
+  auto reading = heard_while(guard, line->snapshot(uid));
+  std::optional<Heard<Snapshot>> read = co_await reading;
+  // The line (or the model) went while the unit was read: nothing of it
+  // belongs to what is connected now, where the unit may be read again already.
+  if (!read) co_return;
+  std::exception_ptr failure = read->failure;
   Snapshot taken;
-  std::exception_ptr failure;
-  try {
-    auto reading = answer_of(line->snapshot(uid));
-    taken = co_await reading;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!self) co_return;
-  // The line went while the unit was read: nothing of it belongs to what is
-  // connected now, where the unit may be read again already.
-  if (!guard.holds()) co_return;
+  if (read->answer) taken = std::move(*read->answer);
   if (auto mine = read_turns_.find(uid); mine != read_turns_.end() && mine->second == turn) {
     read_turns_.erase(mine);
     readings_.set_reading(without(readings_.reading(), uid));
@@ -71,35 +67,32 @@ QCoro::Task<> ReadingModel::snapshot(std::string uid) {
   } settled{QPointer<Readings>(&readings_), uid};
   readings_.set_snapshots(with(readings_.snapshots(), uid, taken));
   note_filing(uid, line->snapshots()->not_filed(uid));
-  auto quirks = knowledge_->refresh_quirks(uid);
-  co_await quirks;
-  if (!guard.holds()) co_return;
-  auto slots = knowledge_->refresh_profile_slots(uid);
-  co_await slots;
-  if (!guard.holds()) co_return;
+  auto quirks = answer_while(guard, knowledge_->refresh_quirks(uid));
+  std::optional<bool> quirks_read = co_await quirks;
+  if (!quirks_read) co_return;
+  auto slots = answer_while(guard, knowledge_->refresh_profile_slots(uid));
+  std::optional<bool> slots_read = co_await slots;
+  if (!slots_read) co_return;
   if (taken) note_identify(*knowledge_, output_facts_, *taken);
-  auto pid_export = refresh_pid_export(*library_, uid);
-  co_await pid_export;
-  if (!guard.holds()) co_return;
-  auto gdtf = knowledge_->refresh_gdtf(uid);
-  co_await gdtf;
-  if (!guard.holds()) co_return;
+  auto pid_export = answer_while(guard, refresh_pid_export(*library_, uid));
+  std::optional<bool> export_read = co_await pid_export;
+  if (!export_read) co_return;
+  auto gdtf = answer_while(guard, knowledge_->refresh_gdtf(uid));
+  std::optional<bool> gdtf_read = co_await gdtf;
+  if (!gdtf_read) co_return;
   if (!knowledge_->complaints().contains(uid)) {
-    std::vector<findings::symptom::Symptom> complaint;
-    try {
-      auto fetching = answer_of(line->complaint(uid));
-      complaint = co_await fetching;
-    } catch (...) {
-      // A complaint that cannot be fetched counts as none, and is not asked for again.
-    }
-    if (!guard.holds()) co_return;
-    knowledge_->set_complaints(
-        with(knowledge_->complaints(), uid, std::move(complaint)));
+    auto fetching = heard_while(guard, line->complaint(uid));
+    std::optional<Heard<std::vector<findings::symptom::Symptom>>> complaint = co_await fetching;
+    if (!complaint) co_return;
+    // A complaint that cannot be fetched counts as none, and is not asked for again.
+    knowledge_->set_complaints(with(
+        knowledge_->complaints(), uid,
+        complaint->answer.value_or(std::vector<findings::symptom::Symptom>{})));
   }
   settled();
-  auto line_refresh = watch_->refresh_line();
-  co_await line_refresh;
-  if (!guard.holds()) co_return;
+  auto line_refresh = answer_while(guard, watch_->refresh_line());
+  std::optional<bool> line_read = co_await line_refresh;
+  if (!line_read) co_return;
   actions_.assistants().note_scan();
 }
 

@@ -8,6 +8,7 @@
 
 #include <QtCore/QCoreApplication>
 
+#include "answer_while.hpp"
 #include "line_answer.hpp"
 #include "recovery/recovery_task.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
@@ -79,9 +80,10 @@ void RecoveryModel::recover_resume(const std::string& run_path, std::uint64_t ta
   actions_.run(
       [this, line, found = *found, uid]() -> QCoro::Task<> {
         ModelGuard guard = actions_.guard();
-        auto resuming = answer_of(line->channel_walk_resume(found.run, found.task));
-        session::WalkResumed resumed = co_await resuming;
-        if (!guard.holds()) co_return;
+        auto resuming = answer_while(guard, line->channel_walk_resume(found.run, found.task));
+        std::optional<session::WalkResumed> walk_resumed = co_await resuming;
+        if (!walk_resumed) co_return;
+        const session::WalkResumed& resumed = *walk_resumed;
         output_.set_channel_walk_client(line);
         edit_recovery(*this, [&](RecoveryState& state) {
           state.outcomes.insert_or_assign(found.key, RecoveryOutcome(RecoveryResumed{}));
@@ -102,14 +104,14 @@ void RecoveryModel::recover_resume(const std::string& run_path, std::uint64_t ta
         if (auto mark = sheet.marks.find(*shown); mark != sheet.marks.end())
           sheet.note = mark->second.note.value_or("");
         output_.set_channel_walk(sheet);
-        auto showing = answer_of(line->channel_walk_show(*shown, 0));
-        tasks::walk::WalkView view = co_await showing;
-        if (!guard.holds([this, &uid](const AppModel&) {
-              return output_.channel_walk() && output_.channel_walk()->uid == uid;
-            }))
-          co_return;
+        auto showing = answer_while(guard, line->channel_walk_show(*shown, 0),
+                                    [this, uid](const AppModel&) {
+                                      return output_.channel_walk() && output_.channel_walk()->uid == uid;
+                                    });
+        std::optional<tasks::walk::WalkView> view = co_await showing;
+        if (!view) co_return;
         ChannelWalkState now = *output_.channel_walk();
-        now.view = std::move(view);
+        now.view = std::move(*view);
         now.running = false;
         output_.set_channel_walk(now);
       },

@@ -4,6 +4,7 @@
 
 #include <QtCore/QCoreApplication>
 
+#include "answer_while.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
@@ -56,27 +57,28 @@ void RepairModel::compare_with_previous(const std::string& uid) {
     ModelGuard held = actions_.guard();
     // Counted beside the listing, off the GUI thread: every snapshot is read.
     QFuture<std::size_t> counting = client::in_background<std::size_t>([unit] { return unreadable_snapshots(unit); });
-    auto listing = answer_of(line->saved_snapshots(unit));
-    std::vector<SavedSnapshot> saved = co_await listing;
-    if (!held.holds()) co_return;
+    auto listing = answer_while(held, line->saved_snapshots(unit));
+    std::optional<std::vector<SavedSnapshot>> saved = co_await listing;
+    if (!saved) co_return;
     // The store lists newest first; that order is kept.
     std::vector<SavedSnapshot> earlier;
-    for (SavedSnapshot& visit : saved)
+    for (SavedSnapshot& visit : *saved)
       if (visit.snapshot.taken_at_unix_ms < current->taken_at_unix_ms)
         earlier.push_back(std::move(visit));
     if (earlier.empty()) {
-      const std::size_t unreadable = co_await counting;
-      if (!held.holds()) co_return;
-      if (unreadable > 0) {
+      auto counted = answer_while(held, counting);
+      const std::optional<std::size_t> unreadable = co_await counted;
+      if (!unreadable) co_return;
+      if (*unreadable > 0) {
         const QString text =
-            unreadable == 1
+            *unreadable == 1
                 ? QCoreApplication::translate("AppModel",
                                               "There is no earlier report of this unit to compare it with: some "
                                               "of its history could not be read (one snapshot in its folder).")
                 : QCoreApplication::translate("AppModel",
                                               "There is no earlier report of this unit to compare it with: some "
                                               "of its history could not be read (%1 snapshots in its folder).")
-                      .arg(unreadable);
+                      .arg(*unreadable);
         actions_.set_error_message(text.toStdString());
         co_return;
       }
@@ -90,15 +92,16 @@ void RepairModel::compare_with_previous(const std::string& uid) {
       co_return;
     }
     auto state = std::make_shared<CompareState>(unit, title, current, std::move(earlier));
-    auto comparing = answer_of(line->compare(unit, state->chosen()));
+    auto comparing = answer_while(held, line->compare(unit, state->chosen()));
     auto comparison = co_await comparing;
-    if (!held.holds()) co_return;
-    state->set_comparison(comparison);
+    if (!comparison) co_return;
+    state->set_comparison(*comparison);
     set_compare_offer(state);
     set_compare_window_request(compare_window_request() + 1);
-    const std::size_t unreadable = co_await counting;
-    if (!held.holds()) co_return;
-    state->set_unreadable(unreadable);
+    auto counted = answer_while(held, counting);
+    const std::optional<std::size_t> unreadable = co_await counted;
+    if (!unreadable) co_return;
+    state->set_unreadable(*unreadable);
   });
 }
 
@@ -112,13 +115,14 @@ void RepairModel::compare(const std::string& saved_path) {
 
   actions_.run([this, line, state, picked = *picked]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();
-    auto comparing = answer_of(line->compare(state->uid(), picked));
-    auto comparison = co_await comparing;
     // A closed window, or a visit picked since, takes nothing from this answer:
     // the window never shows one visit beside another's comparison.
-    if (!held.holds([&](const AppModel&) { return compare_offer() == state; })) co_return;
+    auto comparing = answer_while(held, line->compare(state->uid(), picked),
+                                  [this, state](const AppModel&) { return compare_offer() == state; });
+    auto comparison = co_await comparing;
+    if (!comparison) co_return;
     if (state->chosen() != picked) co_return;
-    state->set_comparison(comparison);
+    state->set_comparison(*comparison);
   });
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "answer_while.hpp"
 #include "field_edits.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
@@ -72,11 +73,11 @@ void RepairModel::run_finish() {
   actions_.run(
       [this, line, uid, new_lamp, record_sensors, note, open_for_unit]() -> QCoro::Task<> {
         ModelGuard held = actions_.guard();
-        auto finishing = answer_of(line->finish_repair(uid, new_lamp, record_sensors, note));
-        findings::finish::FinishReport report = co_await finishing;
-        if (!held.holds()) co_return;
+        auto finishing = answer_while(held, line->finish_repair(uid, new_lamp, record_sensors, note));
+        std::optional<findings::finish::FinishReport> report = co_await finishing;
+        if (!report) co_return;
         auto closing =
-            std::make_shared<const findings::snapshot::DiagnosticSnapshot>(report.snapshot);
+            std::make_shared<const findings::snapshot::DiagnosticSnapshot>(report->snapshot);
         readings_.set_snapshots(with(readings_.snapshots(), uid, Snapshot(closing)));
         note_identify(knowledge_, output_facts_, *closing);
         std::vector<Fixture> rows = facts_.fixtures();
@@ -85,15 +86,15 @@ void RepairModel::run_finish() {
         actions_.set_fixtures(rows);
         if (open_for_unit(model_)) {
           FinishState sheet = *finish();
-          sheet.result = report;
+          sheet.result = *report;
           set_finish(sheet);
         }
-        auto pid_export = refresh_pid_export(library_, uid);
-        co_await pid_export;
-        if (!held.holds()) co_return;
-        auto line_refresh = watch_.refresh_line();
-        co_await line_refresh;
-        if (!held.holds(open_for_unit)) co_return;
+        auto pid_export = answer_while(held, refresh_pid_export(library_, uid));
+        std::optional<bool> exported = co_await pid_export;
+        if (!exported) co_return;
+        auto line_refresh = answer_while(held, watch_.refresh_line(), open_for_unit);
+        std::optional<bool> refreshed = co_await line_refresh;
+        if (!refreshed) co_return;
         FinishState sheet = *finish();
         sheet.running = false;
         set_finish(sheet);

@@ -10,6 +10,7 @@
 #include <QtCore/QPromise>
 #include <set>
 
+#include "answer_while.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
@@ -59,9 +60,10 @@ QCoro::Task<> ReadingModel::discover(std::shared_ptr<session::Rig> rig, bool fre
   // is destroyed twice by this compiler's coroutines.
   std::function<session::RigDiscovery()> search = [rig, fresh] { return rig->discover(fresh); };
   QFuture<session::RigDiscovery> searching = client::in_background(std::move(search));
-  auto discovering = answer_of(searching);
-  const session::RigDiscovery found = co_await discovering;
-  if (!held.holds()) co_return;
+  auto discovering = answer_while(held, searching);
+  const std::optional<session::RigDiscovery> searched = co_await discovering;
+  if (!searched) co_return;
+  const session::RigDiscovery& found = *searched;
   set_searched_at(actions_.services().clock->now());
   actions_.set_across(found.across);
 
@@ -89,18 +91,16 @@ QCoro::Task<> ReadingModel::discover(std::shared_ptr<session::Rig> rig, bool fre
     auto served = actions_.rig_lines().find(universe.universe);
     if (served != actions_.rig_lines().end() && !universe.error) {
       LineClientPtr client = served->second;
-      try {
-        auto unresolved_asked = answer_of(client->discovery_unresolved());
-        line.unresolved = co_await unresolved_asked;
-      } catch (...) {
-      }
-      if (!held.holds()) co_return;
-      try {
-        auto roster_asked = answer_of(client->discovery_roster());
-        line.roster = co_await roster_asked;
-      } catch (...) {
-      }
-      if (!held.holds()) co_return;
+      // What does not read is left out of the line.
+      auto unresolved_asked = heard_while(held, client->discovery_unresolved());
+      std::optional<Heard<std::vector<findings::assess::UnresolvedUid>>> unresolved =
+          co_await unresolved_asked;
+      if (!unresolved) co_return;
+      if (unresolved->answer) line.unresolved = std::move(*unresolved->answer);
+      auto roster_asked = heard_while(held, client->discovery_roster());
+      std::optional<Heard<std::optional<tasks::roster::Roster>>> roster = co_await roster_asked;
+      if (!roster) co_return;
+      if (roster->answer) line.roster = std::move(*roster->answer);
     }
     lines.push_back(std::move(line));
   }
@@ -137,11 +137,12 @@ QCoro::Task<> ReadingModel::discover(std::shared_ptr<session::Rig> rig, bool fre
   }
   joined->running = reads.size();
   for (auto& [client, uids] : reads) read_identities(joined, client, uids);
+  // With no universe to read nothing was awaited since the last wait's re-check.
   if (!reads.empty()) {
-    auto identities = joined->all.future();
-    co_await identities;
+    auto identities = answer_while(held, joined->all.future());
+    std::optional<bool> all_read = co_await identities;
+    if (!all_read) co_return;
   }
-  if (!held.holds()) co_return;
 
   std::vector<Fixture> identified = facts_.fixtures();
   for (const auto& [uid, identity] : joined->reads) {
@@ -156,23 +157,15 @@ QCoro::Task<> ReadingModel::discover(std::shared_ptr<session::Rig> rig, bool fre
   for (const auto& [uid, identity] : joined->reads) {
     LineClientPtr client = actions_.client_for(uid);
     if (!client) continue;
-    bool stayed_on = false;
-    try {
-      auto switching_off = answer_of(client->set_identify_lit(uid, false));
-      co_await switching_off;
-    } catch (...) {
-      stayed_on = true;
-    }
-    if (!held.holds()) co_return;
-    if (!stayed_on) continue;
-    try {
-      auto lit_asked = answer_of(client->identify_lit(uid));
-      bool on = co_await lit_asked;
-      if (on) lit.insert(uid);
-    } catch (...) {
-      // Not known to be lit.
-    }
-    if (!held.holds()) co_return;
+    auto switching_off = heard_while(held, client->set_identify_lit(uid, false));
+    std::optional<Heard<void>> switched = co_await switching_off;
+    if (!switched) co_return;
+    if (!switched->failure) continue;  // off
+    auto lit_asked = heard_while(held, client->identify_lit(uid));
+    std::optional<Heard<bool>> on = co_await lit_asked;
+    if (!on) co_return;
+    // Not known to be lit when it does not read.
+    if (on->answer.value_or(false)) lit.insert(uid);
   }
   output_facts_.set_identifying(lit);
 

@@ -9,6 +9,7 @@
 #include <QtCore/QPromise>
 #include <set>
 
+#include "answer_while.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
@@ -49,20 +50,20 @@ QCoro::Task<> RigModel::open_rig(bool read_every, bool only_if_open) {
   ModelGuard held = actions_.guard();
   std::vector<std::string> uids;
   for (const Fixture& unit : facts_.fixtures()) uids.push_back(unit.uid);
-  auto rows_asked = answer_of(line->rig_rows(uids));
+  auto rows_asked = answer_while(held, line->rig_rows(uids));
   auto rows = co_await rows_asked;
-  if (!held.holds()) co_return;
+  if (!rows) co_return;
   std::set<std::string> with_row;
-  for (const auto& row : rows) with_row.insert(row.uid.to_string());
-  auto csv_asked = answer_of(line->rig_csv(uids));
-  std::string csv = co_await csv_asked;
-  if (!held.holds()) co_return;
-  auto sensors_asked = answer_of(line->rig_sensors_csv(uids));
-  std::string sensors = co_await sensors_asked;
-  if (!held.holds()) co_return;
+  for (const auto& row : *rows) with_row.insert(row.uid.to_string());
+  auto csv_asked = answer_while(held, line->rig_csv(uids));
+  std::optional<std::string> csv = co_await csv_asked;
+  if (!csv) co_return;
+  auto sensors_asked = answer_while(held, line->rig_sensors_csv(uids));
+  std::optional<std::string> sensors = co_await sensors_asked;
+  if (!sensors) co_return;
   // A window closed meanwhile drops what a refresh built for it.
   if (only_if_open && !rig()) co_return;
-  RigState sheet{std::move(rows), std::move(csv), std::move(sensors), read_every, {}};
+  RigState sheet{std::move(*rows), std::move(*csv), std::move(*sensors), read_every, {}};
   for (const Fixture& unit : facts_.fixtures())
     if (!with_row.contains(unit.uid)) sheet.unreported.push_back(unit);
   set_rig(sheet);
@@ -93,13 +94,10 @@ QCoro::Task<> read_group(RigModel* model, ReadingModel* reading_model, Readings*
                          std::vector<std::string> uids) {
   for (const std::string& uid : uids) {
     if (!held.holds() || readings->scan_stopped()) break;
-    try {
-      auto reading = reading_model->snapshot(uid);
-      co_await reading;
-    } catch (...) {
-      // A unit that does not read counts as done and stays unreported.
-    }
-    if (!held.holds()) break;
+    // A unit that does not read counts as done and stays unreported.
+    auto reading = heard_while(held, reading_model->snapshot(uid));
+    std::optional<Heard<void>> read = co_await reading;
+    if (!read) break;
     if (auto count = model->sheet_read())
       model->set_sheet_read(std::make_pair(count->first + 1, count->second));
   }
@@ -129,16 +127,15 @@ void RigModel::read_every_unit_for_rig_sheet() {
         reads->all.start();
         reads->running = groups.size();
         for (const auto& group : groups) read_group(this, &reading_, &readings_, held, reads, group);
-        if (reads->running > 0) {
-          auto reads_done = reads->all.future();
-          co_await reads_done;
-        }
-        if (!held.holds()) co_return;
+        // Finished already when every group read without waiting.
+        auto reads_done = answer_while(held, reads->all.future());
+        std::optional<bool> all_read = co_await reads_done;
+        if (!all_read) co_return;
         readings_.set_scanning(false);
         set_sheet_read(std::nullopt);
-        auto building = open_rig(true, false);
-        co_await building;
-        if (!held.holds()) co_return;
+        auto building = answer_while(held, open_rig(true, false));
+        std::optional<bool> built = co_await building;
+        if (!built) co_return;
         set_rig_window_request(rig_window_request() + 1);
       },
       [this] {

@@ -3,6 +3,7 @@
 // the line holds it under the file's path for later tries and applies) and
 // offers every standard of the same model and firmware.
 
+#include "answer_while.hpp"
 #include "line_answer.hpp"
 #include "template_line.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
@@ -31,26 +32,27 @@ void RepairModel::file_template_as_standard() {
       [this, line = step->line, key = step->key, model = *step->began.template_,
        open]() -> QCoro::Task<> {
         ModelGuard held = actions_.guard();
-        auto saving = answer_of(line->save_template(key));
-        const std::string path = co_await saving;
-        if (!held.holds(open)) co_return;
+        auto saving = answer_while(held, line->save_template(key), open);
+        const std::optional<std::string> saved = co_await saving;
+        if (!saved) co_return;
+        const std::string& path = *saved;
         // The line keeps what it read by where it read it: reading the filed
         // copy back is what lets a later step name it by its path.
-        auto reading = answer_of(line->load_template(path));
-        SettingsTemplate filed_copy = co_await reading;
-        if (!held.holds(open)) co_return;
-        auto listing = answer_of(line->saved_templates());
-        std::vector<SavedTemplate> listed = co_await listing;
-        if (!held.holds(open)) co_return;
+        auto reading = answer_while(held, line->load_template(path), open);
+        std::optional<SettingsTemplate> filed_copy = co_await reading;
+        if (!filed_copy) co_return;
+        auto listing = answer_while(held, line->saved_templates(), open);
+        std::optional<std::vector<SavedTemplate>> listed = co_await listing;
+        if (!listed) co_return;
         change_template_sheet(*this, [&](TemplateState& sheet) {
           sheet.filed.clear();
           sheet.just_filed = std::nullopt;
-          for (const SavedTemplate& standard : listed) {
+          for (const SavedTemplate& standard : *listed) {
             if (same_model(standard.template_, model)) sheet.filed.push_back(standard);
             if (standard.path == path) sheet.just_filed = standard.name;
           }
           sheet.source = TemplateSource::saved(path);
-          sheet.template_ = filed_copy;
+          sheet.template_ = *filed_copy;
           sheet.running = false;
         });
       },

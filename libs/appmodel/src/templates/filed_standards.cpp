@@ -2,6 +2,7 @@
 // they live in, one forgotten after the sheet asked, and their folder shown
 // in the file manager.
 
+#include "answer_while.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/model_services.hpp"
@@ -44,15 +45,15 @@ QCoro::Task<> RepairModel::reload_standards() {
   if (!line || !standards()) co_return;
   ModelGuard held = actions_.guard();
   auto open = standards_open(*this, standards()->id);
-  auto reading_dir = answer_of(line->captures_dir());
-  std::optional<std::string> dir = co_await reading_dir;
-  if (!held.holds(open)) co_return;
-  change_standards(*this, [&](StandardsState& sheet) { sheet.dir = dir; });
-  auto listing = answer_of(line->saved_templates());
+  auto reading_dir = answer_while(held, line->captures_dir(), open);
+  std::optional<std::optional<std::string>> dir = co_await reading_dir;
+  if (!dir) co_return;
+  change_standards(*this, [&](StandardsState& sheet) { sheet.dir = *dir; });
+  auto listing = answer_while(held, line->saved_templates(), open);
   auto filed = co_await listing;  // a failure leaves the list and `loading` as they were
-  if (!held.holds(open)) co_return;
+  if (!filed) co_return;
   change_standards(*this, [&](StandardsState& sheet) {
-    sheet.filed = std::move(filed);
+    sheet.filed = std::move(*filed);
     sheet.loading = false;
   });
 }
@@ -65,9 +66,9 @@ void RepairModel::delete_standard(const std::string& path) {
     LineClientPtr line = actions_.client();
     if (!line) co_return;
     ModelGuard held = actions_.guard();
-    auto deleting = answer_of(line->delete_template(path));
-    co_await deleting;
-    if (!held.holds()) co_return;
+    auto deleting = answer_while(held, line->delete_template(path));
+    std::optional<bool> deleted = co_await deleting;
+    if (!deleted) co_return;
     auto reloading = reload_standards();
     co_await reloading;
   });

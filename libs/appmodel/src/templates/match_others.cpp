@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "answer_while.hpp"
 #include "line_answer.hpp"
 #include "template_line.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
@@ -58,25 +59,20 @@ void RepairModel::match_others(const std::string& uid) {
   actions_.run(
       [this, line, listed, open]() -> QCoro::Task<> {
         ModelGuard held = actions_.guard();
-        auto reading = answer_of(line->read_template(listed.uid));
-        SettingsTemplate read = co_await reading;
-        if (!held.holds(open)) co_return;
+        auto reading = answer_while(held, line->read_template(listed.uid), open);
+        std::optional<SettingsTemplate> read = co_await reading;
+        if (!read) co_return;
         change_template_sheet(*this, [&](TemplateState& sheet) {
-          sheet.template_ = read;
-          sheet.unit_template = read;
-          sheet.candidates = candidates(read, listed.uid);
+          sheet.template_ = *read;
+          sheet.unit_template = *read;
+          sheet.candidates = candidates(*read, listed.uid);
         });
         // A list of standards that cannot be read offers none, and says nothing.
-        std::vector<SavedTemplate> filed;
-        try {
-          auto listing = answer_of(line->saved_templates());
-          filed = co_await listing;
-        } catch (...) {
-          filed.clear();
-        }
-        if (!held.holds(open)) co_return;
+        auto listing = heard_while(held, line->saved_templates(), open);
+        std::optional<Heard<std::vector<SavedTemplate>>> filed = co_await listing;
+        if (!filed) co_return;
         change_template_sheet(*this, [&](TemplateState& sheet) {
-          sheet.filed = filed_for(listed.identity, filed);
+          sheet.filed = filed_for(listed.identity, filed->answer.value_or(std::vector<SavedTemplate>{}));
           sheet.running = false;
         });
       },
@@ -101,9 +97,10 @@ void RepairModel::use_template(const std::string& key) {
         ModelGuard held = actions_.guard();
         std::optional<SettingsTemplate> chosen;
         if (source.is_saved()) {
-          auto loading = answer_of(line->load_template(*source.path));
-          chosen = co_await loading;
-          if (!held.holds(open)) co_return;
+          auto loading = answer_while(held, line->load_template(*source.path), open);
+          std::optional<SettingsTemplate> loaded = co_await loading;
+          if (!loaded) co_return;
+          chosen = std::move(loaded);
         } else {
           // The unit's own settings as read when the sheet opened: the engine is not asked again.
           chosen = template_sheet()->unit_template ? template_sheet()->unit_template

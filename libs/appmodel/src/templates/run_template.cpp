@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "answer_while.hpp"
 #include "line_answer.hpp"
 #include "template_line.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
@@ -44,21 +45,22 @@ void RepairModel::run_template(bool dry_run) {
       [this, line = step->line, key = step->key, uids = step->began.chosen(), dry_run,
        open]() -> QCoro::Task<> {
         ModelGuard held = actions_.guard();
-        auto applying = answer_of(line->apply_template(key, uids, dry_run));
-        const ApplyReport report = co_await applying;
-        if (!held.holds()) co_return;
+        auto applying = answer_while(held, line->apply_template(key, uids, dry_run));
+        const std::optional<ApplyReport> applied = co_await applying;
+        if (!applied) co_return;
+        const ApplyReport& report = *applied;
         if (open(model_))
           change_template_sheet(*this, [&](TemplateState& s) { s.result = report; });
         if (!dry_run) {
           // One after the other, in the report's order; a read that fails ends the step.
           for (const std::string& uid : touched(report)) {
-            auto reading = reading_.snapshot(uid);
-            co_await reading;
-            if (!held.holds()) co_return;
+            auto reading = answer_while(held, reading_.snapshot(uid));
+            std::optional<bool> read = co_await reading;
+            if (!read) co_return;
           }
-          auto line_refresh = watch_.refresh_line();
-          co_await line_refresh;
-          if (!held.holds()) co_return;
+          auto line_refresh = answer_while(held, watch_.refresh_line());
+          std::optional<bool> refreshed = co_await line_refresh;
+          if (!refreshed) co_return;
         }
         if (open(model_)) change_template_sheet(*this, [](TemplateState& s) { s.running = false; });
       },

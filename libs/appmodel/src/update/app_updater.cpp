@@ -9,6 +9,7 @@
 #include <QtCore/QUrl>
 #include <cmath>
 
+#include "answer_while.hpp"
 #include "veltrix/appmodel/model_clock.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/session/error.hpp"
@@ -108,8 +109,14 @@ QCoro::Task<> AppUpdater::check(bool manual) {
   checking_ = true;
   Q_EMIT changed();
   QPointer<AppUpdater> self(this);
-  QFuture<Answer> asked = check_(feed_url());
-  Answer answer = co_await asked;
+  Answer answer;
+  try {
+    auto asked = answer_of(check_(feed_url()));
+    answer = co_await asked;
+  } catch (const std::exception& error) {
+    // A check dropped before it answered fails as any other.
+    answer.failure = error.what();
+  }
   if (!self) co_return;
   checking_ = false;
   const double now =

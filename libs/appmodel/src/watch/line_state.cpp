@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "answer_while.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
@@ -140,33 +141,26 @@ QCoro::Task<> WatchModel::refresh_line() {
   if (!model_.rig_connection()) {
     std::vector<std::string> uids;
     for (const Fixture& unit : model_.fixtures()) uids.push_back(unit.uid);
-    try {
-      auto findings = answer_of(line->line_findings(model_.readings().chosen(uids)));
-      auto found = co_await findings;
-      if (!held.holds()) co_return;
-      model_.reading_model().set_line_findings(found);
-    } catch (...) {
-      // The findings stay as they were; nothing is reported.
-    }
-    if (!held.holds()) co_return;
+    auto findings = heard_while(held, line->line_findings(model_.readings().chosen(uids)));
+    auto found = co_await findings;
+    if (!found) co_return;
+    // Findings that do not read stay as they were; nothing is reported.
+    if (found->answer) model_.reading_model().set_line_findings(*found->answer);
   } else {
     const std::vector<UniverseLine> began = model_.universes();
     for (const UniverseLine& was : began) {
-      try {
-        auto more_findings =
-            answer_of(line->line_findings(model_.readings().chosen(was.uids)));
-        auto found = co_await more_findings;
-        if (!held.holds()) co_return;
-        // Matched by number: the lines may have been rebuilt meanwhile.
-        std::vector<UniverseLine> now = model_.universes();
-        auto at = std::find_if(now.begin(), now.end(),
-                               [&](const UniverseLine& l) { return l.universe == was.universe; });
-        if (at != now.end()) {
-          at->line_findings = found;
-          model_.set_universes(now);
-        }
-      } catch (...) {
-        if (!held.holds()) co_return;
+      auto more_findings =
+          heard_while(held, line->line_findings(model_.readings().chosen(was.uids)));
+      auto found = co_await more_findings;
+      if (!found) co_return;
+      if (!found->answer) continue;
+      // Matched by number: the lines may have been rebuilt meanwhile.
+      std::vector<UniverseLine> now = model_.universes();
+      auto at = std::find_if(now.begin(), now.end(),
+                             [&](const UniverseLine& l) { return l.universe == was.universe; });
+      if (at != now.end()) {
+        at->line_findings = *found->answer;
+        model_.set_universes(now);
       }
     }
   }
@@ -174,9 +168,9 @@ QCoro::Task<> WatchModel::refresh_line() {
   for (const auto& [uid, symptoms] : model_.knowledge_model().complaints())
     complained.push_back(uid);
   for (const std::string& uid : complained) {
-    auto reading = model_.knowledge_model().refresh_complaint(uid);
-    co_await reading;
-    if (!held.holds()) co_return;
+    auto reading = answer_while(held, model_.knowledge_model().refresh_complaint(uid));
+    std::optional<bool> read = co_await reading;
+    if (!read) co_return;
   }
 }
 
