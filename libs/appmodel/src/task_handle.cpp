@@ -51,7 +51,8 @@ std::vector<std::weak_ptr<TaskHandle::State>>& running_tasks() {
 QCoro::Task<> run_task(std::function<QCoro::Task<>(TaskHandle)> body, TaskHandle handle,
                        std::shared_ptr<TaskHandle::State> state) {
   try {
-    co_await body(handle);
+    auto running = body(handle);
+    co_await running;
   } catch (...) {
     // A background task's failures are its own to show; it ends here either way.
   }

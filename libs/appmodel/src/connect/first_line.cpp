@@ -8,6 +8,7 @@
 
 #include <QtCore/QPointer>
 
+#include "answer_while.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/line_client_factory.hpp"
@@ -33,7 +34,7 @@ QCoro::Task<> connect_first_line(AppModel* model) {
   std::vector<session::PortInfo> ports;
   bool listed = true;
   try {
-    auto listing = model->services().clients->ports();
+    auto listing = answer_of(model->services().clients->ports());
     ports = co_await listing;
   } catch (...) {
     listed = false;  // as good as no widget: the dialog lets the user choose

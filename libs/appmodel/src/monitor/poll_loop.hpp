@@ -36,7 +36,8 @@ QCoro::Task<> poll_loop(
       if (self.cancelled() || !held) co_return;
       pause = held->interval();
     }
-    if (!co_await sleep_for(self, *clock, pause)) co_return;
+    auto pausing = sleep_for(self, *clock, pause);
+    if (!co_await pausing) co_return;
     session::MonitorPoll poll;
     std::exception_ptr failure;
     try {
@@ -48,7 +49,10 @@ QCoro::Task<> poll_loop(
     auto held = record.lock();
     if (!held) co_return;
     if (failure) {
-      if (!self.cancelled()) co_await failed(std::move(held), failure);
+      if (!self.cancelled()) {
+        auto failing = failed(std::move(held), failure);
+        co_await failing;
+      }
       co_return;
     }
     apply(*held, poll);

@@ -65,7 +65,10 @@ void ReadingModel::set_chosen(const std::vector<std::string>& uids, bool chosen)
     const auto& uid = facts_.selected_uid();
     if (uid && std::find(uids.begin(), uids.end(), *uid) != uids.end() &&
         readings_.unread(*uid))
-      actions_.run([this, uid = *uid]() -> QCoro::Task<> { co_await snapshot(uid); });
+      actions_.run([this, uid = *uid]() -> QCoro::Task<> {
+        auto reading = snapshot(uid);
+        co_await reading;
+      });
   } else {
     TimesByUid silent = watch_->silent_since();
     for (const std::string& uid : uids) silent.erase(uid);

@@ -110,7 +110,10 @@ void ReadingModel::note_filing(const std::string& uid, std::optional<std::string
 
 void ReadingModel::take_snapshot() {
   if (auto uid = facts_.selected_uid())
-    actions_.run([this, uid = *uid]() -> QCoro::Task<> { co_await snapshot(uid); });
+    actions_.run([this, uid = *uid]() -> QCoro::Task<> {
+      auto reading = snapshot(uid);
+      co_await reading;
+    });
 }
 
 }  // namespace veltrix::appmodel

@@ -72,7 +72,10 @@ void AppModel::select(const std::optional<std::string>& uid) {
   }
   // A pass announced ahead reads the unit in its turn.
   if (uid && readings().unread(*uid) && !reading_model().pass_expected())
-    run([this, uid = *uid]() -> QCoro::Task<> { co_await reading_model().snapshot(uid); });
+    run([this, uid = *uid]() -> QCoro::Task<> {
+      auto reading = reading_model().snapshot(uid);
+      co_await reading;
+    });
 }
 
 void AppModel::show_unit(const std::string& uid) {
