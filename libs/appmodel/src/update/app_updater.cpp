@@ -113,9 +113,10 @@ QCoro::Task<> AppUpdater::check(bool manual) {
   try {
     auto asked = answer_of(check_(feed_url()));
     answer = co_await asked;
-  } catch (const std::exception& error) {
-    // A check dropped before it answered fails as any other.
-    answer.failure = error.what();
+  } catch (...) {
+    // The check hands its own failures back in its answer: this one ended
+    // with none (its job dropped, as at shutdown), a failed check too.
+    answer.failure = "the update check ended before the feed answered";
   }
   if (!self) co_return;
   checking_ = false;

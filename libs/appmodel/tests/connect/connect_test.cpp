@@ -13,6 +13,7 @@
 #include "fake_line_factory.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/connect/first_line.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/release_limit.hpp"
@@ -389,6 +390,47 @@ TEST(Connecting, ASearchCutShortByQuittingShowsNoFailure) {
   line->last("discover")->fail(client::ClientError("transport: discovery cancelled"));
   ASSERT_TRUE(bench.settled());
   EXPECT_FALSE(model.error_message()) << *model.error_message();
+}
+
+// An opening, a rig or the start-up's port listing whose promise went with no
+// answer (what would have answered was let go) fails as any other call: the
+// line shows "Not connected" and says why, the listing opens the dialog.
+TEST(Connecting, AnOpeningOrListingDroppedUnansweredFailsAsAnyOther) {
+  const std::optional<std::string> unanswered("the line was let go before it answered");
+  struct Case {
+    const char* name;
+    std::function<void(AppModel&)> start;
+    std::function<void(FakeLineFactory&)> drop;
+    std::function<bool(AppModel&)> ended;
+    std::function<std::optional<std::string>(AppModel&)> said;
+    std::optional<std::string> saying;
+  };
+  auto banner = [](AppModel& m) { return m.error_message(); };
+  auto not_busy = [](AppModel& m) { return !m.busy(); };
+  const std::vector<Case> cases = {
+      {"a line's opening", [](AppModel& m) { m.connect_model().connect_simulated(); },
+       [](FakeLineFactory& f) { f.opened.clear(); }, not_busy, banner, unanswered},
+      {"a rig's opening", [](AppModel& m) { m.connect_model().connect_simulated_rig({1}); },
+       [](FakeLineFactory& f) { f.rigs.clear(); }, not_busy,
+       [](AppModel& m) { return m.connect_model().connect_error(); }, unanswered},
+      {"the port listing",
+       [](AppModel& m) {
+         auto connecting = connect_first_line(&m);  // detached, as the window starts it
+       },
+       [](FakeLineFactory& f) { f.listings.clear(); },
+       [](AppModel& m) { return m.connect_model().show_connect(); }, banner, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConnectBench bench;
+    AppModel& model = *bench.model;
+    c.start(model);
+    c.drop(*bench.factory);
+    ASSERT_TRUE(wait_until([&] { return c.ended(model); }));
+    EXPECT_EQ(model.connection().label(), "Not connected");
+    EXPECT_FALSE(model.client());
+    EXPECT_EQ(c.said(model), c.saying);
+  }
 }
 
 }  // namespace connect_test

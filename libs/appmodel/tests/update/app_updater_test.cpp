@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QPromise>
 #include <QtTest/QTest>
 
 #include "veltrix/appmodel/settings.hpp"
@@ -29,6 +30,7 @@ class Updater : public ::testing::Test {
   std::shared_ptr<testing::SettableClock> clock =
       std::make_shared<testing::SettableClock>(std::chrono::system_clock::time_point(std::chrono::hours(500'000)));
   std::vector<std::string> asked;  // the address of every check
+  bool dropped = false;            // each check ends with no answer
   AppUpdater::Answer answer{session::AppRelease{"0.2.0", "7", "https://example.org/get"}, {}};
   std::vector<std::pair<Outcome, bool>> told;
 
@@ -41,6 +43,11 @@ class Updater : public ::testing::Test {
         settings, clock,
         [this](const std::string& url) {
           asked.push_back(url);
+          if (dropped) {
+            QPromise<AppUpdater::Answer> never;  // gone unfinished: the check is cancelled
+            never.start();
+            return never.future();
+          }
           return QtFuture::makeReadyFuture(answer);
         },
         options);
@@ -93,6 +100,17 @@ TEST_F(Updater, TellsNewerCurrentOrFailed) {
     EXPECT_EQ(updater->checked_at(), clock->now());
   }
   EXPECT_EQ(asked, std::vector<std::string>(cases.size(), kFeed));
+}
+
+TEST_F(Updater, ACheckEndedWithNoAnswerFails) {
+  settings->set(setting_keys::kAppFeedUrl, kFeed);
+  dropped = true;
+  auto updater = make();
+  updater->check_now();
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], std::make_pair(Outcome::Failed, true));
+  EXPECT_EQ(updater->last_failure(), "the update check ended before the feed answered");
+  EXPECT_TRUE(updater->can_check()) << "no check left running";
 }
 
 TEST_F(Updater, TheEnvironmentsAddressReplacesTheSetting) {
