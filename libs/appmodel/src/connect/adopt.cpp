@@ -41,15 +41,15 @@ QCoro::Task<> ConnectModel::adopt(LineClientPtr line, std::string description,
   auto locale = apply_locale();
   co_await locale;
   if (!guard.holds()) co_return;
-  auto tables = later_->library.load_manufacturer_pids(line);
+  auto tables = features_.library.load_manufacturer_pids(line);
   co_await tables;
   if (!guard.holds()) co_return;
-  later_->library.check_pid_library();
-  later_->agent.start_agent_server(line);
-  auto discovery = later_->reading.discover(false);
+  features_.library.check_pid_library();
+  features_.agent.start_agent_server(line);
+  auto discovery = features_.reading.discover(false);
   co_await discovery;
   if (!guard.holds()) co_return;
-  later_->watch.watch_presence(line);
+  features_.watch.watch_presence(line);
   if (port) set_reopened_ports(with(reopened_ports(), *port));
 }
 
@@ -96,12 +96,12 @@ QCoro::Task<> ConnectModel::adopt(std::shared_ptr<session::Rig> rig, bool simula
   auto locale = apply_locale();
   co_await locale;
   if (!guard.holds()) co_return;
-  auto tables = later_->library.load_manufacturer_pids(first);
+  auto tables = features_.library.load_manufacturer_pids(first);
   co_await tables;
   if (!guard.holds()) co_return;
-  later_->library.check_pid_library();
-  later_->agent.start_agent_server(rig);
-  auto discovery = later_->reading.discover(false);
+  features_.library.check_pid_library();
+  features_.agent.start_agent_server(rig);
+  auto discovery = features_.reading.discover(false);
   co_await discovery;
 }
 
@@ -116,7 +116,7 @@ QCoro::Task<> ConnectModel::apply_locale() {
     // The engine keeps the locale it had.
   }
   if (!guard.holds()) co_return;
-  later_->knowledge.load_symptom_options();
+  features_.knowledge.load_symptom_options();
   // What the views show of the readings (temperatures above all) follows the
   // unit just set: they redraw as on a new reading.
   Q_EMIT readings_.snapshots_changed();

@@ -9,7 +9,6 @@
 #include "end_load.hpp"
 #include "line_answer.hpp"
 #include "poll_loop.hpp"
-#include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/library/pid_export_refresh.hpp"
@@ -78,7 +77,7 @@ void MonitorModel::start_monitor(std::chrono::milliseconds interval) {
     auto starting = answer_of(line->monitor_start(uid));
     Snapshot baseline = co_await starting;
     if (!held.holds()) co_return;
-    agent_.set_agent_monitor_uids({});
+    Q_EMIT monitor_started();
     auto record =
         std::make_shared<MonitorState>(uid, baseline, interval, actions_.services().platform);
     record->set_running(true);

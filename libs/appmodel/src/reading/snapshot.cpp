@@ -1,5 +1,5 @@
 // Reading one unit: the one routine every feature that needs a fresh
-// reading goes through, and what it refreshes after a read.
+// reading goes through, and the steps that follow a read, each feature's own.
 
 #include <qcoro/qcorofuture.h>
 
@@ -7,14 +7,10 @@
 #include "line_answer.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
-#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
-#include "veltrix/appmodel/library/pid_export_refresh.hpp"
-#include "veltrix/appmodel/output/note_identify.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/states/assistant_model.hpp"
-#include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
@@ -71,36 +67,25 @@ QCoro::Task<> ReadingModel::snapshot(std::string uid) {
   } settled{QPointer<Readings>(&readings_), uid};
   readings_.set_snapshots(with(readings_.snapshots(), uid, taken));
   note_filing(uid, line->snapshots()->not_filed(uid));
-  auto quirks = knowledge_->refresh_quirks(uid);
-  co_await quirks;
-  if (!guard.holds()) co_return;
-  auto slots = knowledge_->refresh_profile_slots(uid);
-  co_await slots;
-  if (!guard.holds()) co_return;
-  if (taken) note_identify(*knowledge_, output_facts_, *taken);
-  auto pid_export = refresh_pid_export(*library_, uid);
-  co_await pid_export;
-  if (!guard.holds()) co_return;
-  auto gdtf = knowledge_->refresh_gdtf(uid);
-  co_await gdtf;
-  if (!guard.holds()) co_return;
-  if (!knowledge_->complaints().contains(uid)) {
-    std::vector<findings::symptom::Symptom> complaint;
-    try {
-      auto fetching = answer_of(line->complaint(uid));
-      complaint = co_await fetching;
-    } catch (...) {
-      // A complaint that cannot be fetched counts as none, and is not asked for again.
-    }
-    if (!guard.holds()) co_return;
-    knowledge_->set_complaints(
-        with(knowledge_->complaints(), uid, std::move(complaint)));
+  for (AfterRead step : {AfterRead::Records, AfterRead::Export, AfterRead::Matches}) {
+    auto following = follow_read(step, uid, taken, line, guard);
+    if (!co_await following) co_return;
   }
   settled();
-  auto line_refresh = watch_->refresh_line();
-  co_await line_refresh;
-  if (!guard.holds()) co_return;
+  auto line_refresh = follow_read(AfterRead::Line, uid, taken, line, guard);
+  if (!co_await line_refresh) co_return;
   actions_.assistants().note_scan();
+}
+
+QCoro::Task<bool> ReadingModel::follow_read(AfterRead step, std::string uid, Snapshot taken,
+                                            LineClientPtr line, ModelGuard guard) {
+  for (const auto& [when, follower] : read_followers_) {
+    if (when != step) continue;
+    auto following = follower(uid, taken, line);
+    co_await following;
+    if (!guard.holds()) co_return false;
+  }
+  co_return true;
 }
 
 void ReadingModel::note_filing(const std::string& uid, std::optional<std::string> not_filed) {
