@@ -12,9 +12,11 @@
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/line_holds.hpp"
 #include "veltrix/appmodel/model_clock.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/opened_ports.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
@@ -42,24 +44,23 @@ AppModel::AppModel(ModelServices services, QObject* parent)
       actions_(std::make_unique<CoreActions>(*this)),
       readings_(std::make_unique<Readings>()),
       output_facts_(std::make_unique<OutputFacts>()),
-      connect_model_(std::make_unique<ConnectModel>(*actions_, *facts_, *readings_,
-                                                    *output_facts_)),
-      reading_model_(std::make_unique<ReadingModel>(*actions_, *facts_, *readings_,
-                                                    *output_facts_)),
+      line_holds_(std::make_unique<LineHolds>()),
+      opened_ports_(std::make_unique<OpenedPorts>()),
+      reading_model_(std::make_unique<ReadingModel>(*actions_, *facts_, *readings_)),
       watch_model_(std::make_unique<WatchModel>(*this, *actions_, *facts_, *readings_,
                                                 *reading_model_)),
-      knowledge_model_(std::make_unique<KnowledgeModel>(*actions_, *facts_, *readings_)),
+      knowledge_model_(std::make_unique<KnowledgeModel>(*actions_, *facts_, *readings_,
+                                                        *reading_model_)),
       library_model_(std::make_unique<LibraryModel>(*actions_, *facts_, *readings_,
                                                     *knowledge_model_, *reading_model_)),
-      agent_model_(std::make_unique<AgentModel>(*actions_, *facts_, *readings_,
-                                                *output_facts_, *knowledge_model_,
-                                                *library_model_, *watch_model_)),
       monitor_model_(std::make_unique<MonitorModel>(*actions_, *facts_, *readings_,
-                                                    *watch_model_, *agent_model_,
-                                                    *library_model_)),
+                                                    *watch_model_, *library_model_)),
       output_model_(std::make_unique<OutputModel>(*actions_, *output_facts_, *facts_,
                                                   *readings_, *reading_model_, *knowledge_model_,
                                                   *monitor_model_)),
+      agent_model_(std::make_unique<AgentModel>(*actions_, *facts_, *readings_,
+                                                *output_facts_, *knowledge_model_,
+                                                *library_model_, *watch_model_, *monitor_model_)),
       plan_model_(std::make_unique<PlanModel>(*actions_, *facts_, *readings_, *output_model_,
                                               *output_facts_, *reading_model_, *monitor_model_)),
       change_model_(std::make_unique<ChangeModel>(*actions_, *facts_, *readings_,
@@ -70,19 +71,17 @@ AppModel::AppModel(ModelServices services, QObject* parent)
                                                   *output_facts_, *reading_model_, *watch_model_,
                                                   *knowledge_model_, *library_model_)),
       rig_model_(std::make_unique<RigModel>(*actions_, *facts_, *readings_, *reading_model_)),
+      recovery_model_(std::make_unique<RecoveryModel>(*actions_, *facts_, *opened_ports_,
+                                                      *output_model_, *reading_model_)),
+      wire_log_model_(std::make_unique<WireLogModel>(*actions_, *facts_)),
+      connect_model_(std::make_unique<ConnectModel>(
+          *actions_, *facts_, *readings_, *output_facts_, *opened_ports_,
+          ConnectModel::Features{*reading_model_, *watch_model_, *knowledge_model_, *library_model_,
+                                 *agent_model_, *recovery_model_, *wire_log_model_})),
       backup_model_(std::make_unique<BackupModel>(*actions_, *facts_, *readings_,
                                                   *connect_model_, *knowledge_model_,
-                                                  *library_model_, *watch_model_)),
-      recovery_model_(std::make_unique<RecoveryModel>(*actions_, *facts_, *connect_model_,
-                                                      *output_model_, *reading_model_)),
-      wire_log_model_(std::make_unique<WireLogModel>(*actions_, *facts_)) {
+                                                  *library_model_, *watch_model_)) {
   assistants_->set_core(*services_, *facts_);
-  library_model_->set_later(*monitor_model_);
-  watch_model_->set_holders({*output_facts_, *monitor_model_, *repair_model_, *change_model_,
-                             *plan_model_, *agent_model_});
-  reading_model_->set_later(*watch_model_, *knowledge_model_, *library_model_);
-  connect_model_->set_later({*reading_model_, *watch_model_, *knowledge_model_, *library_model_,
-                             *agent_model_, *recovery_model_, *wire_log_model_});
   if (auto offers = services_->settings->texts(setting_keys::kAnsweredPidOffers))
     library_model().set_answered_pid_offers(std::set<std::string>(offers->begin(), offers->end()));
   // Stored as seconds with the archive's milliseconds, read back rounded to

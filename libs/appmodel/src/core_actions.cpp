@@ -14,6 +14,7 @@ ModelGuard CoreActions::guard() const { return core_.guard(); }
 
 const ModelServices& CoreActions::services() const { return core_.services(); }
 AssistantModel& CoreActions::assistants() const { return core_.assistants(); }
+LineHolds& CoreActions::line_holds() const { return core_.line_holds(); }
 const std::shared_ptr<session::Rig>& CoreActions::rig_connection() const {
   return core_.rig_connection();
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "change/decimal_text.hpp"
-#include "change/personality_label.hpp"
+#include "decimal_text.hpp"
+#include "personality_label.hpp"
 #include "veltrix/findings/assess/unit_findings.hpp"
 
 namespace veltrix::appmodel {

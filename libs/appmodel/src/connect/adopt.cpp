@@ -42,15 +42,15 @@ QCoro::Task<> ConnectModel::adopt(LineClientPtr line, std::string description,
   auto locale = answer_while(guard, apply_locale());
   std::optional<bool> localised = co_await locale;
   if (!localised) co_return;
-  auto tables = answer_while(guard, later_->library.load_manufacturer_pids(line));
+  auto tables = answer_while(guard, features_.library.load_manufacturer_pids(line));
   std::optional<bool> loaded = co_await tables;
   if (!loaded) co_return;
-  later_->library.check_pid_library();
-  later_->agent.start_agent_server(line);
-  auto discovery = answer_while(guard, later_->reading.discover(false));
+  features_.library.check_pid_library();
+  features_.agent.start_agent_server(line);
+  auto discovery = answer_while(guard, features_.reading.discover(false));
   std::optional<bool> discovered = co_await discovery;
   if (!discovered) co_return;
-  later_->watch.watch_presence(line);
+  features_.watch.watch_presence(line);
   if (port) set_reopened_ports(with(reopened_ports(), *port));
 }
 
@@ -94,12 +94,12 @@ QCoro::Task<> ConnectModel::adopt(std::shared_ptr<session::Rig> rig, bool simula
   auto locale = answer_while(guard, apply_locale());
   std::optional<bool> localised = co_await locale;
   if (!localised) co_return;
-  auto tables = answer_while(guard, later_->library.load_manufacturer_pids(first));
+  auto tables = answer_while(guard, features_.library.load_manufacturer_pids(first));
   std::optional<bool> loaded = co_await tables;
   if (!loaded) co_return;
-  later_->library.check_pid_library();
-  later_->agent.start_agent_server(rig);
-  auto discovery = later_->reading.discover(false);
+  features_.library.check_pid_library();
+  features_.agent.start_agent_server(rig);
+  auto discovery = features_.reading.discover(false);
   co_await discovery;
 }
 
@@ -111,7 +111,7 @@ QCoro::Task<> ConnectModel::apply_locale() {
   auto tagging = heard_while(guard, line->set_locale(facts_.temperature_unit().core_tag()));
   std::optional<Heard<void>> tagged = co_await tagging;
   if (!tagged) co_return;
-  later_->knowledge.load_symptom_options();
+  features_.knowledge.load_symptom_options();
   // What the views show of the readings (temperatures above all) follows the
   // unit just set: they redraw as on a new reading.
   Q_EMIT readings_.snapshots_changed();

@@ -47,7 +47,13 @@ std::string pid_library_host() {
 }
 
 void ConnectModel::show_connect_unless_recovering() {
-  later_->recovery.show_connect_unless_recovering();
+  features_.recovery.show_connect_unless_recovering();
+}
+
+void ConnectModel::follow_recovery() {
+  QObject::connect(
+      &features_.recovery, &RecoveryModel::connect_wanted, this,
+      [this] { set_show_connect(true); }, Qt::DirectConnection);
 }
 
 std::string ConnectModel::dialog_kind() const {

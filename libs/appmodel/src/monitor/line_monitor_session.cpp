@@ -13,7 +13,6 @@
 #include "answer_while.hpp"
 #include "line_answer.hpp"
 #include "poll_loop.hpp"
-#include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
@@ -80,7 +79,7 @@ void MonitorModel::start_line_monitor(std::chrono::milliseconds interval, bool s
     auto starting = answer_while(held, line->monitor_start_line({}, sensors));
     std::optional<session::LineStart> start = co_await starting;
     if (!start) co_return;
-    agent_.set_agent_monitor_uids({});
+    Q_EMIT monitor_started();
     // The record takes the baselines over, and the model's readings share
     // them: no unit's snapshot is copied.
     auto record = std::make_shared<LineMonitorState>(std::move(*start), interval, sensors,

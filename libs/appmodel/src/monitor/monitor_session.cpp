@@ -10,7 +10,6 @@
 #include "end_load.hpp"
 #include "line_answer.hpp"
 #include "poll_loop.hpp"
-#include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/library/pid_export_refresh.hpp"
@@ -80,7 +79,7 @@ void MonitorModel::start_monitor(std::chrono::milliseconds interval) {
     std::optional<Snapshot> started = co_await starting;
     if (!started) co_return;
     Snapshot baseline = std::move(*started);
-    agent_.set_agent_monitor_uids({});
+    Q_EMIT monitor_started();
     auto record =
         std::make_shared<MonitorState>(uid, baseline, interval, actions_.services().platform);
     record->set_running(true);

@@ -6,7 +6,7 @@
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
-#include "watch/monitor_running.hpp"
+#include "monitor/monitor_running.hpp"
 
 namespace veltrix::appmodel {
 

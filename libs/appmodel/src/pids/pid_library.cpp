@@ -16,7 +16,7 @@
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
-#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/line_holds.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/appmodel/settings.hpp"
@@ -218,7 +218,7 @@ void LibraryModel::update_pid_library() {
     auto loaded = co_await loading;
     if (!loaded || !facts_.selected_uid()) co_return;
     // A running monitor holds the line; its unit is read by the monitor.
-    if (monitor_->monitor() && monitor_->monitor()->running()) co_return;
+    if (actions_.line_holds().holds("monitor")) co_return;
     auto rereading = reading_.snapshot(*facts_.selected_uid());
     co_await rereading;
   });

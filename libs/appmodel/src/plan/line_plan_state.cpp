@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "change/decimal_text.hpp"
+#include "decimal_text.hpp"
 
 namespace veltrix::appmodel {
 

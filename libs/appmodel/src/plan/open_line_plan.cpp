@@ -17,7 +17,7 @@
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/client/line/line_client.hpp"
-#include "watch/monitor_running.hpp"
+#include "monitor/monitor_running.hpp"
 
 namespace veltrix::appmodel {
 

@@ -21,7 +21,7 @@
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/client/changes/line_plan.hpp"
 #include "veltrix/client/line/line_client.hpp"
-#include "watch/monitor_running.hpp"
+#include "monitor/monitor_running.hpp"
 
 namespace veltrix::appmodel {
 

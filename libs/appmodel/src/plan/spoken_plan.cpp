@@ -5,7 +5,7 @@
 #include <QtCore/QStringList>
 #include <algorithm>
 
-#include "change/personality_label.hpp"
+#include "personality_label.hpp"
 #include "veltrix/appmodel/states/line_plan_state.hpp"
 
 namespace veltrix::appmodel {

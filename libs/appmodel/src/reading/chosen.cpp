@@ -11,7 +11,6 @@
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
-#include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/line/client_error.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
@@ -69,12 +68,10 @@ void ReadingModel::set_chosen(const std::vector<std::string>& uids, bool chosen)
         auto reading = snapshot(uid);
         co_await reading;
       });
-  } else {
-    TimesByUid silent = watch_->silent_since();
-    for (const std::string& uid : uids) silent.erase(uid);
-    watch_->set_silent_since(silent);
   }
-  watch_->refresh_line();  // runs on by itself; the model is not busy for it
+  // Who keeps the line's state forgets the silence of units left alone and
+  // looks at the line again.
+  Q_EMIT chosen_set(uids, chosen);
 }
 
 void ReadingModel::set_chosen_universe(std::uint16_t universe, bool chosen) {

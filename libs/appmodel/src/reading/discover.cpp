@@ -12,10 +12,8 @@
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
-#include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
-#include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
@@ -65,7 +63,7 @@ QCoro::Task<> ReadingModel::discover(bool fresh) {
   std::vector<std::string> uids;
   for (const rdm::Uid& uid : found) uids.push_back(uid.to_string());
   set_searched_at(actions_.services().clock->now());
-  watch_->set_silent_since({});
+  Q_EMIT line_searched();
   std::vector<Fixture> rows;
   for (const std::string& uid : uids) {
     Fixture row{uid, std::nullopt, std::nullopt};
@@ -131,7 +129,7 @@ QCoro::Task<> ReadingModel::discover(bool fresh) {
       if (read->failure) kept = read->failure;
     }
   }
-  output_facts_.set_identifying(lit);
+  Q_EMIT lit_found(lit);
   if (kept) std::rethrow_exception(kept);
 }
 

@@ -1,5 +1,5 @@
 // Reading one unit: the one routine every feature that needs a fresh
-// reading goes through, and what it refreshes after a read.
+// reading goes through, and the steps that follow a read, each feature's own.
 
 #include <qcoro/qcorofuture.h>
 
@@ -8,14 +8,10 @@
 #include "line_answer.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
-#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
-#include "veltrix/appmodel/library/pid_export_refresh.hpp"
-#include "veltrix/appmodel/output/note_identify.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/states/assistant_model.hpp"
-#include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
@@ -67,33 +63,25 @@ QCoro::Task<> ReadingModel::snapshot(std::string uid) {
   } settled{QPointer<Readings>(&readings_), uid};
   readings_.set_snapshots(with(readings_.snapshots(), uid, taken));
   note_filing(uid, line->snapshots()->not_filed(uid));
-  auto quirks = answer_while(guard, knowledge_->refresh_quirks(uid));
-  std::optional<bool> quirks_read = co_await quirks;
-  if (!quirks_read) co_return;
-  auto slots = answer_while(guard, knowledge_->refresh_profile_slots(uid));
-  std::optional<bool> slots_read = co_await slots;
-  if (!slots_read) co_return;
-  if (taken) note_identify(*knowledge_, output_facts_, *taken);
-  auto pid_export = answer_while(guard, refresh_pid_export(*library_, uid));
-  std::optional<bool> export_read = co_await pid_export;
-  if (!export_read) co_return;
-  auto gdtf = answer_while(guard, knowledge_->refresh_gdtf(uid));
-  std::optional<bool> gdtf_read = co_await gdtf;
-  if (!gdtf_read) co_return;
-  if (!knowledge_->complaints().contains(uid)) {
-    auto fetching = heard_while(guard, line->complaint(uid));
-    std::optional<Heard<std::vector<findings::symptom::Symptom>>> complaint = co_await fetching;
-    if (!complaint) co_return;
-    // A complaint that cannot be fetched counts as none, and is not asked for again.
-    knowledge_->set_complaints(with(
-        knowledge_->complaints(), uid,
-        complaint->answer.value_or(std::vector<findings::symptom::Symptom>{})));
+  for (AfterRead step : {AfterRead::Records, AfterRead::Export, AfterRead::Matches}) {
+    auto following = follow_read(step, uid, taken, line, guard);
+    if (!co_await following) co_return;
   }
   settled();
-  auto line_refresh = answer_while(guard, watch_->refresh_line());
-  std::optional<bool> line_read = co_await line_refresh;
-  if (!line_read) co_return;
+  auto line_refresh = follow_read(AfterRead::Line, uid, taken, line, guard);
+  if (!co_await line_refresh) co_return;
   actions_.assistants().note_scan();
+}
+
+QCoro::Task<bool> ReadingModel::follow_read(AfterRead step, std::string uid, Snapshot taken,
+                                            LineClientPtr line, ModelGuard guard) {
+  for (const auto& [when, follower] : read_followers_) {
+    if (when != step) continue;
+    auto following = answer_while(guard, follower(uid, taken, line));
+    std::optional<bool> followed = co_await following;
+    if (!followed) co_return false;
+  }
+  co_return true;
 }
 
 void ReadingModel::note_filing(const std::string& uid, std::optional<std::string> not_filed) {

@@ -1,7 +1,7 @@
 // What became of the DMX output an interrupted task held, for its row.
 
 #include "recovery/recovery_task.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/opened_ports.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 
 namespace veltrix::appmodel {
@@ -15,9 +15,9 @@ HeldOutputState RecoveryModel::held_output_state(const session::InterruptedRun& 
       return {Kind::NodeResult, found->second};
     return {Kind::EndingAtNode, std::nullopt};
   }
-  if (connect_.reopened_ports().contains(task.port))
+  if (ports_.reopened.contains(task.port))
     return {Kind::Reopened, std::nullopt};
-  if (connect_.opening_port() == task.port) return {Kind::Reopening, std::nullopt};
+  if (ports_.opening == task.port) return {Kind::Reopening, std::nullopt};
   return {Kind::NotReopened, std::nullopt};
 }
 

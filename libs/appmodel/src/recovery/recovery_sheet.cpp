@@ -6,7 +6,6 @@
 #include <qcoro/qcorofuture.h>
 
 #include "recovery/recovery_task.hpp"
-#include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/client/services/interrupted_work.hpp"
@@ -36,7 +35,7 @@ void RecoveryModel::show_connect_unless_recovering() {
   if (show_recovery())
     set_connect_after_recovery(true);
   else
-    connect_.set_show_connect(true);
+    Q_EMIT connect_wanted();
 }
 
 void RecoveryModel::close_recovery() {
@@ -63,7 +62,7 @@ void RecoveryModel::close_recovery() {
     set_connect_after_recovery(false);
     const auto kind = facts_.connection().kind;
     if (kind == Connection::Kind::Waiting || kind == Connection::Kind::Disconnected)
-      connect_.set_show_connect(true);
+      Q_EMIT connect_wanted();
   }
 }
 

@@ -15,7 +15,6 @@
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
-#include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/client/line/line_client.hpp"
@@ -167,7 +166,7 @@ QCoro::Task<> ReadingModel::discover(std::shared_ptr<session::Rig> rig, bool fre
     // Not known to be lit when it does not read.
     if (on->answer.value_or(false)) lit.insert(uid);
   }
-  output_facts_.set_identifying(lit);
+  Q_EMIT lit_found(lit);
 
   if (facts_.selected_uid() && readings_.unread(*facts_.selected_uid()) && !pass_expected()) {
     const std::string uid = *facts_.selected_uid();

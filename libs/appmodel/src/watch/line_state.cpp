@@ -10,9 +10,9 @@
 #include "line_answer.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
-#include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/appmodel/states/line_monitor_state.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
@@ -70,7 +70,7 @@ bool WatchModel::has_problem(const Fixture& unit) const {
   ProblemInputs in;
   if (const auto* read = snapshot_of(model_.readings().snapshots(), unit.uid))
     in.read = read->rollup;
-  const auto& watch = model_.monitor_model().line_monitor();
+  const std::shared_ptr<LineMonitorState> watch = line_monitor();
   in.monitor_silent =
       watch && watch->running() &&
       std::find(watch->uids.begin(), watch->uids.end(), unit.uid) != watch->uids.end() &&
@@ -102,7 +102,7 @@ OptionalSeverity WatchModel::rollup(
     mark.problem = has_problem(unit);
     marks.push_back(mark);
   }
-  const auto& watch = model_.monitor_model().line_monitor();
+  const std::shared_ptr<LineMonitorState> watch = line_monitor();
   bool silent =
       watch && watch->running() && watch->universe == universe && !watch->silent_now().empty();
   return appmodel::rollup({marks, findings, unresolved, roster, twins, silent});

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "model_fixture.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
@@ -79,6 +83,57 @@ TEST(ReadingUnits, ReadingAUnitTwiceAtOnceAsksTheLineOnce) {
   EXPECT_TRUE(bench.model.knowledge_model().complaints().contains(uid))
       << "the unit's complaint was fetched";
   EXPECT_FALSE(bench.model.error_message());
+}
+
+// What follows a read comes in one order, each step once the one before
+// has answered: the unit's quirks and slot layout, its lit identify, its
+// export, its GDTF match and complaint, then the line's findings. A line let
+// go while the export is asked for asks nothing more of the unit.
+TEST(ReadingUnits, WhatFollowsAReadComesInItsOrderAndEndsWithTheLine) {
+  const std::vector<std::string> followers = {"quirks", "profile_slots", "lit", "export_pids",
+                                              "gdtf_match", "complaint", "line_findings"};
+  for (bool let_go : {false, true}) {
+    SCOPED_TRACE(let_go ? "the line is let go during the export" : "the line stays");
+    ReadingBench bench;
+    const std::string uid = kUnits[0];
+    // The unit counted lit goes into the line's calls, where it happened.
+    QObject::connect(&bench.model.output_facts(), &OutputFacts::identifying_changed, [&] {
+      if (bench.model.output_facts().identifying().contains(uid)) bench.line->calls.push_back("lit");
+    });
+    if (let_go) bench.line->hooks.erase("export_pids");  // the export stays unanswered
+    auto seen = [&] {
+      std::vector<std::string> out;
+      for (const std::string& call : bench.line->calls)
+        if (std::find(followers.begin(), followers.end(), call) != followers.end()) out.push_back(call);
+      return out;
+    };
+    auto asked = [&](const std::string& name) {
+      return std::find(bench.line->calls.begin(), bench.line->calls.end(), name) != bench.line->calls.end();
+    };
+
+    bench.model.select(uid);  // starts the read
+    ASSERT_EQ(bench.asked(), std::vector<std::string>{uid});
+    auto lit = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
+    lit->uid = *rdm::Uid::parse(uid);
+    lit->extras.identifying = true;
+    bench.line->snapshots_asked[0].complete(lit);
+    if (!let_go) {
+      ASSERT_TRUE(wait_until([&] { return asked("line_findings"); }));
+      EXPECT_EQ(seen(), followers);
+      continue;
+    }
+    ASSERT_TRUE(wait_until([&] { return asked("export_pids"); }));
+    EXPECT_TRUE(bench.model.readings().settling().contains(uid));
+    bench.model.connect_model().disconnect();
+    bench.line->last("export_pids")->fail(client::ClientError("answered after the line went"));
+    ASSERT_TRUE(wait_until([&] { return !bench.model.busy(); }));
+    QTest::qWait(5);
+    EXPECT_EQ(seen(), std::vector<std::string>(followers.begin(), followers.begin() + 4));
+    EXPECT_TRUE(bench.model.readings().settling().empty());
+    EXPECT_FALSE(bench.model.error_message());
+    bench.line->fail_open();  // what letting go still asked of the line ends
+    QTest::qWait(5);
+  }
 }
 
 TEST(ReadingUnits, AStoppedReadOutsideAPassSaysNothingAndKeepsTheEarlierSnapshot) {

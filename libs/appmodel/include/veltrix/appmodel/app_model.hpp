@@ -88,6 +88,8 @@ class AppModel final : public QObject {
   // What other features follow of output (lit units, held DMX, open walks
   // and sheets), written by the output model.
   OutputFacts& output_facts() const { return *output_facts_; }
+  // What holds the line, as each feature that can hold it says.
+  LineHolds& line_holds() const { return *line_holds_; }
 
   // The feature models, made with the core and kept for its life.
   ConnectModel& connect_model() const { return *connect_model_; }
@@ -291,21 +293,26 @@ class AppModel final : public QObject {
   bool quitting_ = false;
   std::unique_ptr<Readings> readings_;
   std::unique_ptr<OutputFacts> output_facts_;
-  std::unique_ptr<ConnectModel> connect_model_;
+  std::unique_ptr<LineHolds> line_holds_;
+  std::unique_ptr<OpenedPorts> opened_ports_;
+  // The feature models in the order they are made: each is given, when it
+  // is made, the ones below it that it uses (scripts/check-layers holds the
+  // order of their folders).
   std::unique_ptr<ReadingModel> reading_model_;
   std::unique_ptr<WatchModel> watch_model_;
   std::unique_ptr<KnowledgeModel> knowledge_model_;
   std::unique_ptr<LibraryModel> library_model_;
-  std::unique_ptr<AgentModel> agent_model_;
   std::unique_ptr<MonitorModel> monitor_model_;
   std::unique_ptr<OutputModel> output_model_;
+  std::unique_ptr<AgentModel> agent_model_;
   std::unique_ptr<PlanModel> plan_model_;
   std::unique_ptr<ChangeModel> change_model_;
   std::unique_ptr<RepairModel> repair_model_;
   std::unique_ptr<RigModel> rig_model_;
-  std::unique_ptr<BackupModel> backup_model_;
   std::unique_ptr<RecoveryModel> recovery_model_;
   std::unique_ptr<WireLogModel> wire_log_model_;
+  std::unique_ptr<ConnectModel> connect_model_;
+  std::unique_ptr<BackupModel> backup_model_;
   Connection connection_;
   std::vector<Fixture> fixtures_;
   std::vector<UniverseLine> universes_;

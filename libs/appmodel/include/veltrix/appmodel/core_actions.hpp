@@ -54,6 +54,7 @@ namespace veltrix::appmodel {
 
 class AppModel;
 class AssistantModel;
+class LineHolds;
 struct LineLetGo;
 struct ModelServices;
 struct UniverseLine;
@@ -78,6 +79,8 @@ class CoreActions final {
   const ModelServices& services() const;
   // The assistants' state, a child of the core.
   AssistantModel& assistants() const;
+  // What holds the line, as each feature that can hold it names it (line_holds.hpp).
+  LineHolds& line_holds() const;
   // The connected rig; none without one.
   const std::shared_ptr<session::Rig>& rig_connection() const;
   // The client of each universe of a connected rig.

@@ -11,6 +11,8 @@ class CoreActions;
 struct ModelServices;
 class Readings;
 class OutputFacts;
+class LineHolds;
+struct OpenedPorts;
 class AssistantModel;
 class ConnectModel;
 class ReadingModel;

@@ -38,9 +38,11 @@ class AgentModel final : public QObject {
  public:
   // Acts through the core's actions and reads its facts; the readings, what output holds and the
   // sibling models a scan updates are the core's too. All are made before it and outlive it.
+  // A monitor the technician starts ends an assistant's monitoring; names
+  // its holds of the line with the core.
   AgentModel(CoreActions& actions, const CoreFacts& facts, Readings& readings,
              OutputFacts& output_facts, KnowledgeModel& knowledge, LibraryModel& library,
-             WatchModel& watch)
+             WatchModel& watch, MonitorModel& monitor)
       : actions_(actions),
         facts_(facts),
         readings_(readings),
@@ -49,6 +51,7 @@ class AgentModel final : public QObject {
         library_(library),
         watch_(watch) {
     follow_line_let_go();
+    name_line_holds(monitor);
   }
 
 
@@ -110,6 +113,8 @@ class AgentModel final : public QObject {
   // quit (line_let_go.hpp); in src/agent/line_let_go.cpp.
   void follow_line_let_go();
   void let_go_of_line(LineLetGo& going);
+  // In src/agent/line_holds.cpp.
+  void name_line_holds(MonitorModel& monitor);
   CoreActions& actions_;
   const CoreFacts& facts_;
   Readings& readings_;

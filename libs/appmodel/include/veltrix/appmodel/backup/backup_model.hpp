@@ -21,7 +21,7 @@
 #include "veltrix/appmodel/model_names.hpp"
 #include "veltrix/appmodel/backup/backup_schedule.hpp"
 #include "veltrix/appmodel/backup/backup_setting_value.hpp"
-#include "veltrix/appmodel/states/backup_state.hpp"
+#include "veltrix/appmodel/backup/backup_state.hpp"
 #include "veltrix/appmodel/states/scheduled_backup_result.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
 #include "veltrix/appmodel/task_handle.hpp"

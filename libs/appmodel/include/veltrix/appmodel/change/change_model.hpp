@@ -53,6 +53,7 @@ class ChangeModel final : public QObject {
         monitor_(monitor),
         plan_(plan) {
     follow_line_let_go();
+    name_line_holds();
   }
 
 
@@ -83,6 +84,8 @@ class ChangeModel final : public QObject {
   // quit (line_let_go.hpp); in src/change/line_let_go.cpp.
   void follow_line_let_go();
   void let_go_of_line(LineLetGo& going);
+  // Names its holds of the line with the core (src/change/line_holds.cpp).
+  void name_line_holds();
   CoreActions& actions_;
   const CoreFacts& facts_;
   Readings& readings_;

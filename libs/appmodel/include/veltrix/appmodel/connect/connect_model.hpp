@@ -23,6 +23,7 @@
 #include "veltrix/appmodel/model_names.hpp"
 #include "veltrix/appmodel/model_guard.hpp"
 #include "veltrix/appmodel/models_fwd.hpp"
+#include "veltrix/appmodel/opened_ports.hpp"
 #include "veltrix/appmodel/states/widget_port.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
 #include "veltrix/appmodel/task_handle.hpp"
@@ -39,20 +40,13 @@ class ConnectModel final : public QObject {
   Q_OBJECT
 
  public:
-  // Connects through the core's actions and facts and writes the readings
-  // and what output follows; all are made before it and kept for the core's
-  // life.
-  ConnectModel(CoreActions& actions, const CoreFacts& facts, Readings& readings,
-               OutputFacts& output_facts)
-      : actions_(actions),
-        facts_(facts),
-        readings_(readings),
-        output_facts_(output_facts) {}
-  // The models a connection starts the work of as it adopts a line, all
-  // made after this one; given once by the core right after it made them,
-  // before any line is connected. Letting a line go names none of them:
-  // each hears the core's announcement (line_let_go.hpp) and ends its own.
-  struct Later {
+  // The models whose work a connection starts as it adopts a line (the
+  // tables, the library check, the assistant server, discovery, the
+  // presence watch, the symptom options), the wire log it clears and the
+  // interrupted-work sheet that may hold the connect dialog back; all made
+  // before this one. Letting a line go names none of them: each hears the
+  // core's announcement (line_let_go.hpp) and ends its own.
+  struct Features {
     ReadingModel& reading;
     WatchModel& watch;
     KnowledgeModel& knowledge;
@@ -61,7 +55,20 @@ class ConnectModel final : public QObject {
     RecoveryModel& recovery;
     WireLogModel& wire_log;
   };
-  void set_later(const Later& later) { later_.emplace(later); }
+  // Connects through the core's actions and facts and writes the readings,
+  // what output follows and the ports opened; all are made before it and
+  // kept for the core's life. Opens the connect dialog when the
+  // interrupted-work sheet asks for it.
+  ConnectModel(CoreActions& actions, const CoreFacts& facts, Readings& readings,
+               OutputFacts& output_facts, OpenedPorts& ports, const Features& features)
+      : actions_(actions),
+        facts_(facts),
+        readings_(readings),
+        output_facts_(output_facts),
+        ports_(ports),
+        features_(features) {
+    follow_recovery();
+  }
 
   // The core's actions it connects through.
   CoreActions& actions() const { return actions_; }
@@ -97,14 +104,15 @@ class ConnectModel final : public QObject {
     if (store_changed(reconnected_at_, value)) Q_EMIT reconnected_at_changed();
   }
   // ports this run connected and adopted; never emptied
-  const std::set<std::string>& reopened_ports() const { return reopened_ports_; }
+  // (kept in the core's ports opened, which the interrupted-work sheet reads)
+  const std::set<std::string>& reopened_ports() const { return ports_.reopened; }
   void set_reopened_ports(const std::set<std::string>& value) {
-    if (store_changed(reopened_ports_, value)) Q_EMIT reopened_ports_changed();
+    if (store_changed(ports_.reopened, value)) Q_EMIT reopened_ports_changed();
   }
-  // the port a connection attempt opens now
-  const std::optional<std::string>& opening_port() const { return opening_port_; }
+  // the port a connection attempt opens now (kept there too)
+  const std::optional<std::string>& opening_port() const { return ports_.opening; }
   void set_opening_port(const std::optional<std::string>& value) {
-    if (store_changed(opening_port_, value)) Q_EMIT opening_port_changed();
+    if (store_changed(ports_.opening, value)) Q_EMIT opening_port_changed();
   }
 
   // --- what the views ask of the engine, only ever through the model
@@ -169,7 +177,10 @@ class ConnectModel final : public QObject {
   const CoreFacts& facts_;
   Readings& readings_;
   OutputFacts& output_facts_;
-  std::optional<Later> later_;
+  OpenedPorts& ports_;
+  const Features features_;
+  // In src/connect/connect_dialog_calls.cpp.
+  void follow_recovery();
   // Connecting (src/connect/): an attempt goes on only while the epoch it
   // began with holds; a stale one lets its client go and writes nothing.
   QCoro::Task<> connect_attempt(std::string description, std::optional<std::string> port,
@@ -192,8 +203,6 @@ class ConnectModel final : public QObject {
   std::optional<WidgetPort> widget_port_;
   std::optional<TaskHandle> replug_watch_;
   OptionalTime reconnected_at_;
-  std::set<std::string> reopened_ports_;
-  std::optional<std::string> opening_port_;
 };
 
 }  // namespace veltrix::appmodel

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "veltrix/appmodel/knowledge/symptom_name.hpp"
+#include "veltrix/appmodel/line_client_ptr.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
 #include "veltrix/knowledge/gdtf/match.hpp"
 #include "veltrix/knowledge/quirks/profile_slots.hpp"
@@ -33,6 +34,7 @@ class AppModel;
 class CoreActions;
 class CoreFacts;
 struct LineLetGo;
+class ReadingModel;
 class Readings;
 
 using GdtfMatchesByUid = std::map<std::string, knowledge::gdtf::GdtfMatch>;
@@ -47,11 +49,13 @@ class KnowledgeModel final : public QObject {
 
  public:
   // Acts through the core's actions and reads its facts and the readings, all made before it and
-  // kept for the core's life.
+  // kept for the core's life; after each read of the reading model it
+  // refreshes what it knows of the unit.
   KnowledgeModel(CoreActions& actions, const CoreFacts& facts,
-                 const Readings& readings)
+                 const Readings& readings, ReadingModel& reading)
       : actions_(actions), facts_(facts), readings_(readings) {
     follow_line_let_go();
+    follow_reading(reading);
   }
 
 
@@ -113,6 +117,11 @@ class KnowledgeModel final : public QObject {
   // quit (line_let_go.hpp); in src/knowledge/line_let_go.cpp.
   void follow_line_let_go();
   void let_go_of_line(LineLetGo& going);
+  // After a unit's read: its quirks and slot layout, then its GDTF match
+  // and, once per unit, its complaint (src/knowledge/follow_reading.cpp).
+  void follow_reading(ReadingModel& reading);
+  QCoro::Task<> refresh_records(std::string uid);
+  QCoro::Task<> refresh_matches(std::string uid, LineClientPtr line);
   CoreActions& actions_;
   const CoreFacts& facts_;
   const Readings& readings_;

@@ -41,7 +41,6 @@ class CoreActions;
 class CoreFacts;
 struct LineLetGo;
 class KnowledgeModel;
-class MonitorModel;
 class ReadingModel;
 class Readings;
 
@@ -53,7 +52,9 @@ class LibraryModel final : public QObject {
  public:
   // Acts through the core's actions and reads its facts, the readings and the knowledge model,
   // all made before it and kept for the core's life; an updated library
-  // reads the selected unit again through the reading model.
+  // reads the selected unit again through the reading model (unless a
+  // monitor holds the line: the core's line holds say), and each read unit's
+  // export is asked for again after its read.
   LibraryModel(CoreActions& actions, const CoreFacts& facts,
                const Readings& readings, KnowledgeModel& knowledge, ReadingModel& reading)
       : actions_(actions),
@@ -62,10 +63,8 @@ class LibraryModel final : public QObject {
         knowledge_(knowledge),
         reading_(reading) {
     follow_line_let_go();
+    follow_reading();
   }
-  // The monitor model, made after this one (a monitor reads the library's
-  // exports); given once by the core right after it made it.
-  void set_later(const MonitorModel& monitor) { monitor_ = &monitor; }
 
 
   // each unit's manufacturer-parameter export
@@ -217,12 +216,13 @@ class LibraryModel final : public QObject {
   // quit (line_let_go.hpp); in src/library/line_let_go.cpp.
   void follow_line_let_go();
   void let_go_of_line(LineLetGo& going);
+  // After each read, the unit's export again (src/pids/follow_reading.cpp).
+  void follow_reading();
   CoreActions& actions_;
   const CoreFacts& facts_;
   const Readings& readings_;
   KnowledgeModel& knowledge_;
   ReadingModel& reading_;
-  const MonitorModel* monitor_ = nullptr;
   PidExportsByUid pid_exports_;
   std::set<std::string> answered_pid_offers_;
   std::optional<PidLibraryOffer> pid_library_offer_;

@@ -28,7 +28,6 @@
 
 namespace veltrix::appmodel {
 
-class AgentModel;
 class AppModel;
 class CoreActions;
 class CoreFacts;
@@ -42,16 +41,18 @@ class MonitorModel final : public QObject {
 
  public:
   // Acts through the core's actions and reads its facts; the readings and the sibling models are
-  // the core's too. All are made before this model and outlive it.
+  // the core's too. All are made before this model and outlive it. Names
+  // its holds of the line with the core, and shows the watch its line
+  // monitor.
   MonitorModel(CoreActions& actions, const CoreFacts& facts, Readings& readings,
-               WatchModel& watch, AgentModel& agent, LibraryModel& library)
+               WatchModel& watch, LibraryModel& library)
       : actions_(actions),
         facts_(facts),
         readings_(readings),
         watch_(watch),
-        agent_(agent),
         library_(library) {
     follow_line_let_go();
+    name_line_holds();
   }
 
 
@@ -112,17 +113,21 @@ class MonitorModel final : public QObject {
   void line_monitor_changed();
   void monitor_stopping_changed();
   void monitor_client_changed();
+  // A monitor, of one unit or of the line, has started on the line: the
+  // technician's monitoring takes over from an assistant's.
+  void monitor_started();
 
  private:
   // Lets go of this feature's work when its line is let go or released to
   // quit (line_let_go.hpp); in src/monitor/line_let_go.cpp.
   void follow_line_let_go();
   void let_go_of_line(LineLetGo& going);
+  // In src/monitor/line_holds.cpp.
+  void name_line_holds();
   CoreActions& actions_;
   const CoreFacts& facts_;
   Readings& readings_;
   WatchModel& watch_;
-  AgentModel& agent_;
   LibraryModel& library_;
   std::shared_ptr<MonitorState> monitor_;
   bool show_load_test_{false};

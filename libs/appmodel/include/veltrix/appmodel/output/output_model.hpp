@@ -48,7 +48,7 @@ class OutputModel final : public QObject {
  public:
   // Writes `facts`, which the core keeps beside it and which outlives it; acts through the core's
   // actions and reads its facts, the readings and the reading, knowledge and monitor models, all
-  // made before it and kept for the core's life.
+  // made before it and kept for the core's life. Names its holds of the line with the core.
   OutputModel(CoreActions& actions, OutputFacts& facts,
               const CoreFacts& core_facts, Readings& readings, ReadingModel& reading,
               KnowledgeModel& knowledge, const MonitorModel& monitor)
@@ -60,6 +60,8 @@ class OutputModel final : public QObject {
         knowledge_(knowledge),
         monitor_(monitor) {
     follow_line_let_go();
+    follow_reading();
+    name_line_holds();
   }
 
   // What other features follow of output, written by this model.
@@ -226,6 +228,11 @@ class OutputModel final : public QObject {
   // quit (line_let_go.hpp); in src/output/line_let_go.cpp.
   void follow_line_let_go();
   void let_go_of_line(LineLetGo& going);
+  // Keeps the lit set in step with each read and each discovery
+  // (src/output/follow_reading.cpp).
+  void follow_reading();
+  // In src/output/line_holds.cpp.
+  void name_line_holds();
   // Writes into the facts whether the walk now held steps, now and on each change of its own.
   void follow_walk();
 

@@ -56,6 +56,7 @@ class PlanModel final : public QObject {
         reading_(reading),
         monitor_(monitor) {
     follow_line_let_go();
+    name_line_holds();
   }
 
   // The core's facts and the output model it was made with.
@@ -117,6 +118,8 @@ class PlanModel final : public QObject {
   // quit (line_let_go.hpp); in src/plan/line_let_go.cpp.
   void follow_line_let_go();
   void let_go_of_line(LineLetGo& going);
+  // Names its holds of the line with the core (src/plan/line_holds.cpp).
+  void name_line_holds();
   CoreActions& actions_;
   const CoreFacts& core_facts_;
   Readings& readings_;

@@ -15,13 +15,17 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "veltrix/appmodel/model_names.hpp"
 #include "veltrix/appmodel/discover_progress.hpp"
+#include "veltrix/appmodel/line_client_ptr.hpp"
+#include "veltrix/appmodel/model_guard.hpp"
 #include "veltrix/appmodel/models_fwd.hpp"
+#include "veltrix/appmodel/reading/snapshot.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
 #include "veltrix/findings/assess/discovery_findings.hpp"
 #include "veltrix/findings/line/line_finding.hpp"
@@ -37,26 +41,26 @@ class ReadingModel final : public QObject {
   Q_OBJECT
 
  public:
-  // Reads through the core's actions and facts and writes the readings and
-  // what output follows of identify lights; all are made before it and kept
-  // for the core's life.
-  ReadingModel(CoreActions& actions, const CoreFacts& facts, Readings& readings,
-               OutputFacts& output_facts)
-      : actions_(actions),
-        facts_(facts),
-        readings_(readings),
-        output_facts_(output_facts) {
+  // Reads through the core's actions and facts and writes the readings; all
+  // are made before it and kept for the core's life.
+  ReadingModel(CoreActions& actions, const CoreFacts& facts, Readings& readings)
+      : actions_(actions), facts_(facts), readings_(readings) {
     follow_line_let_go();
   }
-  // The models a read refreshes afterwards, made after this one (the watch
-  // model follows the readings); given once by the core right after it made
-  // them, before any read starts.
-  void set_later(WatchModel& watch, KnowledgeModel& knowledge, LibraryModel& library) {
-    watch_ = &watch;
-    knowledge_ = &knowledge;
-    library_ = &library;
-  }
 
+  // What follows a unit's read, step by step in this order, each awaited
+  // before the next and none once the line is let go: the records kept of
+  // the unit from its reading (its quirks and slot layout, then its lit
+  // identify), its manufacturer-parameter export, its matches (GDTF, its
+  // complaint); then the unit settles, and the line it is on is looked at
+  // again. The features that keep them follow reads when they are made
+  // (`follow_reads`), in the order they are made within a step; a follower
+  // is handed the unit, its new snapshot and the client that read it.
+  enum class AfterRead { Records, Export, Matches, Line };
+  using ReadFollower = std::function<QCoro::Task<>(std::string uid, Snapshot taken, LineClientPtr line)>;
+  void follow_reads(AfterRead step, ReadFollower follower) {
+    read_followers_.emplace_back(step, std::move(follower));
+  }
 
   // UIDs of the single line discovery could not settle
   const std::vector<findings::assess::UnresolvedUid>& unresolved() const { return unresolved_; }
@@ -121,11 +125,23 @@ class ReadingModel final : public QObject {
   void line_findings_changed();
   void discovering_changed();
   void searched_at_changed();
+  // A discovery of the line found its units: told before their rows are
+  // made, each time, even at the same time as the last.
+  void line_searched();
+  // What discovery found lit, told once it has asked every unit found.
+  void lit_found(const std::set<std::string>& lit);
+  // Units were chosen or left alone (`set_chosen`), told once the engine
+  // has them.
+  void chosen_set(const std::vector<std::string>& uids, bool chosen);
 
  private:
   // After a read: whether its snapshot was filed, into `Readings::not_filed`
   // and, when it was not, the application log.
   void note_filing(const std::string& uid, std::optional<std::string> not_filed);
+  // Runs the followers of `step` for a read of `uid` in turn; false once
+  // the line went meanwhile.
+  QCoro::Task<bool> follow_read(AfterRead step, std::string uid, Snapshot taken, LineClientPtr line,
+                                ModelGuard guard);
 
   // Lets go of this feature's work when its line is let go or released to
   // quit (line_let_go.hpp); in src/reading/line_let_go.cpp.
@@ -134,10 +150,7 @@ class ReadingModel final : public QObject {
   CoreActions& actions_;
   const CoreFacts& facts_;
   Readings& readings_;
-  OutputFacts& output_facts_;
-  WatchModel* watch_ = nullptr;
-  KnowledgeModel* knowledge_ = nullptr;
-  LibraryModel* library_ = nullptr;
+  std::vector<std::pair<AfterRead, ReadFollower>> read_followers_;
   // The turn of each unit's read in progress (src/reading/): a read that
   // ends, or a stop of it, touches only its own turn, never a later read of
   // the same unit.

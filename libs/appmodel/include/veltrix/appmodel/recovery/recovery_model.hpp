@@ -26,9 +26,9 @@
 namespace veltrix::appmodel {
 
 class AppModel;
-class ConnectModel;
 class CoreActions;
 class CoreFacts;
+struct OpenedPorts;
 class OutputModel;
 class ReadingModel;
 
@@ -36,13 +36,16 @@ class RecoveryModel final : public QObject {
   Q_OBJECT
 
  public:
-  // Acts through the core's actions and reads its facts; `connect`, `output` and `reading` are the
-  // core's too. All are made before this model and outlive it.
+  // Acts through the core's actions and reads its facts; the ports opened
+  // (which the connect model writes), `output` and `reading` are the core's
+  // too. All are made before this model and outlive it. The connect dialog
+  // it opens is asked for (`connect_wanted`), the connect model standing
+  // above it.
   RecoveryModel(CoreActions& actions, const CoreFacts& facts,
-                ConnectModel& connect, OutputModel& output, ReadingModel& reading)
+                const OpenedPorts& ports, OutputModel& output, ReadingModel& reading)
       : actions_(actions),
         facts_(facts),
-        connect_(connect),
+        ports_(ports),
         output_(output),
         reading_(reading) {}
 
@@ -86,11 +89,13 @@ class RecoveryModel final : public QObject {
   void recovery_changed();
   void show_recovery_changed();
   void connect_after_recovery_changed();
+  // The connect dialog should open now.
+  void connect_wanted();
 
  private:
   CoreActions& actions_;
   const CoreFacts& facts_;
-  ConnectModel& connect_;
+  const OpenedPorts& ports_;
   OutputModel& output_;
   ReadingModel& reading_;
   RecoveryState recovery_;

@@ -61,6 +61,7 @@ class RepairModel final : public QObject {
         knowledge_(knowledge),
         library_(library) {
     follow_line_let_go();
+    name_line_holds();
   }
 
   // The core it belongs to.
@@ -168,6 +169,8 @@ class RepairModel final : public QObject {
   // quit (line_let_go.hpp); in src/repair/line_let_go.cpp.
   void follow_line_let_go();
   void let_go_of_line(LineLetGo& going);
+  // Names its holds of the line with the core (src/repair/line_holds.cpp).
+  void name_line_holds();
   AppModel& model_;
   CoreActions& actions_;
   const CoreFacts& facts_;

@@ -32,18 +32,13 @@
 
 namespace veltrix::appmodel {
 
-class AgentModel;
 class AppModel;
-class ChangeModel;
 class CoreActions;
 class CoreFacts;
 struct LineLetGo;
-class MonitorModel;
-class OutputFacts;
-class PlanModel;
+class LineMonitorState;
 class ReadingModel;
 class Readings;
-class RepairModel;
 
 using TimesByUid = std::map<std::string, std::chrono::system_clock::time_point>;
 
@@ -52,24 +47,20 @@ class WatchModel final : public QObject {
 
  public:
   // The presence watch acts through the core's actions and reads its facts, the readings and the
-  // reading model, all made before it and kept for the core's life.
+  // reading model, all made before it and kept for the core's life; it looks
+  // at the line again after each read the reading model makes.
   WatchModel(AppModel& model, CoreActions& actions, const CoreFacts& facts,
-             const Readings& readings, const ReadingModel& reading)
+             const Readings& readings, ReadingModel& reading)
       : model_(model), actions_(actions), facts_(facts), readings_(readings), reading_(reading) {
     follow_line_let_go();
+    follow_reading(reading);
   }
 
-  // What may hold the line besides the core and the readings, made after
-  // this model; given once by the core right after it made them.
-  struct Holders {
-    const OutputFacts& output;
-    const MonitorModel& monitor;
-    const RepairModel& repair;
-    const ChangeModel& change;
-    const PlanModel& plan;
-    const AgentModel& agent;
-  };
-  void set_holders(const Holders& holders) { holders_.emplace(holders); }
+  // Where the line monitor's record is, for the units' problem marks and
+  // the rollups (a unit silent on a running line monitor): given by the
+  // monitor model when it is made, after this one; none until then.
+  using LineMonitorRecord = std::function<std::shared_ptr<LineMonitorState>()>;
+  void follow_line_monitor(LineMonitorRecord record) { line_monitor_ = std::move(record); }
 
   // The core it belongs to.
   AppModel& model() const { return model_; }
@@ -140,12 +131,16 @@ class WatchModel final : public QObject {
   // quit (line_let_go.hpp); in src/watch/line_let_go.cpp.
   void follow_line_let_go();
   void let_go_of_line(LineLetGo& going);
+  // Follows the reading model's reads, discoveries and choices (in
+  // src/watch/follow_reading.cpp).
+  void follow_reading(ReadingModel& reading);
+  std::shared_ptr<LineMonitorState> line_monitor() const;
   AppModel& model_;
   CoreActions& actions_;
   const CoreFacts& facts_;
   const Readings& readings_;
   const ReadingModel& reading_;
-  std::optional<Holders> holders_;
+  LineMonitorRecord line_monitor_;
   TimesByUid silent_since_;
   std::chrono::milliseconds presence_every_{std::chrono::seconds(30)};
   std::optional<TaskHandle> presence_watch_;

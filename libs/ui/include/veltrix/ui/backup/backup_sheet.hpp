@@ -17,7 +17,7 @@
 #include <functional>
 #include <optional>
 
-#include "veltrix/appmodel/states/backup_state.hpp"
+#include "veltrix/appmodel/backup/backup_state.hpp"
 #include "veltrix/ui/toolbox/sheet_frame.hpp"
 
 namespace veltrix::appmodel {

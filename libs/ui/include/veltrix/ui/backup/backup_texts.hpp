@@ -16,7 +16,7 @@
 
 #include "veltrix/appmodel/backup/backup_schedule.hpp"
 #include "veltrix/appmodel/backup/backup_setting_value.hpp"
-#include "veltrix/appmodel/states/backup_state.hpp"
+#include "veltrix/appmodel/backup/backup_state.hpp"
 
 namespace veltrix::ui {
 

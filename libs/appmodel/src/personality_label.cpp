@@ -1,4 +1,4 @@
-#include "change/personality_label.hpp"
+#include "personality_label.hpp"
 
 #include <QtCore/QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "watch/monitor_running.hpp"
+#include "monitor/monitor_running.hpp"
 
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 

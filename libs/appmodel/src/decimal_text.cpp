@@ -1,4 +1,4 @@
-#include "change/decimal_text.hpp"
+#include "decimal_text.hpp"
 
 #include <charconv>
 #include <string>

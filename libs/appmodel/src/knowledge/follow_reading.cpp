@@ -1,0 +1,50 @@
+// The knowledge feature follows the reading model: after each read of a
+// unit, its quirks and slot layout are read again, then its GDTF match, and
+// its complaint is fetched once (a complaint that cannot be fetched counts
+// as none and is not asked for again). Each step stops once the line is let go.
+
+#include <qcoro/qcorofuture.h>
+
+#include "field_edits.hpp"
+#include "answer_while.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/client/line/line_client.hpp"
+
+namespace veltrix::appmodel {
+
+void KnowledgeModel::follow_reading(ReadingModel& reading) {
+  reading.follow_reads(
+      ReadingModel::AfterRead::Records,
+      [this](std::string uid, Snapshot, LineClientPtr) { return refresh_records(std::move(uid)); });
+  reading.follow_reads(ReadingModel::AfterRead::Matches,
+                       [this](std::string uid, Snapshot, LineClientPtr line) {
+                         return refresh_matches(std::move(uid), std::move(line));
+                       });
+}
+
+QCoro::Task<> KnowledgeModel::refresh_records(std::string uid) {
+  ModelGuard guard = actions_.guard();
+  auto quirks = answer_while(guard, refresh_quirks(uid));
+  std::optional<bool> quirks_read = co_await quirks;
+  if (!quirks_read) co_return;
+  auto slots = refresh_profile_slots(uid);
+  co_await slots;
+}
+
+QCoro::Task<> KnowledgeModel::refresh_matches(std::string uid, LineClientPtr line) {
+  ModelGuard guard = actions_.guard();
+  auto gdtf = answer_while(guard, refresh_gdtf(uid));
+  std::optional<bool> gdtf_read = co_await gdtf;
+  if (!gdtf_read) co_return;
+  if (complaints().contains(uid)) co_return;
+  auto fetching = heard_while(guard, line->complaint(uid));
+  std::optional<Heard<std::vector<findings::symptom::Symptom>>> complaint = co_await fetching;
+  if (!complaint) co_return;
+  // A complaint that cannot be fetched counts as none, and is not asked for again.
+  set_complaints(with(complaints(), uid,
+                      complaint->answer.value_or(std::vector<findings::symptom::Symptom>{})));
+}
+
+}  // namespace veltrix::appmodel

@@ -1,0 +1,34 @@
+// The watch follows the reading model: after each read it looks at the line
+// again, a discovery forgets every unit's silence, and units left alone
+// forget theirs before the line is looked at again.
+
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/states/line_monitor_state.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+
+namespace veltrix::appmodel {
+
+void WatchModel::follow_reading(ReadingModel& reading) {
+  reading.follow_reads(ReadingModel::AfterRead::Line,
+                       [this](std::string, Snapshot, LineClientPtr) { return refresh_line(); });
+  QObject::connect(
+      &reading, &ReadingModel::line_searched, this, [this] { set_silent_since({}); },
+      Qt::DirectConnection);
+  QObject::connect(
+      &reading, &ReadingModel::chosen_set, this,
+      [this](const std::vector<std::string>& uids, bool chosen) {
+        if (!chosen) {
+          TimesByUid silent = silent_since();
+          for (const std::string& uid : uids) silent.erase(uid);
+          set_silent_since(silent);
+        }
+        refresh_line();  // runs on by itself; the model is not busy for it
+      },
+      Qt::DirectConnection);
+}
+
+std::shared_ptr<LineMonitorState> WatchModel::line_monitor() const {
+  return line_monitor_ ? line_monitor_() : nullptr;
+}
+
+}  // namespace veltrix::appmodel
