@@ -11,7 +11,7 @@
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/states/assistant_model.hpp"
 #include "veltrix/ui/assistant/assistant_password.hpp"
-#include "veltrix/ui/startup/script_step.hpp"
+#include "veltrix/ui/toolbox/script_environment.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"

@@ -16,7 +16,7 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
-#include "veltrix/ui/startup/script_step.hpp"
+#include "veltrix/ui/toolbox/script_environment.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
 #include "veltrix/ui/toolbox/first_focus.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"

@@ -9,9 +9,9 @@
 
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/platform_services.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/knowledge/behaviour_notes.hpp"
-#include "veltrix/ui/shell/desktop_services.hpp"
 #include "veltrix/ui/toolbox/clear_layout.hpp"
 #include "veltrix/ui/toolbox/edit_sheet.hpp"
 #include "veltrix/ui/toolbox/plain_label.hpp"
@@ -258,7 +258,8 @@ void BehaviourSheet::fill(const appmodel::BehaviourState& state) {
           [this, saved] { wire_log_model_.show_wire_log_file(saved.wire.string()); });
   connect(reveal_, &QPushButton::clicked, this, [this, saved] {
     if (const auto& platform = services_.platform)
-      reveal_files(*platform, {QString::fromStdString(saved.report.string()), QString::fromStdString(saved.wire.string())});
+      platform->reveal_files_in_file_manager(
+          {QString::fromStdString(saved.report.string()), QString::fromStdString(saved.wire.string())});
   });
   column->addWidget(filed);
 }

@@ -10,8 +10,8 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/help/finding_help.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
+#include "veltrix/ui/mainwindow/rig_sidebar.hpp"
 #include "veltrix/ui/mainwindow/sidebar_rules.hpp"
-#include "veltrix/ui/rig/rig_sidebar.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
 
 namespace veltrix::ui {

@@ -6,8 +6,8 @@
 #include <QtCore/QStringList>
 
 #include "veltrix/client/format/format.hpp"
-#include "veltrix/ui/startup/script_values.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
+#include "veltrix/ui/toolbox/whole_number.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -47,10 +47,10 @@ LoadPiece read_load_piece(const QString& piece) {
   if (parts.size() != 2)
     return {std::nullopt, tr("“%1” is not CHANNEL=VALUE. Write each channel as CHANNEL=VALUE, separated by commas.")
                               .arg(shown)};
-  const std::optional<std::int64_t> channel = script_integer(trimmed_blanks(parts[0]));
+  const std::optional<std::int64_t> channel = whole_number(trimmed_blanks(parts[0]));
   if (!channel || *channel < 1 || *channel > 512)
     return {std::nullopt, tr("“%1”: the channel is a whole number from 1 to 512.").arg(shown)};
-  const std::optional<std::int64_t> value = script_integer(trimmed_blanks(parts[1]));
+  const std::optional<std::int64_t> value = whole_number(trimmed_blanks(parts[1]));
   if (!value || *value < 0 || *value > 255)
     return {std::nullopt, tr("“%1”: the level is a whole number from 0 to 255.").arg(shown)};
   return {std::make_pair(*channel, *value), {}};

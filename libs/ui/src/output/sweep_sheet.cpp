@@ -45,7 +45,7 @@ QString text_of(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-QString heading_of(const appmodel::OutputModel& output) {
+QString sweep_heading_of(const appmodel::OutputModel& output) {
   const auto& sweep = output.sweep();
   return SweepSheet::tr("Sweep Modes of %1").arg(sweep ? text_of(sweep->title) : QString());
 }
@@ -84,7 +84,7 @@ QWidget* remark(const QString& symbol, const QString& text, bool caution, QWidge
 SweepSheet::SweepSheet(const appmodel::CoreFacts& facts, appmodel::OutputModel& output,
                        appmodel::RepairModel& repair, std::function<void(const QString&)> open_help,
                        QWidget* parent)
-    : SheetFrame(heading_of(output), uid_of(output), parent, kWidth),
+    : SheetFrame(sweep_heading_of(output), uid_of(output), parent, kWidth),
       facts_(facts),
       output_(output),
       repair_(repair) {

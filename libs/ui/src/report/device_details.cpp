@@ -19,7 +19,7 @@
 namespace veltrix::ui {
 namespace {
 
-constexpr int kColumns = 4;
+constexpr int kDetailColumns = 4;
 constexpr int kDetailsColumnGap = 24;
 
 // The details' cells in four columns where the width holds them, else in two
@@ -41,7 +41,7 @@ class DetailsGrid final : public QWidget {
 
   void add_row(std::vector<Part> row) {
     rows_.push_back(std::move(row));
-    place(kColumns);
+    place(kDetailColumns);
   }
   int columns() const { return columns_; }
 
@@ -54,7 +54,7 @@ class DetailsGrid final : public QWidget {
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);
     const int width = event->size().width();
-    place(width >= cells_width(kColumns) ? kColumns : width >= cells_width(2) ? 2 : 1);
+    place(width >= cells_width(kDetailColumns) ? kDetailColumns : width >= cells_width(2) ? 2 : 1);
   }
 
  private:
@@ -105,7 +105,7 @@ class DetailsGrid final : public QWidget {
       ++r;
     }
     // The columns keep their own widths; the room to the right stays empty.
-    for (int c = 0; c <= kColumns; ++c) grid_->setColumnStretch(c, c == columns ? 1 : 0);
+    for (int c = 0; c <= kDetailColumns; ++c) grid_->setColumnStretch(c, c == columns ? 1 : 0);
     updateGeometry();
   }
 

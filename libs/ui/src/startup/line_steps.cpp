@@ -12,8 +12,8 @@
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
+#include "veltrix/ui/mainwindow/rig_filter_bar.hpp"
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
-#include "veltrix/ui/rig/rig_filter_bar.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
 
 namespace veltrix::ui {

@@ -14,6 +14,7 @@
 #include "veltrix/appmodel/states/monitor_state.hpp"
 #include "veltrix/ui/startup/script_values.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
+#include "veltrix/ui/toolbox/whole_number.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -227,7 +228,7 @@ std::optional<std::chrono::milliseconds> monitor_after(const QString& value) {
 
 std::optional<std::int64_t> load_count(const QString& value) {
   const QStringList pieces = value.split(QLatin1Char('@'), Qt::SkipEmptyParts);
-  return pieces.isEmpty() ? std::nullopt : script_integer(pieces.back());
+  return pieces.isEmpty() ? std::nullopt : whole_number(pieces.back());
 }
 
 DmxValue dmx_value(const QString& value) {
@@ -250,9 +251,9 @@ DmxValue dmx_value(const QString& value) {
     const QString second = equals < 0 ? QString() : item.mid(equals + 1);
     const QString& last = second.isEmpty() ? first : second;
     DmxItem read;
-    read.level = script_integer(last).value_or(kFullLevel);
+    read.level = whole_number(last).value_or(kFullLevel);
     if (first != QLatin1String("all")) {
-      read.channel = script_integer(first);
+      read.channel = whole_number(first);
       if (!read.channel) continue;
     }
     out.items.push_back(read);

@@ -14,6 +14,7 @@
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/ui/startup/script_values.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
+#include "veltrix/ui/toolbox/whole_number.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -36,7 +37,7 @@ QCoro::Task<> config_step(StepHost host, StepContext context) {
   if (auto edit = change.config_edit()) {
     if (!value.pieces.isEmpty()) edit->new_address = value.pieces.at(0).toStdString();
     if (value.pieces.size() >= 2)
-      if (auto personality = script_integer(value.pieces.at(1))) edit->new_personality = *personality;
+      if (auto personality = whole_number(value.pieces.at(1))) edit->new_personality = *personality;
     change.set_config_edit(edit);
   }
   if (value.verb == QLatin1String("open")) co_return;

@@ -5,6 +5,7 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/startup/script_values.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
+#include "veltrix/ui/toolbox/whole_number.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -36,7 +37,7 @@ QCoro::Task<> sweep_step(StepHost host, StepContext context) {
     if (first == QLatin1String("load")) {
       sheet->check = SweepCheck::Load;
       if (parts.size() >= 2)
-        if (auto seconds = script_integer(parts.at(1)))
+        if (auto seconds = whole_number(parts.at(1)))
           // The sheet's own field; what reaches the engine is kept to 1–600 s by the model.
           sheet->seconds = static_cast<int>(std::clamp<std::int64_t>(*seconds, INT_MIN, INT_MAX));
     } else if (first == QLatin1String("walk") || first == QLatin1String("walk-open")) {

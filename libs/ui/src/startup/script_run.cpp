@@ -1,43 +1,9 @@
 #include "veltrix/ui/startup/script_run.hpp"
 
-#include <QtCore/QProcessEnvironment>
-
 #include "veltrix/ui/startup/script_values.hpp"
+#include "veltrix/ui/toolbox/whole_number.hpp"
 
 namespace veltrix::ui {
-
-ScriptEnvironment process_environment() {
-  ScriptEnvironment environment;
-  const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
-  for (const QString& key : system.keys()) environment[key] = system.value(key);
-  return environment;
-}
-
-namespace {
-
-std::optional<ScriptEnvironment>& the_script_environment() {
-  static std::optional<ScriptEnvironment> taken;
-  return taken;
-}
-
-}  // namespace
-
-const ScriptEnvironment& script_environment() {
-  std::optional<ScriptEnvironment>& taken = the_script_environment();
-  if (!taken) taken = process_environment();
-  return *taken;
-}
-
-void use_script_environment(ScriptEnvironment environment) {
-  the_script_environment() = std::move(environment);
-}
-
-std::optional<QString> script_variable(const char* name) {
-  const ScriptEnvironment& environment = script_environment();
-  auto found = environment.find(QString::fromLatin1(name));
-  if (found == environment.end()) return std::nullopt;
-  return found->second;
-}
 
 ScriptRun::ScriptRun(ScriptEnvironment environment, const ScriptSteps& steps)
     : environment_(std::move(environment)), steps_(steps) {}
@@ -92,7 +58,7 @@ ScriptRun::Outcome ScriptRun::dispatch(ScriptTarget& target) const {
     target.connect_simulated_rig();
     StepContext rig;
     rig.value = *sim;
-    if (universe) rig.universe = script_integer(*universe);
+    if (universe) rig.universe = whole_number(*universe);
     rig.rig_filter = value("VELTRIX_AUTO_RIG_FILTER").value_or(QString());
     start(target, "VELTRIX_AUTO_SIM", std::move(rig));
   } else {

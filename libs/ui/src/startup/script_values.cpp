@@ -41,23 +41,6 @@ QStringList script_list(const QString& value, QChar separator) {
   return value.split(separator, Qt::SkipEmptyParts);
 }
 
-std::optional<std::int64_t> script_integer(const QString& value) {
-  const std::string text = value.toStdString();
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  bool negative = false;
-  if (begin != end && (*begin == '+' || *begin == '-')) negative = *begin++ == '-';
-  if (begin == end) return std::nullopt;
-  for (const char* c = begin; c != end; ++c)
-    if (*c < '0' || *c > '9') return std::nullopt;
-  // Read with the sign so the most negative number fits.
-  std::string digits = negative ? "-" + std::string(begin, end) : std::string(begin, end);
-  std::int64_t number = 0;
-  const auto [at, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-  if (error != std::errc() || at != digits.data() + digits.size()) return std::nullopt;
-  return number;
-}
-
 std::optional<LeaveValue> leave_value(const QString& value) {
   qsizetype start = 0;
   while (start < value.size() && value.at(start) == QLatin1Char('@')) ++start;

@@ -7,7 +7,7 @@
 #include <QtGui/QPainterPath>
 #include <cmath>
 
-#include "veltrix/ui/startup/script_step.hpp"
+#include "veltrix/ui/toolbox/script_environment.hpp"
 #include "veltrix/ui/toolbox/text_size.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 

@@ -32,8 +32,8 @@
 #include "veltrix/ui/assistant/first_question_hint.hpp"
 #include "veltrix/ui/assistant/snippet_sheet.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
-#include "veltrix/ui/startup/script_step.hpp"
 #include "veltrix/ui/shell/settings_window.hpp"
+#include "veltrix/ui/toolbox/script_environment.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
 

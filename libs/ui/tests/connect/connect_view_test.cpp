@@ -16,7 +16,7 @@
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
-#include "veltrix/ui/startup/script_step.hpp"
+#include "veltrix/ui/toolbox/script_environment.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"

@@ -21,7 +21,7 @@
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/testing/command_output.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
-#include "veltrix/ui/shell/desktop_services.hpp"
+#include "veltrix/ui/app/desktop_services.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 
 namespace veltrix::ui {

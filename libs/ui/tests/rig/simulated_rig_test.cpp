@@ -20,10 +20,10 @@
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
+#include "veltrix/ui/mainwindow/rig_filter_bar.hpp"
+#include "veltrix/ui/mainwindow/rig_sidebar.hpp"
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
 #include "veltrix/ui/rig/address_strip.hpp"
-#include "veltrix/ui/rig/rig_filter_bar.hpp"
-#include "veltrix/ui/rig/rig_sidebar.hpp"
 #include "veltrix/ui/rig/universe_report_view.hpp"
 
 namespace veltrix::ui {

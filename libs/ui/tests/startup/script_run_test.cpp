@@ -10,6 +10,7 @@
 #include "veltrix/ui/startup/script_run.hpp"
 #include "veltrix/ui/startup/script_values.hpp"
 #include "veltrix/ui/startup/startup.hpp"
+#include "veltrix/ui/toolbox/whole_number.hpp"
 
 namespace veltrix::ui {
 namespace script_run_test {
@@ -43,7 +44,7 @@ TEST(ScriptValues, ListsIntegersAndVerbs) {
       {"-9223372036854775808", INT64_MIN}, {"9223372036854775808", std::nullopt},
       {"line", std::nullopt}, {"2.0", std::nullopt}, {"", std::nullopt}, {"+", std::nullopt}, {" 2", std::nullopt},
   };
-  for (const auto& [text, number] : integers) EXPECT_EQ(script_integer(text), number) << text;
+  for (const auto& [text, number] : integers) EXPECT_EQ(whole_number(text), number) << text;
 
   EXPECT_FALSE(verb_value("write"));
   EXPECT_EQ(verb_value("write:/tmp/a:b")->verb, "write");

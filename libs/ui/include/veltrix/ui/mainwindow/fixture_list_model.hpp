@@ -25,7 +25,7 @@
 #include "veltrix/findings/assess/finding.hpp"
 #include "veltrix/findings/line/line_finding.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
-#include "veltrix/ui/rig/rig_sidebar_rules.hpp"
+#include "veltrix/ui/mainwindow/rig_sidebar_rules.hpp"
 
 namespace veltrix::appmodel {
 class ReadingModel;

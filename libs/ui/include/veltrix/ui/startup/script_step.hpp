@@ -25,6 +25,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include "veltrix/ui/toolbox/script_environment.hpp"
+
 namespace veltrix::appmodel {
 class AppModel;
 }
@@ -32,21 +34,6 @@ class AppModel;
 namespace veltrix::ui {
 
 class ContentView;
-
-// One snapshot of the process environment, variable name to value.
-using ScriptEnvironment = std::map<QString, QString>;
-ScriptEnvironment process_environment();
-
-// The scripted run's one snapshot, which every VELTRIX_AUTO_* variable is
-// read from, the dispatch's and the few a view looks at itself alike. The
-// program gives it once, before it makes a window, with what its command
-// line adds; until one is given (a test that gives none) it is the process
-// environment as first looked at. A test may give another; views made
-// afterwards read that one.
-const ScriptEnvironment& script_environment();
-void use_script_environment(ScriptEnvironment environment);
-// A variable's value in that snapshot; none when it is not set.
-std::optional<QString> script_variable(const char* name);
 
 // Every variable whose step the scripted run can start, in the dispatch's order.
 inline constexpr std::string_view kStepVariables[] = {

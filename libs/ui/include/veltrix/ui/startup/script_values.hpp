@@ -31,9 +31,6 @@ std::optional<std::chrono::milliseconds> script_seconds(const QString& value);
 // The pieces between ","; empty pieces dropped, none trimmed.
 QStringList script_list(const QString& value, QChar separator = QLatin1Char(','));
 
-// "+2", "-1", "17": an optional sign and digits only, fitting 64 bits.
-std::optional<std::int64_t> script_integer(const QString& value);
-
 // The leave-alone value: leading "@"s skipped, the units up to the next
 // "@", and after it the delay (a number of seconds, else no delay).
 struct LeaveValue {

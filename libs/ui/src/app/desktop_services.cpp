@@ -1,6 +1,6 @@
 // DesktopServices: panels, file manager, logind and printing on Linux.
 
-#include "veltrix/ui/shell/desktop_services.hpp"
+#include "veltrix/ui/app/desktop_services.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -185,10 +185,6 @@ void DesktopServices::reveal_items(const QStringList& paths) {
     if (done->isError()) open_folder_else_say_where(folder);
     done->deleteLater();
   });
-}
-
-void reveal_files(appmodel::PlatformServices& platform, const QStringList& paths) {
-  platform.reveal_files_in_file_manager(paths);
 }
 
 void DesktopServices::open_url(const QUrl& url) { QDesktopServices::openUrl(url); }

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "veltrix/ui/mainwindow/rig_sidebar_rules.hpp"
 #include "veltrix/ui/rig/locale_text.hpp"
-#include "veltrix/ui/rig/rig_sidebar_rules.hpp"
 
 namespace veltrix::ui {
 namespace rig_sidebar_rules_test {

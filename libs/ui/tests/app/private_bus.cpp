@@ -1,6 +1,6 @@
 // PrivateBus: a dbus-daemon of the test's own, and dbusmock on it.
 
-#include "shell/private_bus.hpp"
+#include "app/private_bus.hpp"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 // RigRowDelegate: the painted notice, universe header, error and twin rows.
 
-#include "veltrix/ui/rig/rig_row_delegate.hpp"
+#include "veltrix/ui/mainwindow/rig_row_delegate.hpp"
 
 #include <QtGui/QHelpEvent>
 #include <QtGui/QPainter>
@@ -11,7 +11,7 @@
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
-#include "veltrix/ui/rig/rig_sidebar.hpp"
+#include "veltrix/ui/mainwindow/rig_sidebar.hpp"
 #include "veltrix/ui/rig/twin_row_text.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
@@ -20,13 +20,13 @@
 namespace veltrix::ui {
 namespace {
 
-constexpr int kPadX = 6;
-constexpr int kPadY = 4;
+constexpr int kRigPadX = 6;
+constexpr int kRigPadY = 4;
 constexpr int kRowGap = 6;
-constexpr int kDot = 9;
-constexpr int kMark = 14;
+constexpr int kRigDot = 9;
+constexpr int kRigMark = 14;
 
-RigRowKind kind_of(const QModelIndex& index) {
+RigRowKind rig_kind_of(const QModelIndex& index) {
   return static_cast<RigRowKind>(index.data(FixtureListModel::KindRole).toInt());
 }
 
@@ -49,13 +49,13 @@ HeaderRegions layout_header(const UniverseHeaderLook& look, const QRect& rect, d
   title_font.setWeight(QFont::DemiBold);
   const QFontMetrics title(title_font),
       caption(view_font(scale, TextStyle::Caption, std::nullopt, false, true));
-  const int top_h = std::max(title.height(), kMark);
-  const int y = rect.top() + kPadY;
-  int x = rect.left() + kPadX;
-  int right = rect.right() - kPadX;
+  const int top_h = std::max(title.height(), kRigMark);
+  const int y = rect.top() + kRigPadY;
+  int x = rect.left() + kRigPadX;
+  int right = rect.right() - kRigPadX;
   if (look.dot) {
-    r.dot = QRect(x, y + (top_h - kDot) / 2, kDot, kDot);
-    x += kDot + kRowGap;
+    r.dot = QRect(x, y + (top_h - kRigDot) / 2, kRigDot, kRigDot);
+    x += kRigDot + kRowGap;
   }
   if (!look.problems.isEmpty()) {
     const int w = caption.horizontalAdvance(look.problems);
@@ -66,12 +66,12 @@ HeaderRegions layout_header(const UniverseHeaderLook& look, const QRect& rect, d
   r.counts = QRect(right - counts_w + 1, y, counts_w, top_h);
   right = r.counts.left() - kRowGap;
   if (look.watched) {
-    r.watch = QRect(right - kMark + 1, y + (top_h - kMark) / 2, kMark, kMark);
+    r.watch = QRect(right - kRigMark + 1, y + (top_h - kRigMark) / 2, kRigMark, kRigMark);
     right = r.watch.left() - kRowGap;
   }
   r.title = QRect(x, y, std::max(0, right - x), top_h);
-  r.where = QRect(rect.left() + kPadX, y + top_h + 2, rect.width() - 2 * kPadX, caption.height());
-  r.height = r.where.bottom() + 1 - rect.top() + kPadY;
+  r.where = QRect(rect.left() + kRigPadX, y + top_h + 2, rect.width() - 2 * kRigPadX, caption.height());
+  r.height = r.where.bottom() + 1 - rect.top() + kRigPadY;
   return r;
 }
 
@@ -84,8 +84,8 @@ void draw_text(QPainter* painter, const QRect& rect, const QFont& font, const QC
 
 // The height of a symbol and wrapped text.
 int wrapped_height(const QString& text, const QFont& font, int width) {
-  const int text_width = std::max(40, width - 2 * kPadX - kMark - kRowGap);
-  return 2 * kPadY + std::max(kMark, QFontMetrics(font).boundingRect(QRect(0, 0, text_width, 100000),
+  const int text_width = std::max(40, width - 2 * kRigPadX - kRigMark - kRowGap);
+  return 2 * kRigPadY + std::max(kRigMark, QFontMetrics(font).boundingRect(QRect(0, 0, text_width, 100000),
                                                                       Qt::TextWordWrap, text).height());
 }
 
@@ -105,7 +105,7 @@ QSize RigRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelI
   const int width = option.rect.width() > 0 ? option.rect.width() : 240;
   const double scale = text_scale_of(option.widget);
   const QFont callout = view_font(scale, TextStyle::Callout);
-  switch (kind_of(index)) {
+  switch (rig_kind_of(index)) {
     case RigRowKind::Notice:
     case RigRowKind::UniverseError:
       return {width, wrapped_height(index.data().toString(), callout, width)};
@@ -118,7 +118,7 @@ QSize RigRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelI
     }
     case RigRowKind::Twin:
       return {width,
-              2 * kPadY + QFontMetrics(view_font(scale, TextStyle::Body)).height() + 2 +
+              2 * kRigPadY + QFontMetrics(view_font(scale, TextStyle::Body)).height() + 2 +
                   QFontMetrics(view_font(scale, TextStyle::Caption, std::nullopt, true)).height()};
   }
   return {width, 24};
@@ -139,17 +139,17 @@ void RigRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
   const qreal ratio = painter->device()->devicePixelRatioF();
   const QRect rect = option.rect;
   painter->save();
-  switch (kind_of(index)) {
+  switch (rig_kind_of(index)) {
     case RigRowKind::Notice:
     case RigRowKind::UniverseError: {
-      const bool error = kind_of(index) == RigRowKind::UniverseError;
+      const bool error = rig_kind_of(index) == RigRowKind::UniverseError;
       const QColor colour = error ? severity_colour(SeverityColour::Fault, palette) : text;
       const QString symbol = error ? QStringLiteral("exclamationmark.octagon.fill") : QStringLiteral("info.circle");
-      painter->drawPixmap(rect.left() + kPadX, rect.top() + kPadY,
-                          symbol_pixmap(symbol, error ? colour : secondary, kMark, ratio));
+      painter->drawPixmap(rect.left() + kRigPadX, rect.top() + kRigPadY,
+                          symbol_pixmap(symbol, error ? colour : secondary, kRigMark, ratio));
       painter->setFont(view_font(widget, TextStyle::Callout));
       painter->setPen(colour);
-      painter->drawText(rect.adjusted(kPadX + kMark + kRowGap, kPadY, -kPadX, -kPadY),
+      painter->drawText(rect.adjusted(kRigPadX + kRigMark + kRowGap, kRigPadY, -kRigPadX, -kRigPadY),
                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, index.data().toString());
       break;
     }
@@ -171,7 +171,7 @@ void RigRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
         painter->drawPixmap(r.watch.topLeft(),
                             symbol_pixmap(look.watch_symbol,
                                           look.silent ? severity_colour(SeverityColour::FaultMark, palette) : secondary,
-                                          kMark, ratio));
+                                          kRigMark, ratio));
       const QFont caption = view_font(widget, TextStyle::Caption, std::nullopt, false, true);
       draw_text(painter, r.counts, caption, secondary, look.counts);
       if (!look.problems.isEmpty())
@@ -185,15 +185,16 @@ void RigRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
       const TwinRowText words = twin_row_text(index.data().toString().toStdString(),
                                               first.isValid() ? std::optional<std::uint16_t>(first.toInt())
                                                               : std::nullopt);
-      painter->drawPixmap(rect.left() + kPadX, rect.top() + kPadY,
+      painter->drawPixmap(rect.left() + kRigPadX, rect.top() + kRigPadY,
                           symbol_pixmap(QStringLiteral("exclamationmark.triangle.fill"),
-                                        severity_colour(SeverityColour::FaultMark, palette), kMark, ratio));
-      const int x = rect.left() + kPadX + kMark + kRowGap;
+                                        severity_colour(SeverityColour::FaultMark, palette), kRigMark, ratio));
+      const int x = rect.left() + kRigPadX + kRigMark + kRowGap;
       const QFont body = view_font(widget, TextStyle::Body),
                   mono = view_font(widget, TextStyle::Caption, std::nullopt, true);
       const int h = QFontMetrics(body).height();
-      draw_text(painter, QRect(x, rect.top() + kPadY, rect.right() - kPadX - x, h), body, text, words.name);
-      draw_text(painter, QRect(x, rect.top() + kPadY + h + 2, rect.right() - kPadX - x, QFontMetrics(mono).height()),
+      draw_text(painter, QRect(x, rect.top() + kRigPadY, rect.right() - kRigPadX - x, h), body, text, words.name);
+      draw_text(painter,
+                QRect(x, rect.top() + kRigPadY + h + 2, rect.right() - kRigPadX - x, QFontMetrics(mono).height()),
                 mono, secondary, words.detail);
       break;
     }
@@ -203,7 +204,7 @@ void RigRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
 
 QString RigRowDelegate::header_tooltip(const QModelIndex& index, const QRect& rect,
                                        const QPoint& pos, double scale) const {
-  if (kind_of(index) != RigRowKind::UniverseHeader) return {};
+  if (rig_kind_of(index) != RigRowKind::UniverseHeader) return {};
   const auto* line = line_of(facts_, index);
   if (!line) return {};
   const UniverseHeaderLook look = universe_header_look(universe_header_facts(readings_, watch_, monitor_, *line));

@@ -1,6 +1,6 @@
 // RigFilterBar: the filter field and "Problems only".
 
-#include "veltrix/ui/rig/rig_filter_bar.hpp"
+#include "veltrix/ui/mainwindow/rig_filter_bar.hpp"
 
 #include <QtWidgets/QVBoxLayout>
 

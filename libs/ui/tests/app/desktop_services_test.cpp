@@ -2,7 +2,7 @@
 // the test's own: reveal through a file manager and its fallback, the sleep
 // inhibitor against dbusmock's logind, and a PDF read back by pdftotext.
 
-#include "veltrix/ui/shell/desktop_services.hpp"
+#include "veltrix/ui/app/desktop_services.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -30,7 +30,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/private_bus.hpp"
+#include "app/private_bus.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 

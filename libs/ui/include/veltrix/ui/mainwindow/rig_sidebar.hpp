@@ -10,7 +10,7 @@
 
 #include <QtGui/QStandardItemModel>
 
-#include "veltrix/ui/rig/rig_sidebar_rules.hpp"
+#include "veltrix/ui/mainwindow/rig_sidebar_rules.hpp"
 
 namespace veltrix::appmodel {
 class CoreFacts;

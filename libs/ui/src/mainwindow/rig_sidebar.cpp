@@ -1,6 +1,6 @@
 // RigSidebar: notices, findings across universes and one group per universe.
 
-#include "veltrix/ui/rig/rig_sidebar.hpp"
+#include "veltrix/ui/mainwindow/rig_sidebar.hpp"
 
 #include <QtCore/QCoreApplication>
 

@@ -8,7 +8,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QWidget>
 
-#include "veltrix/ui/rig/rig_sidebar_rules.hpp"
+#include "veltrix/ui/mainwindow/rig_sidebar_rules.hpp"
 
 namespace veltrix::ui {
 

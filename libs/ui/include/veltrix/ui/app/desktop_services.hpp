@@ -66,8 +66,4 @@ class DesktopServices final : public appmodel::PlatformServices {
   quint32 next_cookie_ = 1;
 };
 
-// Shows the files selected together: in one window on this desktop, else
-// each through the platform's reveal.
-void reveal_files(appmodel::PlatformServices& platform, const QStringList& paths);
-
 }  // namespace veltrix::ui

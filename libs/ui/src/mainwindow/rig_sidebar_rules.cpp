@@ -1,6 +1,6 @@
 // Rig sidebar rules: the filter, the groups and the universe header texts.
 
-#include "veltrix/ui/rig/rig_sidebar_rules.hpp"
+#include "veltrix/ui/mainwindow/rig_sidebar_rules.hpp"
 
 #include <QtCore/QCoreApplication>
 
