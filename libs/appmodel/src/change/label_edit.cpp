@@ -7,14 +7,18 @@
 
 #include "field_edits.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/change_line.hpp"
+#include "veltrix/client/line/knowledge_line.hpp"
 #include "veltrix/client/line/manufacturer_id.hpp"
+#include "veltrix/client/line/output_line.hpp"
+#include "veltrix/client/line/reading_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -40,7 +44,7 @@ std::optional<std::string> KnowledgeModel::label_note(const std::string& uid) co
   if (!row || !row->identity) return std::nullopt;
   auto manufacturer = client::manufacturer_id(uid);
   if (!manufacturer || *manufacturer < 0 || *manufacturer > 0xFFFF) return std::nullopt;
-  LineClientPtr line = actions_.client_for(uid);
+  LineOf<client::KnowledgeLine> line = actions_.client_for(uid);
   if (!line) return std::nullopt;
   return line->label_note(static_cast<std::uint16_t>(*manufacturer), row->identity->info.model_id);
 }
@@ -48,10 +52,13 @@ std::optional<std::string> KnowledgeModel::label_note(const std::string& uid) co
 void ChangeModel::save_label() {
   const std::optional<LabelEdit> edit = label_edit();
   if (!edit) return;
-  LineClientPtr line = actions_.client_for(edit->uid);
+  LineOf<client::ChangeLine> line = actions_.client_for(edit->uid);
   if (!line) return;  // the sheet stays open
+  const LineOf<client::OutputLine> lights(line);
+  const LineOf<client::ReadingLine> reader(line);
   set_label_edit(std::nullopt);
-  actions_.run([this, line, uid = edit->uid, label = edit->label]() -> QCoro::Task<> {
+  actions_.run([this, line, lights, reader, uid = edit->uid,
+                label = edit->label]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();
     // The label goes as typed: the engine cuts it to what DEVICE_LABEL holds.
     auto write = answer_of(line->set_device_label(uid, label));
@@ -59,7 +66,7 @@ void ChangeModel::save_label() {
     if (!held.holds()) co_return;
     if (output_facts_.identifying().contains(uid)) {
       try {
-        auto off = answer_of(line->set_identify_lit(uid, false));
+        auto off = answer_of(lights->set_identify_lit(uid, false));
         co_await off;
       } catch (...) {
         // Left lit: the unit leaves the list anyway, as the label bar promised.
@@ -67,7 +74,7 @@ void ChangeModel::save_label() {
       if (!held.holds()) co_return;
       output_facts_.set_identifying(without(output_facts_.identifying(), uid));
     }
-    auto reading = answer_of(line->identity(uid));
+    auto reading = answer_of(reader->identity(uid));
     rdm::DeviceIdentity identity = co_await reading;
     if (!held.holds()) co_return;
     std::vector<Fixture> rows = facts_.fixtures();

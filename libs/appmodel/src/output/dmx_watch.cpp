@@ -8,19 +8,20 @@
 #include <QtCore/QPointer>
 
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "output/hold_ended.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/output_line.hpp"
 
 namespace veltrix::appmodel {
 
 namespace {
 
 QCoro::Task<> watch_loop(TaskHandle self, QPointer<OutputModel> model, CoreActions* core,
-                         ModelGuard held, LineClientPtr line, std::shared_ptr<ModelClock> clock,
-                         std::chrono::milliseconds every) {
+                         ModelGuard held, LineOf<client::OutputLine> line,
+                         std::shared_ptr<ModelClock> clock, std::chrono::milliseconds every) {
   while (held.holds() && model->dmx_hold() && !self.cancelled()) {
     auto paused = sleep_for(self, *clock, every);
     co_await paused;

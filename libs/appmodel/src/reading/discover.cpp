@@ -8,6 +8,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
@@ -15,7 +16,8 @@
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/output_line.hpp"
+#include "veltrix/client/line/reading_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -25,8 +27,9 @@ QCoro::Task<> ReadingModel::discover(bool fresh) {
     co_await rig_discovery;
     co_return;
   }
-  LineClientPtr line = actions_.client();
+  LineOf<client::ReadingLine> line = actions_.client();
   if (!line) co_return;
+  const LineOf<client::OutputLine> lights(line);
   ModelGuard guard = actions_.guard();
 
   // The poll reads the progress straight from the engine, past the search
@@ -129,7 +132,7 @@ QCoro::Task<> ReadingModel::discover(bool fresh) {
     if (!guard.holds()) co_return;
     bool off = true;
     try {
-      auto switching_off = answer_of(line->set_identify_lit(uid, false));
+      auto switching_off = answer_of(lights->set_identify_lit(uid, false));
       co_await switching_off;
     } catch (...) {
       off = false;
@@ -137,7 +140,7 @@ QCoro::Task<> ReadingModel::discover(bool fresh) {
     if (!guard.holds()) co_return;
     if (!off) {
       try {
-        auto asking_lit = answer_of(line->identify_lit(uid));
+        auto asking_lit = answer_of(lights->identify_lit(uid));
         bool on = co_await asking_lit;
         if (on) lit.insert(uid);
       } catch (...) {

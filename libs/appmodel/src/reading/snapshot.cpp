@@ -5,6 +5,7 @@
 
 #include "field_edits.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
@@ -15,13 +16,17 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/states/assistant_model.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/knowledge_line.hpp"
+#include "veltrix/client/line/line_connection.hpp"
+#include "veltrix/client/line/reading_line.hpp"
 
 namespace veltrix::appmodel {
 
 QCoro::Task<> ReadingModel::snapshot(std::string uid) {
-  LineClientPtr line = actions_.client_for(uid);
+  LineOf<client::ReadingLine> line = actions_.client_for(uid);
   if (!line) co_return;
+  const LineOf<client::LineConnection> connection(line);
+  const LineOf<client::KnowledgeLine> knowledge_line(line);
   // The read in progress is not waited for.
   if (readings_.reading().contains(uid)) co_return;
   readings_.set_read_stopped(without(readings_.read_stopped(), uid));
@@ -70,7 +75,7 @@ QCoro::Task<> ReadingModel::snapshot(std::string uid) {
     ~Settled() { (*this)(); }
   } settled{QPointer<Readings>(&readings_), uid};
   readings_.set_snapshots(with(readings_.snapshots(), uid, taken));
-  note_filing(uid, line->snapshots()->not_filed(uid));
+  note_filing(uid, connection->snapshots()->not_filed(uid));
   auto quirks = knowledge_->refresh_quirks(uid);
   co_await quirks;
   if (!guard.holds()) co_return;
@@ -87,7 +92,7 @@ QCoro::Task<> ReadingModel::snapshot(std::string uid) {
   if (!knowledge_->complaints().contains(uid)) {
     std::vector<findings::symptom::Symptom> complaint;
     try {
-      auto fetching = answer_of(line->complaint(uid));
+      auto fetching = answer_of(knowledge_line->complaint(uid));
       complaint = co_await fetching;
     } catch (...) {
       // A complaint that cannot be fetched counts as none, and is not asked for again.

@@ -11,13 +11,15 @@
 #include <set>
 
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/output_line.hpp"
+#include "veltrix/client/line/reading_line.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/session/rig.hpp"
 
@@ -34,7 +36,7 @@ struct JoinedReads {
   QPromise<void> all;
 };
 
-QCoro::Task<> read_identities(std::shared_ptr<JoinedReads> joined, LineClientPtr line,
+QCoro::Task<> read_identities(std::shared_ptr<JoinedReads> joined, LineOf<client::ReadingLine> line,
                               std::vector<std::string> uids) {
   std::vector<IdentityRead> mine;
   for (const std::string& uid : uids) {
@@ -88,7 +90,7 @@ QCoro::Task<> ReadingModel::discover(std::shared_ptr<session::Rig> rig, bool fre
     }
     auto served = actions_.rig_lines().find(universe.universe);
     if (served != actions_.rig_lines().end() && !universe.error) {
-      LineClientPtr client = served->second;
+      LineOf<client::ReadingLine> client = served->second;
       try {
         auto unresolved_asked = answer_of(client->discovery_unresolved());
         line.unresolved = co_await unresolved_asked;
@@ -130,7 +132,7 @@ QCoro::Task<> ReadingModel::discover(std::shared_ptr<session::Rig> rig, bool fre
   // Every universe's identities at once, each universe's units one by one on its own line.
   auto joined = std::make_shared<JoinedReads>();
   joined->all.start();
-  std::vector<std::pair<LineClientPtr, std::vector<std::string>>> reads;
+  std::vector<std::pair<LineOf<client::ReadingLine>, std::vector<std::string>>> reads;
   for (const UniverseLine& line : lines) {
     auto served = actions_.rig_lines().find(line.universe);
     if (served != actions_.rig_lines().end()) reads.emplace_back(served->second, line.uids);
@@ -154,7 +156,7 @@ QCoro::Task<> ReadingModel::discover(std::shared_ptr<session::Rig> rig, bool fre
 
   std::set<std::string> lit;
   for (const auto& [uid, identity] : joined->reads) {
-    LineClientPtr client = actions_.client_for(uid);
+    LineOf<client::OutputLine> client = actions_.client_for(uid);
     if (!client) continue;
     bool stayed_on = false;
     try {

@@ -4,9 +4,10 @@
 // offers every standard of the same model and firmware.
 
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "template_line.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/repair_line.hpp"
 
 namespace veltrix::appmodel {
 
