@@ -15,6 +15,7 @@
 #include "answer_while.hpp"
 #include "field_edits.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
@@ -24,7 +25,9 @@
 #include "veltrix/appmodel/output/note_identify.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/agent_line.hpp"
+#include "veltrix/client/line/knowledge_line.hpp"
+#include "veltrix/client/line/monitor_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -32,7 +35,7 @@ namespace {
 
 constexpr std::chrono::seconds kScanPoll{2};
 
-using PolledLine = std::pair<std::optional<std::uint16_t>, LineClientPtr>;
+using PolledLine = std::pair<std::optional<std::uint16_t>, LineOf<client::AgentLine>>;
 
 // Never fails: a line that cannot answer (let go meanwhile) has nothing to hand over.
 template <class T>
@@ -67,10 +70,11 @@ QCoro::Task<> poll_scans(QPointer<AgentModel> model, std::vector<PolledLine> lin
       auto scanning = or_default(line.second->take_agent_scans());
       std::vector<Snapshot> scans = co_await scanning;
       taken.emplace_back(line.first, std::move(scans));
-      auto asking = or_default(line.second->monitor_is_agents());
+      LineOf<client::MonitorLine> monitor(line.second);
+      auto asking = or_default(monitor->monitor_is_agents());
       const bool agents = co_await asking;
       if (!agents) continue;
-      auto listing = or_default(line.second->monitor_uids());
+      auto listing = or_default(monitor->monitor_uids());
       const std::vector<rdm::Uid> uids = co_await listing;
       for (const rdm::Uid& uid : uids) monitored.push_back(uid.to_string());
     }
@@ -109,7 +113,7 @@ QCoro::Task<> AgentModel::merge(std::vector<Snapshot> scans,
     const std::string uid = scan->uid.to_string();
     readings_.set_snapshots(with(readings_.snapshots(), uid, scan));
     if (!knowledge_.complaints().contains(uid)) {
-      if (LineClientPtr line = actions_.client_for_universe(universe)) {
+      if (LineOf<client::KnowledgeLine> line = actions_.client_for_universe(universe)) {
         // A line that cannot answer has no complaint to hand over.
         auto asking = heard_while(guard, line->complaint(uid));
         std::optional<Heard<std::vector<findings::symptom::Symptom>>> complaint = co_await asking;

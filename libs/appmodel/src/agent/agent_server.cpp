@@ -17,13 +17,14 @@
 #include "answer_while.hpp"
 #include "agent/agent_server_host.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/appmodel/states/assistant_model.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/agent_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -150,8 +151,9 @@ void AgentModel::new_agent_server_password() {
 }
 
 void AgentModel::stop_agent_drive() {
-  if (actions_.client()) actions_.client()->cancel_agent_drive();
-  for (const auto& [universe, line] : actions_.rig_lines()) line->cancel_agent_drive();
+  if (LineOf<client::AgentLine> line = actions_.client()) line->cancel_agent_drive();
+  for (const auto& [universe, line] : lines_of<client::AgentLine>(actions_.rig_lines()))
+    line->cancel_agent_drive();
 }
 
 }  // namespace veltrix::appmodel

@@ -2,8 +2,9 @@
 
 #include "agent/agent_server_host.hpp"
 
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/agent_line.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/session/rig.hpp"
 
@@ -28,7 +29,8 @@ std::optional<AgentServerHost> AgentServerHost::of(const CoreActions& actions) {
 }
 
 const void* AgentServerHost::key() const {
-  return rig_ ? static_cast<const void*>(rig_.get()) : static_cast<const void*>(line_.get());
+  return rig_ ? static_cast<const void*>(rig_.get())
+              : static_cast<const void*>(line_.client().get());
 }
 
 QFuture<std::string> AgentServerHost::start(const std::optional<std::string>& addr) const {

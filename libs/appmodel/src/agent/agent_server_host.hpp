@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "line_of.hpp"
 #include "veltrix/appmodel/line_client_ptr.hpp"
 
 namespace veltrix::session {
@@ -36,7 +37,7 @@ class AgentServerHost {
   QFuture<void> stop() const;
 
  private:
-  LineClientPtr line_;
+  LineOf<client::AgentLine> line_;
   std::shared_ptr<session::Rig> rig_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "answer_while.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "off_thread.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/backup/backup_setting_change.hpp"
@@ -20,7 +21,7 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/knowledge_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -152,7 +153,7 @@ void BackupModel::confirm_restore() {
 }
 
 QCoro::Task<> BackupModel::reload_after_restore() {
-  LineClientPtr line = actions_.client();
+  LineOf<client::KnowledgeLine> line = actions_.client();
   if (!line) co_return;
   ModelGuard held = actions_.guard();
   auto tables = answer_while(held, library_.load_manufacturer_pids(line));

@@ -8,13 +8,14 @@
 
 #include "answer_while.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "listed_title.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/client/knowledge/behaviour_notes.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/library_line.hpp"
 #include "veltrix/session/behaviour_run.hpp"
 
 namespace veltrix::appmodel {
@@ -46,7 +47,7 @@ const char* tag(Outcome outcome) {
 void LibraryModel::show_behaviour(const std::optional<std::string>& asked) {
   const std::optional<std::string> uid = asked ? asked : facts_.selected_uid();
   if (!uid) return;
-  LineClientPtr line = actions_.client_for(*uid);
+  LineOf<client::LibraryLine> line = actions_.client_for(*uid);
   if (!line) return;
   auto title = listed_title(facts_.fixtures(), *uid);
   if (!title) return;

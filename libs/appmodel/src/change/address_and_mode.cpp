@@ -8,6 +8,7 @@
 #include "failure_text.hpp"
 #include "answer_while.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
@@ -17,7 +18,7 @@
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/client/changes/edit_report.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/change_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -62,7 +63,7 @@ void ChangeModel::edit_config(const std::optional<std::string>& uid) {
     }
   auto stored = readings_.snapshots().find(*unit);
   if (!row || stored == readings_.snapshots().end() || !stored->second) return;
-  LineClientPtr line = actions_.client_for(*unit);
+  LineOf<client::ChangeLine> line = actions_.client_for(*unit);
   if (!line) return;
 
   const auto& config = stored->second->config;
@@ -98,7 +99,7 @@ void ChangeModel::edit_config(const std::optional<std::string>& uid) {
 void ChangeModel::apply_config_edit() {
   const std::optional<ConfigEdit> edit = config_edit();
   if (!edit || edit->running) return;
-  LineClientPtr line = actions_.client_for(edit->uid);
+  LineOf<client::ChangeLine> line = actions_.client_for(edit->uid);
   if (!line) return;
   std::optional<std::int64_t> address = edit->parsed_address();
   if (address == edit->address) address.reset();

@@ -8,14 +8,18 @@
 #include "answer_while.hpp"
 #include "field_edits.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/change_line.hpp"
+#include "veltrix/client/line/knowledge_line.hpp"
 #include "veltrix/client/line/manufacturer_id.hpp"
+#include "veltrix/client/line/output_line.hpp"
+#include "veltrix/client/line/reading_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -41,7 +45,7 @@ std::optional<std::string> KnowledgeModel::label_note(const std::string& uid) co
   if (!row || !row->identity) return std::nullopt;
   auto manufacturer = client::manufacturer_id(uid);
   if (!manufacturer || *manufacturer < 0 || *manufacturer > 0xFFFF) return std::nullopt;
-  LineClientPtr line = actions_.client_for(uid);
+  LineOf<client::KnowledgeLine> line = actions_.client_for(uid);
   if (!line) return std::nullopt;
   return line->label_note(static_cast<std::uint16_t>(*manufacturer), row->identity->info.model_id);
 }
@@ -49,10 +53,13 @@ std::optional<std::string> KnowledgeModel::label_note(const std::string& uid) co
 void ChangeModel::save_label() {
   const std::optional<LabelEdit> edit = label_edit();
   if (!edit) return;
-  LineClientPtr line = actions_.client_for(edit->uid);
+  LineOf<client::ChangeLine> line = actions_.client_for(edit->uid);
   if (!line) return;  // the sheet stays open
+  const LineOf<client::OutputLine> lights(line);
+  const LineOf<client::ReadingLine> reader(line);
   set_label_edit(std::nullopt);
-  actions_.run([this, line, uid = edit->uid, label = edit->label]() -> QCoro::Task<> {
+  actions_.run([this, line, lights, reader, uid = edit->uid,
+                label = edit->label]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();
     // The label goes as typed: the engine cuts it to what DEVICE_LABEL holds.
     auto write = answer_while(held, line->set_device_label(uid, label));
@@ -60,12 +67,12 @@ void ChangeModel::save_label() {
     if (!written) co_return;
     if (output_facts_.identifying().contains(uid)) {
       // Left lit when it fails: the unit leaves the list anyway, as the label bar promised.
-      auto off = heard_while(held, line->set_identify_lit(uid, false));
+      auto off = heard_while(held, lights->set_identify_lit(uid, false));
       std::optional<Heard<void>> switched = co_await off;
       if (!switched) co_return;
       output_facts_.set_identifying(without(output_facts_.identifying(), uid));
     }
-    auto reading = answer_while(held, line->identity(uid));
+    auto reading = answer_while(held, reader->identity(uid));
     std::optional<rdm::DeviceIdentity> read = co_await reading;
     if (!read) co_return;
     const rdm::DeviceIdentity& identity = *read;

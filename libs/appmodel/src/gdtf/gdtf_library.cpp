@@ -11,6 +11,7 @@
 #include "answer_while.hpp"
 #include "gdtf/gdtf_copy.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "listed_title.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
@@ -18,7 +19,7 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/library_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -40,7 +41,7 @@ struct Folder {
   knowledge::gdtf::GdtfLibrary library;
 };
 
-QCoro::Task<Folder> read_folder(LineClientPtr line) {
+QCoro::Task<Folder> read_folder(LineOf<client::LibraryLine> line) {
   auto dir_asked = answer_of(line->gdtf_dir());
   Folder folder;
   folder.dir = co_await dir_asked;
@@ -71,7 +72,7 @@ void LibraryModel::show_gdtf(const std::optional<std::string>& asked) {
   set_gdtf(sheet);
   actions_.run(
       [this, uid = *uid]() -> QCoro::Task<> {
-        LineClientPtr line = actions_.client();
+        LineOf<client::LibraryLine> line = actions_.client();
         if (!line) co_return;
         ModelGuard held = actions_.guard();
         auto dir_asked = answer_while(held, line->gdtf_dir());
@@ -113,7 +114,7 @@ void LibraryModel::close_gdtf_library() {
 }
 
 QCoro::Task<> LibraryModel::reload_gdtf(bool rematch) {
-  LineClientPtr line = actions_.client();
+  LineOf<client::LibraryLine> line = actions_.client();
   if (!line) co_return;
   ModelGuard held = actions_.guard();
   auto reading = answer_while(held, read_folder(line));
@@ -165,7 +166,7 @@ void LibraryModel::choose_gdtf_folder() {
     auto chosen =
         actions_.services().platform->choose_folder_explained(title, message, own_button, from);
     if (!chosen) co_return;
-    LineClientPtr line = actions_.client();
+    LineOf<client::LibraryLine> line = actions_.client();
     if (!line) co_return;
     ModelGuard held = actions_.guard();
     // The line keeps the folder for this connection only.
@@ -199,7 +200,7 @@ void LibraryModel::add_gdtf_files(const std::vector<std::string>& paths) {
     if (is_gdtf_path(path)) kept.emplace_back(path);
   if (kept.empty() || !actions_.client()) return;
   actions_.run([this, kept]() -> QCoro::Task<> {
-    LineClientPtr line = actions_.client();
+    LineOf<client::LibraryLine> line = actions_.client();
     if (!line) co_return;
     ModelGuard held = actions_.guard();
     auto folder_asked = answer_while(held, line->gdtf_dir());
@@ -212,7 +213,7 @@ void LibraryModel::add_gdtf_files(const std::vector<std::string>& paths) {
 }
 
 void LibraryModel::add_gdtf_samples() {
-  LineClientPtr line = actions_.client();
+  LineOf<client::LibraryLine> line = actions_.client();
   if (!line) return;
   actions_.run([this, line]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();

@@ -14,18 +14,21 @@
 #include <vector>
 
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "listed_title.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/library_line.hpp"
 
 namespace veltrix::appmodel {
 
 namespace {
 
-using Work = std::function<QCoro::Task<>(LineClientPtr)>;
+// The line as the Share's calls reach it.
+using ShareLine = LineOf<client::LibraryLine>;
+using Work = std::function<QCoro::Task<>(ShareLine)>;
 
 constexpr std::int64_t kSearchLimit = 50;
 
@@ -86,8 +89,8 @@ std::optional<std::string> step_ended(const QUuid& id, std::uint64_t token) {
   return found->second.back().progress;
 }
 
-QCoro::Task<> run_step(QPointer<LibraryModel> model, QUuid id, std::uint64_t token,
-                       LineClientPtr line, Work work) {
+QCoro::Task<> run_step(QPointer<LibraryModel> model, QUuid id, std::uint64_t token, ShareLine line,
+                       Work work) {
   std::optional<std::string> failure;
   try {
     auto working = work(line);
@@ -105,7 +108,7 @@ QCoro::Task<> run_step(QPointer<LibraryModel> model, QUuid id, std::uint64_t tok
 
 // Runs one step of the sheet on the core's line `line`: its progress text
 // shows, the last failure goes, and the step's own failure shows in the sheet.
-void share_step(LibraryModel& model, LineClientPtr line, const QString& progress, Work work) {
+void share_step(LibraryModel& model, ShareLine line, const QString& progress, Work work) {
   auto id = opening(model);
   if (!line || !id) return;
   const std::string text = progress.toStdString();
@@ -120,7 +123,7 @@ void share_step(LibraryModel& model, LineClientPtr line, const QString& progress
 // shows in the sheet and the step goes on. `core` outlives `model`.
 QCoro::Task<> load_shortlist(QPointer<LibraryModel> model, const CoreActions* core, QUuid id) {
   if (!model || !model->share() || model->share()->id != id || !model->share()->uid) co_return;
-  LineClientPtr line = core->client();
+  ShareLine line = core->client();
   if (!line) co_return;
   const std::string uid = *model->share()->uid;
   std::optional<knowledge::share::Shortlist> shortlist;
@@ -161,7 +164,7 @@ void LibraryModel::show_share(const std::optional<std::string>& asked) {
   set_share(sheet);
   QPointer<LibraryModel> self(this);
   share_step(*this, actions_.client(), share_text("Reading this bench's account…"),
-             [self, core = &actions_, id = sheet.id](LineClientPtr line) -> QCoro::Task<> {
+             [self, core = &actions_, id = sheet.id](ShareLine line) -> QCoro::Task<> {
                auto account_asked = answer_of(line->share_account());
                auto account = co_await account_asked;
                if (!self) co_return;
@@ -184,7 +187,7 @@ void LibraryModel::close_share() {
 }
 
 QCoro::Task<> LibraryModel::load_catalogue(bool refresh) {
-  LineClientPtr line = actions_.client();
+  ShareLine line = actions_.client();
   auto id = opening(*this);
   if (!line || !id) co_return;
   QPointer<LibraryModel> self(this);
@@ -211,7 +214,7 @@ void LibraryModel::share_sign_in() {
   QPointer<LibraryModel> self(this);
   share_step(*this, actions_.client(), share_text("Signing in…"),
              [self, core = &actions_, id = share()->id, user,
-              password](LineClientPtr line) -> QCoro::Task<> {
+              password](ShareLine line) -> QCoro::Task<> {
                auto signing = answer_of(line->share_sign_in(user, password));
                auto account = co_await signing;
                if (!self) co_return;
@@ -230,7 +233,7 @@ void LibraryModel::share_sign_out() {
   if (!share()) return;
   QPointer<LibraryModel> self(this);
   share_step(*this, actions_.client(), share_text("Signing out…"),
-             [self, id = share()->id](LineClientPtr line) -> QCoro::Task<> {
+             [self, id = share()->id](ShareLine line) -> QCoro::Task<> {
                auto leaving = answer_of(line->share_sign_out());
                co_await leaving;
                auto account_asked = answer_of(line->share_account());
@@ -248,7 +251,7 @@ void LibraryModel::share_refresh() {
   if (!share()) return;
   QPointer<LibraryModel> self(this);
   share_step(*this, actions_.client(), share_text("Fetching the Share's catalog…"),
-             [self, core = &actions_, id = share()->id](LineClientPtr) -> QCoro::Task<> {
+             [self, core = &actions_, id = share()->id](ShareLine) -> QCoro::Task<> {
                if (!self) co_return;
                auto catalogue = self->load_catalogue(true);
                co_await catalogue;
@@ -266,7 +269,7 @@ void LibraryModel::share_search() {
   }
   QPointer<LibraryModel> self(this);
   share_step(*this, actions_.client(), share_text("Searching the catalog…"),
-             [self, id = share()->id, query](LineClientPtr line) -> QCoro::Task<> {
+             [self, id = share()->id, query](ShareLine line) -> QCoro::Task<> {
                auto searching = answer_of(line->share_search(query, kSearchLimit));
                auto hits = co_await searching;
                if (!self) co_return;
@@ -284,7 +287,7 @@ void LibraryModel::share_fetch(std::uint64_t rid) {
   const bool keep = share()->keep_unconfirmed;
   QPointer<LibraryModel> self(this);
   share_step(*this, actions_.client(), share_text("Downloading…"),
-             [self, id = share()->id, rid, uid, keep](LineClientPtr line) -> QCoro::Task<> {
+             [self, id = share()->id, rid, uid, keep](ShareLine line) -> QCoro::Task<> {
                auto fetching = answer_of(line->share_fetch(rid, uid, keep));
                auto fetched = co_await fetching;
                if (!self) co_return;
@@ -307,7 +310,7 @@ QCoro::Task<> LibraryModel::reload_share_held() {
   co_await listing;
   if (!self || !share() || share()->id != *id || !share()->hits) co_return;
   const std::string query = trimmed(share()->search);
-  LineClientPtr line = actions_.client();
+  ShareLine line = actions_.client();
   if (query.empty() || !line) co_return;
   std::optional<std::vector<session::ShareSearchHit>> hits;
   try {

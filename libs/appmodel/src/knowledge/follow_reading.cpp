@@ -6,11 +6,12 @@
 #include <qcoro/qcorofuture.h>
 
 #include "field_edits.hpp"
+#include "line_of.hpp"
 #include "answer_while.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/knowledge_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -39,7 +40,8 @@ QCoro::Task<> KnowledgeModel::refresh_matches(std::string uid, LineClientPtr lin
   std::optional<bool> gdtf_read = co_await gdtf;
   if (!gdtf_read) co_return;
   if (complaints().contains(uid)) co_return;
-  auto fetching = heard_while(guard, line->complaint(uid));
+  const LineOf<client::KnowledgeLine> knowing(line);
+  auto fetching = heard_while(guard, knowing->complaint(uid));
   std::optional<Heard<std::vector<findings::symptom::Symptom>>> complaint = co_await fetching;
   if (!complaint) co_return;
   // A complaint that cannot be fetched counts as none, and is not asked for again.

@@ -7,11 +7,12 @@
 
 #include "answer_while.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/knowledge/complaint.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/knowledge_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -35,7 +36,8 @@ QCoro::Task<> refresh_entry(KnowledgeModel* model, ModelGuard held, const std::s
   (model->*set)(entries);
 }
 
-QCoro::Task<> load_options(KnowledgeModel* model, ModelGuard held, LineClientPtr line) {
+QCoro::Task<> load_options(KnowledgeModel* model, ModelGuard held,
+                           LineOf<client::KnowledgeLine> line) {
   auto options_asked = heard_while(held, line->symptoms());
   std::optional<Heard<std::vector<session::SymptomName>>> options = co_await options_asked;
   // No options rather than stale ones when they do not read.
@@ -45,8 +47,9 @@ QCoro::Task<> load_options(KnowledgeModel* model, ModelGuard held, LineClientPtr
 
 // `asked` is the model's map of complaints asked and not yet answered; it is
 // read only while `held` holds, that is while the model is there.
-QCoro::Task<> record_complaint(KnowledgeModel* model, const CoreActions* core, LineClientPtr line,
-                               std::string uid, Symptoms ordered, std::optional<std::int64_t> about,
+QCoro::Task<> record_complaint(KnowledgeModel* model, const CoreActions* core,
+                               LineOf<client::KnowledgeLine> line, std::string uid,
+                               Symptoms ordered, std::optional<std::int64_t> about,
                                std::map<std::string, Symptoms>* asked) {
   ModelGuard held = core->guard();
   auto recording = heard_while(held, line->set_complaint(uid, about, ordered));
@@ -71,7 +74,7 @@ QCoro::Task<> record_complaint(KnowledgeModel* model, const CoreActions* core, L
 
 QCoro::Task<> KnowledgeModel::refresh_quirks(std::string uid) {
   // On a rig the first line serves every unit: the lines share their snapshots.
-  LineClientPtr line = actions_.client();
+  LineOf<client::KnowledgeLine> line = actions_.client();
   if (!line) co_return;
   auto quirks_asked = refresh_entry(this, actions_.guard(), uid, line->quirks(uid),
                                     &KnowledgeModel::quirks, &KnowledgeModel::set_quirks);
@@ -79,7 +82,7 @@ QCoro::Task<> KnowledgeModel::refresh_quirks(std::string uid) {
 }
 
 QCoro::Task<> KnowledgeModel::refresh_profile_slots(std::string uid) {
-  LineClientPtr line = actions_.client();
+  LineOf<client::KnowledgeLine> line = actions_.client();
   if (!line) co_return;
   auto slots_asked =
       refresh_entry(this, actions_.guard(), uid, line->profile_slots(uid),
@@ -88,7 +91,7 @@ QCoro::Task<> KnowledgeModel::refresh_profile_slots(std::string uid) {
 }
 
 QCoro::Task<> KnowledgeModel::refresh_gdtf(std::string uid) {
-  LineClientPtr line = actions_.client();
+  LineOf<client::KnowledgeLine> line = actions_.client();
   if (!line) co_return;
   auto gdtf_asked = refresh_entry(this, actions_.guard(), uid, line->gdtf_match(uid),
                                   &KnowledgeModel::gdtf_matches, &KnowledgeModel::set_gdtf_matches);
@@ -97,7 +100,7 @@ QCoro::Task<> KnowledgeModel::refresh_gdtf(std::string uid) {
 
 QCoro::Task<> KnowledgeModel::refresh_complaint(std::string unit) {
   const std::string uid = unit;  // the caller's text may go while this waits
-  LineClientPtr line = actions_.client();
+  LineOf<client::KnowledgeLine> line = actions_.client();
   if (!line) co_return;
   auto entry = complaints().find(uid);
   const Symptoms complaint = entry == complaints().end() ? Symptoms{} : entry->second;
@@ -114,7 +117,8 @@ QCoro::Task<> KnowledgeModel::refresh_complaint(std::string unit) {
 }
 
 void KnowledgeModel::load_symptom_options() {
-  if (LineClientPtr line = actions_.client()) load_options(this, actions_.guard(), line);
+  if (LineOf<client::KnowledgeLine> line = actions_.client())
+    load_options(this, actions_.guard(), line);
 }
 
 void KnowledgeModel::toggle_symptom(findings::symptom::Symptom symptom, const std::string& uid) {
@@ -130,7 +134,7 @@ void KnowledgeModel::toggle_symptom(findings::symptom::Symptom symptom, const st
 
 void KnowledgeModel::set_complaint(const std::vector<findings::symptom::Symptom>& symptoms,
                                    const std::string& uid) {
-  LineClientPtr line = actions_.client_for(uid);
+  LineOf<client::KnowledgeLine> line = actions_.client_for(uid);
   if (!line) return;
   Symptoms ordered = in_symptom_order(symptoms);
   // What it is about is fixed now, when the technician gives it.

@@ -12,14 +12,15 @@
 #include <optional>
 
 #include "line_answer.hpp"
-#include "veltrix/appmodel/line_client_factory.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
+#include "veltrix/client/line/monitor_line.hpp"
 
 namespace veltrix::appmodel::monitor_detail {
 
 // The report filed; none when the engine gave none or failed.
 inline QCoro::Task<std::optional<tasks::load::LoadReport>> end_load(
-    std::shared_ptr<MonitorState> record, LineClientPtr line) {
+    std::shared_ptr<MonitorState> record, LineOf<client::MonitorLine> line) {
   std::optional<tasks::load::LoadReport> report;
   try {
     auto stopping = answer_of(line->monitor_load_stop());

@@ -12,6 +12,7 @@
 
 #include "answer_while.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "poll_loop.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
@@ -19,6 +20,7 @@
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/client/line/monitor_line.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 
 namespace veltrix::appmodel {
@@ -58,7 +60,7 @@ void MonitorModel::start_line_monitor(std::chrono::milliseconds interval, bool s
       if (row != rows.end()) universe = row->universe;
     }
   }
-  LineClientPtr line = actions_.client_for_universe(universe);
+  LineOf<client::MonitorLine> line = actions_.client_for_universe(universe);
   if (!line) return;
   stop_monitor();
   set_monitor_client(line);

@@ -9,10 +9,11 @@
 #include <algorithm>
 
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/monitor_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -54,7 +55,7 @@ void MonitorModel::load_test() {
 
 QCoro::Task<std::optional<tasks::load::LoadPlanned>> MonitorModel::load_plan(
     std::int64_t level, std::int64_t seconds, client::LevelPairs slots) {
-  LineClientPtr line = monitor_client() ? monitor_client() : actions_.client();
+  LineOf<client::MonitorLine> line = monitor_client() ? monitor_client() : actions_.client();
   if (!line) co_return std::nullopt;
   auto planned = answer_of(line->monitor_load_plan(level_of(level), hold_of(seconds), levels_of(slots)));
   co_return co_await planned;
@@ -62,7 +63,7 @@ QCoro::Task<std::optional<tasks::load::LoadPlanned>> MonitorModel::load_plan(
 
 void MonitorModel::start_load(std::int64_t level, std::int64_t seconds,
                               const client::LevelPairs& slots) {
-  LineClientPtr line = monitor_client() ? monitor_client() : actions_.client();
+  LineOf<client::MonitorLine> line = monitor_client() ? monitor_client() : actions_.client();
   if (!line) return;
   std::shared_ptr<MonitorState> record = monitor();
   if (!record || !record->running()) return;
@@ -78,7 +79,7 @@ void MonitorModel::start_load(std::int64_t level, std::int64_t seconds,
 }
 
 void MonitorModel::stop_load() {
-  LineClientPtr line = monitor_client() ? monitor_client() : actions_.client();
+  LineOf<client::MonitorLine> line = monitor_client() ? monitor_client() : actions_.client();
   if (!line) return;
   std::shared_ptr<MonitorState> record = monitor();
   if (!record || !record->load()) return;

@@ -9,6 +9,7 @@
 #include "answer_while.hpp"
 #include "end_load.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "poll_loop.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
@@ -17,6 +18,7 @@
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/client/line/monitor_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -49,7 +51,8 @@ void apply_poll(MonitorState& record, const session::MonitorPoll& poll,
 // and the record no longer runs (it is not ended: the engine's monitor stays
 // open until the stop).
 QCoro::Task<> poll_failed(std::shared_ptr<MonitorState> record, std::exception_ptr failure,
-                          LineClientPtr line, QPointer<MonitorModel> model, CoreActions* core) {
+                          LineOf<client::MonitorLine> line, QPointer<MonitorModel> model,
+                          CoreActions* core) {
   if (record->load()) {
     auto ending = monitor_detail::end_load(record, line);
     auto report = co_await ending;
@@ -64,7 +67,7 @@ QCoro::Task<> poll_failed(std::shared_ptr<MonitorState> record, std::exception_p
 void MonitorModel::start_monitor(std::chrono::milliseconds interval) {
   const std::optional<std::string> uid = facts_.selected_uid();
   if (!uid) return;
-  LineClientPtr line = actions_.client_for(*uid);
+  LineOf<client::MonitorLine> line = actions_.client_for(*uid);
   if (!line) return;
   stop_monitor();
   set_monitor_client(line);

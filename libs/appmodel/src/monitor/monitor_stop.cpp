@@ -10,9 +10,11 @@
 
 #include "end_load.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/client/line/monitor_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -32,8 +34,9 @@ void end(Record& record) {
 
 QCoro::Task<> stop_on_the_line(std::optional<TaskHandle> previous,
                                std::shared_ptr<MonitorState> record,
-                               std::shared_ptr<LineMonitorState> line_record, LineClientPtr line,
-                               QPointer<MonitorModel> model, CoreActions* core) {
+                               std::shared_ptr<LineMonitorState> line_record,
+                               LineOf<client::MonitorLine> line, QPointer<MonitorModel> model,
+                               CoreActions* core) {
   if (previous) {
     // However the earlier stop ended, this one follows it.
     try {
@@ -88,7 +91,7 @@ void MonitorModel::stop_monitor() {
   if (line_record) end(*line_record);
   if (record) end(*record);
 
-  LineClientPtr line = monitor_client() ? monitor_client() : actions_.client();
+  LineOf<client::MonitorLine> line = monitor_client() ? monitor_client() : actions_.client();
   if (!line || (!record && !line_record)) return;
   line->cancel_poll();
   actions_.set_busy(true);

@@ -14,9 +14,10 @@
 #include <memory>
 
 #include "line_answer.hpp"
-#include "veltrix/appmodel/line_client_factory.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/model_clock.hpp"
 #include "veltrix/appmodel/task_handle.hpp"
+#include "veltrix/client/line/monitor_line.hpp"
 #include "veltrix/session/session.hpp"
 
 namespace veltrix::appmodel::monitor_detail {
@@ -27,7 +28,8 @@ namespace veltrix::appmodel::monitor_detail {
 template <class Record>
 QCoro::Task<> poll_loop(
     TaskHandle self, std::shared_ptr<ModelClock> clock, std::weak_ptr<Record> record,
-    LineClientPtr line, std::function<void(Record&, const session::MonitorPoll&)> apply,
+    LineOf<client::MonitorLine> line,
+    std::function<void(Record&, const session::MonitorPoll&)> apply,
     std::function<QCoro::Task<>(std::shared_ptr<Record>, std::exception_ptr)> failed) {
   for (;;) {
     std::chrono::milliseconds pause;

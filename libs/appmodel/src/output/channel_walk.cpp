@@ -13,10 +13,11 @@
 
 #include "answer_while.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/output_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -67,7 +68,7 @@ void OutputModel::walk_channels(const std::string& uid) {
   auto row = std::find_if(core_facts_.fixtures().begin(), core_facts_.fixtures().end(),
                           [&](const Fixture& f) { return f.uid == *unit; });
   if (row == core_facts_.fixtures().end()) return;
-  LineClientPtr line = actions_.client_for(*unit);
+  LineOf<client::OutputLine> line = actions_.client_for(*unit);
   if (!line) return;
 
   // The walk drives the unit's slots: DMX output leaves the DMX sheet.
@@ -113,7 +114,8 @@ void OutputModel::walk_channels(const std::string& uid) {
 
 void OutputModel::walk_show(std::uint16_t channel, std::uint32_t step) {
   if (!channel_walk() || channel_walk()->running) return;
-  LineClientPtr line = channel_walk_client() ? channel_walk_client() : actions_.client();
+  LineOf<client::OutputLine> line =
+      channel_walk_client() ? channel_walk_client() : actions_.client();
   if (!line) return;
   ChannelWalkState walk = *channel_walk();
   if (!walk.view || walk.view->channel.channel != channel) {
@@ -155,7 +157,8 @@ void OutputModel::walk_mark(const std::string& verdict) {
         ClientError("unknown verdict \"" + verdict + "\": a channel is marked pass, fail or skip"));
     return;
   }
-  LineClientPtr line = channel_walk_client() ? channel_walk_client() : actions_.client();
+  LineOf<client::OutputLine> line =
+      channel_walk_client() ? channel_walk_client() : actions_.client();
   if (!line) return;
   ChannelWalkState walk = *channel_walk();
   const std::int64_t channel = walk.view->channel.channel;
@@ -204,7 +207,8 @@ void OutputModel::walk_mark(const std::string& verdict) {
 
 void OutputModel::finish_channel_walk() {
   if (!channel_walk()) return;
-  LineClientPtr line = channel_walk_client() ? channel_walk_client() : actions_.client();
+  LineOf<client::OutputLine> line =
+      channel_walk_client() ? channel_walk_client() : actions_.client();
   if (!line) return;
   ChannelWalkState walk = *channel_walk();
   walk.running = true;
@@ -228,7 +232,8 @@ void OutputModel::finish_channel_walk() {
 void OutputModel::close_channel_walk() {
   if (!channel_walk()) return;
   if (!channel_walk()->record) {
-    if (LineClientPtr line = channel_walk_client() ? channel_walk_client() : actions_.client())
+    if (LineOf<client::OutputLine> line =
+            channel_walk_client() ? channel_walk_client() : actions_.client())
       actions_.run([line]() -> QCoro::Task<> {
         auto finishing = answer_of(line->channel_walk_finish());
         co_await finishing;  // the record is filed by the engine; the sheet is gone

@@ -5,18 +5,19 @@
 #include <qcoro/qcorofuture.h>
 
 #include "answer_while.hpp"
+#include "line_of.hpp"
 #include "output/hold_ended.hpp"
 #include "output/hold_request.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/output_line.hpp"
 
 namespace veltrix::appmodel {
 
 void OutputModel::run_dmx() {
   if (!dmx() || dmx()->running) return;
-  LineClientPtr line = actions_.client_for(dmx()->uid);
+  LineOf<client::OutputLine> line = actions_.client_for(dmx()->uid);
   if (!line) return;
   DmxState sent = *dmx();
   sent.running = true;
@@ -54,7 +55,7 @@ void OutputModel::run_dmx() {
 }
 
 void OutputModel::release_dmx() {
-  LineClientPtr line = dmx_client() ? dmx_client() : actions_.client();
+  LineOf<client::OutputLine> line = dmx_client() ? dmx_client() : actions_.client();
   if (!line) return;
   end_rehold();
   actions_.run([this, line]() -> QCoro::Task<> {

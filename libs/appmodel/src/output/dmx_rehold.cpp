@@ -8,18 +8,20 @@
 
 #include <QtCore/QPointer>
 
+#include "line_answer.hpp"
+#include "line_of.hpp"
 #include "output/hold_request.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/output_line.hpp"
 
 namespace veltrix::appmodel {
 
 namespace {
 
 QCoro::Task<> rehold_loop(TaskHandle self, QPointer<OutputModel> model, CoreActions* core,
-                          LineClientPtr line, std::shared_ptr<ModelClock> clock,
+                          LineOf<client::OutputLine> line, std::shared_ptr<ModelClock> clock,
                           std::chrono::milliseconds pause) {
   while (model && model->dmx_pending() && !self.cancelled()) {
     model->set_dmx_pending(false);
@@ -52,7 +54,7 @@ QCoro::Task<> rehold_loop(TaskHandle self, QPointer<OutputModel> model, CoreActi
 }  // namespace
 
 void OutputModel::dmx_levels_changed() {
-  LineClientPtr line = dmx_client() ? dmx_client() : actions_.client();
+  LineOf<client::OutputLine> line = dmx_client() ? dmx_client() : actions_.client();
   if (!line) return;
   if (!dmx() || !dmx()->held || dmx()->running) return;
   set_dmx_held_sheet(dmx());

@@ -9,19 +9,20 @@
 
 #include "answer_while.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "output/hold_ended.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/output_line.hpp"
 
 namespace veltrix::appmodel {
 
 namespace {
 
 QCoro::Task<> watch_loop(TaskHandle self, QPointer<OutputModel> model, CoreActions* core,
-                         ModelGuard held, LineClientPtr line, std::shared_ptr<ModelClock> clock,
-                         std::chrono::milliseconds every) {
+                         ModelGuard held, LineOf<client::OutputLine> line,
+                         std::shared_ptr<ModelClock> clock, std::chrono::milliseconds every) {
   // The watch goes on while the hold is there and the watch not cancelled.
   SheetCheck watched = [model, self](const AppModel&) {
     return !self.cancelled() && model->dmx_hold();

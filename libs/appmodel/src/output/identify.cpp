@@ -6,13 +6,14 @@
 
 #include "field_edits.hpp"
 #include "answer_while.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/output/note_identify.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/output_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -20,7 +21,7 @@ void OutputModel::toggle_identify(const std::optional<std::string>& uid,
                                   std::function<void(const ClientError&)> failing) {
   const std::optional<std::string> unit = uid ? uid : core_facts_.selected_uid();
   if (!unit) return;
-  LineClientPtr line = actions_.client_for(*unit);
+  LineOf<client::OutputLine> line = actions_.client_for(*unit);
   if (!line) return;
   stop_walk();
   // From what the technician last asked, when the line has not answered it

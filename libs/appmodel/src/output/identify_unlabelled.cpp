@@ -9,11 +9,12 @@
 
 #include "answer_while.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/output_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -23,9 +24,9 @@ void OutputModel::identify_unlabelled() {
   // One group per line, the fixture list's order kept inside each.
   std::map<std::optional<std::uint16_t>, std::vector<std::string>> by_universe;
   for (const Fixture& unit : core_facts_.fixtures()) by_universe[unit.universe].push_back(unit.uid);
-  std::vector<std::pair<LineClientPtr, std::vector<std::string>>> groups;
+  std::vector<std::pair<LineOf<client::OutputLine>, std::vector<std::string>>> groups;
   for (auto& [universe, uids] : by_universe) {
-    LineClientPtr line = actions_.client_for_universe(universe);
+    LineOf<client::OutputLine> line = actions_.client_for_universe(universe);
     if (!line) continue;
     std::vector<std::string> picked = readings_.chosen(uids);
     if (!picked.empty()) groups.emplace_back(line, std::move(picked));

@@ -9,12 +9,13 @@
 
 #include "answer_while.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/output_line.hpp"
 #include "veltrix/tasks/identify/identify_walk.hpp"
 
 namespace veltrix::appmodel {
@@ -31,7 +32,7 @@ std::vector<tasks::scan::FailedFixture> appended(
 // Steps until the walk lights nothing, a step fails, the task is cancelled,
 // or the walk or the model is gone (neither is kept alive by it).
 QCoro::Task<> step_loop(TaskHandle self, QPointer<OutputModel> model, CoreActions* core,
-                        std::weak_ptr<IdentifyWalkState> weak, LineClientPtr line,
+                        std::weak_ptr<IdentifyWalkState> weak, LineOf<client::OutputLine> line,
                         std::shared_ptr<ModelClock> clock) {
   while (!self.cancelled() && model && !weak.expired()) {
     tasks::identify::WalkStep step;
@@ -81,7 +82,7 @@ void OutputModel::identify_each(std::chrono::milliseconds hold) {
         if (unit.uid == *core_facts_.selected_uid()) universe = unit.universe;
     }
   }
-  LineClientPtr line = actions_.client_for_universe(universe);
+  LineOf<client::OutputLine> line = actions_.client_for_universe(universe);
   if (!line) return;
   std::vector<std::string> uids;
   for (const Fixture& unit : actions_.fixtures_on_universe(universe)) uids.push_back(unit.uid);
@@ -125,7 +126,7 @@ void OutputModel::stop_walk() {
   stopped->set_running(false);
   const std::optional<std::string> lit = stopped->current();
   stopped->set_current(std::nullopt);
-  LineClientPtr line = walk_client() ? walk_client() : actions_.client();
+  LineOf<client::OutputLine> line = walk_client() ? walk_client() : actions_.client();
   if (!line) return;
   actions_.run([this, line, stopped, lit]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();

@@ -16,12 +16,13 @@
 // the lit identify once the line is released.
 
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/line_let_go.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/states/identify_walk_state.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/output_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -41,14 +42,15 @@ void OutputModel::let_go_of_line(LineLetGo& going) {
   stop_walk();
 
   for (const std::string& uid : identifying())
-    if (LineClientPtr line = actions_.client_for(uid))
+    if (LineOf<client::OutputLine> line = actions_.client_for(uid))
       going.end_on(line, line->set_identify_lit(uid, false));
   set_identifying({});
   if (dmx_hold())
-    if (LineClientPtr line = dmx_client() ? dmx_client() : actions_.client())
+    if (LineOf<client::OutputLine> line = dmx_client() ? dmx_client() : actions_.client())
       going.end_on(line, line->stop_dmx());
   if (channel_walk() && !channel_walk()->record)
-    if (LineClientPtr line = channel_walk_client() ? channel_walk_client() : actions_.client())
+    if (LineOf<client::OutputLine> line =
+            channel_walk_client() ? channel_walk_client() : actions_.client())
       going.end_on(line, line->channel_walk_finish());
 
   set_channel_walk(std::nullopt);

@@ -14,6 +14,7 @@
 
 #include "answer_while.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
@@ -21,7 +22,8 @@
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/change_line.hpp"
+#include "veltrix/client/line/output_line.hpp"
 #include "veltrix/client/tasks/channel_walk.hpp"
 
 namespace veltrix::appmodel {
@@ -61,7 +63,7 @@ QCoro::Task<> reread(OutputModel* model, ReadingModel* reader, const CoreActions
 }
 
 QCoro::Task<> progress_loop(TaskHandle self, QPointer<OutputModel> model, std::string uid,
-                            LineClientPtr line, std::shared_ptr<ModelClock> clock,
+                            LineOf<client::OutputLine> line, std::shared_ptr<ModelClock> clock,
                             std::chrono::milliseconds every) {
   while (!self.cancelled() && model) {
     if (sweep_open(*model, uid)) {
@@ -96,7 +98,7 @@ void OutputModel::open_sweep(const std::string& uid) {
   auto row = std::find_if(core_facts_.fixtures().begin(), core_facts_.fixtures().end(),
                           [&](const Fixture& f) { return f.uid == *unit; });
   auto taken = readings_.snapshots().find(*unit);
-  LineClientPtr line = actions_.client_for(*unit);
+  LineOf<client::ChangeLine> line = actions_.client_for(*unit);
   if (row == core_facts_.fixtures().end() || taken == readings_.snapshots().end() ||
       !taken->second || !line)
     return;
@@ -130,7 +132,7 @@ void OutputModel::open_sweep(const std::string& uid) {
 
 void OutputModel::run_sweep() {
   if (!sweep() || sweep()->phase != SweepState::Phase::Setup) return;
-  LineClientPtr line = actions_.client_for(sweep()->uid);
+  LineOf<client::OutputLine> line = actions_.client_for(sweep()->uid);
   if (!line) return;
   SweepState sheet = *sweep();
   // std::set keeps the picked personalities ascending.
@@ -199,7 +201,7 @@ void OutputModel::run_sweep() {
 QCoro::Task<> OutputModel::enter_next_mode() {
   if (!sweep()) co_return;
   const std::string uid = sweep()->uid;
-  LineClientPtr line = actions_.client_for(uid);
+  LineOf<client::OutputLine> line = actions_.client_for(uid);
   if (!line) co_return;
   ModelGuard held = actions_.guard();
   for (;;) {
@@ -256,7 +258,7 @@ QCoro::Task<> OutputModel::enter_next_mode() {
 QCoro::Task<> OutputModel::finish_mode_sweep() {
   if (!sweep()) co_return;
   const std::string uid = sweep()->uid;
-  LineClientPtr line = actions_.client_for(uid);
+  LineOf<client::OutputLine> line = actions_.client_for(uid);
   if (!line) co_return;
   sweep_stop_asked_ = false;
   ModelGuard held = actions_.guard();
@@ -276,7 +278,8 @@ QCoro::Task<> OutputModel::finish_mode_sweep() {
 
 void OutputModel::next_sweep_mode() {
   if (!sweep() || sweep()->phase != SweepState::Phase::Walking) return;
-  LineClientPtr line = channel_walk_client() ? channel_walk_client() : actions_.client();
+  LineOf<client::OutputLine> line =
+      channel_walk_client() ? channel_walk_client() : actions_.client();
   if (!line) return;
   if (std::optional<ChannelWalkState> walk = channel_walk()) {
     walk->running = true;

@@ -1,9 +1,10 @@
 // stop_sweep: the line's off-queue cancel of the sweep it runs; a walked
 // sweep changing mode keeps the stop until the mode is changed.
 
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/output_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -15,7 +16,7 @@ void OutputModel::stop_sweep() {
     sweep_stop_asked_ = true;
     return;
   }
-  if (LineClientPtr line = actions_.client_for(sweep()->uid)) line->cancel_sweep();
+  if (LineOf<client::OutputLine> line = actions_.client_for(sweep()->uid)) line->cancel_sweep();
 }
 
 }  // namespace veltrix::appmodel

@@ -13,6 +13,7 @@
 #include "answer_while.hpp"
 #include "field_edits.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "pids/saved_text.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
@@ -26,7 +27,7 @@
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/client/knowledge/pid_export.hpp"
 #include "veltrix/client/knowledge/profile_export.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/library_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -49,7 +50,7 @@ Contribution::Overflow to_clipboard(const std::shared_ptr<PlatformServices>& pla
 
 QCoro::Task<> LibraryModel::refresh_pid_export(std::string unit) {
   const std::string uid = unit;  // the caller's text may go while this waits
-  LineClientPtr line = actions_.client();
+  LineOf<client::LibraryLine> line = actions_.client();
   if (!line) co_return;
   ModelGuard held = actions_.guard();
   auto asked = heard_while(held, line->export_pids(uid, true));
@@ -101,7 +102,7 @@ std::string LibraryModel::export_panel_message(const PidExport& pids) {
 }
 
 void LibraryModel::export_pids(const std::string& uid) {
-  LineClientPtr line = actions_.client();
+  LineOf<client::LibraryLine> line = actions_.client();
   auto found = pid_exports().find(uid);
   if (!line || found == pid_exports().end() || client::is_empty(found->second)) return;
   const PidExport pids = found->second;
@@ -124,7 +125,7 @@ void LibraryModel::export_pids(const std::string& uid) {
 }
 
 void LibraryModel::propose_pids(const std::string& uid) {
-  LineClientPtr line = actions_.client();
+  LineOf<client::LibraryLine> line = actions_.client();
   auto found = pid_exports().find(uid);
   if (!line || found == pid_exports().end() || !client::is_proposable(found->second)) return;
   const PidExport pids = found->second;
@@ -146,7 +147,7 @@ void LibraryModel::propose_pids(const std::string& uid) {
 void LibraryModel::contribute_profile(const std::optional<std::string>& asked) {
   const std::optional<std::string> uid = asked ? asked : facts_.selected_uid();
   if (!uid) return;
-  LineClientPtr line = actions_.client_for(*uid);
+  LineOf<client::LibraryLine> line = actions_.client_for(*uid);
   if (!line) return;
   actions_.run([this, line, uid = *uid]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();

@@ -12,6 +12,7 @@
 
 #include "answer_while.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
@@ -22,7 +23,7 @@
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/client/knowledge/library_version.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/library_line.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/mcp/http/gate.hpp"
 
@@ -96,7 +97,8 @@ std::optional<client::PidLibrary> LibraryModel::pid_library() const {
   return client::PidLibrary::for_application();
 }
 
-QCoro::Task<> LibraryModel::load_manufacturer_pids(LineClientPtr line) {
+QCoro::Task<> LibraryModel::load_manufacturer_pids(LineClientPtr client) {
+  LineOf<client::LibraryLine> line = client;
   if (!line) co_return;
   ModelGuard held = actions_.guard();
   if (auto library = pid_library()) {
@@ -206,7 +208,7 @@ void LibraryModel::show_pid_library_stale_for_capture() {
 void LibraryModel::update_pid_library() {
   auto offer = pid_library_offer();
   auto library = pid_library();
-  LineClientPtr line = actions_.client();
+  LineOf<client::LibraryLine> line = actions_.client();
   if (!offer || !library || !line) return;
   set_pid_library_offer(std::nullopt);
   actions_.run([this, offer = *offer, library = *library, line]() -> QCoro::Task<> {

@@ -8,10 +8,11 @@
 #include <algorithm>
 
 #include "failure_text.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/plan/map_steps.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/plan_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -117,7 +118,7 @@ void PlanModel::set_plan_mode(const std::string& uid, std::int64_t personality,
                               PlanUndoSink* undo) {
   if (!line_plan()) return;
   LinePlanState plan = *line_plan();
-  LineClientPtr line = plan_client(plan.universe);
+  LineOf<client::PlanLine> line = plan_client(plan.universe);
   if (!plan.reflow || !line) {
     plan.modes[uid] = personality;
     set_line_plan(plan);

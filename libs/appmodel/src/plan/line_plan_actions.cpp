@@ -5,17 +5,18 @@
 #include <QtCore/QCoreApplication>
 
 #include "failure_text.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/plan_line.hpp"
 
 namespace veltrix::appmodel {
 
 void stop_line_plan(PlanModel& plan_model) {
   const auto& plan = plan_model.line_plan();
   if (!plan || plan->phase != LinePlanState::Phase::Applying) return;
-  if (LineClientPtr line = plan_model.plan_client(plan->universe)) line->cancel_plan();
+  if (LineOf<client::PlanLine> line = plan_model.plan_client(plan->universe)) line->cancel_plan();
 }
 
 void identify_plan_unit(PlanModel& plan_model, const std::string& uid) {

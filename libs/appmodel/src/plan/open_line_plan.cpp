@@ -10,13 +10,14 @@
 #include "answer_while.hpp"
 #include "failure_text.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/plan_line.hpp"
 #include "monitor/monitor_running.hpp"
 
 namespace veltrix::appmodel {
@@ -78,7 +79,7 @@ LineClientPtr PlanModel::plan_client(std::optional<std::uint16_t> universe) cons
 
 void PlanModel::open_line_plan(std::optional<std::uint16_t> universe,
                                std::optional<tasks::edit::plan::Plan> put_back) {
-  LineClientPtr line = plan_client(universe);
+  LineOf<client::PlanLine> line = plan_client(universe);
   if (!can_plan_line(universe) || !line) return;
   std::vector<std::string> all;
   for (const Fixture& row : actions_.fixtures_on_universe(universe)) all.push_back(row.uid);
@@ -125,7 +126,7 @@ QCoro::Task<> PlanModel::reread_line_plan() {
   if (phase != LinePlanState::Phase::Editing && phase != LinePlanState::Phase::Confirming)
     co_return;
   const std::optional<std::uint16_t> universe = line_plan()->universe;
-  LineClientPtr line = plan_client(universe);
+  LineOf<client::PlanLine> line = plan_client(universe);
   if (!line) co_return;
   std::vector<std::string> order;
   for (const LineUnit& unit : line_plan()->units) order.push_back(unit.uid.to_string());
@@ -143,7 +144,7 @@ QCoro::Task<> PlanModel::reread_line_plan() {
 
 void PlanModel::recheck_line_plan() {
   if (!line_plan()) return;
-  LineClientPtr line = plan_client(line_plan()->universe);
+  LineOf<client::PlanLine> line = plan_client(line_plan()->universe);
   if (!line) return;
   LinePlanState plan = *line_plan();
   try {

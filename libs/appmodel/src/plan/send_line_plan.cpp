@@ -12,6 +12,7 @@
 #include "answer_while.hpp"
 #include "field_edits.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
@@ -20,7 +21,7 @@
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/client/changes/line_plan.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/plan_line.hpp"
 #include "monitor/monitor_running.hpp"
 
 namespace veltrix::appmodel {
@@ -72,7 +73,7 @@ void PlanModel::apply_line_plan() {
   if (!line_plan()->checked || !client::ok(*line_plan()->checked)) return;
   if (line_plan_blocked()) return;
   const std::optional<std::uint16_t> universe = line_plan()->universe;
-  LineClientPtr line = plan_client(universe);
+  LineOf<client::PlanLine> line = plan_client(universe);
   if (!line) return;
 
   LinePlanState sending = *line_plan();
@@ -148,7 +149,7 @@ void PlanModel::apply_line_plan() {
 }
 
 void PlanModel::put_line_back(std::optional<std::uint16_t> universe) {
-  LineClientPtr line = plan_client(universe);
+  LineOf<client::PlanLine> line = plan_client(universe);
   if (!line) return;
   std::optional<tasks::edit::plan::Plan> put_back = line->plan_put_back();
   if (!put_back) return;

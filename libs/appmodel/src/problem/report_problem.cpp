@@ -12,10 +12,11 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/wire_log_line.hpp"
 #include "veltrix/client/services/app_log.hpp"
 
 namespace veltrix::appmodel {
@@ -32,8 +33,8 @@ std::filesystem::path default_report_folder() {
 
 void WireLogModel::report_problem(const std::optional<std::string>& folder) {
   std::optional<client::EndedWireLog> wire;
-  if (actions_.client())
-    wire = client::EndedWireLog(actions_.client()->keep_wire_log(), actions_.services().clock->now());
+  if (LineOf<client::WireLogLine> line = actions_.client())
+    wire = client::EndedWireLog(line->keep_wire_log(), actions_.services().clock->now());
   else if (ended_wire_log())
     wire = client::EndedWireLog(ended_wire_log()->log, ended_wire_log()->ended_at);
   const std::optional<std::string> last_error = actions_.last_shown_error();

@@ -7,19 +7,20 @@
 #include <algorithm>
 
 #include "field_edits.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/client/line/client_error.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/reading_line.hpp"
 
 namespace veltrix::appmodel {
 
 void ReadingModel::read_left_alone() {
   std::set<std::string> alone;
   for (const Fixture& row : facts_.fixtures()) {
-    LineClientPtr line = actions_.client_for(row.uid);
+    LineOf<client::ReadingLine> line = actions_.client_for(row.uid);
     if (line && !line->is_chosen(row.uid)) alone.insert(row.uid);
   }
   readings_.set_left_alone(alone);
@@ -42,7 +43,7 @@ void ReadingModel::set_chosen(const std::vector<std::string>& uids, bool chosen)
     group->second.push_back(uid);
   }
   for (const auto& [key, group] : groups) {
-    LineClientPtr line;
+    LineOf<client::ReadingLine> line;
     if (facts_.rig_connected()) {
       if (!key) continue;
       auto found = actions_.rig_lines().find(*key);

@@ -9,12 +9,14 @@
 
 #include "answer_while.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/output_line.hpp"
+#include "veltrix/client/line/reading_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -24,8 +26,9 @@ QCoro::Task<> ReadingModel::discover(bool fresh) {
     co_await rig_discovery;
     co_return;
   }
-  LineClientPtr line = actions_.client();
+  LineOf<client::ReadingLine> line = actions_.client();
   if (!line) co_return;
+  const LineOf<client::OutputLine> lights(line);
   ModelGuard guard = actions_.guard();
 
   // The poll reads the progress straight from the engine, past the search
@@ -112,11 +115,11 @@ QCoro::Task<> ReadingModel::discover(bool fresh) {
         actions_.set_fixtures(now);
       }
     }
-    auto switching_off = heard_while(guard, line->set_identify_lit(uid, false));
+    auto switching_off = heard_while(guard, lights->set_identify_lit(uid, false));
     std::optional<Heard<void>> switched = co_await switching_off;
     if (!switched) co_return;
     if (switched->failure) {
-      auto asking_lit = heard_while(guard, line->identify_lit(uid));
+      auto asking_lit = heard_while(guard, lights->identify_lit(uid));
       std::optional<Heard<bool>> on = co_await asking_lit;
       if (!on) co_return;
       // A light that cannot be read is not counted lit.

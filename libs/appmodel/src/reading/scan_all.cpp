@@ -5,13 +5,14 @@
 
 #include "answer_while.hpp"
 #include "field_edits.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/task_handle.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/reading_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -82,7 +83,7 @@ void ReadingModel::cancel_reads() {
   const std::set<std::string> now_reading = readings_.reading();
   for (const std::string& uid : now_reading) {
     readings_.set_read_stopped(with(readings_.read_stopped(), uid));
-    LineClientPtr line = actions_.client_for(uid);
+    LineOf<client::ReadingLine> line = actions_.client_for(uid);
     auto turn = read_turns_.find(uid);
     if (!line || turn == read_turns_.end()) continue;
     // The cancel goes straight to the engine, past the read that holds the

@@ -6,19 +6,22 @@
 #include "answer_while.hpp"
 #include "field_edits.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/states/assistant_model.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/line_connection.hpp"
+#include "veltrix/client/line/reading_line.hpp"
 
 namespace veltrix::appmodel {
 
 QCoro::Task<> ReadingModel::snapshot(std::string uid) {
-  LineClientPtr line = actions_.client_for(uid);
+  LineOf<client::ReadingLine> line = actions_.client_for(uid);
   if (!line) co_return;
+  const LineOf<client::LineConnection> connection(line);
   // The read in progress is not waited for.
   if (readings_.reading().contains(uid)) co_return;
   readings_.set_read_stopped(without(readings_.read_stopped(), uid));
@@ -62,7 +65,7 @@ QCoro::Task<> ReadingModel::snapshot(std::string uid) {
     ~Settled() { (*this)(); }
   } settled{QPointer<Readings>(&readings_), uid};
   readings_.set_snapshots(with(readings_.snapshots(), uid, taken));
-  note_filing(uid, line->snapshots()->not_filed(uid));
+  note_filing(uid, connection->snapshots()->not_filed(uid));
   for (AfterRead step : {AfterRead::Records, AfterRead::Export, AfterRead::Matches}) {
     auto following = follow_read(step, uid, taken, line, guard);
     if (!co_await following) co_return;

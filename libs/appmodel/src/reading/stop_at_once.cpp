@@ -2,17 +2,18 @@
 // end on the line's flag, past its queue, so a Stop answers while the line
 // is busy. On a rig every universe's line is told.
 
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/reading_line.hpp"
 
 namespace veltrix::appmodel {
 namespace {
 
 template <class Stop>
 void each_line(const CoreActions& core, Stop stop) {
-  if (const LineClientPtr& line = core.client()) stop(*line);
-  for (const auto& [universe, line] : core.rig_lines())
+  if (LineOf<client::ReadingLine> line = core.client()) stop(*line);
+  for (const auto& [universe, line] : lines_of<client::ReadingLine>(core.rig_lines()))
     if (line) stop(*line);
 }
 

@@ -7,12 +7,13 @@
 #include <QtCore/QCoreApplication>
 
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "recovery/recovery_task.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/recovery_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -33,7 +34,7 @@ void RecoveryModel::recover_put_back(const std::string& run_path, std::uint64_t 
   auto found = find_recovery_task(recovery(), run_path, task_id);
   if (!found || put_back_blocked(found->task) || !found->task.uid) return;
   const std::string uid = found->task.uid->to_string();
-  LineClientPtr line = actions_.client_for(uid);
+  LineOf<client::RecoveryLine> line = actions_.client_for(uid);
   if (!line) return;
   const std::string key = found->key;
   edit_recovery(*this, [&](RecoveryState& state) {

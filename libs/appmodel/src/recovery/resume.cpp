@@ -10,12 +10,14 @@
 
 #include "answer_while.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "recovery/recovery_task.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/output_line.hpp"
+#include "veltrix/client/line/recovery_line.hpp"
 #include "veltrix/client/tasks/channel_walk.hpp"
 #include "veltrix/session/session.hpp"
 
@@ -74,11 +76,12 @@ void RecoveryModel::recover_resume(const std::string& run_path, std::uint64_t ta
   auto found = find_recovery_task(recovery(), run_path, task_id);
   if (!found || resume_blocked(found->task) || !found->task.uid) return;
   const std::string uid = found->task.uid->to_string();
-  LineClientPtr line = actions_.client_for(uid);
+  LineOf<client::RecoveryLine> line = actions_.client_for(uid);
   if (!line) return;
+  const LineOf<client::OutputLine> walk(line);
   edit_recovery(*this, [](RecoveryState& state) { state.confirming_discard.reset(); });
   actions_.run(
-      [this, line, found = *found, uid]() -> QCoro::Task<> {
+      [this, line, walk, found = *found, uid]() -> QCoro::Task<> {
         ModelGuard guard = actions_.guard();
         auto resuming = answer_while(guard, line->channel_walk_resume(found.run, found.task));
         std::optional<session::WalkResumed> walk_resumed = co_await resuming;
@@ -104,7 +107,7 @@ void RecoveryModel::recover_resume(const std::string& run_path, std::uint64_t ta
         if (auto mark = sheet.marks.find(*shown); mark != sheet.marks.end())
           sheet.note = mark->second.note.value_or("");
         output_.set_channel_walk(sheet);
-        auto showing = answer_while(guard, line->channel_walk_show(*shown, 0),
+        auto showing = answer_while(guard, walk->channel_walk_show(*shown, 0),
                                     [this, uid](const AppModel&) {
                                       return output_.channel_walk() && output_.channel_walk()->uid == uid;
                                     });

@@ -6,11 +6,12 @@
 
 #include "answer_while.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/repair_line.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/stores/captures/captures.hpp"
 #include "veltrix/stores/captures/unreadable.hpp"
@@ -38,7 +39,7 @@ std::size_t unreadable_snapshots(const std::string& uid) {
 }  // namespace
 
 void RepairModel::compare_with_previous(const std::string& uid) {
-  LineClientPtr line = actions_.client();
+  LineOf<client::RepairLine> line = actions_.client();
   if (!line) return;
   std::optional<std::string> unit =
       uid.empty() ? facts_.selected_uid() : std::optional<std::string>(uid);
@@ -106,7 +107,7 @@ void RepairModel::compare_with_previous(const std::string& uid) {
 }
 
 void RepairModel::compare(const std::string& saved_path) {
-  LineClientPtr line = actions_.client();
+  LineOf<client::RepairLine> line = actions_.client();
   std::shared_ptr<CompareState> state = compare_offer();
   if (!line || !state) return;
   std::optional<SavedSnapshot> picked = state->candidate(saved_path);

@@ -8,6 +8,7 @@
 #include "answer_while.hpp"
 #include "field_edits.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/library/pid_export_refresh.hpp"
@@ -15,7 +16,7 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/repair_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -59,7 +60,7 @@ void RepairModel::finish_repair(const std::string& uid) {
 void RepairModel::run_finish() {
   if (!finish() || finish()->running) return;
   FinishState sheet = *finish();
-  LineClientPtr line = actions_.client_for(sheet.uid);
+  LineOf<client::RepairLine> line = actions_.client_for(sheet.uid);
   if (!line) return;
   sheet.running = true;
   set_finish(sheet);

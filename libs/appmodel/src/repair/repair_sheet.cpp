@@ -5,6 +5,7 @@
 #include <QtCore/QCoreApplication>
 
 #include "answer_while.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
@@ -12,7 +13,7 @@
 #include "veltrix/appmodel/repair/repair_sheet_file_name.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/appmodel/settings.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/repair_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -25,7 +26,7 @@ void RepairModel::set_repair_sheet_shop(const std::string& shop) {
 }
 
 void RepairModel::show_repair_sheet(const std::string& uid) {
-  LineClientPtr line = actions_.client();
+  LineOf<client::RepairLine> line = actions_.client();
   if (!line) return;
   std::optional<std::string> unit =
       uid.empty() ? facts_.selected_uid() : std::optional<std::string>(uid);

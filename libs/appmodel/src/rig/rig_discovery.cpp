@@ -12,12 +12,14 @@
 
 #include "answer_while.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/output_line.hpp"
+#include "veltrix/client/line/reading_line.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/session/rig.hpp"
 
@@ -34,7 +36,7 @@ struct JoinedReads {
   QPromise<void> all;
 };
 
-QCoro::Task<> read_identities(std::shared_ptr<JoinedReads> joined, LineClientPtr line,
+QCoro::Task<> read_identities(std::shared_ptr<JoinedReads> joined, LineOf<client::ReadingLine> line,
                               std::vector<std::string> uids) {
   std::vector<IdentityRead> mine;
   for (const std::string& uid : uids) {
@@ -89,7 +91,7 @@ QCoro::Task<> ReadingModel::discover(std::shared_ptr<session::Rig> rig, bool fre
     }
     auto served = actions_.rig_lines().find(universe.universe);
     if (served != actions_.rig_lines().end() && !universe.error) {
-      LineClientPtr client = served->second;
+      LineOf<client::ReadingLine> client = served->second;
       // What does not read is left out of the line.
       auto unresolved_asked = heard_while(held, client->discovery_unresolved());
       std::optional<Heard<std::vector<findings::assess::UnresolvedUid>>> unresolved =
@@ -129,7 +131,7 @@ QCoro::Task<> ReadingModel::discover(std::shared_ptr<session::Rig> rig, bool fre
   // Every universe's identities at once, each universe's units one by one on its own line.
   auto joined = std::make_shared<JoinedReads>();
   joined->all.start();
-  std::vector<std::pair<LineClientPtr, std::vector<std::string>>> reads;
+  std::vector<std::pair<LineOf<client::ReadingLine>, std::vector<std::string>>> reads;
   for (const UniverseLine& line : lines) {
     auto served = actions_.rig_lines().find(line.universe);
     if (served != actions_.rig_lines().end()) reads.emplace_back(served->second, line.uids);
@@ -154,7 +156,7 @@ QCoro::Task<> ReadingModel::discover(std::shared_ptr<session::Rig> rig, bool fre
 
   std::set<std::string> lit;
   for (const auto& [uid, identity] : joined->reads) {
-    LineClientPtr client = actions_.client_for(uid);
+    LineOf<client::OutputLine> client = actions_.client_for(uid);
     if (!client) continue;
     auto switching_off = heard_while(held, client->set_identify_lit(uid, false));
     std::optional<Heard<void>> switched = co_await switching_off;

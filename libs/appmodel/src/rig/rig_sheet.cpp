@@ -11,6 +11,7 @@
 
 #include "answer_while.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
@@ -18,7 +19,7 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/rig/rig_model.hpp"
 #include "veltrix/client/format/format.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/rig_line.hpp"
 #include "veltrix/state/atomic/atomic.hpp"
 
 namespace veltrix::appmodel {
@@ -45,7 +46,7 @@ QCoro::Task<> rebuild_quietly(RigModel* model, bool read_every) {
 }  // namespace
 
 QCoro::Task<> RigModel::open_rig(bool read_every, bool only_if_open) {
-  LineClientPtr line = actions_.client();
+  LineOf<client::RigLine> line = actions_.client();
   if (!line) co_return;
   ModelGuard held = actions_.guard();
   std::vector<std::string> uids;

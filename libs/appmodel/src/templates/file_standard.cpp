@@ -5,9 +5,10 @@
 
 #include "answer_while.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "template_line.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/repair_line.hpp"
 
 namespace veltrix::appmodel {
 

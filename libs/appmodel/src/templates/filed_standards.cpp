@@ -4,10 +4,11 @@
 
 #include "answer_while.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/repair_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -41,7 +42,7 @@ void RepairModel::show_standards() {
 }
 
 QCoro::Task<> RepairModel::reload_standards() {
-  LineClientPtr line = actions_.client();
+  LineOf<client::RepairLine> line = actions_.client();
   if (!line || !standards()) co_return;
   ModelGuard held = actions_.guard();
   auto open = standards_open(*this, standards()->id);
@@ -63,7 +64,7 @@ void RepairModel::delete_standard(const std::string& path) {
   // The question goes before the file does.
   if (standards()) change_standards(*this, [](StandardsState& sheet) { sheet.deleting.reset(); });
   actions_.run([this, path]() -> QCoro::Task<> {
-    LineClientPtr line = actions_.client();
+    LineOf<client::RepairLine> line = actions_.client();
     if (!line) co_return;
     ModelGuard held = actions_.guard();
     auto deleting = answer_while(held, line->delete_template(path));

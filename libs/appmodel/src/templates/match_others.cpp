@@ -7,11 +7,12 @@
 
 #include "answer_while.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "template_line.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
-#include "veltrix/client/line/line_client.hpp"
 #include "veltrix/client/line/manufacturer_id.hpp"
+#include "veltrix/client/line/repair_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -44,7 +45,7 @@ void RepairModel::match_others(const std::string& uid) {
   auto row = std::find_if(facts_.fixtures().begin(), facts_.fixtures().end(),
                           [&](const Fixture& f) { return f.uid == *unit; });
   if (row == facts_.fixtures().end()) return;
-  LineClientPtr line = actions_.client_for(*unit);
+  LineOf<client::RepairLine> line = actions_.client_for(*unit);
   if (!line) return;
   const Fixture listed = *row;
   set_template_client(line);
@@ -82,7 +83,7 @@ void RepairModel::match_others(const std::string& uid) {
 }
 
 void RepairModel::use_template(const std::string& key) {
-  LineClientPtr line = template_line(*this, actions_);
+  LineOf<client::RepairLine> line = template_line(*this, actions_);
   if (!line || !template_sheet() || template_sheet()->running) return;
   const TemplateSource source = key.empty() ? TemplateSource::unit() : TemplateSource::saved(key);
   if (source == template_sheet()->source) return;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 
@@ -28,7 +29,7 @@ inline std::function<bool(const AppModel&)> template_open_for(const RepairModel&
 // sheet as the step found it, and the check for later. None, and nothing
 // begun, without a line, a sheet or a template, or while a step runs.
 struct TemplateStep {
-  LineClientPtr line;
+  LineOf<client::RepairLine> line;
   std::string key;
   TemplateState began;
   std::function<bool(const AppModel&)> open;
@@ -36,7 +37,7 @@ struct TemplateStep {
 
 inline std::optional<TemplateStep> begin_template_step(RepairModel& repair,
                                                        const CoreActions& actions) {
-  LineClientPtr line = template_line(repair, actions);
+  LineOf<client::RepairLine> line = template_line(repair, actions);
   if (!line || !repair.template_sheet() || repair.template_sheet()->running ||
       !repair.template_sheet()->template_)
     return std::nullopt;

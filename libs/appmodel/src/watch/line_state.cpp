@@ -8,13 +8,14 @@
 
 #include "answer_while.hpp"
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/watch_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -135,7 +136,7 @@ std::vector<std::string> AppModel::line_uids(const std::string& uid) const {
 }
 
 QCoro::Task<> WatchModel::refresh_line() {
-  LineClientPtr line = model_.client();
+  LineOf<client::WatchLine> line = model_.client();
   if (!line) co_return;
   AppModel::Guard held = model_.guard();
   if (!model_.rig_connection()) {

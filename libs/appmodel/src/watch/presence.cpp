@@ -8,13 +8,14 @@
 #include <QtCore/QPointer>
 
 #include "line_answer.hpp"
+#include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
-#include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/line/watch_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -38,7 +39,7 @@ struct Sources {
 };
 
 std::optional<Probe> probe_for(const WatchModel& watch, const Sources& held,
-                               const LineClientPtr& line) {
+                               const LineOf<client::WatchLine>& line) {
   if (held.actions->client() != line || watch.line_holder()) return std::nullopt;
   std::vector<std::string> all;
   for (const Fixture& unit : held.facts->fixtures()) all.push_back(unit.uid);
@@ -49,8 +50,9 @@ std::optional<Probe> probe_for(const WatchModel& watch, const Sources& held,
   return probe;
 }
 
-QCoro::Task<> presence_loop(QPointer<WatchModel> model, Sources held, LineClientPtr line,
-                            std::shared_ptr<ModelClock> clock, TaskHandle self) {
+QCoro::Task<> presence_loop(QPointer<WatchModel> model, Sources held,
+                            LineOf<client::WatchLine> line, std::shared_ptr<ModelClock> clock,
+                            TaskHandle self) {
   while (!self.cancelled()) {
     // The interval is read afresh before every wait; a binding set past the
     // setter's floor is floored here.

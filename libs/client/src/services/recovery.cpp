@@ -1,6 +1,7 @@
 #include "veltrix/client/services/recovery.hpp"
 
 #include "veltrix/client/line/serial_executor.hpp"
+#include "veltrix/client/line/session_line_client.hpp"
 
 namespace veltrix::client {
 

@@ -7,11 +7,15 @@
 // Its operations are grouped by the model feature that asks for them, one
 // small interface each, in its own header: ReadingLine, WatchLine,
 // KnowledgeLine, MonitorLine, OutputLine, ChangeLine, PlanLine, RepairLine,
-// LibraryLine, RigLine, RecoveryLine, AgentLine and WireLogLine. LineClient
-// is all of them together with what every feature shares: the connection
-// (release, widget check, locale, the line's fixed properties), the
-// snapshot cache and the client's lifetime (gone()). A new operation goes
-// into its feature's interface; the rules below hold for every one.
+// LibraryLine, RigLine, RecoveryLine, AgentLine and WireLogLine, with
+// LineConnection, what every feature shares (the connection: release, widget
+// check, locale, the line's fixed properties; the snapshot cache).
+// LineClient is all of them together with the client's lifetime (gone()).
+// A new operation goes into its feature's interface; the rules below hold
+// for every one. A feature of the model is handed only the interfaces it
+// calls (the model's `LineOf<Role>`), so of the model only connecting, the
+// core and the line factory include this header, and a feature's sources
+// compile just their interfaces' records.
 //
 // Two kinds of members:
 // - queued: they return a QFuture and run one at a time on the line's own
@@ -65,15 +69,12 @@
 
 #include <QtCore/QFuture>
 #include <QtCore/QPromise>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include "veltrix/client/line/agent_line.hpp"
 #include "veltrix/client/line/change_line.hpp"
 #include "veltrix/client/line/knowledge_line.hpp"
 #include "veltrix/client/line/library_line.hpp"
+#include "veltrix/client/line/line_connection.hpp"
 #include "veltrix/client/line/monitor_line.hpp"
 #include "veltrix/client/line/output_line.hpp"
 #include "veltrix/client/line/plan_line.hpp"
@@ -81,15 +82,13 @@
 #include "veltrix/client/line/recovery_line.hpp"
 #include "veltrix/client/line/repair_line.hpp"
 #include "veltrix/client/line/rig_line.hpp"
-#include "veltrix/client/line/snapshot_cache.hpp"
 #include "veltrix/client/line/watch_line.hpp"
 #include "veltrix/client/line/wire_log_line.hpp"
-#include "veltrix/rdm/uid.hpp"
-#include "veltrix/rdm/universe.hpp"
 
 namespace veltrix::client {
 
-class LineClient : public ReadingLine,
+class LineClient : public LineConnection,
+                   public ReadingLine,
                    public WatchLine,
                    public KnowledgeLine,
                    public MonitorLine,
@@ -113,26 +112,6 @@ class LineClient : public ReadingLine,
   // job and its line is closed (a widget's port free for another opening).
   // From any thread.
   QFuture<void> gone() const { return gone_.future(); }
-
-  // --- at once: the connection
-  // Stops everything that holds the line (monitor, sweep, walks, output).
-  virtual std::vector<std::string> release_line() = 0;
-  // Fails "widget-gone" (a widget error) once the widget's port is gone.
-  virtual void check_widget() = 0;
-  // The rig universe this line is; none for a single line.
-  virtual std::optional<rdm::PortAddress> universe() = 0;
-  // The Art-Net node of a rig line; none for a single line.
-  virtual std::optional<std::string> node() = 0;
-  // The controller's own UID.
-  virtual rdm::Uid controller_uid() = 0;
-
-  // --- queued: the connection
-  virtual QFuture<std::string> locale() = 0;
-  // An invalid tag fails "invalid locale ...".
-  virtual QFuture<void> set_locale(const std::string& tag) = 0;
-
-  // The line's snapshot cache (a rig's lines share one).
-  virtual const std::shared_ptr<SnapshotCache>& snapshots() const = 0;
 
  private:
   QPromise<void> gone_;

@@ -16,12 +16,17 @@
 #include <string>
 #include <vector>
 
-#include "veltrix/client/line/session_line_client.hpp"
 #include "veltrix/tasks/edit/edit_report.hpp"
 #include "veltrix/tasks/monitor/session_summary.hpp"
 #include "veltrix/session/recovery.hpp"
 
+namespace veltrix::session {
+struct WalkResumed;
+}  // namespace veltrix::session
+
 namespace veltrix::client {
+
+class SessionLineClient;
 
 class Recovery {
  public:
