@@ -20,6 +20,7 @@
 #include "veltrix/appmodel/rig/rig_model.hpp"
 #include "veltrix/client/records/rig_row.hpp"
 #include "veltrix/ui/rig/locale_text.hpp"
+#include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
 #include "veltrix/ui/toolbox/severity_dot.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
@@ -92,7 +93,8 @@ QTableWidget* rig_table(const appmodel::RigState& state, QWidget* parent) {
     line->setSpacing(6);
     line->addWidget(new SeverityDot(row.rollup, verdict));
     const QString notes = QString::fromStdString(row.notes.value_or(""));
-    auto* words = new QLabel(verdict);
+    // Cut with an ellipsis where the column is narrower than the notes; whole in the tooltip.
+    auto* words = new ElidedLabel(verdict);
     words->setObjectName(QStringLiteral("verdictNotes"));
     words->setTextFormat(Qt::PlainText);
     words->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -119,7 +121,8 @@ QTableWidget* rig_table(const appmodel::RigState& state, QWidget* parent) {
   });
   table->setMinimumHeight(rig_table_height(0));
   table->setMaximumHeight(rig_table_height(state.rows.size()));
-  table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  // As tall as its rows where the window has the room: it takes the window's spare height.
+  table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   return table;
 }
 
@@ -247,7 +250,8 @@ void RigSheet::rebuild() {
     column->addWidget(none);
     column->addSpacing(24);
   } else {
-    column->addWidget(rig_table(state, content_));
+    // The rows take the spare height before the foot's stretch, as far as they reach.
+    column->addWidget(rig_table(state, content_), 100);
     column->addWidget(caption(tr("The sensors were read as each unit was, with nothing driven by the bench: good for "
                                  "comparing units with each other, not for how one behaves under load. Save… writes "
                                  "every reading beside the sheet, one row each."),
