@@ -139,6 +139,23 @@ TEST_F(RigSheetTest, ManyUnitsTakeTheWindowsHeightAndLongNotesEndInAnEllipsis) {
   EXPECT_EQ(notes->toolTip(), notes->text());
 }
 
+// At the largest text size the rows are twice as tall, as their text is,
+// and the table may be as tall as they are (the rows had kept their actual
+// height under text twice as large).
+TEST_F(RigSheetTest, TheRowsGrowWithTheTextSize) {
+  appmodel::RigState state;
+  state.rows = {row(1, 1), row(13, 1), row(25, 1)};
+  model.rig_model().set_rig(state);
+  RigSheet sheet(model.facts(), model.readings(), model.rig_model(), model.services());
+  sheet.setProperty("textScale", 2.0);
+  sheet.show();
+  auto* table = sheet.findChild<QTableWidget*>("rigTable");
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->rowHeight(0), 56);
+  EXPECT_EQ(table->maximumHeight(), 2 * rig_table_height(3));
+  EXPECT_GE(sheet.height(), 960);
+}
+
 TEST_F(RigSheetTest, WithNoRowsNothingCanBeCopiedOrSaved) {
   model.rig_model().set_rig(appmodel::RigState{});
   RigSheet sheet(model.facts(), model.readings(), model.rig_model(), model.services());
