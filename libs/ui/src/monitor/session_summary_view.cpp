@@ -180,9 +180,9 @@ SummaryView::SummaryView(SessionSummary summary, std::shared_ptr<appmodel::Monit
   header->addWidget(new SeverityBadge(summary_.worst, this));
   layout->addLayout(header);
 
-  // As tall as what it holds up to 620, less where the screen is lower.
+  // As tall as what it holds up to 620 at the text size, less where the screen is lower.
   auto* scroll = new ContentScroll(this);
-  scroll->setMaximumHeight(620);
+  scroll->setMaximumHeight(static_cast<int>(620 * scale));
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   auto* content = new QWidget(scroll);
   auto* column = new QVBoxLayout(content);
@@ -199,11 +199,17 @@ SummaryView::SummaryView(SessionSummary summary, std::shared_ptr<appmodel::Monit
   // Every cell in the body font at the window's scale, its digits of equal width.
   scale_font(sensors, ScaledFont{TextStyle::Body, std::nullopt, false, true});
   make_monitor_table(sensors);
-  sensors->horizontalHeader()->resizeSection(0, 14);
-  sensors->horizontalHeader()->resizeSection(1, static_cast<int>(170 * scale));
-  for (int c = 2; c <= 4; ++c) sensors->horizontalHeader()->resizeSection(c, static_cast<int>(60 * scale));
-  sensors->horizontalHeader()->resizeSection(5, static_cast<int>(90 * scale));
-  sensors->horizontalHeader()->setStretchLastSection(true);
+  QHeaderView* heads = sensors->horizontalHeader();
+  heads->resizeSection(0, 14);
+  // Each column its width at the text size, wider where its head or a cell
+  // asks for more (a desktop's font larger than the one those widths were
+  // chosen for); the trend takes the rest.
+  const int widths[] = {170, 60, 60, 60, 90};
+  const QAbstractItemView* cells = sensors;
+  for (int c = 1; c <= 5; ++c)
+    heads->resizeSection(c, std::max({static_cast<int>(widths[c - 1] * scale), cells->sizeHintForColumn(c),
+                                      heads->sectionSizeHint(c)}));
+  heads->setStretchLastSection(true);
   column->addWidget(sensors);
 
   if (auto rows = round_trip_rows(summary_); !rows.empty()) column->addWidget(new RoundTripGrid(rows, content));

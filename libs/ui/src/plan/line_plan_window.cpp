@@ -4,6 +4,7 @@
 #include "veltrix/ui/toolbox/locale_lists.hpp"
 
 #include <QtCore/QTimer>
+#include <algorithm>
 #include <QtGui/QAccessible>
 #include <QtGui/QAction>
 #include <QtGui/QCloseEvent>
@@ -12,6 +13,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStackedWidget>
 
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
@@ -36,6 +39,16 @@ namespace {
 using Phase = appmodel::LinePlanState::Phase;
 
 enum Step { kReading, kEditing, kConfirming, kApplying, kDone };
+
+// The window's column. The window's scroll area sizes it by the window and
+// its least height, never by the height its wrapped texts take at its width:
+// the steps' stack answers that with its tallest step's, shown or not, and
+// a low window would scroll for a step it does not show.
+class WindowColumn final : public QVBoxLayout {
+ public:
+  using QVBoxLayout::QVBoxLayout;
+  bool hasHeightForWidth() const override { return false; }
+};
 
 QLabel* text_label(const QString& name, QWidget* parent, TextStyle style = TextStyle::Callout, bool secondary = true) {
   auto* label = new QLabel(parent);
@@ -109,10 +122,14 @@ LinePlanWindow::LinePlanWindow(const appmodel::CoreFacts& facts, appmodel::PlanM
       monitor_(monitor),
       had_plan_(plan.line_plan().has_value()) {
   setObjectName(QStringLiteral("line-plan"));
-  // The plan takes at least 980 × 760 inside its margins; a smaller window scrolls it.
+  // The plan takes at least 980 × 760 inside its margins; a smaller window
+  // scrolls it, but on a screen too low for 760 the grid's rows give up
+  // their height first, as far as the steps' parts allow (hold_content_height).
   QWidget* content = scrolling_content(this);
-  content->setMinimumSize(980 + 40, 760 + 40);
-  auto* root = new QVBoxLayout(content);
+  content_ = content;
+  content->setMinimumWidth(980 + 40);
+  content->installEventFilter(this);
+  auto* root = new WindowColumn(content);
   root->setContentsMargins(20, 20, 20, 20);
   root->setSpacing(12);
 
@@ -140,6 +157,15 @@ LinePlanWindow::LinePlanWindow(const appmodel::CoreFacts& facts, appmodel::PlanM
   steps_->addWidget(build_applying());
   steps_->addWidget(build_done());
   root->addWidget(steps_, 1);
+  // The steps ask for the room of the one they show, not the largest's.
+  const auto ask_for_shown = [this](int shown) {
+    for (int step = 0; step < steps_->count(); ++step) {
+      const QSizePolicy::Policy policy = step == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+      steps_->widget(step)->setSizePolicy(policy, policy);
+    }
+  };
+  connect(steps_, &QStackedWidget::currentChanged, this, ask_for_shown);
+  ask_for_shown(steps_->currentIndex());
 
   auto* undo = undo_stack_.createUndoAction(this, tr("Undo"));
   undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -162,6 +188,16 @@ LinePlanWindow::LinePlanWindow(const appmodel::CoreFacts& facts, appmodel::PlanM
             QAccessibleEvent alert(spoken, QAccessible::Alert);
             QAccessible::updateAccessibility(&alert);
           });
+
+  // At a larger text size the window widens for the grid's columns at their
+  // full widths, as far as its screen has room (the window's fit holds it
+  // there); it never narrows for a smaller one.
+  follow_text_scale(this, [this](double) {
+    const auto* scroll = findChild<QScrollArea*>(QStringLiteral("windowScroll"), Qt::FindDirectChildrenOnly);
+    const int bar = scroll ? scroll->verticalScrollBar()->sizeHint().width() : 0;
+    const int wanted = grid_->wanted_width() + 40 + bar;
+    if (width() < wanted) resize(wanted, height());
+  });
 
   connect(&plan_, &appmodel::PlanModel::line_plan_changed, this,
           &LinePlanWindow::plan_changed);
@@ -388,6 +424,22 @@ void LinePlanWindow::place_maps() {
 void LinePlanWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   place_maps();
+  hold_content_height();
+}
+
+bool LinePlanWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The steps' parts may ask for more (another step, another text size).
+  if (watched == content_ && event->type() == QEvent::LayoutRequest) hold_content_height();
+  return QWidget::eventFilter(watched, event);
+}
+
+void LinePlanWindow::hold_content_height() {
+  const auto* scroll = findChild<QScrollArea*>(QStringLiteral("windowScroll"), Qt::FindDirectChildrenOnly);
+  if (!scroll || !content_->layout()) return;
+  const int least = content_->layout()->totalMinimumSize().height();
+  const int shown = scroll->viewport()->height();
+  const int height = std::max(least, std::min(760 + 40, shown));
+  if (content_->minimumHeight() != height) content_->setMinimumHeight(height);
 }
 
 void LinePlanWindow::plan_changed() {

@@ -8,12 +8,13 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/ui/plan/plan_grid_row.hpp"
 #include "veltrix/ui/plan/plan_grid_rules.hpp"
-#include "veltrix/ui/toolbox/sheet_formats.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
 
@@ -21,29 +22,42 @@ namespace veltrix::ui {
 
 namespace {
 
+// The columns in their order: each one's width at text size 1, and whether
+// it gives way, down to its widest text, where the grid's room is short.
+constexpr struct {
+  int points;
+  bool gives_way;
+} kColumns[kGridColumns] = {{kGridNumberWidth, false},
+                            {kGridUnitWidth, true},
+                            {kGridNowWidth, true},
+                            {kGridAddressWidth, false},
+                            {kGridModeWidth, true}};
+
+int scaled(int points, double scale) { return static_cast<int>(std::lround(points * scale)); }
+
 // The column titles, over the rows' columns of the same widths.
-QWidget* grid_header(QWidget* parent) {
+QWidget* grid_header(QWidget* parent, std::vector<QLabel*>& titles) {
   auto* header = new QWidget(parent);
   header->setObjectName(QStringLiteral("gridHeader"));
   auto* line = new QHBoxLayout(header);
-  line->setContentsMargins(6, 0, 6, 0);
-  line->setSpacing(10);
+  line->setContentsMargins(kGridRowMargin, 0, kGridRowMargin, 0);
+  line->setSpacing(kGridSpacing);
   const struct {
     const char* title;
-    int width;
     Qt::Alignment align;
-  } columns[] = {{QT_TR_NOOP("#"), kGridNumberWidth, Qt::AlignRight},
-                 {QT_TR_NOOP("Unit"), kGridUnitWidth, Qt::AlignLeft},
-                 {QT_TR_NOOP("Now"), kGridNowWidth, Qt::AlignLeft},
-                 {QT_TR_NOOP("Address"), kGridAddressWidth, Qt::AlignLeft},
-                 {QT_TR_NOOP("Mode"), kGridModeWidth, Qt::AlignLeft}};
-  for (const auto& column : columns) {
-    auto* title = new QLabel(PlanGrid::tr(column.title), header);
-    title->setAlignment(column.align | Qt::AlignVCenter);
+  } columns[kGridColumns] = {{QT_TR_NOOP("#"), Qt::AlignRight},
+                             {QT_TR_NOOP("Unit"), Qt::AlignLeft},
+                             {QT_TR_NOOP("Now"), Qt::AlignLeft},
+                             {QT_TR_NOOP("Address"), Qt::AlignLeft},
+                             {QT_TR_NOOP("Mode"), Qt::AlignLeft}};
+  for (int column = 0; column < kGridColumns; ++column) {
+    auto* title = new QLabel(PlanGrid::tr(columns[column].title), header);
+    title->setAlignment(columns[column].align | Qt::AlignVCenter);
     scale_font(title, ScaledFont{TextStyle::Caption, QFont::DemiBold});
     use_secondary_text(title);
-    fix_scaled_width(title, column.width);
+    title->setFixedWidth(kColumns[column].points);
     line->addWidget(title);
+    titles.push_back(title);
   }
   line->addStretch(1);
   return header;
@@ -54,11 +68,14 @@ QWidget* grid_header(QWidget* parent) {
 // stays over its column however far the grid scrolls and at any text size.
 class GridScroll final : public QScrollArea {
  public:
-  explicit GridScroll(QWidget* parent) : QScrollArea(parent) {
+  // `resized` is called as the rows' room changes width.
+  GridScroll(QWidget* parent, std::vector<QLabel*>& titles, std::function<void()> resized)
+      : QScrollArea(parent), resized_(std::move(resized)) {
     band_ = new QWidget(this);
     band_->setObjectName(QStringLiteral("gridHeaderBand"));
-    header_ = grid_header(band_);
+    header_ = grid_header(band_, titles);
     header_->installEventFilter(this);
+    viewport()->installEventFilter(this);
   }
 
   // The band's height from the titles' own, and the titles placed.
@@ -86,12 +103,16 @@ class GridScroll final : public QScrollArea {
     if ((watched == widget() && event->type() == QEvent::Resize) ||
         (watched == header_ && event->type() == QEvent::LayoutRequest))
       place_header();
+    if (watched == viewport() && event->type() == QEvent::Resize &&
+        static_cast<QResizeEvent*>(event)->oldSize().width() != viewport()->width())
+      resized_();
     return QScrollArea::eventFilter(watched, event);
   }
 
  private:
   QWidget* band_;
   QWidget* header_;
+  std::function<void()> resized_;
 };
 
 }  // namespace
@@ -119,7 +140,7 @@ PlanGrid::PlanGrid(const appmodel::CoreFacts& facts, appmodel::PlanModel& plan, 
   toggles->addStretch(1);
   column->addLayout(toggles);
 
-  auto* scroll = new GridScroll(this);
+  auto* scroll = new GridScroll(this, titles_, [this] { fit_columns(); });
   scroll_ = scroll;
   scroll_->setObjectName(QStringLiteral("planRows"));
   scroll_->setWidgetResizable(true);
@@ -138,6 +159,11 @@ PlanGrid::PlanGrid(const appmodel::CoreFacts& facts, appmodel::PlanModel& plan, 
   empty_->setObjectName(QStringLiteral("noChanges"));
   use_secondary_text(empty_);
   empty_->hide();
+
+  // Texts of another size ask for other widths: once every text has its new font.
+  follow_text_scale(this, [this](double) {
+    QMetaObject::invokeMethod(this, &PlanGrid::fit_columns, Qt::QueuedConnection);
+  });
 
   connect(&plan_, &appmodel::PlanModel::line_plan_changed, this, &PlanGrid::refresh);
   connect(&output_, &appmodel::OutputFacts::identifying_changed, this,
@@ -193,6 +219,7 @@ void PlanGrid::refresh() {
   changes_only_->setChecked(plan->changes_only);
   reflow_->setChecked(plan->reflow);
   for (PlanGridRow* row : rows_) row->refresh(*plan);
+  fit_columns();
   empty_->setVisible(rows_.empty());
   place_empty_note();
 
@@ -201,6 +228,31 @@ void PlanGrid::refresh() {
     if (PlanGridRow* shown = row(*plan->selected)) scroll_->ensureWidgetVisible(shown, 0, 0);
   selected_ = plan->selected;
   seen_plan_ = true;
+}
+
+int PlanGrid::wanted_width() const {
+  const double scale = text_scale_of(this);
+  int width = kGridBeside + scroll_->verticalScrollBar()->sizeHint().width();
+  for (const auto& column : kColumns) width += scaled(column.points, scale);
+  return width;
+}
+
+void PlanGrid::fit_columns() {
+  if (!scroll_) return;  // still being built
+  const double scale = text_scale_of(this);
+  std::vector<GridColumn> columns;
+  for (int column = 0; column < kGridColumns; ++column) {
+    const int wanted = scaled(kColumns[column].points, scale);
+    int least = wanted;
+    if (kColumns[column].gives_way) {
+      least = titles_[column]->sizeHint().width();
+      for (const PlanGridRow* row : rows_) least = std::max(least, row->natural_width(column));
+    }
+    columns.push_back({wanted, least});
+  }
+  const std::vector<int> widths = grid_column_widths(columns, scroll_->viewport()->width() - kGridBeside);
+  for (int column = 0; column < kGridColumns; ++column) titles_[column]->setFixedWidth(widths[column]);
+  for (PlanGridRow* row : rows_) row->set_column_widths(widths);
 }
 
 void PlanGrid::resizeEvent(QResizeEvent* event) {

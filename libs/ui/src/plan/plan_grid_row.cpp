@@ -16,7 +16,6 @@
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/ui/plan/plan_grid_rules.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
-#include "veltrix/ui/toolbox/sheet_formats.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
@@ -49,13 +48,12 @@ PlanGridRow::PlanGridRow(const appmodel::CoreFacts& facts, appmodel::PlanModel& 
   setObjectName(QStringLiteral("planRow"));
   setAttribute(Qt::WA_Hover);
   auto* line = new QHBoxLayout(this);
-  line->setContentsMargins(6, 3, 6, 3);
-  line->setSpacing(10);
+  line->setContentsMargins(kGridRowMargin, 3, kGridRowMargin, 3);
+  line->setSpacing(kGridSpacing);
 
   auto* number = secondary_label(QString::number(row), QStringLiteral("rowNumber"), this);
   number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   scale_font(number, ScaledFont{TextStyle::Body, std::nullopt, false, true});
-  fix_scaled_width(number, kGridNumberWidth);
   line->addWidget(number);
 
   auto* names = new QWidget(this);
@@ -71,25 +69,21 @@ PlanGridRow::PlanGridRow(const appmodel::CoreFacts& facts, appmodel::PlanModel& 
     scale_font(uid, ScaledFont{TextStyle::Caption, std::nullopt, true});
     names_column->addWidget(uid);
   }
-  fix_scaled_width(names, kGridUnitWidth);
   line->addWidget(names);
 
   now_ = secondary_label({}, QStringLiteral("now"), this);
   scale_font(now_, ScaledFont{TextStyle::Callout, std::nullopt, false, true});
-  fix_scaled_width(now_, kGridNowWidth);
   line->addWidget(now_);
 
   address_ = new QLineEdit(this);
   address_->setObjectName(QStringLiteral("address"));
   address_->setAccessibleName(tr("Address for row %1, %2").arg(row).arg(name_));
   scale_font(address_, ScaledFont{TextStyle::Body, std::nullopt, false, true});
-  fix_scaled_width(address_, kGridAddressWidth);
   connect(address_, &QLineEdit::textEdited, this, &PlanGridRow::address_edited);
   line->addWidget(address_);
   no_address_ = secondary_label(QStringLiteral("—"), QStringLiteral("noAddress"), this);
   no_address_->setAccessibleName(tr("No DMX footprint"));
   no_address_->setToolTip(tr("This unit takes no DMX address"));
-  fix_scaled_width(no_address_, kGridAddressWidth);
   line->addWidget(no_address_);
 
   QWidget* mode = nullptr;
@@ -108,22 +102,36 @@ PlanGridRow::PlanGridRow(const appmodel::CoreFacts& facts, appmodel::PlanModel& 
                               : QString::fromStdString(appmodel::LinePlanState::describe(unit, unit.personality)),
         QStringLiteral("modeText"), this);
   }
-  fix_scaled_width(mode, kGridModeWidth);
   line->addWidget(mode);
+  cells_ = {number, names, now_, address_, mode};
+  // The grid gives the columns their widths; until then, the widths at text size 1.
+  set_column_widths({kGridNumberWidth, kGridUnitWidth, kGridNowWidth, kGridAddressWidth, kGridModeWidth});
 
   mark_ = new SymbolImage({}, std::nullopt, 14, this);
   mark_->setObjectName(QStringLiteral("changeMark"));
-  mark_->setFixedWidth(20);
+  mark_->setFixedWidth(kGridMarkWidth);
   mark_->setAlignment(Qt::AlignCenter);
   line->addWidget(mark_);
 
   identify_ = new QToolButton(this);
   identify_->setObjectName(QStringLiteral("identify"));
   identify_->setAutoRaise(true);
-  identify_->setFixedWidth(24);
+  identify_->setFixedWidth(kGridIdentifyWidth);
   connect(identify_, &QToolButton::clicked, this, [this] { appmodel::identify_plan_unit(plan_, uid_); });
   line->addWidget(identify_);
   line->addStretch(1);
+}
+
+int PlanGridRow::natural_width(int column) const {
+  // The address column's "—" stands in the field's place.
+  const QWidget* cell = column == 3 && no_address_->isVisibleTo(this) ? no_address_ : cells_.at(column);
+  return cell->sizeHint().width();
+}
+
+void PlanGridRow::set_column_widths(const std::vector<int>& widths) {
+  for (int column = 0; column < kGridColumns && column < static_cast<int>(widths.size()); ++column)
+    cells_.at(column)->setFixedWidth(widths[column]);
+  if (widths.size() > 3) no_address_->setFixedWidth(widths[3]);
 }
 
 void PlanGridRow::refresh(const appmodel::LinePlanState& plan) {

@@ -20,6 +20,7 @@
 #include "veltrix/appmodel/rig/rig_model.hpp"
 #include "veltrix/client/records/rig_row.hpp"
 #include "veltrix/ui/rig/locale_text.hpp"
+#include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
 #include "veltrix/ui/toolbox/severity_dot.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
@@ -92,7 +93,8 @@ QTableWidget* rig_table(const appmodel::RigState& state, QWidget* parent) {
     line->setSpacing(6);
     line->addWidget(new SeverityDot(row.rollup, verdict));
     const QString notes = QString::fromStdString(row.notes.value_or(""));
-    auto* words = new QLabel(verdict);
+    // Cut with an ellipsis where the column is narrower than the notes; whole in the tooltip.
+    auto* words = new ElidedLabel(verdict);
     words->setObjectName(QStringLiteral("verdictNotes"));
     words->setTextFormat(Qt::PlainText);
     words->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -104,7 +106,12 @@ QTableWidget* rig_table(const appmodel::RigState& state, QWidget* parent) {
   QHeaderView* header = table->horizontalHeader();
   header->setSectionResizeMode(QHeaderView::Stretch);
   scale_item_fonts(table);
-  follow_text_scale(table, [table](double s) {
+  const std::size_t rows = state.rows.size();
+  follow_text_scale(table, [table, rows](double s) {
+    // Rows as much taller as their text, the table as tall as they are.
+    table->verticalHeader()->setDefaultSectionSize(static_cast<int>(std::lround(28 * s)));
+    table->setMinimumHeight(static_cast<int>(std::lround(rig_table_height(0) * s)));
+    table->setMaximumHeight(static_cast<int>(std::lround(rig_table_height(rows) * s)));
     QHeaderView* header = table->horizontalHeader();
     const auto fixed = [&](int column, double width) {
       header->setSectionResizeMode(column, QHeaderView::Fixed);
@@ -117,9 +124,8 @@ QTableWidget* rig_table(const appmodel::RigState& state, QWidget* parent) {
     header->resizeSection(6, static_cast<int>(std::lround(84 * s)));
     header->setMinimumSectionSize(std::min(header->minimumSectionSize(), static_cast<int>(std::lround(52 * s))));
   });
-  table->setMinimumHeight(rig_table_height(0));
-  table->setMaximumHeight(rig_table_height(state.rows.size()));
-  table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  // As tall as its rows where the window has the room: it takes the window's spare height.
+  table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   return table;
 }
 
@@ -159,12 +165,12 @@ RigSheet::RigSheet(const appmodel::CoreFacts& facts, const appmodel::Readings& r
   setObjectName(QStringLiteral("rig-sheet"));
   setWindowTitle(tr("Rig Sheet"));
   setMinimumSize(860, 320);
-  // 1040 wide at the text size (its columns grow with the text), within the screen.
+  // 1040 × 480 at the text size (its columns and rows grow with the text), within the screen.
   follow_text_scale(this, [this](double scale) {
     if (scale == 1.0 && !isVisible()) return;  // the window's own default size
     const int wanted = static_cast<int>(std::lround(1040 * scale));
     const WindowFit* fit = window_fit_of(this);
-    resize(fit ? fit->width_within(wanted) : wanted, height());
+    resize(fit ? fit->width_within(wanted) : wanted, std::max(height(), static_cast<int>(std::lround(480 * scale))));
   });
   root_ = new QVBoxLayout(this);
   root_->setContentsMargins(0, 0, 0, 0);
@@ -247,7 +253,8 @@ void RigSheet::rebuild() {
     column->addWidget(none);
     column->addSpacing(24);
   } else {
-    column->addWidget(rig_table(state, content_));
+    // The rows take the spare height before the foot's stretch, as far as they reach.
+    column->addWidget(rig_table(state, content_), 100);
     column->addWidget(caption(tr("The sensors were read as each unit was, with nothing driven by the bench: good for "
                                  "comparing units with each other, not for how one behaves under load. Save… writes "
                                  "every reading beside the sheet, one row each."),

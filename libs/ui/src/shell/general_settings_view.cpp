@@ -13,6 +13,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
@@ -223,7 +224,11 @@ QWidget* GeneralSettingsView::section(const QString& title, const QString& topic
     auto* help = new QToolButton(row);
     help->setObjectName(QStringLiteral("help:") + topic);
     help->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));
-    help->setIconSize(QSize(14, 14));
+    // As much larger as the heading beside it.
+    follow_text_scale(help, [help](double scale) {
+      const int side = static_cast<int>(std::lround(14 * scale));
+      help->setIconSize(QSize(side, side));
+    });
     help->setAutoRaise(true);
     help->setToolTip(tr("Help"));
     connect(help, &QToolButton::clicked, this, [this, topic] {

@@ -5,10 +5,12 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
+#include <cmath>
 
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui {
@@ -34,6 +36,11 @@ SettingsWindow::SettingsWindow(GeneralSettingsView::Models models, appmodel::App
   tabs_->setObjectName(QStringLiteral("settingsTabs"));
   // The tabs keep the size their pages ask for: a window the screen holds smaller scrolls them.
   tabs_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  // The tabs' symbols as much larger as their titles.
+  follow_text_scale(tabs_, [this](double scale) {
+    const int side = static_cast<int>(std::lround(16 * scale));
+    tabs_->setIconSize(QSize(side, side));
+  });
   layout->addWidget(tabs_);
   layout->addStretch(1);
   const QColor ink = palette().color(QPalette::WindowText);

@@ -940,6 +940,35 @@ TEST(SummarySheets, TheHeadsFollowTheTextSizeOverADesktopsHeaderFont) {
   QApplication::setFont(QApplication::font());  // the application's font again clears the headers' own
 }
 
+// Under a 12 pt desktop font of another family every column of the
+// summary's sensors holds its head and its cells whole, at both ends of the
+// text size (the sensor's name had been cut at the widths chosen for a
+// 13 px body: "LED board temperat…").
+TEST(SummarySheets, TheSensorsColumnsHoldTheirTextsUnderALargerDesktopFont) {
+  const QFont before = QApplication::font();
+  QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 12));
+  mon::SessionSummary s;
+  s.uid = *rdm::Uid::parse("7FF1:00000042");
+  s.sensors = {mon::SensorStats{0, 1, "LED board temperature", "°C", 63, 63, 63, 63, Severity::Ok, 13},
+               mon::SensorStats{0, 3, "Head fan speed", "rpm", 2150, 3400, 2685.7, 2200, Severity::Ok, 13}};
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    QWidget window;
+    window.setProperty("textScale", scale);
+    SummaryView sheet(s, nullptr, TemperatureUnit(TemperatureUnit::Celsius), &window);
+    sheet.show();
+    auto* table = sheet.findChild<QTableView*>();
+    ASSERT_TRUE(table);
+    const QAbstractItemView* cells = table;
+    for (int column = 1; column <= 5; ++column) {
+      EXPECT_GE(table->columnWidth(column), cells->sizeHintForColumn(column)) << "column " << column;
+      EXPECT_GE(table->columnWidth(column), table->horizontalHeader()->sectionSizeHint(column))
+          << "the head of column " << column;
+    }
+  }
+  QApplication::setFont(before);
+}
+
 TEST(SummarySheets, ShowTheirParts) {
   mon::SessionSummary s;
   s.uid = *rdm::Uid::parse("7FF1:00000042");
@@ -1005,6 +1034,29 @@ TEST(SummarySheets, OpenWholeOnALaptopScreenAtEveryTextSize) {
     EXPECT_TRUE(sheet.rect().contains(QRect(close->mapTo(&sheet, QPoint(0, 0)), close->size())))
         << "Close cut off at " << sheet.width() << "×" << sheet.height();
   }
+}
+
+// On a full-HD screen at the largest text size a long summary takes the
+// screen's height for what scrolls, not the height it has at actual size
+// (it had kept 620 px for rows twice as tall, and scrolled past the half
+// of them with the screen's lower half free).
+TEST(SummarySheets, ALongSummaryTakesTheScreensHeightAtTheLargestTextSize) {
+  const QRect full_hd(0, 0, 1920, 1080);
+  const ScreenRoomForTests room(full_hd);
+  mon::SessionSummary s;
+  s.uid = *rdm::Uid::parse("7FF1:00000042");
+  for (int n = 0; n < 24; ++n)
+    s.sensors.push_back(mon::SensorStats{0, static_cast<std::uint8_t>(n), "Lamp", "°C", 20, 40, 30, 35, Severity::Ok, 48});
+  QWidget window;
+  window.setProperty("textScale", 2.0);
+  SummaryView sheet(s, nullptr, TemperatureUnit(), &window);
+  sheet.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+  QCoreApplication::processEvents();
+  auto* scroll = sheet.findChild<ContentScroll*>();
+  ASSERT_TRUE(scroll);
+  EXPECT_GT(scroll->height(), 620) << "what scrolls keeps its actual-size height";
+  EXPECT_LE(sheet.frameGeometry().height(), full_hd.height());
 }
 
 // A long line's sheet opens with its first events and takes the rest a

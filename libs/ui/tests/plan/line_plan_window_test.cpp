@@ -427,6 +427,64 @@ TEST_F(LinePlanWindowTest, AtTheLargestTextSizeTheGridsTitlesStandOverItsColumns
   }
 }
 
+// At the largest text size every column of the grid is whole with nothing
+// scrolled sideways: on a laptop's screen the window takes the screen's
+// width and the Unit, Now and Mode columns give way down to their texts; on
+// a full-HD screen the window widens until every column has its full width.
+// The columns had kept their full widths, wider than a laptop's screen, in
+// a window that kept its default width: Mode stood past the window's edge.
+TEST_F(LinePlanWindowTest, AtTheLargestTextSizeEveryColumnIsWholeWithNothingScrolled) {
+  env.settings->set(appmodel::setting_keys::kTextScale, 2.0);
+  TextSizeRoot root(*env.settings);
+  struct Case {
+    const char* what;
+    QRect room;
+    bool full_widths;
+  };
+  for (const Case& c : {Case{"a laptop", QRect(0, 32, 1366, 736), false},
+                        Case{"full HD", QRect(0, 0, 1920, 1080), true}}) {
+    SCOPED_TRACE(c.what);
+    const ScreenRoomForTests room(c.room);
+    window = new LinePlanWindow(model->facts(), model->plan_model(), model->output_facts(), model->monitor_model());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    keep_on_screen(window);
+    window->resize(1100, 900);
+    window->show();
+    opened({unit(kA, 1, "Wash stage right, truss 3"), unit(kB, 13), unit(kC, 25, "Spot left")});
+    ASSERT_EQ(step(), "editingStep");
+    ASSERT_TRUE(wait_until([&] { return c.room.contains(window->frameGeometry()); }));
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+    auto* grid = find<PlanGrid>("planGrid");
+    ASSERT_EQ(grid->rows().size(), 3U);
+    EXPECT_EQ(grid->scroll()->horizontalScrollBar()->maximum(), 0) << "the rows scroll sideways";
+    QWidget* seen = grid->scroll()->viewport();
+    const int seen_right = seen->mapTo(window, QPoint(0, 0)).x() + seen->width();
+    for (PlanGridRow* row : grid->rows()) {
+      auto* names = row->findChild<QWidget*>("unitName")->parentWidget();
+      auto* now = row->findChild<QWidget*>("now");
+      auto* mode = row->findChild<QWidget*>("mode");
+      EXPECT_LE(span_in(mode, window).second, std::min(seen_right, window->width()))
+          << "Mode of row " << row->uid() << " runs past the rows' room";
+      EXPECT_GE(names->width(), names->sizeHint().width()) << row->uid();
+      EXPECT_GE(now->width(), now->sizeHint().width()) << row->uid();
+      EXPECT_GE(mode->width(), std::min(mode->sizeHint().width(), 460)) << row->uid();
+      if (c.full_widths) {
+        EXPECT_EQ(names->width(), 440) << row->uid();
+        EXPECT_EQ(now->width(), 340) << row->uid();
+        EXPECT_EQ(mode->width(), 460) << row->uid();
+      }
+    }
+    // The window's foot in view: on a low screen the rows gave up their height first.
+    auto* whole = window->findChild<QScrollArea*>("windowScroll");
+    const QRect shown(whole->viewport()->mapTo(window, QPoint(0, 0)), whole->viewport()->size());
+    auto* go = find<QPushButton>("continue");
+    EXPECT_TRUE(shown.contains(QRect(go->mapTo(window, QPoint(0, 0)), go->size())))
+        << "Continue… lies outside what the window shows";
+    window->close();
+    ASSERT_TRUE(wait_until([&] { return !window; }));
+  }
+}
+
 }  // namespace line_plan_window_test
 }  // namespace veltrix::ui
 

@@ -18,6 +18,7 @@
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/ui/plan/plan_grid_row.hpp"
+#include "veltrix/ui/plan/plan_grid_rules.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 
 namespace veltrix::ui {
@@ -65,6 +66,39 @@ class PlanGridTest : public appmodel::plan_test::PlanFixture {
   RecordingSink sink;
   std::unique_ptr<PlanGrid> grid;
 };
+
+// Columns keep their widths while the room holds them; in less room the
+// ones that can give way share the shortfall by what each has to spare,
+// never going below their least, and together fill the room.
+TEST(PlanGridColumns, TheColumnsShareAShortRoomByWhatEachCanSpare) {
+  struct Case {
+    const char* what;
+    std::vector<GridColumn> columns;
+    int room;
+    std::vector<int> widths;
+  };
+  const std::vector<GridColumn> grid = {{64, 64}, {440, 240}, {340, 140}, {160, 160}, {460, 260}};  // 1464, least 864
+  const Case cases[] = {
+      {"room for all", grid, 1464, {64, 440, 340, 160, 460}},
+      {"more than room for all", grid, 2000, {64, 440, 340, 160, 460}},
+      {"short by 300, spread by spare", grid, 1164, {64, 340, 240, 160, 360}},
+      {"short by 1, taken whole from one", grid, 1463, {64, 440, 339, 160, 460}},
+      {"down to every least", grid, 864, {64, 240, 140, 160, 260}},
+      {"less than every least: they scroll", grid, 500, {64, 240, 140, 160, 260}},
+      {"a least over the width counts as the width", {{100, 300}, {100, 0}}, 150, {100, 50}},
+      {"nothing to spare", {{100, 100}, {50, 50}}, 120, {100, 50}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<int> widths = grid_column_widths(c.columns, c.room);
+    EXPECT_EQ(widths, c.widths) << c.what;
+    int total = 0;
+    for (int width : widths) total += width;
+    int least = 0;
+    for (const GridColumn& column : c.columns) least += std::min(column.least, column.wanted);
+    if (c.room > least && c.room < 1464 && c.columns.size() == grid.size())
+      EXPECT_EQ(total, c.room) << c.what << ": the columns fill the room";
+  }
+}
 
 TEST_F(PlanGridTest, WithoutAPlanTheGridIsEmptyAndItsTogglesDoNothing) {
   EXPECT_TRUE(grid->rows().empty());

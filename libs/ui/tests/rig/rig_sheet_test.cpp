@@ -2,6 +2,7 @@
 // and the window living and dying with the model's sheet.
 
 #include "veltrix/ui/rig/rig_sheet.hpp"
+#include "veltrix/ui/toolbox/elided_label.hpp"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,51 @@ TEST_F(RigSheetTest, TheTableCopyAndTheUnitsLeftOut) {
             "Not in the sheet, with no report this session: " + titles + ". Read Every Unit for Rig Sheet… reads them.");
   QTest::mouseClick(sheet.findChild<QPushButton*>("copyRig"), Qt::LeftButton);
   EXPECT_EQ(services.platform->copied, std::vector<QString>{QString::fromStdString(state.csv)});
+}
+
+// A rig of many units fills the window's height with its rows, not the
+// table's default of a few rows over an empty foot; and a verdict's notes
+// narrower than their column end in an ellipsis, whole in the tooltip
+// (they had been cut mid-word at the column's edge).
+TEST_F(RigSheetTest, ManyUnitsTakeTheWindowsHeightAndLongNotesEndInAnEllipsis) {
+  appmodel::RigState state;
+  for (int n = 0; n < 18; ++n) {
+    auto r = row(static_cast<std::uint16_t>(1 + 12 * n), 1);
+    r.uid = *rdm::Uid::parse(QStringLiteral("7FF0:%1").arg(n + 1, 8, 16, QLatin1Char('0')).toUpper().toStdString());
+    if (n == 2) r.notes = "Tripped breaker on phase two, reset twice during the visit and again before it left";
+    state.rows.push_back(r);
+  }
+  model.rig_model().set_rig(state);
+  RigSheet sheet(model.facts(), model.readings(), model.rig_model(), model.services());
+  sheet.resize(1040, 700);
+  sheet.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+  QCoreApplication::processEvents();
+  auto* table = sheet.findChild<QTableWidget*>("rigTable");
+  ASSERT_TRUE(table);
+  EXPECT_GE(table->height(), std::min(table->maximumHeight(), 420)) << "rows hidden over an empty foot";
+  auto* notes = table->cellWidget(2, 7)->findChild<ElidedLabel*>("verdictNotes");
+  ASSERT_TRUE(notes) << "the notes cut themselves at the column's edge";
+  ASSERT_LT(notes->width(), notes->fontMetrics().horizontalAdvance(notes->text()));
+  EXPECT_TRUE(notes->shown_text().endsWith(QStringLiteral("…"))) << notes->shown_text().toStdString();
+  EXPECT_EQ(notes->toolTip(), notes->text());
+}
+
+// At the largest text size the rows are twice as tall, as their text is,
+// and the table may be as tall as they are (the rows had kept their actual
+// height under text twice as large).
+TEST_F(RigSheetTest, TheRowsGrowWithTheTextSize) {
+  appmodel::RigState state;
+  state.rows = {row(1, 1), row(13, 1), row(25, 1)};
+  model.rig_model().set_rig(state);
+  RigSheet sheet(model.facts(), model.readings(), model.rig_model(), model.services());
+  sheet.setProperty("textScale", 2.0);
+  sheet.show();
+  auto* table = sheet.findChild<QTableWidget*>("rigTable");
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->rowHeight(0), 56);
+  EXPECT_EQ(table->maximumHeight(), 2 * rig_table_height(3));
+  EXPECT_GE(sheet.height(), 960);
 }
 
 TEST_F(RigSheetTest, WithNoRowsNothingCanBeCopiedOrSaved) {

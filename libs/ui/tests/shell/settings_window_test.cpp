@@ -15,6 +15,7 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
 
 #include "model_fixture.hpp"
 #include "updater_options.hpp"
@@ -22,6 +23,8 @@
 #include "veltrix/ui/shell/general_settings_view.hpp"
 #include "veltrix/ui/shell/settings_texts.hpp"
 #include "veltrix/ui/toolbox/data_folder_text.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::ui {
@@ -68,6 +71,55 @@ TEST_F(SettingsWindowTest, HooksFillTheirTabs) {
   auto* backups = new QLabel(QStringLiteral("backups here"));
   SettingsWindow window(models(), &updater, {[backups] { return backups; }, {}, {}});
   EXPECT_EQ(window.tabs()->widget(1), backups);
+}
+
+// What of `root`'s shown texts is cut: a wrapping label shorter than its
+// lines at its width, any other label, button or check box narrower than
+// its text.
+QStringList cut_texts(QWidget* root) {
+  QStringList cut;
+  for (QWidget* widget : root->findChildren<QWidget*>()) {
+    if (!widget->isVisibleTo(root)) continue;
+    if (auto* label = qobject_cast<QLabel*>(widget); label && !label->text().isEmpty()) {
+      if (label->wordWrap() ? label->height() < label->heightForWidth(label->width())
+                            : label->width() < label->minimumSizeHint().width())
+        cut << label->text();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && !button->text().isEmpty()) {
+      if (button->width() < button->sizeHint().width()) cut << button->text();
+    }
+  }
+  return cut;
+}
+
+// At the largest text size, on a laptop's screen and under a 12 pt desktop
+// font of another family, the General tab shows every text whole (what the
+// window cannot hold scrolls inside it) and its symbols grow with the text:
+// the tabs' and the help buttons' (they had stayed at actual size).
+TEST_F(SettingsWindowTest, TheGeneralTabIsWholeAtTheLargestTextSizeOnALaptop) {
+  const QFont before = QApplication::font();
+  QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 12));
+  const QRect laptop(0, 32, 1366, 736);
+  const ScreenRoomForTests room(laptop);
+  services.settings->set(appmodel::setting_keys::kTextScale, 2.0);
+  TextSizeRoot root(*services.settings);
+  SettingsWindow window(models(), &updater, {});
+  keep_on_screen(&window);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(laptop.contains(window.frameGeometry()))
+      << window.frameGeometry().width() << "×" << window.frameGeometry().height();
+  QWidget* general = window.tabs()->widget(0);
+  EXPECT_EQ(cut_texts(general).join(" | ").toStdString(), "");
+  EXPECT_EQ(window.tabs()->iconSize(), QSize(32, 32));
+  const auto helps = general->findChildren<QToolButton*>();
+  ASSERT_FALSE(helps.isEmpty());
+  for (QToolButton* help : helps) {
+    if (help->objectName().startsWith("help:")) {
+      EXPECT_EQ(help->iconSize(), QSize(28, 28)) << help->objectName().toStdString();
+    }
+  }
+  QApplication::setFont(before);
 }
 
 TEST(SettingsTexts, TemperatureChoicesAndCheckedLine) {

@@ -11,7 +11,11 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 
 #include "model_fixture.hpp"
@@ -182,6 +186,36 @@ TEST(TextSize, EveryStyleIsDerivedFromTheDesktopsFont) {
   EXPECT_EQ(window.plain->font().pixelSize(), static_cast<int>(std::lround(body * 2)));
   EXPECT_EQ(window.heading->font().family(), QStringLiteral("DejaVu Serif"));
   EXPECT_EQ(window.heading->font().pixelSize(), static_cast<int>(std::lround(body * 17 / 13 * 2)));
+}
+
+// A desktop theme such as qt6ct gives its font to each kind of widget of its
+// own (item views, headers, labels, buttons), not only to the application:
+// a table, a label and a button that name no font still take their
+// window's text size, in the desktop's family.
+TEST(TextSizeRoot, ViewsWithoutAFontOfTheirOwnTakeTheScaleOverAThemesFontsPerKind) {
+  testing::TempDir dir;
+  appmodel::Settings settings(dir.path() / "settings.json");
+  settings.set("textScale", 2.0);
+  const QFont serif(QStringLiteral("DejaVu Serif"), 12);
+  const DesktopFontForTest desktop(serif);
+  const char* kinds[] = {"QAbstractItemView", "QListView", "QHeaderView", "QLabel", "QPushButton"};
+  for (const char* kind : kinds) QApplication::setFont(serif, kind);
+  TextSizeRoot root(settings);
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* table = new QTableWidget(2, 2);
+  auto* list = new QListWidget;
+  auto* label = new QLabel(QStringLiteral("Fan speed"));
+  auto* button = new QPushButton(QStringLiteral("Close"));
+  for (QWidget* part : std::initializer_list<QWidget*>{table, list, label, button}) layout->addWidget(part);
+  window.show();
+  const int body = QFontInfo(ScaledFont{TextStyle::Body}.font(2.0)).pixelSize();
+  ASSERT_GT(body, QFontInfo(serif).pixelSize());
+  for (QWidget* part : std::initializer_list<QWidget*>{table, table->horizontalHeader(), list, label, button}) {
+    EXPECT_EQ(QFontInfo(part->font()).pixelSize(), body) << part->metaObject()->className();
+    EXPECT_EQ(part->font().family(), serif.family()) << part->metaObject()->className();
+  }
+  QApplication::setFont(serif);  // the application's font again clears the kinds' own
 }
 
 TEST(TextSizeRoot, AScaleChangeRefontsEveryOpenWindow) {

@@ -64,6 +64,7 @@ class LinePlanWindow final : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QWidget* build_reading();
@@ -80,6 +81,9 @@ class LinePlanWindow final : public QWidget {
   void refresh_applying(const appmodel::LinePlanState& plan);
   void refresh_done(const appmodel::LinePlanState& plan);
   void place_maps();
+  // The content's least height: 760 and its margins, or what the window
+  // shows of it where that is less, never less than its parts need.
+  void hold_content_height();
   void close_plan();
   void continue_to_confirm();
 
@@ -91,6 +95,7 @@ class LinePlanWindow final : public QWidget {
   PlanUndoStack undo_{undo_stack_};
   bool had_plan_;
 
+  QWidget* content_;
   QLabel* header_;
   QWidget* maps_;
   QBoxLayout* maps_row_;

@@ -2,9 +2,11 @@
 // PlanGrid: the table half of the line plan window: the "Changes only" and
 // "Move the units after a mode change" toggles, and a scrolling column of
 // PlanGridRow, one per unit (or per changing unit), under the column titles,
-// which scrolls to the unit the map selects. The titles are as wide as the
-// rows and scroll sideways with them (the rows scroll sideways when their
-// columns are wider than the pane), so each stays over its column. It shows
+// which scrolls to the unit the map selects. The columns have their widths
+// at the window's text size while the pane holds them; in a narrower pane
+// the Unit, Now and Mode columns give way, down to the widest text each
+// shows, before the rows scroll sideways. The titles are as wide as the
+// rows and scroll sideways with them, so each stays over its column. It shows
 // the model's plan and keeps nothing of its own; with no plan it is empty.
 // GUI thread.
 
@@ -41,6 +43,8 @@ class PlanGrid final : public QWidget {
   std::vector<PlanGridRow*> rows() const { return rows_; }
   PlanGridRow* row(const std::string& uid) const;
   QScrollArea* scroll() const { return scroll_; }
+  // The width the grid takes with every column at its width at the text size.
+  int wanted_width() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -48,6 +52,8 @@ class PlanGrid final : public QWidget {
  private:
   void toggle(bool appmodel::LinePlanState::*field, bool on);
   void place_empty_note();
+  // The columns' widths shared out within the rows' room, titles and rows alike.
+  void fit_columns();
 
   const appmodel::CoreFacts& facts_;
   appmodel::PlanModel& plan_;
@@ -55,10 +61,11 @@ class PlanGrid final : public QWidget {
   appmodel::PlanUndoSink* undo_;
   QCheckBox* changes_only_;
   QCheckBox* reflow_;
-  QScrollArea* scroll_;
+  QScrollArea* scroll_ = nullptr;
   QWidget* body_;
   QVBoxLayout* body_rows_;
   QLabel* empty_;
+  std::vector<QLabel*> titles_;
   std::vector<PlanGridRow*> rows_;
   std::vector<std::string> shown_;
   std::optional<std::string> selected_;

@@ -7,6 +7,8 @@
 // written to the plan and checked again. GUI thread.
 
 #include <QtWidgets/QWidget>
+#include <array>
+#include <vector>
 
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/plan/plan_undo_sink.hpp"
@@ -38,6 +40,12 @@ class PlanGridRow final : public QWidget {
   // Shows the plan as it is now.
   void refresh(const appmodel::LinePlanState& plan);
 
+  // The width the cell of `column` (0 to kGridColumns - 1, the grid's
+  // column order) asks for to show its content whole.
+  int natural_width(int column) const;
+  // The columns' widths, in pixels, as the grid shares them out.
+  void set_column_widths(const std::vector<int>& widths);
+
   bool hovered() const { return hovered_; }
   bool marked() const { return marked_; }
 
@@ -58,6 +66,7 @@ class PlanGridRow final : public QWidget {
   std::string uid_;
   QString name_;
   std::int64_t row_;
+  std::array<QWidget*, kGridColumns> cells_{};
   QLabel* now_;
   QLineEdit* address_;
   QLabel* no_address_;

@@ -23,6 +23,28 @@ inline constexpr int kGridUnitWidth = 220;
 inline constexpr int kGridNowWidth = 170;
 inline constexpr int kGridAddressWidth = 80;
 inline constexpr int kGridModeWidth = 230;
+inline constexpr int kGridColumns = 5;  // #, Unit, Now, Address, Mode
+// What a row has beside its columns, in pixels: its margins at either end,
+// the spacing between its parts, the check's mark and the identify button.
+inline constexpr int kGridRowMargin = 6;
+inline constexpr int kGridSpacing = 10;
+inline constexpr int kGridMarkWidth = 20;
+inline constexpr int kGridIdentifyWidth = 24;
+inline constexpr int kGridBeside =
+    2 * kGridRowMargin + (kGridColumns + 1) * kGridSpacing + kGridMarkWidth + kGridIdentifyWidth;
+
+// One column of the grid, in pixels: the width it has at the window's text
+// scale, and the least it shows its title and every cell whole in.
+struct GridColumn {
+  int wanted = 0;
+  int least = 0;
+};
+// The columns' widths within `room` pixels: each its wanted width while they
+// all fit; where they do not, each gives up part of what it has over its
+// least, all in proportion, so that together they fill the room; never less
+// than its least (a room narrower still scrolls). A least over the wanted
+// width counts as the wanted width.
+std::vector<int> grid_column_widths(const std::vector<GridColumn>& columns, int room);
 
 // A row of the grid: the unit's 1-based row in the whole line, and the unit.
 struct GridRow {
