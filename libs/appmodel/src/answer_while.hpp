@@ -50,44 +50,6 @@ struct Heard {
   std::exception_ptr failure;
 };
 
-// The call's answer while `held` (and `sheet_open`) still holds once it
-// came; none when not. A failure is thrown on as answer_of throws it.
-template <class T>
-QCoro::Task<std::optional<AnswerOf<T>>> answer_while(ModelGuard held, QFuture<T> call,
-                                                    SheetCheck sheet_open = {}) {
-  auto answering = answer_of(std::move(call));
-  if constexpr (std::is_void_v<T>) {
-    co_await answering;
-    if (!held.holds(sheet_open)) co_return std::nullopt;
-    co_return true;
-  } else {
-    T answer = co_await answering;
-    if (!held.holds(sheet_open)) co_return std::nullopt;
-    co_return std::move(answer);
-  }
-}
-
-// How the call ended, answer or failure, while `held` (and `sheet_open`)
-// still holds once it did; none when not. Never throws.
-template <class T>
-QCoro::Task<std::optional<Heard<T>>> heard_while(ModelGuard held, QFuture<T> call,
-                                                SheetCheck sheet_open = {}) {
-  Heard<T> heard;
-  try {
-    auto answering = answer_of(std::move(call));
-    if constexpr (std::is_void_v<T>) {
-      co_await answering;
-      heard.answer = true;
-    } else {
-      heard.answer = co_await answering;
-    }
-  } catch (...) {
-    heard.failure = std::current_exception();
-  }
-  if (!held.holds(sheet_open)) co_return std::nullopt;
-  co_return std::move(heard);
-}
-
 // The model's own work, awaited as a call is: what it answers while `held`
 // (and `sheet_open`) still holds once it ended; none when not. What it
 // throws is thrown on.
@@ -123,6 +85,23 @@ QCoro::Task<std::optional<Heard<T>>> heard_while(ModelGuard held, QCoro::Task<T>
   }
   if (!held.holds(sheet_open)) co_return std::nullopt;
   co_return std::move(heard);
+}
+
+// A line call awaited the same way: its answer (a call dropped unanswered
+// fails, as answer_of has it) while `held` (and `sheet_open`) still holds
+// once it came; none when not. The failure is thrown on.
+template <class T>
+QCoro::Task<std::optional<AnswerOf<T>>> answer_while(ModelGuard held, QFuture<T> call,
+                                                    SheetCheck sheet_open = {}) {
+  return answer_while(std::move(held), answer_of(std::move(call)), std::move(sheet_open));
+}
+
+// How the call ended, answer or failure, while `held` (and `sheet_open`)
+// still holds once it did; none when not. Never throws.
+template <class T>
+QCoro::Task<std::optional<Heard<T>>> heard_while(ModelGuard held, QFuture<T> call,
+                                                SheetCheck sheet_open = {}) {
+  return heard_while(std::move(held), answer_of(std::move(call)), std::move(sheet_open));
 }
 
 }  // namespace veltrix::appmodel

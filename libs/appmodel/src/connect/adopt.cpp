@@ -39,13 +39,8 @@ QCoro::Task<> ConnectModel::adopt(LineClientPtr line, std::string description,
     set_widget_port(WidgetPort{*port, description});
     watch_widget(line);
   }
-  auto locale = answer_while(guard, apply_locale());
-  std::optional<bool> localised = co_await locale;
-  if (!localised) co_return;
-  auto tables = answer_while(guard, features_.library.load_manufacturer_pids(line));
-  std::optional<bool> loaded = co_await tables;
-  if (!loaded) co_return;
-  features_.library.check_pid_library();
+  auto beginning = begin_adopted(guard, line);
+  if (!co_await beginning) co_return;
   features_.agent.start_agent_server(line);
   auto discovery = answer_while(guard, features_.reading.discover(false));
   std::optional<bool> discovered = co_await discovery;
@@ -91,16 +86,22 @@ QCoro::Task<> ConnectModel::adopt(std::shared_ptr<session::Rig> rig, bool simula
   actions_.set_rig_notices(notices->answer.value_or(std::vector<text::Sentence>{}));
   if (!first) co_return;
 
-  auto locale = answer_while(guard, apply_locale());
-  std::optional<bool> localised = co_await locale;
-  if (!localised) co_return;
-  auto tables = answer_while(guard, features_.library.load_manufacturer_pids(first));
-  std::optional<bool> loaded = co_await tables;
-  if (!loaded) co_return;
-  features_.library.check_pid_library();
+  auto beginning = begin_adopted(guard, first);
+  if (!co_await beginning) co_return;
   features_.agent.start_agent_server(rig);
   auto discovery = features_.reading.discover(false);
   co_await discovery;
+}
+
+QCoro::Task<bool> ConnectModel::begin_adopted(ModelGuard guard, LineClientPtr first) {
+  auto locale = answer_while(guard, apply_locale());
+  std::optional<bool> localised = co_await locale;
+  if (!localised) co_return false;
+  auto tables = answer_while(guard, features_.library.load_manufacturer_pids(first));
+  std::optional<bool> loaded = co_await tables;
+  if (!loaded) co_return false;
+  features_.library.check_pid_library();
+  co_return true;
 }
 
 QCoro::Task<> ConnectModel::apply_locale() {

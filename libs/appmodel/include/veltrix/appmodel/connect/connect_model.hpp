@@ -189,6 +189,10 @@ class ConnectModel final : public QObject {
   QCoro::Task<> rig_attempt(std::function<QFuture<std::shared_ptr<session::Rig>>()> make,
                             bool simulated, ModelGuard guard);
   void clear_opening_port(const std::optional<std::string>& port);
+  // What adopting a line or a rig starts before the assistant server: the
+  // locale handed over, the manufacturer tables of `first` loaded and the
+  // library check begun. False once `guard` no longer holds.
+  QCoro::Task<bool> begin_adopted(ModelGuard guard, LineClientPtr first);
   // Per port, the barrier disconnect leaves: it finishes once the port's old
   // client is gone (whatever still ran on it has ended) or the release limit
   // has passed. A connect on the same port awaits it (a tty is opened only
