@@ -98,7 +98,8 @@ QTableWidget* rig_table(const appmodel::RigState& state, QWidget* parent) {
     auto* words = new ElidedLabel(verdict);
     words->setObjectName(QStringLiteral("verdictNotes"));
     words->setTextFormat(Qt::PlainText);
-    words->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Wanting its notes whole (the column measures them), shrinking to an ellipsis.
+    words->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     words->setText(notes);
     words->setToolTip(notes);
     line->addWidget(words, 1);

@@ -57,7 +57,8 @@ class TextColumnFit final : public QObject {
       const TextColumn column = c < columns_.size() ? columns_[c] : TextColumn{};
       const int least = column.cuts ? header->sectionSizeHint(static_cast<int>(c)) : texts[c];
       const int ideal = static_cast<int>(std::lround(column.ideal * scale));
-      shared.push_back({std::max({ideal, least, 1}), least, column.grows});
+      // Wanted whole (a column that cuts too), and at least its least.
+      shared.push_back({std::max({ideal, texts[c], 1}), least, column.grows});
     }
     const std::vector<int> widths = share_widths(shared, table_->viewport()->width());
     for (std::size_t c = 0; c < widths.size(); ++c)

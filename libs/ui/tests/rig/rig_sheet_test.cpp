@@ -201,6 +201,11 @@ TEST_F(RigSheetTest, ColumnsFollowTheirTextsInTheDesktopsFont) {
       int columns = 0;
       for (int c = 0; c < table->columnCount(); ++c) columns += table->columnWidth(c);
       EXPECT_EQ(columns, std::max(least, table->viewport()->width())) << "the columns fill the pane, or scroll";
+      auto* notes = table->cellWidget(0, 7)->findChild<ElidedLabel*>("verdictNotes");
+      const int whole = least + column_text_widths(table)[7] - table->horizontalHeader()->sectionSizeHint(7);
+      if (whole <= table->viewport()->width()) {
+        EXPECT_FALSE(notes->shown_text().endsWith(QStringLiteral("…"))) << "notes cut in a pane that holds them";
+      }
     }
   }
 }

@@ -7,7 +7,8 @@
 // wider), what is left of the pane going to the columns that grow; short of
 // room they give up what they have over their least alike, and only short of
 // every least does the table scroll sideways. A column that `cuts` (its cells
-// end in "…" and show whole in their tooltip) needs only its head. It sizes
+// end in "…" and show whole in their tooltip) wants its texts whole too but
+// needs only its head, so it is the one cut when the room is short. It sizes
 // them again whenever the pane, the text scale or the rows change.
 //
 //   fit_columns_to_texts(table, {{60}, {160, true}, {0, false, true}});
