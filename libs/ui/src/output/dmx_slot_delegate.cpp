@@ -114,7 +114,7 @@ int DmxSlotDelegate::column_width(int column) const {
     case DmxSlotModel::Landing:
       return QFontMetrics(digits(scale_)).horizontalAdvance(QStringLiteral("0000")) + kGap;
     case DmxSlotModel::Name:
-      return scaled(200, scale_) + kGap;
+      return std::max(scaled(200, scale_) + kGap, widest_name());
     case DmxSlotModel::Slider:
       return scaled(kSliderWidth, scale_) + kGap;
     case DmxSlotModel::Level:
@@ -128,10 +128,36 @@ int DmxSlotDelegate::column_width(int column) const {
     case DmxSlotModel::Reset:
       return scaled(kResetSide, scale_) + 8 + kGap;
     case DmxSlotModel::Meaning:
-      return scaled(170, scale_) + kGap + 12;
+      return std::max(scaled(170, scale_), widest_meaning()) + kGap + 12;
     default:
       return kGap;
   }
+}
+
+int DmxSlotDelegate::widest_name() const {
+  if (!rows_) return 0;
+  const QFont body = ScaledFont{TextStyle::Body}.font(scale_);
+  const QFont small = caption(scale_);
+  // The head ("Slot") in the header's caption font.
+  int widest = kGap + dmx_text_width(small, rows_->headerData(DmxSlotModel::Name, Qt::Horizontal).toString());
+  for (int r = 0; r < rows_->rowCount(); ++r) {
+    const appmodel::DmxRow& row = rows_->row(r);
+    // As the cell draws it: the indent, the name, then each mark 4 after.
+    int width = kGap + (row.is_secondary ? 14 : 0) + dmx_text_width(body, QString::fromStdString(row.label));
+    if (row.is_secondary) width += 4 + dmx_text_width(small, QString::fromStdString(row.kind));
+    if (const QString mark = label_mark(row.label_source); !mark.isEmpty()) width += 4 + dmx_text_width(small, mark);
+    widest = std::max(widest, width);
+  }
+  return widest;
+}
+
+int DmxSlotDelegate::widest_meaning() const {
+  if (!rows_) return 0;
+  const QFont small = caption(scale_);
+  int widest = 0;
+  for (int r = 0; r < rows_->rowCount(); ++r)
+    widest = std::max(widest, dmx_text_width(small, rows_->index(r, DmxSlotModel::Meaning).data().toString()));
+  return widest;
 }
 
 int DmxSlotDelegate::row_height() const {
@@ -153,11 +179,16 @@ std::vector<int> DmxSlotDelegate::column_widths(int room) const {
   std::vector<int> widths;
   for (int column = 0; column < DmxSlotModel::ColumnCount; ++column) widths.push_back(column_width(column));
   int short_by = table_width() - room;
-  // The meaning gives up its room first (its tooltip lists every band),
-  // then the name, then the slider down to its length at actual size, then,
-  // on a screen too narrow even for those, the meaning all of it (the
-  // name's tooltip says it then) and the name more.
-  const std::pair<int, int> yielding[] = {{DmxSlotModel::Meaning, scaled(60, scale_) + kGap + 12},
+  // The meaning gives up the room its texts leave first, then the name
+  // likewise, then the slider down to its length at actual size; only then
+  // do the texts give way: the meaning (its tooltip lists every band), the
+  // name, and on a screen too narrow even for those the meaning all of it
+  // (the name's tooltip says it then) and the name more.
+  const int meaning_texts = widest_meaning() > 0 ? widest_meaning() + kGap + 12 : 0;
+  const std::pair<int, int> yielding[] = {{DmxSlotModel::Meaning, meaning_texts},
+                                          {DmxSlotModel::Name, rows_ ? widest_name() : scaled(200, scale_) + kGap},
+                                          {DmxSlotModel::Slider, kSliderWidth + kGap},
+                                          {DmxSlotModel::Meaning, scaled(60, scale_) + kGap + 12},
                                           {DmxSlotModel::Name, scaled(90, scale_) + kGap},
                                           {DmxSlotModel::Slider, kSliderWidth + kGap},
                                           {DmxSlotModel::Meaning, 0},

@@ -22,6 +22,7 @@ DmxSlotTable::DmxSlotTable(QWidget* parent)
   setObjectName(QStringLiteral("dmxSlotTable"));
   setModel(model_);
   setItemDelegate(delegate_);
+  delegate_->measure(model_);
   setSelectionMode(QAbstractItemView::NoSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setShowGrid(false);
@@ -97,6 +98,7 @@ bool DmxSlotTable::viewportEvent(QEvent* event) {
 
 void DmxSlotTable::set_rows(const std::vector<appmodel::DmxRow>& rows) {
   model_->set_rows(rows);
+  fit_columns();  // the name and meaning columns follow the rows' texts
 }
 
 QPoint DmxSlotTable::slider_point(int row, int level) const {

@@ -250,7 +250,7 @@ void PlanGrid::fit_columns() {
     }
     columns.push_back({wanted, least});
   }
-  const std::vector<int> widths = grid_column_widths(columns, scroll_->viewport()->width() - kGridBeside);
+  const std::vector<int> widths = share_widths(columns, scroll_->viewport()->width() - kGridBeside);
   for (int column = 0; column < kGridColumns; ++column) titles_[column]->setFixedWidth(widths[column]);
   for (PlanGridRow* row : rows_) row->set_column_widths(widths);
 }

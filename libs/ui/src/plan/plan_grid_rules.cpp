@@ -4,40 +4,10 @@
 
 #include <QtCore/QCoreApplication>
 #include <algorithm>
-#include <cstdint>
 
 #include "veltrix/ui/plan/line_plan_texts.hpp"
 
 namespace veltrix::ui {
-
-std::vector<int> grid_column_widths(const std::vector<GridColumn>& columns, int room) {
-  std::int64_t wanted = 0;
-  std::int64_t least = 0;
-  for (const GridColumn& column : columns) {
-    wanted += column.wanted;
-    least += std::min(column.least, column.wanted);
-  }
-  std::vector<int> widths;
-  widths.reserve(columns.size());
-  if (wanted <= room || least >= room) {
-    for (const GridColumn& column : columns)
-      widths.push_back(wanted <= room ? column.wanted : std::min(column.least, column.wanted));
-    return widths;
-  }
-  // What must be given up, shared by what each has over its least; counted
-  // as running totals, so that the shares add up to it exactly.
-  const std::int64_t give = wanted - room;
-  const std::int64_t spare = wanted - least;
-  std::int64_t spare_so_far = 0;
-  std::int64_t given = 0;
-  for (const GridColumn& column : columns) {
-    spare_so_far += column.wanted - std::min(column.least, column.wanted);
-    const std::int64_t due = (spare_so_far * give + spare / 2) / spare;
-    widths.push_back(column.wanted - static_cast<int>(due - given));
-    given = due;
-  }
-  return widths;
-}
 
 std::vector<GridRow> grid_rows(const appmodel::LinePlanState& plan) {
   std::vector<GridRow> rows;

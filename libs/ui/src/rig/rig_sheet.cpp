@@ -24,6 +24,7 @@
 #include "veltrix/ui/toolbox/locale_lists.hpp"
 #include "veltrix/ui/toolbox/severity_dot.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/text_columns.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
@@ -97,14 +98,13 @@ QTableWidget* rig_table(const appmodel::RigState& state, QWidget* parent) {
     auto* words = new ElidedLabel(verdict);
     words->setObjectName(QStringLiteral("verdictNotes"));
     words->setTextFormat(Qt::PlainText);
-    words->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Wanting its notes whole (the column measures them), shrinking to an ellipsis.
+    words->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     words->setText(notes);
     words->setToolTip(notes);
     line->addWidget(words, 1);
     table->setCellWidget(r, 7, verdict);
   }
-  QHeaderView* header = table->horizontalHeader();
-  header->setSectionResizeMode(QHeaderView::Stretch);
   scale_item_fonts(table);
   const std::size_t rows = state.rows.size();
   follow_text_scale(table, [table, rows](double s) {
@@ -112,18 +112,10 @@ QTableWidget* rig_table(const appmodel::RigState& state, QWidget* parent) {
     table->verticalHeader()->setDefaultSectionSize(static_cast<int>(std::lround(28 * s)));
     table->setMinimumHeight(static_cast<int>(std::lround(rig_table_height(0) * s)));
     table->setMaximumHeight(static_cast<int>(std::lround(rig_table_height(rows) * s)));
-    QHeaderView* header = table->horizontalHeader();
-    const auto fixed = [&](int column, double width) {
-      header->setSectionResizeMode(column, QHeaderView::Fixed);
-      header->resizeSection(column, static_cast<int>(std::lround(width * s)));
-    };
-    fixed(0, 60);
-    fixed(3, 100);
-    fixed(5, 52);
-    header->setSectionResizeMode(6, QHeaderView::Interactive);
-    header->resizeSection(6, static_cast<int>(std::lround(84 * s)));
-    header->setMinimumSectionSize(std::min(header->minimumSectionSize(), static_cast<int>(std::lround(52 * s))));
   });
+  // Every column as wide as its texts; the unit, model, mode and the verdict's
+  // notes take what is left, and the notes, cut with their tooltip, give way first.
+  fit_columns_to_texts(table, {{60}, {160, true}, {160, true}, {100}, {120, true}, {52}, {84}, {120, true, true}});
   // As tall as its rows where the window has the room: it takes the window's spare height.
   table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   return table;

@@ -6,6 +6,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QHelpEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtWidgets/QCheckBox>
@@ -16,8 +17,10 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableView>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -27,6 +30,7 @@
 #include "veltrix/client/format/icu_locale.hpp"
 #include "veltrix/client/tasks/wire_view.hpp"
 #include "veltrix/ui/report/header_texts.hpp"
+#include "veltrix/ui/toolbox/text_columns.hpp"
 #include "veltrix/ui/toolbox/flow_row.hpp"
 #include "veltrix/ui/toolbox/link_button.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
@@ -386,7 +390,10 @@ QWidget* WireLogWindow::build_buttons() {
 }
 
 void WireLogWindow::fit_columns() {
-  const auto widths = wire_column_widths(text_scale_of(table_), table_->viewport()->width());
+  std::array<int, 6> texts{};
+  const std::vector<int> measured = column_text_widths(table_);
+  std::copy_n(measured.begin(), std::min(measured.size(), texts.size()), texts.begin());
+  const auto widths = wire_column_widths(text_scale_of(table_), table_->viewport()->width(), texts);
   for (int column = 0; column < WireRowsModel::ColumnCount; ++column)
     if (table_->columnWidth(column) != widths[static_cast<std::size_t>(column)])
       table_->setColumnWidth(column, widths[static_cast<std::size_t>(column)]);
@@ -394,6 +401,17 @@ void WireLogWindow::fit_columns() {
 
 bool WireLogWindow::eventFilter(QObject* watched, QEvent* event) {
   if (table_ && watched == table_->viewport() && event->type() == QEvent::Resize) fit_columns();
+  if (table_ && watched == table_->viewport() && event->type() == QEvent::ToolTip) {
+    // A cell cut with "…" (a window too narrow for every column whole) shows whole in its tooltip.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex index = table_->indexAt(help->pos());
+    const auto* view = static_cast<const QAbstractItemView*>(table_);
+    if (index.isValid() && view->sizeHintForIndex(index).width() > table_->columnWidth(index.column()))
+      QToolTip::showText(help->globalPos(), index.data().toString(), table_->viewport(), table_->visualRect(index));
+    else
+      QToolTip::hideText();
+    return true;
+  }
   return QWidget::eventFilter(watched, event);
 }
 
@@ -483,6 +501,7 @@ void WireLogWindow::refresh_page(const appmodel::WireLogState& state) {
   if (rows_->rows() != view.rows) {
     selecting_ = true;
     rows_->set_rows(view.rows);
+    fit_columns();  // the columns follow the page's texts
     select_in_table(state.selection);
     selecting_ = false;
     const std::optional<std::uint64_t> last =

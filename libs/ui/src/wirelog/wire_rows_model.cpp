@@ -5,32 +5,29 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPalette>
+#include <algorithm>
 #include <cmath>
 
+#include "veltrix/ui/toolbox/column_share.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/wirelog/wire_rows.hpp"
 
 namespace veltrix::ui {
 
-std::array<int, 6> wire_column_widths(double scale, int room) {
+std::array<int, 6> wire_column_widths(double scale, int room, const std::array<int, 6>& texts) {
   struct Range {
     int least, ideal;
   };
   constexpr Range kRanges[] = {{40, 40}, {72, 72}, {64, 64}, {180, 230}, {90, 210}, {200, 260}};
   const auto at_scale = [scale](int points) { return static_cast<int>(std::lround(points * scale)); };
-  int least = 0, ideal = 0;
-  for (const Range& range : kRanges) {
-    least += at_scale(range.least);
-    ideal += at_scale(range.ideal);
+  std::vector<SharedColumn> columns;
+  for (std::size_t column = 0; column < texts.size(); ++column) {
+    const int least = std::max(at_scale(kRanges[column].least), texts[column]);
+    columns.push_back({std::max(at_scale(kRanges[column].ideal), least), least});
   }
-  // How far from the least toward the ideal the room reaches: 0 to 1.
-  const double reach =
-      room >= ideal ? 1.0 : room <= least ? 0.0 : static_cast<double>(room - least) / static_cast<double>(ideal - least);
+  const std::vector<int> shared = share_widths(columns, room);
   std::array<int, 6> widths{};
-  for (std::size_t column = 0; column < widths.size(); ++column) {
-    const int low = at_scale(kRanges[column].least), high = at_scale(kRanges[column].ideal);
-    widths[column] = low + static_cast<int>(std::floor((high - low) * reach));
-  }
+  std::copy(shared.begin(), shared.end(), widths.begin());
   return widths;
 }
 

@@ -27,6 +27,7 @@
 #include <QtGui/QHelpEvent>
 #include <QtGui/QScreen>
 
+#include "../toolbox/cut_cells.hpp"
 #include "output_view_fixture.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
@@ -412,6 +413,44 @@ TEST_F(DmxSheetView, EveryRowsControlsStayInsideTheSheetAtTheLargestTextSize) {
   EXPECT_TRUE(table()->delegate()->name_whole(table()->visualRect(table()->slot_model()->index(0, DmxSlotModel::Name)),
                                               table()->slot_model()->index(0, DmxSlotModel::Name)))
       << "a short name stays whole";
+}
+
+// With a 12 pt desktop font of another family on a laptop's screen, the
+// slot's name and a secondary channel's kind after it show whole: the name
+// column is as wide as its widest name as that font draws it, the sheet
+// wider for it as far as the screen allows, and where the room is short an
+// empty meaning column gives all its room before a name is cut (the kind
+// had read "fi…" with empty columns to its right).
+TEST_F(DmxSheetView, NamesAndKindsShowWholeInTheDesktopsFont) {
+  const testing_cells::DesktopFont desktop(QFont(QStringLiteral("DejaVu Serif"), 12));
+  const ScreenRoomForTests laptop(QRect(0, 32, 1366, 736));
+  auto c = config(1, 3);
+  c.slots = {slot(0, "Colour wheel rotation speed", 0), slot(1, "Colour wheel rotation speed", 0, "fine"),
+             slot(2, "Dimmer", 0)};
+  c.slots[1].modifies = 0;
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    env.settings->set(appmodel::setting_keys::kTextScale, scale);
+    view->findChild<TextSizeRoot*>()->refresh();
+    ASSERT_TRUE(open(c));
+    settle();
+    int needed = 0;
+    for (int column = 0; column < DmxSlotModel::ColumnCount; ++column)
+      needed += table()->delegate()->column_width(column);
+    // At actual size the laptop's sheet holds every name whole (its empty
+    // meaning column giving way); at twice the size, where it has the room.
+    const bool room = scale == 1.0 || needed <= table()->viewport()->width();
+    for (int row = 0; row < 3; ++row) {
+      const QModelIndex name = table()->slot_model()->index(row, DmxSlotModel::Name);
+      const bool whole = table()->delegate()->name_whole(table()->visualRect(name), name);
+      if (room)
+        EXPECT_TRUE(whole) << row;
+      else if (!whole)
+        EXPECT_EQ(table()->columnWidth(DmxSlotModel::Meaning), 0) << "a name cut beside an empty meaning column";
+    }
+    click(sheet()->cancel_button());
+    ASSERT_FALSE(model->output_model().dmx());
+  }
 }
 
 // The slot rows and the header are 26 high at actual size and as tall as

@@ -89,7 +89,7 @@ TEST(PlanGridColumns, TheColumnsShareAShortRoomByWhatEachCanSpare) {
       {"nothing to spare", {{100, 100}, {50, 50}}, 120, {100, 50}},
   };
   for (const Case& c : cases) {
-    const std::vector<int> widths = grid_column_widths(c.columns, c.room);
+    const std::vector<int> widths = share_widths(c.columns, c.room);
     EXPECT_EQ(widths, c.widths) << c.what;
     int total = 0;
     for (int width : widths) total += width;

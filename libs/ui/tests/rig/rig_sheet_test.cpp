@@ -11,9 +11,11 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
 
+#include "../toolbox/cut_cells.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/rig/rig_model.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/ui/toolbox/text_columns.hpp"
 
 namespace veltrix::ui {
 namespace rig_sheet_test {
@@ -154,6 +156,58 @@ TEST_F(RigSheetTest, TheRowsGrowWithTheTextSize) {
   EXPECT_EQ(table->rowHeight(0), 56);
   EXPECT_EQ(table->maximumHeight(), 2 * rig_table_height(3));
   EXPECT_GE(sheet.height(), 960);
+}
+
+// With a 12 pt desktop font of another family, every column is as wide as
+// its head and its widest cell, and the room left goes to the unit, model
+// and mode: none of them is cut while the address or the hours have room to
+// spare (the stretching columns had been cut beside slack fixed ones). The
+// verdict's notes may end in an ellipsis, whole in their tooltip.
+TEST_F(RigSheetTest, ColumnsFollowTheirTextsInTheDesktopsFont) {
+  const testing_cells::DesktopFont desktop(QFont(QStringLiteral("DejaVu Serif"), 12));
+  appmodel::RigState state;
+  for (int n = 0; n < 4; ++n) {
+    auto r = row(static_cast<std::uint16_t>(1 + 40 * n), 1);
+    r.uid = *rdm::Uid::parse(QStringLiteral("4D50:%1").arg(0x2A0001 + n, 8, 16, QLatin1Char('0')).toUpper().toStdString());
+    r.label = n == 1 ? "Upstage wash, truss 3 left" : "Unit " + std::to_string(n + 1);
+    r.model = "MAC Aura XB (Martin Professional)";
+    r.personality_name = "Extended 16-bit";
+    r.device_hours = 12345;
+    r.notes = "Fan speed below its normal range";
+    state.rows.push_back(r);
+  }
+  model.rig_model().set_rig(state);
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    RigSheet sheet(model.facts(), model.readings(), model.rig_model(), model.services());
+    sheet.setProperty("textScale", scale);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    for (const int width : {1040, 1366, 1900}) {
+      SCOPED_TRACE(width);
+      sheet.resize(width, 700);
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+      auto* table = sheet.findChild<QTableWidget*>("rigTable");
+      ASSERT_TRUE(table);
+      EXPECT_EQ(testing_cells::cut_beside_slack(table, {7}).toStdString(), "");
+      int least = 0;
+      for (const int text : column_text_widths(table)) least += text;
+      least -= column_text_widths(table)[7] - table->horizontalHeader()->sectionSizeHint(7);
+      if (least <= table->viewport()->width()) {
+        EXPECT_TRUE(testing_cells::cut_cells(table, {7}).cut.isEmpty())
+            << testing_cells::cut_cells(table, {7}).cut.join("; ").toStdString();
+      }
+      int columns = 0;
+      for (int c = 0; c < table->columnCount(); ++c) columns += table->columnWidth(c);
+      EXPECT_EQ(columns, std::max(least, table->viewport()->width())) << "the columns fill the pane, or scroll";
+      auto* notes = table->cellWidget(0, 7)->findChild<ElidedLabel*>("verdictNotes");
+      const int whole = least + column_text_widths(table)[7] - table->horizontalHeader()->sectionSizeHint(7);
+      if (whole <= table->viewport()->width()) {
+        EXPECT_FALSE(notes->shown_text().endsWith(QStringLiteral("…"))) << "notes cut in a pane that holds them";
+      }
+    }
+  }
 }
 
 TEST_F(RigSheetTest, WithNoRowsNothingCanBeCopiedOrSaved) {

@@ -21,13 +21,18 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTableView>
+#include <QtWidgets/QToolTip>
+#include <QtGui/QHelpEvent>
 #include <fstream>
 
 #include "model_fixture.hpp"
+#include "../toolbox/cut_cells.hpp"
+#include "veltrix/rdm/packet.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/services/wire_log_handles.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/text_columns.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/wirelog/wire_log_texts.hpp"
 #include "veltrix/ui/wirelog/wire_rows_model.hpp"
@@ -313,6 +318,78 @@ TEST(WireLogWindowView, AtTheLargestTextSizeHeadersColumnsAndTheFilterStayWhole)
       EXPECT_EQ(window.table()->columnWidth(column), widths[static_cast<std::size_t>(column)]) << column;
     for (const char* name : {"wireExchanges", "wireUnanswered", "wireLate", "wireErrors", "wireNotableOnly"})
       EXPECT_TRUE(whole(name)) << name;
+  }
+}
+
+// Appends `count` answered GET PARAMETER_DESCRIPTION exchanges, 1 ms apart.
+void record_descriptions(const std::shared_ptr<session::WireLog>& log, int count) {
+  rdm::RdmPacket get{.destination = *rdm::Uid::parse("7FF0:00000001"),
+                     .source = *rdm::Uid::parse("7FF0:0000BEEF"),
+                     .port_id_or_response_type = 1,
+                     .command_class = rdm::CommandClass::GetCommand,
+                     .pid = 0x0051,
+                     .parameter_data = {0x80, 0x01}};
+  rdm::RdmPacket ack = get;
+  std::swap(ack.destination, ack.source);
+  ack.port_id_or_response_type = 0;
+  ack.command_class = rdm::CommandClass::GetCommandResponse;
+  ack.parameter_data.assign(40, 0x41);
+  for (int i = 0; i < count; ++i) {
+    Exchange exchange;
+    exchange.kind = rdm::wire::Kind::Request;
+    exchange.at_us = 80'267'000 + 1000 * static_cast<std::uint64_t>(i);
+    exchange.elapsed_us = 4200;
+    get.transaction_number = ack.transaction_number = static_cast<std::uint8_t>(i);
+    exchange.request = *get.encode();
+    exchange.reply = *ack.encode();
+    log->tape().append(exchange);
+  }
+}
+
+// With a 12 pt desktop font of another family, each column is as wide as
+// its head and its widest cell as that font draws them, and the room left
+// is shared: no text is cut while another column has room over its own
+// (the widths had come from the text size alone, cutting "GET PARAMET…"
+// beside a wide "Came back"). Only a window too narrow for every column
+// whole cuts or scrolls.
+TEST(WireLogWindowView, ColumnsFollowTheirTextsInTheDesktopsFont) {
+  const testing_cells::DesktopFont desktop(QFont(QStringLiteral("DejaVu Serif"), 12));
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    WireWindowBench bench;
+    bench.test.settings->set(appmodel::setting_keys::kTextScale, scale);
+    TextSizeRoot root(*bench.test.settings);
+    record_descriptions(bench.tape, 12);
+    bench.model->wire_log_model().show_wire_log();
+    WireLogWindow& window = bench.open();
+    ASSERT_EQ(window.rows()->rowCount(), 12);
+    for (const int width : {980, 1366, 1900}) {
+      SCOPED_TRACE(width);
+      window.resize(width, window.height());
+      settle();
+      const QTableView* table = window.table();
+      EXPECT_EQ(testing_cells::cut_beside_slack(table).toStdString(), "");
+      int least = 0;
+      for (const int text : column_text_widths(table)) least += text;
+      if (least <= table->viewport()->width()) {
+        EXPECT_TRUE(testing_cells::cut_cells(table).cut.isEmpty())
+            << testing_cells::cut_cells(table).cut.join("; ").toStdString();
+      }
+    }
+    EXPECT_TRUE(window.rows()->index(0, WireRowsModel::Time).data().toString().contains(QStringLiteral(".267")))
+        << "the time keeps its milliseconds";
+    // Too narrow for every column whole: a cut cell shows whole in its tooltip.
+    window.setMinimumWidth(0);
+    window.resize(window.minimumSizeHint().width(), window.height());
+    settle();
+    QTableView* table = window.table();
+    const QModelIndex sent = window.rows()->index(0, WireRowsModel::Sent);
+    if (static_cast<const QAbstractItemView*>(table)->sizeHintForIndex(sent).width() > table->columnWidth(WireRowsModel::Sent)) {
+      const QRect cell = table->visualRect(sent);
+      QHelpEvent help(QEvent::ToolTip, cell.center(), table->viewport()->mapToGlobal(cell.center()));
+      QCoreApplication::sendEvent(table->viewport(), &help);
+      EXPECT_EQ(QToolTip::text(), QStringLiteral("GET PARAMETER_DESCRIPTION"));
+    }
   }
 }
 

@@ -14,6 +14,8 @@
 
 namespace veltrix::ui {
 
+class DmxSlotModel;
+
 class DmxSlotDelegate final : public QStyledItemDelegate {
   Q_OBJECT
 
@@ -23,7 +25,11 @@ class DmxSlotDelegate final : public QStyledItemDelegate {
   // The text scale the cells are drawn at.
   void set_scale(double scale) { scale_ = scale; }
   double scale() const { return scale_; }
-  // The width each column needs at the scale, its 10 between columns included.
+  // The rows whose texts the name and meaning columns are measured by (the
+  // table's own model, which outlives it); none: their widths at the scale.
+  void measure(const DmxSlotModel* rows) { rows_ = rows; }
+  // The width each column needs at the scale, its 10 between columns
+  // included: the name and the meaning at least as wide as their texts.
   int column_width(int column) const;
   // The width all the columns need side by side at the scale.
   int table_width() const;
@@ -32,9 +38,11 @@ class DmxSlotDelegate final : public QStyledItemDelegate {
   // around it.
   int row_height() const;
   // Each column's width where the table has `room`: as it needs, or, where
-  // the room is short, the meaning and then the name narrower (down to a
-  // least each; what is cut of them ends in an ellipsis). The controls keep
-  // their widths.
+  // the room is short, the meaning and then the name narrower, first down to
+  // their texts (an empty meaning column to nothing), then the slider, and
+  // only then below their texts (down to a least each; what is cut of them
+  // ends in an ellipsis and shows whole in the name's tooltip). The controls
+  // keep their widths.
   std::vector<int> column_widths(int room) const;
   // Whether row `index`'s name is drawn whole in its cell `cell`.
   bool name_whole(const QRect& cell, const QModelIndex& index) const;
@@ -62,7 +70,12 @@ class DmxSlotDelegate final : public QStyledItemDelegate {
   };
   Track slider_track(const QRect& cell, const QWidget* widget) const;
 
+  // The widths the widest name and meaning take whole, 0 without rows.
+  int widest_name() const;
+  int widest_meaning() const;
+
   double scale_ = 1.0;
+  const DmxSlotModel* rows_ = nullptr;
 };
 
 }  // namespace veltrix::ui

@@ -13,6 +13,7 @@
 #include <QtCore/QStringList>
 
 #include "veltrix/appmodel/states/line_plan_state.hpp"
+#include "veltrix/ui/toolbox/column_share.hpp"
 
 namespace veltrix::ui {
 
@@ -34,17 +35,9 @@ inline constexpr int kGridBeside =
     2 * kGridRowMargin + (kGridColumns + 1) * kGridSpacing + kGridMarkWidth + kGridIdentifyWidth;
 
 // One column of the grid, in pixels: the width it has at the window's text
-// scale, and the least it shows its title and every cell whole in.
-struct GridColumn {
-  int wanted = 0;
-  int least = 0;
-};
-// The columns' widths within `room` pixels: each its wanted width while they
-// all fit; where they do not, each gives up part of what it has over its
-// least, all in proportion, so that together they fill the room; never less
-// than its least (a room narrower still scrolls). A least over the wanted
-// width counts as the wanted width.
-std::vector<int> grid_column_widths(const std::vector<GridColumn>& columns, int room);
+// scale, and the least it shows its title and every cell whole in; the
+// columns share the room as share_widths has it.
+using GridColumn = SharedColumn;
 
 // A row of the grid: the unit's 1-based row in the whole line, and the unit.
 struct GridRow {

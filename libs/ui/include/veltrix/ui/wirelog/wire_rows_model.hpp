@@ -17,14 +17,16 @@
 
 namespace veltrix::ui {
 
-// The six columns' widths at text scale `scale` for a table `room` wide:
-// "#" 40, "Time" 72 and "Took" 64 fixed; "Sent" 180 to 300 (ideally 230),
-// "To" 90 to 280 (ideally 210), "Came back" at least 200 (ideally 260); all
-// times the scale. With room for the ideals each takes its ideal (the table
-// gives "Came back" what is left); with less, the three shrink alike from
-// their ideal toward their least; with less than the least, the least (the
-// table scrolls sideways).
-std::array<int, 6> wire_column_widths(double scale, int room);
+// The six columns' widths at text scale `scale` for a table `room` wide,
+// where `texts` are the least each shows its head and every cell whole in:
+// "#" 40, "Time" 72 and "Took" 64; "Sent" at least 180 (ideally 230), "To"
+// at least 90 (ideally 210), "Came back" at least 200 (ideally 260); all
+// times the scale, and never less than their texts. With room for the
+// ideals each takes its ideal (the table gives "Came back" what is left);
+// with less, they share the room as share_widths has it (each giving up
+// part of what it has over its least); with less than the least, the least
+// (the table scrolls sideways).
+std::array<int, 6> wire_column_widths(double scale, int room, const std::array<int, 6>& texts = {});
 
 class WireRowsModel final : public QAbstractTableModel {
   Q_OBJECT

@@ -1,0 +1,26 @@
+#pragma once
+// share_widths: how columns share a pane's width, in pixels. Each column
+// has the width it wants and the least it shows its head and every cell
+// whole in; the pane's room decides between them:
+//   - room for every wanted width: each its wanted width, and what is left
+//     goes to the columns that grow, in proportion to what they want (none
+//     grows: the rest stays empty);
+//   - less: each gives up part of what it has over its least, all in
+//     proportion, so that together they fill the room;
+//   - less than the least: each its least (the view scrolls sideways).
+// A least over the wanted width counts as the wanted width (a caller that
+// must show a column whole wants at least its least). Pure.
+
+#include <vector>
+
+namespace veltrix::ui {
+
+struct SharedColumn {
+  int wanted = 0;
+  int least = 0;
+  bool grows = false;
+};
+
+std::vector<int> share_widths(const std::vector<SharedColumn>& columns, int room);
+
+}  // namespace veltrix::ui
