@@ -4,11 +4,22 @@
 
 #include <QtCore/QCoreApplication>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "veltrix/ui/plan/line_plan_texts.hpp"
 
 namespace veltrix::ui {
+
+int grid_mark_width(double scale) { return std::max(kGridMarkWidth, static_cast<int>(std::lround(kGridMarkWidth * scale))); }
+
+int grid_identify_width(double scale) {
+  return std::max(kGridIdentifyWidth, static_cast<int>(std::lround(kGridIdentifyWidth * scale)));
+}
+
+int grid_beside(double scale) {
+  return kGridBeside - kGridMarkWidth - kGridIdentifyWidth + grid_mark_width(scale) + grid_identify_width(scale);
+}
 
 std::vector<int> grid_column_widths(const std::vector<GridColumn>& columns, int room) {
   std::int64_t wanted = 0;
