@@ -19,6 +19,7 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QToolButton>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -359,6 +360,25 @@ TEST_F(ContentViewTest, TheFixtureListWidensWithTheTextAndItsStatusLineEndsInAnE
   EXPECT_TRUE(status->text().startsWith(shown.chopped(1))) << shown.toStdString();
   EXPECT_LE(status->fontMetrics().horizontalAdvance(shown), status->contentsRect().width());
   EXPECT_EQ(status->toolTip(), status->text());
+}
+
+// The help symbols of the main window's panes ("?" beside the report's
+// switch and the monitor's status) grow with the text as the words do.
+TEST_F(ContentViewTest, TheHelpSymbolsOfThePanesGrowWithTheText) {
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    services.settings->set(appmodel::setting_keys::kTextScale, scale);
+    view->findChild<TextSizeRoot*>()->refresh();
+    QCoreApplication::processEvents();
+    int seen = 0;
+    for (auto* help : view->findChildren<QToolButton*>()) {
+      if (help->property("symbol").toString() != QStringLiteral("questionmark.circle")) continue;
+      ++seen;
+      const int side = static_cast<int>(std::lround(16 * scale));
+      EXPECT_EQ(help->iconSize(), QSize(side, side)) << help->objectName().toStdString();
+    }
+    EXPECT_GE(seen, 2) << "the report's and the monitor's help";
+  }
 }
 
 // In the default window at the largest text size the fixture list keeps
