@@ -390,6 +390,7 @@ TEST_F(ContentViewTest, TheFixtureListKeepsItsWidthBesideEveryPageAtTheLargestTe
   namespace rec = appmodel::monitor_test;
   const std::string a = "7FF1:00000001", b = "7FF1:00000002";
   view->resize(1100, 760);
+  view->setMaximumSize(1100, 760);  // held at the default size, as the text grows
   services.settings->set(appmodel::setting_keys::kTextScale, 2.0);
   view->findChild<TextSizeRoot*>()->refresh();
   QCoreApplication::processEvents();
@@ -456,6 +457,7 @@ TEST_F(ContentViewTest, TheUnitsWatchNeedsNoSidewaysScrollInTheDefaultWindow) {
     SCOPED_TRACE(scale);
     services.settings->set(appmodel::setting_keys::kTextScale, scale);
     view->findChild<TextSizeRoot*>()->refresh();
+    view->resize(1100, 760);  // the window grew with the text; held at the default size here
     for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
     ASSERT_EQ(monitor->content(), MonitorContent::UnitView);
     EXPECT_EQ(monitor->columns_stacked(), scale > 1.0);
