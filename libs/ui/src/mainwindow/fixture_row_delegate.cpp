@@ -10,6 +10,8 @@
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QToolTip>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -52,11 +54,16 @@ struct FixtureRowDelegate::Fonts {
         mono_metrics(mono),
         callout_metrics(callout),
         digits_metrics(digits),
-        callout_key(callout.key()) {}
+        callout_key(callout.key()),
+        dot(side_at(kDot, at)),
+        mark(side_at(kMark, at)) {}
+  static int side_at(int side, double scale) { return std::max(side, static_cast<int>(std::lround(side * scale))); }
   double scale;
   QFont row, caption, section, mono, callout, digits;
   QFontMetrics row_metrics, caption_metrics, section_metrics, mono_metrics, callout_metrics, digits_metrics;
   QString callout_key;
+  // The severity dot and the symbols beside the texts, as much larger as the texts.
+  int dot, mark;
   // Each text as drawn at a width in one of the fonts above: a list of many
   // units draws the same lines at the same widths on each of its repaints.
   struct Shown {
@@ -114,20 +121,21 @@ RowRegions layout_row(const FixtureRowLook& look, const QRect& rect, const RowFo
   RowRegions r;
   const QFontMetrics &top = fonts.row_metrics, &caption = fonts.caption_metrics, &mono = fonts.mono_metrics,
                      &callout = fonts.digits_metrics;
+  const int dot_side = fonts.dot, mark_side = fonts.mark;
   int x = rect.left() + kPadX;
   int right = rect.right() - kPadX;
-  const int top_h = std::max(top.height(), kMark);
+  const int top_h = std::max(top.height(), mark_side);
   const int y = rect.top() + kPadY;
   if (look.identify_mark) {
-    r.identify = QRect(right - kMark + 1, y + (top_h - kMark) / 2, kMark, kMark);
+    r.identify = QRect(right - mark_side + 1, y + (top_h - mark_side) / 2, mark_side, mark_side);
     right = r.identify.left() - 4;
   }
   if (look.mark) {
-    r.mark = QRect(right - kMark + 1, y + (top_h - kMark) / 2, kMark, kMark);
+    r.mark = QRect(right - mark_side + 1, y + (top_h - mark_side) / 2, mark_side, mark_side);
     right = r.mark.left() - 4;
   }
   if (look.dot) {
-    r.dot = QRect(x, y + (top_h - kDot) / 2, kDot, kDot);
+    r.dot = QRect(x, y + (top_h - dot_side) / 2, dot_side, dot_side);
     x = r.dot.right() + 1 + kGap;
   }
   if (look.patch) {
@@ -186,7 +194,9 @@ int wrapped_text_height(const RowFonts& fonts, int width, const QString& text) {
 }
 
 // The width a finding's text wraps at in a row `width` wide (room kept for the help button).
-int finding_text_width(int width) { return std::max(40, width - 2 * kPadX - kDot - 2 * kGap - kMark); }
+int finding_text_width(int width, const RowFonts& fonts) {
+  return std::max(40, width - 2 * kPadX - fonts.dot - 2 * kGap - fonts.mark);
+}
 
 // The most lines a finding's text stands in at the fonts' scale.
 int finding_lines(const RowFonts& fonts) { return std::max(2, static_cast<int>(kFindingLines / fonts.scale)); }
@@ -244,7 +254,7 @@ int finding_text_height(const RowFonts& fonts, int width, const QString& text) {
 int finding_height(const QString& head, const QString& text, int width, const RowFonts& fonts) {
   int height = kPadY;
   if (!head.isEmpty()) height += fonts.mono_metrics.height() + 2;
-  height += finding_text_height(fonts, finding_text_width(width), text);
+  height += finding_text_height(fonts, finding_text_width(width, fonts), text);
   return height + kPadY;
 }
 
@@ -335,6 +345,7 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   const QColor secondary = selected ? text : secondary_text(palette);
   painter->save();
   const QRect rect = option.rect;
+  const int dot_side = f.dot, mark_side = f.mark;
   switch (kind_of(index)) {
     case ListRowKind::Section:
       draw_text(painter, rect.adjusted(2, 4, -kPadX, 0), f, f.section, f.section_metrics, secondary_text(palette),
@@ -342,11 +353,11 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
       break;
     case ListRowKind::LineRow: {
       const QRect box = rect.adjusted(kPadX, 0, -kPadX, 0);
-      const QPixmap icon = symbol_pixmap(QStringLiteral("rectangle.split.3x1"), text, kMark, painter->device()->devicePixelRatioF());
-      painter->drawPixmap(box.left(), box.center().y() - kMark / 2, icon);
+      const QPixmap icon = symbol_pixmap(QStringLiteral("rectangle.split.3x1"), text, mark_side, painter->device()->devicePixelRatioF());
+      painter->drawPixmap(box.left(), box.center().y() - mark_side / 2, icon);
       const QString units = index.data(FixtureListModel::DetailRole).toString();
       const int units_width = f.caption_metrics.horizontalAdvance(units);
-      draw_text(painter, box.adjusted(kMark + kGap, 0, -units_width - kGap, 0), f, f.row, f.row_metrics, text,
+      draw_text(painter, box.adjusted(mark_side + kGap, 0, -units_width - kGap, 0), f, f.row, f.row_metrics, text,
                 index.data().toString());
       draw_text(painter, box, f, f.caption, f.caption_metrics, secondary, units, Qt::AlignRight | Qt::AlignVCenter);
       break;
@@ -356,12 +367,14 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
       const bool unresolved = kind_of(index) == ListRowKind::Unresolved;
       const auto severity = static_cast<Severity>(index.data(FixtureListModel::SeverityRole).toInt());
       int y = rect.top() + kPadY;
-      draw_dot(painter, QRect(rect.left() + kPadX, y + 4, kDot, kDot), severity, palette);
-      const int x = rect.left() + kPadX + kDot + kGap;
-      const int width = rect.right() - kPadX - kMark - kGap - x;
+      // The dot at the middle of the text's first line.
+      const int dot_y = y + std::max(0, (f.callout_metrics.height() - dot_side) / 2);
+      draw_dot(painter, QRect(rect.left() + kPadX, dot_y, dot_side, dot_side), severity, palette);
+      const int x = rect.left() + kPadX + dot_side + kGap;
+      const int width = rect.right() - kPadX - mark_side - kGap - x;
       if (index.data(FixtureListModel::HelpRole).isValid())
-        painter->drawPixmap(help_button(rect).topLeft(),
-                            symbol_pixmap(QStringLiteral("questionmark.circle"), secondary, kMark,
+        painter->drawPixmap(help_button(rect, f.scale).topLeft(),
+                            symbol_pixmap(QStringLiteral("questionmark.circle"), secondary, mark_side,
                                           painter->device()->devicePixelRatioF()));
       if (unresolved) {
         draw_text(painter, QRect(x, y, width, f.mono_metrics.height()), f, f.mono, f.mono_metrics, text,
@@ -372,7 +385,7 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
       painter->setPen(text);
       const QString finding = finding_text_of(index);
       // A text longer than a finding keeps to stands in the lines it was cut to, as measured.
-      const int cut_width = finding_text_width(rect.width());
+      const int cut_width = finding_text_width(rect.width(), f);
       const RowFonts::Cut& cut = cut_finding(f, cut_width, finding);
       if (cut.shown.isEmpty())
         painter->drawText(QRect(x, y, width, rect.bottom() - y), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
@@ -397,11 +410,11 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
       if (look.patch) draw_text(painter, r.patch, f, f.digits, f.digits_metrics, secondary, *look.patch);
       draw_text(painter, r.title, f, f.row, f.row_metrics, text, look.title);
       if (look.mark)
-        painter->drawPixmap(r.mark.topLeft(), symbol_pixmap(look.mark->symbol, colour_of(look.mark->colour, palette), kMark, ratio));
+        painter->drawPixmap(r.mark.topLeft(), symbol_pixmap(look.mark->symbol, colour_of(look.mark->colour, palette), mark_side, ratio));
       if (look.identify_mark)
         painter->drawPixmap(r.identify.topLeft(),
                             symbol_pixmap(QStringLiteral("light.beacon.max.fill"),
-                                          severity_colour(SeverityColour::CautionMark, palette), kMark, ratio));
+                                          severity_colour(SeverityColour::CautionMark, palette), mark_side, ratio));
       painter->setOpacity(1.0);
       if (look.left_alone_line) {
         const int side = f.caption_metrics.height() - 2;
@@ -420,15 +433,16 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   painter->restore();
 }
 
-QRect FixtureRowDelegate::help_button(const QRect& rect) {
-  return QRect(rect.right() - kPadX - kMark + 1, rect.top() + kPadY + 1, kMark, kMark);
+QRect FixtureRowDelegate::help_button(const QRect& rect, double scale) {
+  const int side = Fonts::side_at(kMark, scale);
+  return QRect(rect.right() - kPadX - side + 1, rect.top() + kPadY + 1, side, side);
 }
 
 bool FixtureRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                                      const QModelIndex& index) {
   const QVariant topic = index.data(FixtureListModel::HelpRole);
   if (event->type() == QEvent::MouseButtonRelease && topic.isValid() &&
-      help_button(option.rect).contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+      help_button(option.rect, text_scale_of(option.widget)).contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
     Q_EMIT help_requested(topic.toString());
     return true;
   }
@@ -469,7 +483,8 @@ bool FixtureRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, c
 
 QString FixtureRowDelegate::finding_cut_short(const QModelIndex& index, int width, double scale) const {
   const QString finding = finding_text_of(index);
-  return cut_finding(fonts(scale), finding_text_width(width), finding).shown.isEmpty() ? QString() : finding;
+  const RowFonts& f = fonts(scale);
+  return cut_finding(f, finding_text_width(width, f), finding).shown.isEmpty() ? QString() : finding;
 }
 
 bool FixtureRowDelegate::finding_tooltip(QHelpEvent* event, QAbstractItemView* view,

@@ -7,6 +7,8 @@
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QToolTip>
+#include <algorithm>
+#include <cmath>
 
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
@@ -54,8 +56,10 @@ HeaderRegions layout_header(const UniverseHeaderLook& look, const QRect& rect, d
   int x = rect.left() + kRigPadX;
   int right = rect.right() - kRigPadX;
   if (look.dot) {
-    r.dot = QRect(x, y + (top_h - kRigDot) / 2, kRigDot, kRigDot);
-    x += kRigDot + kRowGap;
+    // As much larger as the title beside it.
+    const int dot = std::max(kRigDot, static_cast<int>(std::lround(kRigDot * scale)));
+    r.dot = QRect(x, y + (top_h - dot) / 2, dot, dot);
+    x += dot + kRowGap;
   }
   if (!look.problems.isEmpty()) {
     const int w = caption.horizontalAdvance(look.problems);

@@ -33,6 +33,7 @@
 #include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
 #include "veltrix/ui/toolbox/view_time.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/wrapped_label.hpp"
 
 namespace veltrix::ui {
@@ -81,12 +82,13 @@ UnitPane::UnitPane(Models models, std::function<void(const QString&)> open_help,
   report_help_->setObjectName(QStringLiteral("reportHelp"));
   report_help_->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));
   report_help_->setProperty("symbol", QStringLiteral("questionmark.circle"));
+  scale_icon(report_help_, 16);
   report_help_->setAutoRaise(true);
   report_help_->setToolTip(tr("Help"));
   connect(report_help_, &QToolButton::clicked, this, [open_help] { open_help(QStringLiteral("report")); });
   // The help link sits at the trailing end; a spacer of its size keeps the switch centred.
   auto* balance = new QWidget(this);
-  balance->setFixedSize(report_help_->sizeHint());
+  follow_text_scale(balance, [this, balance](double) { balance->setFixedSize(report_help_->sizeHint()); });
   mode_row->addWidget(balance);
   mode_row->addStretch(1);
   mode_row->addWidget(segments, 2);

@@ -41,6 +41,7 @@
 #include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 
@@ -198,6 +199,7 @@ MonitorView::MonitorView(const appmodel::CoreFacts& facts, appmodel::MonitorMode
   help->setAutoRaise(true);
   help->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), text));
   help->setProperty("symbol", QStringLiteral("questionmark.circle"));
+  scale_icon(help, 16);
   help->setToolTip(tr("Help"));
   connect(help, &QToolButton::clicked, this, [this] {
     if (open_help_) open_help_(scope_ == MonitorScope::Line ? QStringLiteral("monitor-line") : QStringLiteral("monitor"));

@@ -3,7 +3,10 @@
 #include "veltrix/ui/plan/channel_map.hpp"
 
 #include <QtWidgets/QBoxLayout>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QLabel>
+#include <algorithm>
+#include <cmath>
 
 #include "veltrix/ui/toolbox/sheet_formats.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
@@ -29,22 +32,23 @@ ChannelMap::ChannelMap(appmodel::PlanModel& plan, const appmodel::OutputFacts& o
   auto* labels = new QVBoxLayout;
   labels->setSpacing(1);
   labels->setContentsMargins(0, 0, 0, 0);
-  QFont digits = font();
-  digits.setPixelSize(9);
-  digits.setStyleHint(QFont::Monospace);
+  QList<QLabel*> row_labels;
   for (int row = 0; row < kMapRows; ++row) {
     auto* label = new QLabel(address3(row * 32 + 1), this);
     label->setObjectName(QStringLiteral("mapRowLabel"));
-    label->setFont(digits);
-    label->setFixedHeight(kMapCell);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     use_secondary_text(label);
     labels->addWidget(label);
+    row_labels << label;
   }
+  row_labels_ = row_labels;
+  first_label_ = row_labels.back();  // "481": as wide as any
   labels->addStretch(1);
   grid->addLayout(labels);
   canvas_ = new MapCanvas(plan, output, undo, this);
   grid->addWidget(canvas_, 0, Qt::AlignTop);
+  // The labels and the grid as much larger as the text, within the map's room.
+  follow_text_scale(this, [this](double) { apply_pitch(); });
   grid->addStretch(1);
   column->addLayout(grid);
   column->addStretch(1);
@@ -58,5 +62,41 @@ void ChannelMap::show_units(const QString& title, std::vector<MapUnit> units, st
 }
 
 QString ChannelMap::title() const { return title_->text(); }
+
+void ChannelMap::set_most_size(QSize room) {
+  if (room == most_) return;
+  most_ = room;
+  apply_pitch();
+}
+
+void ChannelMap::apply_pitch() {
+  int pitch = map_pitch(text_scale_of(this));
+  QFont digits = font();
+  digits.setStyleHint(QFont::Monospace);
+  const auto label_font = [&digits](int at) {
+    digits.setPixelSize(static_cast<int>(std::lround(9 * map_zoom(at))));
+    return digits;
+  };
+  if (!most_.isEmpty()) {
+    // The labels' width at the pitch tried beside 32 cells of it; the title over 16 rows of it.
+    const int title = title_->sizeHint().height() + 4;
+    const auto too_big = [&](int at) {
+      return QFontMetrics(label_font(at)).horizontalAdvance(first_label_->text()) + 8 + 32 * at > most_.width() ||
+             title + 16 * at > most_.height();
+    };
+    while (pitch > kMapPitch && too_big(pitch)) --pitch;
+  }
+  const QFont shown = label_font(pitch);
+  for (QLabel* label : row_labels_) {
+    label->setFont(shown);
+    label->setFixedHeight(pitch - 1);
+  }
+  canvas_->set_pitch(pitch);
+}
+
+int ChannelMap::whole_width() const {
+  const int labels = first_label_->sizeHint().width();
+  return std::max(title_->sizeHint().width(), labels + 4 + canvas_->width());
+}
 
 }  // namespace veltrix::ui

@@ -30,6 +30,7 @@
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
+#include "veltrix/ui/toolbox/sheet_placement.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui {
@@ -197,6 +198,10 @@ LinePlanWindow::LinePlanWindow(const appmodel::CoreFacts& facts, appmodel::PlanM
     const int bar = scroll ? scroll->verticalScrollBar()->sizeHint().width() : 0;
     const int wanted = grid_->wanted_width() + 40 + bar;
     if (width() < wanted) resize(wanted, height());
+    fit_maps();
+    // The maps grow or shrink with the text: side by side only where the
+    // window still holds both, once every map has its new size.
+    QMetaObject::invokeMethod(this, &LinePlanWindow::place_maps, Qt::QueuedConnection);
   });
 
   connect(&plan_, &appmodel::PlanModel::line_plan_changed, this,
@@ -413,9 +418,23 @@ QWidget* LinePlanWindow::build_done() {
 
 bool LinePlanWindow::maps_side_by_side() const { return maps_row_->direction() == QBoxLayout::LeftToRight; }
 
+void LinePlanWindow::fit_maps() {
+  const QRect room = screen_room(this);
+  if (room.isEmpty()) return;
+  const QMargins frame = window_frame_margins(this);
+  const auto* scroll = findChild<QScrollArea*>(QStringLiteral("windowScroll"), Qt::FindDirectChildrenOnly);
+  const int bar = scroll ? scroll->verticalScrollBar()->sizeHint().width() : 0;
+  // Side by side in the window's width; a third of its height at the most,
+  // so that the grid and the step's buttons keep theirs on a low screen.
+  const QSize each((room.width() - frame.left() - frame.right() - 40 - bar - 24) / 2,
+                   (room.height() - frame.top() - frame.bottom()) / 3);
+  current_->set_most_size(each);
+  proposed_->set_most_size(each);
+}
+
 void LinePlanWindow::place_maps() {
   // The window's width less its insets, whether the maps show yet or not.
-  const int wanted = current_->sizeHint().width() + proposed_->sizeHint().width() + 24;
+  const int wanted = current_->whole_width() + proposed_->whole_width() + 24;
   const bool side = width() - 40 >= wanted;
   maps_row_->setDirection(side ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
   maps_row_->setSpacing(side ? 24 : 12);
@@ -638,6 +657,7 @@ void LinePlanWindow::keyPressEvent(QKeyEvent* event) {
 
 void LinePlanWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  fit_maps();
   place_maps();
   if (!plan_.line_plan())
     QTimer::singleShot(0, this, [this] {

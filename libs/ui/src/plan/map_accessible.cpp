@@ -67,7 +67,9 @@ class BlockAccessible final : public QAccessibleInterface, public QAccessibleAct
     std::optional<MapMove::Span> block;
     if (check && check->to && check->to->footprint && *check->to->footprint >= 1)
       block = MapMove::Span{check->to->address, check->to->address + *check->to->footprint - 1};
-    const QRect frame = frame_of(block).toAlignedRect();
+    const QRectF points = frame_of(block);
+    const double zoom = canvas_->zoom();
+    const QRect frame = QRectF(points.topLeft() * zoom, points.size() * zoom).toAlignedRect();
     return QRect(canvas_->mapToGlobal(frame.topLeft()), frame.size());
   }
 

@@ -55,6 +55,12 @@ MapCanvas::MapCanvas(appmodel::PlanModel& plan, const appmodel::OutputFacts& out
           qOverload<>(&QWidget::update));
 }
 
+void MapCanvas::set_pitch(int pitch) {
+  zoom_ = map_zoom(pitch);
+  setFixedSize(static_cast<int>(std::ceil(kMapWidth * zoom_)), static_cast<int>(std::ceil(kMapHeight * zoom_)));
+  update();
+}
+
 void MapCanvas::show_units(std::vector<MapUnit> units, std::optional<std::string> hovered,
                            std::optional<std::string> selected, bool editable) {
   const bool newly_selected = selected && selected != selected_;
@@ -100,6 +106,7 @@ const MapUnit* MapCanvas::find(const std::string& uid) const {
 void MapCanvas::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(zoom_, zoom_);  // the grid is laid out in its own points
   const QPalette& colours = palette();
   const bool dark = is_dark(colours);
   const QColor primary = colours.color(QPalette::WindowText);
@@ -194,22 +201,23 @@ void MapCanvas::update_cursor() {
 
 void MapCanvas::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-  pressed_at_ = event->position();
+  pressed_at_ = event->position() / zoom_;
   press_alone_ = alone(event->modifiers());
   drag_begun_ = false;
 }
 
 void MapCanvas::mouseMoveEvent(QMouseEvent* event) {
-  const auto slot = slot_at(event->position(), false);
+  const QPointF at = event->position() / zoom_;
+  const auto slot = slot_at(at, false);
   hover(slot ? owner_of(*slot, claims_, units_, selected_) : std::nullopt);
   if (!pressed_at_ || !editable_ || !(event->buttons() & Qt::LeftButton)) return;
   if (!drag_begun_) {
-    const QPointF moved = event->position() - *pressed_at_;
+    const QPointF moved = (at - *pressed_at_) * zoom_;
     if (std::hypot(moved.x(), moved.y()) < kDragThreshold) return;
     drag_begun_ = true;
     begin_drag(*pressed_at_, press_alone_);
   }
-  if (grab_) drag_to(event->position());
+  if (grab_) drag_to(at);
 }
 
 void MapCanvas::mouseReleaseEvent(QMouseEvent* event) {

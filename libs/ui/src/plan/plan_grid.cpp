@@ -232,7 +232,7 @@ void PlanGrid::refresh() {
 
 int PlanGrid::wanted_width() const {
   const double scale = text_scale_of(this);
-  int width = kGridBeside + scroll_->verticalScrollBar()->sizeHint().width();
+  int width = grid_beside(scale) + scroll_->verticalScrollBar()->sizeHint().width();
   for (const auto& column : kColumns) width += scaled(column.points, scale);
   return width;
 }
@@ -250,7 +250,7 @@ void PlanGrid::fit_columns() {
     }
     columns.push_back({wanted, least});
   }
-  const std::vector<int> widths = share_widths(columns, scroll_->viewport()->width() - kGridBeside);
+  const std::vector<int> widths = share_widths(columns, scroll_->viewport()->width() - grid_beside(scale));
   for (int column = 0; column < kGridColumns; ++column) titles_[column]->setFixedWidth(widths[column]);
   for (PlanGridRow* row : rows_) row->set_column_widths(widths);
 }

@@ -10,6 +10,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 #include <algorithm>
+#include <cmath>
 
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/plan/line_plan_actions.hpp"
@@ -116,7 +117,14 @@ PlanGridRow::PlanGridRow(const appmodel::CoreFacts& facts, appmodel::PlanModel& 
   identify_ = new QToolButton(this);
   identify_->setObjectName(QStringLiteral("identify"));
   identify_->setAutoRaise(true);
-  identify_->setFixedWidth(kGridIdentifyWidth);
+  // The mark and the identify symbol as much larger as the row's text.
+  follow_text_scale(this, [this](double scale) {
+    mark_->set_side(static_cast<int>(std::lround(14 * scale)));
+    mark_->setFixedWidth(grid_mark_width(scale));
+    const int side = static_cast<int>(std::lround(16 * scale));
+    identify_->setIconSize(QSize(side, side));
+    identify_->setFixedWidth(grid_identify_width(scale));
+  });
   connect(identify_, &QToolButton::clicked, this, [this] { appmodel::identify_plan_unit(plan_, uid_); });
   line->addWidget(identify_);
   line->addStretch(1);

@@ -4,10 +4,21 @@
 
 #include <QtCore/QCoreApplication>
 #include <algorithm>
+#include <cmath>
 
 #include "veltrix/ui/plan/line_plan_texts.hpp"
 
 namespace veltrix::ui {
+
+int grid_mark_width(double scale) { return std::max(kGridMarkWidth, static_cast<int>(std::lround(kGridMarkWidth * scale))); }
+
+int grid_identify_width(double scale) {
+  return std::max(kGridIdentifyWidth, static_cast<int>(std::lround(kGridIdentifyWidth * scale)));
+}
+
+int grid_beside(double scale) {
+  return kGridBeside - kGridMarkWidth - kGridIdentifyWidth + grid_mark_width(scale) + grid_identify_width(scale);
+}
 
 std::vector<GridRow> grid_rows(const appmodel::LinePlanState& plan) {
   std::vector<GridRow> rows;

@@ -4,6 +4,7 @@
 
 #include "veltrix/ui/help/finding_help.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 
@@ -14,7 +15,7 @@ FindingHelpLink::FindingHelpLink(std::string_view finding_id,
   setAutoRaise(true);
   setIcon(
       symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));
-  setIconSize(QSize(12, 12));
+  scale_icon(this, 12);
   setToolTip(tr("Help"));
   setAccessibleName(tr("Help"));
   setVisible(topic_.has_value());

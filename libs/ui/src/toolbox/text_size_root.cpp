@@ -5,10 +5,12 @@
 #include "veltrix/appmodel/settings.hpp"
 
 #include <QtCore/QEvent>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QWidget>
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -130,6 +132,13 @@ void follow_text_scale(QWidget* widget, std::function<void(double scale)> apply)
 
 void scale_font(QWidget* widget, ScaledFont font) {
   follow_text_scale(widget, [widget, font](double scale) { widget->setFont(font.font(scale)); });
+}
+
+void scale_icon(QAbstractButton* button, int side) {
+  follow_text_scale(button, [button, side](double scale) {
+    const int scaled = static_cast<int>(std::lround(side * scale));
+    button->setIconSize(QSize(scaled, scaled));
+  });
 }
 
 namespace {

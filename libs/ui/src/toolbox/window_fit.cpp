@@ -127,7 +127,15 @@ void WindowFit::fit() {
       frame_kept_within(QRect(window_->geometry().topLeft(), size).marginsAdded(frame), room).marginsRemoved(frame);
   // Size and place in one request: a resize and then a move reach the window
   // manager as two, and it may place the first before the second arrives.
-  if (placed != window_->geometry()) window_->setGeometry(placed);
+  if (placed != window_->geometry()) {
+    window_->setGeometry(placed);
+  } else if (QWindow* handle = window_->windowHandle(); handle && handle->geometry().size() != placed.size()) {
+    // The widget holds the size, the window system another: a resize asked
+    // for while the window manager placed the window at the size it was
+    // mapped with. Its word for that size, the last the window had heard,
+    // brings the widget no resize, so the request goes again, to the window.
+    handle->setGeometry(placed);
+  }
 }
 
 void WindowFit::fit_later() {

@@ -413,6 +413,42 @@ TEST_F(WholeApp, EveryWindowOpensWholeOnALaptopScreenOverTheMainWindow) {
   actual->trigger();
 }
 
+// At a larger text size the main window grows as much larger, as far as its
+// screen has room: on a full-HD screen it is no longer the 1100 it is at
+// 1.0, and on a laptop's it still stands whole.
+TEST_F(WholeApp, TheMainWindowGrowsWithTheTextSizeAsFarAsItsScreenHasRoom) {
+  QWidget& main = app->main_window();
+  QAction *bigger = nullptr, *actual = nullptr;
+  for (QAction* item : main.findChild<QMenu*>(QStringLiteral("viewMenu"))->actions()) {
+    if (item->text().remove('&') == QStringLiteral("Bigger")) bigger = item;
+    if (item->text().remove('&') == QStringLiteral("Actual Size")) actual = item;
+  }
+  ASSERT_TRUE(bigger && actual);
+  struct Case {
+    const char* what;
+    QRect room;
+  };
+  for (const Case& c : {Case{"full HD", QRect(0, 0, 1920, 1080)}, Case{"a laptop", QRect(0, 32, 1366, 736)}}) {
+    SCOPED_TRACE(c.what);
+    const ScreenRoomForTests room(c.room);
+    actual->trigger();
+    main.hide();
+    main.resize(1100, 760);
+    main.show();
+    ASSERT_TRUE(wait_until([&] { return c.room.contains(main.frameGeometry()); }, 2s));
+    const QMargins frame = window_frame_margins(&main);
+    const int room_width = c.room.width() - frame.left() - frame.right();
+    EXPECT_EQ(main.width(), std::min(1100, room_width)) << "at 1.0";
+    for (int press = 0; press < 8; ++press) bigger->trigger();
+    EXPECT_TRUE(wait_until([&] { return main.width() == std::min(2200, room_width); }, 2s))
+        << "at 2.0 the main window is " << main.width() << " wide";
+    EXPECT_TRUE(wait_until([&] { return c.room.contains(main.frameGeometry()); }, 2s))
+        << "at 2.0 the main window is " << main.frameGeometry().width() << "×" << main.frameGeometry().height();
+    EXPECT_GT(main.height(), std::min(760, c.room.height() - frame.top() - frame.bottom()) - 1);
+  }
+  actual->trigger();
+}
+
 // Every item of the menus has an access key of its own (the menus' titles
 // keep theirs), given as the menu opens; and a sheet's buttons have theirs.
 TEST_F(WholeApp, MenuItemsAndSheetButtonsHaveAccessKeys) {

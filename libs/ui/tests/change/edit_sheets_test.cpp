@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
@@ -13,12 +14,17 @@
 #include "change/change_fixture.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/ui/change/config_edit_sheet.hpp"
 #include "veltrix/ui/change/label_sheet.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/repair/finish_sheet.hpp"
 #include "veltrix/ui/repair/template_sheet.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
+#include "veltrix/ui/toolbox/sheet_placement.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui {
 namespace edit_sheets_test {
@@ -321,6 +327,57 @@ TEST_F(EditSheetsTest, TemplateTogglesWriteTheirCandidateAndApplyUnderAPreviewTa
   EXPECT_EQ(uids, std::vector<std::string>{"7FF0:00000003"});
   EXPECT_FALSE(dry_run);
   EXPECT_FALSE(named<QPushButton>(sheet, "templateApply")->isEnabled()) << "disabled while applying";
+}
+
+// The form reaches an open sheet after it has shown (its settings read, the
+// units that can take them listed): the sheet grows to hold it at every
+// text size, as far as a laptop's screen lets it, its buttons in view.
+TEST_F(EditSheetsTest, TheTemplateSheetGrowsToTheFormThatArrivesAfterItShows) {
+  const QRect laptop(0, 32, 1366, 736);
+  const ScreenRoomForTests room(laptop);
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    env.settings->set(appmodel::setting_keys::kTextScale, scale);
+    const TextSizeRoot root(*env.settings);
+    appmodel::TemplateState state;
+    state.uid = kUnit;
+    state.title = "Martin Professional MAC Aura";
+    state.running = true;
+    model->repair_model().set_template_client(line);
+    model->repair_model().set_template_sheet(state);
+    auto* sheet = this->sheet<TemplateSheet>("templateSheet");
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(wait_until([&] { return sheet->isVisible(); }));
+    QTest::qWait(20);
+    const int reading_height = sheet->height();
+
+    state.template_ = tasks::template_::SettingsTemplate{};
+    for (const char* name : {"DMX_PERSONALITY", "PAN_INVERT", "TILT_INVERT", "DIMMER_CURVE", "DISPLAY_LEVEL"}) {
+      tasks::template_::TemplateSetting setting;
+      setting.name = name;
+      setting.reading = text::Sentence("", {}, "Standard (16-bit) (2)");
+      state.template_->settings.push_back(setting);
+    }
+    state.candidates = {{"4D50:0A1B2C3E", "Martin Professional MAC Aura", std::nullopt, std::nullopt, true},
+                        {"4D50:0A1B2C3F", "Martin Professional MAC Aura", std::nullopt, std::nullopt, true},
+                        {"7FF0:00000004", "Wash", std::nullopt, "Other model", false}};
+    state.running = false;
+    model->repair_model().set_template_sheet(state);
+    auto* apply = named<QPushButton>(sheet, "templateApply");
+    ASSERT_TRUE(wait_until([&] { return apply->isVisible(); }));
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+    const int needed = sheet->layout()->totalHeightForWidth(sheet->width());
+    EXPECT_GT(needed, reading_height) << "the form is no taller than the reading step";
+    EXPECT_EQ(sheet->height(), std::min(needed, laptop.height() - window_frame_margins(sheet).top() -
+                                                   window_frame_margins(sheet).bottom()));
+    EXPECT_TRUE(laptop.contains(sheet->frameGeometry()));
+    if (QWindow* handle = sheet->windowHandle())
+      EXPECT_EQ(handle->geometry().size(), sheet->size()) << "the window system was never asked for the size";
+    const QRect button(apply->mapTo(sheet, QPoint(0, 0)), apply->size());
+    EXPECT_TRUE(sheet->rect().contains(button)) << "Apply lies outside the sheet";
+    model->repair_model().set_template_sheet(std::nullopt);
+    ASSERT_TRUE(closed());
+  }
 }
 
 }  // namespace edit_sheets_test

@@ -19,6 +19,7 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QToolButton>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -361,6 +362,25 @@ TEST_F(ContentViewTest, TheFixtureListWidensWithTheTextAndItsStatusLineEndsInAnE
   EXPECT_EQ(status->toolTip(), status->text());
 }
 
+// The help symbols of the main window's panes ("?" beside the report's
+// switch and the monitor's status) grow with the text as the words do.
+TEST_F(ContentViewTest, TheHelpSymbolsOfThePanesGrowWithTheText) {
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    services.settings->set(appmodel::setting_keys::kTextScale, scale);
+    view->findChild<TextSizeRoot*>()->refresh();
+    QCoreApplication::processEvents();
+    int seen = 0;
+    for (auto* help : view->findChildren<QToolButton*>()) {
+      if (help->property("symbol").toString() != QStringLiteral("questionmark.circle")) continue;
+      ++seen;
+      const int side = static_cast<int>(std::lround(16 * scale));
+      EXPECT_EQ(help->iconSize(), QSize(side, side)) << help->objectName().toStdString();
+    }
+    EXPECT_GE(seen, 2) << "the report's and the monitor's help";
+  }
+}
+
 // In the default window at the largest text size the fixture list keeps
 // its width beside every page of the detail: a unit's report, its monitor
 // pane with the whole line's watch (reading sensors: the widest table) and
@@ -370,6 +390,7 @@ TEST_F(ContentViewTest, TheFixtureListKeepsItsWidthBesideEveryPageAtTheLargestTe
   namespace rec = appmodel::monitor_test;
   const std::string a = "7FF1:00000001", b = "7FF1:00000002";
   view->resize(1100, 760);
+  view->setMaximumSize(1100, 760);  // held at the default size, as the text grows
   services.settings->set(appmodel::setting_keys::kTextScale, 2.0);
   view->findChild<TextSizeRoot*>()->refresh();
   QCoreApplication::processEvents();
@@ -436,6 +457,7 @@ TEST_F(ContentViewTest, TheUnitsWatchNeedsNoSidewaysScrollInTheDefaultWindow) {
     SCOPED_TRACE(scale);
     services.settings->set(appmodel::setting_keys::kTextScale, scale);
     view->findChild<TextSizeRoot*>()->refresh();
+    view->resize(1100, 760);  // the window grew with the text; held at the default size here
     for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
     ASSERT_EQ(monitor->content(), MonitorContent::UnitView);
     EXPECT_EQ(monitor->columns_stacked(), scale > 1.0);

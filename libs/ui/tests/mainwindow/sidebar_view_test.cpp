@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include <QtCore/QDir>
 #include <QtGui/QImage>
@@ -182,6 +183,46 @@ TEST_F(SidebarViewTest, TooltipsByRegion) {
       found_left_alone = true;
   EXPECT_TRUE(found_left_alone);
   EXPECT_TRUE(delegate->tooltip_at(row(a), rect, QPoint(rect.center().x(), rect.top() + 6)).isEmpty());
+}
+
+// A unit row's severity dot and a finding's help button grow with the text:
+// the dot's place (its tooltip's, two pixels round it) is 9 pixels across at
+// 1.0 and 18 at 2.0, and a click where only the larger help button lies
+// opens the help at 2.0.
+TEST_F(SidebarViewTest, TheDotsAndHelpButtonsOfTheRowsGrowWithTheText) {
+  model.readings().set_left_alone({a});
+  findings::line::LineFinding shared;
+  shared.finding.severity = findings::assess::Severity::Warning;
+  shared.finding.id = "line-address-shared";
+  shared.finding.text = "Two units share slot 17.";
+  model.reading_model().set_line_findings({shared});
+  QStringList opened;
+  QObject::connect(view->sidebar()->delegate(), &FixtureRowDelegate::help_requested, view.get(),
+          [&](const QString& topic) { opened << topic; });
+  QTreeView* list = view->sidebar()->list();
+  FixtureRowDelegate* delegate = view->sidebar()->delegate();
+  for (const auto& [scale, side, help] : {std::tuple{1.0, 9, 14}, std::tuple{2.0, 18, 28}}) {
+    SCOPED_TRACE(scale);
+    services.settings->set(appmodel::setting_keys::kTextScale, scale);
+    view->findChild<TextSizeRoot*>()->refresh();
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    view->sidebar()->flush_rows();
+    const QRect rect = list->visualRect(row(a));
+    QRect dot;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+      for (int x = rect.left(); x < rect.left() + 60; ++x)
+        if (delegate->tooltip_at(row(a), rect, QPoint(x, y), scale).startsWith(QStringLiteral("As of")))
+          dot |= QRect(x, y, 1, 1);
+    EXPECT_EQ(dot.size(), QSize(side + 4, side + 4));
+
+    const QModelIndex finding = view->sidebar()->rows()->index(0, 0, view->sidebar()->rows()->index(0, 0));
+    ASSERT_TRUE(finding.data(FixtureListModel::HelpRole).isValid());
+    const QRect button = FixtureRowDelegate::help_button(list->visualRect(finding), scale);
+    EXPECT_EQ(button.size(), QSize(help, help));
+    opened.clear();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(button.left() + 2, button.center().y()));
+    EXPECT_EQ(opened.size(), 1) << "a click on the help button's left edge";
+  }
 }
 
 TEST_F(SidebarViewTest, RowMenuAsTheModelStands) {

@@ -10,17 +10,21 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QToolButton>
+#include <cmath>
 
 #include "plan/plan_fixture.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/ui/plan/channel_map.hpp"
+#include "veltrix/ui/plan/map_rules.hpp"
 #include "veltrix/ui/plan/plan_grid.hpp"
 #include "veltrix/ui/plan/plan_grid_row.hpp"
 #include "veltrix/ui/plan/plan_lines.hpp"
@@ -480,6 +484,77 @@ TEST_F(LinePlanWindowTest, AtTheLargestTextSizeEveryColumnIsWholeWithNothingScro
     auto* go = find<QPushButton>("continue");
     EXPECT_TRUE(shown.contains(QRect(go->mapTo(window, QPoint(0, 0)), go->size())))
         << "Continue… lies outside what the window shows";
+    window->close();
+    ASSERT_TRUE(wait_until([&] { return !window; }));
+  }
+}
+
+// The maps, their row labels and each row's identify symbol grow with the
+// text: at 2.0 every cell is twice its size at 1.0, each row label stands
+// beside its row of cells in digits as much larger, and a click lands on
+// the slot drawn under it; on a laptop's screen each map stays within the
+// window's width, nothing scrolled sideways.
+TEST_F(LinePlanWindowTest, TheMapsTheirRowLabelsAndTheIdentifySymbolsGrowWithTheText) {
+  struct Case {
+    const char* what;
+    QRect screen;
+    double scale;
+    int least_pitch;  // the grid's pitch drawn, in pixels, at the least
+    int identify;  // the identify symbol's side
+  };
+  // A laptop's screen holds no larger map beside the grid at 2.0; a full-HD one does.
+  for (const Case& c : {Case{"a laptop", QRect(0, 32, 1366, 736), 1.0, 13, 16},
+                        Case{"a laptop", QRect(0, 32, 1366, 736), 2.0, 13, 32},
+                        Case{"full HD", QRect(0, 0, 1920, 1080), 2.0, 19, 32}}) {
+    SCOPED_TRACE(::testing::Message() << c.what << " at " << c.scale);
+    const QRect laptop = c.screen;
+    const ScreenRoomForTests room(laptop);
+    env.settings->set(appmodel::setting_keys::kTextScale, c.scale);
+    TextSizeRoot root(*env.settings);
+    window = new LinePlanWindow(model->facts(), model->plan_model(), model->output_facts(), model->monitor_model());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    keep_on_screen(window);
+    window->resize(1100, 900);
+    window->show();
+    opened({unit(kA, 1, "Spot left"), unit(kB, 13), unit(kC, 25)});
+    ASSERT_EQ(step(), "editingStep");
+    ASSERT_TRUE(wait_until([&] { return laptop.contains(window->frameGeometry()); }));
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+    for (ChannelMap* map : {window->current_map(), window->proposed_map()}) {
+      SCOPED_TRACE(map->title().toStdString());
+      MapCanvas* canvas = map->canvas();
+      const int pitch = static_cast<int>(std::lround(canvas->zoom() * kMapPitch));
+      EXPECT_GE(pitch, c.least_pitch);
+      EXPECT_LE(pitch, static_cast<int>(std::lround(kMapPitch * c.scale)));
+      EXPECT_EQ(canvas->height(), (16 * pitch) - pitch / 13);
+      EXPECT_GE(canvas->width(), 32 * pitch - pitch / 13);
+      const auto labels = map->findChildren<QLabel*>("mapRowLabel");
+      ASSERT_EQ(labels.size(), 16);
+      for (int row = 0; row < 16; ++row) {
+        QLabel* label = labels[row];
+        EXPECT_EQ(label->font().pixelSize(), std::lround(9 * canvas->zoom()));
+        EXPECT_LE(label->sizeHint().height(), label->height()) << "row label " << row << " is cut";
+        const int label_middle =
+            label->mapTo(map, QPoint(0, label->height() / 2)).y() - canvas->mapTo(map, QPoint(0, 0)).y();
+        const double cell_middle = (row * kMapPitch + kMapCell / 2.0) * canvas->zoom();
+        EXPECT_LE(std::abs(label_middle - cell_middle), pitch / 13.0 + 1)
+            << "row label " << row;
+      }
+      const QRect seen = map->rect().translated(map->mapTo(window, QPoint(0, 0)));
+      EXPECT_LE(seen.right(), window->width()) << "the map runs past the window";
+    }
+    // The pointer over a slot's drawn cell finds that slot: a unit's block
+    // starts on slot 13 (row 1, column 13).
+    MapCanvas* proposed = window->proposed_map()->canvas();
+    const QPointF on_13 = cell_rect(13).center() * proposed->zoom();
+    QMouseEvent move(QEvent::MouseMove, on_13, proposed->mapToGlobal(on_13), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(proposed, &move);
+    ASSERT_TRUE(model->plan_model().line_plan()->hovered);
+    EXPECT_EQ(*model->plan_model().line_plan()->hovered, kB);
+    auto* whole = window->findChild<QScrollArea*>("windowScroll");
+    EXPECT_EQ(whole->horizontalScrollBar()->maximum(), 0) << "the window scrolls sideways";
+    for (PlanGridRow* row : find<PlanGrid>("planGrid")->rows())
+      EXPECT_EQ(row->findChild<QToolButton*>("identify")->iconSize(), QSize(c.identify, c.identify)) << row->uid();
     window->close();
     ASSERT_TRUE(wait_until([&] { return !window; }));
   }

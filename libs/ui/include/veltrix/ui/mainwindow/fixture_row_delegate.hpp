@@ -34,7 +34,7 @@ class FixtureRowDelegate final : public QStyledItemDelegate {
   bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
   // Where a finding row's help button is, in the row's rect `rect`.
-  static QRect help_button(const QRect& rect);
+  static QRect help_button(const QRect& rect, double scale = 1.0);
 
   // The tooltip of the unit row `index` at `pos` (in the row's rect `rect`,
   // laid out at `scale`); empty where there is none.

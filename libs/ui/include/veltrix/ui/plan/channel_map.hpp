@@ -4,6 +4,7 @@
 // "001" to "481") beside the drawn grid (MapCanvas), which it hands the units
 // to show. GUI thread.
 
+#include <QtCore/QList>
 #include <QtWidgets/QWidget>
 
 #include "veltrix/ui/plan/map_canvas.hpp"
@@ -24,9 +25,20 @@ class ChannelMap final : public QWidget {
 
   QString title() const;
   MapCanvas* canvas() const { return canvas_; }
+  // The width the row labels and the grid take at the present text size,
+  // known as soon as the scale is (before a hidden map is laid out again).
+  int whole_width() const;
+  // The map grows with the text only as far as it stays within `room` (the
+  // window's room for it), cells of 13 pixels at the least.
+  void set_most_size(QSize room);
 
  private:
   QLabel* title_;
+  QLabel* first_label_ = nullptr;
+  QList<QLabel*> row_labels_;
+  QSize most_;  // none: empty
+
+  void apply_pitch();
   MapCanvas* canvas_;
 };
 

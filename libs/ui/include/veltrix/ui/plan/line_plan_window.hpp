@@ -81,6 +81,9 @@ class LinePlanWindow final : public QWidget {
   void refresh_applying(const appmodel::LinePlanState& plan);
   void refresh_done(const appmodel::LinePlanState& plan);
   void place_maps();
+  // Each map grows with the text only as far as both stand side by side in
+  // the widest window the screen holds.
+  void fit_maps();
   // The content's least height: 760 and its margins, or what the window
   // shows of it where that is less, never less than its parts need.
   void hold_content_height();

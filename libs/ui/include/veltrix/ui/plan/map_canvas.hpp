@@ -57,7 +57,12 @@ class MapCanvas final : public QWidget {
   appmodel::PlanModel& plan() const { return plan_; }
   appmodel::PlanUndoSink* undo() const { return undo_; }
 
-  QSize sizeHint() const override { return {kMapWidth, kMapHeight}; }
+  // How much larger than its grid's own points the map is drawn: as much
+  // as its window's text, in whole pixels a row.
+  double zoom() const { return zoom_; }
+  // Draws the grid at `pitch` pixels a cell (13 at the grid's own size).
+  void set_pitch(int pitch);
+  QSize sizeHint() const override { return size(); }
 
  Q_SIGNALS:
   // The screen reader's focus moved to the block of `uid`.
@@ -97,6 +102,7 @@ class MapCanvas final : public QWidget {
   std::optional<std::string> hovered_;
   std::optional<std::string> selected_;
   bool editable_ = false;
+  double zoom_ = 1.0;
 
   bool over_block_ = false;
   std::optional<Grab> grab_;

@@ -29,6 +29,12 @@ inline constexpr int kMapRows = 16;
 inline constexpr int kMapWidth = 32 * kMapCell + 31;    // 415
 inline constexpr int kMapHeight = 16 * kMapCell + 15;   // 207
 
+// The pitch of the grid at a text scale: as much larger as the text, in
+// whole pixels so that each row of cells stands beside its row label.
+int map_pitch(double scale);
+// How much larger than the grid above a map of that pitch is drawn.
+inline double map_zoom(int pitch) { return static_cast<double>(pitch) / kMapPitch; }
+
 // Per slot 1 to 512 (index slot − 1): the positions in the unit list of the
 // units claiming it, ascending. Slots outside 1 to 512 are not recorded.
 using MapClaims = std::array<std::vector<std::size_t>, 512>;

@@ -24,6 +24,7 @@
 
 #include "veltrix/ui/toolbox/text_size.hpp"
 
+class QAbstractButton;
 class QWidget;
 class QTableWidget;
 class QTableWidgetItem;
@@ -64,6 +65,9 @@ double text_scale_of(const QWidget* widget);
 void follow_text_scale(QWidget* widget, std::function<void(double scale)> apply);
 // Keeps `widget`'s font the concrete font of `font` at its window's scale.
 void scale_font(QWidget* widget, ScaledFont font);
+// Keeps `button`'s icon `side` pixels square at scale 1, as much larger as
+// its window's text (a help symbol beside a heading, a symbol in a row).
+void scale_icon(QAbstractButton* button, int side);
 
 // A table cell that keeps a text style: its font is `font` at `scale` (its
 // table's, as the table is filled), and the style stays with the item so
