@@ -15,6 +15,7 @@
 #include <optional>
 #include <utility>
 
+#include "sidebar_row_metrics.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
@@ -24,11 +25,6 @@
 namespace veltrix::ui {
 namespace {
 
-constexpr int kPadX = 6;
-constexpr int kPadY = 4;
-constexpr int kGap = 6;
-constexpr int kDot = 9;
-constexpr int kMark = 14;
 // A finding's text stands in at most the lines this many of them take at
 // the desktop's text size (fewer of the larger lines at a larger text), so
 // that a long finding leaves the units under it in view; what it leaves
@@ -55,9 +51,8 @@ struct FixtureRowDelegate::Fonts {
         callout_metrics(callout),
         digits_metrics(digits),
         callout_key(callout.key()),
-        dot(side_at(kDot, at)),
-        mark(side_at(kMark, at)) {}
-  static int side_at(int side, double scale) { return std::max(side, static_cast<int>(std::lround(side * scale))); }
+        dot(row_side_at(kRowDot, at)),
+        mark(row_side_at(kRowMark, at)) {}
   double scale;
   QFont row, caption, section, mono, callout, digits;
   QFontMetrics row_metrics, caption_metrics, section_metrics, mono_metrics, callout_metrics, digits_metrics;
@@ -122,10 +117,10 @@ RowRegions layout_row(const FixtureRowLook& look, const QRect& rect, const RowFo
   const QFontMetrics &top = fonts.row_metrics, &caption = fonts.caption_metrics, &mono = fonts.mono_metrics,
                      &callout = fonts.digits_metrics;
   const int dot_side = fonts.dot, mark_side = fonts.mark;
-  int x = rect.left() + kPadX;
-  int right = rect.right() - kPadX;
+  int x = rect.left() + kRowPadX;
+  int right = rect.right() - kRowPadX;
   const int top_h = std::max(top.height(), mark_side);
-  const int y = rect.top() + kPadY;
+  const int y = rect.top() + kRowPadY;
   if (look.identify_mark) {
     r.identify = QRect(right - mark_side + 1, y + (top_h - mark_side) / 2, mark_side, mark_side);
     right = r.identify.left() - 4;
@@ -136,24 +131,24 @@ RowRegions layout_row(const FixtureRowLook& look, const QRect& rect, const RowFo
   }
   if (look.dot) {
     r.dot = QRect(x, y + (top_h - dot_side) / 2, dot_side, dot_side);
-    x = r.dot.right() + 1 + kGap;
+    x = r.dot.right() + 1 + kRowGap;
   }
   if (look.patch) {
     r.patch = QRect(x, y, callout.horizontalAdvance(*look.patch), top_h);
-    x = r.patch.right() + 1 + kGap;
+    x = r.patch.right() + 1 + kRowGap;
   }
   r.title = QRect(x, y, std::max(0, right - x), top_h);
   int line_y = y + top_h + 2;
   const auto line = [&](bool present, const QFontMetrics& metrics, QRect& out) {
     if (!present) return;
-    out = QRect(rect.left() + kPadX, line_y, rect.width() - 2 * kPadX, metrics.height());
+    out = QRect(rect.left() + kRowPadX, line_y, rect.width() - 2 * kRowPadX, metrics.height());
     line_y += metrics.height() + 2;
   };
   line(look.left_alone_line, caption, r.left_alone);
   line(look.model_file_line.has_value(), caption, r.model_file);
   line(true, mono, r.subtitle);
   line(look.serial_line.has_value(), mono, r.serial);
-  r.height = line_y - 2 - rect.top() + kPadY;
+  r.height = line_y - 2 - rect.top() + kRowPadY;
   return r;
 }
 
@@ -195,7 +190,7 @@ int wrapped_text_height(const RowFonts& fonts, int width, const QString& text) {
 
 // The width a finding's text wraps at in a row `width` wide (room kept for the help button).
 int finding_text_width(int width, const RowFonts& fonts) {
-  return std::max(40, width - 2 * kPadX - fonts.dot - 2 * kGap - fonts.mark);
+  return std::max(40, width - 2 * kRowPadX - fonts.dot - 2 * kRowGap - fonts.mark);
 }
 
 // The most lines a finding's text stands in at the fonts' scale.
@@ -252,10 +247,10 @@ int finding_text_height(const RowFonts& fonts, int width, const QString& text) {
 
 // The height of a dot-and-wrapped-text row at `width` (room kept for the help button).
 int finding_height(const QString& head, const QString& text, int width, const RowFonts& fonts) {
-  int height = kPadY;
+  int height = kRowPadY;
   if (!head.isEmpty()) height += fonts.mono_metrics.height() + 2;
   height += finding_text_height(fonts, finding_text_width(width, fonts), text);
-  return height + kPadY;
+  return height + kRowPadY;
 }
 
 // The finding text of a finding or unresolved row.
@@ -307,7 +302,7 @@ int FixtureRowDelegate::measure_height(const QModelIndex& index, int width, doub
     case ListRowKind::Section:
       return fonts(scale).caption_metrics.height() + 10;
     case ListRowKind::LineRow:
-      return fonts(scale).row_metrics.height() + 2 * kPadY + 2;
+      return fonts(scale).row_metrics.height() + 2 * kRowPadY + 2;
     case ListRowKind::Finding:
       return finding_height({}, index.data().toString(), width, fonts(scale));
     case ListRowKind::Unresolved:
@@ -348,16 +343,16 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   const int dot_side = f.dot, mark_side = f.mark;
   switch (kind_of(index)) {
     case ListRowKind::Section:
-      draw_text(painter, rect.adjusted(2, 4, -kPadX, 0), f, f.section, f.section_metrics, secondary_text(palette),
+      draw_text(painter, rect.adjusted(2, 4, -kRowPadX, 0), f, f.section, f.section_metrics, secondary_text(palette),
                 index.data().toString(), Qt::AlignLeft | Qt::AlignBottom);
       break;
     case ListRowKind::LineRow: {
-      const QRect box = rect.adjusted(kPadX, 0, -kPadX, 0);
+      const QRect box = rect.adjusted(kRowPadX, 0, -kRowPadX, 0);
       const QPixmap icon = symbol_pixmap(QStringLiteral("rectangle.split.3x1"), text, mark_side, painter->device()->devicePixelRatioF());
       painter->drawPixmap(box.left(), box.center().y() - mark_side / 2, icon);
       const QString units = index.data(FixtureListModel::DetailRole).toString();
       const int units_width = f.caption_metrics.horizontalAdvance(units);
-      draw_text(painter, box.adjusted(mark_side + kGap, 0, -units_width - kGap, 0), f, f.row, f.row_metrics, text,
+      draw_text(painter, box.adjusted(mark_side + kRowGap, 0, -units_width - kRowGap, 0), f, f.row, f.row_metrics, text,
                 index.data().toString());
       draw_text(painter, box, f, f.caption, f.caption_metrics, secondary, units, Qt::AlignRight | Qt::AlignVCenter);
       break;
@@ -366,12 +361,12 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     case ListRowKind::Unresolved: {
       const bool unresolved = kind_of(index) == ListRowKind::Unresolved;
       const auto severity = static_cast<Severity>(index.data(FixtureListModel::SeverityRole).toInt());
-      int y = rect.top() + kPadY;
+      int y = rect.top() + kRowPadY;
       // The dot at the middle of the text's first line.
       const int dot_y = y + std::max(0, (f.callout_metrics.height() - dot_side) / 2);
-      draw_dot(painter, QRect(rect.left() + kPadX, dot_y, dot_side, dot_side), severity, palette);
-      const int x = rect.left() + kPadX + dot_side + kGap;
-      const int width = rect.right() - kPadX - mark_side - kGap - x;
+      draw_dot(painter, QRect(rect.left() + kRowPadX, dot_y, dot_side, dot_side), severity, palette);
+      const int x = rect.left() + kRowPadX + dot_side + kRowGap;
+      const int width = rect.right() - kRowPadX - mark_side - kRowGap - x;
       if (index.data(FixtureListModel::HelpRole).isValid())
         painter->drawPixmap(help_button(rect, f.scale).topLeft(),
                             symbol_pixmap(QStringLiteral("questionmark.circle"), secondary, mark_side,
@@ -434,8 +429,8 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 }
 
 QRect FixtureRowDelegate::help_button(const QRect& rect, double scale) {
-  const int side = Fonts::side_at(kMark, scale);
-  return QRect(rect.right() - kPadX - side + 1, rect.top() + kPadY + 1, side, side);
+  const int side = row_side_at(kRowMark, scale);
+  return QRect(rect.right() - kRowPadX - side + 1, rect.top() + kRowPadY + 1, side, side);
 }
 
 bool FixtureRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sidebar_row_metrics.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
@@ -21,12 +22,6 @@
 
 namespace veltrix::ui {
 namespace {
-
-constexpr int kRigPadX = 6;
-constexpr int kRigPadY = 4;
-constexpr int kRowGap = 6;
-constexpr int kRigDot = 9;
-constexpr int kRigMark = 14;
 
 RigRowKind rig_kind_of(const QModelIndex& index) {
   return static_cast<RigRowKind>(index.data(FixtureListModel::KindRole).toInt());
@@ -51,13 +46,13 @@ HeaderRegions layout_header(const UniverseHeaderLook& look, const QRect& rect, d
   title_font.setWeight(QFont::DemiBold);
   const QFontMetrics title(title_font),
       caption(view_font(scale, TextStyle::Caption, std::nullopt, false, true));
-  const int top_h = std::max(title.height(), kRigMark);
-  const int y = rect.top() + kRigPadY;
-  int x = rect.left() + kRigPadX;
-  int right = rect.right() - kRigPadX;
+  const int top_h = std::max(title.height(), kRowMark);
+  const int y = rect.top() + kRowPadY;
+  int x = rect.left() + kRowPadX;
+  int right = rect.right() - kRowPadX;
   if (look.dot) {
     // As much larger as the title beside it.
-    const int dot = std::max(kRigDot, static_cast<int>(std::lround(kRigDot * scale)));
+    const int dot = row_side_at(kRowDot, scale);
     r.dot = QRect(x, y + (top_h - dot) / 2, dot, dot);
     x += dot + kRowGap;
   }
@@ -70,12 +65,12 @@ HeaderRegions layout_header(const UniverseHeaderLook& look, const QRect& rect, d
   r.counts = QRect(right - counts_w + 1, y, counts_w, top_h);
   right = r.counts.left() - kRowGap;
   if (look.watched) {
-    r.watch = QRect(right - kRigMark + 1, y + (top_h - kRigMark) / 2, kRigMark, kRigMark);
+    r.watch = QRect(right - kRowMark + 1, y + (top_h - kRowMark) / 2, kRowMark, kRowMark);
     right = r.watch.left() - kRowGap;
   }
   r.title = QRect(x, y, std::max(0, right - x), top_h);
-  r.where = QRect(rect.left() + kRigPadX, y + top_h + 2, rect.width() - 2 * kRigPadX, caption.height());
-  r.height = r.where.bottom() + 1 - rect.top() + kRigPadY;
+  r.where = QRect(rect.left() + kRowPadX, y + top_h + 2, rect.width() - 2 * kRowPadX, caption.height());
+  r.height = r.where.bottom() + 1 - rect.top() + kRowPadY;
   return r;
 }
 
@@ -88,8 +83,8 @@ void draw_text(QPainter* painter, const QRect& rect, const QFont& font, const QC
 
 // The height of a symbol and wrapped text.
 int wrapped_height(const QString& text, const QFont& font, int width) {
-  const int text_width = std::max(40, width - 2 * kRigPadX - kRigMark - kRowGap);
-  return 2 * kRigPadY + std::max(kRigMark, QFontMetrics(font).boundingRect(QRect(0, 0, text_width, 100000),
+  const int text_width = std::max(40, width - 2 * kRowPadX - kRowMark - kRowGap);
+  return 2 * kRowPadY + std::max(kRowMark, QFontMetrics(font).boundingRect(QRect(0, 0, text_width, 100000),
                                                                       Qt::TextWordWrap, text).height());
 }
 
@@ -122,7 +117,7 @@ QSize RigRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelI
     }
     case RigRowKind::Twin:
       return {width,
-              2 * kRigPadY + QFontMetrics(view_font(scale, TextStyle::Body)).height() + 2 +
+              2 * kRowPadY + QFontMetrics(view_font(scale, TextStyle::Body)).height() + 2 +
                   QFontMetrics(view_font(scale, TextStyle::Caption, std::nullopt, true)).height()};
   }
   return {width, 24};
@@ -149,11 +144,11 @@ void RigRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
       const bool error = rig_kind_of(index) == RigRowKind::UniverseError;
       const QColor colour = error ? severity_colour(SeverityColour::Fault, palette) : text;
       const QString symbol = error ? QStringLiteral("exclamationmark.octagon.fill") : QStringLiteral("info.circle");
-      painter->drawPixmap(rect.left() + kRigPadX, rect.top() + kRigPadY,
-                          symbol_pixmap(symbol, error ? colour : secondary, kRigMark, ratio));
+      painter->drawPixmap(rect.left() + kRowPadX, rect.top() + kRowPadY,
+                          symbol_pixmap(symbol, error ? colour : secondary, kRowMark, ratio));
       painter->setFont(view_font(widget, TextStyle::Callout));
       painter->setPen(colour);
-      painter->drawText(rect.adjusted(kRigPadX + kRigMark + kRowGap, kRigPadY, -kRigPadX, -kRigPadY),
+      painter->drawText(rect.adjusted(kRowPadX + kRowMark + kRowGap, kRowPadY, -kRowPadX, -kRowPadY),
                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, index.data().toString());
       break;
     }
@@ -175,7 +170,7 @@ void RigRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
         painter->drawPixmap(r.watch.topLeft(),
                             symbol_pixmap(look.watch_symbol,
                                           look.silent ? severity_colour(SeverityColour::FaultMark, palette) : secondary,
-                                          kRigMark, ratio));
+                                          kRowMark, ratio));
       const QFont caption = view_font(widget, TextStyle::Caption, std::nullopt, false, true);
       draw_text(painter, r.counts, caption, secondary, look.counts);
       if (!look.problems.isEmpty())
@@ -189,16 +184,16 @@ void RigRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
       const TwinRowText words = twin_row_text(index.data().toString().toStdString(),
                                               first.isValid() ? std::optional<std::uint16_t>(first.toInt())
                                                               : std::nullopt);
-      painter->drawPixmap(rect.left() + kRigPadX, rect.top() + kRigPadY,
+      painter->drawPixmap(rect.left() + kRowPadX, rect.top() + kRowPadY,
                           symbol_pixmap(QStringLiteral("exclamationmark.triangle.fill"),
-                                        severity_colour(SeverityColour::FaultMark, palette), kRigMark, ratio));
-      const int x = rect.left() + kRigPadX + kRigMark + kRowGap;
+                                        severity_colour(SeverityColour::FaultMark, palette), kRowMark, ratio));
+      const int x = rect.left() + kRowPadX + kRowMark + kRowGap;
       const QFont body = view_font(widget, TextStyle::Body),
                   mono = view_font(widget, TextStyle::Caption, std::nullopt, true);
       const int h = QFontMetrics(body).height();
-      draw_text(painter, QRect(x, rect.top() + kRigPadY, rect.right() - kRigPadX - x, h), body, text, words.name);
+      draw_text(painter, QRect(x, rect.top() + kRowPadY, rect.right() - kRowPadX - x, h), body, text, words.name);
       draw_text(painter,
-                QRect(x, rect.top() + kRigPadY + h + 2, rect.right() - kRigPadX - x, QFontMetrics(mono).height()),
+                QRect(x, rect.top() + kRowPadY + h + 2, rect.right() - kRowPadX - x, QFontMetrics(mono).height()),
                 mono, secondary, words.detail);
       break;
     }

@@ -1,0 +1,22 @@
+#pragma once
+// The measures the sidebar's rows share, a unit's and a rig line's alike: the
+// padding, the gap between a row's parts, the severity dot and the symbols
+// beside the texts (the last two grow with the text size).
+
+#include <algorithm>
+#include <cmath>
+
+namespace veltrix::ui {
+
+inline constexpr int kRowPadX = 6;
+inline constexpr int kRowPadY = 4;
+inline constexpr int kRowGap = 6;
+inline constexpr int kRowDot = 9;
+inline constexpr int kRowMark = 14;
+
+// A side of `side` pixels at the default text, as much larger as the text, never smaller.
+inline int row_side_at(int side, double scale) {
+  return std::max(side, static_cast<int>(std::lround(side * scale)));
+}
+
+}  // namespace veltrix::ui
