@@ -54,15 +54,17 @@ class LinePlanWindowTest : public appmodel::plan_test::PlanFixture {
     delete window.data();
     PlanFixture::TearDown();
   }
-  void show() {
+  // Held within its screen's room as the program holds it when `fitted`.
+  void show(bool fitted = false) {
     window = new LinePlanWindow(model->facts(), model->plan_model(), model->output_facts(), model->monitor_model());
     window->setAttribute(Qt::WA_DeleteOnClose);
+    if (fitted) keep_on_screen(window);
     window->resize(1100, 900);
     window->show();
   }
   // A on 1, B on 13, C on 25, read and in editing.
-  void editing() {
-    show();
+  void editing(bool fitted = false) {
+    show(fitted);
     opened({unit(kA, 1, "Spot left"), unit(kB, 13), unit(kC, 25)});
   }
   void type(const char* uid, const std::string& text) {
@@ -370,12 +372,7 @@ TEST_F(LinePlanWindowTest, AtTheLargestTextSizeTheGridsTitlesStandOverItsColumns
   const ScreenRoomForTests room(laptop);
   env.settings->set(appmodel::setting_keys::kTextScale, 2.0);
   TextSizeRoot root(*env.settings);
-  window = new LinePlanWindow(model->facts(), model->plan_model(), model->output_facts(), model->monitor_model());
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  keep_on_screen(window);
-  window->resize(1100, 900);
-  window->show();
-  opened({unit(kA, 1, "Spot left"), unit(kB, 13), unit(kC, 25)});
+  editing(true);
   ASSERT_EQ(step(), "editingStep");
   auto* grid = find<PlanGrid>("planGrid");
   ASSERT_TRUE(grid);
@@ -449,11 +446,7 @@ TEST_F(LinePlanWindowTest, AtTheLargestTextSizeEveryColumnIsWholeWithNothingScro
                         Case{"full HD", QRect(0, 0, 1920, 1080), true}}) {
     SCOPED_TRACE(c.what);
     const ScreenRoomForTests room(c.room);
-    window = new LinePlanWindow(model->facts(), model->plan_model(), model->output_facts(), model->monitor_model());
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    keep_on_screen(window);
-    window->resize(1100, 900);
-    window->show();
+    show(true);
     opened({unit(kA, 1, "Wash stage right, truss 3"), unit(kB, 13), unit(kC, 25, "Spot left")});
     ASSERT_EQ(step(), "editingStep");
     ASSERT_TRUE(wait_until([&] { return c.room.contains(window->frameGeometry()); }));
@@ -511,12 +504,7 @@ TEST_F(LinePlanWindowTest, TheMapsTheirRowLabelsAndTheIdentifySymbolsGrowWithThe
     const ScreenRoomForTests room(laptop);
     env.settings->set(appmodel::setting_keys::kTextScale, c.scale);
     TextSizeRoot root(*env.settings);
-    window = new LinePlanWindow(model->facts(), model->plan_model(), model->output_facts(), model->monitor_model());
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    keep_on_screen(window);
-    window->resize(1100, 900);
-    window->show();
-    opened({unit(kA, 1, "Spot left"), unit(kB, 13), unit(kC, 25)});
+    editing(true);
     ASSERT_EQ(step(), "editingStep");
     ASSERT_TRUE(wait_until([&] { return laptop.contains(window->frameGeometry()); }));
     for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
