@@ -162,12 +162,9 @@ QCoro::Task<> BackupModel::reload_after_restore() {
   std::vector<std::string> uids;
   for (const auto& [uid, snapshot] : readings_.snapshots()) uids.push_back(uid);
   for (const std::string& uid : uids) {
-    auto quirks_read = answer_while(held, knowledge_.refresh_quirks(uid));
-    std::optional<bool> quirks = co_await quirks_read;
-    if (!quirks) co_return;
-    auto slots_read = answer_while(held, knowledge_.refresh_profile_slots(uid));
-    std::optional<bool> slots = co_await slots_read;
-    if (!slots) co_return;
+    auto records_read = answer_while(held, knowledge_.refresh_records(uid));
+    std::optional<bool> records = co_await records_read;
+    if (!records) co_return;
     auto export_read = answer_while(held, library_.refresh_pid_export(uid));
     std::optional<bool> exported = co_await export_read;
     if (!exported) co_return;

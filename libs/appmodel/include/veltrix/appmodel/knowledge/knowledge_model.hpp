@@ -103,6 +103,9 @@ class KnowledgeModel final : public QObject {
 
   // What was asked of the units of a line let go.
   void forget_complaints_asked() { complaints_asked_.clear(); }
+  // The unit's quirks, then its slot layout, read again (the second only
+  // while the line holds); after each read and after a restore.
+  QCoro::Task<> refresh_records(std::string uid);
 
  Q_SIGNALS:
   void gdtf_matches_changed();
@@ -120,7 +123,6 @@ class KnowledgeModel final : public QObject {
   // After a unit's read: its quirks and slot layout, then its GDTF match
   // and, once per unit, its complaint (src/knowledge/follow_reading.cpp).
   void follow_reading(ReadingModel& reading);
-  QCoro::Task<> refresh_records(std::string uid);
   QCoro::Task<> refresh_matches(std::string uid, LineClientPtr line);
   CoreActions& actions_;
   const CoreFacts& facts_;
