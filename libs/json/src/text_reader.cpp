@@ -373,12 +373,15 @@ bool TextReader::parse_number(Number& out) {
   }
   auto r = std::from_chars(b, e, value);
   if (r.ec == std::errc::result_out_of_range) {
-    // Overflow or underflow: tell them apart by the decimal exponent.
-    long exp10 = 0;
+    // Overflow or underflow: tell them apart by the decimal exponent. The
+    // written exponent is capped beyond any count of digits the text can
+    // hold, so that the digits never outweigh a capped exponent.
+    const long long cap = static_cast<long long>(e - b) + 1000;
+    long long exp10 = 0;
     const char* p = b;
-    long int_digits = 0;
+    long long int_digits = 0;
     bool seen_nonzero = false;
-    long lead_zeros_after_point = 0;
+    long long lead_zeros_after_point = 0;
     for (; p < e && is_digit(*p); ++p) {
       if (*p != '0') seen_nonzero = true;
       if (seen_nonzero) ++int_digits;
@@ -398,10 +401,10 @@ bool TextReader::parse_number(Number& out) {
       ++p;
       bool neg_exp = false;
       if (*p == '+' || *p == '-') neg_exp = *p++ == '-';
-      for (; p < e; ++p) exp10 = std::min(exp10 * 10 + (*p - '0'), 100000L);
+      for (; p < e; ++p) exp10 = std::min(exp10 * 10 + (*p - '0'), cap);
       if (neg_exp) exp10 = -exp10;
     }
-    const long magnitude = int_digits > 0 ? exp10 + int_digits : exp10 - lead_zeros_after_point;
+    const long long magnitude = int_digits > 0 ? exp10 + int_digits : exp10 - lead_zeros_after_point;
     if (magnitude > 0) return syntax("number out of range");
     value = 0;
   }

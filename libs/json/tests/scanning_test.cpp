@@ -121,6 +121,39 @@ TEST(Scanning, DecimalsRoundAsFromChars) {
   }
 }
 
+// A 32-bit float is rounded once, from the digits: through a double first,
+// a value just above a halfway point lands on the halfway point and then
+// rounds to even, one step off.
+TEST(Scanning, FloatsRoundOnceAsFromChars) {
+  std::vector<std::string> tokens = {
+      "1.000000059604644775390625001",  // 1 + 2^-24 and a little: up
+      "1.000000059604644775390625",     // the halfway point itself: to even
+      "-1.000000059604644775390625001", "16777217.0000000001", "3.4028235e38", "1.17549435e-38",
+      "1.4e-45", "0.1", "1e10", "123456789", "18446744073709551615", "-9223372036854775808"};
+  std::mt19937_64 rng(160);
+  for (int i = 0; i < 20000; ++i) {
+    std::string t = (rng() % 2) ? "-" : "";
+    const int digits = 1 + static_cast<int>(rng() % 30);
+    const int point = static_cast<int>(rng() % static_cast<unsigned>(digits));
+    for (int d = 0; d < digits; ++d) {
+      t += static_cast<char>('0' + (d == 0 ? 1 + rng() % 9 : rng() % 10));
+      if (d == point) t += '.';
+    }
+    if (t.back() == '.') t += '0';
+    if (rng() % 3 == 0) t += "e" + std::to_string(static_cast<int>(rng() % 49) - 40);
+    tokens.push_back(t);
+  }
+  for (const std::string& t : tokens) {
+    SCOPED_TRACE(t);
+    float expected = 0;
+    const auto r0 = std::from_chars(t.data(), t.data() + t.size(), expected);
+    ASSERT_EQ(r0.ec, std::errc{});
+    auto r = json::read<float>(t);
+    ASSERT_TRUE(r) << r.error().message();
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(*r), std::bit_cast<std::uint32_t>(expected));
+  }
+}
+
 TEST(Scanning, KeysMatchInAnyOrderAndWithEscapes) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"a":1,"b":"x","c":2})", "ok 1 x 2"},
