@@ -154,6 +154,80 @@ TEST(Scanning, FloatsRoundOnceAsFromChars) {
   }
 }
 
+// Random documents with random white space between every two tokens (none,
+// one space, runs of spaces, line breaks with indents, tabs) read as the
+// same tree, and the same record, as without it.
+TEST(Scanning, WhiteSpaceAnywhereBetweenTokensReadsAsWithout) {
+  std::mt19937_64 rng(1601);
+  const std::vector<std::string> spaces = {"", " ", "  ", "\n", "\n  ", "\n" + std::string(13, ' '),
+                                           "\t", "\r\n", " \n", std::string(17, ' ') + "\t"};
+  const auto gap = [&] { return spaces[rng() % spaces.size()]; };
+  // Compact and spaced text of one random value.
+  const auto value = [&](auto& self, int depth, std::string& compact, std::string& spaced) -> void {
+    const auto token = [&](const std::string& t) {
+      compact += t;
+      spaced += t;
+      spaced += gap();
+    };
+    const unsigned kind = depth > 3 ? rng() % 4 : rng() % 6;
+    if (kind == 0) {
+      token(std::to_string(static_cast<std::int64_t>(rng() % 2000) - 1000));
+    } else if (kind == 1) {
+      token("\"k" + std::to_string(rng() % 100) + " \\n\"");
+    } else if (kind == 2) {
+      token(rng() % 2 ? "true" : "null");
+    } else if (kind == 3) {
+      token(std::to_string(rng() % 1000) + "." + std::to_string(rng() % 1000) + "e-3");
+    } else if (kind == 4) {
+      token("[");
+      const unsigned n = rng() % 4;
+      for (unsigned i = 0; i < n; ++i) {
+        if (i) token(",");
+        self(self, depth + 1, compact, spaced);
+      }
+      token("]");
+    } else {
+      token("{");
+      const unsigned n = rng() % 4;
+      for (unsigned i = 0; i < n; ++i) {
+        if (i) token(",");
+        token("\"m" + std::to_string(i) + "\"");
+        token(":");
+        self(self, depth + 1, compact, spaced);
+      }
+      token("}");
+    }
+  };
+  for (int i = 0; i < 3000; ++i) {
+    std::string compact, spaced = gap();
+    value(value, 0, compact, spaced);
+    SCOPED_TRACE(spaced);
+    auto tree = json::parse(spaced);
+    ASSERT_TRUE(tree) << tree.error().message();
+    EXPECT_EQ(*tree, nlohmann::json::parse(compact));
+  }
+  for (int i = 0; i < 3000; ++i) {
+    std::string doc = gap() + "{" + gap();
+    const auto member = [&](const std::string& key, const std::string& v) {
+      return "\"" + key + "\"" + gap() + ":" + gap() + v + gap();
+    };
+    doc += member("a", std::to_string(i)) + "," + gap() + member("b", "\"x y\"");
+    if (i % 2) doc += "," + gap() + member("c", "7");
+    if (i % 3 == 0) doc += "," + gap() + member("c", "null");
+    doc += "}" + gap();
+    SCOPED_TRACE(doc);
+    auto r = json::read<Pair>(doc);
+    if (i % 2 && i % 3 == 0) {
+      EXPECT_EQ(outcome(r).substr(0, 19), "duplicate field `c`");
+      continue;
+    }
+    ASSERT_TRUE(r) << r.error().message();
+    EXPECT_EQ(r->a, i);
+    EXPECT_EQ(r->b, "x y");
+    EXPECT_EQ(r->c.has_value(), i % 2 == 1);
+  }
+}
+
 TEST(Scanning, KeysMatchInAnyOrderAndWithEscapes) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"a":1,"b":"x","c":2})", "ok 1 x 2"},
