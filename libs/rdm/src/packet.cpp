@@ -38,7 +38,10 @@ Result<std::vector<std::uint8_t>, PacketError> RdmPacket::encode() const {
 
   // Sized once and written through a pointer; the checksum of the header is
   // summed from the fields rather than read back from the bytes.
-  std::vector<std::uint8_t> out(kMinSize + pdl);
+  // A message without data (every GET, most SETs' replies) has a size known
+  // here, and its zero fill is two stores.
+  std::vector<std::uint8_t> out =
+      pdl == 0 ? std::vector<std::uint8_t>(kMinSize) : std::vector<std::uint8_t>(kMinSize + pdl);
   std::uint8_t* p = out.data();
   const auto length = static_cast<std::uint8_t>(kHeaderSize + pdl);
   p[0] = kStartCode;
