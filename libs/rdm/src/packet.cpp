@@ -1,7 +1,5 @@
 #include "veltrix/rdm/packet.hpp"
 
-#include <cstring>
-
 namespace veltrix::rdm {
 
 namespace {
@@ -36,12 +34,19 @@ Result<std::vector<std::uint8_t>, PacketError> RdmPacket::encode() const {
   const std::size_t pdl = parameter_data.size();
   if (pdl > kMaxParamData) return PacketError::param_data_too_long(pdl);
 
-  // Sized once and written through a pointer; the checksum of the header is
-  // summed from the fields rather than read back from the bytes.
-  // A message without data (every GET, most SETs' replies) has a size known
-  // here, and its zero fill is two stores.
-  std::vector<std::uint8_t> out =
-      pdl == 0 ? std::vector<std::uint8_t>(kMinSize) : std::vector<std::uint8_t>(kMinSize + pdl);
+  // Allocated once and written through a pointer; the checksum of the header
+  // is summed from the fields rather than read back from the bytes. Only the
+  // header and the checksum are zero filled, each of a size known here (a
+  // few stores), the parameter data copied between them.
+  std::vector<std::uint8_t> out;
+  if (pdl == 0) {
+    out.resize(kMinSize);
+  } else {
+    out.reserve(kMinSize + pdl);
+    out.resize(kHeaderSize);
+    out.insert(out.end(), parameter_data.begin(), parameter_data.end());
+    out.insert(out.end(), {0, 0});
+  }
   std::uint8_t* p = out.data();
   const auto length = static_cast<std::uint8_t>(kHeaderSize + pdl);
   p[0] = kStartCode;
@@ -67,10 +72,7 @@ Result<std::vector<std::uint8_t>, PacketError> RdmPacket::encode() const {
                  (sub_device >> 8) + (sub_device & 0xFFu) +
                  static_cast<unsigned>(command_class) + (pid >> 8) + (pid & 0xFFu) +
                  static_cast<unsigned>(pdl);
-  if (pdl != 0) {
-    std::memcpy(p + kHeaderSize, parameter_data.data(), pdl);
-    sum += rdm_checksum(parameter_data);
-  }
+  if (pdl != 0) sum += rdm_checksum(parameter_data);
   p[kHeaderSize + pdl] = static_cast<std::uint8_t>(sum >> 8);
   p[kHeaderSize + pdl + 1] = static_cast<std::uint8_t>(sum);
   return out;
