@@ -1,11 +1,15 @@
 // Reading a large record document: the toolkit's reader (straight into the
 // records, one pass) against nlohmann::json::parse of the same bytes (a DOM
-// only), and against the peers reading the same records: RapidJSON (its DOM
-// at full precision with UTF-8 checked, then the records taken from it) and
-// simdjson On-Demand at its default flags (straight into the records). Each
-// peer's rows are there when its package was found. All report bytes per
-// second; the toolkit should not be slower than RapidJSON nor take more than
-// twice simdjson's time.
+// only), and against the peers reading the same records as their own users
+// write it: RapidJSON (its DOM at full precision with UTF-8 checked, then each
+// object's members iterated once and dispatched on the key) and simdjson
+// On-Demand at its default flags (find_field in the written order). Each peer
+// has a second form beside it (RapidJSON's FindMember per field, simdjson's
+// members iterated once) so that a slow way of using it shows; every form's
+// records are checked against the toolkit's before it is timed. Each peer's
+// rows are there when its package was found. All report bytes per second;
+// the toolkit should not be slower than RapidJSON nor take more than twice
+// simdjson's time.
 
 #include <benchmark/benchmark.h>
 
@@ -40,6 +44,7 @@ struct Sample {
   double scaled = 0;
   Level level = Level::Ok;
   std::vector<std::string> notes;
+  friend bool operator==(const Sample&, const Sample&) = default;
 };
 
 struct Unit {
@@ -49,6 +54,7 @@ struct Unit {
   bool stuck = false;
   std::vector<Sample> samples;
   std::vector<std::uint16_t> parameters;
+  friend bool operator==(const Unit&, const Unit&) = default;
 };
 
 const json::Codec& json_codec(const Level*) {
@@ -113,6 +119,14 @@ const std::string& shared_document() {
   return doc;
 }
 
+// The records as the toolkit reads them, against which every peer's form is
+// checked once before it is timed.
+const std::vector<Unit>& expected_units() {
+  static const std::vector<Unit> units =
+      veltrix::json::read<std::vector<Unit>>(shared_document()).value();
+  return units;
+}
+
 }  // namespace bench_records
 
 static void BM_ToolkitRead(benchmark::State& state) {
@@ -175,7 +189,112 @@ bool in_i16(std::int64_t v) {
 #if VELTRIX_BENCH_RAPIDJSON
 namespace rj = rapidjson;
 
-bool optional_i16(const rj::Value& o, const char* key, std::optional<std::int16_t>& out) {
+// As RapidJSON's users read a record: the members once, in the document's
+// order, each dispatched on its key.
+bool optional_i16(const rj::Value& v, std::optional<std::int16_t>& out) {
+  if (v.IsNull()) {
+    out.reset();
+    return true;
+  }
+  if (!v.IsInt() || !in_i16(v.GetInt())) return false;
+  out = static_cast<std::int16_t>(v.GetInt());
+  return true;
+}
+
+std::string_view key_of(const rj::Value& name) {
+  return {name.GetString(), name.GetStringLength()};
+}
+
+bool sample_of(const rj::Value& o, Sample& s) {
+  if (!o.IsObject()) return false;
+  int seen = 0;
+  s.notes.clear();
+  s.present.reset();
+  s.lowest.reset();
+  s.highest.reset();
+  for (const auto& m : o.GetObject()) {
+    const std::string_view key = key_of(m.name);
+    const rj::Value& v = m.value;
+    if (key == "sensor") {
+      if (!v.IsUint() || v.GetUint() > 255) return false;
+      s.sensor = static_cast<std::uint8_t>(v.GetUint());
+      seen |= 1;
+    } else if (key == "name") {
+      if (!v.IsString()) return false;
+      s.name.assign(v.GetString(), v.GetStringLength());
+      seen |= 2;
+    } else if (key == "present") {
+      if (!optional_i16(v, s.present)) return false;
+    } else if (key == "lowest") {
+      if (!optional_i16(v, s.lowest)) return false;
+    } else if (key == "highest") {
+      if (!optional_i16(v, s.highest)) return false;
+    } else if (key == "scaled") {
+      if (!v.IsNumber()) return false;
+      s.scaled = v.GetDouble();
+      seen |= 4;
+    } else if (key == "level") {
+      if (!v.IsString() || !level_of(key_of(v), s.level)) return false;
+      seen |= 8;
+    } else if (key == "notes") {
+      if (!v.IsArray()) return false;
+      for (const auto& n : v.GetArray()) {
+        if (!n.IsString()) return false;
+        s.notes.emplace_back(n.GetString(), n.GetStringLength());
+      }
+    }
+  }
+  return seen == 15;
+}
+
+bool unit_of(const rj::Value& o, Unit& u) {
+  if (!o.IsObject()) return false;
+  int seen = 0;
+  u.stuck = false;
+  u.manufacturer.reset();
+  for (const auto& m : o.GetObject()) {
+    const std::string_view key = key_of(m.name);
+    const rj::Value& v = m.value;
+    if (key == "taken_at_unix_ms") {
+      if (!v.IsUint64()) return false;
+      u.taken_at_unix_ms = v.GetUint64();
+      seen |= 1;
+    } else if (key == "uid") {
+      if (!v.IsString()) return false;
+      u.uid.assign(v.GetString(), v.GetStringLength());
+      seen |= 2;
+    } else if (key == "manufacturer") {
+      if (v.IsNull()) {
+        u.manufacturer.reset();
+      } else {
+        if (!v.IsString()) return false;
+        u.manufacturer.emplace(v.GetString(), v.GetStringLength());
+      }
+    } else if (key == "stuck") {
+      if (!v.IsBool()) return false;
+      u.stuck = v.GetBool();
+    } else if (key == "samples") {
+      if (!v.IsArray()) return false;
+      u.samples.reserve(v.Size());
+      for (const auto& e : v.GetArray())
+        if (!sample_of(e, u.samples.emplace_back())) return false;
+      seen |= 4;
+    } else if (key == "parameters") {
+      if (!v.IsArray()) return false;
+      u.parameters.reserve(v.Size());
+      for (const auto& e : v.GetArray()) {
+        if (!e.IsUint() || e.GetUint() > 65535) return false;
+        u.parameters.push_back(static_cast<std::uint16_t>(e.GetUint()));
+      }
+      seen |= 8;
+    }
+  }
+  return seen == 15;
+}
+
+// The second form, checked against the first: each field looked up by name
+// (FindMember, a linear search of the members).
+bool found_i16(const rj::Value& o, const char* key, std::optional<std::int16_t>& out) {
   const auto it = o.FindMember(key);
   if (it == o.MemberEnd() || it->value.IsNull()) {
     out.reset();
@@ -186,7 +305,7 @@ bool optional_i16(const rj::Value& o, const char* key, std::optional<std::int16_
   return true;
 }
 
-bool sample_of(const rj::Value& o, Sample& s) {
+bool sample_by_lookup(const rj::Value& o, Sample& s) {
   if (!o.IsObject()) return false;
   auto it = o.FindMember("sensor");
   if (it == o.MemberEnd() || !it->value.IsUint() || it->value.GetUint() > 255) return false;
@@ -194,8 +313,8 @@ bool sample_of(const rj::Value& o, Sample& s) {
   it = o.FindMember("name");
   if (it == o.MemberEnd() || !it->value.IsString()) return false;
   s.name.assign(it->value.GetString(), it->value.GetStringLength());
-  if (!optional_i16(o, "present", s.present) || !optional_i16(o, "lowest", s.lowest) ||
-      !optional_i16(o, "highest", s.highest))
+  if (!found_i16(o, "present", s.present) || !found_i16(o, "lowest", s.lowest) ||
+      !found_i16(o, "highest", s.highest))
     return false;
   it = o.FindMember("scaled");
   if (it == o.MemberEnd() || !it->value.IsNumber()) return false;
@@ -216,7 +335,7 @@ bool sample_of(const rj::Value& o, Sample& s) {
   return true;
 }
 
-bool unit_of(const rj::Value& o, Unit& u) {
+bool unit_by_lookup(const rj::Value& o, Unit& u) {
   if (!o.IsObject()) return false;
   auto it = o.FindMember("taken_at_unix_ms");
   if (it == o.MemberEnd() || !it->value.IsUint64()) return false;
@@ -240,7 +359,7 @@ bool unit_of(const rj::Value& o, Unit& u) {
   it = o.FindMember("samples");
   if (it == o.MemberEnd() || !it->value.IsArray()) return false;
   for (const auto& e : it->value.GetArray())
-    if (!sample_of(e, u.samples.emplace_back())) return false;
+    if (!sample_by_lookup(e, u.samples.emplace_back())) return false;
   it = o.FindMember("parameters");
   if (it == o.MemberEnd() || !it->value.IsArray()) return false;
   for (const auto& e : it->value.GetArray()) {
@@ -250,14 +369,16 @@ bool unit_of(const rj::Value& o, Unit& u) {
   return true;
 }
 
+template <bool (*unit)(const rj::Value&, Unit&)>
 bool rapidjson_read(const std::string& text, std::vector<Unit>& out) {
   rj::Document doc;
   doc.Parse<rj::kParseFullPrecisionFlag | rj::kParseValidateEncodingFlag>(text.data(),
                                                                           text.size());
   if (doc.HasParseError() || !doc.IsArray()) return false;
   out.clear();
+  out.reserve(doc.Size());
   for (const auto& e : doc.GetArray())
-    if (!unit_of(e, out.emplace_back())) return false;
+    if (!unit(e, out.emplace_back())) return false;
   return true;
 }
 #endif
@@ -288,14 +409,49 @@ simdjson::error_code string_of(od::value v, std::string& out) {
   return simdjson::SUCCESS;
 }
 
-simdjson::error_code sample_of(od::value v, Sample& s) {
+// As simdjson's documentation reads a record: find_field in the order the
+// fields are written. A record's object is the one place where the order is
+// known; a unit's members (its manufacturer may be left out) are iterated once.
+simdjson::error_code sample_in_order(od::value v, Sample& s) {
+  od::object o;
+  if (auto e = v.get_object().get(o)) return e;
+  std::uint64_t sensor = 0;
+  if (auto e = o.find_field("sensor").get_uint64().get(sensor)) return e;
+  if (sensor > 255) return simdjson::NUMBER_OUT_OF_RANGE;
+  s.sensor = static_cast<std::uint8_t>(sensor);
+  od::value x;
+  if (auto e = o.find_field("name").get(x)) return e;
+  if (auto e = string_of(x, s.name)) return e;
+  if (auto e = o.find_field("present").get(x)) return e;
+  if (auto e = optional_i16(x, s.present)) return e;
+  if (auto e = o.find_field("lowest").get(x)) return e;
+  if (auto e = optional_i16(x, s.lowest)) return e;
+  if (auto e = o.find_field("highest").get(x)) return e;
+  if (auto e = optional_i16(x, s.highest)) return e;
+  if (auto e = o.find_field("scaled").get_double().get(s.scaled)) return e;
+  std::string_view name;
+  if (auto e = o.find_field("level").get_string().get(name)) return e;
+  if (!level_of(name, s.level)) return simdjson::INCORRECT_TYPE;
+  s.notes.clear();
+  od::array a;
+  if (auto e = o.find_field("notes").get_array().get(a)) return e;
+  for (auto n : a) {
+    std::string_view t;
+    if (auto e = n.get_string().get(t)) return e;
+    s.notes.emplace_back(t);
+  }
+  return simdjson::SUCCESS;
+}
+
+// The second form, checked against the first: every member iterated once and
+// dispatched on its key, in any order.
+simdjson::error_code sample_by_iteration(od::value v, Sample& s) {
   od::object o;
   if (auto e = v.get_object().get(o)) return e;
   int seen = 0;
   s.notes.clear();
   for (auto field : o) {
-    std::string_view key;
-    if (auto e = field.unescaped_key().get(key)) return e;
+    const od::raw_json_string key = field.key();  // compared unescaped: the names have no escape
     od::value x = field.value();
     simdjson::error_code e = simdjson::SUCCESS;
     if (key == "sensor") {
@@ -336,6 +492,7 @@ simdjson::error_code sample_of(od::value v, Sample& s) {
   return seen == 15 ? simdjson::SUCCESS : simdjson::NO_SUCH_FIELD;
 }
 
+template <simdjson::error_code (*sample)(od::value, Sample&)>
 simdjson::error_code unit_of(od::value v, Unit& u) {
   od::object o;
   if (auto e = v.get_object().get(o)) return e;
@@ -343,8 +500,7 @@ simdjson::error_code unit_of(od::value v, Unit& u) {
   u.stuck = false;
   u.manufacturer.reset();
   for (auto field : o) {
-    std::string_view key;
-    if (auto e = field.unescaped_key().get(key)) return e;
+    const od::raw_json_string key = field.key();  // compared unescaped: the names have no escape
     od::value x = field.value();
     simdjson::error_code e = simdjson::SUCCESS;
     if (key == "taken_at_unix_ms") {
@@ -365,7 +521,7 @@ simdjson::error_code unit_of(od::value v, Unit& u) {
       if (!e)
         for (auto s : a) {
           od::value sv;
-          if ((e = s.get(sv)) || (e = sample_of(sv, u.samples.emplace_back()))) break;
+          if ((e = s.get(sv)) || (e = sample(sv, u.samples.emplace_back()))) break;
         }
       seen |= 4;
     } else if (key == "parameters") {
@@ -388,6 +544,7 @@ simdjson::error_code unit_of(od::value v, Unit& u) {
   return seen == 15 ? simdjson::SUCCESS : simdjson::NO_SUCH_FIELD;
 }
 
+template <simdjson::error_code (*sample)(od::value, Sample&)>
 simdjson::error_code simdjson_read(od::parser& parser, const simdjson::padded_string& text,
                                    std::vector<Unit>& out) {
   od::document doc;
@@ -398,7 +555,7 @@ simdjson::error_code simdjson_read(od::parser& parser, const simdjson::padded_st
   for (auto u : units) {
     od::value uv;
     if (auto e = u.get(uv)) return e;
-    if (auto e = unit_of(uv, out.emplace_back())) return e;
+    if (auto e = unit_of<sample>(uv, out.emplace_back())) return e;
   }
   return simdjson::SUCCESS;
 }
@@ -407,32 +564,59 @@ simdjson::error_code simdjson_read(od::parser& parser, const simdjson::padded_st
 }  // namespace peers
 
 #if VELTRIX_BENCH_RAPIDJSON
-static void BM_RapidJsonRead(benchmark::State& state) {
+template <bool (*unit)(const rapidjson::Value&, bench_records::Unit&)>
+static void rapidjson_rows(benchmark::State& state) {
   const std::string& doc = bench_records::shared_document();
+  {
+    std::vector<bench_records::Unit> units;
+    if (!peers::rapidjson_read<unit>(doc, units) || units != bench_records::expected_units())
+      return state.SkipWithError("RapidJSON's records differ from the toolkit's");
+  }
   for (auto _ : state) {
     std::vector<bench_records::Unit> units;
-    if (!peers::rapidjson_read(doc, units)) state.SkipWithError("RapidJSON refused the document");
+    if (!peers::rapidjson_read<unit>(doc, units)) state.SkipWithError("RapidJSON refused the document");
     benchmark::DoNotOptimize(units);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * doc.size()));
 }
+static void BM_RapidJsonRead(benchmark::State& state) {
+  rapidjson_rows<peers::unit_of>(state);
+}
 BENCHMARK(BM_RapidJsonRead)->Unit(benchmark::kMillisecond);
+static void BM_RapidJsonReadByFindMember(benchmark::State& state) {
+  rapidjson_rows<peers::unit_by_lookup>(state);
+}
+BENCHMARK(BM_RapidJsonReadByFindMember)->Unit(benchmark::kMillisecond);
 #endif
 
 #if VELTRIX_BENCH_SIMDJSON
 // The padding simdjson needs is made once, outside the timing.
-static void BM_SimdjsonOnDemandRead(benchmark::State& state) {
+template <simdjson::error_code (*sample)(simdjson::ondemand::value, bench_records::Sample&)>
+static void simdjson_rows(benchmark::State& state) {
   const std::string& doc = bench_records::shared_document();
   const simdjson::padded_string padded(doc);
   simdjson::ondemand::parser parser;
+  {
+    std::vector<bench_records::Unit> units;
+    if (peers::simdjson_read<sample>(parser, padded, units) ||
+        units != bench_records::expected_units())
+      return state.SkipWithError("simdjson's records differ from the toolkit's");
+  }
   for (auto _ : state) {
     std::vector<bench_records::Unit> units;
-    if (auto e = peers::simdjson_read(parser, padded, units))
+    if (auto e = peers::simdjson_read<sample>(parser, padded, units))
       state.SkipWithError(simdjson::error_message(e));
     benchmark::DoNotOptimize(units);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * doc.size()));
   state.SetLabel(std::string("kernel ") + SIMDJSON_STRINGIFY(SIMDJSON_BUILTIN_IMPLEMENTATION));
 }
+static void BM_SimdjsonOnDemandRead(benchmark::State& state) {
+  simdjson_rows<peers::sample_in_order>(state);
+}
 BENCHMARK(BM_SimdjsonOnDemandRead)->Unit(benchmark::kMillisecond);
+static void BM_SimdjsonOnDemandReadByIteration(benchmark::State& state) {
+  simdjson_rows<peers::sample_by_iteration>(state);
+}
+BENCHMARK(BM_SimdjsonOnDemandReadByIteration)->Unit(benchmark::kMillisecond);
 #endif

@@ -1,5 +1,7 @@
 // The built-in value kinds.
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -193,16 +195,39 @@ class FloatCodec final : public Codec {
     int c;
     if (!value_here(in, c)) return false;
     if (!starts_number(c)) return in.invalid_type(phrase_);
+    const std::size_t start = in.offset();
     Number n;
     if (!in.parse_number(n)) return false;
-    *static_cast<F*>(v) = static_cast<F>(n.kind == Number::Kind::Unsigned ? static_cast<double>(n.u)
-                                         : n.kind == Number::Kind::Signed ? static_cast<double>(n.i)
-                                                                          : n.f);
+    if constexpr (std::is_same_v<F, float>) {
+      // Rounded once, from the digits themselves: through a double first,
+      // some values would come out one step off.
+      const char* b = in.text().data() + start;
+      const char* e = in.text().data() + in.offset();
+      float x = 0;
+      const auto r = std::from_chars(b, e, x);
+      if (r.ec == std::errc::result_out_of_range) {
+        if (std::fabs(n.f) >= 1 || n.kind != Number::Kind::Float) return out_of_range(in, n);
+        x = std::signbit(n.f) ? -0.0f : 0.0f;  // too small: zero, as a double reads
+      } else if (std::isinf(x)) {
+        return out_of_range(in, n);
+      }
+      *static_cast<float*>(v) = x;
+    } else {
+      *static_cast<F*>(v) = static_cast<F>(n.kind == Number::Kind::Unsigned ? static_cast<double>(n.u)
+                                           : n.kind == Number::Kind::Signed ? static_cast<double>(n.i)
+                                                                            : n.f);
+    }
     return true;
   }
   bool read_value(ValueReader& in, const nlohmann::json& j, void* v) const override {
     if (!j.is_number()) return in.invalid_type(j, phrase_);
-    *static_cast<F*>(v) = static_cast<F>(j.get<double>());
+    const double d = j.get<double>();
+    const F x = static_cast<F>(d);
+    if (std::isinf(x) && !std::isinf(d)) {
+      return in.fail(Error::Kind::InvalidValue,
+                     "invalid value: " + found_of(j) + ", expected " + phrase_);
+    }
+    *static_cast<F*>(v) = x;
     return true;
   }
   nlohmann::json schema(SchemaBuilder& builder) const override {
@@ -212,6 +237,13 @@ class FloatCodec final : public Codec {
   }
 
  private:
+  // Beyond the largest finite value of F: written, it would be null, which
+  // does not read back.
+  bool out_of_range(TextReader& in, const Number& n) const {
+    return in.fail(Error::Kind::InvalidValue,
+                   "invalid value: " + found_of(n) + ", expected " + phrase_);
+  }
+
   std::string phrase_;
   std::string format_;
 };

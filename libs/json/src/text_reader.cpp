@@ -5,6 +5,10 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "veltrix/core/utf8.hpp"
 #include "veltrix/json/value_reader.hpp"
 
@@ -85,10 +89,25 @@ bool exact_double(const char* p, const char* e, double& out) {
 
 }  // namespace
 
-// Pretty documents indent with runs of spaces: eight at a time.
+// Pretty documents indent with runs of spaces after each line break: a line
+// break and its indent are skipped sixteen bytes at a time.
 int TextReader::skip_space() {
   const char* const data = text_.data();
   const std::size_t size = text_.size();
+#if defined(__SSE2__)
+  while (size - pos_ >= 16) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos_));
+    const __m128i space = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(w, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(w, _mm_set1_epi8('\n'))),
+        _mm_or_si128(_mm_cmpeq_epi8(w, _mm_set1_epi8('\t')), _mm_cmpeq_epi8(w, _mm_set1_epi8('\r'))));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(space));
+    if (mask != 0xFFFF) {
+      pos_ += static_cast<std::size_t>(std::countr_one(mask));
+      return static_cast<unsigned char>(data[pos_]);
+    }
+    pos_ += 16;
+  }
+#endif
   while (pos_ < size) {
     while (size - pos_ >= 8) {
       const std::uint64_t other = load8(data + pos_) ^ (kOnes * ' ');
@@ -228,6 +247,25 @@ bool TextReader::parse_escape(std::string& out) {
 void TextReader::scan_plain(bool& high) {
   const char* const data = text_.data();
   const std::size_t size = text_.size();
+#if defined(__SSE2__)
+  while (size - pos_ >= 16) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos_));
+    const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(w, _mm_set1_epi8(0x1F)), _mm_set1_epi8(0x1F));
+    const auto stop = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(w, _mm_set1_epi8('"')),
+                                  _mm_cmpeq_epi8(w, _mm_set1_epi8('\\'))),
+                     control)));
+    const auto highs = static_cast<unsigned>(_mm_movemask_epi8(w));
+    if (stop != 0) {
+      const int n = std::countr_zero(stop);
+      high |= (highs & ((1u << n) - 1)) != 0;
+      pos_ += static_cast<std::size_t>(n);
+      return;
+    }
+    high |= highs != 0;
+    pos_ += 16;
+  }
+#endif
   while (size - pos_ >= 8) {
     const std::uint64_t w = load8(data + pos_);
     const std::uint64_t stop = zero_bytes(w ^ (kOnes * '"')) | zero_bytes(w ^ (kOnes * '\\')) |
@@ -373,12 +411,15 @@ bool TextReader::parse_number(Number& out) {
   }
   auto r = std::from_chars(b, e, value);
   if (r.ec == std::errc::result_out_of_range) {
-    // Overflow or underflow: tell them apart by the decimal exponent.
-    long exp10 = 0;
+    // Overflow or underflow: tell them apart by the decimal exponent. The
+    // written exponent is capped beyond any count of digits the text can
+    // hold, so that the digits never outweigh a capped exponent.
+    const long long cap = static_cast<long long>(e - b) + 1000;
+    long long exp10 = 0;
     const char* p = b;
-    long int_digits = 0;
+    long long int_digits = 0;
     bool seen_nonzero = false;
-    long lead_zeros_after_point = 0;
+    long long lead_zeros_after_point = 0;
     for (; p < e && is_digit(*p); ++p) {
       if (*p != '0') seen_nonzero = true;
       if (seen_nonzero) ++int_digits;
@@ -398,10 +439,10 @@ bool TextReader::parse_number(Number& out) {
       ++p;
       bool neg_exp = false;
       if (*p == '+' || *p == '-') neg_exp = *p++ == '-';
-      for (; p < e; ++p) exp10 = std::min(exp10 * 10 + (*p - '0'), 100000L);
+      for (; p < e; ++p) exp10 = std::min(exp10 * 10 + (*p - '0'), cap);
       if (neg_exp) exp10 = -exp10;
     }
-    const long magnitude = int_digits > 0 ? exp10 + int_digits : exp10 - lead_zeros_after_point;
+    const long long magnitude = int_digits > 0 ? exp10 + int_digits : exp10 - lead_zeros_after_point;
     if (magnitude > 0) return syntax("number out of range");
     value = 0;
   }

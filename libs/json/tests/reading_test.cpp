@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +50,7 @@ std::pair<std::string, std::string> run(std::string_view type, std::string_view 
   if (type == "Limits") return both<fixture::Limits>(input);
   if (type == "Holder") return both<fixture::Holder>(input);
   if (type == "value") return both<nlohmann::json>(input);
+  if (type == "f32") return both<float>(input);
   ADD_FAILURE() << "no such fixture " << type;
   return {};
 }
@@ -528,6 +531,20 @@ const Case kCases[] = {
     {"value", S("-1.7976931348623158e308"), "ok", "ok"},
     {"value", S("1.7976931348623159e308"), "number out of range at line 1 column 22",
      "parse: number out of range at line 1 column 22"},
+    // A 32-bit float refuses what lies beyond its range rather than reading
+    // it as infinity, which would be written as null; too small reads as 0.
+    {"f32", S("3.4028235e38"), "ok", "ok"},
+    {"f32", S("3.40282356e38"), "ok", "ok"},  // just below the halfway point to 2^128
+    {"f32", S("3.4028236e38"),
+     "invalid value: floating point `340282360000000000000000000000000000000.0`, expected f32 at "
+     "line 1 column 12",
+     "invalid value: floating point `340282360000000000000000000000000000000.0`, expected f32"},
+    {"f32", S("-1e39"),
+     "invalid value: floating point `-1000000000000000000000000000000000000000.0`, expected f32 at "
+     "line 1 column 5",
+     "invalid value: floating point `-1000000000000000000000000000000000000000.0`, expected f32"},
+    {"f32", S("1e-50"), "ok", "ok"},
+    {"f32", S("-1e-400"), "ok", "ok"},
     {"Holder", S("{\"value\":{\"integer\":{\"raw\":170141183460469231731687303715884105727}}}"),
      "ok",
      "invalid type: floating point `170141183460469230000000000000000000000.0`, expected i128"},
@@ -648,6 +665,43 @@ TEST(Reading, SentencesAndPositionsOnBothPaths) {
     const auto [text, value] = run(c.type, c.input);
     EXPECT_EQ(text, c.from_text);
     EXPECT_EQ(value, c.from_value);
+  }
+}
+
+// Numbers of more digits than any exponent cap: the digits and the written
+// exponent together decide whether one is too large or too small.
+TEST(Reading, LongNumbersTellTooLargeFromTooSmall) {
+  constexpr std::size_t kZeros = 150000;
+  const struct {
+    const char* head;
+    const char* tail;  // around kZeros zeros
+    std::optional<double> value;  // none: refused as out of range
+  } cases[] = {
+      {"0.", "1e200000", std::nullopt},   // 10^49999
+      {"-0.", "1e200000", std::nullopt},  // -10^49999
+      {"1", "e-200000", 0.0},             // 10^-49999
+      {"-1", "e-200000", -0.0},
+      {"1", "e-149000", std::nullopt},    // 10^1000
+      {"0.", "1e149000", 0.0},            // 10^-1001
+      {"1", "e-149990", 1e10},
+      {"0.", "1e150000", 0.1},
+  };
+  for (const auto& c : cases) {
+    const std::string text = c.head + std::string(kZeros, '0') + c.tail;
+    SCOPED_TRACE(std::string(c.head) + "<zeros>" + c.tail);
+    const auto read = json::read<double>(text);
+    const auto parsed = json::parse(text);
+    if (!c.value) {
+      const std::string refusal = "number out of range at line 1 column " + std::to_string(text.size());
+      EXPECT_EQ(outcome(read), refusal);
+      EXPECT_EQ(outcome(parsed), refusal);
+      continue;
+    }
+    ASSERT_TRUE(read) << read.error().message();
+    EXPECT_EQ(*read, *c.value);
+    EXPECT_EQ(std::signbit(*read), std::signbit(*c.value));
+    ASSERT_TRUE(parsed) << parsed.error().message();
+    EXPECT_EQ(parsed->get<double>(), *c.value);
   }
 }
 

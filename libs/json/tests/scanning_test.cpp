@@ -121,6 +121,113 @@ TEST(Scanning, DecimalsRoundAsFromChars) {
   }
 }
 
+// A 32-bit float is rounded once, from the digits: through a double first,
+// a value just above a halfway point lands on the halfway point and then
+// rounds to even, one step off.
+TEST(Scanning, FloatsRoundOnceAsFromChars) {
+  std::vector<std::string> tokens = {
+      "1.000000059604644775390625001",  // 1 + 2^-24 and a little: up
+      "1.000000059604644775390625",     // the halfway point itself: to even
+      "-1.000000059604644775390625001", "16777217.0000000001", "3.4028235e38", "1.17549435e-38",
+      "1.4e-45", "0.1", "1e10", "123456789", "18446744073709551615", "-9223372036854775808"};
+  std::mt19937_64 rng(160);
+  for (int i = 0; i < 20000; ++i) {
+    std::string t = (rng() % 2) ? "-" : "";
+    const int digits = 1 + static_cast<int>(rng() % 30);
+    const int point = static_cast<int>(rng() % static_cast<unsigned>(digits));
+    for (int d = 0; d < digits; ++d) {
+      t += static_cast<char>('0' + (d == 0 ? 1 + rng() % 9 : rng() % 10));
+      if (d == point) t += '.';
+    }
+    if (t.back() == '.') t += '0';
+    if (rng() % 3 == 0) t += "e" + std::to_string(static_cast<int>(rng() % 49) - 40);
+    tokens.push_back(t);
+  }
+  for (const std::string& t : tokens) {
+    SCOPED_TRACE(t);
+    float expected = 0;
+    const auto r0 = std::from_chars(t.data(), t.data() + t.size(), expected);
+    ASSERT_EQ(r0.ec, std::errc{});
+    auto r = json::read<float>(t);
+    ASSERT_TRUE(r) << r.error().message();
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(*r), std::bit_cast<std::uint32_t>(expected));
+  }
+}
+
+// Random documents with random white space between every two tokens (none,
+// one space, runs of spaces, line breaks with indents, tabs) read as the
+// same tree, and the same record, as without it.
+TEST(Scanning, WhiteSpaceAnywhereBetweenTokensReadsAsWithout) {
+  std::mt19937_64 rng(1601);
+  const std::vector<std::string> spaces = {"", " ", "  ", "\n", "\n  ", "\n" + std::string(13, ' '),
+                                           "\t", "\r\n", " \n", std::string(17, ' ') + "\t"};
+  const auto gap = [&] { return spaces[rng() % spaces.size()]; };
+  // Compact and spaced text of one random value.
+  const auto value = [&](auto& self, int depth, std::string& compact, std::string& spaced) -> void {
+    const auto token = [&](const std::string& t) {
+      compact += t;
+      spaced += t;
+      spaced += gap();
+    };
+    const unsigned kind = depth > 3 ? rng() % 4 : rng() % 6;
+    if (kind == 0) {
+      token(std::to_string(static_cast<std::int64_t>(rng() % 2000) - 1000));
+    } else if (kind == 1) {
+      token("\"k" + std::to_string(rng() % 100) + " \\n\"");
+    } else if (kind == 2) {
+      token(rng() % 2 ? "true" : "null");
+    } else if (kind == 3) {
+      token(std::to_string(rng() % 1000) + "." + std::to_string(rng() % 1000) + "e-3");
+    } else if (kind == 4) {
+      token("[");
+      const unsigned n = rng() % 4;
+      for (unsigned i = 0; i < n; ++i) {
+        if (i) token(",");
+        self(self, depth + 1, compact, spaced);
+      }
+      token("]");
+    } else {
+      token("{");
+      const unsigned n = rng() % 4;
+      for (unsigned i = 0; i < n; ++i) {
+        if (i) token(",");
+        token("\"m" + std::to_string(i) + "\"");
+        token(":");
+        self(self, depth + 1, compact, spaced);
+      }
+      token("}");
+    }
+  };
+  for (int i = 0; i < 3000; ++i) {
+    std::string compact, spaced = gap();
+    value(value, 0, compact, spaced);
+    SCOPED_TRACE(spaced);
+    auto tree = json::parse(spaced);
+    ASSERT_TRUE(tree) << tree.error().message();
+    EXPECT_EQ(*tree, nlohmann::json::parse(compact));
+  }
+  for (int i = 0; i < 3000; ++i) {
+    std::string doc = gap() + "{" + gap();
+    const auto member = [&](const std::string& key, const std::string& v) {
+      return "\"" + key + "\"" + gap() + ":" + gap() + v + gap();
+    };
+    doc += member("a", std::to_string(i)) + "," + gap() + member("b", "\"x y\"");
+    if (i % 2) doc += "," + gap() + member("c", "7");
+    if (i % 3 == 0) doc += "," + gap() + member("c", "null");
+    doc += "}" + gap();
+    SCOPED_TRACE(doc);
+    auto r = json::read<Pair>(doc);
+    if (i % 2 && i % 3 == 0) {
+      EXPECT_EQ(outcome(r).substr(0, 19), "duplicate field `c`");
+      continue;
+    }
+    ASSERT_TRUE(r) << r.error().message();
+    EXPECT_EQ(r->a, i);
+    EXPECT_EQ(r->b, "x y");
+    EXPECT_EQ(r->c.has_value(), i % 2 == 1);
+  }
+}
+
 TEST(Scanning, KeysMatchInAnyOrderAndWithEscapes) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"a":1,"b":"x","c":2})", "ok 1 x 2"},

@@ -34,28 +34,47 @@ Result<std::vector<std::uint8_t>, PacketError> RdmPacket::encode() const {
   const std::size_t pdl = parameter_data.size();
   if (pdl > kMaxParamData) return PacketError::param_data_too_long(pdl);
 
+  // Allocated once and written through a pointer; the checksum of the header
+  // is summed from the fields rather than read back from the bytes. Only the
+  // header and the checksum are zero filled, each of a size known here (a
+  // few stores), the parameter data copied between them.
   std::vector<std::uint8_t> out;
-  out.reserve(kMinSize + pdl);
-  out.push_back(kStartCode);
-  out.push_back(kSubStartCode);
-  out.push_back(static_cast<std::uint8_t>(kHeaderSize + pdl));
-  const auto dst = destination.to_bytes();
-  out.insert(out.end(), dst.begin(), dst.end());
-  const auto src = source.to_bytes();
-  out.insert(out.end(), src.begin(), src.end());
-  out.push_back(transaction_number);
-  out.push_back(port_id_or_response_type);
-  out.push_back(message_count);
-  out.push_back(static_cast<std::uint8_t>(sub_device >> 8));
-  out.push_back(static_cast<std::uint8_t>(sub_device));
-  out.push_back(static_cast<std::uint8_t>(command_class));
-  out.push_back(static_cast<std::uint8_t>(pid >> 8));
-  out.push_back(static_cast<std::uint8_t>(pid));
-  out.push_back(static_cast<std::uint8_t>(pdl));
-  out.insert(out.end(), parameter_data.begin(), parameter_data.end());
-  const std::uint16_t sum = rdm_checksum(out);
-  out.push_back(static_cast<std::uint8_t>(sum >> 8));
-  out.push_back(static_cast<std::uint8_t>(sum));
+  if (pdl == 0) {
+    out.resize(kMinSize);
+  } else {
+    out.reserve(kMinSize + pdl);
+    out.resize(kHeaderSize);
+    out.insert(out.end(), parameter_data.begin(), parameter_data.end());
+    out.insert(out.end(), {0, 0});
+  }
+  std::uint8_t* p = out.data();
+  const auto length = static_cast<std::uint8_t>(kHeaderSize + pdl);
+  p[0] = kStartCode;
+  p[1] = kSubStartCode;
+  p[2] = length;
+  destination.write_to(p + 3);
+  source.write_to(p + 9);
+  p[15] = transaction_number;
+  p[16] = port_id_or_response_type;
+  p[17] = message_count;
+  p[18] = static_cast<std::uint8_t>(sub_device >> 8);
+  p[19] = static_cast<std::uint8_t>(sub_device);
+  p[20] = static_cast<std::uint8_t>(command_class);
+  p[21] = static_cast<std::uint8_t>(pid >> 8);
+  p[22] = static_cast<std::uint8_t>(pid);
+  p[23] = static_cast<std::uint8_t>(pdl);
+  const auto uid_sum = [](const Uid& u) {
+    return (u.manufacturer_id >> 8) + (u.manufacturer_id & 0xFFu) + (u.device_id >> 24) +
+           ((u.device_id >> 16) & 0xFFu) + ((u.device_id >> 8) & 0xFFu) + (u.device_id & 0xFFu);
+  };
+  unsigned sum = kStartCode + kSubStartCode + length + uid_sum(destination) + uid_sum(source) +
+                 transaction_number + port_id_or_response_type + message_count +
+                 (sub_device >> 8) + (sub_device & 0xFFu) +
+                 static_cast<unsigned>(command_class) + (pid >> 8) + (pid & 0xFFu) +
+                 static_cast<unsigned>(pdl);
+  if (pdl != 0) sum += rdm_checksum(parameter_data);
+  p[kHeaderSize + pdl] = static_cast<std::uint8_t>(sum >> 8);
+  p[kHeaderSize + pdl + 1] = static_cast<std::uint8_t>(sum);
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace packet_test {
@@ -78,6 +79,63 @@ TEST(RdmPacket, EncodeSendsAnyCommandClassUnchanged) {
   auto bytes = p.encode();
   ASSERT_TRUE(bytes);
   EXPECT_EQ((*bytes)[20], 0x22);
+}
+
+// The message laid out field by field as the wire format reads, with the
+// checksum summed over the bytes themselves.
+Bytes plain_encoding(const RdmPacket& p) {
+  Bytes out = {RdmPacket::kStartCode, RdmPacket::kSubStartCode,
+               static_cast<std::uint8_t>(RdmPacket::kHeaderSize + p.parameter_data.size())};
+  for (const Uid& u : {p.destination, p.source}) {
+    const auto b = u.to_bytes();
+    out.insert(out.end(), b.begin(), b.end());
+  }
+  out.insert(out.end(), {p.transaction_number, p.port_id_or_response_type, p.message_count,
+                         static_cast<std::uint8_t>(p.sub_device >> 8),
+                         static_cast<std::uint8_t>(p.sub_device),
+                         static_cast<std::uint8_t>(p.command_class),
+                         static_cast<std::uint8_t>(p.pid >> 8), static_cast<std::uint8_t>(p.pid),
+                         static_cast<std::uint8_t>(p.parameter_data.size())});
+  out.insert(out.end(), p.parameter_data.begin(), p.parameter_data.end());
+  const auto sum = veltrix::rdm::rdm_checksum(out);
+  out.push_back(static_cast<std::uint8_t>(sum >> 8));
+  out.push_back(static_cast<std::uint8_t>(sum));
+  return out;
+}
+
+TEST(RdmPacket, EncodingIsThePlainLayoutOverARandomCorpus) {
+  std::mt19937_64 rng(160);
+  const auto byte = [&] { return static_cast<std::uint8_t>(rng()); };
+  // All-ones fields and full parameter data reach the checksum's top.
+  std::vector<RdmPacket> packets = {device_info_get(),
+                                    RdmPacket{.destination = Uid::broadcast(),
+                                              .source = Uid::broadcast(),
+                                              .transaction_number = 0xFF,
+                                              .port_id_or_response_type = 0xFF,
+                                              .message_count = 0xFF,
+                                              .sub_device = 0xFFFF,
+                                              .command_class = static_cast<CommandClass>(0xFF),
+                                              .pid = 0xFFFF,
+                                              .parameter_data = Bytes(231, 0xFF)}};
+  for (int i = 0; i < 5000; ++i) {
+    RdmPacket p{.destination = {static_cast<std::uint16_t>(rng()), static_cast<std::uint32_t>(rng())},
+                .source = {static_cast<std::uint16_t>(rng()), static_cast<std::uint32_t>(rng())},
+                .transaction_number = byte(),
+                .port_id_or_response_type = byte(),
+                .message_count = byte(),
+                .sub_device = static_cast<std::uint16_t>(rng()),
+                .command_class = static_cast<CommandClass>(byte()),
+                .pid = static_cast<std::uint16_t>(rng())};
+    p.parameter_data.resize(rng() % 232);
+    for (auto& b : p.parameter_data) b = byte();
+    packets.push_back(std::move(p));
+  }
+  for (const RdmPacket& p : packets) {
+    SCOPED_TRACE(p.parameter_data.size());
+    auto bytes = p.encode();
+    ASSERT_TRUE(bytes);
+    ASSERT_EQ(*bytes, plain_encoding(p));
+  }
 }
 
 TEST(RdmPacket, DecodeRefusesBadMessagesWithTheFirstFault) {

@@ -49,11 +49,21 @@ class TextReader {
   void set_buffered(bool on) { buffered_ = on; }
   bool buffered() const { return buffered_; }
 
-  // Skips white space and returns the next byte, or -1 at the end.
-  int peek() {
-    if (pos_ < text_.size()) {
+  // Skips white space and returns the next byte, or -1 at the end. Inlined
+  // wherever it is called: the next byte and the one space after a colon are
+  // the common cases, each a compare or two.
+  [[gnu::always_inline]] int peek() {
+    const std::size_t size = text_.size();
+    if (pos_ < size) {
       const auto c = static_cast<unsigned char>(text_[pos_]);
       if (c > ' ') return c;  // white space is all at or below the space
+      if (c == ' ' && pos_ + 1 < size) {
+        const auto d = static_cast<unsigned char>(text_[pos_ + 1]);
+        if (d > ' ') {
+          ++pos_;
+          return d;
+        }
+      }
     }
     return skip_space();
   }

@@ -72,6 +72,15 @@ struct Uid {
   }
 
   std::array<std::uint8_t, kWireSize> to_bytes() const;
+  // The same six bytes written at `out`.
+  constexpr void write_to(std::uint8_t* out) const {
+    out[0] = static_cast<std::uint8_t>(manufacturer_id >> 8);
+    out[1] = static_cast<std::uint8_t>(manufacturer_id);
+    out[2] = static_cast<std::uint8_t>(device_id >> 24);
+    out[3] = static_cast<std::uint8_t>(device_id >> 16);
+    out[4] = static_cast<std::uint8_t>(device_id >> 8);
+    out[5] = static_cast<std::uint8_t>(device_id);
+  }
   static Uid from_bytes(std::span<const std::uint8_t, kWireSize> bytes);
 
   // "MMMM:DDDDDDDD", upper-case.
