@@ -19,7 +19,7 @@
 #include "veltrix/client/line/output_line.hpp"
 #include "veltrix/client/line/recovery_line.hpp"
 #include "veltrix/client/tasks/channel_walk.hpp"
-#include "veltrix/session/session.hpp"
+#include "veltrix/session/walk_resumed.hpp"
 
 namespace veltrix::appmodel {
 
