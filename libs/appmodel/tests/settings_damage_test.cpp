@@ -22,7 +22,7 @@
 
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
-#include "veltrix/appmodel/connect/first_line.hpp"
+#include "veltrix/appmodel/first_line.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/appmodel/update/app_updater.hpp"

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "model_fixture.hpp"
-#include "veltrix/appmodel/connect/first_line.hpp"
+#include "veltrix/appmodel/first_line.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"

@@ -1,7 +1,7 @@
 // What assistants did through the bench's server, collected every 2 s: the
 // snapshots they took merge into the model's units as if the technician had
-// read them (less refreshed: the quirks, model-file slots and GDTF match are
-// not read again, a known complaint is kept), the units an assistant
+// read them (through the door of every new snapshot, by the assistant's
+// scan's route: less refreshed than a read), the units an assistant
 // monitors, and whether one drives a unit. The lines are fixed when polling
 // starts (a rig's in universe order); a pass finishes its merges before the
 // next wait, so passes never overlap. A pass that ends after the server was
@@ -19,14 +19,9 @@
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
-#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
-#include "veltrix/appmodel/library/pid_export_refresh.hpp"
 #include "veltrix/appmodel/model_services.hpp"
-#include "veltrix/appmodel/output/note_identify.hpp"
-#include "veltrix/appmodel/reading/readings.hpp"
-#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/client/line/agent_line.hpp"
-#include "veltrix/client/line/knowledge_line.hpp"
 #include "veltrix/client/line/monitor_line.hpp"
 
 namespace veltrix::appmodel {
@@ -107,37 +102,11 @@ void AgentModel::poll_agent_scans() {
 QCoro::Task<> AgentModel::merge(std::vector<Snapshot> scans,
                                 std::optional<std::uint16_t> universe) {
   const std::vector<Snapshot> batch = scans;
-  ModelGuard guard = actions_.guard();
   for (const Snapshot& scan : batch) {
     if (!scan) continue;
-    const std::string uid = scan->uid.to_string();
-    readings_.set_snapshots(with(readings_.snapshots(), uid, scan));
-    if (!knowledge_.complaints().contains(uid)) {
-      if (LineOf<client::KnowledgeLine> line = actions_.client_for_universe(universe)) {
-        // A line that cannot answer has no complaint to hand over.
-        auto asking = heard_while(guard, line->complaint(uid));
-        std::optional<Heard<std::vector<findings::symptom::Symptom>>> complaint = co_await asking;
-        if (!complaint) co_return;
-        knowledge_.set_complaints(
-            with(knowledge_.complaints(), uid,
-                 complaint->answer.value_or(std::vector<findings::symptom::Symptom>{})));
-      }
-    }
-    note_identify(knowledge_, output_facts_, *scan);
-    std::vector<Fixture> rows = facts_.fixtures();
-    auto row = std::find_if(rows.begin(), rows.end(), [&](const Fixture& f) { return f.uid == uid; });
-    if (row != rows.end()) {
-      row->identity = scan->identity;
-    } else {
-      rows.push_back(Fixture{uid, scan->identity, universe});
-    }
-    actions_.set_fixtures(rows);
-    auto line_refresh = answer_while(guard, watch_.refresh_line());
-    std::optional<bool> refreshed = co_await line_refresh;
-    if (!refreshed) co_return;
-    auto pid_export = answer_while(guard, refresh_pid_export(library_, uid));
-    std::optional<bool> exported = co_await pid_export;
-    if (!exported) co_return;
+    auto taking = reading_.take_in(scan->uid.to_string(), scan, actions_.client_for_universe(universe),
+                                   ReadingModel::SnapshotFrom::AssistantScan, universe);
+    if (!co_await taking) co_return;
   }
   if (!facts_.selected_uid() && !batch.empty() && batch.front())
     actions_.set_selected_uid(batch.front()->uid.to_string());

@@ -171,13 +171,10 @@ QCoro::Task<> BackupModel::reload_after_restore() {
     auto gdtf_read = answer_while(held, knowledge_.refresh_gdtf(uid));
     std::optional<bool> gdtf = co_await gdtf_read;
     if (!gdtf) co_return;
-    auto asked = heard_while(held, line->complaint(uid));
-    std::optional<Heard<std::vector<findings::symptom::Symptom>>> symptoms = co_await asked;
-    if (!symptoms) co_return;
-    ComplaintsByUid kept = knowledge_.complaints();
-    // Not readable: an empty complaint.
-    kept[uid] = symptoms->answer.value_or(std::vector<findings::symptom::Symptom>{});
-    knowledge_.set_complaints(kept);
+    // Asked again whatever is kept: the restore may have brought another.
+    auto asked = answer_while(held, knowledge_.fetch_complaint(uid, line, true));
+    std::optional<bool> complaint = co_await asked;
+    if (!complaint) co_return;
   }
   auto line_read = watch_.refresh_line();
   co_await line_read;

@@ -14,7 +14,7 @@
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
-#include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/client/line/change_line.hpp"
 #include "veltrix/client/line/knowledge_line.hpp"
 #include "veltrix/client/line/manufacturer_id.hpp"
@@ -75,20 +75,7 @@ void ChangeModel::save_label() {
     auto reading = answer_while(held, reader->identity(uid));
     std::optional<rdm::DeviceIdentity> read = co_await reading;
     if (!read) co_return;
-    const rdm::DeviceIdentity& identity = *read;
-    std::vector<Fixture> rows = facts_.fixtures();
-    for (Fixture& row : rows)
-      if (row.uid == uid) {
-        row.identity = identity;
-        break;
-      }
-    actions_.set_fixtures(rows);
-    if (auto stored = readings_.snapshots().find(uid);
-        stored != readings_.snapshots().end() && stored->second) {
-      auto updated = std::make_shared<findings::snapshot::DiagnosticSnapshot>(*stored->second);
-      updated->identity = identity;
-      readings_.set_snapshots(with(readings_.snapshots(), uid, Snapshot(std::move(updated))));
-    }
+    reading_.take_identity(uid, *read);
   });
 }
 

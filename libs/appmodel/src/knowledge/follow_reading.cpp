@@ -20,8 +20,12 @@ void KnowledgeModel::follow_reading(ReadingModel& reading) {
       ReadingModel::AfterRead::Records,
       [this](std::string uid, Snapshot, LineClientPtr) { return refresh_records(std::move(uid)); });
   reading.follow_reads(ReadingModel::AfterRead::Matches,
+                       [this](std::string uid, Snapshot, LineClientPtr) {
+                         return refresh_gdtf(std::move(uid));
+                       });
+  reading.follow_reads(ReadingModel::AfterRead::Complaint,
                        [this](std::string uid, Snapshot, LineClientPtr line) {
-                         return refresh_matches(std::move(uid), std::move(line));
+                         return fetch_complaint(std::move(uid), std::move(line));
                        });
 }
 
@@ -34,17 +38,15 @@ QCoro::Task<> KnowledgeModel::refresh_records(std::string uid) {
   co_await slots;
 }
 
-QCoro::Task<> KnowledgeModel::refresh_matches(std::string uid, LineClientPtr line) {
+QCoro::Task<> KnowledgeModel::fetch_complaint(std::string uid, LineClientPtr line, bool again) {
+  if ((!again && complaints().contains(uid)) || !line) co_return;
   ModelGuard guard = actions_.guard();
-  auto gdtf = answer_while(guard, refresh_gdtf(uid));
-  std::optional<bool> gdtf_read = co_await gdtf;
-  if (!gdtf_read) co_return;
-  if (complaints().contains(uid)) co_return;
   const LineOf<client::KnowledgeLine> knowing(line);
   auto fetching = heard_while(guard, knowing->complaint(uid));
   std::optional<Heard<std::vector<findings::symptom::Symptom>>> complaint = co_await fetching;
   if (!complaint) co_return;
-  // A complaint that cannot be fetched counts as none, and is not asked for again.
+  // A complaint that cannot be fetched counts as none, and is not asked for
+  // again after a read.
   set_complaints(with(complaints(), uid,
                       complaint->answer.value_or(std::vector<findings::symptom::Symptom>{})));
 }

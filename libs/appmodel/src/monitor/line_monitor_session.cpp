@@ -18,10 +18,8 @@
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/reading/readings.hpp"
-#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/client/line/monitor_line.hpp"
-#include "veltrix/client/line/serial_executor.hpp"
 
 namespace veltrix::appmodel {
 
@@ -90,28 +88,11 @@ void MonitorModel::start_line_monitor(std::chrono::milliseconds interval, bool s
     record->set_running(true);
     set_line_monitor(record);
 
-    SnapshotsByUid snapshots_now = readings_.snapshots();
-    std::vector<Fixture> rows = facts_.fixtures();
-    // The readings the baselines replace are let go on a background thread:
-    // a long line's snapshots take a while to free, and the list's first
-    // look at the monitor comes in the same turn.
-    std::vector<Snapshot> replaced;
-    replaced.reserve(record->uids.size());
-    for (const std::string& uid : record->uids) {
-      const Snapshot& baseline = record->baselines.at(uid);
-      if (std::none_of(rows.begin(), rows.end(), [&](const Fixture& f) { return f.uid == uid; }))
-        rows.push_back(Fixture{uid, baseline->identity, universe});
-      Snapshot& now = snapshots_now[uid];
-      if (now && now != baseline) replaced.push_back(std::move(now));
-      now = baseline;
-    }
-    readings_.set_snapshots(snapshots_now);
-    if (!replaced.empty())
-      client::start_in_background([replaced = std::move(replaced)]() mutable { replaced.clear(); });
-    actions_.set_fixtures(rows);
-    auto refreshing = answer_while(held, watch_.refresh_line());
-    std::optional<bool> refreshed = co_await refreshing;
-    if (!refreshed) co_return;
+    ReadingModel::Baselines baselines;
+    baselines.reserve(record->uids.size());
+    for (const std::string& uid : record->uids) baselines.emplace_back(uid, record->baselines.at(uid));
+    auto refreshing = reading_.take_in_baselines(std::move(baselines), universe);
+    if (!co_await refreshing) co_return;
 
     QPointer<MonitorModel> model(this);
     std::weak_ptr<LineMonitorState> weak = record;

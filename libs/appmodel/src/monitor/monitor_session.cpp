@@ -13,11 +13,9 @@
 #include "poll_loop.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
-#include "veltrix/appmodel/library/pid_export_refresh.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
-#include "veltrix/appmodel/reading/readings.hpp"
-#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/client/line/monitor_line.hpp"
 
 namespace veltrix::appmodel {
@@ -87,15 +85,8 @@ void MonitorModel::start_monitor(std::chrono::milliseconds interval) {
         std::make_shared<MonitorState>(uid, baseline, interval, actions_.services().platform);
     record->set_running(true);
     set_monitor(record);
-    SnapshotsByUid snapshots_now = readings_.snapshots();
-    snapshots_now[uid] = baseline;
-    readings_.set_snapshots(snapshots_now);
-    auto exporting = answer_while(held, refresh_pid_export(library_, uid));
-    std::optional<bool> exported = co_await exporting;
-    if (!exported) co_return;
-    auto refreshing = answer_while(held, watch_.refresh_line());
-    std::optional<bool> refreshed = co_await refreshing;
-    if (!refreshed) co_return;
+    auto taking = reading_.take_in(uid, baseline, line, ReadingModel::SnapshotFrom::Monitor);
+    if (!co_await taking) co_return;
 
     QPointer<MonitorModel> model(this);
     std::weak_ptr<MonitorState> weak = record;

@@ -18,7 +18,7 @@
 #include "veltrix/appmodel/model_clock.hpp"
 #include "veltrix/appmodel/task_handle.hpp"
 #include "veltrix/client/line/monitor_line.hpp"
-#include "veltrix/session/session.hpp"
+#include "veltrix/session/monitor_poll.hpp"
 
 namespace veltrix::appmodel::monitor_detail {
 

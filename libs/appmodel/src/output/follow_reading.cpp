@@ -8,7 +8,7 @@
 namespace veltrix::appmodel {
 
 void OutputModel::follow_reading() {
-  reading_.follow_reads(ReadingModel::AfterRead::Records,
+  reading_.follow_reads(ReadingModel::AfterRead::Identify,
                         [this](std::string, Snapshot taken, LineClientPtr) -> QCoro::Task<> {
                           if (taken) note_identify(*taken);
                           co_return;

@@ -10,7 +10,6 @@
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
-#include "veltrix/appmodel/output/note_identify.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/client/line/output_line.hpp"
@@ -50,19 +49,14 @@ void OutputModel::toggle_identify(const std::optional<std::string>& uid,
   });
 }
 
-void note_identify(const KnowledgeModel& knowledge, OutputFacts& facts,
-                   const findings::snapshot::DiagnosticSnapshot& snapshot) {
+void OutputModel::note_identify(const findings::snapshot::DiagnosticSnapshot& snapshot) {
   const std::string uid = snapshot.uid.to_string();
   std::optional<bool> lit = snapshot.extras.identifying;
-  if (auto quirk = knowledge.quirks().find(uid);
-      quirk != knowledge.quirks().end() && quirk->second.identify)
+  if (auto quirk = knowledge_.quirks().find(uid);
+      quirk != knowledge_.quirks().end() && quirk->second.identify)
     lit = quirk->second.identify->actual;
   if (!lit) return;
-  facts.set_identifying(*lit ? with(facts.identifying(), uid) : without(facts.identifying(), uid));
-}
-
-void OutputModel::note_identify(const findings::snapshot::DiagnosticSnapshot& snapshot) {
-  appmodel::note_identify(knowledge_, facts_, snapshot);
+  facts_.set_identifying(*lit ? with(facts_.identifying(), uid) : without(facts_.identifying(), uid));
 }
 
 }  // namespace veltrix::appmodel

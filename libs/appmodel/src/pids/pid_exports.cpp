@@ -18,7 +18,6 @@
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/appmodel/library/pid_export_refresh.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/pids/contribution.hpp"
 #include "veltrix/appmodel/pids/pid_library_repository.hpp"
@@ -59,12 +58,6 @@ QCoro::Task<> LibraryModel::refresh_pid_export(std::string unit) {
   // No export rather than a stale one when it fails; nothing is shown.
   set_pid_exports(found->answer ? with(pid_exports(), uid, std::move(*found->answer))
                                 : without(pid_exports(), uid));
-}
-
-// No co_await here: the library model's own task is handed on at once, so the
-// reference is not held across a wait.
-QCoro::Task<> refresh_pid_export(LibraryModel& library, std::string uid) {
-  return library.refresh_pid_export(std::move(uid));
 }
 
 std::optional<PidExport> LibraryModel::pid_offer(const std::string& uid) const {

@@ -42,8 +42,7 @@ QCoro::Task<> read_list(ReadingModel* model, Readings* readings, ModelGuard guar
 
 void ReadingModel::scan_all() {
   pass_expected_ = false;
-  readings_.set_scanning(true);
-  readings_.set_scan_stopped(false);
+  begin_pass();
   actions_.run([this]() -> QCoro::Task<> {
     QPointer<ReadingModel> self(this);
     ModelGuard guard = actions_.guard();
@@ -61,10 +60,17 @@ void ReadingModel::scan_all() {
       co_await list;
     }
     if (!self) co_return;
-    readings_.set_scanning(false);
+    end_pass();
     if (!failures->empty()) std::rethrow_exception(failures->front());
   });
 }
+
+void ReadingModel::begin_pass() {
+  readings_.set_scanning(true);
+  readings_.set_scan_stopped(false);
+}
+
+void ReadingModel::end_pass() { readings_.set_scanning(false); }
 
 void ReadingModel::stop_scan() {
   if (!readings_.scanning()) return;

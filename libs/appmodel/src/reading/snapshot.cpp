@@ -1,5 +1,6 @@
 // Reading one unit: the one routine every feature that needs a fresh
-// reading goes through, and the steps that follow a read, each feature's own.
+// reading goes through; its snapshot enters by the door of every new
+// snapshot (take_in.cpp), and the steps that follow it are each feature's own.
 
 #include <qcoro/qcorofuture.h>
 
@@ -53,26 +54,9 @@ QCoro::Task<> ReadingModel::snapshot(std::string uid) {
     std::rethrow_exception(failure);
   }
 
-  // The unit's records follow its snapshot, each in a turn of its own: the
-  // unit settles once they are all in, or when the read ends before.
-  readings_.set_settling(with(readings_.settling(), uid));
-  struct Settled {
-    QPointer<Readings> readings;
-    std::string uid;
-    void operator()() const {
-      if (readings) readings->set_settling(without(readings->settling(), uid));
-    }
-    ~Settled() { (*this)(); }
-  } settled{QPointer<Readings>(&readings_), uid};
-  readings_.set_snapshots(with(readings_.snapshots(), uid, taken));
   note_filing(uid, connection->snapshots()->not_filed(uid));
-  for (AfterRead step : {AfterRead::Records, AfterRead::Export, AfterRead::Matches}) {
-    auto following = follow_read(step, uid, taken, line, guard);
-    if (!co_await following) co_return;
-  }
-  settled();
-  auto line_refresh = follow_read(AfterRead::Line, uid, taken, line, guard);
-  if (!co_await line_refresh) co_return;
+  auto taking = take_in(uid, taken, line, SnapshotFrom::Read);
+  if (!co_await taking) co_return;
   actions_.assistants().note_scan();
 }
 

@@ -11,11 +11,9 @@
 #include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
-#include "veltrix/appmodel/library/pid_export_refresh.hpp"
-#include "veltrix/appmodel/output/note_identify.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
-#include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/line/repair_line.hpp"
 
 namespace veltrix::appmodel {
@@ -77,25 +75,16 @@ void RepairModel::run_finish() {
         auto finishing = answer_while(held, line->finish_repair(uid, new_lamp, record_sensors, note));
         std::optional<findings::finish::FinishReport> report = co_await finishing;
         if (!report) co_return;
-        auto closing =
-            std::make_shared<const findings::snapshot::DiagnosticSnapshot>(report->snapshot);
-        readings_.set_snapshots(with(readings_.snapshots(), uid, Snapshot(closing)));
-        note_identify(knowledge_, output_facts_, *closing);
-        std::vector<Fixture> rows = facts_.fixtures();
-        for (Fixture& row : rows)
-          if (row.uid == uid) row.identity = closing->identity;
-        actions_.set_fixtures(rows);
         if (open_for_unit(model_)) {
           FinishState sheet = *finish();
           sheet.result = *report;
           set_finish(sheet);
         }
-        auto pid_export = answer_while(held, refresh_pid_export(library_, uid));
-        std::optional<bool> exported = co_await pid_export;
-        if (!exported) co_return;
-        auto line_refresh = answer_while(held, watch_.refresh_line(), open_for_unit);
-        std::optional<bool> refreshed = co_await line_refresh;
-        if (!refreshed) co_return;
+        auto closing =
+            std::make_shared<const findings::snapshot::DiagnosticSnapshot>(report->snapshot);
+        auto taking = reading_.take_in(uid, Snapshot(closing), line,
+                                       ReadingModel::SnapshotFrom::FinishedRepair);
+        if (!co_await taking || !open_for_unit(model_)) co_return;
         FinishState sheet = *finish();
         sheet.running = false;
         set_finish(sheet);

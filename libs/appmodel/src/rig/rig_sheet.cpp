@@ -90,7 +90,7 @@ struct SheetReads {
   QPromise<void> all;
 };
 
-QCoro::Task<> read_group(RigModel* model, ReadingModel* reading_model, Readings* readings,
+QCoro::Task<> read_group(RigModel* model, ReadingModel* reading_model, const Readings* readings,
                          ModelGuard held, std::shared_ptr<SheetReads> reads,
                          std::vector<std::string> uids) {
   for (const std::string& uid : uids) {
@@ -118,8 +118,7 @@ void RigModel::read_every_unit_for_rig_sheet() {
   int total = 0;
   for (const auto& group : groups) total += static_cast<int>(group.size());
   if (total == 0) return;
-  readings_.set_scanning(true);
-  readings_.set_scan_stopped(false);
+  reading_.begin_pass();
   set_sheet_read(std::make_pair(0, total));
   actions_.run(
       [this, groups]() -> QCoro::Task<> {
@@ -132,7 +131,7 @@ void RigModel::read_every_unit_for_rig_sheet() {
         auto reads_done = answer_while(held, reads->all.future());
         std::optional<bool> all_read = co_await reads_done;
         if (!all_read) co_return;
-        readings_.set_scanning(false);
+        reading_.end_pass();
         set_sheet_read(std::nullopt);
         auto building = answer_while(held, open_rig(true, false));
         std::optional<bool> built = co_await building;
@@ -140,7 +139,7 @@ void RigModel::read_every_unit_for_rig_sheet() {
         set_rig_window_request(rig_window_request() + 1);
       },
       [this] {
-        readings_.set_scanning(false);
+        reading_.end_pass();
         set_sheet_read(std::nullopt);
       });
 }

@@ -9,7 +9,8 @@
 #include "answer_while.hpp"
 #include "line_answer.hpp"
 #include "line_of.hpp"
-#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
@@ -37,26 +38,12 @@ const UniverseLine* line_of(const std::vector<UniverseLine>& lines,
 
 }  // namespace
 
-std::vector<Fixture> AppModel::fixtures_on_universe(std::optional<std::uint16_t> universe) const {
-  std::vector<std::pair<int, Fixture>> keyed;
-  for (const Fixture& unit : fixtures())
-    if (unit.universe == universe)
-      keyed.emplace_back(line_order_key(watch_model().patch(unit)), unit);
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-    if (a.first != b.first) return a.first < b.first;
-    return a.second.uid < b.second.uid;
-  });
-  std::vector<Fixture> out;
-  for (auto& [key, unit] : keyed) out.push_back(std::move(unit));
-  return out;
-}
-
 std::vector<Fixture> WatchModel::fixtures_in(const UniverseLine& line) const {
-  return model_.fixtures_on_universe(line.universe);
+  return actions_.fixtures_on_universe(line.universe);
 }
 
 std::vector<PatchRange> WatchModel::patch(const Fixture& unit) const {
-  return appmodel::patch(snapshot_of(model_.readings().snapshots(), unit.uid), unit.identity);
+  return appmodel::patch(snapshot_of(readings_.snapshots(), unit.uid), unit.identity);
 }
 
 std::optional<std::string> WatchModel::patch_label(const Fixture& unit) const {
@@ -64,21 +51,21 @@ std::optional<std::string> WatchModel::patch_label(const Fixture& unit) const {
 }
 
 std::optional<std::string> WatchModel::patch_note(const Fixture& unit) const {
-  return appmodel::patch_note(snapshot_of(model_.readings().snapshots(), unit.uid));
+  return appmodel::patch_note(snapshot_of(readings_.snapshots(), unit.uid));
 }
 
 bool WatchModel::has_problem(const Fixture& unit) const {
   ProblemInputs in;
-  if (const auto* read = snapshot_of(model_.readings().snapshots(), unit.uid))
+  if (const auto* read = snapshot_of(readings_.snapshots(), unit.uid))
     in.read = read->rollup;
   const std::shared_ptr<LineMonitorState> watch = line_monitor();
   in.monitor_silent =
       watch && watch->running() &&
       std::find(watch->uids.begin(), watch->uids.end(), unit.uid) != watch->uids.end() &&
       !watch->answering(unit.uid);
-  if (const UniverseLine* line = line_of(model_.universes(), unit.universe))
+  if (const UniverseLine* line = line_of(facts_.universes(), unit.universe))
     in.line_findings = line->line_findings;
-  in.across = model_.across();
+  in.across = facts_.across();
   return appmodel::has_problem(unit.uid, in);
 }
 
@@ -98,7 +85,7 @@ OptionalSeverity WatchModel::rollup(
   std::vector<UnitMark> marks;
   for (const Fixture& unit : units) {
     UnitMark mark;
-    if (const auto* read = snapshot_of(model_.readings().snapshots(), unit.uid))
+    if (const auto* read = snapshot_of(readings_.snapshots(), unit.uid))
       mark.read = read->rollup;
     mark.problem = has_problem(unit);
     marks.push_back(mark);
@@ -110,8 +97,8 @@ OptionalSeverity WatchModel::rollup(
 }
 
 OptionalSeverity WatchModel::line_rollup() const {
-  return rollup(model_.fixtures_on_universe(std::nullopt), model_.reading_model().line_findings(),
-                model_.reading_model().unresolved(), model_.reading_model().roster(), false,
+  return rollup(actions_.fixtures_on_universe(std::nullopt), reading_.line_findings(),
+                reading_.unresolved(), reading_.roster(), false,
                 std::nullopt);
 }
 
@@ -120,56 +107,41 @@ OptionalSeverity WatchModel::rollup(const UniverseLine& line) const {
                 !line.twins.empty(), line.universe);
 }
 
-std::vector<std::string> AppModel::line_uids(const std::string& uid) const {
-  std::vector<std::string> out;
-  if (!rig_connection()) {
-    for (const Fixture& unit : fixtures()) out.push_back(unit.uid);
-    return out;
-  }
-  std::optional<std::uint16_t> universe;
-  auto at = std::find_if(fixtures().begin(), fixtures().end(),
-                         [&](const Fixture& unit) { return unit.uid == uid; });
-  if (at != fixtures().end()) universe = at->universe;
-  for (const Fixture& unit : fixtures())
-    if (unit.universe == universe) out.push_back(unit.uid);
-  return out;
-}
-
 QCoro::Task<> WatchModel::refresh_line() {
-  LineOf<client::WatchLine> line = model_.client();
+  LineOf<client::WatchLine> line = actions_.client();
   if (!line) co_return;
-  AppModel::Guard held = model_.guard();
-  if (!model_.rig_connection()) {
+  ModelGuard held = actions_.guard();
+  if (!actions_.rig_connection()) {
     std::vector<std::string> uids;
-    for (const Fixture& unit : model_.fixtures()) uids.push_back(unit.uid);
-    auto findings = heard_while(held, line->line_findings(model_.readings().chosen(uids)));
+    for (const Fixture& unit : facts_.fixtures()) uids.push_back(unit.uid);
+    auto findings = heard_while(held, line->line_findings(readings_.chosen(uids)));
     auto found = co_await findings;
     if (!found) co_return;
     // Findings that do not read stay as they were; nothing is reported.
-    if (found->answer) model_.reading_model().set_line_findings(*found->answer);
+    if (found->answer) reading_.set_line_findings(*found->answer);
   } else {
-    const std::vector<UniverseLine> began = model_.universes();
+    const std::vector<UniverseLine> began = facts_.universes();
     for (const UniverseLine& was : began) {
       auto more_findings =
-          heard_while(held, line->line_findings(model_.readings().chosen(was.uids)));
+          heard_while(held, line->line_findings(readings_.chosen(was.uids)));
       auto found = co_await more_findings;
       if (!found) co_return;
       if (!found->answer) continue;
       // Matched by number: the lines may have been rebuilt meanwhile.
-      std::vector<UniverseLine> now = model_.universes();
+      std::vector<UniverseLine> now = facts_.universes();
       auto at = std::find_if(now.begin(), now.end(),
                              [&](const UniverseLine& l) { return l.universe == was.universe; });
       if (at != now.end()) {
         at->line_findings = *found->answer;
-        model_.set_universes(now);
+        actions_.set_universes(now);
       }
     }
   }
   std::vector<std::string> complained;
-  for (const auto& [uid, symptoms] : model_.knowledge_model().complaints())
+  for (const auto& [uid, symptoms] : knowledge_.complaints())
     complained.push_back(uid);
   for (const std::string& uid : complained) {
-    auto reading = answer_while(held, model_.knowledge_model().refresh_complaint(uid));
+    auto reading = answer_while(held, knowledge_.refresh_complaint(uid));
     std::optional<bool> read = co_await reading;
     if (!read) co_return;
   }

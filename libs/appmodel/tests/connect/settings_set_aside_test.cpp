@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "model_fixture.hpp"
-#include "veltrix/appmodel/connect/first_line.hpp"
+#include "veltrix/appmodel/first_line.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/session/problem.hpp"
 

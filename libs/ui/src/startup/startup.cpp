@@ -8,7 +8,7 @@
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
-#include "veltrix/appmodel/connect/first_line.hpp"
+#include "veltrix/appmodel/first_line.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"

@@ -8,7 +8,7 @@
 // thread only; engine work runs on the line clients' executors and is awaited.
 //
 //   AppModel model(services);
-//   model.run([&]() -> QCoro::Task<> { co_await model.reading_model().snapshot(uid); });
+//   model.reading_model().take_snapshot();  // reads the selected unit on its line
 //   QObject::connect(&model, &AppModel::error_message_changed, banner, &Banner::update);
 
 #include <qcoro/qcorotask.h>
@@ -299,8 +299,8 @@ class AppModel final : public QObject {
   // is made, the ones below it that it uses (scripts/check-layers holds the
   // order of their folders).
   std::unique_ptr<ReadingModel> reading_model_;
-  std::unique_ptr<WatchModel> watch_model_;
   std::unique_ptr<KnowledgeModel> knowledge_model_;
+  std::unique_ptr<WatchModel> watch_model_;
   std::unique_ptr<LibraryModel> library_model_;
   std::unique_ptr<MonitorModel> monitor_model_;
   std::unique_ptr<OutputModel> output_model_;

@@ -9,9 +9,6 @@
 
 #include <utility>
 
-#include "veltrix/appmodel/states/channel_walk_state.hpp"
-#include "veltrix/appmodel/states/sweep_state.hpp"
-#include "veltrix/client/line/client_error.hpp"
 
 namespace veltrix::appmodel {
 

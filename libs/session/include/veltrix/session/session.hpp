@@ -83,12 +83,15 @@
 #include "veltrix/rdm/clock.hpp"
 #include "veltrix/rdm/transport.hpp"
 #include "veltrix/session/mode_sweep.hpp"
+#include "veltrix/session/monitor_poll.hpp"
+#include "veltrix/session/presence.hpp"
 #include "veltrix/session/session_core.hpp"
 #include "veltrix/session/plan_progress.hpp"
 #include "veltrix/session/discover_progress.hpp"
 #include "veltrix/session/line_start.hpp"
 #include "veltrix/session/settings.hpp"
 #include "veltrix/session/symptom_name.hpp"
+#include "veltrix/session/walk_resumed.hpp"
 #include "veltrix/session/wire_log.hpp"
 
 #include <nlohmann/json_fwd.hpp>
@@ -124,34 +127,6 @@ inline constexpr std::string_view kOneFixture =
     "a load test runs on one fixture being monitored; start monitoring it first";
 inline constexpr std::string_view kAssistantWatching =
     "an assistant is watching this fixture; take the session over before putting it under load";
-
-// One unit's presence: whether it answered (or was heard at all).
-struct Presence {
-  rdm::Uid uid;
-  bool answering = false;
-  friend bool operator==(const Presence&, const Presence&) = default;
-};
-// JSON: {"uid": "7FF0:00000002", "answering": true}.
-const ::veltrix::json::Codec& json_codec(const Presence*);
-
-// One round of the monitor as the application is shown it.
-struct MonitorPoll {
-  bool cut = false;  // cut short by cancel_poll: no events, no samples
-  std::optional<tasks::load::LoadReport> ended_load;  // one unit: a run ended since the last poll
-  std::vector<tasks::poll::LineEvent> events;
-  std::optional<tasks::load::LoadHold> load;  // one unit: its running load
-  std::optional<tasks::poll::LeanSample> sample;  // one unit: its newest sample
-  std::vector<std::optional<tasks::poll::LeanSample>> samples;  // per unit, in monitor order
-};
-// The poll document: keys sorted at every depth, `round_trip_us` left out
-// for a unit that did not answer.
-nlohmann::json poll_document(const MonitorPoll& poll);
-
-// A channel walk picked back up: its plan and its record so far.
-struct WalkResumed {
-  tasks::walk::WalkPlan plan;
-  tasks::walk::WalkRecord record;
-};
 
 // {"baseline": [...], "fail": [...]}, keys sorted at every depth.
 nlohmann::json line_start_document(const LineStart& start);

@@ -36,20 +36,13 @@ class AgentModel final : public QObject {
   Q_OBJECT
 
  public:
-  // Acts through the core's actions and reads its facts; the readings, what output holds and the
-  // sibling models a scan updates are the core's too. All are made before it and outlive it.
-  // A monitor the technician starts ends an assistant's monitoring; names
-  // its holds of the line with the core.
-  AgentModel(CoreActions& actions, const CoreFacts& facts, Readings& readings,
-             OutputFacts& output_facts, KnowledgeModel& knowledge, LibraryModel& library,
-             WatchModel& watch, MonitorModel& monitor)
-      : actions_(actions),
-        facts_(facts),
-        readings_(readings),
-        output_facts_(output_facts),
-        knowledge_(knowledge),
-        library_(library),
-        watch_(watch) {
+  // Acts through the core's actions and reads its facts; an assistant's
+  // scans enter through the reading model's door. All are made before it and
+  // outlive it. A monitor the technician starts ends an assistant's
+  // monitoring; names its holds of the line with the core.
+  AgentModel(CoreActions& actions, const CoreFacts& facts, ReadingModel& reading,
+             MonitorModel& monitor)
+      : actions_(actions), facts_(facts), reading_(reading) {
     follow_line_let_go();
     name_line_holds(monitor);
   }
@@ -117,11 +110,7 @@ class AgentModel final : public QObject {
   void name_line_holds(MonitorModel& monitor);
   CoreActions& actions_;
   const CoreFacts& facts_;
-  Readings& readings_;
-  OutputFacts& output_facts_;
-  KnowledgeModel& knowledge_;
-  LibraryModel& library_;
-  WatchModel& watch_;
+  ReadingModel& reading_;
   // The assistant server's start still running on each host (a line's
   // client or a rig, by address); a stop on that host awaits it first.
   std::map<const void*, QFuture<void>> agent_starts_;

@@ -106,6 +106,10 @@ class KnowledgeModel final : public QObject {
   // The unit's quirks, then its slot layout, read again (the second only
   // while the line holds); after each read and after a restore.
   QCoro::Task<> refresh_records(std::string uid);
+  // The unit's complaint fetched from `line` and kept (one that cannot be
+  // fetched counts as none): once per unit after its new snapshots, or
+  // `again` whatever is kept (after a restore). Nothing without a line.
+  QCoro::Task<> fetch_complaint(std::string uid, LineClientPtr line, bool again = false);
 
  Q_SIGNALS:
   void gdtf_matches_changed();
@@ -120,10 +124,10 @@ class KnowledgeModel final : public QObject {
   // quit (line_let_go.hpp); in src/knowledge/line_let_go.cpp.
   void follow_line_let_go();
   void let_go_of_line(LineLetGo& going);
-  // After a unit's read: its quirks and slot layout, then its GDTF match
-  // and, once per unit, its complaint (src/knowledge/follow_reading.cpp).
+  // After a unit's new snapshot: its quirks and slot layout, its GDTF match
+  // and, once per unit, its complaint, each at its step of the snapshot's
+  // route (src/knowledge/follow_reading.cpp).
   void follow_reading(ReadingModel& reading);
-  QCoro::Task<> refresh_matches(std::string uid, LineClientPtr line);
   CoreActions& actions_;
   const CoreFacts& facts_;
   const Readings& readings_;

@@ -29,10 +29,11 @@
 #include "veltrix/appmodel/states/share_state.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
 #include "veltrix/appmodel/task_handle.hpp"
+#include "veltrix/client/line/client_error.hpp"
 #include "veltrix/client/services/pid_library.hpp"
-#include "veltrix/knowledge/quirks/known.hpp"
 #include "veltrix/findings/behaviour/report.hpp"
 #include "veltrix/knowledge/export/pid_export.hpp"
+#include "veltrix/knowledge/quirks/known.hpp"
 
 namespace veltrix::appmodel {
 

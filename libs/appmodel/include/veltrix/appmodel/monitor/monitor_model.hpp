@@ -32,25 +32,20 @@ class AppModel;
 class CoreActions;
 class CoreFacts;
 struct LineLetGo;
-class LibraryModel;
-class Readings;
+class ReadingModel;
 class WatchModel;
 
 class MonitorModel final : public QObject {
   Q_OBJECT
 
  public:
-  // Acts through the core's actions and reads its facts; the readings and the sibling models are
-  // the core's too. All are made before this model and outlive it. Names
-  // its holds of the line with the core, and shows the watch its line
-  // monitor.
-  MonitorModel(CoreActions& actions, const CoreFacts& facts, Readings& readings,
-               WatchModel& watch, LibraryModel& library)
-      : actions_(actions),
-        facts_(facts),
-        readings_(readings),
-        watch_(watch),
-        library_(library) {
+  // Acts through the core's actions and reads its facts; a monitor's
+  // baselines enter through the reading model's door, and the watch is shown
+  // the line monitor. All are made before this model and outlive it. Names
+  // its holds of the line with the core.
+  MonitorModel(CoreActions& actions, const CoreFacts& facts, ReadingModel& reading,
+               WatchModel& watch)
+      : actions_(actions), facts_(facts), reading_(reading), watch_(watch) {
     follow_line_let_go();
     name_line_holds();
   }
@@ -126,9 +121,8 @@ class MonitorModel final : public QObject {
   void name_line_holds();
   CoreActions& actions_;
   const CoreFacts& facts_;
-  Readings& readings_;
+  ReadingModel& reading_;
   WatchModel& watch_;
-  LibraryModel& library_;
   std::shared_ptr<MonitorState> monitor_;
   bool show_load_test_{false};
   std::optional<tasks::load::LoadReport> load_result_;

@@ -31,6 +31,10 @@
 #include "veltrix/tasks/output/hold_report.hpp"
 #include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
 
+namespace veltrix::session {
+struct WalkResumed;
+}  // namespace veltrix::session
+
 namespace veltrix::appmodel {
 
 class AppModel;
@@ -168,7 +172,9 @@ class OutputModel final : public QObject {
   void identify_unlabelled();
   void identify_each(std::chrono::milliseconds hold);
   void stop_walk();
-  // appmodel::note_identify (note_identify.hpp) on this model's knowledge and facts.
+  // Keeps the lit set in step with a fresh snapshot: the unit is counted lit
+  // or not as the snapshot says, or as its known identify quirk says where it
+  // has one; a snapshot that says nothing changes nothing.
   void note_identify(const findings::snapshot::DiagnosticSnapshot& snapshot);
 
   // --- channel walk
@@ -178,6 +184,13 @@ class OutputModel final : public QObject {
   void walk_next_level();
   void finish_channel_walk();
   void close_channel_walk();
+  // A walk an earlier run left unfinished, resumed on `line`: held first (the
+  // model's DMX output gives way), then its sheet shown on the first channel
+  // not yet marked at its first level; a sheet the resume could not bring to
+  // a channel is dropped (src/output/resumed_walk.cpp).
+  void hold_resumed_walk(LineClientPtr line);
+  QCoro::Task<> show_resumed_walk(std::string uid, LineClientPtr line, session::WalkResumed resumed);
+  void drop_unreached_walk();
 
   // --- mode sweep
   void open_sweep(const std::string& uid);

@@ -28,6 +28,7 @@
 #include "veltrix/appmodel/reading/snapshot.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
 #include "veltrix/findings/assess/discovery_findings.hpp"
+#include "veltrix/rdm/device_identity.hpp"
 #include "veltrix/findings/line/line_finding.hpp"
 #include "veltrix/tasks/roster/roster.hpp"
 
@@ -48,19 +49,39 @@ class ReadingModel final : public QObject {
     follow_line_let_go();
   }
 
-  // What follows a unit's read, step by step in this order, each awaited
-  // before the next and none once the line is let go: the records kept of
-  // the unit from its reading (its quirks and slot layout, then its lit
-  // identify), its manufacturer-parameter export, its matches (GDTF, its
-  // complaint); then the unit settles, and the line it is on is looked at
-  // again. The features that keep them follow reads when they are made
-  // (`follow_reads`), in the order they are made within a step; a follower
-  // is handed the unit, its new snapshot and the client that read it.
-  enum class AfterRead { Records, Export, Matches, Line };
+  // What follows a unit's new snapshot, step by step, each awaited before
+  // the next and none once the line is let go: the records kept of the unit
+  // from its reading (its quirks and slot layout), its lit identify, its
+  // manufacturer-parameter export, its GDTF match, its complaint (fetched
+  // once); then the line it is on is looked at again. The features that keep
+  // them follow when they are made (`follow_reads`), in the order they are
+  // made within a step; a follower is handed the unit, its new snapshot and
+  // the client that read it (none where no line can be asked).
+  enum class AfterRead { Records, Identify, Export, Matches, Complaint, Line };
   using ReadFollower = std::function<QCoro::Task<>(std::string uid, Snapshot taken, LineClientPtr line)>;
   void follow_reads(AfterRead step, ReadFollower follower) {
     read_followers_.emplace_back(step, std::move(follower));
   }
+
+  // Where a unit's new snapshot comes from. Every one enters through
+  // `take_in`, which runs the steps of its route (src/reading/take_in.cpp,
+  // where the routes' differences stand side by side).
+  enum class SnapshotFrom { Read, AssistantScan, FinishedRepair, Monitor };
+  // Takes in `taken` as the unit's snapshot: writes it into the readings,
+  // updates the unit's row in the fixture list as the route says (`universe`:
+  // the line an assistant's scan came from), and runs the route's steps in
+  // order. False once the line went meanwhile (what came before stays).
+  QCoro::Task<bool> take_in(std::string uid, Snapshot taken, LineClientPtr line, SnapshotFrom from,
+                            std::optional<std::uint16_t> universe = std::nullopt);
+  // A line monitor's baselines, each the snapshot of its unit, in the
+  // monitor's order: written at once (the readings they replace let go off
+  // the GUI thread), a row added for a unit the list lacks, then the line
+  // looked at again.
+  using Baselines = std::vector<std::pair<std::string, Snapshot>>;
+  QCoro::Task<bool> take_in_baselines(Baselines baselines, std::optional<std::uint16_t> universe);
+  // A unit's identity read again (its label written): its row and its
+  // snapshot take it.
+  void take_identity(const std::string& uid, const rdm::DeviceIdentity& identity);
 
   // UIDs of the single line discovery could not settle
   const std::vector<findings::assess::UnresolvedUid>& unresolved() const { return unresolved_; }
@@ -110,6 +131,10 @@ class ReadingModel final : public QObject {
   void expect_pass() { pass_expected_ = true; }
   bool pass_expected() const { return pass_expected_; }
   void stop_scan();
+  // A pass over many units (a scan of all, the rig sheet's reading of every
+  // unit) begins, not stopped, and ends: the readings say a scan runs.
+  void begin_pass();
+  void end_pass();
   void stop_reading();
   void cancel_reads();
   void read_left_alone();

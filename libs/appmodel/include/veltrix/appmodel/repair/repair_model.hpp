@@ -46,26 +46,22 @@ class RepairModel final : public QObject {
   Q_OBJECT
 
  public:
-  // Acts through the core's actions and reads its facts; `readings`, `output_facts` and the
-  // sibling models are the core's too. All are made before this model and outlive it.
-  RepairModel(AppModel& model, CoreActions& actions, const CoreFacts& facts, Readings& readings,
-              OutputFacts& output_facts, ReadingModel& reading, WatchModel& watch,
-              const KnowledgeModel& knowledge, LibraryModel& library)
+  // Acts through the core's actions and reads its facts and the readings; a
+  // finished repair's closing snapshot enters through the reading model's
+  // door, and a template's run looks at the line again through the watch.
+  // All are made before this model and outlive it. `model` only feeds the
+  // sheets' checks, which take the core.
+  RepairModel(AppModel& model, CoreActions& actions, const CoreFacts& facts,
+              const Readings& readings, ReadingModel& reading, WatchModel& watch)
       : model_(model),
         actions_(actions),
         facts_(facts),
         readings_(readings),
-        output_facts_(output_facts),
         reading_(reading),
-        watch_(watch),
-        knowledge_(knowledge),
-        library_(library) {
+        watch_(watch) {
     follow_line_let_go();
     name_line_holds();
   }
-
-  // The core it belongs to.
-  AppModel& model() const { return model_; }
 
   // the compare window's state
   const std::shared_ptr<CompareState>& compare_offer() const { return compare_offer_; }
@@ -174,12 +170,9 @@ class RepairModel final : public QObject {
   AppModel& model_;
   CoreActions& actions_;
   const CoreFacts& facts_;
-  Readings& readings_;
-  OutputFacts& output_facts_;
+  const Readings& readings_;
   ReadingModel& reading_;
   WatchModel& watch_;
-  const KnowledgeModel& knowledge_;
-  LibraryModel& library_;
   std::shared_ptr<CompareState> compare_offer_;
   int compare_window_request_{0};
   std::optional<FinishState> finish_;

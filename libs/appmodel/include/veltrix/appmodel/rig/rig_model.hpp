@@ -38,7 +38,7 @@ class RigModel final : public QObject {
  public:
   // The sheet reads through the core's actions and facts, the readings and the reading model,
   // all made before it and kept for the core's life.
-  RigModel(CoreActions& actions, const CoreFacts& facts, Readings& readings,
+  RigModel(CoreActions& actions, const CoreFacts& facts, const Readings& readings,
            ReadingModel& reading)
       : actions_(actions), facts_(facts), readings_(readings), reading_(reading) {
     follow_line_let_go();
@@ -80,7 +80,7 @@ class RigModel final : public QObject {
   void let_go_of_line(LineLetGo& going);
   CoreActions& actions_;
   const CoreFacts& facts_;
-  Readings& readings_;
+  const Readings& readings_;
   ReadingModel& reading_;
   std::optional<RigState> rig_;
   int rig_window_request_{0};

@@ -32,9 +32,9 @@
 
 namespace veltrix::appmodel {
 
-class AppModel;
 class CoreActions;
 class CoreFacts;
+class KnowledgeModel;
 struct LineLetGo;
 class LineMonitorState;
 class ReadingModel;
@@ -46,12 +46,14 @@ class WatchModel final : public QObject {
   Q_OBJECT
 
  public:
-  // The presence watch acts through the core's actions and reads its facts, the readings and the
-  // reading model, all made before it and kept for the core's life; it looks
-  // at the line again after each read the reading model makes.
-  WatchModel(AppModel& model, CoreActions& actions, const CoreFacts& facts,
-             const Readings& readings, ReadingModel& reading)
-      : model_(model), actions_(actions), facts_(facts), readings_(readings), reading_(reading) {
+  // The presence watch acts through the core's actions and reads its facts, the readings, the
+  // reading model and the knowledge model (whose complaints it asks again with the line's
+  // findings), all made before it and kept for the core's life; it looks at the line again
+  // after each read the reading model makes.
+  WatchModel(CoreActions& actions, const CoreFacts& facts, const Readings& readings,
+             ReadingModel& reading, KnowledgeModel& knowledge)
+      : actions_(actions), facts_(facts), readings_(readings), reading_(reading),
+        knowledge_(knowledge) {
     follow_line_let_go();
     follow_reading(reading);
   }
@@ -61,9 +63,6 @@ class WatchModel final : public QObject {
   // monitor model when it is made, after this one; none until then.
   using LineMonitorRecord = std::function<std::shared_ptr<LineMonitorState>()>;
   void follow_line_monitor(LineMonitorRecord record) { line_monitor_ = std::move(record); }
-
-  // The core it belongs to.
-  AppModel& model() const { return model_; }
 
   // since when each silent unit has not answered
   const TimesByUid& silent_since() const { return silent_since_; }
@@ -135,11 +134,11 @@ class WatchModel final : public QObject {
   // src/watch/follow_reading.cpp).
   void follow_reading(ReadingModel& reading);
   std::shared_ptr<LineMonitorState> line_monitor() const;
-  AppModel& model_;
   CoreActions& actions_;
   const CoreFacts& facts_;
   const Readings& readings_;
-  const ReadingModel& reading_;
+  ReadingModel& reading_;
+  KnowledgeModel& knowledge_;
   LineMonitorRecord line_monitor_;
   TimesByUid silent_since_;
   std::chrono::milliseconds presence_every_{std::chrono::seconds(30)};

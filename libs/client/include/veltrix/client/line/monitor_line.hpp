@@ -13,7 +13,7 @@
 #include "veltrix/client/line/task_requests.hpp"
 #include "veltrix/rdm/uid.hpp"
 #include "veltrix/session/line_start.hpp"
-#include "veltrix/session/session.hpp"
+#include "veltrix/session/monitor_poll.hpp"
 #include "veltrix/tasks/load/load_hold.hpp"
 #include "veltrix/tasks/load/load_planned.hpp"
 #include "veltrix/tasks/load/load_report.hpp"

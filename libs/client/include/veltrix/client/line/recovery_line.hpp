@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "veltrix/session/recovery.hpp"
-#include "veltrix/session/session.hpp"
+#include "veltrix/session/walk_resumed.hpp"
 #include "veltrix/state/running/running_file.hpp"
 #include "veltrix/tasks/edit/edit_report.hpp"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "veltrix/findings/line/line_finding.hpp"
-#include "veltrix/session/session.hpp"
+#include "veltrix/session/presence.hpp"
 
 namespace veltrix::client {
 

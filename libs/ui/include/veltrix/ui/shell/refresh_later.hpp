@@ -9,7 +9,7 @@
 // gone.
 //
 //   refresh_ = new RefreshLater(this, [this] { refresh(); });
-//   connect(&model, &AppModel::snapshots_changed, refresh_, &RefreshLater::ask);
+//   connect(&model.readings(), &Readings::snapshots_changed, refresh_, &RefreshLater::ask);
 
 #include <functional>
 

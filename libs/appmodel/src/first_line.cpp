@@ -2,7 +2,7 @@
 // thread (the listing reads the USB devices, which can take a moment), so
 // the decision is taken when the listing answers, against the state then.
 
-#include "veltrix/appmodel/connect/first_line.hpp"
+#include "veltrix/appmodel/first_line.hpp"
 
 #include <qcoro/qcorofuture.h>
 

@@ -1,0 +1,41 @@
+// The units of a line: a universe's units in line order (by patch, unpatched
+// last, then UID), and the UIDs sharing one unit's line.
+
+#include <algorithm>
+
+#include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/watch/patch.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+
+namespace veltrix::appmodel {
+
+std::vector<Fixture> AppModel::fixtures_on_universe(std::optional<std::uint16_t> universe) const {
+  std::vector<std::pair<int, Fixture>> keyed;
+  for (const Fixture& unit : fixtures())
+    if (unit.universe == universe)
+      keyed.emplace_back(line_order_key(watch_model().patch(unit)), unit);
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return a.second.uid < b.second.uid;
+  });
+  std::vector<Fixture> out;
+  for (auto& [key, unit] : keyed) out.push_back(std::move(unit));
+  return out;
+}
+
+std::vector<std::string> AppModel::line_uids(const std::string& uid) const {
+  std::vector<std::string> out;
+  if (!rig_connection()) {
+    for (const Fixture& unit : fixtures()) out.push_back(unit.uid);
+    return out;
+  }
+  std::optional<std::uint16_t> universe;
+  auto at = std::find_if(fixtures().begin(), fixtures().end(),
+                         [&](const Fixture& unit) { return unit.uid == uid; });
+  if (at != fixtures().end()) universe = at->universe;
+  for (const Fixture& unit : fixtures())
+    if (unit.universe == universe) out.push_back(unit.uid);
+  return out;
+}
+
+}  // namespace veltrix::appmodel
