@@ -9,6 +9,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtDBus/QDBusConnection>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QTextLayout>
 #include <QtWidgets/QAbstractButton>
@@ -38,6 +39,7 @@
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/qt/widget_finder.hpp"
 #include "veltrix/testing/temp_dir.hpp"
+#include "veltrix/ui/app/desktop_services.hpp"
 #include "veltrix/ui/help/help_router.hpp"
 #include "veltrix/ui/mainwindow/main_alerts.hpp"
 #include "veltrix/ui/mainwindow/sidebar_rules.hpp"
@@ -525,6 +527,58 @@ TEST_F(ContentViewTest, ReadOnceAndTakeSnapshotWaitWhileBusy) {
   settled();
   EXPECT_EQ(pane->body(), UnitBody::Monitor);
   EXPECT_FALSE(find_named<QWidget>(pane, QStringLiteral("reportHelp"))->isVisible());
+}
+
+
+// A written report is said once, in its alert, with the keyboard on it, even
+// where the desktop shows no file manager (the real desktop services with no
+// session bus and nothing that opens a folder): no second box comes over the
+// window, and Escape, Return and its OK's access key each close the alert.
+TEST(ProblemReportAlert, OneAlertWithTheKeyboardEvenWhereNoFileManagerShowsTheFile) {
+  appmodel::ModelServicesForTest test;
+  appmodel::ModelServices services = test.services();
+  services.platform = std::make_shared<DesktopServices>(QDBusConnection(QStringLiteral("none-session")),
+                                                        QDBusConnection(QStringLiteral("none-system")));
+  AppModel model(services);
+  QuitHandshake quit{[](appmodel::ConnectModel&) { return QtFuture::makeReadyFuture(); },
+                     std::chrono::milliseconds(100)};
+  ContentView view(model, quit,
+                   ContentView::Services{[](const QString&) {}, [] { return std::string("reports@example.org"); }});
+  view.show();
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  struct Key {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  for (const Key& key : {Key{"Escape", Qt::Key_Escape, Qt::NoModifier}, Key{"Return", Qt::Key_Return, Qt::NoModifier},
+                         Key{"Alt+O", Qt::Key_O, Qt::AltModifier}}) {
+    SCOPED_TRACE(key.what);
+    model.wire_log_model().report_problem(test.dir.path().string());
+    ASSERT_TRUE(wait_until([&] { return model.wire_log_model().problem_report().has_value(); },
+                           std::chrono::seconds(10)));
+    QMessageBox* saved = view.alerts()->current();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->objectName(), QStringLiteral("problemReportAlert"));
+    EXPECT_TRUE(wait_until([&] { return QApplication::activeWindow() == saved; }))
+        << "the active window is "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+    QCoreApplication::processEvents();
+    QStringList over;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->isVisible() && window != &view) over << window->objectName();
+    EXPECT_EQ(over, QStringList{QStringLiteral("problemReportAlert")});
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->window(), saved);
+    QTest::keyClick(keys, key.key, key.modifiers);
+    EXPECT_TRUE(wait_until([&] { return !model.wire_log_model().problem_report(); }, std::chrono::seconds(2)));
+    // What a failed attempt left up goes before the next key is tried.
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->isVisible() && window != &view) window->close();
+    wait_until([&] { return !view.alerts()->current(); }, std::chrono::seconds(1));
+  }
 }
 
 }  // namespace content_view_test
