@@ -449,6 +449,32 @@ TEST_F(WholeApp, TheMainWindowGrowsWithTheTextSizeAsFarAsItsScreenHasRoom) {
   actual->trigger();
 }
 
+// Load Test with nothing watched starts the unit's monitor for its plan;
+// Escape on the sheet (or its Cancel) leaves nothing running.
+TEST_F(WholeApp, ACancelledLoadTestLeavesNoMonitorRunning) {
+  for (const char* how : {"Escape", "Cancel"}) {
+    SCOPED_TRACE(how);
+    ASSERT_FALSE(watching());
+    reaches(C::LoadTest, [&] { return sheet_shows("loadTestSheet") && watching() && idle(); }, "loadTestSheet");
+    QDialog* sheet = sheets().current();
+    ASSERT_NE(sheet, nullptr);
+    if (QString::fromLatin1(how) == QStringLiteral("Escape")) {
+      QTest::keyClick(sheet, Qt::Key_Escape);
+    } else {
+      QPushButton* cancel = nullptr;
+      for (auto* button : sheet->findChildren<QPushButton*>())
+        if (QString(button->text()).remove('&') == QStringLiteral("Cancel")) cancel = button;
+      ASSERT_NE(cancel, nullptr);
+      cancel->click();
+    }
+    ASSERT_TRUE(wait_until([&] { return !sheets().current(); }, 2s));
+    EXPECT_TRUE(wait_until([&] { return !watching() && idle(); }, kLong)) << "a monitor runs on";
+    EXPECT_FALSE(model->monitor_model().monitor()) << "a record of the monitor the sheet started stayed";
+    QTest::qWait(20);
+    EXPECT_FALSE(sheets().current()) << "something came up after the sheet: " << sheets().current_id().toStdString();
+  }
+}
+
 // Every item of the menus has an access key of its own (the menus' titles
 // keep theirs), given as the menu opens; and a sheet's buttons have theirs.
 TEST_F(WholeApp, MenuItemsAndSheetButtonsHaveAccessKeys) {
