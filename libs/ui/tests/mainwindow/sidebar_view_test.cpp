@@ -16,6 +16,7 @@
 #include <QtCore/QDir>
 #include <QtGui/QImage>
 #include <QtTest/QSignalSpy>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
@@ -166,6 +167,34 @@ TEST_F(SidebarViewTest, ALongLineFindingLeavesTheUnitsInViewAtEveryTextSize) {
           << "cut short, its whole text in its tooltip";
     }
   }
+}
+
+// The desktop's font changed while the program runs (its settings, as
+// qt6ct gives them): the rows are measured and drawn in the new one, as at a
+// new text size, and go back with it.
+TEST_F(SidebarViewTest, ADesktopFontChangeWhileRunningRemeasuresTheRows) {
+  struct FontBack {
+    QFont was = QApplication::font();
+    ~FontBack() { QApplication::setFont(was); }
+  } back;
+  QTreeView* list = view->sidebar()->list();
+  const auto height_now = [&] {
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    view->sidebar()->flush_rows();
+    (void)list->grab();
+    return list->visualRect(row(a)).height();
+  };
+  const int before = height_now();
+  QFont larger = back.was;
+  if (larger.pixelSize() > 0)
+    larger.setPixelSize(2 * larger.pixelSize());
+  else
+    larger.setPointSizeF(2 * larger.pointSizeF());
+  QApplication::setFont(larger);
+  const int after = height_now();
+  EXPECT_GT(after, before * 3 / 2) << "a unit row stayed " << after << " high in a font twice the size";
+  QApplication::setFont(back.was);
+  EXPECT_EQ(height_now(), before);
 }
 
 TEST_F(SidebarViewTest, TooltipsByRegion) {
