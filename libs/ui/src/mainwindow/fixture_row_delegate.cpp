@@ -458,14 +458,21 @@ QString FixtureRowDelegate::tooltip_at(const QModelIndex& index, const QRect& re
                                        const QPoint& pos, double scale) const {
   if (kind_of(index) != ListRowKind::Fixture) return {};
   const FixtureRowLook& look = look_of(index).look;
-  const RowRegions r = layout_row(look, rect, fonts(scale));
+  const RowFonts& f = fonts(scale);
+  const RowRegions r = layout_row(look, rect, f);
+  // A text cut to its room has its whole text as its tooltip.
+  const auto cut_at_pos = [&](const QRect& room, const QFontMetrics& metrics, const QString& text) {
+    return room.contains(pos) && elided_text(f, metrics, text, room.width()) != text;
+  };
   if (look.dot && r.dot.adjusted(-2, -2, 2, 2).contains(pos)) return look.dot_tooltip;
   if (look.patch && r.patch.contains(pos)) return look.patch_tooltip;
   if (look.mark && r.mark.contains(pos)) return look.mark->text;
   if (look.identify_mark && r.identify.contains(pos)) return QCoreApplication::translate("FixtureRow", "Identifying");
+  if (cut_at_pos(r.title, f.row_metrics, look.title)) return look.title;
   if (look.left_alone_line && r.left_alone.contains(pos)) return left_alone_help();
   if (look.model_file_line && r.model_file.contains(pos)) return model_file_help();
   if (look.serial_line && r.serial.contains(pos)) return look.serial_tooltip;
+  if (cut_at_pos(r.subtitle, f.mono_metrics, look.subtitle)) return look.subtitle;
   return {};
 }
 

@@ -197,6 +197,35 @@ TEST_F(SidebarViewTest, ADesktopFontChangeWhileRunningRemeasuresTheRows) {
   EXPECT_EQ(height_now(), before);
 }
 
+// A unit's name and its second line, cut short in a narrow sidebar, have
+// their whole texts as tooltips; where the whole text stands, none.
+TEST_F(SidebarViewTest, ACutNameOrSecondLineHasItsWholeTextAsItsTooltip) {
+  QTreeView* list = view->sidebar()->list();
+  FixtureRowDelegate* delegate = view->sidebar()->delegate();
+  const QModelIndex at = row(a);
+  const QRect wide = list->visualRect(at);
+  QString title, subtitle;
+  for (const appmodel::Fixture& fixture : model.fixtures())
+    if (fixture.uid == a) {
+      title = QString::fromStdString(fixture.title());
+      subtitle = QString::fromStdString(fixture.subtitle().value_or(a));
+    }
+  ASSERT_FALSE(title.isEmpty());
+  struct Case {
+    int width;
+    bool cut;
+  };
+  for (const Case& c : {Case{std::max(wide.width(), 400), false}, Case{80, true}}) {
+    SCOPED_TRACE(c.width);
+    const QRect rect(wide.topLeft(), QSize(c.width, wide.height()));
+    QSet<QString> tips;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+      for (int x = rect.left(); x <= rect.right(); x += 2) tips.insert(delegate->tooltip_at(at, rect, QPoint(x, y)));
+    EXPECT_EQ(tips.contains(title), c.cut) << title.toStdString();
+    EXPECT_EQ(tips.contains(subtitle), c.cut) << subtitle.toStdString();
+  }
+}
+
 TEST_F(SidebarViewTest, TooltipsByRegion) {
   model.readings().set_left_alone({a});
   view->sidebar()->flush_rows();

@@ -25,6 +25,9 @@
 #include <QtWidgets/QScrollBar>
 #include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QTableView>
+#include <QtWidgets/QToolTip>
+#include <QtWidgets/QApplication>
+#include <QtGui/QHelpEvent>
 
 #include "model_fixture.hpp"
 #include "../toolbox/event_count.hpp"
@@ -213,6 +216,43 @@ TEST_F(MonitorViewTest, TheSensorsShowWholeAtTheLargestTextSizeInAWideAndANarrow
     EXPECT_LE(name->fontMetrics().horizontalAdvance(name->shown_text()), name->contentsRect().width());
     EXPECT_TRUE(name->shown_text() == name->text() || name->shown_text().endsWith(QStringLiteral("…")));
   }
+}
+
+// A sensor's name cut short in the narrow pane at a large text size has
+// its whole name as its tooltip; a name that stands whole has none, and the
+// "Now" cell keeps its own.
+TEST_F(MonitorViewTest, ACutSensorNameHasItsWholeNameAsItsTooltip) {
+  services.settings->set(appmodel::setting_keys::kTextScale, 2.0);
+  TextSizeRoot root(*services.settings);
+  show_long_names();
+  QTableView* table = view.sensors()->table();
+  QHeaderView* header = table->horizontalHeader();
+  const auto tip_at = [&](int row, int column) {
+    QToolTip::hideText();
+    const QRect cell = table->visualRect(table->model()->index(row, column));
+    QHelpEvent event(QEvent::ToolTip, cell.center(), table->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(table->viewport(), &event);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  for (const int width : {1800, 656}) {
+    SCOPED_TRACE(width);
+    view.resize(width, 700);
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+      const QString name = table->model()->index(row, 1).data().toString();
+      // Clearly cut or clearly whole (the cell's own margins aside).
+      const int advance = table->fontMetrics().horizontalAdvance(name);
+      const bool cut = advance > header->sectionSize(1) + 4, whole = advance + 24 < header->sectionSize(1);
+      const QString tip = tip_at(row, 1);
+      if (cut)
+        EXPECT_TRUE(tip.contains(name)) << name.toStdString() << " is cut with the tooltip \"" << tip.toStdString() << "\"";
+      if (whole)
+        EXPECT_TRUE(tip.isEmpty()) << name.toStdString() << " stands whole with the tooltip " << tip.toStdString();
+      if (width < 1000 && row == 1) EXPECT_TRUE(cut) << "the long names give way in the narrow pane";
+      if (width > 1000) EXPECT_TRUE(whole) << name.toStdString() << " whole in the wide pane";
+    }
+  }
+  QToolTip::hideText();
 }
 
 // Where the pane cannot hold the sensors and the events side by side at
