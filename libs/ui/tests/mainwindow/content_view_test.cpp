@@ -13,6 +13,8 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QTextLayout>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -23,6 +25,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "monitor/monitor_records.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
@@ -45,6 +48,7 @@
 #include "veltrix/ui/mainwindow/sidebar_rules.hpp"
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
+#include "veltrix/ui/monitor/line_monitor_body.hpp"
 #include "veltrix/ui/monitor/monitor_view.hpp"
 #include "veltrix/ui/rig/universe_report_view.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
@@ -529,6 +533,69 @@ TEST_F(ContentViewTest, ReadOnceAndTakeSnapshotWaitWhileBusy) {
   EXPECT_FALSE(find_named<QWidget>(pane, QStringLiteral("reportHelp"))->isVisible());
 }
 
+
+// The whole line watched with its sensors in the default window (1100×760,
+// the pane as that window gives it beside the fixture list) at actual size:
+// the units' table has every column in view, the worst sensor's included,
+// while every unit answers and once one stops answering ("not answering"
+// widens its column); the status column is 14 wide, the worst sensor's at
+// least 120.
+TEST_F(ContentViewTest, TheLinesUnitsNeedNoSidewaysScrollInTheDefaultWindow) {
+  namespace rec = appmodel::monitor_test;
+  const std::vector<std::string> uids = {"7FF1:00000001", "7FF1:00000002", "7FF1:00000003"};
+  view->resize(1100, 760);
+  model.set_connection(Connection::connected("Simulator"));
+  std::vector<appmodel::Fixture> fixtures;
+  session::LineStart start;
+  for (std::size_t i = 0; i < uids.size(); ++i) {
+    fixtures.push_back(unit(uids[i]));
+    auto snapshot = rec::snapshot(uids[i]);
+    snapshot.identity.device_label = rdm::pid::text::Text::read_back("Wash " + std::to_string(i + 1), 32);
+    snapshot.config.start_address = static_cast<std::uint16_t>(1 + 16 * i);
+    snapshot.sensors = {rec::reading(1, "Head temperature", 40, {20, 60}, true),
+                        rec::reading(2, "LED board temperature", 38, {10, 70}, true)};
+    start.baseline.push_back(snapshot);
+  }
+  model.set_fixtures(fixtures);
+  model.set_selected_uid(uids[0]);
+  model.set_mode(appmodel::DetailMode::Monitor);
+  auto line = std::make_shared<appmodel::LineMonitorState>(start, std::chrono::seconds(2), true,
+                                                           std::chrono::system_clock::time_point{});
+  model.monitor_model().set_line_monitor(line);
+  line->set_running(true);
+  auto* monitor = view->unit_pane()->findChild<MonitorView*>();
+  ASSERT_NE(monitor, nullptr);
+  for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+  ASSERT_EQ(monitor->content(), MonitorContent::LineBody);
+  QTableView* table = monitor->line_body()->units();
+  QScrollArea* column = nullptr;
+  for (QWidget* up = table->parentWidget(); up && !column; up = up->parentWidget())
+    column = qobject_cast<QScrollArea*>(up);
+  ASSERT_NE(column, nullptr);
+  QHeaderView* header = table->horizontalHeader();
+  struct Round {
+    const char* what;
+    std::size_t silent;  // the unit that does not answer; past the end: none
+  };
+  std::uint64_t at = 1'002'000;
+  for (const Round& round : {Round{"every unit answering", uids.size()}, Round{"one stopped answering", 1}}) {
+    SCOPED_TRACE(round.what);
+    std::map<std::string, tasks::poll::LeanSample> latest;
+    for (std::size_t i = 0; i < uids.size(); ++i)
+      latest[uids[i]] = i == round.silent ? rec::sample(at, false)
+                                          : rec::sample(at, true, {rec::sensor(0, 1, 41, findings::assess::Severity::Ok),
+                                                                   rec::sensor(0, 2, 39, findings::assess::Severity::Ok)});
+    at += 2000;
+    line->set_latest(latest);
+    for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+    ASSERT_EQ(header->count(), 6);
+    EXPECT_EQ(header->sectionSize(0), 14);
+    EXPECT_GE(header->sectionSize(5), 120);
+    EXPECT_EQ(column->horizontalScrollBar()->maximum(), 0)
+        << "the units' column scrolls sideways by " << column->horizontalScrollBar()->maximum();
+    EXPECT_LE(header->length(), table->viewport()->width()) << "the worst sensor cut at the table's edge";
+  }
+}
 
 // A written report is said once, in its alert, with the keyboard on it, even
 // where the desktop shows no file manager (the real desktop services with no

@@ -65,6 +65,9 @@ class LineMonitorBody final : public QWidget {
   QLabel* not_answering_;
   EventsColumn* events_;
   QSplitter* split_;
+  // The table's width with the worst sensor at its ideal: the events column
+  // gives up its spare room to it before the units' column scrolls.
+  int ideal_width_ = 0;
   int balanced_want_ = -1, balanced_total_ = -1;  // what the split was last balanced for
   std::vector<QMetaObject::Connection> connections_;
   RefreshLater* refresh_later_;
