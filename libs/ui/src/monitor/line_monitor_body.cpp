@@ -23,6 +23,7 @@
 #include "veltrix/ui/toolbox/fixed_table.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/fault_line.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
@@ -245,15 +246,9 @@ class LineUnitsModel final : public QAbstractTableModel {
   int resets_ = 0;
 };
 
-QLabel* warning_label(const QString& text, QWidget* parent) {
-  auto* label = new WrappedLabel(parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setText(QStringLiteral("\u26A0 ") + text);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, severity_colour(SeverityColour::Fault, palette));
-  label->setPalette(palette);
+FaultLine* warning_label(const QString& text, QWidget* parent) {
+  auto* label = new FaultLine(text, parent);
   label->setContentsMargins(10, 0, 10, 0);
-  label->setProperty("symbol", QStringLiteral("exclamationmark.triangle.fill"));
   return label;
 }
 
@@ -332,7 +327,7 @@ void LineMonitorBody::set_temperature(client::TemperatureUnit temperature) {
 QStringList LineMonitorBody::failed_texts() const {
   QStringList texts;
   for (int i = 0; i < failed_->count(); ++i) {
-    if (auto* label = qobject_cast<QLabel*>(failed_->itemAt(i)->widget())) texts << label->text().mid(2);
+    if (auto* label = qobject_cast<FaultLine*>(failed_->itemAt(i)->widget())) texts << label->text();
   }
   return texts;
 }
@@ -429,7 +424,7 @@ void LineMonitorBody::refresh() {
                                     temperature_));
   }
   not_answering_->setVisible(!silent.isEmpty());
-  if (!silent.isEmpty()) not_answering_->setText(QStringLiteral("\u26A0 ") + not_answering_text(silent));
+  if (!silent.isEmpty()) not_answering_->set_text(not_answering_text(silent));
   events_->set_rows(std::move(rows), line_ ? std::optional<std::size_t>(line_->event_count()) : std::nullopt);
 }
 

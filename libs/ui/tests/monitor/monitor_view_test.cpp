@@ -18,6 +18,7 @@
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QPushButton>
@@ -45,6 +46,7 @@
 #include "veltrix/ui/monitor/session_summary_view.hpp"
 #include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
@@ -253,6 +255,47 @@ TEST_F(MonitorViewTest, ACutSensorNameHasItsWholeNameAsItsTooltip) {
     }
   }
   QToolTip::hideText();
+}
+
+// The sensor chart stands under a divider below the table; a fixture that
+// stops answering is said under the chart beside the warning symbol (never
+// a "⚠" glyph in the text), and the word goes when it answers again.
+TEST_F(MonitorViewTest, TheChartStandsUnderADividerAndASilentFixtureBesideTheWarningSymbol) {
+  auto state = unit_session(kUnit);
+  model.monitor_model().set_monitor(state);
+  for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+  LiveSensors* sensors = view.sensors();
+  QTableView* table = sensors->table();
+  SensorTrendChart* chart = sensors->chart();
+  ASSERT_TRUE(chart->isVisible());
+  const int table_bottom = table->mapTo(sensors, QPoint(0, table->height())).y();
+  const int chart_top = chart->mapTo(sensors, QPoint(0, 0)).y();
+  int dividers = 0;
+  for (QFrame* frame : sensors->findChildren<QFrame*>()) {
+    if (!frame->isVisible() || frame->frameShape() != QFrame::HLine) continue;
+    const int y = frame->mapTo(sensors, QPoint(0, 0)).y();
+    if (y >= table_bottom && y < chart_top) ++dividers;
+  }
+  EXPECT_EQ(dividers, 1) << "between the table and the chart";
+
+  const auto said = [&] {
+    for (QLabel* label : sensors->findChildren<QLabel*>())
+      if (label->isVisible() && label->text().contains(QStringLiteral("Fixture not responding"))) return label;
+    return static_cast<QLabel*>(nullptr);
+  };
+  for (const bool responded : {false, true, false}) {
+    SCOPED_TRACE(responded);
+    state->set_latest(rec::sample(1'002'000, responded));
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    QLabel* label = said();
+    EXPECT_EQ(label == nullptr, responded);
+    if (!label) continue;
+    EXPECT_EQ(label->text(), QStringLiteral("Fixture not responding")) << "no glyph in the text";
+    bool marked = false;
+    for (SymbolImage* image : label->parentWidget()->findChildren<SymbolImage*>())
+      if (image->isVisible() && image->symbol() == QStringLiteral("exclamationmark.triangle.fill")) marked = true;
+    EXPECT_TRUE(marked) << "no warning symbol beside it";
+  }
 }
 
 // Where the pane cannot hold the sensors and the events side by side at
