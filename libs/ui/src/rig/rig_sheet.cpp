@@ -164,9 +164,14 @@ RigSheet::RigSheet(const appmodel::CoreFacts& facts, const appmodel::Readings& r
   follow_text_scale(this, [this](double scale) {
     if (scale == 1.0 && !isVisible()) return;  // the window's own default size
     const int wanted = static_cast<int>(std::lround(1040 * scale));
-    const int tallest = static_cast<int>(std::lround(480 * scale));
     const WindowFit* fit = window_fit_of(this);
-    resize(fit ? fit->width_within(wanted) : wanted, std::max(480, std::min(tallest, content_height(scale))));
+    resize(fit ? fit->width_within(wanted) : wanted, height());
+    // The content's texts take the new size in the same turn, each as it
+    // follows the scale: its height is asked once they all have.
+    QTimer::singleShot(0, this, [this, scale] {
+      const int tallest = static_cast<int>(std::lround(480 * scale));
+      resize(width(), std::max(480, std::min(tallest, content_height(scale))));
+    });
   });
   root_ = new QVBoxLayout(this);
   root_->setContentsMargins(0, 0, 0, 0);

@@ -175,7 +175,9 @@ TEST_F(RigSheetTest, TheRowsGrowWithTheTextSizeAndTheWindowWithThem) {
     EXPECT_GE(sheet.height(), 480);
     EXPECT_LE(sheet.height(), std::max(480, asked) + 2) << "a window taller than its content";
     EXPECT_GE(sheet.height(), std::min(960, asked) - 2) << "rows out of sight below";
-    if (asked <= 960) EXPECT_EQ(table->height(), table->maximumHeight()) << "every row in view";
+    if (asked <= 960) {
+      EXPECT_EQ(table->height(), table->maximumHeight()) << "every row in view";
+    }
   }
 }
 
