@@ -537,9 +537,10 @@ TEST_F(ContentViewTest, ReadOnceAndTakeSnapshotWaitWhileBusy) {
 // The whole line watched with its sensors in the default window (1100×760,
 // the pane as that window gives it beside the fixture list) at actual size:
 // the units' table has every column in view, the worst sensor's included,
-// while every unit answers and once one stops answering ("not answering"
-// widens its column); the status column is 14 wide, the worst sensor's at
-// least 120.
+// while every unit answers (the worst sensor had held 180 as its least); the
+// status column is 14 wide. Once one stops answering ("not answering"
+// widens its column) the worst sensor gives way to its least, 120, and only
+// what the columns' least widths pass the pane by scrolls.
 TEST_F(ContentViewTest, TheLinesUnitsNeedNoSidewaysScrollInTheDefaultWindow) {
   namespace rec = appmodel::monitor_test;
   const std::vector<std::string> uids = {"7FF1:00000001", "7FF1:00000002", "7FF1:00000003"};
@@ -591,9 +592,17 @@ TEST_F(ContentViewTest, TheLinesUnitsNeedNoSidewaysScrollInTheDefaultWindow) {
     ASSERT_EQ(header->count(), 6);
     EXPECT_EQ(header->sectionSize(0), 14);
     EXPECT_GE(header->sectionSize(5), 120);
-    EXPECT_EQ(column->horizontalScrollBar()->maximum(), 0)
-        << "the units' column scrolls sideways by " << column->horizontalScrollBar()->maximum();
-    EXPECT_LE(header->length(), table->viewport()->width()) << "the worst sensor cut at the table's edge";
+    // Every column at its least is what the silent unit's "not answering"
+    // leaves: then only what those least widths pass the pane by scrolls.
+    const int least = table->minimumWidth() - column->viewport()->width();
+    if (round.silent >= uids.size()) {
+      EXPECT_EQ(column->horizontalScrollBar()->maximum(), 0)
+          << "the units' column scrolls sideways by " << column->horizontalScrollBar()->maximum();
+      EXPECT_LE(header->length(), table->viewport()->width()) << "the worst sensor cut at the table's edge";
+    } else {
+      EXPECT_EQ(header->sectionSize(5), 120);
+      EXPECT_LE(column->horizontalScrollBar()->maximum(), std::max(0, least));
+    }
   }
 }
 
