@@ -141,7 +141,9 @@ TEST_F(LoadTestTest, ASheetClosedWithoutARunLeavesRunningOnlyWhatRanBefore) {
     EXPECT_EQ(now && now->running(), c.running_after);
     EXPECT_EQ(now != nullptr, c.running_after) << "a record of the sheet's own monitor stayed";
     EXPECT_EQ(count("monitor_stop"), c.running_after ? 0u : 1u);
-    if (c.ran_before) EXPECT_EQ(now, before);
+    if (c.ran_before) {
+      EXPECT_EQ(now, before);
+    }
     model->monitor_model().stop_monitor();
     ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
   }

@@ -46,9 +46,9 @@
 #include "veltrix/ui/monitor/line_summary_view.hpp"
 #include "veltrix/ui/monitor/monitor_cells.hpp"
 #include "veltrix/ui/monitor/sensor_sparkline.hpp"
-#include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/monitor/sensor_trend_chart.hpp"
 #include "veltrix/ui/monitor/session_summary_view.hpp"
+#include "veltrix/ui/toolbox/fault_line.hpp"
 #include "veltrix/ui/toolbox/kept_lines.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
@@ -651,7 +651,9 @@ TEST(LineMonitorBodyView, WarningsStandBesideTheWarningSymbolNotAGlyph) {
       for (SymbolImage* image : label->parentWidget()->findChildren<SymbolImage*>(Qt::FindDirectChildrenOnly))
         if (image->isVisible() && image->symbol() == QStringLiteral("exclamationmark.triangle.fill")) mark = image;
       EXPECT_NE(mark, nullptr) << "no warning symbol beside \"" << label->text().toStdString() << "\"";
-      if (mark) EXPECT_LE(mark->mapTo(view, QPoint(0, 0)).x(), label->mapTo(view, QPoint(0, 0)).x());
+      if (mark) {
+        EXPECT_LE(mark->mapTo(view, QPoint(0, 0)).x(), label->mapTo(view, QPoint(0, 0)).x());
+      }
     }
     EXPECT_TRUE(found) << text.toStdString();
   };
