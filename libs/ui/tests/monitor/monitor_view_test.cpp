@@ -246,12 +246,18 @@ TEST_F(MonitorViewTest, ACutSensorNameHasItsWholeNameAsItsTooltip) {
       const int advance = table->fontMetrics().horizontalAdvance(name);
       const bool cut = advance > header->sectionSize(1) + 4, whole = advance + 24 < header->sectionSize(1);
       const QString tip = tip_at(row, 1);
-      if (cut)
+      if (cut) {
         EXPECT_TRUE(tip.contains(name)) << name.toStdString() << " is cut with the tooltip \"" << tip.toStdString() << "\"";
-      if (whole)
+      }
+      if (whole) {
         EXPECT_TRUE(tip.isEmpty()) << name.toStdString() << " stands whole with the tooltip " << tip.toStdString();
-      if (width < 1000 && row == 1) EXPECT_TRUE(cut) << "the long names give way in the narrow pane";
-      if (width > 1000) EXPECT_TRUE(whole) << name.toStdString() << " whole in the wide pane";
+      }
+      if (width < 1000 && row == 1) {
+        EXPECT_TRUE(cut) << "the long names give way in the narrow pane";
+      }
+      if (width > 1000) {
+        EXPECT_TRUE(whole) << name.toStdString() << " whole in the wide pane";
+      }
     }
   }
   QToolTip::hideText();
