@@ -23,6 +23,8 @@ std::optional<QString> PlatformServices::choose_folder_explained(const QString& 
   return choose_folder(title, start);
 }
 
+void PlatformServices::reveal_where_said(const QString& path) { reveal_in_file_manager(path); }
+
 void PlatformServices::reveal_files_in_file_manager(const QStringList& paths) {
   for (const QString& path : paths) reveal_in_file_manager(path);
 }

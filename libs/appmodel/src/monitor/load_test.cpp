@@ -7,6 +7,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "line_answer.hpp"
 #include "line_of.hpp"
@@ -48,9 +49,28 @@ void MonitorModel::load_test() {
   if (!uid) return;
   actions_.set_mode(DetailMode::Monitor);
   const std::shared_ptr<MonitorState>& record = monitor();
-  if (!record || record->uid() != *uid || !record->running())
+  load_test_start_.reset();
+  if (!record || record->uid() != *uid || !record->running()) {
+    const std::uint64_t before = monitor_starts_;
     start_monitor(record ? record->interval() : kMonitorInterval);
+    if (monitor_starts_ != before) load_test_start_ = monitor_starts_;
+  }
   set_show_load_test(true);
+}
+
+void MonitorModel::close_load_test() {
+  set_show_load_test(false);
+  const std::optional<std::uint64_t> started = std::exchange(load_test_start_, std::nullopt);
+  if (!started || *started != monitor_starts_) return;  // none started, or another start came since
+  const std::shared_ptr<MonitorState>& record = monitor();
+  if (record && record == standing_.lock() && standing_start_ == *started) {
+    if (!record->ended()) stop_monitor();
+    // Its summary would open over the pane: the session the technician
+    // never started is let go whole.
+    set_monitor(nullptr);
+  } else {
+    unwanted_start_ = started;  // ended by its start as soon as the engine answers
+  }
 }
 
 QCoro::Task<std::optional<tasks::load::LoadPlanned>> MonitorModel::load_plan(
@@ -67,6 +87,7 @@ void MonitorModel::start_load(std::int64_t level, std::int64_t seconds,
   if (!line) return;
   std::shared_ptr<MonitorState> record = monitor();
   if (!record || !record->running()) return;
+  load_test_start_.reset();  // the run keeps the monitor it runs on
   set_load_result(std::nullopt);
   actions_.run([line, record, level = level_of(level), seconds = hold_of(seconds),
                 slots = levels_of(slots)]() -> QCoro::Task<> {

@@ -70,7 +70,8 @@ void MonitorModel::start_monitor(std::chrono::milliseconds interval) {
   stop_monitor();
   set_monitor_client(line);
   std::optional<TaskHandle> stopping = monitor_stopping();
-  actions_.run([this, uid = *uid, line, interval, stopping]() -> QCoro::Task<> {
+  const std::uint64_t start = ++monitor_starts_;
+  actions_.run([this, uid = *uid, line, interval, stopping, start]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();
     // The monitor stopped before ends first, however it ends (at once when there is none).
     auto waiting = heard_while(held, stopping ? stopping->done() : QtFuture::makeReadyFuture());
@@ -79,11 +80,21 @@ void MonitorModel::start_monitor(std::chrono::milliseconds interval) {
     auto starting = answer_while(held, line->monitor_start(uid));
     std::optional<Snapshot> started = co_await starting;
     if (!started) co_return;
+    if (unwanted_start_ == start) {
+      // The load test sheet it was started for closed before it stood: the
+      // engine's monitor ends again and the model takes none.
+      unwanted_start_.reset();
+      auto ending = heard_while(held, line->monitor_stop());  // a stop that fails has nothing left open
+      co_await ending;
+      co_return;
+    }
     Snapshot baseline = std::move(*started);
     Q_EMIT monitor_started();
     auto record =
         std::make_shared<MonitorState>(uid, baseline, interval, actions_.services().platform);
     record->set_running(true);
+    standing_ = record;
+    standing_start_ = start;
     set_monitor(record);
     auto taking = reading_.take_in(uid, baseline, line, ReadingModel::SnapshotFrom::Monitor);
     if (!co_await taking) co_return;

@@ -4,7 +4,8 @@
 // connection ended) into one file in the folder given, else the desktop
 // folder, else the home folder. Once written, the internal-failure notice
 // and the engine's record of it go, and the file is shown in the file
-// manager; a failed write leaves both and shows why.
+// manager where there is one (the report's alert says where it is); a
+// failed write leaves both and shows why.
 
 #include <qcoro/qcorofuture.h>
 
@@ -59,7 +60,9 @@ void WireLogModel::report_problem(const std::optional<std::string>& folder) {
     }
     core->dismiss_internal_error();
     model->set_problem_report(written.string());
-    core->services().platform->reveal_in_file_manager(QString::fromStdString(written.string()));
+    // The alert the views show for it says where the file is: where no file
+    // manager shows it, nothing more is put over the window.
+    core->services().platform->reveal_where_said(QString::fromStdString(written.string()));
   };
   writing(QPointer<WireLogModel>(this), &actions_, dir, last_error, wire);
 }

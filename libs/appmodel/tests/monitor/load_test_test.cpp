@@ -86,6 +86,69 @@ TEST_F(LoadTestTest, OpeningStartsAMonitorOnTheSelectedUnitUnlessOneRunsOnIt) {
   EXPECT_FALSE(model->monitor_model().show_load_test());
 }
 
+// The sheet starts the unit's monitor for its plan; closed without a run it
+// leaves running only what ran before it opened: its own monitor stops (and
+// its record goes, so no summary of it comes up), also one whose baseline
+// came only after the sheet had closed.
+TEST_F(LoadTestTest, ASheetClosedWithoutARunLeavesRunningOnlyWhatRanBefore) {
+  struct Case {
+    const char* what;
+    bool ran_before;  // a monitor of the unit ran as the sheet opened
+    bool stood;       // the sheet's own monitor had its baseline before the sheet closed
+    bool run;         // a run was started from the sheet
+    bool running_after;
+  };
+  const std::vector<Case> cases = {
+      {"closed once its monitor stood", false, true, false, false},
+      {"closed while its monitor started", false, false, false, false},
+      {"closed as its run started", false, true, true, true},
+      {"on a monitor that ran before", true, true, false, true},
+  };
+  line->answer("monitor_summary", tasks::monitor::SessionSummary{});
+  line->answer("monitor_stop");
+  line->answer("monitor_load_stop", std::optional<tasks::load::LoadReport>{});
+  const auto baseline = [&] {
+    answer_last("monitor_start", std::make_shared<const findings::snapshot::DiagnosticSnapshot>(snapshot(kUnit)));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model->monitor_model().set_monitor(nullptr);
+    std::shared_ptr<MonitorState> before;
+    if (c.ran_before) before = started();
+    line->calls.clear();
+    model->monitor_model().load_test();
+    ASSERT_TRUE(model->monitor_model().show_load_test());
+    if (!c.ran_before) {
+      ASSERT_TRUE(wait_until([&] { return count("monitor_start") == 1; }));
+      if (c.stood) {
+        baseline();
+        ASSERT_TRUE(wait_until([&] {
+          return model->monitor_model().monitor() && model->monitor_model().monitor()->task;
+        }));
+      }
+    }
+    if (c.run) {
+      model->monitor_model().start_load(255, 120, {});
+      ASSERT_TRUE(wait_until([&] { return count("monitor_load_start") == 1; }));
+    }
+    model->monitor_model().close_load_test();
+    EXPECT_FALSE(model->monitor_model().show_load_test());
+    if (c.run) answer_last("monitor_load_start", hold(1'001'000));
+    if (!c.stood) baseline();
+    ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
+    QCoreApplication::processEvents();
+    const std::shared_ptr<MonitorState>& now = model->monitor_model().monitor();
+    EXPECT_EQ(now && now->running(), c.running_after);
+    EXPECT_EQ(now != nullptr, c.running_after) << "a record of the sheet's own monitor stayed";
+    EXPECT_EQ(count("monitor_stop"), c.running_after ? 0u : 1u);
+    if (c.ran_before) {
+      EXPECT_EQ(now, before);
+    }
+    model->monitor_model().stop_monitor();
+    ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
+  }
+}
+
 TEST_F(LoadTestTest, ARunStartsOnlyOnARunningMonitorAndItsHoldKeepsTheComputerAwake) {
   model->monitor_model().set_load_result(report(1, 2));
   model->monitor_model().start_load(200, 10, {});  // no monitor

@@ -58,8 +58,10 @@ TEST(ProblemReport, TheReportCarriesTheLinesWireLogAndTheLastErrorShown) {
   EXPECT_NE(summary.find("The unit did not answer."), std::string::npos) << summary;
   EXPECT_NE(summary.find("Linux"), std::string::npos) << summary;
   EXPECT_FALSE(model.internal_error()) << "the notice goes once the report is written";
-  ASSERT_EQ(bench.test.platform->revealed.size(), 1u);
-  EXPECT_EQ(bench.test.platform->revealed[0].toStdString(), written);
+  // Shown in the file manager where there is one; its alert says where it is, so no word of its own.
+  EXPECT_TRUE(bench.test.platform->revealed.empty());
+  ASSERT_EQ(bench.test.platform->revealed_where_said.size(), 1u);
+  EXPECT_EQ(bench.test.platform->revealed_where_said[0].toStdString(), written);
   EXPECT_FALSE(model.busy());
 
   // The log kept when the connection ended.
@@ -90,6 +92,7 @@ TEST(ProblemReport, AFailedWriteLeavesTheNoticeAndShowsWhy) {
   EXPECT_EQ(model.internal_error(), panic);
   EXPECT_FALSE(model.wire_log_model().problem_report());
   EXPECT_TRUE(bench.test.platform->revealed.empty());
+  EXPECT_TRUE(bench.test.platform->revealed_where_said.empty());
 }
 
 }  // namespace problem_report_test

@@ -38,10 +38,11 @@ constexpr int kNotAnswered = -1;
 constexpr int kRevealTimeoutMs = 15000;
 
 // Opens the folder of what was to be shown; where nothing on this desktop
-// opens a folder (no file manager, no xdg-open), says where it is instead,
-// in a small window over the active one that does not hold up the rest.
-void open_folder_else_say_where(const QUrl& folder) {
-  if (QDesktopServices::openUrl(folder)) return;
+// opens a folder (no file manager, no xdg-open), says where it is instead
+// (unless its caller says so itself), in a small window over the active one
+// that does not hold up the rest.
+void open_folder_else_say_where(const QUrl& folder, bool say_where) {
+  if (QDesktopServices::openUrl(folder) || !say_where) return;
   auto* where = new QMessageBox(QMessageBox::Information, QStringLiteral("Veltrix"),
                                 QCoreApplication::translate("DesktopServices", "No file manager could show it."),
                                 QMessageBox::Ok, QApplication::activeWindow());
@@ -160,13 +161,15 @@ std::optional<QString> DesktopServices::choose_folder_explained(const QString& t
 
 void DesktopServices::reveal_in_file_manager(const QString& path) { reveal_items({path}); }
 
+void DesktopServices::reveal_where_said(const QString& path) { reveal_items({path}, false); }
+
 void DesktopServices::reveal_files_in_file_manager(const QStringList& paths) { reveal_items(paths); }
 
-void DesktopServices::reveal_items(const QStringList& paths) {
+void DesktopServices::reveal_items(const QStringList& paths, bool say_where) {
   if (paths.isEmpty()) return;
   const QUrl folder = QUrl::fromLocalFile(QFileInfo(paths.front()).absolutePath());
   if (!session_bus_.isConnected()) {
-    open_folder_else_say_where(folder);
+    open_folder_else_say_where(folder, say_where);
     return;
   }
   QDBusMessage call = QDBusMessage::createMethodCall(
@@ -181,8 +184,9 @@ void DesktopServices::reveal_items(const QStringList& paths) {
   // event loop, and any failure (none on the bus, an error, no answer) opens
   // the first item's folder.
   auto* answer = new QDBusPendingCallWatcher(session_bus_.asyncCall(call, kRevealTimeoutMs));
-  QObject::connect(answer, &QDBusPendingCallWatcher::finished, answer, [folder](QDBusPendingCallWatcher* done) {
-    if (done->isError()) open_folder_else_say_where(folder);
+  QObject::connect(answer, &QDBusPendingCallWatcher::finished, answer,
+                   [folder, say_where](QDBusPendingCallWatcher* done) {
+    if (done->isError()) open_folder_else_say_where(folder, say_where);
     done->deleteLater();
   });
 }

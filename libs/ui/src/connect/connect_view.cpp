@@ -30,6 +30,12 @@
 namespace veltrix::ui {
 namespace {
 
+constexpr double kDialogWidth = 520;
+
+}  // namespace
+
+namespace {
+
 constexpr int kNameRole = Qt::UserRole + 1;
 
 QLabel* plain_label(const QString& text, QWidget* parent, const QString& name = {}) {
@@ -85,11 +91,15 @@ QWidget* port_row(const session::PortInfo& port, QWidget* parent) {
   texts->setSpacing(1);
   QLabel* name = plain_label(QString::fromStdString(port.display_name), row, QStringLiteral("portName"));
   scale_font(name, ScaledFont{TextStyle::Body});
-  QLabel* path = caption(QString::fromStdString(port.name), row);
-  path->setObjectName(QStringLiteral("portPath"));
-  scale_font(path, ScaledFont{TextStyle::Caption, std::nullopt, true});
   texts->addWidget(name);
-  texts->addWidget(path);
+  // A port the system names by its path alone (a built-in serial port) is
+  // named once: its path under the same path says nothing more.
+  if (port.name != port.display_name) {
+    QLabel* path = caption(QString::fromStdString(port.name), row);
+    path->setObjectName(QStringLiteral("portPath"));
+    scale_font(path, ScaledFont{TextStyle::Caption, std::nullopt, true});
+    texts->addWidget(path);
+  }
   line->addLayout(texts, 1);
   if (port.likely_widget) line->addWidget(caption(ConnectView::tr("likely widget"), row));
   return row;
@@ -119,8 +129,12 @@ ConnectView::ConnectView(const appmodel::CoreFacts& facts, appmodel::ConnectMode
   setObjectName(QStringLiteral("connectSheet"));
   setWindowTitle(tr("Connect to a DMX interface"));
   add_close_keys(this, EscapeCloses::No);  // Escape is the dialog's own
-  keep_on_screen(this, nullptr, FitSize::Content);
-  setFixedWidth(520);
+  WindowFit* fit = keep_on_screen(this, nullptr, FitSize::Content);
+  // 520 wide at actual size, wider with the text so that nothing in it is
+  // cut, within the screen.
+  follow_text_scale(this, [this, fit](double scale) {
+    setFixedWidth(fit->width_within(static_cast<int>(std::lround(kDialogWidth * scale))));
+  });
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(20, 20, 20, 20);
   column->setSpacing(12);

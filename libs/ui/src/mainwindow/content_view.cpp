@@ -295,7 +295,7 @@ void ContentView::build_sheets() {
                   return new LoadTestSheet(model_.facts(), model_.monitor_model(),
                                            [this](const QString& address) { open_help(address); }, host);
                 },
-                [&m] { m.monitor_model().set_show_load_test(false); }});
+                [&m] { m.monitor_model().close_load_test(); }});
   sheets_->add({QStringLiteral("gdtfSheet"), [&m] { return identity_of(m.library_model().gdtf()); },
                 [this](QWidget* host) -> QDialog* {
                   return new GdtfSheet(

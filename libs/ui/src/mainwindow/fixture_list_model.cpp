@@ -345,14 +345,18 @@ ListRow* list_row_at(const FixtureListModel& model, const QModelIndex& index) {
 
 }  // namespace
 
-std::optional<int> FixtureListModel::kept_height(const QModelIndex& index, int width, double scale) const {
+std::optional<int> FixtureListModel::kept_height(const QModelIndex& index, int width, double scale,
+                                                 int fonts) const {
   const ListRow* row = list_row_at(*this, index);
-  if (!row || row->kept_.height < 0 || row->kept_.width != width || row->kept_.scale != scale) return std::nullopt;
+  if (!row || row->kept_.height < 0 || row->kept_.width != width || row->kept_.scale != scale ||
+      row->kept_.fonts != fonts)
+    return std::nullopt;
   return row->kept_.height;
 }
 
-void FixtureListModel::keep_height(const QModelIndex& index, int width, double scale, int height) const {
-  if (ListRow* row = list_row_at(*this, index)) row->kept_ = {width, scale, height};
+void FixtureListModel::keep_height(const QModelIndex& index, int width, double scale, int fonts,
+                                   int height) const {
+  if (ListRow* row = list_row_at(*this, index)) row->kept_ = {width, scale, fonts, height};
 }
 
 QModelIndex FixtureListModel::find(const QString& id) const {

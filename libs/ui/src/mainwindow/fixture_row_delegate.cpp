@@ -38,6 +38,7 @@ constexpr double kFindingLines = 12;
 struct FixtureRowDelegate::Fonts {
   explicit Fonts(double at)
       : scale(at),
+        desktop(QGuiApplication::font()),
         row(view_font(at, TextStyle::Body)),
         caption(view_font(at, TextStyle::Caption)),
         section(view_font(at, TextStyle::Caption, QFont::DemiBold)),
@@ -54,6 +55,7 @@ struct FixtureRowDelegate::Fonts {
         dot(row_side_at(kRowDot, at)),
         mark(row_side_at(kRowMark, at)) {}
   double scale;
+  QFont desktop;  // the application's font they were derived from
   QFont row, caption, section, mono, callout, digits;
   QFontMetrics row_metrics, caption_metrics, section_metrics, mono_metrics, callout_metrics, digits_metrics;
   QString callout_key;
@@ -279,7 +281,14 @@ int FixtureRowDelegate::texts_elided() const { return fonts_ ? fonts_->elisions 
 int FixtureRowDelegate::texts_wrapped() const { return fonts_ ? fonts_->wraps : 0; }
 
 const FixtureRowDelegate::Fonts& FixtureRowDelegate::fonts(double scale) const {
-  if (!fonts_ || fonts_->scale != scale) fonts_ = std::make_unique<Fonts>(scale);
+  // The desktop's font may change while the program runs (its settings):
+  // the rows are drawn and measured in the new one from then on.
+  const bool other_desktop_font = fonts_ && fonts_->desktop != QGuiApplication::font();
+  if (other_desktop_font) {
+    ++desktop_fonts_;
+    measured_.clear();
+  }
+  if (!fonts_ || fonts_->scale != scale || other_desktop_font) fonts_ = std::make_unique<Fonts>(scale);
   return *fonts_;
 }
 
@@ -289,11 +298,12 @@ QSize FixtureRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
   // The list asks every row's height again at each of its layouts: a row of
   // the fixture list keeps its height until its data, the width or the scale change.
   const auto* list = qobject_cast<const FixtureListModel*>(index.model());
+  (void)fonts(scale);  // a new desktop font first counted
   if (list)
-    if (const std::optional<int> kept = list->kept_height(index, width, scale)) return {width, *kept};
+    if (const std::optional<int> kept = list->kept_height(index, width, scale, desktop_fonts_)) return {width, *kept};
   const int height = measure_height(index, width, scale);
   ++heights_worked_out_;
-  if (list) list->keep_height(index, width, scale, height);
+  if (list) list->keep_height(index, width, scale, desktop_fonts_, height);
   return {width, height};
 }
 
@@ -448,14 +458,21 @@ QString FixtureRowDelegate::tooltip_at(const QModelIndex& index, const QRect& re
                                        const QPoint& pos, double scale) const {
   if (kind_of(index) != ListRowKind::Fixture) return {};
   const FixtureRowLook& look = look_of(index).look;
-  const RowRegions r = layout_row(look, rect, fonts(scale));
+  const RowFonts& f = fonts(scale);
+  const RowRegions r = layout_row(look, rect, f);
+  // A text cut to its room has its whole text as its tooltip.
+  const auto cut_at_pos = [&](const QRect& room, const QFontMetrics& metrics, const QString& text) {
+    return room.contains(pos) && elided_text(f, metrics, text, room.width()) != text;
+  };
   if (look.dot && r.dot.adjusted(-2, -2, 2, 2).contains(pos)) return look.dot_tooltip;
   if (look.patch && r.patch.contains(pos)) return look.patch_tooltip;
   if (look.mark && r.mark.contains(pos)) return look.mark->text;
   if (look.identify_mark && r.identify.contains(pos)) return QCoreApplication::translate("FixtureRow", "Identifying");
+  if (cut_at_pos(r.title, f.row_metrics, look.title)) return look.title;
   if (look.left_alone_line && r.left_alone.contains(pos)) return left_alone_help();
   if (look.model_file_line && r.model_file.contains(pos)) return model_file_help();
   if (look.serial_line && r.serial.contains(pos)) return look.serial_tooltip;
+  if (cut_at_pos(r.subtitle, f.mono_metrics, look.subtitle)) return look.subtitle;
   return {};
 }
 

@@ -9,6 +9,7 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "veltrix/ui/toolbox/fixed_table.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/fault_line.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
@@ -35,6 +37,16 @@ using appmodel::LineMonitorState;
 QString not_answering_text(const QStringList& names) {
   return LineMonitorBody::tr("Not answering: %1").arg(locale_list(names));
 }
+
+namespace {
+
+// The status dot's column, at every text size; the worst sensor's least and
+// ideal widths at actual size.
+constexpr int kStatusColumn = 14;
+constexpr double kWorstSensorLeast = 120;
+constexpr double kWorstSensorIdeal = 180;
+
+}  // namespace
 
 namespace {
 
@@ -234,15 +246,9 @@ class LineUnitsModel final : public QAbstractTableModel {
   int resets_ = 0;
 };
 
-QLabel* warning_label(const QString& text, QWidget* parent) {
-  auto* label = new WrappedLabel(parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setText(QStringLiteral("\u26A0 ") + text);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, severity_colour(SeverityColour::Fault, palette));
-  label->setPalette(palette);
+FaultLine* warning_label(const QString& text, QWidget* parent) {
+  auto* label = new FaultLine(text, parent);
   label->setContentsMargins(10, 0, 10, 0);
-  label->setProperty("symbol", QStringLiteral("exclamationmark.triangle.fill"));
   return label;
 }
 
@@ -321,7 +327,7 @@ void LineMonitorBody::set_temperature(client::TemperatureUnit temperature) {
 QStringList LineMonitorBody::failed_texts() const {
   QStringList texts;
   for (int i = 0; i < failed_->count(); ++i) {
-    if (auto* label = qobject_cast<QLabel*>(failed_->itemAt(i)->widget())) texts << label->text().mid(2);
+    if (auto* label = qobject_cast<FaultLine*>(failed_->itemAt(i)->widget())) texts << label->text();
   }
   return texts;
 }
@@ -339,7 +345,7 @@ void LineMonitorBody::give_the_units_their_room() {
   if (sizes.size() != 2) return;
   const int total = sizes[0] + sizes[1];
   auto* scroll = static_cast<QScrollArea*>(split_->widget(0));
-  const int wanted = units_->minimumWidth() + 2 * scroll->frameWidth() +
+  const int wanted = std::max(units_->minimumWidth(), ideal_width_) + 2 * scroll->frameWidth() +
                      (scroll->verticalScrollBar()->isVisible() ? scroll->verticalScrollBar()->width() : 0);
   if (total <= 0 || (wanted == balanced_want_ && total == balanced_total_)) return;
   balanced_want_ = wanted;
@@ -373,21 +379,27 @@ void LineMonitorBody::refresh() {
   fit_monitor_table_height(units_);
   const double scale = text_scale_of(this);
   auto* header = units_->horizontalHeader();
-  header->resizeSection(0, 14);
+  // The status dot's column is 14 wide at every text size: below the
+  // header's own least section, which would otherwise hold it wider.
+  header->setMinimumSectionSize(kStatusColumn);
+  header->resizeSection(0, kStatusColumn);
   header->resizeSection(1, static_cast<int>(160 * scale));
   header->resizeSection(2, static_cast<int>(60 * scale));
   header->resizeSection(4, static_cast<int>(50 * scale));
-  if (model->columnCount() == 6) header->resizeSection(5, static_cast<int>(180 * scale));
+  const bool sensors = model->columnCount() == 6;
+  const int worst_least = static_cast<int>(std::lround(kWorstSensorLeast * scale));
+  if (sensors) header->resizeSection(5, worst_least);
   header->resizeSection(3, state_column_width());
+  // The last column stretches over what the others leave: the worst sensor
+  // takes its ideal width where the column has it, and gives way down to
+  // its least before the column scrolls sideways.
   header->setStretchLastSection(true);
-  // The column keeps room for every column at its width, the worst sensor
-  // included, rather than pushing the last ones out of sight.
   int columns = 0;
   for (int c = 0; c < model->columnCount(); ++c) columns += header->sectionSize(c);
-  if (model->columnCount() == 6)
-    columns = columns - header->sectionSize(5) + static_cast<int>(180 * scale);
-  // Where the column is narrower than that, it scrolls sideways to them.
-  units_->setMinimumWidth(columns + 2 * units_->frameWidth());
+  const int frame = 2 * units_->frameWidth();
+  units_->setMinimumWidth(columns + frame);
+  const int ideal = sensors ? columns - worst_least + static_cast<int>(std::lround(kWorstSensorIdeal * scale)) : columns;
+  ideal_width_ = ideal + frame;
   give_the_units_their_room();
 
   // The units that could not be read stay as they were from round to round.
@@ -412,7 +424,7 @@ void LineMonitorBody::refresh() {
                                     temperature_));
   }
   not_answering_->setVisible(!silent.isEmpty());
-  if (!silent.isEmpty()) not_answering_->setText(QStringLiteral("\u26A0 ") + not_answering_text(silent));
+  if (!silent.isEmpty()) not_answering_->set_text(not_answering_text(silent));
   events_->set_rows(std::move(rows), line_ ? std::optional<std::size_t>(line_->event_count()) : std::nullopt);
 }
 

@@ -18,6 +18,7 @@
 #include "veltrix/ui/monitor/line_monitor_body.hpp"
 #include "veltrix/ui/monitor/monitor_cells.hpp"
 #include "veltrix/ui/toolbox/close_keys.hpp"
+#include "veltrix/ui/toolbox/fault_line.hpp"
 #include "veltrix/ui/toolbox/fixed_table.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
 #include "veltrix/ui/toolbox/severity_dot.hpp"
@@ -120,13 +121,7 @@ LineSummaryView::LineSummaryView(LineSummary summary, std::shared_ptr<appmodel::
   if (!summary_.silent_now.empty()) {
     QStringList names;
     for (const auto& uid : summary_.silent_now) names << name(uid.to_string());
-    auto* silent = new QLabel(QStringLiteral("\u26A0 ") + tr("Not answering at the end: %1").arg(locale_list(names)),
-                              this);
-    silent->setTextFormat(Qt::PlainText);
-    silent->setWordWrap(true);
-    QPalette palette = silent->palette();
-    palette.setColor(QPalette::WindowText, severity_colour(SeverityColour::Fault, palette));
-    silent->setPalette(palette);
+    auto* silent = new FaultLine(tr("Not answering at the end: %1").arg(locale_list(names)), this);
     layout->addWidget(silent);
   }
 

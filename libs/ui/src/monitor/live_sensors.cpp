@@ -18,6 +18,7 @@
 #include "veltrix/ui/monitor/monitor_rules.hpp"
 #include "veltrix/ui/monitor/sensor_trend_chart.hpp"
 #include "veltrix/ui/shell/refresh_later.hpp"
+#include "veltrix/ui/toolbox/fault_line.hpp"
 #include "veltrix/ui/toolbox/fixed_table.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
@@ -209,15 +210,15 @@ LiveSensors::LiveSensors(QWidget* parent) : QWidget(parent) {
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   column->addWidget(table_);
   table_->installEventFilter(this);
+  chart_divider_ = divider(this);
+  column->addWidget(chart_divider_);
   chart_ = new SensorTrendChart(this);
   column->addWidget(chart_, 1);
   space_ = new QWidget(this);
   column->addWidget(space_, 1);
-  not_responding_ = new QLabel(QStringLiteral("\u26A0 ") + tr("Fixture not responding"), this);
+  not_responding_ = new FaultLine(tr("Fixture not responding"), this);
+  not_responding_->setObjectName(QStringLiteral("notResponding"));
   not_responding_->setContentsMargins(10, 10, 10, 10);
-  QPalette palette = not_responding_->palette();
-  palette.setColor(QPalette::WindowText, severity_colour(SeverityColour::Fault, palette));
-  not_responding_->setPalette(palette);
   column->addWidget(not_responding_);
   connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (selecting_) return;
@@ -328,6 +329,7 @@ void LiveSensors::refresh() {
   const LiveRow* row = nullptr;
   for (const LiveRow& each : model->rows())
     if (charted_ && each.sensor.id() == *charted_) row = &each;
+  chart_divider_->setVisible(row != nullptr);
   chart_->setVisible(row != nullptr);
   space_->setVisible(row == nullptr);
   if (!row) return;

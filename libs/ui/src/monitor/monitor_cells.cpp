@@ -1,11 +1,13 @@
 #include "veltrix/ui/monitor/monitor_cells.hpp"
 
 #include <QtGui/QFontMetrics>
+#include <QtGui/QHelpEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTableView>
+#include <QtWidgets/QToolTip>
 #include <algorithm>
 
 #include "veltrix/ui/toolbox/fixed_table.hpp"
@@ -93,6 +95,34 @@ void MonitorCellDelegate::paint_text_cell(QPainter* painter, QStyleOptionViewIte
   painter->setClipRect(option.rect, Qt::IntersectClip);
   painter->drawStaticText(at.topLeft(), kept->text);
   painter->restore();
+}
+
+QString MonitorCellDelegate::cut_text(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  if (index.data(SeverityCellRole).isValid() || index.data(SparklineCellRole).isValid()) return {};
+  QStyleOptionViewItem cell = option;
+  initStyleOption(&cell, index);
+  if (cell.text.isEmpty() || (cell.features & QStyleOptionViewItem::WrapText)) return {};
+  const QWidget* widget = cell.widget;
+  QStyle* style = widget ? widget->style() : QApplication::style();
+  const QRect room = style->subElementRect(QStyle::SE_ItemViewItemText, &cell, widget);
+  const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+  const int width = room.width() - 2 * margin;
+  return QFontMetrics(cell.font).horizontalAdvance(cell.text) > width ? cell.text : QString();
+}
+
+bool MonitorCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) {
+  if (event && event->type() == QEvent::ToolTip && index.isValid() &&
+      index.data(Qt::ToolTipRole).toString().isEmpty()) {
+    const QString whole = cut_text(option, index);
+    if (!whole.isEmpty()) {
+      // Escaped inside a paragraph: a unit's own text shows as written, never as markup.
+      QToolTip::showText(event->globalPos(), QStringLiteral("<p>%1</p>").arg(whole.toHtmlEscaped()), view,
+                         view->visualRect(index));
+      return true;
+    }
+  }
+  return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 void MonitorCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,

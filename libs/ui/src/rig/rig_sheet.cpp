@@ -157,12 +157,21 @@ RigSheet::RigSheet(const appmodel::CoreFacts& facts, const appmodel::Readings& r
   setObjectName(QStringLiteral("rig-sheet"));
   setWindowTitle(tr("Rig Sheet"));
   setMinimumSize(860, 320);
-  // 1040 × 480 at the text size (its columns and rows grow with the text), within the screen.
+  // 1040 wide at the text size (its columns grow with the text), within the
+  // screen; 480 high, and at a larger text as much higher as its content
+  // asks, up to 480 at the text size: a sheet of a few rows is not left
+  // mostly empty below them.
   follow_text_scale(this, [this](double scale) {
     if (scale == 1.0 && !isVisible()) return;  // the window's own default size
     const int wanted = static_cast<int>(std::lround(1040 * scale));
     const WindowFit* fit = window_fit_of(this);
-    resize(fit ? fit->width_within(wanted) : wanted, std::max(height(), static_cast<int>(std::lround(480 * scale))));
+    resize(fit ? fit->width_within(wanted) : wanted, height());
+    // The content's texts take the new size in the same turn, each as it
+    // follows the scale: its height is asked once they all have.
+    QTimer::singleShot(0, this, [this, scale] {
+      const int tallest = static_cast<int>(std::lround(480 * scale));
+      resize(width(), std::max(480, std::min(tallest, content_height(scale))));
+    });
   });
   root_ = new QVBoxLayout(this);
   root_->setContentsMargins(0, 0, 0, 0);
@@ -184,6 +193,14 @@ std::map<std::string, std::uint64_t> RigSheet::taken_times() const {
   for (const auto& [uid, snapshot] : readings_.snapshots())
     if (snapshot) times[uid] = snapshot->taken_at_unix_ms;
   return times;
+}
+
+int RigSheet::content_height(double scale) const {
+  if (!content_ || !content_->layout()) return 0;
+  const auto* table = content_->findChild<QTableWidget*>(QStringLiteral("rigTable"));
+  const int others = content_->layout()->sizeHint().height() - (table ? table->sizeHint().height() : 0);
+  const std::size_t rows = rig_.rig() ? rig_.rig()->rows.size() : 0;
+  return others + (table ? static_cast<int>(std::lround(rig_table_height(rows) * scale)) : 0);
 }
 
 void RigSheet::showEvent(QShowEvent* event) {

@@ -449,8 +449,37 @@ TEST_F(WholeApp, TheMainWindowGrowsWithTheTextSizeAsFarAsItsScreenHasRoom) {
   actual->trigger();
 }
 
-// Every item of the menus has an access key of its own (the menus' titles
-// keep theirs), given as the menu opens; and a sheet's buttons have theirs.
+// Load Test with nothing watched starts the unit's monitor for its plan;
+// Escape on the sheet (or its Cancel) leaves nothing running.
+TEST_F(WholeApp, ACancelledLoadTestLeavesNoMonitorRunning) {
+  for (const char* how : {"Escape", "Cancel"}) {
+    SCOPED_TRACE(how);
+    ASSERT_FALSE(watching());
+    reaches(C::LoadTest, [&] { return sheet_shows("loadTestSheet") && watching() && idle(); }, "loadTestSheet");
+    QDialog* sheet = sheets().current();
+    ASSERT_NE(sheet, nullptr);
+    if (QString::fromLatin1(how) == QStringLiteral("Escape")) {
+      QTest::keyClick(sheet, Qt::Key_Escape);
+    } else {
+      QPushButton* cancel = nullptr;
+      for (auto* button : sheet->findChildren<QPushButton*>())
+        if (QString(button->text()).remove('&') == QStringLiteral("Cancel")) cancel = button;
+      ASSERT_NE(cancel, nullptr);
+      cancel->click();
+    }
+    ASSERT_TRUE(wait_until([&] { return !sheets().current(); }, 2s));
+    EXPECT_TRUE(wait_until([&] { return !watching() && idle(); }, kLong)) << "a monitor runs on";
+    EXPECT_FALSE(model->monitor_model().monitor()) << "a record of the monitor the sheet started stayed";
+    QTest::qWait(20);
+    EXPECT_FALSE(sheets().current()) << "something came up after the sheet: " << sheets().current_id().toStdString();
+  }
+}
+
+// Every item of the menus has an access key (the menus' titles keep
+// theirs), given as the menu opens: one of its own for as many items as the
+// menu's titles hold letters, shared only beyond that (the Fixture menu has
+// more items than letters; 11 of its 31 had had none); and a sheet's
+// buttons have theirs.
 TEST_F(WholeApp, MenuItemsAndSheetButtonsHaveAccessKeys) {
   QMenuBar* bar = app->main_window().menuBar();
   QSet<QChar> titles;
@@ -459,20 +488,21 @@ TEST_F(WholeApp, MenuItemsAndSheetButtonsHaveAccessKeys) {
     const QChar key = access_key_of(title->text());
     EXPECT_FALSE(key.isNull()) << title->text().toStdString();
     titles.insert(key);
-    Q_EMIT title->menu()->aboutToShow();
-    QSet<QChar> keys;
-    for (QAction* item : title->menu()->actions()) {
-      if (!item->isVisible() || item->isSeparator() || item->text().isEmpty() || item->menu()) continue;
-      const QChar own = access_key_of(item->text());
-      if (own.isNull()) {
-        // Only where every letter of its title is taken by the items before it.
-        QSet<QChar> letters;
-        for (QChar c : item->text()) if (c.isLetterOrNumber()) letters.insert(c.toLower());
-        EXPECT_TRUE(letters.subtract(keys).isEmpty()) << item->text().toStdString() << " has no access key";
-        continue;
+    for (int opening = 0; opening < 2; ++opening) {  // again as it opens a second time
+      SCOPED_TRACE(title->text().toStdString());
+      Q_EMIT title->menu()->aboutToShow();
+      QSet<QChar> keys, letters;
+      int items = 0;
+      for (QAction* item : title->menu()->actions()) {
+        if (!item->isVisible() || item->isSeparator() || item->text().isEmpty() || item->menu()) continue;
+        ++items;
+        for (QChar c : item->text())
+          if (c.isLetterOrNumber() && c.unicode() < 0x80) letters.insert(c.toLower());
+        const QChar own = access_key_of(item->text());
+        EXPECT_FALSE(own.isNull()) << item->text().toStdString() << " has no access key";
+        if (!own.isNull()) keys.insert(own);
       }
-      EXPECT_FALSE(keys.contains(own)) << item->text().toStdString() << " shares its access key";
-      keys.insert(own);
+      EXPECT_EQ(keys.size(), std::min<qsizetype>(items, letters.size())) << "keys shared while letters are free";
     }
   }
   EXPECT_EQ(titles.size(), bar->actions().size()) << "two menus share an access key";

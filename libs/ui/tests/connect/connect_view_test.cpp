@@ -10,6 +10,10 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <cmath>
 
 #include "fake_line_factory.hpp"
 #include "model_fixture.hpp"
@@ -20,6 +24,7 @@
 #include "veltrix/ui/toolbox/empty_state.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui {
 namespace connect_view_test {
@@ -309,6 +314,42 @@ TEST_F(ConnectViewTest, OtherKindsOfTheScriptVariableChangeNothing) {
   open();
   EXPECT_EQ(dialog->kind(), ConnectKind::Widget);
   EXPECT_TRUE(polls.empty());
+}
+
+// The dialog is 520 wide at actual size and grows with the text, within a
+// laptop's screen, so its title, the library check box and its buttons show
+// whole at every size; a port the system names by its path alone is named
+// once, a widget by its product with its path under it.
+TEST_F(ConnectViewTest, TheDialogGrowsWithTheTextAndNamesABuiltInPortOnce) {
+  const QRect laptop(0, 32, 1366, 736);
+  ScreenRoomForTests room(laptop);
+  for (const double scale : {1.0, 1.75, 2.0}) {
+    SCOPED_TRACE(scale);
+    services.settings->set(appmodel::setting_keys::kTextScale, scale);
+    TextSizeRoot root(*services.settings);
+    open();
+    answer_listing({kWidgetA, kConsole});
+    QCoreApplication::processEvents();
+    const int frame = dialog->frameGeometry().width() - dialog->width();
+    EXPECT_EQ(dialog->width(), std::min(static_cast<int>(std::lround(520 * scale)), laptop.width() - frame));
+    for (const char* name : {"connectTitle", "checkPidLibrary", "useSimulator", "refreshPorts", "connectButton"}) {
+      auto* part = find<QWidget>(name);
+      ASSERT_NE(part, nullptr) << name;
+      if (!part->isVisible()) continue;
+      EXPECT_GE(part->width(), part->sizeHint().width()) << name << " is cut";
+      const QRect at(part->mapTo(dialog.get(), QPoint(0, 0)), part->size());
+      EXPECT_TRUE(dialog->rect().contains(at)) << name << " runs past the dialog's edge";
+    }
+    const auto named = [&](const QString& text) {
+      int times = 0;
+      for (QLabel* label : dialog->findChildren<QLabel*>()) times += label->text() == text ? 1 : 0;
+      return times;
+    };
+    EXPECT_EQ(named(QStringLiteral("/dev/ttyS0")), 1);
+    EXPECT_EQ(named(QStringLiteral("DMX USB PRO (EN1)")), 1);
+    EXPECT_EQ(named(QStringLiteral("/dev/ttyUSB0")), 1);
+    dialog.reset();
+  }
 }
 
 TEST_F(ConnectViewTest, TheOtherUniversesFieldFollowsTheTextScale) {

@@ -9,9 +9,12 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <QtDBus/QDBusConnection>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QTextLayout>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -22,6 +25,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "monitor/monitor_records.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
@@ -38,11 +42,13 @@
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/qt/widget_finder.hpp"
 #include "veltrix/testing/temp_dir.hpp"
+#include "veltrix/ui/app/desktop_services.hpp"
 #include "veltrix/ui/help/help_router.hpp"
 #include "veltrix/ui/mainwindow/main_alerts.hpp"
 #include "veltrix/ui/mainwindow/sidebar_rules.hpp"
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
+#include "veltrix/ui/monitor/line_monitor_body.hpp"
 #include "veltrix/ui/monitor/monitor_view.hpp"
 #include "veltrix/ui/rig/universe_report_view.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
@@ -525,6 +531,130 @@ TEST_F(ContentViewTest, ReadOnceAndTakeSnapshotWaitWhileBusy) {
   settled();
   EXPECT_EQ(pane->body(), UnitBody::Monitor);
   EXPECT_FALSE(find_named<QWidget>(pane, QStringLiteral("reportHelp"))->isVisible());
+}
+
+
+// The whole line watched with its sensors in the default window (1100×760,
+// the pane as that window gives it beside the fixture list) at actual size:
+// the units' table has every column in view, the worst sensor's included,
+// while every unit answers (the worst sensor had held 180 as its least); the
+// status column is 14 wide. Once one stops answering ("not answering"
+// widens its column) the worst sensor gives way to its least, 120, and only
+// what the columns' least widths pass the pane by scrolls.
+TEST_F(ContentViewTest, TheLinesUnitsNeedNoSidewaysScrollInTheDefaultWindow) {
+  namespace rec = appmodel::monitor_test;
+  const std::vector<std::string> uids = {"7FF1:00000001", "7FF1:00000002", "7FF1:00000003"};
+  view->resize(1100, 760);
+  model.set_connection(Connection::connected("Simulator"));
+  std::vector<appmodel::Fixture> fixtures;
+  session::LineStart start;
+  for (std::size_t i = 0; i < uids.size(); ++i) {
+    fixtures.push_back(unit(uids[i]));
+    auto snapshot = rec::snapshot(uids[i]);
+    snapshot.identity.device_label = rdm::pid::text::Text::read_back("Wash " + std::to_string(i + 1), 32);
+    snapshot.config.start_address = static_cast<std::uint16_t>(1 + 16 * i);
+    snapshot.sensors = {rec::reading(1, "Head temperature", 40, {20, 60}, true),
+                        rec::reading(2, "LED board temperature", 38, {10, 70}, true)};
+    start.baseline.push_back(snapshot);
+  }
+  model.set_fixtures(fixtures);
+  model.set_selected_uid(uids[0]);
+  model.set_mode(appmodel::DetailMode::Monitor);
+  auto line = std::make_shared<appmodel::LineMonitorState>(start, std::chrono::seconds(2), true,
+                                                           std::chrono::system_clock::time_point{});
+  model.monitor_model().set_line_monitor(line);
+  line->set_running(true);
+  auto* monitor = view->unit_pane()->findChild<MonitorView*>();
+  ASSERT_NE(monitor, nullptr);
+  for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+  ASSERT_EQ(monitor->content(), MonitorContent::LineBody);
+  QTableView* table = monitor->line_body()->units();
+  QScrollArea* column = nullptr;
+  for (QWidget* up = table->parentWidget(); up && !column; up = up->parentWidget())
+    column = qobject_cast<QScrollArea*>(up);
+  ASSERT_NE(column, nullptr);
+  QHeaderView* header = table->horizontalHeader();
+  struct Round {
+    const char* what;
+    std::size_t silent;  // the unit that does not answer; past the end: none
+  };
+  std::uint64_t at = 1'002'000;
+  for (const Round& round : {Round{"every unit answering", uids.size()}, Round{"one stopped answering", 1}}) {
+    SCOPED_TRACE(round.what);
+    std::map<std::string, tasks::poll::LeanSample> latest;
+    for (std::size_t i = 0; i < uids.size(); ++i)
+      latest[uids[i]] = i == round.silent ? rec::sample(at, false)
+                                          : rec::sample(at, true, {rec::sensor(0, 1, 41, findings::assess::Severity::Ok),
+                                                                   rec::sensor(0, 2, 39, findings::assess::Severity::Ok)});
+    at += 2000;
+    line->set_latest(latest);
+    for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+    ASSERT_EQ(header->count(), 6);
+    EXPECT_EQ(header->sectionSize(0), 14);
+    EXPECT_GE(header->sectionSize(5), 120);
+    // Every column at its least is what the silent unit's "not answering"
+    // leaves: then only what those least widths pass the pane by scrolls.
+    const int least = table->minimumWidth() - column->viewport()->width();
+    if (round.silent >= uids.size()) {
+      EXPECT_EQ(column->horizontalScrollBar()->maximum(), 0)
+          << "the units' column scrolls sideways by " << column->horizontalScrollBar()->maximum();
+      EXPECT_LE(header->length(), table->viewport()->width()) << "the worst sensor cut at the table's edge";
+    } else {
+      EXPECT_EQ(header->sectionSize(5), 120);
+      EXPECT_LE(column->horizontalScrollBar()->maximum(), std::max(0, least));
+    }
+  }
+}
+
+// A written report is said once, in its alert, with the keyboard on it, even
+// where the desktop shows no file manager (the real desktop services with no
+// session bus and nothing that opens a folder): no second box comes over the
+// window, and Escape, Return and its OK's access key each close the alert.
+TEST(ProblemReportAlert, OneAlertWithTheKeyboardEvenWhereNoFileManagerShowsTheFile) {
+  appmodel::ModelServicesForTest test;
+  appmodel::ModelServices services = test.services();
+  services.platform = std::make_shared<DesktopServices>(QDBusConnection(QStringLiteral("none-session")),
+                                                        QDBusConnection(QStringLiteral("none-system")));
+  AppModel model(services);
+  QuitHandshake quit{[](appmodel::ConnectModel&) { return QtFuture::makeReadyFuture(); },
+                     std::chrono::milliseconds(100)};
+  ContentView view(model, quit,
+                   ContentView::Services{[](const QString&) {}, [] { return std::string("reports@example.org"); }});
+  view.show();
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  struct Key {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  for (const Key& key : {Key{"Escape", Qt::Key_Escape, Qt::NoModifier}, Key{"Return", Qt::Key_Return, Qt::NoModifier},
+                         Key{"Alt+O", Qt::Key_O, Qt::AltModifier}}) {
+    SCOPED_TRACE(key.what);
+    model.wire_log_model().report_problem(test.dir.path().string());
+    ASSERT_TRUE(wait_until([&] { return model.wire_log_model().problem_report().has_value(); },
+                           std::chrono::seconds(10)));
+    QMessageBox* saved = view.alerts()->current();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->objectName(), QStringLiteral("problemReportAlert"));
+    EXPECT_TRUE(wait_until([&] { return QApplication::activeWindow() == saved; }))
+        << "the active window is "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+    QCoreApplication::processEvents();
+    QStringList over;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->isVisible() && window != &view) over << window->objectName();
+    EXPECT_EQ(over, QStringList{QStringLiteral("problemReportAlert")});
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->window(), saved);
+    QTest::keyClick(keys, key.key, key.modifiers);
+    EXPECT_TRUE(wait_until([&] { return !model.wire_log_model().problem_report(); }, std::chrono::seconds(2)));
+    // What a failed attempt left up goes before the next key is tried.
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->isVisible() && window != &view) window->close();
+    wait_until([&] { return !view.alerts()->current(); }, std::chrono::seconds(1));
+  }
 }
 
 }  // namespace content_view_test

@@ -16,6 +16,7 @@
 #include <QtCore/QDir>
 #include <QtGui/QImage>
 #include <QtTest/QSignalSpy>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
@@ -165,6 +166,63 @@ TEST_F(SidebarViewTest, ALongLineFindingLeavesTheUnitsInViewAtEveryTextSize) {
       EXPECT_EQ(sidebar->delegate()->finding_cut_short(shown, list->visualRect(shown).width(), scale), overlap)
           << "cut short, its whole text in its tooltip";
     }
+  }
+}
+
+// The desktop's font changed while the program runs (its settings, as
+// qt6ct gives them): the rows are measured and drawn in the new one, as at a
+// new text size, and go back with it.
+TEST_F(SidebarViewTest, ADesktopFontChangeWhileRunningRemeasuresTheRows) {
+  struct FontBack {
+    QFont was = QApplication::font();
+    ~FontBack() { QApplication::setFont(was); }
+  } back;
+  QTreeView* list = view->sidebar()->list();
+  const auto height_now = [&] {
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    view->sidebar()->flush_rows();
+    (void)list->grab();
+    return list->visualRect(row(a)).height();
+  };
+  const int before = height_now();
+  QFont larger = back.was;
+  if (larger.pixelSize() > 0)
+    larger.setPixelSize(2 * larger.pixelSize());
+  else
+    larger.setPointSizeF(2 * larger.pointSizeF());
+  QApplication::setFont(larger);
+  const int after = height_now();
+  EXPECT_GT(after, before * 3 / 2) << "a unit row stayed " << after << " high in a font twice the size";
+  QApplication::setFont(back.was);
+  EXPECT_EQ(height_now(), before);
+}
+
+// A unit's name and its second line, cut short in a narrow sidebar, have
+// their whole texts as tooltips; where the whole text stands, none.
+TEST_F(SidebarViewTest, ACutNameOrSecondLineHasItsWholeTextAsItsTooltip) {
+  QTreeView* list = view->sidebar()->list();
+  FixtureRowDelegate* delegate = view->sidebar()->delegate();
+  const QModelIndex at = row(a);
+  const QRect wide = list->visualRect(at);
+  QString title, subtitle;
+  for (const appmodel::Fixture& fixture : model.fixtures())
+    if (fixture.uid == a) {
+      title = QString::fromStdString(fixture.title());
+      subtitle = QString::fromStdString(fixture.subtitle().value_or(a));
+    }
+  ASSERT_FALSE(title.isEmpty());
+  struct Case {
+    int width;
+    bool cut;
+  };
+  for (const Case& c : {Case{std::max(wide.width(), 400), false}, Case{80, true}}) {
+    SCOPED_TRACE(c.width);
+    const QRect rect(wide.topLeft(), QSize(c.width, wide.height()));
+    QSet<QString> tips;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+      for (int x = rect.left(); x <= rect.right(); x += 2) tips.insert(delegate->tooltip_at(at, rect, QPoint(x, y)));
+    EXPECT_EQ(tips.contains(title), c.cut) << title.toStdString();
+    EXPECT_EQ(tips.contains(subtitle), c.cut) << subtitle.toStdString();
   }
 }
 

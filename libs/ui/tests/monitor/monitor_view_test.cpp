@@ -18,6 +18,7 @@
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QPushButton>
@@ -25,6 +26,9 @@
 #include <QtWidgets/QScrollBar>
 #include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QTableView>
+#include <QtWidgets/QToolTip>
+#include <QtWidgets/QApplication>
+#include <QtGui/QHelpEvent>
 
 #include "model_fixture.hpp"
 #include "../toolbox/event_count.hpp"
@@ -42,6 +46,7 @@
 #include "veltrix/ui/monitor/session_summary_view.hpp"
 #include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
@@ -212,6 +217,90 @@ TEST_F(MonitorViewTest, TheSensorsShowWholeAtTheLargestTextSizeInAWideAndANarrow
     EXPECT_EQ(name->text(), "Head temperature");
     EXPECT_LE(name->fontMetrics().horizontalAdvance(name->shown_text()), name->contentsRect().width());
     EXPECT_TRUE(name->shown_text() == name->text() || name->shown_text().endsWith(QStringLiteral("…")));
+  }
+}
+
+// A sensor's name cut short in the narrow pane at a large text size has
+// its whole name as its tooltip; a name that stands whole has none, and the
+// "Now" cell keeps its own.
+TEST_F(MonitorViewTest, ACutSensorNameHasItsWholeNameAsItsTooltip) {
+  services.settings->set(appmodel::setting_keys::kTextScale, 2.0);
+  TextSizeRoot root(*services.settings);
+  show_long_names();
+  QTableView* table = view.sensors()->table();
+  QHeaderView* header = table->horizontalHeader();
+  const auto tip_at = [&](int row, int column) {
+    QToolTip::hideText();
+    const QRect cell = table->visualRect(table->model()->index(row, column));
+    QHelpEvent event(QEvent::ToolTip, cell.center(), table->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(table->viewport(), &event);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  for (const int width : {1800, 656}) {
+    SCOPED_TRACE(width);
+    view.resize(width, 700);
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+      const QString name = table->model()->index(row, 1).data().toString();
+      // Clearly cut or clearly whole (the cell's own margins aside).
+      const int advance = table->fontMetrics().horizontalAdvance(name);
+      const bool cut = advance > header->sectionSize(1) + 4, whole = advance + 24 < header->sectionSize(1);
+      const QString tip = tip_at(row, 1);
+      if (cut) {
+        EXPECT_TRUE(tip.contains(name)) << name.toStdString() << " is cut with the tooltip \"" << tip.toStdString() << "\"";
+      }
+      if (whole) {
+        EXPECT_TRUE(tip.isEmpty()) << name.toStdString() << " stands whole with the tooltip " << tip.toStdString();
+      }
+      if (width < 1000 && row == 1) {
+        EXPECT_TRUE(cut) << "the long names give way in the narrow pane";
+      }
+      if (width > 1000) {
+        EXPECT_TRUE(whole) << name.toStdString() << " whole in the wide pane";
+      }
+    }
+  }
+  QToolTip::hideText();
+}
+
+// The sensor chart stands under a divider below the table; a fixture that
+// stops answering is said under the chart beside the warning symbol (never
+// a "⚠" glyph in the text), and the word goes when it answers again.
+TEST_F(MonitorViewTest, TheChartStandsUnderADividerAndASilentFixtureBesideTheWarningSymbol) {
+  auto state = unit_session(kUnit);
+  model.monitor_model().set_monitor(state);
+  for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+  LiveSensors* sensors = view.sensors();
+  QTableView* table = sensors->table();
+  SensorTrendChart* chart = sensors->chart();
+  ASSERT_TRUE(chart->isVisible());
+  const int table_bottom = table->mapTo(sensors, QPoint(0, table->height())).y();
+  const int chart_top = chart->mapTo(sensors, QPoint(0, 0)).y();
+  int dividers = 0;
+  for (QFrame* frame : sensors->findChildren<QFrame*>()) {
+    if (!frame->isVisible() || frame->frameShape() != QFrame::HLine) continue;
+    const int y = frame->mapTo(sensors, QPoint(0, 0)).y();
+    if (y >= table_bottom && y < chart_top) ++dividers;
+  }
+  EXPECT_EQ(dividers, 1) << "between the table and the chart";
+
+  const auto said = [&] {
+    for (QLabel* label : sensors->findChildren<QLabel*>())
+      if (label->isVisible() && label->text().contains(QStringLiteral("Fixture not responding"))) return label;
+    return static_cast<QLabel*>(nullptr);
+  };
+  for (const bool responded : {false, true, false}) {
+    SCOPED_TRACE(responded);
+    state->set_latest(rec::sample(1'002'000, responded));
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    QLabel* label = said();
+    EXPECT_EQ(label == nullptr, responded);
+    if (!label) continue;
+    EXPECT_EQ(label->text(), QStringLiteral("Fixture not responding")) << "no glyph in the text";
+    bool marked = false;
+    for (SymbolImage* image : label->parentWidget()->findChildren<SymbolImage*>())
+      if (image->isVisible() && image->symbol() == QStringLiteral("exclamationmark.triangle.fill")) marked = true;
+    EXPECT_TRUE(marked) << "no warning symbol beside it";
   }
 }
 

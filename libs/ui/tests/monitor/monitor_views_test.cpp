@@ -48,6 +48,7 @@
 #include "veltrix/ui/monitor/sensor_sparkline.hpp"
 #include "veltrix/ui/monitor/sensor_trend_chart.hpp"
 #include "veltrix/ui/monitor/session_summary_view.hpp"
+#include "veltrix/ui/toolbox/fault_line.hpp"
 #include "veltrix/ui/toolbox/kept_lines.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
@@ -632,6 +633,49 @@ std::shared_ptr<appmodel::LineMonitorState> line_of(int units, bool sensors) {
   start.fail.push_back(text::Sentence("watch-baseline-failed", {}, "7FF1:000000FF did not answer"));
   return std::make_shared<appmodel::LineMonitorState>(start, std::chrono::seconds(2), sensors,
                                                       std::chrono::system_clock::time_point{});
+}
+
+// Each warning of the line's views (a unit whose baseline failed, the units
+// not answering now or at the end) stands beside the warning symbol, drawn
+// in the fault colour, never a "⚠" glyph in its text.
+TEST(LineMonitorBodyView, WarningsStandBesideTheWarningSymbolNotAGlyph) {
+  const QString glyph(QChar(0x26A0));
+  const auto check = [&](QWidget* view, const QString& text) {
+    bool found = false;
+    for (QLabel* label : view->findChildren<QLabel*>()) {
+      if (!label->isVisible()) continue;
+      EXPECT_FALSE(label->text().contains(glyph)) << label->text().toStdString();
+      if (!label->text().endsWith(text)) continue;
+      found = true;
+      SymbolImage* mark = nullptr;
+      for (SymbolImage* image : label->parentWidget()->findChildren<SymbolImage*>(Qt::FindDirectChildrenOnly))
+        if (image->isVisible() && image->symbol() == QStringLiteral("exclamationmark.triangle.fill")) mark = image;
+      EXPECT_NE(mark, nullptr) << "no warning symbol beside \"" << label->text().toStdString() << "\"";
+      if (mark) {
+        EXPECT_LE(mark->mapTo(view, QPoint(0, 0)).x(), label->mapTo(view, QPoint(0, 0)).x());
+      }
+    }
+    EXPECT_TRUE(found) << text.toStdString();
+  };
+  LineMonitorBody body;
+  body.resize(900, 600);
+  body.show();
+  auto line = line_of(3, false);
+  body.set_line(line);
+  std::map<std::string, veltrix::tasks::poll::LeanSample> latest;
+  for (const auto& uid : line->uids) latest[uid] = rec::sample(1000, uid != line->uids[1]);
+  line->set_latest(latest);
+  QCoreApplication::processEvents();
+  check(&body, QStringLiteral("7FF1:000000FF did not answer"));
+  check(&body, QStringLiteral("Not answering: Unit 2"));
+
+  mon::LineSummary summary;
+  summary.polls = 3;
+  summary.silent_now = {*rdm::Uid::parse("7FF1:00000042")};
+  LineSummaryView sheet(summary, nullptr, TemperatureUnit());
+  sheet.show();
+  QCoreApplication::processEvents();
+  check(&sheet, QStringLiteral("Not answering at the end: 7FF1:00000042"));
 }
 
 TEST(LineMonitorBodyView, TablesEveryUnitAndNamesTheSilentOnes) {

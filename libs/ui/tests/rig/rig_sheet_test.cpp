@@ -3,11 +3,13 @@
 
 #include "veltrix/ui/rig/rig_sheet.hpp"
 #include "veltrix/ui/toolbox/elided_label.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
 
@@ -142,20 +144,41 @@ TEST_F(RigSheetTest, ManyUnitsTakeTheWindowsHeightAndLongNotesEndInAnEllipsis) {
 }
 
 // At the largest text size the rows are twice as tall, as their text is,
-// and the table may be as tall as they are (the rows had kept their actual
-// height under text twice as large).
-TEST_F(RigSheetTest, TheRowsGrowWithTheTextSize) {
-  appmodel::RigState state;
-  state.rows = {row(1, 1), row(13, 1), row(25, 1)};
-  model.rig_model().set_rig(state);
-  RigSheet sheet(model.facts(), model.readings(), model.rig_model(), model.services());
-  sheet.setProperty("textScale", 2.0);
-  sheet.show();
-  auto* table = sheet.findChild<QTableWidget*>("rigTable");
-  ASSERT_TRUE(table);
-  EXPECT_EQ(table->rowHeight(0), 56);
-  EXPECT_EQ(table->maximumHeight(), 2 * rig_table_height(3));
-  EXPECT_GE(sheet.height(), 960);
+// and the table is as tall as they are (the rows had kept their actual
+// height under text twice as large); the window is as tall as that content
+// asks, not twice its ideal 480 (one row had stood over two thirds of an
+// empty window 960 high), and never below 480.
+TEST_F(RigSheetTest, TheRowsGrowWithTheTextSizeAndTheWindowWithThem) {
+  ScreenRoomForTests room(QRect(0, 0, 1920, 1080));
+  for (const std::size_t rows : {std::size_t{1}, std::size_t{3}, std::size_t{24}}) {
+    SCOPED_TRACE(rows);
+    appmodel::RigState state;
+    for (std::size_t n = 0; n < rows; ++n) {
+      auto r = row(static_cast<std::uint16_t>(1 + 12 * n), 1);
+      r.uid = *rdm::Uid::parse(QStringLiteral("7FF0:%1").arg(n + 1, 8, 16, QLatin1Char('0')).toUpper().toStdString());
+      state.rows.push_back(r);
+    }
+    model.rig_model().set_rig(state);
+    RigSheet sheet(model.facts(), model.readings(), model.rig_model(), model.services());
+    sheet.resize(1040, 480);
+    sheet.setProperty("textScale", 2.0);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    auto* table = sheet.findChild<QTableWidget*>("rigTable");
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->rowHeight(0), 56);
+    EXPECT_EQ(table->maximumHeight(), 2 * rig_table_height(rows));
+    const QWidget* content = sheet.findChild<QWidget*>("rigContent");
+    ASSERT_TRUE(content);
+    const int asked = content->layout()->sizeHint().height() - table->sizeHint().height() + table->maximumHeight();
+    EXPECT_GE(sheet.height(), 480);
+    EXPECT_LE(sheet.height(), std::max(480, asked) + 2) << "a window taller than its content";
+    EXPECT_GE(sheet.height(), std::min(960, asked) - 2) << "rows out of sight below";
+    if (asked <= 960) {
+      EXPECT_EQ(table->height(), table->maximumHeight()) << "every row in view";
+    }
+  }
 }
 
 // With a 12 pt desktop font of another family, every column is as wide as

@@ -137,6 +137,37 @@ TEST(AccessKeys, EachTextGetsAFreeLetterWordStartsFirst) {
   EXPECT_EQ(access_key_of(QStringLiteral("Tom && Jerry")), QChar());
 }
 
+// A menu's items each get a key where the letters allow: an earlier item
+// moves to another of its letters where a later one has none other left
+// (the first-come choice had left it out), the first-come choice stands
+// where it leaves none out, and only where the items have fewer letters
+// than there are items does one share its first letter.
+TEST(AccessKeys, EveryItemOfAMenuGetsOneWhereTheLettersAllow) {
+  struct Case {
+    const char* what;
+    std::vector<const char*> texts;
+    std::vector<const char*> keyed;
+  };
+  const Case cases[] = {
+      {"as the toolkits choose", {"Cancel", "Continue…", "Close"}, {"&Cancel", "C&ontinue…", "C&lose"}},
+      {"the first moves over for the last", {"Ab", "A"}, {"A&b", "&A"}},
+      {"a chain of moves", {"Ab", "Bc", "B"}, {"&Ab", "B&c", "&B"}},
+      {"a key of its own is kept", {"&Save", "Sa", "S"}, {"&Save", "S&a", "&S"}},
+      {"fewer letters than items", {"Ab", "Ba", "AB"}, {"&Ab", "&Ba", "&AB"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QMenu menu;
+    for (const char* text : c.texts) menu.addAction(QString::fromUtf8(text));
+    give_access_keys(&menu);
+    QStringList keyed;
+    for (QAction* item : menu.actions()) keyed << item->text();
+    QStringList expected;
+    for (const char* text : c.keyed) expected << QString::fromUtf8(text);
+    EXPECT_EQ(keyed, expected);
+  }
+}
+
 TEST(AccessKeys, AMenusItemsAndAWindowsButtonsEachHaveTheirOwn) {
   QMenu menu;
   for (const char* title : {"Connect…", "Disconnect", "Rediscover", "Take Snapshot", "Stop Reading"})

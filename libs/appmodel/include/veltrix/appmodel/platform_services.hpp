@@ -47,6 +47,10 @@ class PlatformServices {
                                                          const QString& start);
   // Shows the file, selected, in the file manager.
   virtual void reveal_in_file_manager(const QString& path) = 0;
+  // Shows the file as the reveal above does where the desktop can, and adds
+  // nothing where it cannot: for a file whose place the caller says itself
+  // (by default the plain reveal).
+  virtual void reveal_where_said(const QString& path);
   // Shows the files selected together (in one window where the desktop can);
   // by default each through the single reveal.
   virtual void reveal_files_in_file_manager(const QStringList& paths);

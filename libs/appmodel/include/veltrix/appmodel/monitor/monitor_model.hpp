@@ -91,6 +91,10 @@ class MonitorModel final : public QObject {
   // Shows the load test on the monitor, first starting a monitor of the
   // selected unit unless one runs on it already.
   void load_test();
+  // The load test sheet closed (however it was dismissed): a monitor it
+  // started that took no run is stopped and let go, also one still
+  // starting, so that a cancelled sheet leaves nothing running.
+  void close_load_test();
   // The engine's plan of a run; none without a line. Failures go to the caller.
   QCoro::Task<std::optional<tasks::load::LoadPlanned>> load_plan(std::int64_t level,
                                                                        std::int64_t seconds,
@@ -129,6 +133,15 @@ class MonitorModel final : public QObject {
   std::shared_ptr<LineMonitorState> line_monitor_;
   std::optional<TaskHandle> monitor_stopping_;
   LineClientPtr monitor_client_;
+  // Each start of a unit's monitor is numbered; the one the open load test
+  // sheet made (none once a run took it), and one whose sheet closed before
+  // it stood.
+  std::uint64_t monitor_starts_ = 0;
+  std::optional<std::uint64_t> load_test_start_;
+  std::optional<std::uint64_t> unwanted_start_;
+  // The record the last start that stood made, and that start's number.
+  std::weak_ptr<MonitorState> standing_;
+  std::uint64_t standing_start_ = 0;
 };
 
 }  // namespace veltrix::appmodel

@@ -44,9 +44,11 @@ class DesktopServices final : public appmodel::PlatformServices {
                                                  const QString& prompt,
                                                  const QString& start) override;
   void reveal_in_file_manager(const QString& path) override;
+  void reveal_where_said(const QString& path) override;
   // One file manager window with every file selected (ShowItems takes several).
   void reveal_files_in_file_manager(const QStringList& paths) override;
-  void reveal_items(const QStringList& paths);
+  // Where nothing opens the folder, `say_where` says where the first item is.
+  void reveal_items(const QStringList& paths, bool say_where = true);
   void open_url(const QUrl& url) override;
   void copy_to_clipboard(const QString& text) override;
   std::optional<quint32> inhibit_sleep(const QString& reason) override;

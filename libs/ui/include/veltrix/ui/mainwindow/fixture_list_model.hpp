@@ -81,18 +81,20 @@ class FixtureListModel final : public QStandardItemModel {
 
   QVariant data(const QModelIndex& index, int role) const override;
 
-  // A row's height as its delegate last measured it, and at what width and
-  // text scale; a change to the row's data forgets it.
+  // A row's height as its delegate last measured it, and at what width,
+  // text scale and fonts (the delegate's count of the desktop fonts it drew
+  // in); a change to the row's data forgets it.
   struct KeptHeight {
     int width = 0;
     double scale = 0;
+    int fonts = 0;
     int height = -1;  // none kept
   };
-  // The height kept for the row `index` at `width` and `scale`; none when the
-  // row was not measured there or changed since.
-  std::optional<int> kept_height(const QModelIndex& index, int width, double scale) const;
-  // Keeps `height` for the row `index`, measured at `width` and `scale`.
-  void keep_height(const QModelIndex& index, int width, double scale, int height) const;
+  // The height kept for the row `index` at `width`, `scale` and `fonts`; none
+  // when the row was not measured there or changed since.
+  std::optional<int> kept_height(const QModelIndex& index, int width, double scale, int fonts) const;
+  // Keeps `height` for the row `index`, measured at `width`, `scale` and `fonts`.
+  void keep_height(const QModelIndex& index, int width, double scale, int fonts, int height) const;
 
  private:
   // The findings the rows of the line's section show.

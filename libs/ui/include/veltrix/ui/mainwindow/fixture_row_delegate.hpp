@@ -54,7 +54,8 @@ class FixtureRowDelegate final : public QStyledItemDelegate {
   // How many row heights were worked out rather than taken as their rows kept them.
   int heights_worked_out() const { return heights_worked_out_; }
 
-  // The fonts a row draws in, and their metrics, at one text scale.
+  // The fonts a row draws in, and their metrics, at one text scale in one
+  // desktop font.
   struct Fonts;
 
  Q_SIGNALS:
@@ -82,6 +83,9 @@ class FixtureRowDelegate final : public QStyledItemDelegate {
   FixtureRowSources sources_;
   mutable FixtureListModel::UnitLook worked_out_;
   mutable std::unique_ptr<Fonts> fonts_;
+  // How many desktop fonts the rows were drawn in: a change of the desktop's
+  // font makes every row measured anew.
+  mutable int desktop_fonts_ = 0;
   mutable QHash<QString, Measured> measured_;
   mutable int heights_worked_out_ = 0;
 };

@@ -26,6 +26,7 @@ class LineMonitorState;
 namespace veltrix::ui {
 
 class EventsColumn;
+class FaultLine;
 class RefreshLater;
 
 // "Not answering: " and the names as a list in the user's language.
@@ -46,7 +47,7 @@ class LineMonitorBody final : public QWidget {
   // was made; the same session's changes take none.
   int table_resets() const;
   EventsColumn* events() const { return events_; }
-  QLabel* not_answering() const { return not_answering_; }
+  FaultLine* not_answering() const { return not_answering_; }
   QStringList failed_texts() const;
 
  protected:
@@ -62,9 +63,12 @@ class LineMonitorBody final : public QWidget {
   client::TemperatureUnit temperature_;
   QTableView* units_;
   QVBoxLayout* failed_;
-  QLabel* not_answering_;
+  FaultLine* not_answering_;
   EventsColumn* events_;
   QSplitter* split_;
+  // The table's width with the worst sensor at its ideal: the events column
+  // gives up its spare room to it before the units' column scrolls.
+  int ideal_width_ = 0;
   int balanced_want_ = -1, balanced_total_ = -1;  // what the split was last balanced for
   std::vector<QMetaObject::Connection> connections_;
   RefreshLater* refresh_later_;

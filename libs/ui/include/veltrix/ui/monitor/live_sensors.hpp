@@ -15,7 +15,7 @@
 
 #include "veltrix/client/format/temperature_unit.hpp"
 
-class QLabel;
+class QFrame;
 class QTableView;
 
 namespace veltrix::appmodel {
@@ -24,6 +24,7 @@ class MonitorState;
 
 namespace veltrix::ui {
 
+class FaultLine;
 class RefreshLater;
 class SensorTrendChart;
 
@@ -46,7 +47,9 @@ class LiveSensors final : public QWidget {
 
   QTableView* table() const { return table_; }
   SensorTrendChart* chart() const { return chart_; }
-  QLabel* not_responding() const { return not_responding_; }
+  // The line between the table and the chart, shown with the chart.
+  QFrame* chart_divider() const { return chart_divider_; }
+  FaultLine* not_responding() const { return not_responding_; }
   // How many times the table took new rows (a reset), since it was made;
   // rows it shows already take none.
   int table_resets() const;
@@ -66,9 +69,10 @@ class LiveSensors final : public QWidget {
   std::optional<std::int64_t> chosen_;
   std::optional<std::int64_t> charted_;
   QTableView* table_;
+  QFrame* chart_divider_;
   SensorTrendChart* chart_;
   QWidget* space_;
-  QLabel* not_responding_;
+  FaultLine* not_responding_;
   RefreshLater* refresh_later_;
   bool selecting_ = false;
   int wanted_width_ = 0;

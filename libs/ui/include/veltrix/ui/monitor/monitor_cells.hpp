@@ -33,6 +33,13 @@ class MonitorCellDelegate final : public QStyledItemDelegate {
   // The style's size for the cell, kept by what it depends on (a table sizes
   // its columns from every row's on each refresh).
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // A text cell cut to its column that has no tooltip of its own shows its
+  // whole text as its tooltip.
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override;
+  // The whole text of the cell `index` drawn in `option` where it is cut
+  // to its room; empty where it stands whole.
+  QString cut_text(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
   // How many texts this delegate laid out, and sizes it asked of the style,
   // rather than taking them from those kept, since it was made.

@@ -56,6 +56,8 @@ class RigSheet final : public QWidget {
   void rig_changed();
   void reports_changed();
   std::map<std::string, std::uint64_t> taken_times() const;
+  // The height the content asks for at `scale`, its table as tall as its rows.
+  int content_height(double scale) const;
 
   const appmodel::CoreFacts& facts_;
   const appmodel::Readings& readings_;

@@ -3,7 +3,11 @@
 // menu and the buttons of a window, chosen as the desktop's toolkits do
 // where a text names none: the first letter of a word that no other item of
 // the same menu or window has taken, else any such letter; a text that names
-// its own (`&`) keeps it, and it is taken first. GUI thread.
+// its own (`&`) keeps it, and it is taken first. Where the letters run out
+// before the items, the items before give up a letter for another of their
+// own so that every item holds one (as many keys of their own as the
+// letters allow); only an item whose letters all stay taken shares one, and
+// pressed, that key goes from one of its items to the next. GUI thread.
 //
 //   give_access_keys(menu);     // as the menu opens: its items' texts change with the state
 //   give_access_keys(window);   // as the window shows and its buttons change

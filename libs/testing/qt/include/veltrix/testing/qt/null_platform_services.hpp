@@ -44,6 +44,7 @@ class NullPlatformServices final : public appmodel::PlatformServices {
     return choose_folder(title, start);
   }
   void reveal_in_file_manager(const QString& path) override { revealed.push_back(path); }
+  void reveal_where_said(const QString& path) override { revealed_where_said.push_back(path); }
   void open_url(const QUrl& url) override { opened.push_back(url); }
   void copy_to_clipboard(const QString& text) override { copied.push_back(text); }
   std::optional<quint32> inhibit_sleep(const QString&) override { return {}; }
@@ -62,6 +63,7 @@ class NullPlatformServices final : public appmodel::PlatformServices {
   std::vector<QString> suggested;        // the names the save panel proposed
   std::vector<QString> open_titles;
   std::vector<QString> revealed;
+  std::vector<QString> revealed_where_said;  // files shown whose place their caller says
   std::vector<QUrl> opened;
   std::vector<QString> copied;
   std::vector<QString> system_logged;
