@@ -316,7 +316,7 @@ TEST(ArtNetTransport, FirstFrameIsCheckedLaterFramesAreNot) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {0x80, 0, "transport: universe 0:0:1 on Truss (127.0.0.1) is already being output from another source \u2014 a console or another controller \u2014 so Veltrix will not send to it"},
+      {0x80, 0, "transport: Truss (127.0.0.1) reports that it is already outputting on its port for universe 0:0:1, so Veltrix will not send to it"},
       {0x01, 0, "transport: universe 0:0:1 on Truss (127.0.0.1) takes sACN, which Veltrix does not send, so it will not send DMX to it"},
       {0x00, 0x80, "transport: Truss (127.0.0.1) is set to go to full when its data stops, so ending output there would light the fixture \u2014 set its failsafe to hold or zero to send DMX through it"},
       {0x00, 0x40, ""},
@@ -362,6 +362,41 @@ TEST(ArtNetTransport, OurOwnLastHoldIsRecognised) {
             "transport: Truss (127.0.0.1) still reports output on universe 0:0:1 \u2014 most likely "
             "the bench's own last hold, which a node may go on reporting for a few seconds after it "
             "ends; try again shortly");
+}
+
+// A hold another source took is not the bench's own last hold: a retry
+// while the node reports output names the source that took the port, and
+// once that is long past, what the node reports.
+TEST(ArtNetTransport, ARetryAfterAnotherSourceTookTheLineNamesIt) {
+  struct Case {
+    std::chrono::milliseconds retry_after;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {0ms, "transport: another source took universe 0:0:1 on Truss (127.0.0.1) from Veltrix's last hold there, and the node still reports output on it, so Veltrix will not send to it"},
+      {600ms, "transport: Truss (127.0.0.1) reports that it is already outputting on its port for universe 0:0:1, so Veltrix will not send to it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    NetworkTimes times;
+    times.watch_poll = 60s;  // the test sends the node's replies itself
+    Rig rig(times);
+    rig.line->times.ours_recently = 400ms;
+    DmxNode shape;
+    shape.install(rig.node);
+    ASSERT_TRUE(rig.line->send_dmx(DmxFrame::from_levels(Bytes{9})));
+    ArtPollReply merging = test::reply_for(kUniverse);
+    merging.long_name.shown = "Truss";
+    merging.good_output_a[0] = 0x88;
+    rig.node.send(merging.encode(), rig.network->local_address());
+    ASSERT_TRUE(rig.node.wait_for([](const auto& log) { return zero_frames(log) == 3; }));
+    ASSERT_FALSE(rig.line->held_dmx());
+    std::this_thread::sleep_for(c.retry_after);
+    shape.good = 0x80;  // the other source alone now
+    const auto again = rig.line->send_dmx(DmxFrame::from_levels(Bytes{9}));
+    ASSERT_FALSE(again);
+    EXPECT_EQ(error_of(again.error()), c.error);
+  }
 }
 
 TEST(ArtNetTransport, HoldEndedByAMergingReply) {

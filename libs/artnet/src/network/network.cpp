@@ -86,10 +86,14 @@ void on_poll_reply(Shared& shared, Lock& lock, const ArtPollReply& reply,
     const std::string universe = line.universe.to_string();
     const std::string address = from.ip_string();
     std::string text;
+    // What took the port from the hold; none when the bench ended its own output.
+    std::optional<std::string> taken_by;
     if (port.merging) {
+      taken_by = "another source";
       text = "another source began sending to universe " + universe + " on " + node_name + " (" +
              address + "), so Veltrix ended its output there";
     } else if (port.sacn) {
+      taken_by = "an sACN source";
       text = "universe " + universe + " on " + node_name + " (" + address +
              ") was switched to sACN, so Veltrix ended its output there";
     } else if (reply.status3 && (*reply.status3 >> 6) >= 2) {
@@ -102,7 +106,11 @@ void on_poll_reply(Shared& shared, Lock& lock, const ArtPollReply& reply,
     }
     Hold hold = std::move(it->second);
     st.holds.erase(it);
-    st.ended_at[line] = at;
+    if (taken_by) {
+      st.taken[line] = detail::Taken{at, std::move(*taken_by)};
+    } else {
+      st.ended_at[line] = at;
+    }
     st.ended[line] = std::move(text);
     if (port.merging && port.merge_ltp) {
       // Under LTP merging a zero frame would win over the other source: owe it.

@@ -55,6 +55,13 @@ struct Owed {
   std::uint32_t confirmations = 0;
 };
 
+// Another source took a line from the bench's hold: when, and the source
+// as the node's reply named it.
+struct Taken {
+  Instant at;
+  std::string by;  // "another source", "an sACN source"
+};
+
 struct NodeQueue {
   std::uint64_t in_flight = 0;
   // 1: One (the start), 0: Unbounded, n: Fifo n.
@@ -68,7 +75,8 @@ struct State {
   std::map<rdm::NodeAddress, NodeQueue> nodes;  // by IP (port 0)
   std::map<Line, Hold> holds;
   std::map<Line, std::string> ended;
-  std::map<Line, Instant> ended_at;
+  std::map<Line, Instant> ended_at;  // the bench's own output there last ended
+  std::map<Line, Taken> taken;       // another source last took the line from a hold
   std::map<Line, Owed> owed;
   std::size_t listeners = 0;
   // Every datagram that reached the socket before this instant has been read
