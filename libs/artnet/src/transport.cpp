@@ -339,7 +339,7 @@ Result<std::optional<std::vector<rdm::Uid>>, rdm::TransportError> ArtNetTranspor
 
 // ---- DMX
 
-Status<ArtNetError> ArtNetTransport::check_port_before_output() {
+Result<std::string, ArtNetError> ArtNetTransport::check_port_before_output() {
   network_->clear_ended(line_);
   detail::Listening listening(*shared_);
   const Instant start = shared_->now();
@@ -384,7 +384,7 @@ Status<ArtNetError> ArtNetTransport::check_port_before_output() {
       return ArtNetError::failsafe_lights(node_, name, static_cast<Failsafe>(*reply.status3 >> 6));
     }
   }
-  return Unit{};
+  return name;
 }
 
 Status<ArtNetError> ArtNetTransport::dmx(const rdm::DmxFrame& frame) {
@@ -405,7 +405,8 @@ Status<ArtNetError> ArtNetTransport::dmx(const rdm::DmxFrame& frame) {
       return Unit{};
     }
   }
-  if (auto checked = check_port_before_output(); !checked) return checked;
+  auto checked = check_port_before_output();
+  if (!checked) return std::move(checked).error();
   {
     Lock lock(shared_->mutex);
     auto& st = shared_->state;
@@ -416,7 +417,8 @@ Status<ArtNetError> ArtNetTransport::dmx(const rdm::DmxFrame& frame) {
       st.owed.erase(owed);
     }
     const Instant now = shared_->now();
-    st.holds[line_] = detail::Hold{Bytes(levels.begin(), levels.end()), now, now, node_, widest};
+    st.holds[line_] = detail::Hold{Bytes(levels.begin(), levels.end()), now, now, node_, widest,
+                                   std::move(*checked)};
   }
   return send(frame_);
 }

@@ -445,6 +445,68 @@ TEST(ArtNetTransport, HoldEndedByAMergingReply) {
   }
 }
 
+// A held node that stops answering its watch polls: after three unanswered
+// polls the hold ends and says so, no more frames go to it, and the zero
+// frame it is owed goes when it answers again, unless another source sends
+// there by then.
+TEST(ArtNetTransport, AHoldOnANodeThatStopsAnsweringEnds) {
+  struct Case {
+    std::optional<std::uint8_t> back_with;  // GoodOutputA when it answers again; none: it stays away
+    std::size_t zeros;
+    std::string ended;
+  };
+  const std::string gone =
+      "Truss (127.0.0.1) stopped answering: 3 polls in a row went unanswered, so Veltrix ended its output on "
+      "universe 0:0:1; whether the fixture still holds Veltrix's levels is not known, and the frame at zero goes "
+      "to the node if it answers again";
+  const std::vector<Case> cases = {
+      {std::nullopt, 0, gone},
+      {0x80, 3, "Truss (127.0.0.1) stopped answering, so Veltrix ended its output on universe 0:0:1; when it "
+                "answered again Veltrix sent it the frame at zero"},
+      {0x88, 0, "Truss (127.0.0.1) stopped answering, so Veltrix ended its output on universe 0:0:1; when it "
+                "answered again another source was sending there, so Veltrix sent nothing more"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ended);
+    NetworkTimes times;
+    times.dmx_cadence = 20ms;
+    times.keep_alive = 100ms;
+    times.watch_poll = 100ms;
+    Rig rig(times);
+    DmxNode shape;
+    shape.install(rig.node);
+    ASSERT_TRUE(rig.line->send_dmx(DmxFrame::from_levels(Bytes(40, 7))));
+    // A node that answers keeps its hold through many watch polls.
+    ASSERT_TRUE(rig.node.wait_for([](const auto& log) {
+      return std::count_if(log.begin(), log.end(), [](const Packet& p) { return p.as<ArtPoll>(); }) >= 2 + 5;
+    }));
+    EXPECT_TRUE(rig.line->held_dmx());
+    EXPECT_FALSE(rig.line->dmx_ended());
+
+    rig.node.on({});  // gone
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (!rig.line->dmx_ended() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(rig.line->dmx_ended(), gone);
+    EXPECT_FALSE(rig.line->held_dmx());
+    // No frame goes to the node once the hold has ended.
+    const std::size_t frames = rig.node.received_of<ArtDmx>().size();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(rig.node.received_of<ArtDmx>().size(), frames);
+
+    if (c.back_with) {
+      shape.good = *c.back_with;
+      shape.install(rig.node);
+      ASSERT_TRUE(rig.node.wait_for([&](const auto&) { return rig.line->dmx_ended() != gone; }, 2000ms));
+      std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_EQ(rig.line->dmx_ended(), c.ended);
+    EXPECT_EQ(zero_frames(rig.node.received()), c.zeros);
+    if (c.zeros) {
+      EXPECT_EQ(rig.node.received_of<ArtDmx>().back().data.size(), 40u);
+    }
+  }
+}
+
 // Two lines held on one node share its watch poll: the node's one answer
 // lists both ports, so it is polled once a turn, not once per line.
 TEST(ArtNetTransport, LinesHeldOnOneNodeShareItsWatchPoll) {

@@ -46,6 +46,8 @@ struct Hold {
   Instant polled_at;
   rdm::NodeAddress node;
   std::size_t widest = 0;
+  std::string node_name;       // the node's LongName when the hold began
+  std::uint32_t unanswered = 0;  // watch polls sent since the node last answered
 };
 
 struct Owed {
@@ -53,6 +55,9 @@ struct Owed {
   std::string node_name;
   Instant since;
   std::uint32_t confirmations = 0;
+  // The hold ended because its node stopped answering: the zero frame goes
+  // once it answers again.
+  bool silent = false;
 };
 
 // Another source took a line from the bench's hold: when, and the source

@@ -81,7 +81,8 @@ class ArtNetTransport final : public rdm::RdmTransport {
   Result<std::vector<rdm::Uid>, ArtNetError> table();
   Result<std::vector<rdm::Uid>, ArtNetError> rediscover(const rdm::StopCheck& stop);
   Status<ArtNetError> dmx(const rdm::DmxFrame& frame);
-  Status<ArtNetError> check_port_before_output();
+  // The node's name as its reply showed it, once nothing stands in the way.
+  Result<std::string, ArtNetError> check_port_before_output();
   Status<ArtNetError> send(const Bytes& datagram);
 
   std::shared_ptr<Network> network_;
