@@ -97,6 +97,8 @@ AppModel::AppModel(ModelServices services, QObject* parent)
   QObject::connect(&connect_model(), &ConnectModel::connect_error_changed, this,
                    [this] { log_shown(connect_model().connect_error()); });
   QObject::connect(this, &AppModel::fixtures_changed, this, [this] { template_follows_line(*repair_model_); });
+  QObject::connect(recovery_model_.get(), &RecoveryModel::restore_wanted, this,
+                   [this](const std::string& archive) { backup_model().inspect_backup(archive); });
   QObject::connect(services_->settings.get(), &Settings::problem_changed, this, [this] {
     if (settings_notes_told_) tell_settings_notes();
     Q_EMIT settings_problem_changed();

@@ -86,6 +86,15 @@ void RecoveryModel::recover_file(const std::string& run_path, std::uint64_t task
   });
 }
 
+void RecoveryModel::recover_restore(const std::string& run_path, std::uint64_t task_id) {
+  auto found = find_recovery_task(recovery(), run_path, task_id);
+  if (!found || !found->task.file) return;
+  const std::string archive = *found->task.file;
+  // The sheet's close dismisses the said-only task; the inspection follows.
+  close_recovery();
+  Q_EMIT restore_wanted(archive);
+}
+
 void RecoveryModel::recover_discard(const std::string& run_path, std::uint64_t task_id) {
   auto found = find_recovery_task(recovery(), run_path, task_id);
   if (!found) return;

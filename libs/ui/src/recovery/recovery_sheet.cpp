@@ -140,6 +140,7 @@ QWidget* RecoverySheet::row(const InterruptedRun& run, const Task& task, QWidget
   details->setSpacing(6);
   if (task.kind == InterruptedKind::Load) details->addWidget(wrapping(load_line(unit), ScaledFont{TextStyle::Body}, part, "recoveryLoad"));
   if (const auto sweep = sweep_line(task)) details->addWidget(marked(*sweep, part, "recoverySweep"));
+  if (const auto restore = restore_line(task)) details->addWidget(marked(*restore, part, "recoveryRestore"));
   if (shows_output(task))
     details->addWidget(
         marked(output_line(task, recovery_.held_output_state(run, task)), part,
@@ -160,7 +161,8 @@ QWidget* RecoverySheet::choices(const InterruptedRun& run, const Task& task, QWi
   const std::string key = appmodel::task_key(run, task);
   const bool working = state.working.contains(key);
   const bool has_file = task.file.has_value();
-  if (task.kind != InterruptedKind::Monitor && task.kind != InterruptedKind::Walk && !offers_put_back(task))
+  if (task.kind != InterruptedKind::Monitor && task.kind != InterruptedKind::Walk &&
+      task.kind != InterruptedKind::Restore && !offers_put_back(task))
     return nullptr;
 
   auto* part = new QWidget(parent);
@@ -213,6 +215,10 @@ QWidget* RecoverySheet::choices(const InterruptedRun& run, const Task& task, QWi
       note = QString::fromStdString(*blocked);
     else if (facts_.busy())
       note = tr("Resume is ready once the bench has finished with the line.");
+  } else if (task.kind == InterruptedKind::Restore) {
+    button(tr("Restore Again…"), "recoverRestore", !working && !facts_.busy(),
+           &appmodel::RecoveryModel::recover_restore);
+    button(tr("Leave It"), "recoverLeave", !working, &appmodel::RecoveryModel::recover_keep);
   } else {
     const auto blocked = recovery_.put_back_blocked(task);
     button(tr("Put Back"), "recoverPutBack", !blocked && !working && !facts_.busy(),

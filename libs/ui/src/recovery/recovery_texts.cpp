@@ -41,6 +41,8 @@ QString recovery_symbol(InterruptedKind kind) {
       return QStringLiteral("bolt");
     case InterruptedKind::Output:
       return QStringLiteral("slider.horizontal.3");
+    case InterruptedKind::Restore:
+      return QStringLiteral("exclamationmark.triangle");
     case InterruptedKind::Sweep:
       break;
   }
@@ -57,6 +59,8 @@ QString recovery_title(InterruptedKind kind, const QString& unit) {
       return tr("Load on %1").arg(unit);
     case InterruptedKind::Output:
       return tr("DMX held for %1").arg(unit);
+    case InterruptedKind::Restore:
+      return tr("Restore from a backup");
     case InterruptedKind::Sweep:
       break;
   }
@@ -90,6 +94,15 @@ QString recovery_row_subtitle(const session::InterruptedRun& run, const Interrup
 QString load_line(const QString& unit) {
   return tr("A load on %1 was interrupted. It has no run to recover; a load files its run only once output is down.")
       .arg(unit);
+}
+
+std::optional<MarkedLine> restore_line(const InterruptedTask& task) {
+  if (task.kind != InterruptedKind::Restore) return std::nullopt;
+  const QString archive = task.file ? QString::fromStdString(*task.file) : tr("the backup");
+  return MarkedLine{tr("It quit before every file of %1 was restored, so some of the backup is not on the bench. "
+                       "A restore only adds files: restoring from the same backup again adds what is missing.")
+                        .arg(archive),
+                    QStringLiteral("exclamationmark.triangle"), true};
 }
 
 std::optional<MarkedLine> sweep_line(const InterruptedTask& task) {

@@ -14,6 +14,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "model_fixture.hpp"
+#include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 
 namespace veltrix::ui {
@@ -114,6 +115,27 @@ TEST_F(RecoverySheetTest, ChoicesByKindAndWhatTheyNeed) {
   edit([](appmodel::RecoveryState& state) { state.working.insert(key(1)); });
   for (auto* pressed : row(1)->findChildren<QPushButton*>()) EXPECT_FALSE(pressed->isEnabled()) << pressed->text().toStdString();
   EXPECT_TRUE(button(3, "recoverFile")->isEnabled());
+}
+
+// A restore the last run cut short is said with its archive, and "Restore
+// Again…" closes the sheet (the said task goes) and inspects that archive.
+TEST_F(RecoverySheetTest, ARestoreCutShortOffersToRestoreAgain) {
+  Task restore = task_of(1, TaskKind::Restore, "/media/usb/veltrix-backup.zip");
+  restore.uid.reset();
+  open({run_of({restore})});
+  EXPECT_EQ(said(1, "recoveryTitle"), "Restore from a backup");
+  EXPECT_EQ(said(1, "recoveryRestore"),
+            "It quit before every file of /media/usb/veltrix-backup.zip was restored, so some of the backup is not "
+            "on the bench. A restore only adds files: restoring from the same backup again adds what is missing.");
+  ASSERT_TRUE(button(1, "recoverLeave"));
+  EXPECT_TRUE(button(1, "recoverLeave")->isEnabled());
+  ASSERT_TRUE(button(1, "recoverRestore"));
+  ASSERT_TRUE(button(1, "recoverRestore")->isEnabled());
+  button(1, "recoverRestore")->click();
+  EXPECT_FALSE(model->recovery_model().show_recovery());
+  EXPECT_TRUE(model->recovery_model().recovery().runs.empty());
+  ASSERT_TRUE(model->backup_model().backup());
+  EXPECT_EQ(model->backup_model().backup()->archive, "/media/usb/veltrix-backup.zip");
 }
 
 TEST_F(RecoverySheetTest, DiscardAsksForASecondPress) {

@@ -82,6 +82,7 @@ TEST(RecoveryTexts, TitlesAndSymbolsByKind) {
       {Kind::Load, "Load on X", "bolt"},
       {Kind::Output, "DMX held for X", "slider.horizontal.3"},
       {Kind::Sweep, "Mode sweep of X", "square.stack.3d.down.right"},
+      {Kind::Restore, "Restore from a backup", "exclamationmark.triangle"},
   };
   for (const auto& [kind, title, symbol] : rows) {
     EXPECT_EQ(recovery_title(kind, "X"), title);

@@ -83,6 +83,10 @@ class RecoveryModel final : public QObject {
   void recover_discard(const std::string& run_path, std::uint64_t task_id);
   void recover_put_back(const std::string& run_path, std::uint64_t task_id);
   void recover_resume(const std::string& run_path, std::uint64_t task_id);
+  // A restore cut short: its task is dismissed, the sheet closes and the
+  // same archive is inspected again (`restore_wanted`), whose plan lists
+  // what is missing.
+  void recover_restore(const std::string& run_path, std::uint64_t task_id);
   void close_recovery();
 
  Q_SIGNALS:
@@ -91,6 +95,8 @@ class RecoveryModel final : public QObject {
   void connect_after_recovery_changed();
   // The connect dialog should open now.
   void connect_wanted();
+  // The backup at `archive` should be inspected again to restore what is missing.
+  void restore_wanted(const std::string& archive);
 
  private:
   CoreActions& actions_;

@@ -50,6 +50,8 @@ struct MarkedLine {
 };
 // The load's line; only for loads.
 QString load_line(const QString& unit);
+// What a restore cut short left undone; none for other kinds.
+std::optional<MarkedLine> restore_line(const InterruptedTask& task);
 // What a mode sweep left; none for other kinds.
 std::optional<MarkedLine> sweep_line(const InterruptedTask& task);
 // What became of the DMX output a task held.
