@@ -1,5 +1,7 @@
 #include "veltrix/mcp/protocol/session.hpp"
 
+#include <malloc.h>
+
 #include <any>
 #include <atomic>
 #include <condition_variable>
@@ -13,6 +15,9 @@ namespace veltrix::mcp::protocol {
 namespace {
 
 const RpcError kSessionEnded{kInternalError, "the session ended"};
+
+// An answer this long has its memory given back to the system once it has gone.
+constexpr std::size_t kLargeAnswer = 1u << 20;
 
 // One key per id: 1 and "1" are different ids. Numbers and strings, the
 // ids requests carry, are keyed without the JSON writer; anything else by
@@ -403,6 +408,14 @@ void Session::State::run_call(const nlohmann::json& id, const nlohmann::json& pa
     }
     // The call counts as running until its answer has gone to the writer.
     if (send) self->answer(id, *outcome);
+    const std::size_t answered = outcome && *outcome ? (*outcome)->size() : 0;
+    outcome.reset();
+    // What a large answer took to build (its JSON, the records it came
+    // from) is back with the allocator now, kept by the arena of whichever
+    // thread built it: given back to the system, so that a server that
+    // answered a few large listings on many threads does not stay as large
+    // as all of them together.
+    if (answered >= kLargeAnswer) ::malloc_trim(0);
     {
       std::lock_guard lock(self->mutex);
       --self->running;
