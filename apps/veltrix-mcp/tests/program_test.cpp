@@ -306,6 +306,93 @@ TEST(Program, ASignalAnswersEveryLongCallAndEndsWithinTheReleaseLimit) {
   EXPECT_EQ(refused, 7);
 }
 
+// SIGTERM or SIGINT while a live tool runs, over standard input and output
+// and over HTTP: the call is answered (what it did, or that the server is
+// stopping), whatever it drove is let go and its running-task marker
+// removed, and the program ends with status 0 within the release limit.
+TEST(Program, ASignalStopsEitherTransportWithEveryLiveCallAnswered) {
+  struct Tool {
+    const char* name;
+    const char* arguments;
+  };
+  const Tool tools[] = {
+      {"load", R"({"uid":"4D50:0A1B2C3D","seconds":600,"interval_ms":200})"},
+      {"sweep", R"({"uid":"4D50:0A1B2C3D","check":"load","seconds":600})"},
+      {"monitor", R"({"uid":"4D50:0A1B2C3D","seconds":600,"interval_ms":500})"},
+      {"monitor_line", R"({"seconds":600,"interval_ms":500})"},
+      {"scan", R"({"all":true})"},
+  };
+  for (const char* transport : {"stdio", "http"}) {
+    for (const char* signal : {"TERM", "INT"}) {
+      for (const auto& tool : tools) {
+        SCOPED_TRACE(std::string(transport) + " SIG" + signal + " " + tool.name);
+        testing::TempDir home;
+        const fs::path running = home.path() / "running";
+        const std::string env = "env -i HOME='" + home.path().string() + "' VELTRIX_RUNNING_DIR='" +
+                                running.string() + "' PATH=/usr/bin:/bin ";
+        const std::string log = (home.path() / "stderr").string();
+        const std::string answer = (home.path() / "answer").string();
+        const std::string init =
+            R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18",)"
+            R"("capabilities":{},"clientInfo":{"name":"t","version":"1"}}})";
+        const std::string call = std::string(R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":")") +
+                                 tool.name + R"(","arguments":)" + tool.arguments + "}}";
+        std::string script = "set -u\ninit='" + init + "'\ncall='" + call + "'\nanswer='" + answer +
+                             "'\nrunning='" + running.string() + "'\n";
+        if (std::string(transport) == "stdio") {
+          script += "mkfifo '" + home.path().string() + "/in'\n" + env + "'" + VELTRIX_MCP_PROGRAM +
+                    "' --sim <'" + home.path().string() + "/in' >\"$answer\" 2>'" + log +
+                    "' & pid=$!\n"
+                    "exec 3>'" + home.path().string() + "/in'\n"
+                    "printf '%s\\n' \"$init\" '{\"jsonrpc\":\"2.0\",\"method\":\"notifications/initialized\"}' "
+                    "\"$call\" >&3\n";
+        } else {
+          script += start_over_http(env, "abcd-efgh-jkmn-pqrs", log) + R"SH(
+auth='Authorization: Bearer abcd-efgh-jkmn-pqrs'
+sid=$(curl -s -D - -o /dev/null -H "$auth" -H 'Content-Type: application/json' -d "$init" "$url" | tr -d '\r' | sed -n 's/^mcp-session-id: //Ip')
+curl -s -o /dev/null -H "$auth" -H "Mcp-Session-Id: $sid" -H 'Content-Type: application/json' -d '{"jsonrpc":"2.0","method":"notifications/initialized"}' "$url"
+curl -s --max-time 60 -H "$auth" -H "Mcp-Session-Id: $sid" -H 'Content-Type: application/json' -H 'Accept: application/json, text/event-stream' -d "$call" "$url" >"$answer" & call_pid=$!
+)SH";
+        }
+        // The call is under way once its marker is there (a scan may have
+        // answered already).
+        script += std::string(R"SH(
+for i in $(seq 200); do [ -n "$(ls -A "$running" 2>/dev/null)" ] && break; grep -q '"id":2' "$answer" && break; sleep 0.05; done
+start=$(date +%s%N)
+kill -)SH") + signal + R"SH( $pid
+for i in $(seq 400); do kill -0 $pid 2>/dev/null || break; sleep 0.025; done
+if kill -0 $pid 2>/dev/null; then echo "still running"; kill -KILL $pid; fi
+wait $pid; echo "exit $?"
+echo "took $(( ($(date +%s%N) - start) / 1000000 ))"
+[ -n "${call_pid:-}" ] && wait $call_pid
+echo "markers $(ls -A "$running" 2>/dev/null | wc -l)"
+)SH";
+        const auto out = veltrix::testing::command_output("bash -c \"$(cat <<'VELTRIX_EOF'\n" +
+                                                          script + "VELTRIX_EOF\n)\"");
+        ASSERT_TRUE(out);
+        ASSERT_EQ(out->rfind("exit 0\ntook ", 0), 0u) << *out;
+        EXPECT_LT(std::stol(out->substr(12)), 5000) << *out;  // the release limit
+        EXPECT_NE(out->find("\nmarkers 0\n"), std::string::npos) << *out;
+        std::ifstream in(answer);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // A line of its own, or the last event of a stream.
+        const auto at = text.find(R"({"jsonrpc":"2.0","id":2,"result")");
+        ASSERT_NE(at, std::string::npos) << text;
+        const auto got = nlohmann::json::parse(text.substr(at, text.find('\n', at) - at), nullptr, false);
+        ASSERT_TRUE(got.is_object()) << text;
+        const auto& result = got["result"];
+        if (result["isError"] == true) {
+          EXPECT_EQ(result["content"][0]["text"],
+                    "the bench's assistant server is stopping, so nothing new is started on the line")
+              << text;
+        } else if (std::string(tool.name) == "load") {
+          EXPECT_EQ(result["structuredContent"]["output_ended"], true) << text;
+        }
+      }
+    }
+  }
+}
+
 // The official MCP TypeScript client (tools/mcp-client) against the simulated
 // bench, over standard input and output and over HTTP: the tools listed, a
 // scan, a load the client is asked about first, a watch the client cancels,

@@ -1,6 +1,13 @@
 #include "veltrix/mcp/standalone/program.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -91,13 +98,66 @@ Result<findings::manufacturer_pids::ManufacturerPids, ProgramError> load_tables(
   return pids;
 }
 
+// The write end of the pipe a stop signal is told through, for the handler.
+std::atomic<int> stop_signal_fd{-1};
+
+extern "C" void on_stop_signal(int) {
+  const int saved = errno;
+  const int fd = stop_signal_fd.load(std::memory_order_relaxed);
+  if (fd >= 0) {
+    const char byte = 1;
+    (void)!::write(fd, &byte, 1);
+  }
+  errno = saved;
+}
+
+// SIGINT, SIGTERM and SIGHUP make the stop's pipe readable for as long as
+// this lives, rather than end the process at once; the handlers are put
+// back as they were after.
+class StopSignals {
+ public:
+  StopSignals() {
+    if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) {
+      fds_[0] = fds_[1] = -1;
+      return;
+    }
+    stop_signal_fd.store(fds_[1], std::memory_order_relaxed);
+    struct sigaction action {};
+    action.sa_handler = on_stop_signal;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &action, &before_[i]);
+  }
+  ~StopSignals() {
+    if (fds_[0] < 0) return;
+    for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &before_[i], nullptr);
+    stop_signal_fd.store(-1, std::memory_order_relaxed);
+    ::close(fds_[0]);
+    ::close(fds_[1]);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+  // Readable once a signal came; negative when no pipe could be made.
+  int fd() const { return fds_[0]; }
+
+ private:
+  static constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
+  int fds_[2] = {-1, -1};
+  std::array<struct sigaction, 3> before_{};
+};
+
 Status<ProgramError> serve_stdio(const server::BenchServer::Setup& setup) {
+  // A signal stops the server the way the end of input does: the calls
+  // under way end early and answer, the line is let go, and the program
+  // ends with status 0.
+  StopSignals signals;
   server::BenchServer bench(setup);
   // The end of input is the ordinary end, a client's or Ctrl-D at a
   // terminal, whether or not a client initialized first.
   // At the end of input the calls under way end early and answer, as at a stop.
-  (void)protocol::serve_stdio(bench, 0, 1,
-                              {.input_ended = [drives = setup.drives] { drives->close(); }});
+  (void)protocol::serve_stdio(
+      bench, 0, 1,
+      {.input_ended = [drives = setup.drives] { drives->close(); }, .stop_fd = signals.fd()});
   // Input has ended: whatever still holds the line ends before the process does.
   setup.drives->stop_and_wait(std::chrono::seconds(30));
   return Unit{};

@@ -19,6 +19,16 @@ namespace veltrix::mcp::http {
 namespace {
 
 constexpr const char* kSessionHeader = "mcp-session-id";
+constexpr const char* kRevisionHeader = "mcp-protocol-version";
+// What a request without the revision header is taken to speak when its
+// session negotiated none.
+constexpr const char* kUnnamedRevision = "2025-03-26";
+constexpr const char* kServedList = "2024-11-05, 2025-03-26, 2025-06-18, 2025-11-25 and 2026-07-28";
+
+bool served_revision(std::string_view named) {
+  return std::find(protocol::kRevisions.begin(), protocol::kRevisions.end(), named) !=
+         protocol::kRevisions.end();
+}
 
 std::string new_session_id() {
   std::array<unsigned char, 16> bytes{};
@@ -109,6 +119,50 @@ struct McpEndpoint::Open {
     std::shared_ptr<rdm::Clock> clock;
   };
 
+  // The requests of one POSTed batch: their answers go back together, as
+  // one JSON array, once the last has come (a request the client cancelled
+  // has none).
+  struct Batch {
+    Batch(Reply reply, std::string session) : reply(std::move(reply)), session(std::move(session)) {}
+    Reply reply;
+    std::string session;
+    std::mutex mutex;
+    std::size_t left = 0;  // requests not yet answered
+    std::string answers;   // those given, each after a comma
+
+    void add(std::string answer) {
+      std::lock_guard lock(mutex);
+      answers += ',';
+      answers += answer;
+    }
+    // One request of the batch is done, with `answer` or (cancelled) none.
+    void done(std::optional<std::string> answer) {
+      std::string out;
+      {
+        std::lock_guard lock(mutex);
+        if (answer) {
+          answers += ',';
+          answers += *answer;
+        }
+        if (--left > 0) return;
+        out = std::move(answers);
+      }
+      give(std::move(out));
+    }
+    void give(std::string joined) {
+      if (joined.empty()) {
+        Response accepted = Response::empty(202);
+        accepted.set_header(kSessionHeader, session);
+        return reply(std::move(accepted));
+      }
+      joined[0] = '[';
+      joined += ']';
+      Response response = Response::json(200, std::move(joined));
+      response.set_header(kSessionHeader, session);
+      reply(std::move(response));
+    }
+  };
+
   // A request waiting for its answer.
   struct Waiting {
     Reply reply;
@@ -118,6 +172,8 @@ struct McpEndpoint::Open {
     // A call that may hold the line keeps one of the endpoint's places for
     // such calls until its answer has been handed out (or it was dropped).
     std::shared_ptr<LineSlot> line_slot = {};
+    // The batch it came in, if it came in one.
+    std::shared_ptr<Batch> batch = {};
   };
 
   std::string id;
@@ -135,11 +191,16 @@ struct McpEndpoint::Open {
     return rdm::Instant(rdm::Duration(last_active.load(std::memory_order_acquire)));
   }
 
-  // Cancels the calls and waits for them; requests still waiting lose their
-  // answers: an event stream under way ends, any other request's connection
-  // closes.
-  void end() {
-    session->finish();
+  // Cancels the calls and waits for them. With `unfinished`, every request
+  // still waiting is answered with it first; without, they lose their
+  // answers: an event stream under way ends, any other request's
+  // connection closes.
+  void end(const protocol::RpcError* unfinished = nullptr) {
+    if (unfinished) {
+      session->finish(*unfinished);
+    } else {
+      session->finish();
+    }
     std::map<std::string, Waiting> dropped;
     std::lock_guard lock(mutex);
     dropped.swap(waiting);
@@ -159,6 +220,7 @@ struct McpEndpoint::Open {
       dropped.emplace(std::move(it->second));
       waiting.erase(it);
     }
+    if (dropped->batch) dropped->batch->done(std::nullopt);
     if (dropped->streaming) dropped->reply.end();
   }
 
@@ -187,6 +249,7 @@ struct McpEndpoint::Open {
         w.emplace(std::move(it->second));
         waiting.erase(it);
       }
+      if (w->batch) return w->batch->done(std::move(message));
       if (w->streaming) {
         w->reply.send(event_of(message));
         w->reply.end();
@@ -291,7 +354,9 @@ void McpEndpoint::close() {
         deadline - std::chrono::steady_clock::now());
     open->session->settle(std::max(left, std::chrono::milliseconds(0)));
   }
-  for (auto& [id, open] : ending) open->end();
+  // What still runs then is answered so, rather than left without a word.
+  const protocol::RpcError unfinished{protocol::kInternalError, protocol::kStoppedBeforeTheEnd};
+  for (auto& [id, open] : ending) open->end(&unfinished);
 }
 
 void McpEndpoint::take_expired(std::vector<std::shared_ptr<Open>>& ending) {
@@ -364,10 +429,27 @@ void McpEndpoint::serve(Request request, Reply reply) {
   // A message that names a key twice is refused: a gateway in front of this
   // server may take the first where the parser would take the last, and see
   // another request than the one served.
+  // A session's request names the revision it speaks, or is taken as
+  // speaking the one the session negotiated; one this server does not
+  // serve is refused.
+  const std::string* named_revision = open ? request.header(kRevisionHeader) : nullptr;
+  if (named_revision && !served_revision(*named_revision)) {
+    return reply(Response::text(400, "Bad Request: MCP-Protocol-Version names no revision this "
+                                     "server serves; it serves " + std::string(kServedList)));
+  }
   auto parsed = json::parse(request.body, json::RepeatedKeys::Refused);
   if (!parsed) return reply(rpc_refusal(400, protocol::kParseError, "Parse error: " + parsed.error().message()));
   nlohmann::json message = std::move(*parsed);
   if (!message.is_object()) {
+    if (open && message.is_array() && !message.empty()) {
+      std::string revision = named_revision ? *named_revision : open->session->revision();
+      if (revision.empty()) revision = kUnnamedRevision;
+      if (protocol::takes_batches(revision)) {
+        return serve_batch(std::move(open), std::move(message),
+                           std::make_shared<const Request>(std::move(request)), std::move(reply),
+                           std::move(in_flight));
+      }
+    }
     return reply(rpc_refusal(400, protocol::kInvalidRequest, "Invalid Request: one message per request"));
   }
   const protocol::Envelope envelope = protocol::read_envelope(message);
@@ -471,12 +553,96 @@ void McpEndpoint::serve(Request request, Reply reply) {
     return reply(open->with_session(Response::empty(202)));
   }
   {
-    std::lock_guard lock(open->mutex);
-    open->waiting.insert_or_assign(
+    // Ids are unique among a session's requests in flight: one that comes
+    // again is refused, and the first is left alone.
+    std::unique_lock lock(open->mutex);
+    const auto [at, fresh] = open->waiting.try_emplace(
         request_key(message["id"]),
         Open::Waiting{reply, streams, false, std::move(in_flight), std::move(line_slot)});
+    if (!fresh) {
+      lock.unlock();
+      return reply(open->with_session(Response::json(
+          400, protocol::error_message(nullptr, protocol::id_in_use(message["id"])))));
+    }
   }
   open->session->receive_json(message, shared);
+}
+
+void McpEndpoint::serve_batch(std::shared_ptr<Open> open, nlohmann::json batch,
+                              std::shared_ptr<const Request> request, Reply reply,
+                              std::shared_ptr<void> in_flight_share) {
+  auto in_flight = std::static_pointer_cast<Open::InFlight>(std::move(in_flight_share));
+  auto answers = std::make_shared<Open::Batch>(reply, open->id);
+  // The messages the session gets, in order, once every request of them
+  // waits; refusals are answers of the batch from the start.
+  std::vector<const nlohmann::json*> taken;
+  std::string refused;
+  const auto refuse = [&refused](std::string answer) {
+    refused += ',';
+    refused += answer;
+  };
+  {
+    std::lock_guard lock(open->mutex);
+    for (const auto& element : batch) {
+      const protocol::Envelope envelope = protocol::read_envelope(element);
+      if (envelope.kind == protocol::Envelope::Kind::invalid) {
+        refuse(protocol::invalid_request(envelope.id));
+        continue;
+      }
+      if (envelope.kind != protocol::Envelope::Kind::request) {
+        taken.push_back(&element);
+        continue;
+      }
+      const auto& id = element["id"];
+      const std::string& method = element["method"].get_ref<const std::string&>();
+      if (method == "initialize") {
+        refuse(protocol::error_message(
+            id, {protocol::kInvalidRequest, "Invalid Request: initialize is never part of a batch"}));
+        continue;
+      }
+      std::shared_ptr<LineSlot> line_slot;
+      if (method == "tools/call") {
+        static const nlohmann::json kNoParams = nlohmann::json::object();
+        const auto params_at = element.find("params");
+        const nlohmann::json& params =
+            params_at != element.end() && params_at->is_object() ? *params_at : kNoParams;
+        const auto name = params.find("name");
+        if (name != params.end() && name->is_string() &&
+            open->service->holds_line(name->get_ref<const std::string&>())) {
+          line_slot = take_line_slot();
+          if (!line_slot) {
+            refuse(protocol::error_message(
+                id, {protocol::kInternalError,
+                     std::to_string(settings_.max_line_calls) +
+                         " calls wait for the line already, the most this server keeps "
+                         "waiting; try again when one has ended."}));
+            continue;
+          }
+        }
+      }
+      const auto [at, fresh] = open->waiting.try_emplace(
+          request_key(id), Open::Waiting{reply, false, false, in_flight, std::move(line_slot), answers});
+      if (!fresh) {
+        refuse(protocol::error_message(nullptr, protocol::id_in_use(id)));
+        continue;
+      }
+      ++answers->left;
+      taken.push_back(&element);
+    }
+    answers->answers = std::move(refused);
+  }
+  in_flight.reset();
+  const bool waits = answers->left > 0;
+  std::string joined = waits ? std::string() : std::move(answers->answers);
+  for (const auto* message : taken) {
+    open->session->receive_json(*message, request);
+    const auto method = message->find("method");
+    if (!message->contains("id") && method != message->end() && *method == "notifications/cancelled" &&
+        message->contains("params"))
+      open->cancelled((*message)["params"]);
+  }
+  // Nothing to wait for: the refusals, or 202 for notifications alone.
+  if (!waits) answers->give(std::move(joined));
 }
 
 }  // namespace veltrix::mcp::http

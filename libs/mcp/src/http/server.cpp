@@ -55,6 +55,13 @@ struct Done {
     if (!give_up_at) give_up_at = std::chrono::steady_clock::now() + kSignalStopLimit;
     cv.notify_all();
   }
+  // Another signal while the stop waits: the waiting ends now (someone
+  // pressing Ctrl-C again does not mean to wait out a slow client).
+  void hurry() {
+    std::lock_guard lock(mutex);
+    give_up_at = std::chrono::steady_clock::now();
+    cv.notify_all();
+  }
   // Within `timeout`, and never past the time a signal's stop gives up.
   bool wait_for(std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex);
@@ -355,14 +362,18 @@ Result<Handle, ServeError> serve_http(line::SharedLine line, HttpConfig config, 
     signals->signals.add(SIGTERM, ignored);
     signals->signals.add(SIGHUP, ignored);
     std::weak_ptr<Serving> serving = state->serving;
-    signals->signals.async_wait([drives, serving, stopping = state->stopping,
-                                 done = state->done](beast::error_code e, int) {
+    signals->signals.async_wait([drives, serving, stopping = state->stopping, done = state->done,
+                                 set = &signals->signals](beast::error_code e, int) {
       if (e) return;
       core::log::info(kTarget, "stopping on a signal");
       drives->close();
       if (auto s = serving.lock()) s->stop();
       stopping->start();
       done->stop_began();
+      // A second signal cuts short the wait for connections still reading.
+      set->async_wait([done](beast::error_code again, int) {
+        if (!again) done->hurry();
+      });
     });
     signals->start();
     state->signals = std::move(signals);

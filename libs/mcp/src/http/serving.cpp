@@ -381,6 +381,11 @@ class Session : public std::enable_shared_from_this<Session> {
     if (state_ == State::Closed) return;
     if (stopping_) return close();
     state_ = State::Reading;
+    // With nothing of the next request here yet, the connection waits
+    // between requests, and may give way to a newcomer (Table::admit).
+    conn_->idle_since.store(
+        buffer_.size() == 0 ? std::chrono::steady_clock::now().time_since_epoch().count() : 0,
+        std::memory_order_release);
     head_.emplace();
     head_->header_limit(kHeadLimit);
     // The route's own limit is applied once the gate has let the head through.
@@ -405,6 +410,7 @@ class Session : public std::enable_shared_from_this<Session> {
                               if (self->state_ != State::Reading) return;
                               // The end of the stream too: the connection closes.
                               if (ec) return self->on_head(ec);
+                              self->conn_->idle_since.store(0, std::memory_order_release);
                               self->buffer_.commit(n);
                               self->parse_head();
                             }));
@@ -908,7 +914,6 @@ void Serving::stop() {
     beast::error_code ignored;
     self->acceptor_.close(ignored);
     self->pause_.cancel();
-    self->waiting_room_ = false;
     for (auto& [id, weak] : self->sessions_) {
       if (auto s = weak.lock()) s->stop();
     }
@@ -918,15 +923,6 @@ void Serving::stop() {
 
 void Serving::loop() {
   if (stopped_) return finish_if_done();
-  {
-    std::lock_guard lock(table_mutex_);
-    if (table_.full_of_kept(limits_.max_connections)) {
-      // A connection that ends, or that begins to wait inside a body, sends
-      // the loop on.
-      waiting_room_ = true;
-      return;
-    }
-  }
   const auto runtime = runtime_.lock();
   if (!runtime) return;
   // The connection's own context, run by one thread: its handlers never run
@@ -962,8 +958,7 @@ void Serving::on_accept(const beast::error_code& ec, tcp::socket socket) {
     permit = table_.admit(conn, limits_.max_connections, limits_.max_per_peer);
   }
   if (!permit) {
-    beast::error_code ignored;
-    socket.close(ignored);  // refused: closed without a word
+    refuse(std::move(socket));
     return loop();
   }
   const auto id = permit->id;
@@ -981,29 +976,82 @@ void Serving::ended(std::uint64_t id) {
   }
   asio::post(strand_, [self = shared_from_this(), id] {
     self->sessions_.erase(id);
-    if (self->waiting_room_ && !self->stopped_) {
-      self->waiting_room_ = false;
-      self->loop();
-    }
     self->finish_if_done();
   });
 }
 
 void Serving::reading_body(Conn& conn) {
-  {
-    // Under the table's lock, so that a loop that found the table full of
-    // connections it may keep has already said that it waits.
-    std::lock_guard lock(table_mutex_);
-    conn.body_since.store(std::chrono::steady_clock::now().time_since_epoch().count(),
-                          std::memory_order_release);
-    if (!waiting_room_.load()) return;
+  conn.body_since.store(std::chrono::steady_clock::now().time_since_epoch().count(),
+                        std::memory_order_release);
+}
+
+namespace {
+
+// A connection the table has no room for: told so in a 503, then closed
+// once the client has had the answer (its request is read and dropped for
+// a moment, so that the close does not reset the connection before the
+// answer is read).
+struct Refusal : std::enable_shared_from_this<Refusal> {
+  Refusal(tcp::socket s, std::shared_ptr<std::atomic<std::size_t>> count, std::string text)
+      : socket(std::move(s)), timer(socket.get_executor()), refusing(std::move(count)),
+        answer(std::move(text)) {}
+  ~Refusal() { refusing->fetch_sub(1, std::memory_order_acq_rel); }
+
+  void start() {
+    asio::async_write(socket, asio::buffer(answer),
+                      [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                        beast::error_code ignored;
+                        if (ec) {
+                          self->socket.close(ignored);
+                          return;
+                        }
+                        self->socket.shutdown(tcp::socket::shutdown_send, ignored);
+                        self->timer.expires_after(std::chrono::seconds(1));
+                        self->timer.async_wait([weak = std::weak_ptr<Refusal>(self)](beast::error_code) {
+                          if (auto s = weak.lock()) {
+                            beast::error_code ignored;
+                            s->socket.close(ignored);
+                          }
+                        });
+                        self->drain();
+                      });
   }
-  asio::post(strand_, [self = shared_from_this()] {
-    if (self->waiting_room_ && !self->stopped_) {
-      self->waiting_room_ = false;
-      self->loop();
-    }
-  });
+  void drain() {
+    socket.async_read_some(asio::buffer(dropped),
+                           [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                             if (!ec) return self->drain();
+                             beast::error_code ignored;
+                             self->timer.cancel();
+                             self->socket.close(ignored);
+                           });
+  }
+
+  tcp::socket socket;
+  asio::steady_timer timer;
+  std::shared_ptr<std::atomic<std::size_t>> refusing;
+  std::string answer;
+  std::array<char, 4096> dropped{};
+};
+
+}  // namespace
+
+void Serving::refuse(tcp::socket socket) {
+  // Refusals in progress are bounded too: past that many, a newcomer is
+  // closed without a word.
+  if (refusing_->fetch_add(1, std::memory_order_acq_rel) >= limits_.max_connections) {
+    refusing_->fetch_sub(1, std::memory_order_acq_rel);
+    beast::error_code ignored;
+    socket.close(ignored);
+    return;
+  }
+  const std::string body = "All " + std::to_string(limits_.max_connections) +
+                           " connections this server keeps have a request under way; try again "
+                           "when one has been answered.";
+  std::string text = "HTTP/1.1 503 Service Unavailable\r\ncontent-type: text/plain; charset=utf-8\r\n"
+                     "retry-after: 1\r\nconnection: close\r\ncontent-length: " +
+                     std::to_string(body.size()) + "\r\n\r\n" + body;
+  auto refusal = std::make_shared<Refusal>(std::move(socket), refusing_, std::move(text));
+  refusal->start();
 }
 
 void Serving::finish_if_done() {

@@ -2,10 +2,9 @@
 // The accept loop and the connections of one assistant server, on Boost.Beast
 // over the server's own io_context. Internal to the http module.
 //
-// Serving: the loop admits every accepted connection to the connection table
-// (refused ones are closed without a word), and while the table is full of
-// connections it may not evict it accepts nothing until one ends or begins
-// to wait inside a request body. At stop it closes the listener, closes idle
+// Serving: the loop admits every accepted connection to the connection table;
+// one it has no room for (every connection has a request under way) is
+// answered 503 at once and closed. At stop it closes the listener, closes idle
 // connections at once, lets an exchange under way finish, and reports done
 // when the last connection has ended.
 //
@@ -17,7 +16,7 @@
 // head or body that is not HTTP/1.1 is answered 400 (a head over 8 KiB 431)
 // and the connection then closes; it is closed when no request has passed
 // the gate within `auth_timeout`, when a later admission evicts it (an
-// authorised one only while it waits inside a body), when its body's time
+// authorised one only while it waits inside a body or between requests), when its body's time
 // runs out, when its peer goes, or at stop. While a route works, and while a streamed answer goes out, the
 // socket is watched for the peer going away, which raises the exchange's
 // HangUp flag.
@@ -127,7 +126,7 @@ class Serving : public std::enable_shared_from_this<Serving> {
   // Called by a session as it ends.
   void ended(std::uint64_t id);
   // Called by a session as it begins to read a request body: marks its
-  // Conn so, and a loop waiting for room looks at the table again.
+  // Conn so.
   void reading_body(Conn& conn);
 
   std::shared_ptr<Runtime> runtime_share() const { return runtime_.lock(); }
@@ -138,6 +137,8 @@ class Serving : public std::enable_shared_from_this<Serving> {
   void loop();
   void on_accept(const beast::error_code& ec, tcp::socket socket);
   void finish_if_done();
+  // Answers a connection the table has no room for with 503, then closes it.
+  void refuse(tcp::socket socket);
 
   std::weak_ptr<Runtime> runtime_;  // not owned: the contexts outlive their handlers' shares
   asio::io_context& io_;
@@ -155,8 +156,8 @@ class Serving : public std::enable_shared_from_this<Serving> {
   std::map<std::uint64_t, std::weak_ptr<Session>> sessions_;
   bool stopped_ = false;
   bool done_ = false;
-  // Written on the strand; read anywhere.
-  std::atomic<bool> waiting_room_{false};
+  // Refused connections still being answered.
+  std::shared_ptr<std::atomic<std::size_t>> refusing_ = std::make_shared<std::atomic<std::size_t>>(0);
 };
 
 struct Reply::State {

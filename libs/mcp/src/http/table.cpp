@@ -55,8 +55,20 @@ bool Table::evict_oldest(Match matches) {
       since = at;
     }
   }
-  if (stalled == entries_.end()) return false;
-  evict(stalled);
+  if (stalled != entries_.end()) {
+    evict(stalled);
+    return true;
+  }
+  auto idle = entries_.end();
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    const std::int64_t at = it->conn->idle_since.load(std::memory_order_acquire);
+    if (at != 0 && matches(*it) && (idle == entries_.end() || at < since)) {
+      idle = it;
+      since = at;
+    }
+  }
+  if (idle == entries_.end()) return false;
+  evict(idle);
   return true;
 }
 
@@ -82,7 +94,8 @@ void Table::remove(std::uint64_t id) {
 bool Table::full_of_kept(std::size_t max_connections) const {
   return entries_.size() >= max_connections &&
          std::all_of(entries_.begin(), entries_.end(), [](const Entry& e) {
-           return e.conn->authorised.load(std::memory_order_acquire) && !e.conn->reading_body();
+           return e.conn->authorised.load(std::memory_order_acquire) && !e.conn->reading_body() &&
+                  e.conn->idle_since.load(std::memory_order_acquire) == 0;
          });
 }
 

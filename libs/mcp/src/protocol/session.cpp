@@ -1,5 +1,7 @@
 #include "veltrix/mcp/protocol/session.hpp"
 
+#include <malloc.h>
+
 #include <any>
 #include <atomic>
 #include <condition_variable>
@@ -13,6 +15,9 @@ namespace veltrix::mcp::protocol {
 namespace {
 
 const RpcError kSessionEnded{kInternalError, "the session ended"};
+
+// An answer this long has its memory given back to the system once it has gone.
+constexpr std::size_t kLargeAnswer = 1u << 20;
 
 // One key per id: 1 and "1" are different ids. Numbers and strings, the
 // ids requests carry, are keyed without the JSON writer; anything else by
@@ -32,6 +37,15 @@ const nlohmann::json& member(const nlohmann::json& object, std::string_view name
 }
 
 }  // namespace
+
+bool takes_batches(std::string_view revision) {
+  return revision == "2024-11-05" || revision == "2025-03-26";
+}
+
+RpcError id_in_use(const nlohmann::json& id) {
+  return {kInvalidRequest,
+          "Invalid Request: the id " + json::write(id) + " is taken by a request still in flight"};
+}
 
 std::string result_message(const nlohmann::json& id, std::string_view result_text) {
   const std::string id_text = json::write(id);
@@ -69,7 +83,8 @@ struct Session::State : std::enable_shared_from_this<Session::State> {
 
   struct Call {
     CancellationToken token;
-    bool answer = true;  // false once the client cancelled it
+    nlohmann::json id;
+    bool answer = true;  // false once the client cancelled it (or it was answered for)
   };
   std::mutex mutex;
   bool finished = false;
@@ -79,6 +94,7 @@ struct Session::State : std::enable_shared_from_this<Session::State> {
   std::condition_variable calls_ended;
   nlohmann::json client_params;
   bool initialized = false;  // an initialize request came
+  std::string revision;      // the one initialize negotiated, empty before
   std::map<std::string, Call> calls;
   std::map<std::string, std::promise<Result<nlohmann::json, RpcError>>> pending;
   std::atomic<std::uint64_t> next_request{1};
@@ -100,6 +116,7 @@ struct Session::State : std::enable_shared_from_this<Session::State> {
   }
   void receive(std::string_view text, const std::any& http_request);
   void receive_json(const nlohmann::json& m, const std::any& http_request);
+  void receive_one(const nlohmann::json& m, const std::any& http_request);
   void request(const nlohmann::json& id, const std::string& method, const nlohmann::json& params,
                const std::any& http_request);
   void tool_call(const nlohmann::json& id, const nlohmann::json& params,
@@ -194,6 +211,32 @@ void Session::State::receive(std::string_view text, const std::any& http_request
 }
 
 void Session::State::receive_json(const nlohmann::json& m, const std::any& http_request) {
+  if (m.is_array() && !m.empty()) {
+    bool batches = false;
+    {
+      std::lock_guard lock(mutex);
+      batches = takes_batches(revision);
+    }
+    // A batch, under the revisions that have them: each message is taken
+    // as though it came alone, and each request answered on its own.
+    if (batches) {
+      for (const auto& element : m) {
+        if (element.is_object() && read_envelope(element).kind == Envelope::Kind::request &&
+            member(element, "method") == "initialize") {
+          const nlohmann::json& id = element["id"];
+          reply(id, error_message(id, {kInvalidRequest,
+                                       "Invalid Request: initialize is never part of a batch"}));
+          continue;
+        }
+        receive_one(element, http_request);
+      }
+      return;
+    }
+  }
+  receive_one(m, http_request);
+}
+
+void Session::State::receive_one(const nlohmann::json& m, const std::any& http_request) {
   const Envelope envelope = read_envelope(m);
   switch (envelope.kind) {
     case Envelope::Kind::request:
@@ -215,6 +258,17 @@ void Session::State::receive_json(const nlohmann::json& m, const std::any& http_
 
 void Session::State::request(const nlohmann::json& id, const std::string& method,
                              const nlohmann::json& params, const std::any& http_request) {
+  {
+    // Ids are unique among the requests in flight: one that comes again
+    // while its first is under way is refused, and the first goes on.
+    std::unique_lock lock(mutex);
+    if (calls.contains(key_of(id))) {
+      lock.unlock();
+      // The refusal is this request's answer (over HTTP it goes where this
+      // request waits), though it names no id: the first's is still to come.
+      return reply(id, error_message(nullptr, id_in_use(id)));
+    }
+  }
   if (method == "initialize") {
     std::string requested;
     if (params.is_object() && params.contains("protocolVersion") &&
@@ -224,6 +278,7 @@ void Session::State::request(const nlohmann::json& id, const std::string& method
       std::lock_guard lock(mutex);
       client_params = params;
       initialized = true;
+      revision = std::string(negotiate(requested));
     }
     nlohmann::json out = info();
     out["protocolVersion"] = std::string(negotiate(requested));
@@ -328,7 +383,7 @@ void Session::State::run_call(const nlohmann::json& id, const nlohmann::json& pa
   {
     std::lock_guard lock(mutex);
     if (finished) return;
-    calls[key] = Call{context.token, true};
+    calls[key] = Call{context.token, id, true};
     ++running;
   }
   context.peer = peer(id);
@@ -353,6 +408,14 @@ void Session::State::run_call(const nlohmann::json& id, const nlohmann::json& pa
     }
     // The call counts as running until its answer has gone to the writer.
     if (send) self->answer(id, *outcome);
+    const std::size_t answered = outcome && *outcome ? (*outcome)->size() : 0;
+    outcome.reset();
+    // What a large answer took to build (its JSON, the records it came
+    // from) is back with the allocator now, kept by the arena of whichever
+    // thread built it: given back to the system, so that a server that
+    // answered a few large listings on many threads does not stay as large
+    // as all of them together.
+    if (answered >= kLargeAnswer) ::malloc_trim(0);
     {
       std::lock_guard lock(self->mutex);
       --self->running;
@@ -394,6 +457,26 @@ void Session::receive(std::string_view message, std::any http_request) {
 
 void Session::receive_json(const nlohmann::json& message, std::any http_request) {
   state_->receive_json(message, http_request);
+}
+
+std::string Session::revision() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->revision;
+}
+
+void Session::finish(const RpcError& unfinished) {
+  std::vector<nlohmann::json> unanswered;
+  {
+    std::lock_guard lock(state_->mutex);
+    if (state_->finished) return;
+    for (auto& [key, call] : state_->calls) {
+      if (!call.answer) continue;
+      call.answer = false;
+      unanswered.push_back(call.id);
+    }
+  }
+  for (const auto& id : unanswered) state_->reply(id, error_message(id, unfinished));
+  finish();
 }
 
 bool Session::initialized() const {

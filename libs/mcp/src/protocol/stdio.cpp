@@ -1,5 +1,6 @@
 #include "veltrix/mcp/protocol/stdio.hpp"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,6 +14,9 @@
 namespace veltrix::mcp::protocol {
 
 namespace {
+
+// What a line's buffer keeps between lines; a longer line's room goes.
+constexpr std::size_t kKeptCapacity = 1 << 20;
 
 void write_all(int fd, std::string_view text) {
   std::size_t done = 0;
@@ -77,39 +81,89 @@ class Output {
 
 }  // namespace
 
+namespace {
+
+// Waits until `in_fd` has something to read (true) or `stop_fd` says stop
+// (false). With no stop descriptor it does not wait: the read does.
+bool wait_for_input(int in_fd, int stop_fd) {
+  if (stop_fd < 0) return true;
+  for (;;) {
+    pollfd fds[2] = {{in_fd, POLLIN, 0}, {stop_fd, POLLIN, 0}};
+    const int n = ::poll(fds, 2, -1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return true;  // the read tells what is wrong
+    if (fds[1].revents != 0) return false;
+    if (fds[0].revents != 0) return true;
+  }
+}
+
+}  // namespace
+
 bool serve_stdio(Service& service, int in_fd, int out_fd, StdioSettings settings) {
   Output output(out_fd);
   Session session(service, [&output](std::string message) { output.write(std::move(message)); });
-  std::string buffer;
+  const std::size_t limit = settings.line_limit;
+  // A line's start that waits for the rest; once the line is over the
+  // limit nothing more of it is kept, and the rest is skipped up to its end.
+  std::string partial;
+  bool skipping = false;
+  const auto too_long = [&] {
+    output.write(error_message(
+        nullptr, {kParseError, "Parse error: a message over the " + std::to_string(limit) +
+                                   " bytes this server reads"}));
+  };
   char chunk[65536];
   for (;;) {
     output.flush();
+    if (!wait_for_input(in_fd, settings.stop_fd)) break;
     const ssize_t n = ::read(in_fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
-    // Whole lines are read where they came; only a line's unfinished start
-    // waits in `buffer` for the rest.
-    std::string_view got(chunk, static_cast<std::size_t>(n));
-    if (!buffer.empty()) {
-      buffer.append(got);
-      got = buffer;
-    }
+    // Each byte is looked at once: whole lines are read where they came,
+    // and only a line's unfinished start is copied, to `partial`.
+    const std::string_view got(chunk, static_cast<std::size_t>(n));
     std::size_t start = 0;
-    for (std::size_t nl; (nl = got.find('\n', start)) != std::string_view::npos; start = nl + 1) {
-      std::string_view line = got.substr(start, nl - start);
+    while (start < got.size()) {
+      const std::size_t nl = got.find('\n', start);
+      const bool whole = nl != std::string_view::npos;
+      const std::string_view piece = got.substr(start, (whole ? nl : got.size()) - start);
+      start = whole ? nl + 1 : got.size();
+      if (skipping) {
+        skipping = !whole;
+        continue;
+      }
+      // Room for the line and a carriage return before its line feed.
+      if (partial.size() + piece.size() > limit + 1) {
+        // Refused once; the rest of the line goes unread.
+        too_long();
+        partial.clear();
+        partial.shrink_to_fit();
+        skipping = !whole;
+        continue;
+      }
+      std::string_view line = piece;
+      if (!partial.empty() || !whole) {
+        partial.append(piece);
+        if (!whole) break;
+        line = partial;
+      }
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-      if (line.find_first_not_of(" \t") != std::string_view::npos) session.receive(line);
-    }
-    if (buffer.empty()) {
-      buffer.assign(got.substr(start));
-    } else {
-      buffer.erase(0, start);
+      if (line.size() > limit) {
+        too_long();
+      } else if (line.find_first_not_of(" \t") != std::string_view::npos) {
+        session.receive(line);
+      }
+      partial.clear();
+      if (partial.capacity() > kKeptCapacity) partial.shrink_to_fit();
     }
   }
   output.stop_holding();
   // The output is still open: what runs now still answers, if it ends in time.
   if (settings.input_ended) settings.input_ended();
-  session.settle(settings.release_limit);
+  if (!session.settle(settings.release_limit)) {
+    // What still runs at the limit is told so, rather than left unanswered.
+    session.finish(RpcError{kInternalError, kStoppedBeforeTheEnd});
+  }
   session.finish();
   return session.initialized();
 }

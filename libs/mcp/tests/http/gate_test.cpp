@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -317,6 +318,63 @@ TEST(Table, AStalledUploadMakesRoomWhenAllAreAuthorised) {
   EXPECT_TRUE(permits[2].eviction->fired());
   EXPECT_FALSE(permits[3].eviction->fired());
   EXPECT_EQ(t.size(), 4u);
+}
+
+// A table of 64 authorised connections, kept alive by their clients: one
+// waiting between requests may be closed at any time, so a newcomer finds
+// room, the connection idle longest giving way (after a stalled upload, for
+// a peer's limit as for the whole table); when every one has a request
+// under way, the newcomer is refused.
+TEST(Table, AConnectionIdleBetweenRequestsGivesWayToANewcomer) {
+  Table t;
+  std::vector<std::shared_ptr<Conn>> conns;
+  std::vector<Permit> permits;
+  auto add = [&](const char* address) {
+    conns.push_back(std::make_shared<Conn>(ip(address)));
+    auto p = t.admit(conns.back(), 64, 16);
+    if (!p) {
+      conns.pop_back();
+      return false;
+    }
+    permits.push_back(*p);
+    conns.back()->authorised = true;  // its request passes the gate at once
+    return true;
+  };
+  for (int i = 0; i < 60; ++i) ASSERT_TRUE(add("127.0.0.1"));
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(add("192.168.1.7"));
+  EXPECT_TRUE(t.full_of_kept(64));
+  EXPECT_FALSE(add("127.0.0.1"));  // every one busy
+  conns[10]->idle_since = 500;
+  conns[20]->idle_since = 100;
+  conns[30]->idle_since = 300;
+  conns[40]->body_since = 900;  // inside a body that stalled: before any idle one
+  EXPECT_FALSE(t.full_of_kept(64));
+  const int want[] = {40, 20, 30, 10};
+  for (const int gone : want) {
+    SCOPED_TRACE(gone);
+    ASSERT_TRUE(add("127.0.0.1"));
+    EXPECT_TRUE(permits[gone].eviction->fired());
+    EXPECT_EQ(t.size(), 64u);
+  }
+  EXPECT_EQ(std::count_if(permits.begin(), permits.end(), [](const Permit& p) { return p.eviction->fired(); }), 4);
+  EXPECT_FALSE(add("127.0.0.1"));
+  EXPECT_FALSE(add("192.168.1.7"));
+
+  // A peer at its own limit: its idle one gives way, not another peer's.
+  Table peer;
+  std::vector<std::shared_ptr<Conn>> held;
+  std::vector<Permit> peer_permits;
+  for (const char* address : {"127.0.0.1", "192.168.1.7", "192.168.1.7"}) {
+    held.push_back(std::make_shared<Conn>(ip(address)));
+    peer_permits.push_back(*peer.admit(held.back(), 64, 2));
+    held.back()->authorised = true;
+  }
+  held[0]->idle_since = 100;
+  held[2]->idle_since = 200;
+  held.push_back(std::make_shared<Conn>(ip("192.168.1.7")));
+  ASSERT_TRUE(peer.admit(held.back(), 64, 2));
+  EXPECT_FALSE(peer_permits[0].eviction->fired());
+  EXPECT_TRUE(peer_permits[2].eviction->fired());
 }
 
 }  // namespace gate_test

@@ -40,6 +40,7 @@ const std::string kPassword = "abcd-efgh-jkmn-pqrs";
 struct Seen {
   std::atomic<int> asked{0};
   std::atomic<int> ended{0};  // calls that returned
+  std::atomic<int> held{0};   // "hold" calls begun
 };
 
 // One tool, "count": progress one and two of three, then (when the client
@@ -54,8 +55,15 @@ class CountingService : public protocol::Service {
   std::string list_tools() const override {
     return R"({"tools":[{"name":"count","description":"Counts to three.","inputSchema":{"type":"object","properties":{}}}]})";
   }
-  Result<std::string, protocol::RpcError> call_tool(std::string_view, const json&,
+  Result<std::string, protocol::RpcError> call_tool(std::string_view name, const json&,
                                                     protocol::CallContext& context) override {
+    if (name == "hold") {
+      // Runs until it is cancelled.
+      ++seen_->held;
+      while (!context.token.cancelled()) std::this_thread::sleep_for(5ms);
+      ++seen_->ended;
+      return text("cancelled");
+    }
     auto outcome = count(context);
     ++seen_->ended;
     return outcome;
@@ -599,6 +607,123 @@ TEST(McpEndpoint, CallsWaitingForTheLineLeaveRoomForTheRest) {
     stop.join();
     EXPECT_EQ(answered, static_cast<int>(limit));
     EXPECT_EQ(endpoint->line_calls(), 0u);
+  }
+}
+
+
+std::string post_with(const std::string& body, const std::string& session, const std::string& headers) {
+  std::string out = "POST /mcp HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer " + kPassword +
+                    "\r\nContent-Type: application/json\r\nAccept: application/json\r\n" + headers +
+                    "Content-Length: " + std::to_string(body.size()) + "\r\n";
+  if (!session.empty()) out += "Mcp-Session-Id: " + session + "\r\n";
+  return out + "\r\n" + body;
+}
+
+const std::string kHold =
+    R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"hold","arguments":{}}})";
+
+void wait_held(const Seen& seen, int calls) {
+  for (int i = 0; i < 10'000 && seen.held < calls; ++i) std::this_thread::sleep_for(1ms);
+  ASSERT_EQ(seen.held, calls);
+}
+
+// A request whose id a call of the same session still in flight has is
+// refused on its own connection, naming the id; the first call is left
+// alone, and still answered when the server stops (a call busy past the
+// release limit is told the server stopped before it ended, never left
+// without a word).
+TEST(McpEndpoint, AReusedIdInFlightIsRefusedAndTheFirstStillAnswers) {
+  Server server({.release_limit = 200ms});
+  ASSERT_TRUE(server.handle);
+  RawClient opener(server.handle->port());
+  const std::string session = open_session(opener, "application/json");
+  ASSERT_EQ(session.size(), 32u);
+  RawClient first(server.handle->port()), second(server.handle->port());
+  first.send(post(kHold, session, "application/json"));
+  wait_held(*server.seen, 1);
+  for (const std::string& again : {kHold, std::string(R"({"jsonrpc":"2.0","id":2,"method":"ping"})")}) {
+    second.send(post(again, session, "application/json"));
+    const auto refused = testing::read_answer(second.receive(10s));
+    EXPECT_EQ(refused.status, 400u) << refused.body;
+    EXPECT_EQ(json::parse(refused.body, nullptr, false),
+              json::parse(R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":)"
+                          R"("Invalid Request: the id 2 is taken by a request still in flight"}})"));
+  }
+  EXPECT_EQ(server.seen->held, 1);
+  std::thread stop([&] { server.handle->shutdown(); });
+  const auto answer = testing::read_answer(first.receive(20s));
+  stop.join();
+  EXPECT_EQ(answer.status, 200u);
+  EXPECT_EQ(json::parse(answer.body, nullptr, false),
+            json::parse(R"({"jsonrpc":"2.0","id":2,"error":{"code":-32603,"message":)"
+                        R"("the server stopped before this call ended"}})"))
+      << answer.body;
+  EXPECT_EQ(server.seen->ended, 1);
+}
+
+// The revision a request speaks: the one its MCP-Protocol-Version header
+// names, which must be one this server knows, else the one its session
+// negotiated. Under 2024-11-05 and 2025-03-26 a JSON array is a batch,
+// answered with the array of its requests' answers (the refusals of its
+// ill-formed members first), 202 when it holds no request; under later
+// revisions it is refused.
+TEST(McpEndpoint, TheRevisionHeaderAndBatches) {
+  Server server;
+  ASSERT_TRUE(server.handle);
+  RawClient client(server.handle->port());
+  const std::string batch =
+      R"([{"jsonrpc":"2.0","id":11,"method":"ping"},{"jsonrpc":"2.0","method":"notifications/initialized"},)"
+      R"({"jsonrpc":"2.0","id":12,"method":"tools/call","params":{"name":"count","arguments":{}}},)"
+      R"({"jsonrpc":"2.0","id":13},{"jsonrpc":"2.0","id":14,"method":"initialize","params":{}}])";
+  const json answered = json::parse(
+      R"([{"jsonrpc":"2.0","id":13,"error":{"code":-32600,"message":"Invalid Request"}},)"
+      R"({"jsonrpc":"2.0","id":14,"error":{"code":-32600,"message":"Invalid Request: initialize is never part of a batch"}},)"
+      R"({"jsonrpc":"2.0","id":11,"result":{}},)"
+      R"J({"jsonrpc":"2.0","id":12,"result":{"content":[{"text":"counted to three (unasked)","type":"text"}]}}])J");
+  const std::string a_ping = R"({"jsonrpc":"2.0","id":9,"method":"ping"})";
+  const std::string notes = R"([{"jsonrpc":"2.0","method":"notifications/initialized"}])";
+  const std::string refused_batch =
+      R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":"Invalid Request: one message per request"}})";
+  const std::string unknown =
+      "Bad Request: MCP-Protocol-Version names no revision this server serves; it serves "
+      "2024-11-05, 2025-03-26, 2025-06-18, 2025-11-25 and 2026-07-28";
+  struct Case {
+    const char* negotiated;
+    std::string header;  // the MCP-Protocol-Version line, if any
+    const std::string& body;
+    unsigned status;
+    std::string want;  // the answer's body (JSON compared as JSON)
+  };
+  const std::string h0326 = "MCP-Protocol-Version: 2025-03-26\r\n";
+  const Case cases[] = {
+      {"2025-03-26", "", batch, 200, answered.dump()},
+      {"2024-11-05", "", batch, 200, answered.dump()},
+      {"2025-03-26", "", notes, 202, ""},
+      {"2025-06-18", h0326, batch, 200, answered.dump()},
+      {"2025-11-25", "", batch, 400, refused_batch},
+      {"2025-03-26", "MCP-Protocol-Version: 2025-11-25\r\n", batch, 400, refused_batch},
+      {"2025-06-18", "MCP-Protocol-Version: 1999-01-01\r\n", a_ping, 400, unknown},
+      {"2025-06-18", "MCP-Protocol-Version: \xff\xfe\r\n", a_ping, 400, unknown},
+      {"2025-06-18", "MCP-Protocol-Version: 2025-06-18\r\n", a_ping, 200, R"({"jsonrpc":"2.0","id":9,"result":{}})"},
+      {"2025-06-18", "", a_ping, 200, R"({"jsonrpc":"2.0","id":9,"result":{}})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.negotiated) + " " + testing::quoted(c.header) + " " + c.body.substr(0, 30));
+    client.send(post_with(json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"},
+                               {"params", {{"protocolVersion", c.negotiated}}}}.dump(), "", ""));
+    const std::string opened = client.receive(10s);
+    const auto at = opened.find("mcp-session-id: ");
+    ASSERT_NE(at, std::string::npos) << opened;
+    const std::string session = opened.substr(at + 16, 32);
+    client.send(post_with(c.body, session, c.header));
+    const auto got = testing::read_answer(client.receive(10s));
+    EXPECT_EQ(got.status, c.status) << got.body;
+    const json body = json::parse(got.body, nullptr, false);
+    if (body.is_discarded()) {
+      EXPECT_EQ(got.body, c.want);
+    } else {
+      EXPECT_EQ(body, json::parse(c.want)) << got.body;
+    }
   }
 }
 

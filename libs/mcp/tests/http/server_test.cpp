@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <future>
 #include <fstream>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -574,35 +575,74 @@ TEST(HttpServer, AnswerHeadsAsTheyGoOut) {
   }
 }
 
-TEST(HttpServer, AFullTableOfAuthorisedConnectionsWaitsForRoom) {
+// A table full of authorised kept-alive connections still serves a
+// newcomer: the connection idle longest between requests is closed for it
+// (HTTP/1.1 lets a server close such a connection at any time; its client
+// reconnects). When every connection has a request under way, the newcomer
+// is answered 503 at once, never left waiting or reset without a word.
+TEST(HttpServer, AFullTableOfAuthorisedConnectionsMakesRoomOrRefusesAtOnce) {
   HttpConfig config;
   config.password = kPassword;
   config.max_connections = 2;
-  auto handle = serve_http(nullptr, config, {echo_service(), {}});
+  std::mutex mutex;
+  std::vector<Reply> held;
+  Handler holding = [&](Request request, Reply reply) {
+    if (request.path == "/hold") {
+      std::lock_guard lock(mutex);
+      held.push_back(std::move(reply));
+      return;
+    }
+    reply(Response::text(200, "served"));
+  };
+  auto handle = serve_http(nullptr, config, {holding, {}});
   ASSERT_TRUE(handle);
-  const std::string request = "GET /mcp HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer " +
-                              kPassword + "\r\n\r\n";
+  const auto request = [](const char* path) {
+    return std::string("GET /mcp") + path + " HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer " +
+           kPassword + "\r\n\r\n";
+  };
   RawClient a(handle->port()), b(handle->port());
-  a.send(request);
-  b.send(request);
-  ASSERT_NE(a.receive(10s).find("200"), std::string::npos);
-  ASSERT_NE(b.receive(10s).find("200"), std::string::npos);
-  // The table is full of authorised connections. Whether the loop saw it so
-  // before its next accept or only after is a race of threads: the first
-  // newcomer is either accepted and closed without a word, or left waiting
-  // in the backlog. Either way neither newcomer is served while the table
-  // is full.
-  RawClient first(handle->port()), second(handle->port());
-  first.send(request);
-  second.send(request);
-  EXPECT_EQ(second.receive(500ms), "");
-  a.close();
-  b.close();
-  // Room for two: whatever waited is served now.
-  EXPECT_NE(second.receive(10s).find("200"), std::string::npos);
+  a.send(request(""));
+  ASSERT_NE(a.receive(10s).find("served"), std::string::npos);
+  b.send(request(""));
+  ASSERT_NE(b.receive(10s).find("served"), std::string::npos);
+  // Both wait between requests: each newcomer is served, and the one idle
+  // longest goes for it.
+  RawClient c(handle->port());
+  c.send(request(""));
+  EXPECT_NE(c.receive(10s).find("served"), std::string::npos);
   bool closed = false;
-  const std::string got = first.receive(10s, &closed, false);
-  EXPECT_TRUE((got.empty() && closed) || got.find("200") != std::string::npos) << got;
+  a.receive(10s, &closed, true);
+  EXPECT_TRUE(closed);
+  RawClient d(handle->port());
+  d.send(request(""));
+  EXPECT_NE(d.receive(10s).find("served"), std::string::npos);
+  b.receive(10s, &closed, true);
+  EXPECT_TRUE(closed);
+  // Both with a request under way: nothing can give way.
+  c.send(request("/hold"));
+  d.send(request("/hold"));
+  for (int i = 0; i < 10'000; ++i) {
+    {
+      std::lock_guard lock(mutex);
+      if (held.size() == 2) break;
+    }
+    std::this_thread::sleep_for(1ms);
+  }
+  RawClient e(handle->port());
+  e.send(request(""));
+  const std::string refused = e.receive(10s, &closed, true);
+  EXPECT_EQ(refused.rfind("HTTP/1.1 503 Service Unavailable\r\n", 0), 0u) << refused;
+  EXPECT_NE(refused.find("All 2 connections this server keeps have a request under way"),
+            std::string::npos)
+      << refused;
+  EXPECT_TRUE(closed);
+  {
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(held.size(), 2u);
+    for (auto& reply : held) reply(Response::text(200, "released"));
+  }
+  EXPECT_NE(c.receive(10s).find("released"), std::string::npos);
+  EXPECT_NE(d.receive(10s).find("released"), std::string::npos);
 }
 
 // Uploads that stop: a body that stalls is closed when its time runs out

@@ -329,4 +329,191 @@ TEST(Stdio, ALaneAnswerNeverCutsIntoAHeldOne) {
   ::close(out[0]);
 }
 
+
+namespace long_lines {
+
+// Serves what `pieces` hold, each written on its own from a thread of
+// their own (the input closes after the last), and gives the lines
+// written, read as they come.
+std::vector<json> serve_pieces(protocol::Service& service, const std::vector<std::string>& pieces) {
+  int in[2], out[2];
+  EXPECT_EQ(::pipe(in), 0);
+  EXPECT_EQ(::pipe(out), 0);
+  std::thread writer([&] {
+    for (const auto& piece : pieces) {
+      for (std::size_t done = 0; done < piece.size();) {
+        const ssize_t n = ::write(in[1], piece.data() + done, piece.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+      }
+    }
+    ::close(in[1]);
+  });
+  std::string text;
+  std::thread reader([&] {
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(out[0], chunk, sizeof chunk)) > 0;) text.append(chunk, n);
+  });
+  protocol::serve_stdio(service, in[0], out[1]);
+  writer.join();
+  ::close(in[0]);
+  ::close(out[1]);
+  reader.join();
+  ::close(out[0]);
+  std::vector<json> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(json::parse(line));
+  return lines;
+}
+
+// `text` cut into pieces of `size` bytes.
+std::vector<std::string> cut(const std::string& text, std::size_t size) {
+  std::vector<std::string> out;
+  for (std::size_t at = 0; at < text.size(); at += size) out.push_back(text.substr(at, size));
+  return out;
+}
+
+// A ping with id 1 padded to `size` bytes.
+std::string ping_of_size(std::size_t size) {
+  const std::string head = R"({"jsonrpc":"2.0","id":1,"method":"ping","params":{"pad":")";
+  const std::string tail = R"("}})";
+  return head + std::string(size - head.size() - tail.size(), 'x') + tail;
+}
+
+}  // namespace long_lines
+
+// A line up to the limit (4 MiB, a request body's over HTTP) is read,
+// however it comes; a longer one is answered with a parse error (id null)
+// without being kept whole, and the next line is read as usual. The reader keeps no more than the limit, and
+// looks at each byte once.
+TEST(Stdio, ALineOverTheLimitIsRefusedAndTheSessionGoesOn) {
+  using namespace long_lines;
+  constexpr std::size_t kLimit = 4u << 20;
+  const std::string next = R"({"jsonrpc":"2.0","id":2,"method":"ping"})" "\n";
+  struct Case {
+    const char* name;
+    std::size_t size;   // of the long line, its line feed aside
+    std::size_t piece;  // written so many bytes at a time (0: at once)
+    bool cr;            // the line ends with "\r\n"
+    bool answered;      // read as a message
+  };
+  const Case cases[] = {
+      {"at the limit", kLimit, 0, false, true},
+      {"at the limit, in small pieces", kLimit, 1000, true, true},
+      {"a byte over", kLimit + 1, 0, false, false},
+      {"a byte over, in small pieces", kLimit + 1, 1000, false, false},
+      {"far over, in small pieces", 3 * kLimit, 4096, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CountingCalls service;
+    const std::string text = ping_of_size(c.size) + (c.cr ? "\r\n" : "\n") + next;
+    const auto lines = serve_pieces(service, c.piece ? cut(text, c.piece) : std::vector{text});
+    ASSERT_EQ(lines.size(), 2u);
+    if (c.answered) {
+      EXPECT_EQ(lines[0], json::parse(R"({"jsonrpc":"2.0","id":1,"result":{}})"));
+    } else {
+      EXPECT_EQ(lines[0], json::parse(R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,)"
+                                      R"("message":"Parse error: a message over the 4194304 )"
+                                      R"(bytes this server reads"}})"));
+    }
+    EXPECT_EQ(lines[1], json::parse(R"({"jsonrpc":"2.0","id":2,"result":{}})"));
+  }
+}
+
+// An id is unique among the requests in flight: a request that comes with
+// the id of a call still running is refused (id null, so that nothing
+// takes it for the first call's answer), and the first goes on and answers.
+TEST(Stdio, ARequestReusingTheIdOfACallInFlightIsRefused) {
+  class Held : public CountingCalls {
+   public:
+    bool holds_line(std::string_view) const override { return false; }
+    veltrix::Result<std::string, protocol::RpcError> call_tool(std::string_view, const json&,
+                                                               protocol::CallContext& context) override {
+      ++calls;
+      std::unique_lock lock(mutex);
+      released_cv.wait(lock, [&] { return released || context.token.cancelled(); });
+      return std::string(R"({"content":[],"first":true})");
+    }
+    void release() {
+      std::lock_guard lock(mutex);
+      released = true;
+      released_cv.notify_all();
+    }
+    std::mutex mutex;
+    std::condition_variable released_cv;
+    bool released = false;
+  } service;
+  int in[2], out[2];
+  ASSERT_EQ(::pipe(in), 0);
+  ASSERT_EQ(::pipe(out), 0);
+  std::thread server([&] { protocol::serve_stdio(service, in[0], out[1]); });
+  const auto send = [&](const std::string& line) {
+    ASSERT_EQ(::write(in[1], (line + "\n").data(), line.size() + 1), static_cast<ssize_t>(line.size() + 1));
+  };
+  const std::string call = R"({"jsonrpc":"2.0","id":5,"method":"tools/call","params":{"name":"hold"}})";
+  send(call);
+  for (int i = 0; i < 10'000 && service.calls == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(service.calls, 1);
+  send(call);
+  send(R"({"jsonrpc":"2.0","id":5,"method":"ping"})");
+  send(R"({"jsonrpc":"2.0","id":6,"method":"ping"})");
+  std::string pending;
+  const json refusal = json::parse(
+      R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":"Invalid Request: the id 5 is taken by a request still in flight"}})");
+  EXPECT_EQ(json::parse(next_line(out[0], pending)), refusal);
+  EXPECT_EQ(json::parse(next_line(out[0], pending)), refusal);
+  EXPECT_EQ(json::parse(next_line(out[0], pending)), json::parse(R"({"jsonrpc":"2.0","id":6,"result":{}})"));
+  service.release();
+  EXPECT_EQ(json::parse(next_line(out[0], pending)),
+            json::parse(R"({"jsonrpc":"2.0","id":5,"result":{"content":[],"first":true}})"));
+  ::close(in[1]);
+  server.join();
+  ::close(in[0]);
+  ::close(out[1]);
+  ::close(out[0]);
+  EXPECT_EQ(service.calls, 1);
+}
+
+// Under the revisions whose JSON-RPC has batches, each message of an array
+// is taken as though it came alone: each request is answered on its own, a
+// notification gets nothing, an ill-formed member and an initialize are
+// refused; under the later revisions the array is refused whole.
+TEST(Stdio, BatchesAreAnsweredUnderTheRevisionsThatHaveThem) {
+  const std::string batch =
+      R"([{"jsonrpc":"2.0","id":11,"method":"ping"},{"jsonrpc":"2.0","method":"notifications/initialized"},)"
+      R"({"jsonrpc":"2.0","id":12,"method":"tools/list"},{"jsonrpc":"2.0","id":13},)"
+      R"({"jsonrpc":"2.0","id":14,"method":"initialize","params":{}}])";
+  const std::vector<json> element_answers = {
+      json::parse(R"({"jsonrpc":"2.0","id":11,"result":{}})"),
+      json::parse(R"({"jsonrpc":"2.0","id":12,"result":{"tools":[]}})"),
+      json::parse(R"({"jsonrpc":"2.0","id":13,"error":{"code":-32600,"message":"Invalid Request"}})"),
+      json::parse(R"({"jsonrpc":"2.0","id":14,"error":{"code":-32600,"message":"Invalid Request: initialize is never part of a batch"}})"),
+  };
+  const std::vector<json> refused = {
+      json::parse(R"({"jsonrpc":"2.0","id":null,"error":{"code":-32600,"message":"Invalid Request"}})")};
+  struct Case {
+    const char* revision;
+    const std::vector<json>& want;
+  };
+  const Case cases[] = {{"2024-11-05", element_answers},
+                        {"2025-03-26", element_answers},
+                        {"2025-06-18", refused},
+                        {"2025-11-25", refused}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.revision);
+    CountingCalls service;
+    const std::string init = json{{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"},
+                                  {"params", {{"protocolVersion", c.revision}}}}.dump();
+    auto lines = serve_lines(service, init + "\n" + batch + "\n[]\n");
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.front()["result"]["protocolVersion"], c.revision);
+    lines.erase(lines.begin());
+    // An empty array is no batch under any revision.
+    EXPECT_EQ(lines.back(), refused[0]);
+    lines.pop_back();
+    EXPECT_EQ(lines, c.want);
+  }
+}
+
 }  // namespace stdio_test

@@ -19,7 +19,16 @@
 // those messages and, last, the answer. The client answers a request of
 // the server's in a POST of its own; that, and any notification, gets 202.
 // A client that takes no event streams is offered no elicitation, and a
-// request to it fails at once. DELETE ends the session (its calls are
+// request to it fails at once. A request whose id another request of the
+// session in flight has is refused (400, -32600 naming the id, id null);
+// the first goes on. A request's "MCP-Protocol-Version" header must name
+// one of the revisions this server knows (else 400); one without it is
+// taken as speaking the revision its session negotiated (2025-03-26 where
+// none was). Under 2024-11-05 and 2025-03-26 a POSTed JSON array is a
+// batch: its requests are answered together, one JSON array of their
+// answers (and the refusals of its ill-formed members) once the last has
+// come, notifications and answers get none (202 when nothing else came);
+// under later revisions an array is refused (400, -32600). DELETE ends the session (its calls are
 // cancelled and waited for); GET opens no stream here (405). Each call's
 // context carries its request (shared_ptr<const Request>, whose hang_up
 // tells that the client went).
@@ -43,12 +52,14 @@
 // `close` (also the server's Services::stopping) ends every session: the
 // questions they wait on fail, calls under way get `release_limit` to end
 // and answer (a stopping server's live calls stop short and report what
-// they did), then whatever still runs is cancelled and its answer dropped.
+// they did), then whatever still runs is answered with an error that says the server
+// stopped before it ended, and cancelled.
 
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -112,6 +123,11 @@ class McpEndpoint : public std::enable_shared_from_this<McpEndpoint> {
  private:
   McpEndpoint(MakeService make_service, Settings settings);
   void serve(Request request, Reply reply);
+  // A POSTed batch, under a revision that has batches; `in_flight` is the
+  // session's mark of the request in flight (an Open::InFlight).
+  void serve_batch(std::shared_ptr<Open> open, nlohmann::json batch,
+                   std::shared_ptr<const Request> request, Reply reply,
+                   std::shared_ptr<void> in_flight);
   // Takes out of the table, under mutex_, the sessions idle for
   // `idle_limit`; the caller ends them.
   void take_expired(std::vector<std::shared_ptr<Open>>& ending);

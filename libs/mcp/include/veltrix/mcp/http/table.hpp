@@ -4,9 +4,11 @@
 // excepted) and in all, making room by evicting the oldest connection that
 // no request has yet passed the gate on; when every one has, the authorised
 // connection whose request body has waited longest for its client's next
-// bytes goes (an upload that stalled). Authorised connections that are not
-// waiting inside a body are never evicted. Not locked itself: the server
-// holds its own mutex around every call.
+// bytes goes (an upload that stalled); failing that, the one that has
+// waited longest between requests (Conn::idle_since), which HTTP/1.1 lets a
+// server close at any time. A connection with a request under way is never
+// evicted; when every one has, the newcomer is refused. Not locked itself:
+// the server holds its own mutex around every call.
 
 #include <cstdint>
 #include <functional>
@@ -48,7 +50,7 @@ class Table {
 
   std::size_t size() const { return entries_.size(); }
   // Whether it holds `max_connections` entries or more and none of them may
-  // be evicted (all authorised, none reading a body).
+  // be evicted (all authorised, each with a request under way).
   bool full_of_kept(std::size_t max_connections) const;
 
  private:
@@ -58,7 +60,8 @@ class Table {
     std::shared_ptr<Eviction> eviction;
   };
   // Evicts the oldest unauthorised entry that `matches`, else the one that
-  // `matches` whose body has waited longest; false when there is neither.
+  // `matches` whose body has waited longest, else the one idle longest
+  // between requests; false when there is none of them.
   template <class Match>
   bool evict_oldest(Match matches);
   void evict(std::vector<Entry>::iterator it);

@@ -18,7 +18,12 @@
 // writer there, with no hop to another thread. A notifications/cancelled cancels that call's token and no answer is sent
 // for it. Any other method is -32601; a message that is no JSON, or
 // that names a key twice in any object, is -32700,
-// one that is no request, notification or answer -32600. Answers to the
+// one that is no request, notification or answer -32600, and one whose id a
+// request still in flight has -32600 naming it (id null: the first goes on
+// and gets its own answer). Under the revisions whose JSON-RPC has batches
+// (takes_batches) an array is a batch: each of its messages is taken as
+// though it came alone (an initialize in it is refused), and each request
+// answered on its own; under the others it is -32600. Answers to the
 // session's own requests (ids "veltrix-{n}", never the client's) are routed
 // back to them.
 //
@@ -79,6 +84,9 @@ class Session {
   // A message the transport has already read as JSON (it looked inside).
   void receive_json(const nlohmann::json& message, std::any http_request = {});
   void finish();
+  // Answers every call still running with `unfinished` (their own answers
+  // are then dropped), then finishes.
+  void finish(const RpcError& unfinished);
   // Fails every request waiting for the client, then waits up to `limit`
   // (on the system's clock) for the calls to end; true when none runs any
   // more. Calls that end meanwhile answer as usual.
@@ -87,6 +95,8 @@ class Session {
   std::size_t calls() const;
   // True once the client has sent its initialize request.
   bool initialized() const;
+  // The revision its initialize negotiated; empty before.
+  std::string revision() const;
 
   // The session as the client's peer (requests to the client).
   std::shared_ptr<Peer> peer() const;
@@ -96,6 +106,14 @@ class Session {
  private:
   std::shared_ptr<State> state_;
 };
+
+// What a call still running when its server stops is answered.
+inline constexpr const char* kStoppedBeforeTheEnd = "the server stopped before this call ended";
+
+// Whether the JSON-RPC of `revision` has batches (2024-11-05, 2025-03-26).
+bool takes_batches(std::string_view revision);
+// The refusal of a request whose id another request in flight has.
+RpcError id_in_use(const nlohmann::json& id);
 
 // Message texts, compact.
 std::string result_message(const nlohmann::json& id, std::string_view result_text);

@@ -8,11 +8,13 @@
 // answered before it returns, as long as they end within the release limit:
 // `input_ended` is the server's cue to end its line work early (calls on the
 // line stop short and report what they did, calls waiting for it are
-// refused); whatever still runs at the limit is cancelled and its answer
-// dropped (Session::finish). True when the client initialized the session
+// refused); whatever still runs at the limit is cancelled and
+// answered with an error that says so (Session::finish). Reading takes
+// time linear in what is read, however long a line. True when the client initialized the session
 // before its input ended.
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 
 #include "veltrix/mcp/protocol/service.hpp"
@@ -25,6 +27,13 @@ struct StdioSettings {
   // How long those calls get to end and answer: the five seconds the
   // application gives the engine to release its lines when it quits.
   std::chrono::milliseconds release_limit{5000};
+  // A descriptor that turns readable when the server is to stop (a signal
+  // came): the reading ends as at the end of input. None when negative.
+  int stop_fd = -1;
+  // The longest line read, its line feed aside: as much as the body of a
+  // request over HTTP. A longer one is answered with a parse error (id
+  // null) and skipped to its end; the session goes on.
+  std::size_t line_limit = 4u << 20;
 };
 
 bool serve_stdio(Service& service, int in_fd = 0, int out_fd = 1, StdioSettings settings = {});
