@@ -377,7 +377,7 @@ TEST(Connecting, QuittingReleasesTheLineWhileEveryThreadOfTheSharedPoolIsHeld) {
   };
   quit();
   EXPECT_TRUE(wait_until([&] { return released; })) << "the release waited behind the pool's work";
-  EXPECT_NE(std::find(line->calls.begin(), line->calls.end(), "release_line"), line->calls.end());
+  EXPECT_TRUE(line->calls.contains("release_line"));
 }
 
 TEST(Connecting, ASearchCutShortByQuittingShowsNoFailure) {
