@@ -21,6 +21,7 @@
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/appmodel/sheet_opening.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/client/line/change_line.hpp"
 #include "veltrix/client/line/output_line.hpp"
@@ -103,14 +104,20 @@ void OutputModel::open_sweep(const std::string& uid) {
       !taken->second || !line)
     return;
   SweepState sheet;
+  sheet.opening = next_sheet_opening();
   sheet.uid = *unit;
   sheet.title = row->title();
   sheet.personality = taken->second->config.personality;
   sheet.address = taken->second->config.start_address;
   set_sweep(sheet);
-  actions_.run([this, line, unit = *unit]() -> QCoro::Task<> {
+  // The list goes to this opening only, not to one opened again since for
+  // the same unit.
+  auto this_opening = [this, opening = sheet.opening](const AppModel&) {
+    return sweep() && sweep()->opening == opening;
+  };
+  actions_.run([this, line, unit = *unit, this_opening]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();
-    auto reading = heard_while(held, line->personalities(unit), sweep_of(*this, unit));
+    auto reading = heard_while(held, line->personalities(unit), this_opening);
     std::optional<Heard<tasks::edit::Personalities>> listed = co_await reading;
     if (!listed) co_return;
     SweepState sheet = *sweep();

@@ -14,6 +14,7 @@
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/sheet_opening.hpp"
 #include "veltrix/client/line/repair_line.hpp"
 
 namespace veltrix::appmodel {
@@ -44,6 +45,7 @@ void RepairModel::finish_repair(const std::string& uid) {
                           [&](const Fixture& f) { return f.uid == *unit; });
   if (row == facts_.fixtures().end()) return;
   FinishState sheet;
+  sheet.opening = next_sheet_opening();
   sheet.uid = *unit;
   sheet.title = row->title();
   auto reading = readings_.snapshots().find(*unit);
@@ -67,7 +69,10 @@ void RepairModel::run_finish() {
   const bool new_lamp = sheet.new_lamp && sheet.has_lamp;
   const bool record_sensors = sheet.record_sensors && sheet.has_sensors;
   const std::optional<std::string> note = trimmed_note(sheet.note);
-  auto open_for_unit = [this, uid](const AppModel&) { return finish() && finish()->uid == uid; };
+  // The sheet that ran it, not one opened again since for the same unit.
+  auto open_for_unit = [this, opening = sheet.opening](const AppModel&) {
+    return finish() && finish()->opening == opening;
+  };
 
   actions_.run(
       [this, line, uid, new_lamp, record_sensors, note, open_for_unit]() -> QCoro::Task<> {

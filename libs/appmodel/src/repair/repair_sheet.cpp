@@ -13,6 +13,7 @@
 #include "veltrix/appmodel/repair/repair_sheet_file_name.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/appmodel/settings.hpp"
+#include "veltrix/appmodel/sheet_opening.hpp"
 #include "veltrix/client/line/repair_line.hpp"
 
 namespace veltrix::appmodel {
@@ -31,7 +32,10 @@ void RepairModel::show_repair_sheet(const std::string& uid) {
   std::optional<std::string> unit =
       uid.empty() ? facts_.selected_uid() : std::optional<std::string>(uid);
   if (!unit) return;
-  RepairSheetState window{*unit, *unit, std::nullopt};
+  RepairSheetState window;
+  window.uid = *unit;
+  window.title = *unit;
+  window.opening = next_sheet_opening();
   for (const Fixture& row : facts_.fixtures())
     if (row.uid == *unit) {
       window.title = row.title();
@@ -40,8 +44,9 @@ void RepairModel::show_repair_sheet(const std::string& uid) {
   set_repair_sheet(window);
   // Read at the moment the sheet is built, as the technician last typed it.
   std::optional<std::string> shop = repair_sheet_shop();
-  auto showing_unit = [this, unit = *unit](const AppModel&) {
-    return repair_sheet() && repair_sheet()->uid == unit;
+  // This opening's window, not one opened again since for the same unit.
+  auto showing_unit = [this, opening = window.opening](const AppModel&) {
+    return repair_sheet() && repair_sheet()->opening == opening;
   };
 
   actions_.run(
@@ -70,7 +75,7 @@ void RepairModel::save_repair_sheet() {
   if (!chosen || chosen->isEmpty()) return;
   if (actions_.services().platform->write_repair_sheet_pdf(*window.sheet, *chosen)) {
     // The window says where the file went, also where no file manager shows it.
-    if (repair_sheet() && repair_sheet()->uid == window.uid) {
+    if (repair_sheet() && repair_sheet()->opening == window.opening) {
       RepairSheetState saved = *repair_sheet();
       saved.saved_to = chosen->toStdString();
       set_repair_sheet(saved);

@@ -11,6 +11,7 @@
 #include "template_line.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/sheet_opening.hpp"
 #include "veltrix/client/line/manufacturer_id.hpp"
 #include "veltrix/client/line/repair_line.hpp"
 
@@ -51,11 +52,12 @@ void RepairModel::match_others(const std::string& uid) {
   set_template_client(line);
   set_standards(std::nullopt);
   TemplateState sheet;
+  sheet.opening = next_sheet_opening();
   sheet.uid = *unit;
   sheet.title = listed.title();
   sheet.running = true;
   set_template_sheet(sheet);
-  auto open = template_open_for(*this, *unit);
+  auto open = template_open_for(*this, sheet.opening);
 
   actions_.run(
       [this, line, listed, open]() -> QCoro::Task<> {
@@ -91,7 +93,7 @@ void RepairModel::use_template(const std::string& key) {
     sheet.running = true;
     sheet.just_filed = std::nullopt;
   });
-  auto open = template_open_for(*this, template_sheet()->uid);
+  auto open = template_open_for(*this, template_sheet()->opening);
 
   actions_.run(
       [this, line, source, open]() -> QCoro::Task<> {

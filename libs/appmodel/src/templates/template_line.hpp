@@ -1,8 +1,10 @@
 #pragma once
 // The line a match-other-units step runs on: the reference unit's line, kept
 // when the sheet opened, else the model's line; none when there is neither.
-// And the sheet's check after a wait: still open on the same reference unit.
+// And the sheet's check after a wait: still the opening that asked, not one
+// opened again since on the same reference unit.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,9 +20,9 @@ inline LineClientPtr template_line(const RepairModel& repair, const CoreActions&
 }
 
 inline std::function<bool(const AppModel&)> template_open_for(const RepairModel& repair,
-                                                              std::string uid) {
-  return [&repair, uid = std::move(uid)](const AppModel&) {
-    return repair.template_sheet() && repair.template_sheet()->uid == uid;
+                                                              std::uint64_t opening) {
+  return [&repair, opening](const AppModel&) {
+    return repair.template_sheet() && repair.template_sheet()->opening == opening;
   };
 }
 
@@ -45,7 +47,7 @@ inline std::optional<TemplateStep> begin_template_step(RepairModel& repair,
   sheet.running = true;
   repair.set_template_sheet(sheet);
   std::string key = sheet.source.is_saved() ? *sheet.source.path : sheet.uid;
-  auto open = template_open_for(repair, sheet.uid);
+  auto open = template_open_for(repair, sheet.opening);
   return TemplateStep{std::move(line), std::move(key), std::move(sheet), std::move(open)};
 }
 

@@ -132,6 +132,44 @@ TEST_F(ModeSweep, OpeningPicksEveryPersonalityOrShowsWhyItCouldNot) {
   EXPECT_FALSE(model->error_message()) << "no banner";
 }
 
+// Closed and opened again for the same unit while the first opening's list
+// is still read (another action cleared busy): however that read ends, late,
+// it is the first opening's and never shows in the set-up open now.
+TEST_F(ModeSweep, AnEarlierOpeningsLateListNeverReachesTheSetupOpenedAgain) {
+  using Asked = testing::FakeLineClient::Asked;
+  struct Case {
+    const char* name;
+    std::function<void(Asked&)> late;
+  };
+  const std::vector<Case> cases = {
+      {"the first list answered late",
+       [](Asked& read) { read.pending<Personalities>().complete(listing({{1, 8, "Basic"}})); }},
+      {"the first read failed late",
+       [](Asked& read) { read.fail(client::ClientError("no answer from the unit")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model->output_model().close_sweep();
+    model->set_busy(false);
+    model->output_model().open_sweep(kUnit);
+    ASSERT_TRUE(line->last("personalities"));
+    Asked first = *line->last("personalities");
+    model->output_model().close_sweep();
+    model->set_busy(false);  // another action ended meanwhile
+    model->output_model().open_sweep(kUnit);
+    ASSERT_TRUE(model->output_model().sweep());
+    Asked second = *line->last("personalities");
+    c.late(first);
+    QTest::qWait(5);
+    EXPECT_FALSE(model->output_model().sweep()->personalities);
+    EXPECT_FALSE(model->output_model().sweep()->list_problem);
+    EXPECT_TRUE(model->output_model().sweep()->picked.empty());
+    second.pending<Personalities>().complete(listing({{2, 12, "Std"}, {3, 20, "Ext"}}));
+    ASSERT_TRUE(testing::wait_until([&] { return model->output_model().sweep()->personalities.has_value(); }));
+    EXPECT_EQ(model->output_model().sweep()->picked, (std::set<std::uint8_t>{2, 3}));
+  }
+}
+
 TEST_F(ModeSweep, AWholeSweepPollsItsProgressAndRereadsTheUnit) {
   opened();
   SweepState sheet = *model->output_model().sweep();

@@ -69,6 +69,43 @@ TEST(RepairSheet, TheShopLineIsTheSettingAtTheMomentTheSheetIsBuilt) {
   EXPECT_EQ(*b.model->error_message(), "no report of this unit");
 }
 
+// Closed and opened again for the same unit while the first opening's sheet
+// is still built: however that ends, late, it is the first opening's; the
+// window open now stays open and shows only its own.
+TEST(RepairSheet, AnEarlierOpeningsLateSheetNeverReachesTheWindowOpenedAgain) {
+  using Call = testing::FakeLineClient::Asked;
+  struct Case {
+    const char* name;
+    std::function<void(Call&)> late;
+  };
+  const std::vector<Case> cases = {
+      {"the first sheet built late",
+       [](Call& built) { built.pending<RepairSheet>().complete(sheet_of("First")); }},
+      {"the first build failed late",
+       [](Call& built) { built.fail(client::ClientError("the unit did not answer")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeBench b;
+    b.model->set_fixtures({Fixture{kUnit, identity(kUnit, 1, 1), std::nullopt}});
+    b.model->repair_model().show_repair_sheet(kUnit);
+    Call first = b.asked("repair_sheet");
+    b.model->repair_model().set_repair_sheet(std::nullopt);
+    b.model->set_busy(false);  // another action ended meanwhile
+    b.model->repair_model().show_repair_sheet(kUnit);
+    Call second = b.asked("repair_sheet", 2);
+    c.late(first);
+    QTest::qWait(5);
+    ASSERT_TRUE(b.model->repair_model().repair_sheet());
+    EXPECT_FALSE(b.model->repair_model().repair_sheet()->sheet);
+    second.pending<RepairSheet>().complete(sheet_of("Second"));
+    ASSERT_TRUE(wait_until([&] {
+      return b.model->repair_model().repair_sheet() && b.model->repair_model().repair_sheet()->sheet;
+    }));
+    EXPECT_EQ(b.model->repair_model().repair_sheet()->sheet, sheet_of("Second"));
+  }
+}
+
 TEST(RepairSheet, SavingWritesThePdfWhereTheTechnicianSaidAndShowsIt) {
   FakeBench b;
   b.model->repair_model().save_repair_sheet();  // no window: no panel

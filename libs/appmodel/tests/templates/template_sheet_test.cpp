@@ -112,6 +112,43 @@ struct TemplateBench : FakeBench {
   }
 };
 
+// Closed and opened again on the same reference unit while the first
+// opening's settings are still read (another action cleared busy): however
+// that read ends, late, it is the first opening's; the sheet open now keeps
+// waiting for its own and stays open.
+TEST(MatchOthers, AnEarlierOpeningsLateReadNeverReachesTheSheetOpenedAgain) {
+  using Asked = testing::FakeLineClient::Asked;
+  struct Case {
+    const char* name;
+    std::function<void(Asked&)> late;
+  };
+  const std::vector<Case> cases = {
+      {"the first read answered late",
+       [](Asked& read) { read.pending<SettingsTemplate>().complete(template_of("7FF0:00000004")); }},
+      {"the first read failed late",
+       [](Asked& read) { read.fail(client::ClientError("the unit did not answer")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemplateBench b;
+    b.model->repair_model().match_others("");
+    ASSERT_TRUE(b.line->last("read_template"));
+    Asked first = *b.line->last("read_template");
+    b.model->repair_model().set_template_sheet(std::nullopt);
+    b.model->set_busy(false);  // another action ended meanwhile
+    b.model->repair_model().match_others("");
+    c.late(first);
+    QTest::qWait(5);
+    ASSERT_TRUE(b.model->repair_model().template_sheet());
+    EXPECT_FALSE(b.model->repair_model().template_sheet()->template_);
+    EXPECT_TRUE(b.model->repair_model().template_sheet()->running);
+    b.answer("read_template", template_of(kReference), 2);
+    b.answer("saved_templates", std::vector<SavedTemplate>{});
+    ASSERT_TRUE(wait_until([&] { return !b.model->repair_model().template_sheet()->running; }));
+    EXPECT_EQ(b.model->repair_model().template_sheet()->template_, template_of(kReference));
+  }
+}
+
 TEST(MatchOthers, OpensOnTheUnitsOwnSettingsWithTheStandardsFiledForIt) {
   TemplateBench b;
   b.model->repair_model().set_standards(StandardsState{});

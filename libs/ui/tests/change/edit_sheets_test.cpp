@@ -227,7 +227,7 @@ TEST_F(EditSheetsTest, RepairSheetClosesTheFinishAndOpensTheRepairSheetOnTheMode
   report.recorded = findings::finish::Recorded{4, 0};
   report.note = "notes/finish.txt";
   report.snapshot.rollup = findings::assess::Severity::Warning;
-  appmodel::FinishState state{kUnit, "Spot", false, true, false, true, "replaced fan", false, std::nullopt};
+  appmodel::FinishState state{0, kUnit, "Spot", false, true, false, true, "replaced fan", false, std::nullopt};
   model->repair_model().set_finish(state);
   auto* sheet = this->sheet<FinishSheet>("finishSheet");
   ASSERT_NE(sheet, nullptr);

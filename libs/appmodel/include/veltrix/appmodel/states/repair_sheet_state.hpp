@@ -4,6 +4,7 @@
 // optional field, present while the window shows a unit; the sheet itself
 // arrives after the window opened.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,9 @@ struct RepairSheetState {
   std::string title;  // the unit's sidebar title, or its UID when it is not listed
   std::optional<tasks::repair_sheet::RepairSheet> sheet;  // none until built
   std::string saved_to;  // the PDF last saved from the window, empty before
+  // Which opening of the window this is (sheet_opening.hpp): the sheet built
+  // goes only to the opening that asked for it.
+  std::uint64_t opening = 0;
 
   friend bool operator==(const RepairSheetState&, const RepairSheetState&) = default;
 };

@@ -21,6 +21,9 @@ namespace veltrix::appmodel {
 struct SweepState {
   enum class Phase { Setup, Running, Walking, Done };
 
+  // Which opening of the sheet this is (sheet_opening.hpp): the set-up's
+  // personality list goes only to the opening that asked for it.
+  std::uint64_t opening = 0;
   std::string uid;
   std::string title;
   std::uint8_t personality = 0;  // as the snapshot the sheet opened from said

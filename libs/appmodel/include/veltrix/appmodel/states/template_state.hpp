@@ -6,6 +6,7 @@
 // The model holds it as an optional field, present while the sheet is open;
 // `running` is set while one of its engine steps runs, and no other starts.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@
 namespace veltrix::appmodel {
 
 struct TemplateState {
+  // Which opening of the sheet this is (sheet_opening.hpp): every step's
+  // answer goes only to the opening that asked.
+  std::uint64_t opening = 0;
   std::string uid;    // the reference unit
   std::string title;  // its sidebar title
   std::optional<tasks::template_::SettingsTemplate> template_;  // none until read
