@@ -1,0 +1,85 @@
+// The model explored at random from seeds: each run draws 20-60 of the
+// actions the views can call and an answer time (or failure, or none) for
+// every line call, and ends by checking what must hold once a line is let
+// go (explorer_run.hpp). A failing run prints its seed and its steps.
+//
+//   VELTRIX_EXPLORER_RUNS=5000 veltrix_appmodel_tests --gtest_filter='ModelExplorer.*'
+//   VELTRIX_EXPLORER_SEED=1234 veltrix_appmodel_tests --gtest_filter='ModelExplorer.*'
+//
+// RUNS seeds from FIRST (1 unless VELTRIX_EXPLORER_FIRST says), or the one
+// SEED alone with its steps printed.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "explorer/explorer_run.hpp"
+
+#if defined(__has_include)
+#if __has_include(<sanitizer/common_interface_defs.h>)
+#include <sanitizer/common_interface_defs.h>
+#define VELTRIX_EXPLORER_SANITIZED 1
+#endif
+#endif
+
+namespace veltrix::appmodel::explorer {
+namespace {
+
+std::uint64_t number_from(const char* name, std::uint64_t otherwise) {
+  const char* text = std::getenv(name);
+  if (!text || !*text) return otherwise;
+  return std::strtoull(text, nullptr, 10);
+}
+
+// The run in progress, for a sanitizer's report: the process ends there,
+// before any test can print what it ran.
+const ExplorerRun* current = nullptr;
+
+void print_steps(const ExplorerRun& run) {
+  std::fprintf(stderr, "explorer: seed %llu, run it again alone with VELTRIX_EXPLORER_SEED=%llu\n",
+               static_cast<unsigned long long>(run.seed()),
+               static_cast<unsigned long long>(run.seed()));
+  for (const std::string& step : run.steps()) std::fprintf(stderr, "  %s\n", step.c_str());
+}
+
+#ifdef VELTRIX_EXPLORER_SANITIZED
+void on_sanitizer_report() {
+  if (current) print_steps(*current);
+}
+#endif
+
+TEST(ModelExplorer, SeededRunsKeepEveryInvariant) {
+#ifdef VELTRIX_EXPLORER_SANITIZED
+  __sanitizer_set_death_callback(on_sanitizer_report);
+#endif
+  const char* alone = std::getenv("VELTRIX_EXPLORER_SEED");
+  const bool one = alone && *alone;
+  const std::uint64_t first = one ? number_from("VELTRIX_EXPLORER_SEED", 1)
+                                  : number_from("VELTRIX_EXPLORER_FIRST", 1);
+  const std::uint64_t runs = one ? 1 : number_from("VELTRIX_EXPLORER_RUNS", 200);
+  std::uint64_t failed = 0;
+  for (std::uint64_t seed = first; seed < first + runs; ++seed) {
+    ExplorerRun run(seed);
+    current = &run;
+    const std::vector<std::string> faults = run.run();
+    current = nullptr;
+    if (one) print_steps(run);
+    if (faults.empty()) continue;
+    ++failed;
+    std::ostringstream said;
+    said << "seed " << seed << " (VELTRIX_EXPLORER_SEED=" << seed << "):";
+    for (const std::string& fault : faults) said << "\n  " << fault;
+    ADD_FAILURE() << said.str();
+    if (!one && failed <= 3) print_steps(run);
+  }
+  std::fprintf(stderr, "explorer: %llu runs from seed %llu, %llu failed\n",
+               static_cast<unsigned long long>(runs), static_cast<unsigned long long>(first),
+               static_cast<unsigned long long>(failed));
+}
+
+}  // namespace
+}  // namespace veltrix::appmodel::explorer
