@@ -51,7 +51,8 @@ Fate AnswerSchedule::place(const std::string&, std::function<void()> answer,
 }
 
 void AnswerSchedule::advance(testing::SettableClock& clock, std::chrono::milliseconds by,
-                             const std::function<void()>& settle) {
+                             const std::function<void()>& settle,
+                             std::chrono::milliseconds step) {
   const std::chrono::milliseconds end = now_ + by;
   for (;;) {
     // The earliest answer due by the end; answers given may place more.
@@ -61,8 +62,7 @@ void AnswerSchedule::advance(testing::SettableClock& clock, std::chrono::millise
     const std::chrono::milliseconds until =
         next == answers_.end() || next->at > end ? end : next->at;
     if (until > now_) {
-      // In short moves, so that a loop on the clock turns as often as it would.
-      const std::chrono::milliseconds to = std::min(until, now_ + kLongestMove);
+      const std::chrono::milliseconds to = std::min(until, now_ + step);
       clock.advance(to - now_);
       now_ = to;
       settle();

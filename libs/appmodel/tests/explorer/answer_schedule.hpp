@@ -38,9 +38,12 @@ class AnswerSchedule {
   // Gives `answer` or `failure` as the drawn fate says; returns the fate.
   Fate place(const std::string& what, std::function<void()> answer, std::function<void()> failure);
   // Moves the clock on by `by`, giving each answer as it comes due, in the
-  // order due (ties in the order placed); `settle` runs after each.
+  // order due (ties in the order placed); `settle` runs after each. The
+  // clock moves at most `step` at a time, so a loop on it turns about as
+  // often as it would.
   void advance(testing::SettableClock& clock, std::chrono::milliseconds by,
-               const std::function<void()>& settle);
+               const std::function<void()>& settle,
+               std::chrono::milliseconds step = std::chrono::milliseconds(100));
   // The run's time since it began.
   std::chrono::milliseconds now() const { return now_; }
   // Answers still to come; those never to come are not counted.
@@ -52,7 +55,6 @@ class AnswerSchedule {
     std::uint64_t order;
     std::function<void()> give;
   };
-  static constexpr std::chrono::milliseconds kLongestMove{100};
   std::mt19937_64 random_;
   std::chrono::milliseconds now_{0};
   std::uint64_t placed_ = 0;

@@ -499,12 +499,16 @@ void ExplorerRun::place_new_calls() {
 void ExplorerRun::drain() {
   // Every answer still to come arrives; what is never answered stays open.
   note("the answers still to come arrive");
-  schedule_.advance(*test_.clock, std::chrono::seconds(60), [this] { settle(); });
+  schedule_.advance(*test_.clock, std::chrono::seconds(60), [this] { settle(); },
+                    std::chrono::seconds(1));
   if (model_->services().settings) model_->services().settings->flush();
 }
 
 void ExplorerRun::check_sheets() {
-  if (model_->busy()) fault("the model stays busy");
+  // After a quit the process ends: an action still in flight then (a line
+  // being opened) keeps the flag, and no view is left to read it.
+  const bool quitting = quit_begun_;
+  if (model_->busy() && !quitting) fault("the model stays busy");
   const ChangeModel& change = model_->change_model();
   const OutputModel& output = model_->output_model();
   const RepairModel& repair = model_->repair_model();
@@ -537,7 +541,7 @@ void ExplorerRun::check_sheets() {
       repair.repair_sheet() || output.channel_walk() || output.sweep() ||
       model_->backup_model().backup())
     fault("a sheet stays open after its close");
-  if (model_->busy()) fault("closing the sheets leaves the model busy");
+  if (model_->busy() && !quitting) fault("closing the sheets leaves the model busy");
 }
 
 void ExplorerRun::check_loops() {
@@ -578,7 +582,8 @@ void ExplorerRun::check_loops() {
   // What still waits on the clock would wake; nothing may ask a line after.
   std::vector<std::size_t> asked;
   for (const Line& line : lines_) asked.push_back(line.client->asked.size() + line.client->snapshots_asked.size());
-  schedule_.advance(*test_.clock, std::chrono::hours(1), [this] { settle(); });
+  schedule_.advance(*test_.clock, std::chrono::hours(1), [this] { settle(); },
+                    std::chrono::minutes(5));
   for (std::size_t l = 0; l < lines_.size(); ++l) {
     const FakeLineClient& client = *lines_[l].client;
     const std::size_t now = client.asked.size() + client.snapshots_asked.size();

@@ -60,7 +60,7 @@ TEST(ModelExplorer, SeededRunsKeepEveryInvariant) {
   const bool one = alone && *alone;
   const std::uint64_t first = one ? number_from("VELTRIX_EXPLORER_SEED", 1)
                                   : number_from("VELTRIX_EXPLORER_FIRST", 1);
-  const std::uint64_t runs = one ? 1 : number_from("VELTRIX_EXPLORER_RUNS", 200);
+  const std::uint64_t runs = one ? 1 : number_from("VELTRIX_EXPLORER_RUNS", 400);
   std::uint64_t failed = 0;
   for (std::uint64_t seed = first; seed < first + runs; ++seed) {
     ExplorerRun run(seed);
