@@ -1,9 +1,12 @@
 // The tests' fake line client: a queued call noted with its arguments, left
 // pending until the test finishes it, or answered by the hook set for its
-// name (a value, a finish, a refusal).
+// name (a value, a finish, a refusal); every call noted whichever thread
+// makes it.
 #include "veltrix/testing/qt/fake_line_client.hpp"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 #include "veltrix/testing/qt/qt_wait.hpp"
 
@@ -35,9 +38,29 @@ TEST(FakeLineClient, QueuedCallsWaitForTheTestOrAnswerFromTheirHooks) {
   line.answer("monitor_stop");
   EXPECT_NO_THROW(result_of(line.monitor_stop()));
 
-  EXPECT_EQ(line.calls, (std::vector<std::string>{"set_identify_lit", "discover", "discover",
-                                                  "stop_dmx", "monitor_stop"}));
+  EXPECT_EQ(line.calls.list(), (std::vector<std::string>{"set_identify_lit", "discover", "discover",
+                                                         "stop_dmx", "monitor_stop"}));
   EXPECT_EQ(line.last("identity"), nullptr);
+}
+
+// The model releases the line on the quit's own thread and checks the
+// widget on a pool thread while the GUI thread goes on asking: no call is
+// lost, none torn.
+TEST(FakeLineClient, CallsFromSeveralThreadsAreEachNotedOnce) {
+  FakeLineClient line;
+  constexpr int kEach = 4000;
+  {
+    std::jthread quitting([&] {
+      for (int i = 0; i < kEach; ++i) line.release_line();
+    });
+    std::jthread watching([&] {
+      for (int i = 0; i < kEach; ++i) line.check_widget();
+    });
+    for (int i = 0; i < kEach; ++i) line.cancel_poll();
+  }
+  EXPECT_EQ(line.calls.size(), 3u * kEach);
+  for (const char* name : {"release_line", "check_widget", "cancel_poll"})
+    EXPECT_EQ(line.calls.count(name), static_cast<std::size_t>(kEach)) << name;
 }
 
 }  // namespace fake_line_client_test

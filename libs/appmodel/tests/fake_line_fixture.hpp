@@ -59,7 +59,7 @@ class FakeLineFixture : public ::testing::Test {
     answered();
   }
   std::size_t count(const std::string& name) const {
-    return static_cast<std::size_t>(std::count(line->calls.begin(), line->calls.end(), name));
+    return line->calls.count(name);
   }
 
   ModelServicesForTest env;

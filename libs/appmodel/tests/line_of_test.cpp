@@ -30,7 +30,7 @@ TEST(LineOf, EachInterfaceIsTheClientsOwnAndLeadsBackToIt) {
   output->cancel_sweep();
   reading->stop_discovery();
   agent->cancel_agent_drive();
-  EXPECT_EQ(fake->calls,
+  EXPECT_EQ(fake->calls.list(),
             (std::vector<std::string>{"cancel_sweep", "stop_discovery", "cancel_agent_drive"}));
   EXPECT_EQ(connection->snapshots(), fake->snapshots());
 

@@ -17,6 +17,7 @@
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/appmodel/sheet_opening.hpp"
 #include "veltrix/client/changes/edit_report.hpp"
 #include "veltrix/client/line/change_line.hpp"
 
@@ -26,12 +27,13 @@ namespace {
 
 constexpr std::uint16_t kNoStartAddress = 0xFFFF;
 
-// Changes the open sheet when it is still the one of `uid`; a result for a
-// sheet that closed meanwhile is dropped.
-void change_open_edit(ChangeModel& changes, const std::string& uid,
+// Changes the open sheet when it is still the opening that asked; a result
+// for a sheet that closed meanwhile, or was opened again since (for the same
+// unit too), is dropped.
+void change_open_edit(ChangeModel& changes, std::uint64_t opening,
                       const std::function<void(ConfigEdit&)>& change) {
   std::optional<ConfigEdit> edit = changes.config_edit();
-  if (!edit || edit->uid != uid) return;
+  if (!edit || edit->opening != opening) return;
   change(*edit);
   changes.set_config_edit(edit);
 }
@@ -68,6 +70,7 @@ void ChangeModel::edit_config(const std::optional<std::string>& uid) {
 
   const auto& config = stored->second->config;
   ConfigEdit edit;
+  edit.opening = next_sheet_opening();
   edit.uid = *unit;
   edit.title = row->title();
   edit.address = config.start_address;
@@ -78,7 +81,7 @@ void ChangeModel::edit_config(const std::optional<std::string>& uid) {
   set_config_edit(edit);
   if (config.personality_count < 2) return;
 
-  actions_.run([this, line, uid = *unit]() -> QCoro::Task<> {
+  actions_.run([this, line, uid = *unit, opening = edit.opening]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();
     auto reading = heard_while(held, line->personalities(uid));
     std::optional<Heard<tasks::edit::Personalities>> read = co_await reading;
@@ -87,7 +90,7 @@ void ChangeModel::edit_config(const std::optional<std::string>& uid) {
     // current personality; the banner is not troubled.
     const std::string problem =
         read->failure ? failure_text(facts_.temperature_unit(), read->failure) : "";
-    change_open_edit(*this, uid, [&](ConfigEdit& e) {
+    change_open_edit(*this, opening, [&](ConfigEdit& e) {
       if (read->failure)
         e.list_problem = problem;
       else
@@ -105,10 +108,11 @@ void ChangeModel::apply_config_edit() {
   if (address == edit->address) address.reset();
   std::optional<std::int64_t> personality = edit->new_personality;
   if (personality == edit->personality) personality.reset();
-  change_open_edit(*this, edit->uid, [](ConfigEdit& e) { e.running = true; });
+  const std::uint64_t opening = edit->opening;
+  change_open_edit(*this, opening, [](ConfigEdit& e) { e.running = true; });
 
   actions_.run(
-      [this, line, uid = edit->uid, address, personality]() -> QCoro::Task<> {
+      [this, line, uid = edit->uid, opening, address, personality]() -> QCoro::Task<> {
         ModelGuard held = actions_.guard();
         std::vector<tasks::edit::EditReport> kept;
         // The personality goes first: the address must fit the new footprint.
@@ -126,7 +130,7 @@ void ChangeModel::apply_config_edit() {
           if (!report) co_return;
           kept.push_back(*report);
         }
-        change_open_edit(*this, uid, [&](ConfigEdit& e) { e.results = kept; });
+        change_open_edit(*this, opening, [&](ConfigEdit& e) { e.results = kept; });
         auto reading = answer_while(held, reading_.snapshot(uid));
         std::optional<bool> read = co_await reading;
         if (!read) co_return;
@@ -145,9 +149,11 @@ void ChangeModel::apply_config_edit() {
             }
           actions_.set_fixtures(rows);
         }
-        change_open_edit(*this, uid, [](ConfigEdit& e) { e.running = false; });
+        change_open_edit(*this, opening, [](ConfigEdit& e) { e.running = false; });
       },
-      [this] { set_config_edit(std::nullopt); });
+      [this, opening] {
+        if (config_edit() && config_edit()->opening == opening) set_config_edit(std::nullopt);
+      });
 }
 
 }  // namespace veltrix::appmodel

@@ -14,12 +14,15 @@
 
 #include "answer_while.hpp"
 #include "connect/let_go.hpp"
+#include "connect/openings_settled.hpp"
+#include "connect/rig_barrier.hpp"
 #include "failure_text.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/line_client_factory.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/release_limit.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/enttec/port_info.hpp"
 
@@ -92,8 +95,12 @@ QCoro::Task<> ConnectModel::connect_attempt(std::string description,
     }
   }
 
-  // Re-checked by hand: a line opened for a connection replaced meanwhile is
-  // let go, so its answer is wanted whether the guard holds or not.
+  // A quit or a newer connection since: nothing is opened.
+  if (!guard.holds()) co_return;
+  // Re-checked by hand: a line opened for a connection replaced meanwhile,
+  // or answered once the quit began, is let go, so its answer is wanted
+  // whether the guard holds or not. A quit waits until it is closed.
+  OpeningSettled settled = note_opening(openings_);
   LineClientPtr line;
   std::exception_ptr failure;
   try {
@@ -103,9 +110,14 @@ QCoro::Task<> ConnectModel::connect_attempt(std::string description,
     failure = std::current_exception();
   }
   if (!guard.holds()) {
+    if (line)
+      settle_when(settled, line->gone());
+    else
+      settled->finish();
     let_go(std::move(line));
     co_return;
   }
+  settled->finish();
   if (failure) {
     clear_opening_port(port);
     if (!is_widget_failure(failure)) std::rethrow_exception(failure);
@@ -202,7 +214,12 @@ QCoro::Task<> ConnectModel::rig_attempt(
     std::optional<Heard<void>> drained = co_await draining;
     if (!drained) co_return;
   }
-  // Re-checked by hand, as a line's opening is: a rig opened too late is let go.
+  if (!guard.holds()) co_return;
+  // Re-checked by hand, as a line's opening is: a rig opened too late is let
+  // go, and a quit waits until its universes are closed.
+  QPointer<ConnectModel> self(this);
+  std::shared_ptr<ModelClock> clock = actions_.services().clock;
+  OpeningSettled settled = note_opening(openings_);
   std::shared_ptr<session::Rig> rig;
   std::exception_ptr failure;
   try {
@@ -212,9 +229,14 @@ QCoro::Task<> ConnectModel::rig_attempt(
     failure = std::current_exception();
   }
   if (!guard.holds()) {
+    if (rig && self)
+      settle_when(settled, rig_barrier(*rig, clock->after(release_limit()), self));
+    else
+      settled->finish();
     let_go(std::move(rig));
     co_return;
   }
+  settled->finish();
   if (failure) {
     // Any rig that cannot be opened: no banner; the connect dialog shows why.
     actions_.set_connection(Connection::disconnected());

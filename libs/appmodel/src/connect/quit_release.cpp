@@ -3,15 +3,18 @@
 // engine ends what holds the line (monitor, sweep, walks, output) and says
 // what did not end cleanly, which goes to the system log, and every lit
 // identify is switched off. The program's quit handshake gives this the
-// engine's release limit; it has none of its own.
+// engine's release limit. With no line connected it only waits, within that
+// limit, for an opening still in flight to be closed as it answers.
 
 #include <qcoro/qcorofuture.h>
 
+#include "connect/openings_settled.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/line_let_go.hpp"
+#include "veltrix/appmodel/release_limit.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/client/services/rig_client.hpp"
@@ -19,15 +22,30 @@
 namespace veltrix::appmodel {
 
 QCoro::Task<> ConnectModel::release_line_for_quit() {
-  if (!actions_.client()) co_return;
+  // Marked first, whatever is connected: a guard taken before no longer
+  // holds, so nothing that answers from here on acts, and a line or rig
+  // whose opening answers from here on is let go unadopted.
   actions_.mark_quitting();
   QPointer<ConnectModel> self(this);
-  // Every feature ends its loops and waits (the monitors' polls, the
-  // identify walk, a running scan, a pending re-hold ...) and keeps what it
-  // shows; a guard taken before no longer holds, so nothing that answers
-  // from here on acts.
   if (widget_watch()) widget_watch()->cancel();
   if (replug_watch()) replug_watch()->cancel();
+  if (!actions_.client()) {
+    // Nothing connected: an opening still in flight is closed as it
+    // answers, and the quit waits for that within the release limit.
+    std::erase_if(openings_, [](const QFuture<void>& opening) { return opening.isFinished(); });
+    if (openings_.empty()) co_return;
+    auto settling = answer_of(
+        openings_settled(openings_, actions_.services().clock->after(release_limit())));
+    try {
+      co_await settling;
+    } catch (...) {
+      // Quitting goes on however the wait ended.
+    }
+    co_return;
+  }
+  // Every feature ends its loops and waits (the monitors' polls, the
+  // identify walk, a running scan, a pending re-hold ...) and keeps what it
+  // shows.
   LineLetGo going;
   going.epoch = actions_.connection_epoch();
   going.quitting = true;

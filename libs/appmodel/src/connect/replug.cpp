@@ -11,6 +11,7 @@
 
 #include "answer_while.hpp"
 #include "connect/let_go.hpp"
+#include "connect/openings_settled.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
@@ -38,6 +39,15 @@ QCoro::Task<LineClientPtr> open_when_listed(std::shared_ptr<LineClientFactory> c
   co_return opened;
 }
 
+// Lets an opened line go, settling its opening once it is closed.
+void let_go_settling(LineClientPtr opened, const OpeningSettled& settled) {
+  if (opened)
+    settle_when(settled, opened->gone());
+  else
+    settled->finish();
+  let_go(std::move(opened));
+}
+
 }  // namespace
 
 void ConnectModel::await_replug(const WidgetPort& port) {
@@ -53,6 +63,9 @@ void ConnectModel::await_replug(const WidgetPort& port) {
       if (task.cancelled() || !self) co_return;
       LineClientPtr opened;
       bool failed = false;
+      // A quit cancels the wait; a port opened after that is closed, and
+      // the quit waits for it.
+      OpeningSettled settled = note_opening(self->openings_);
       try {
         auto looking = open_when_listed(clients, port.path);
         opened = co_await looking;
@@ -60,26 +73,30 @@ void ConnectModel::await_replug(const WidgetPort& port) {
         failed = true;  // not listed or not openable yet: look again after the next wait
       }
       if (failed) {
+        settled->finish();
         if (task.cancelled() || !self) co_return;
         continue;
       }
       if (task.cancelled() || !self) {
-        let_go(std::move(opened));
+        let_go_settling(std::move(opened), settled);
         co_return;
       }
       if (opened) {
         // Adopted from the event loop once this loop has ended.
         QMetaObject::invokeMethod(
             self.data(),
-            [self, opened, port, task]() mutable {
-              if (self && !task.cancelled())
+            [self, opened, port, task, settled]() mutable {
+              if (self && !task.cancelled()) {
+                settled->finish();
                 self->reconnected(std::move(opened), port);
-              else
-                let_go(std::move(opened));
+              } else {
+                let_go_settling(std::move(opened), settled);
+              }
             },
             Qt::QueuedConnection);
         co_return;
       }
+      settled->finish();
     }
   }));
 }

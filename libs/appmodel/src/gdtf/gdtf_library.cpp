@@ -19,6 +19,7 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/appmodel/sheet_opening.hpp"
 #include "veltrix/client/line/library_line.hpp"
 
 namespace veltrix::appmodel {
@@ -50,10 +51,11 @@ QCoro::Task<Folder> read_folder(LineOf<client::LibraryLine> line) {
   co_return folder;
 }
 
-// Changes the open match sheet when it is still the unit's.
+// Changes the open match sheet when it is still the opening that asked, not
+// one opened again since for the same unit.
 template <class Edit>
-void edit_match_sheet(LibraryModel& library, const std::string& uid, Edit edit) {
-  if (!library.gdtf() || library.gdtf()->uid != uid) return;
+void edit_match_sheet(LibraryModel& library, std::uint64_t opening, Edit edit) {
+  if (!library.gdtf() || library.gdtf()->opening != opening) return;
   GdtfState sheet = *library.gdtf();
   edit(sheet);
   library.set_gdtf(sheet);
@@ -67,29 +69,30 @@ void LibraryModel::show_gdtf(const std::optional<std::string>& asked) {
   auto title = listed_title(facts_.fixtures(), *uid);
   if (!title) return;
   GdtfState sheet;
+  sheet.opening = next_sheet_opening();
   sheet.uid = *uid;
   sheet.title = *title;
   set_gdtf(sheet);
   actions_.run(
-      [this, uid = *uid]() -> QCoro::Task<> {
+      [this, uid = *uid, opening = sheet.opening]() -> QCoro::Task<> {
         LineOf<client::LibraryLine> line = actions_.client();
         if (!line) co_return;
         ModelGuard held = actions_.guard();
         auto dir_asked = answer_while(held, line->gdtf_dir());
         std::optional<std::optional<std::string>> dir = co_await dir_asked;
         if (!dir) co_return;
-        edit_match_sheet(*this, uid, [&](GdtfState& s) { s.dir = *dir; });
+        edit_match_sheet(*this, opening, [&](GdtfState& s) { s.dir = *dir; });
         auto library_asked = answer_while(held, line->gdtf_library());
         std::optional<knowledge::gdtf::GdtfLibrary> library = co_await library_asked;
         if (!library) co_return;
-        edit_match_sheet(*this, uid, [&](GdtfState& s) { s.library = std::move(*library); });
+        edit_match_sheet(*this, opening, [&](GdtfState& s) { s.library = std::move(*library); });
         auto matching = answer_while(held, knowledge_.refresh_gdtf(uid));
         std::optional<bool> matched = co_await matching;
         if (!matched) co_return;
-        edit_match_sheet(*this, uid, [&](GdtfState& s) { s.match = match_of(knowledge_, uid); });
+        edit_match_sheet(*this, opening, [&](GdtfState& s) { s.match = match_of(knowledge_, uid); });
       },
-      [this, uid = *uid] {
-        if (gdtf() && gdtf()->uid == uid) set_gdtf(std::nullopt);
+      [this, opening = sheet.opening] {
+        if (gdtf() && gdtf()->opening == opening) set_gdtf(std::nullopt);
       });
 }
 

@@ -15,6 +15,7 @@
 #include "veltrix/appmodel/output/note_identify.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/sheet_opening.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/line/repair_line.hpp"
 
@@ -46,6 +47,7 @@ void RepairModel::finish_repair(const std::string& uid) {
                           [&](const Fixture& f) { return f.uid == *unit; });
   if (row == facts_.fixtures().end()) return;
   FinishState sheet;
+  sheet.opening = next_sheet_opening();
   sheet.uid = *unit;
   sheet.title = row->title();
   auto reading = readings_.snapshots().find(*unit);
@@ -69,7 +71,10 @@ void RepairModel::run_finish() {
   const bool new_lamp = sheet.new_lamp && sheet.has_lamp;
   const bool record_sensors = sheet.record_sensors && sheet.has_sensors;
   const std::optional<std::string> note = trimmed_note(sheet.note);
-  auto open_for_unit = [this, uid](const AppModel&) { return finish() && finish()->uid == uid; };
+  // The sheet that ran it, not one opened again since for the same unit.
+  auto open_for_unit = [this, opening = sheet.opening](const AppModel&) {
+    return finish() && finish()->opening == opening;
+  };
 
   actions_.run(
       [this, line, uid, new_lamp, record_sensors, note, open_for_unit]() -> QCoro::Task<> {

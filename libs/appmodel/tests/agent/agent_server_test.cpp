@@ -61,7 +61,7 @@ struct AgentBench {
     }
   }
   std::size_t count(const std::string& name) const {
-    return std::count(line->calls.begin(), line->calls.end(), name);
+    return static_cast<std::ptrdiff_t>(line->calls.count(name));
   }
   // Starts the server and lets it come up at kUrl with `password`.
   void running(const std::string& password = "loopback-secret") {

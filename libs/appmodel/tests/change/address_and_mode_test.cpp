@@ -117,6 +117,46 @@ TEST_F(AddressAndMode, ASinglePersonalityIsNotReadSeveralAreAndAFailedReadIsShow
   EXPECT_FALSE(model->error_message());
 }
 
+// Closed and opened again for the same unit while the first opening's list
+// is still being read (another action cleared busy meanwhile): however the
+// first read ends, late, it is the first opening's and never shows in the
+// sheet open now, which takes only its own.
+TEST_F(AddressAndMode, AnEarlierOpeningsLateListNeverReachesTheSheetOpenedAgain) {
+  const tasks::edit::Personalities first{1, {{1, 16, "Basic"}, {2, 8, "Compact"}}};
+  const tasks::edit::Personalities second{1, {{1, 16, "Basic"}, {3, 30, "Full"}}};
+  struct Case {
+    const char* name;
+    std::function<void(testing::FakeLineClient::Asked&)> late;
+  };
+  const std::vector<Case> cases = {
+      {"the first list answered late",
+       [&](testing::FakeLineClient::Asked& read) {
+         read.pending<tasks::edit::Personalities>().complete(first);
+       }},
+      {"the first read failed late",
+       [](testing::FakeLineClient::Asked& read) { read.fail(client::ClientError("no reply")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model->change_model().set_config_edit(std::nullopt);
+    model->set_busy(false);
+    opened(3);
+    testing::FakeLineClient::Asked reading_first = last("personalities");
+    model->change_model().set_config_edit(std::nullopt);
+    model->set_busy(false);  // another action ended meanwhile
+    opened(3);
+    testing::FakeLineClient::Asked reading_second = last("personalities");
+    c.late(reading_first);
+    QTest::qWait(5);
+    ASSERT_TRUE(model->change_model().config_edit());
+    EXPECT_FALSE(model->change_model().config_edit()->personalities);
+    EXPECT_FALSE(model->change_model().config_edit()->list_problem);
+    reading_second.pending<tasks::edit::Personalities>().complete(second);
+    ASSERT_TRUE(wait_until([&] { return model->change_model().config_edit()->personalities.has_value(); }));
+    EXPECT_EQ(model->change_model().config_edit()->personalities, second);
+  }
+}
+
 TEST_F(AddressAndMode, ThePersonalityGoesFirstAndARefusedOneLeavesTheAddressUnsent) {
   opened(3);
   answer_last("personalities", tasks::edit::Personalities{1, {{1, 16, {}}, {2, 8, {}}}});

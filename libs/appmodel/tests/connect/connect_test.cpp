@@ -12,6 +12,7 @@
 
 #include "fake_line_factory.hpp"
 #include "model_fixture.hpp"
+#include "universes_closed.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/connect/first_line.hpp"
 #include "veltrix/appmodel/model_services.hpp"
@@ -320,6 +321,16 @@ TEST(Connecting, ReconnectingToAPortWaitsForWorkStillRunningOnItsEarlierClient) 
 }
 
 TEST(Connecting, QuittingReleasesTheLineAndSwitchesIdentifyOff) {
+  {
+    ConnectBench idle;
+    bool released = false;
+    auto quit = [&]() -> QCoro::Task<> {
+      co_await idle.model->connect_model().release_line_for_quit();
+      released = true;
+    };
+    quit();
+    EXPECT_TRUE(released) << "nothing connected nor opening: at once";
+  }
   ConnectBench bench;
   AppModel& model = *bench.model;
   bool released = false;
@@ -327,13 +338,9 @@ TEST(Connecting, QuittingReleasesTheLineAndSwitchesIdentifyOff) {
     co_await model.connect_model().release_line_for_quit();
     released = true;
   };
-  quit();
-  EXPECT_TRUE(released) << "nothing connected: at once";
-
   auto line = adopted_widget(bench);
   line->released = {"DMX output stopped", "the monitor ended"};
   model.output_model().set_identifying({kUnit});
-  released = false;
   quit();
   ASSERT_TRUE(wait_until([&] { return released; }));
   auto platform = bench.test.platform;
@@ -370,7 +377,7 @@ TEST(Connecting, QuittingReleasesTheLineWhileEveryThreadOfTheSharedPoolIsHeld) {
   };
   quit();
   EXPECT_TRUE(wait_until([&] { return released; })) << "the release waited behind the pool's work";
-  EXPECT_NE(std::find(line->calls.begin(), line->calls.end(), "release_line"), line->calls.end());
+  EXPECT_TRUE(line->calls.contains("release_line"));
 }
 
 TEST(Connecting, ASearchCutShortByQuittingShowsNoFailure) {
@@ -390,6 +397,87 @@ TEST(Connecting, ASearchCutShortByQuittingShowsNoFailure) {
   line->last("discover")->fail(client::ClientError("transport: discovery cancelled"));
   ASSERT_TRUE(bench.settled());
   EXPECT_FALSE(model.error_message()) << *model.error_message();
+}
+
+// A quit that finds a line, a rig or a replugged widget still opening marks
+// itself at once: what opens after it is let go unadopted (nothing asked of
+// it, no watch started), and the quit ends only once that is closed.
+TEST(Connecting, AQuitWhileALineOpensLetsItGoUnadoptedAndWaitsForItToClose) {
+  struct Opened {
+    std::shared_ptr<FakeLineClient> line;
+    std::shared_ptr<session::Rig> rig;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(ConnectBench&)> start;  // leaves one opening pending
+    std::function<Opened(ConnectBench&)> answer;
+  };
+  auto answer_line = [](ConnectBench& b) {
+    auto line = answering_line({kUnit});
+    line->answer("mcp_start");
+    b.factory->opened.back().result.complete(line);
+    return Opened{line, nullptr};
+  };
+  const std::vector<Case> cases = {
+      {"a widget's opening", [](ConnectBench& b) { b.model->connect_model().connect_path(kPort); },
+       answer_line},
+      {"the simulator's opening",
+       [](ConnectBench& b) { b.model->connect_model().connect_simulated(); }, answer_line},
+      {"a replugged widget's opening",
+       [](ConnectBench& b) {
+         adopted_widget(b);
+         b.model->fail(client::ClientError("the widget is gone", Message("widget-gone")));
+         list_ports(b, {kPort});
+         ASSERT_EQ(b.factory->opened.size(), 2u);
+       },
+       answer_line},
+      {"a rig's opening",
+       [](ConnectBench& b) { b.model->connect_model().connect_simulated_rig({1}); },
+       [](ConnectBench& b) {
+         auto rig = session::Rig::simulated({1});
+         b.factory->rigs.back().complete(rig);
+         return Opened{nullptr, rig};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UniversesClosed closed;
+    ConnectBench bench;
+    AppModel& model = *bench.model;
+    c.start(bench);
+    if (::testing::Test::HasFatalFailure()) return;
+    bool released = false;
+    auto quit = [&]() -> QCoro::Task<> {
+      co_await model.connect_model().release_line_for_quit();
+      released = true;
+    };
+    quit();
+    QTest::qWait(5);
+    EXPECT_FALSE(released) << "the quit waits for the opening";
+
+    Opened opened = c.answer(bench);
+    if (opened.rig) closed.watch(*opened.rig);
+    // Let go: the test's is the last hold.
+    ASSERT_TRUE(wait_until([&] {
+      return opened.line ? opened.line.use_count() == 1 : opened.rig.use_count() == 1;
+    }));
+    QTest::qWait(5);
+    EXPECT_FALSE(released) << "the quit waits until what opened is closed";
+    EXPECT_FALSE(model.client());
+    EXPECT_FALSE(model.rig_connection());
+    EXPECT_NE(model.connection().kind, Connection::Kind::Connected);
+    EXPECT_FALSE(model.connect_model().widget_watch());
+    EXPECT_TRUE(!model.connect_model().replug_watch() ||
+                model.connect_model().replug_watch()->cancelled());
+    EXPECT_FALSE(model.watch_model().presence_watch());
+    if (opened.line) {
+      EXPECT_TRUE(opened.line->calls.empty())
+          << "asked of a line never adopted: " << opened.line->calls.back();
+    }
+
+    opened = {};
+    EXPECT_TRUE(wait_until([&] { return released; })) << "closed: the quit goes on";
+  }
 }
 
 // An opening, a rig or the start-up's port listing whose promise went with no

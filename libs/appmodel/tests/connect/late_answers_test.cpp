@@ -126,7 +126,7 @@ TEST(LateAnswers, AStopOfReadsEndsWithTheReadItStopped) {
   bench.model->select(kUnit);
   ASSERT_EQ(line.snapshots_asked.size(), 1u);
   bench.model->reading_model().stop_reading();
-  auto cancels = [&] { return std::count(line.calls.begin(), line.calls.end(), "cancel_snapshot"); };
+  auto cancels = [&] { return static_cast<std::ptrdiff_t>(line.calls.count("cancel_snapshot")); };
   EXPECT_EQ(cancels(), 1);
   line.snapshots_asked[0].fail(client::ClientError("cancelled"));
   ASSERT_TRUE(wait_until([&] { return bench.model->readings().reading().empty(); }));

@@ -43,7 +43,7 @@ struct Line {
     model.readings().set_snapshots(snapshots);
   }
   std::size_t count(const std::string& call) const {
-    return std::count(line->calls.begin(), line->calls.end(), call);
+    return static_cast<std::ptrdiff_t>(line->calls.count(call));
   }
 };
 

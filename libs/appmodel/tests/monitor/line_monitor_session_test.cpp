@@ -155,7 +155,7 @@ TEST_F(LineMonitorSessionTest, StartingWhileAUnitIsMonitoredEndsThatFirst) {
   EXPECT_TRUE(unit->summary());
   // The engine saw the summary, then its stop, then the line's start.
   auto at = [&](const std::string& name) {
-    return std::find(line->calls.begin(), line->calls.end(), name) - line->calls.begin();
+    return line->calls.index_of(name);
   };
   EXPECT_LT(at("monitor_summary"), at("monitor_stop"));
   EXPECT_LT(at("monitor_stop"), at("monitor_start_line"));

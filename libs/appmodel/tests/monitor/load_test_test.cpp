@@ -162,7 +162,7 @@ TEST_F(LoadTestTest, StoppingCutsThePollFirstAndFilesAReportWhenOneComes) {
     record->set_load(hold(1'001'000));
     line->calls.clear();
     model->monitor_model().stop_load();
-    ASSERT_EQ(line->calls, (std::vector<std::string>{"cancel_poll", "monitor_load_stop"}));
+    ASSERT_EQ(line->calls.list(), (std::vector<std::string>{"cancel_poll", "monitor_load_stop"}));
     std::optional<LoadReport> answer;
     if (reported) answer = report(1'001'000, 1'003'000);
     answer_last("monitor_load_stop", answer);

@@ -101,9 +101,7 @@ TEST_F(Identify, TogglingDuringAWalkStopsTheWalkFirst) {
   model->output_model().toggle_identify(std::string(kOther));
   EXPECT_FALSE(walk->running());
   ASSERT_TRUE(asked("set_identify_lit"));
-  const auto stop_at = std::find(line->calls.begin(), line->calls.end(), "identify_walk_stop");
-  const auto lit_at = std::find(line->calls.begin(), line->calls.end(), "set_identify_lit");
-  EXPECT_LT(stop_at, lit_at);
+  EXPECT_LT(line->calls.index_of("identify_walk_stop"), line->calls.index_of("set_identify_lit"));
   EXPECT_EQ((last("set_identify_lit").arguments<std::string, bool>()),
             (std::tuple<std::string, bool>{kOther, true}));
   finish_last("set_identify_lit");

@@ -63,7 +63,7 @@ struct FakeBench {
   testing::FakeLineClient::Asked* asked(const std::string& name, std::size_t count = 1) {
     auto& line = line_ref();
     testing::wait_until([&] {
-      return std::count(line.calls.begin(), line.calls.end(), name) >=
+      return static_cast<std::ptrdiff_t>(line.calls.count(name)) >=
              static_cast<std::ptrdiff_t>(count);
     });
     return line.last(name);

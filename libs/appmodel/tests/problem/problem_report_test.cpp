@@ -74,7 +74,7 @@ TEST(ProblemReport, TheReportCarriesTheLinesWireLogAndTheLastErrorShown) {
   model.set_client(line);
   written = bench.report();
   EXPECT_NE(listing(written).find("wire.jsonl"), std::string::npos);
-  EXPECT_NE(std::count(line->calls.begin(), line->calls.end(), "keep_wire_log"), 0);
+  EXPECT_NE(static_cast<std::ptrdiff_t>(line->calls.count("keep_wire_log")), 0);
 }
 
 TEST(ProblemReport, AFailedWriteLeavesTheNoticeAndShowsWhy) {

@@ -103,12 +103,12 @@ TEST(ReadingUnits, WhatFollowsAReadComesInItsOrderAndEndsWithTheLine) {
     if (let_go) bench.line->hooks.erase("export_pids");  // the export stays unanswered
     auto seen = [&] {
       std::vector<std::string> out;
-      for (const std::string& call : bench.line->calls)
+      for (const std::string& call : bench.line->calls.list())
         if (std::find(followers.begin(), followers.end(), call) != followers.end()) out.push_back(call);
       return out;
     };
     auto asked = [&](const std::string& name) {
-      return std::find(bench.line->calls.begin(), bench.line->calls.end(), name) != bench.line->calls.end();
+      return bench.line->calls.contains(name);
     };
 
     bench.model.select(uid);  // starts the read
@@ -147,7 +147,7 @@ TEST(ReadingUnits, AStoppedReadOutsideAPassSaysNothingAndKeepsTheEarlierSnapshot
 
   bench.model.reading_model().stop_reading();
   EXPECT_EQ(bench.model.readings().read_stopped(), std::set<std::string>{uid});
-  auto cancels = [&] { return std::count(bench.line->calls.begin(), bench.line->calls.end(), "cancel_snapshot"); };
+  auto cancels = [&] { return static_cast<std::ptrdiff_t>(bench.line->calls.count("cancel_snapshot")); };
   EXPECT_EQ(cancels(), 1) << "the cancel goes past the read at once";
   bench.test.clock->advance(bench.model.services().timings.read_stop_poll);
   ASSERT_TRUE(wait_until([&] { return cancels() == 2; })) << "and again while the read goes on";

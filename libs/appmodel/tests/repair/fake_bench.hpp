@@ -93,7 +93,7 @@ struct FakeBench {
   }
 
   std::size_t count(const std::string& name) const {
-    return static_cast<std::size_t>(std::count(line->calls.begin(), line->calls.end(), name));
+    return line->calls.count(name);
   }
   // The latest call of `name`, once it was asked.
   testing::FakeLineClient::Asked& asked(const std::string& name, std::size_t times = 1) {

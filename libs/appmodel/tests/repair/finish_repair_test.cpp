@@ -152,6 +152,28 @@ TEST(FinishRepair, TheClosingReportBecomesTheUnitsReadingIdentityAndFindings) {
   EXPECT_EQ(*b.model->readings().snapshots().at(kUnit), report.snapshot);
 }
 
+// Closed and opened again for the same unit while its finish still runs:
+// the late report is the unit's reading, but the first opening's result,
+// never shown in the sheet open now.
+TEST(FinishRepair, AnEarlierOpeningsLateReportNeverReachesTheSheetOpenedAgain) {
+  FakeBench b;
+  b.model->set_fixtures({Fixture{kUnit, identity(kUnit, 1, 1, "1.0"), std::nullopt}});
+  b.model->repair_model().finish_repair(kUnit);
+  b.model->repair_model().run_finish();
+  b.model->repair_model().set_finish(std::nullopt);
+  b.model->repair_model().finish_repair(kUnit);
+  FinishReport report;
+  report.uid = uid_of(kUnit);
+  report.snapshot = reading(true, false, false);
+  report.snapshot.identity = identity(kUnit, 1, 2, "2.0");
+  b.answer("finish_repair", report);
+  ASSERT_TRUE(b.settled());
+  ASSERT_TRUE(b.model->repair_model().finish());
+  EXPECT_FALSE(b.model->repair_model().finish()->result);
+  EXPECT_FALSE(b.model->repair_model().finish()->running);
+  EXPECT_EQ(*b.model->readings().snapshots().at(kUnit), report.snapshot);
+}
+
 TEST(FinishRepair, OpensOnlyForAListedUnitAndRunsOnlyWithALine) {
   FakeBench b;
   b.model->repair_model().finish_repair("");     // nothing selected

@@ -147,7 +147,7 @@ TEST(LineState, RefreshAsksForTheChosenUnitsThenRereadsComplaints) {
   line->refuse("line_findings", client::ClientError("gone"));
   model.watch_model().refresh_line();
   ASSERT_TRUE(wait_until(
-      [&] { return std::count(line->calls.begin(), line->calls.end(), "read_complaint") == 2; }));
+      [&] { return static_cast<std::ptrdiff_t>(line->calls.count("read_complaint")) == 2; }));
   EXPECT_EQ(model.reading_model().line_findings(), std::vector<LineFinding>{found});
   EXPECT_FALSE(model.error_message());
 }

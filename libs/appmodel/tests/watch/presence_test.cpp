@@ -44,7 +44,7 @@ struct Watched {
     model->watch_model().watch_presence(line);
   }
   std::size_t probes() const {
-    return std::count(line->calls.begin(), line->calls.end(), "presence");
+    return static_cast<std::ptrdiff_t>(line->calls.count("presence"));
   }
   // Ends the watch: the model goes and any probe still asked is answered.
   ~Watched() {

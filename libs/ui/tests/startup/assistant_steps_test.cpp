@@ -25,7 +25,7 @@ TEST(AssistantSteps, TheModelFileStepCapturesTheSelectedUnitASecondAfterTheStart
   add_assistant_steps(steps);
   const auto run = [&] { (*steps.find(QStringLiteral("VELTRIX_AUTO_MODEL")))(StepHost{&model, nullptr}, {}); };
   const auto captures = [&] {
-    return std::count(bench.line_ref().calls.begin(), bench.line_ref().calls.end(), "capture_profile");
+    return static_cast<std::ptrdiff_t>(bench.line_ref().calls.count("capture_profile"));
   };
 
   run();

@@ -133,7 +133,7 @@ TEST(WireSteps, TheSecondTemperatureUnitFollowsItsDelay) {
   pass(*bench.test.clock, 20ms);
   EXPECT_EQ(settings.text(appmodel::setting_keys::kTemperatureUnit), "fahrenheit");
   EXPECT_EQ(bench.model.temperature_unit(), client::TemperatureUnit::Fahrenheit);
-  EXPECT_EQ(std::count(bench.line->calls.begin(), bench.line->calls.end(), "set_locale"), 1)
+  EXPECT_EQ(static_cast<std::ptrdiff_t>(bench.line->calls.count("set_locale")), 1)
       << "the engine is given the new unit";
 }
 

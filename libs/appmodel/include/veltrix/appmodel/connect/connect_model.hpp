@@ -201,6 +201,10 @@ class ConnectModel final : public QObject {
   // The same for the universes of the rig last let go (src/connect/rig_barrier.hpp):
   // a rig connection awaits it (a universe is opened only once).
   std::optional<QFuture<void>> rig_drains_;
+  // The openings of a line or a rig still in flight, each settling once its
+  // answer is dealt with (src/connect/openings_settled.hpp): a quit that
+  // finds no line connected waits on them.
+  std::vector<QFuture<void>> openings_;
   bool show_connect_{false};
   std::optional<std::string> connect_error_;
   std::optional<TaskHandle> widget_watch_;

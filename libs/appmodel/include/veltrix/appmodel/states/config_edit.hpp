@@ -23,6 +23,9 @@
 namespace veltrix::appmodel {
 
 struct ConfigEdit {
+  // Which opening of the sheet this is (sheet_opening.hpp): the personality
+  // list and a write's reports go only to the opening that asked for them.
+  std::uint64_t opening = 0;
   std::string uid;
   std::string title;                // the unit's sidebar title
   std::int64_t address = 0;         // the start address in the snapshot the sheet opened from

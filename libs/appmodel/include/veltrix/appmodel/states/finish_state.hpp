@@ -5,6 +5,7 @@
 // and the engine's report once the repair is finished. The model holds it as
 // an optional field, present while the sheet is open.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,9 @@
 namespace veltrix::appmodel {
 
 struct FinishState {
+  // Which opening of the sheet this is (sheet_opening.hpp): a finish's
+  // report goes only to the opening that ran it.
+  std::uint64_t opening = 0;
   std::string uid;
   std::string title;          // the unit's sidebar title
   bool has_lamp = false;      // its latest reading has lamp hours

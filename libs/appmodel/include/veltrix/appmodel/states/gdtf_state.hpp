@@ -4,6 +4,7 @@
 // each filled in as it is read. The model holds it as an optional field,
 // present while the sheet is open.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,9 @@
 namespace veltrix::appmodel {
 
 struct GdtfState {
+  // Which opening of the sheet this is (sheet_opening.hpp): what it reads
+  // goes only to the opening that asked.
+  std::uint64_t opening = 0;
   std::string uid;
   std::string title;
   std::optional<std::string> dir;               // none until read

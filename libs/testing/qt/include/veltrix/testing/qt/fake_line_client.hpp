@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "veltrix/client/line/line_client.hpp"
+#include "veltrix/testing/qt/call_log.hpp"
 #include "veltrix/testing/qt/pending.hpp"
 
 namespace veltrix::testing {
@@ -522,8 +523,10 @@ class FakeLineClient final : public client::LineClient {
   std::optional<client::ClientError> widget_failure;  // check_widget throws it
   std::vector<std::string> released;                  // release_line's texts
 
-  // What was asked, in order.
-  std::vector<std::string> calls;
+  // What was asked, in order; noted from whichever thread calls (the quit
+  // releases the line on a thread of its own, the widget watch checks on a
+  // pool thread), so guarded.
+  CallLog calls;
   std::vector<SnapshotAsked> snapshots_asked;
   std::vector<Asked> asked;
   // How each queued call is answered, by name (see answer and refuse).
