@@ -67,6 +67,13 @@ ArtNetError ArtNetError::port_driven(const Node& node, std::string name, rdm::Po
   e.flag_ = ours_recently;
   return e;
 }
+ArtNetError ArtNetError::port_taken(const Node& node, std::string name, rdm::PortAddress universe,
+                                    std::string by) {
+  ArtNetError e(Kind::PortDriven, node, universe);
+  e.text_ = std::move(name);
+  e.by_ = std::move(by);
+  return e;
+}
 ArtNetError ArtNetError::port_is_sacn(const Node& node, std::string name,
                                       rdm::PortAddress universe) {
   ArtNetError e(Kind::PortIsSacn, node, universe);
@@ -121,14 +128,18 @@ std::string ArtNetError::message() const {
       return node + " did not answer two polls, so whether anything else is driving universe " +
              universe + " is not known \u2014 nothing was sent";
     case Kind::PortDriven:
+      if (!by_.empty()) {
+        return by_ + " took universe " + universe + " on " + text_ + " (" + node +
+               ") from Veltrix's last hold there, and the node still reports output on it, so "
+               "Veltrix will not send to it";
+      }
       if (flag_) {
         return text_ + " (" + node + ") still reports output on universe " + universe +
                " \u2014 most likely the bench's own last hold, which a node may go on reporting "
                "for a few seconds after it ends; try again shortly";
       }
-      return "universe " + universe + " on " + text_ + " (" + node +
-             ") is already being output from another source \u2014 a console or another "
-             "controller \u2014 so Veltrix will not send to it";
+      return text_ + " (" + node + ") reports that it is already outputting on its port for universe " +
+             universe + ", so Veltrix will not send to it";
     case Kind::PortIsSacn:
       return "universe " + universe + " on " + text_ + " (" + node +
              ") takes sACN, which Veltrix does not send, so it will not send DMX to it";

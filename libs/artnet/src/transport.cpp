@@ -339,7 +339,7 @@ Result<std::optional<std::vector<rdm::Uid>>, rdm::TransportError> ArtNetTranspor
 
 // ---- DMX
 
-Status<ArtNetError> ArtNetTransport::check_port_before_output() {
+Result<std::string, ArtNetError> ArtNetTransport::check_port_before_output() {
   network_->clear_ended(line_);
   detail::Listening listening(*shared_);
   const Instant start = shared_->now();
@@ -352,6 +352,7 @@ Status<ArtNetError> ArtNetTransport::check_port_before_output() {
   std::this_thread::sleep_for(std::max<Duration>(2 * (shared_->now() - start), kMinCheckSettle));
   std::vector<ArtPollReply> replies{*polled->reply};
   std::optional<Instant> ended_at;
+  std::optional<detail::Taken> taken;
   {
     Lock lock(shared_->mutex);
     for (const auto& [at, node] : shared_->state.replies) {
@@ -362,19 +363,28 @@ Status<ArtNetError> ArtNetTransport::check_port_before_output() {
     if (auto it = shared_->state.ended_at.find(line_); it != shared_->state.ended_at.end()) {
       ended_at = it->second;
     }
+    if (auto it = shared_->state.taken.find(line_); it != shared_->state.taken.end()) taken = it->second;
   }
   const std::string name = polled->reply->long_name.shown;
-  const bool ours_recently = ended_at && shared_->now() - *ended_at < times.ours_recently;
+  const Instant now = shared_->now();
+  const bool ours_recently = ended_at && now - *ended_at < times.ours_recently;
+  // A port taken from the bench's hold since its own output last ended is
+  // still the other source's, whatever the node reports of the bench.
+  const bool taken_recently =
+      taken && now - taken->at < times.ours_recently && (!ended_at || taken->at > *ended_at);
   for (const ArtPollReply& reply : replies) {
     const auto port = detail::output_on(reply, universe_);
     if (!port) return ArtNetError::no_such_port(node_, universe_);
     if (port->sacn) return ArtNetError::port_is_sacn(node_, name, universe_);
-    if (port->outputting) return ArtNetError::port_driven(node_, name, universe_, ours_recently);
+    if (port->outputting) {
+      if (taken_recently) return ArtNetError::port_taken(node_, name, universe_, taken->by);
+      return ArtNetError::port_driven(node_, name, universe_, ours_recently);
+    }
     if (reply.status3 && (*reply.status3 & 0x80)) {
       return ArtNetError::failsafe_lights(node_, name, static_cast<Failsafe>(*reply.status3 >> 6));
     }
   }
-  return Unit{};
+  return name;
 }
 
 Status<ArtNetError> ArtNetTransport::dmx(const rdm::DmxFrame& frame) {
@@ -395,7 +405,8 @@ Status<ArtNetError> ArtNetTransport::dmx(const rdm::DmxFrame& frame) {
       return Unit{};
     }
   }
-  if (auto checked = check_port_before_output(); !checked) return checked;
+  auto checked = check_port_before_output();
+  if (!checked) return std::move(checked).error();
   {
     Lock lock(shared_->mutex);
     auto& st = shared_->state;
@@ -406,7 +417,8 @@ Status<ArtNetError> ArtNetTransport::dmx(const rdm::DmxFrame& frame) {
       st.owed.erase(owed);
     }
     const Instant now = shared_->now();
-    st.holds[line_] = detail::Hold{Bytes(levels.begin(), levels.end()), now, now, node_, widest};
+    st.holds[line_] = detail::Hold{Bytes(levels.begin(), levels.end()), now, now, node_, widest,
+                                   std::move(*checked)};
   }
   return send(frame_);
 }

@@ -316,7 +316,7 @@ TEST(ArtNetTransport, FirstFrameIsCheckedLaterFramesAreNot) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {0x80, 0, "transport: universe 0:0:1 on Truss (127.0.0.1) is already being output from another source \u2014 a console or another controller \u2014 so Veltrix will not send to it"},
+      {0x80, 0, "transport: Truss (127.0.0.1) reports that it is already outputting on its port for universe 0:0:1, so Veltrix will not send to it"},
       {0x01, 0, "transport: universe 0:0:1 on Truss (127.0.0.1) takes sACN, which Veltrix does not send, so it will not send DMX to it"},
       {0x00, 0x80, "transport: Truss (127.0.0.1) is set to go to full when its data stops, so ending output there would light the fixture \u2014 set its failsafe to hold or zero to send DMX through it"},
       {0x00, 0x40, ""},
@@ -364,6 +364,41 @@ TEST(ArtNetTransport, OurOwnLastHoldIsRecognised) {
             "ends; try again shortly");
 }
 
+// A hold another source took is not the bench's own last hold: a retry
+// while the node reports output names the source that took the port, and
+// once that is long past, what the node reports.
+TEST(ArtNetTransport, ARetryAfterAnotherSourceTookTheLineNamesIt) {
+  struct Case {
+    std::chrono::milliseconds retry_after;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {0ms, "transport: another source took universe 0:0:1 on Truss (127.0.0.1) from Veltrix's last hold there, and the node still reports output on it, so Veltrix will not send to it"},
+      {600ms, "transport: Truss (127.0.0.1) reports that it is already outputting on its port for universe 0:0:1, so Veltrix will not send to it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    NetworkTimes times;
+    times.watch_poll = 60s;  // the test sends the node's replies itself
+    Rig rig(times);
+    rig.line->times.ours_recently = 400ms;
+    DmxNode shape;
+    shape.install(rig.node);
+    ASSERT_TRUE(rig.line->send_dmx(DmxFrame::from_levels(Bytes{9})));
+    ArtPollReply merging = test::reply_for(kUniverse);
+    merging.long_name.shown = "Truss";
+    merging.good_output_a[0] = 0x88;
+    rig.node.send(merging.encode(), rig.network->local_address());
+    ASSERT_TRUE(rig.node.wait_for([](const auto& log) { return zero_frames(log) == 3; }));
+    ASSERT_FALSE(rig.line->held_dmx());
+    std::this_thread::sleep_for(c.retry_after);
+    shape.good = 0x80;  // the other source alone now
+    const auto again = rig.line->send_dmx(DmxFrame::from_levels(Bytes{9}));
+    ASSERT_FALSE(again);
+    EXPECT_EQ(error_of(again.error()), c.error);
+  }
+}
+
 TEST(ArtNetTransport, HoldEndedByAMergingReply) {
   struct Case {
     std::uint8_t good;        // the merging reply's GoodOutputA
@@ -407,6 +442,68 @@ TEST(ArtNetTransport, HoldEndedByAMergingReply) {
     const auto ended = rig.line->dmx_ended();
     ASSERT_TRUE(ended);
     EXPECT_EQ(ended->substr(0, c.ended_starts.size()), c.ended_starts);
+  }
+}
+
+// A held node that stops answering its watch polls: after three unanswered
+// polls the hold ends and says so, no more frames go to it, and the zero
+// frame it is owed goes when it answers again, unless another source sends
+// there by then.
+TEST(ArtNetTransport, AHoldOnANodeThatStopsAnsweringEnds) {
+  struct Case {
+    std::optional<std::uint8_t> back_with;  // GoodOutputA when it answers again; none: it stays away
+    std::size_t zeros;
+    std::string ended;
+  };
+  const std::string gone =
+      "Truss (127.0.0.1) stopped answering: 3 polls in a row went unanswered, so Veltrix ended its output on "
+      "universe 0:0:1; whether the fixture still holds Veltrix's levels is not known, and the frame at zero goes "
+      "to the node if it answers again";
+  const std::vector<Case> cases = {
+      {std::nullopt, 0, gone},
+      {0x80, 3, "Truss (127.0.0.1) stopped answering, so Veltrix ended its output on universe 0:0:1; when it "
+                "answered again Veltrix sent it the frame at zero"},
+      {0x88, 0, "Truss (127.0.0.1) stopped answering, so Veltrix ended its output on universe 0:0:1; when it "
+                "answered again another source was sending there, so Veltrix sent nothing more"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ended);
+    NetworkTimes times;
+    times.dmx_cadence = 20ms;
+    times.keep_alive = 100ms;
+    times.watch_poll = 100ms;
+    Rig rig(times);
+    DmxNode shape;
+    shape.install(rig.node);
+    ASSERT_TRUE(rig.line->send_dmx(DmxFrame::from_levels(Bytes(40, 7))));
+    // A node that answers keeps its hold through many watch polls.
+    ASSERT_TRUE(rig.node.wait_for([](const auto& log) {
+      return std::count_if(log.begin(), log.end(), [](const Packet& p) { return p.as<ArtPoll>(); }) >= 2 + 5;
+    }));
+    EXPECT_TRUE(rig.line->held_dmx());
+    EXPECT_FALSE(rig.line->dmx_ended());
+
+    rig.node.on({});  // gone
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (!rig.line->dmx_ended() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(rig.line->dmx_ended(), gone);
+    EXPECT_FALSE(rig.line->held_dmx());
+    // No frame goes to the node once the hold has ended.
+    const std::size_t frames = rig.node.received_of<ArtDmx>().size();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(rig.node.received_of<ArtDmx>().size(), frames);
+
+    if (c.back_with) {
+      shape.good = *c.back_with;
+      shape.install(rig.node);
+      ASSERT_TRUE(rig.node.wait_for([&](const auto&) { return rig.line->dmx_ended() != gone; }, 2000ms));
+      std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_EQ(rig.line->dmx_ended(), c.ended);
+    EXPECT_EQ(zero_frames(rig.node.received()), c.zeros);
+    if (c.zeros) {
+      EXPECT_EQ(rig.node.received_of<ArtDmx>().back().data.size(), 40u);
+    }
   }
 }
 

@@ -55,7 +55,8 @@ backup::Plan backup_inspect(const std::string& archive) {
   return plan;
 }
 
-backup::Plan backup_restore(const std::string& archive, bool include_unsigned) {
+backup::Plan backup_restore(const std::string& archive, bool include_unsigned, const std::function<bool()>& stop,
+                            const std::shared_ptr<state::running::Marker>& marker) {
   const auto data = data_folder();
   std::optional<backup::Plan> shown;
   {
@@ -66,7 +67,24 @@ backup::Plan backup_restore(const std::string& archive, bool include_unsigned) {
     }
   }
   if (!shown) throw Error::failed(archive + ": read what the backup holds before restoring it");
-  return value_or_throw(backup::restore(data, archive, *shown, include_unsigned));
+  // A restore cut short (stopped as the program quits, or the process gone)
+  // leaves its task in the marker, to be said at the next start.
+  std::optional<state::running::TaskGuard> task;
+  if (marker) {
+    state::running::NewTask restoring;
+    restoring.port = core::utf8::to_valid(data.native());
+    restoring.file = archive;
+    restoring.kind = state::running::TaskKind::Restore;
+    if (auto begun = marker->begin(std::move(restoring))) task.emplace(std::move(*begun));
+  }
+  auto done = backup::restore(data, archive, *shown, include_unsigned, backup::library_keys(), stop);
+  if (task) {
+    if (!done && done.error().kind() == backup::BackupError::Kind::RestoreStopped) {
+      std::move(*task).keep();
+    }
+    task.reset();  // before a failure is thrown: the guard keeps its entry then
+  }
+  return value_or_throw(std::move(done));
 }
 
 backup::Scheduled backup_scheduled(const backup::Schedule& schedule, std::optional<std::uint64_t> last_success,

@@ -3,6 +3,8 @@
 // took away, noticed once the held frame is gone.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "veltrix/artnet/sim/sim_node.hpp"
 #include "veltrix/state/running/marker.hpp"
 #include "veltrix/rdm/sim/sim_responder.hpp"
@@ -63,6 +65,43 @@ TEST(StopDmx, ANodeIsLeftRepeatingZeros) {
   auto& line = *rig->lines()[0];
   (void)json::hold_dmx_json(line, R"({"levels":[[1,255]]})");
   EXPECT_EQ(json::stop_dmx(line), kStoppedAtZero);
+  EXPECT_EQ(output_tasks(line), 0u);
+  rig->release_line();
+}
+
+// Output held on a node that went away: once its watch polls go
+// unanswered the hold ends, the line says why and the output task goes.
+TEST(DmxEnded, ANodeThatStopsAnsweringEndsTheHold) {
+  auto node = artnet::sim::SimNode::start(
+      rdm::NodeAddress::v4({127, 0, 0, 1}, 0),
+      {artnet::sim::SimPort{.line = rdm::sim::SimResponder{}, .universe = *rdm::PortAddress::from_value(1), .rdm = true}});
+  ASSERT_TRUE(node);
+  artnet::NetworkTimes times;
+  times.dmx_cadence = std::chrono::milliseconds(20);
+  times.watch_poll = std::chrono::milliseconds(100);
+  RigTarget target;
+  target.destination = node->addr();
+  target.network = *artnet::Network::bind(rdm::NodeAddress::v4({127, 0, 0, 1}, 0), times);
+  target.wait = std::chrono::milliseconds(500);
+  target.simulated = true;
+  auto rig = Rig::open(target, {});
+  ASSERT_EQ(rig->lines().size(), 1u);
+  auto& line = *rig->lines()[0];
+  (void)json::hold_dmx_json(line, R"({"levels":[[1,255]]})");
+  ASSERT_TRUE(line.held_dmx());
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // five answered watch polls
+  EXPECT_EQ(json::dmx_ended(line), std::nullopt);
+
+  { auto gone = std::move(*node); }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  std::optional<std::string> said;
+  while (!(said = json::dmx_ended(line)) && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(said,
+            "Output ended without Veltrix ending it — Veltrix simulated node (127.0.0.1) stopped answering: 3 polls "
+            "in a row went unanswered, so Veltrix ended its output on universe 0:0:1; whether the fixture still "
+            "holds Veltrix's levels is not known, and the frame at zero goes to the node if it answers again.");
+  EXPECT_FALSE(line.held_dmx());
   EXPECT_EQ(output_tasks(line), 0u);
   rig->release_line();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "failure.hpp"
+#include "gone_process.hpp"
 
 #include <fstream>
 
@@ -15,6 +16,8 @@
 #include "veltrix/session/error.hpp"
 #include "veltrix/session/json.hpp"
 #include "veltrix/session/problem.hpp"
+#include "veltrix/session/recovery.hpp"
+#include "veltrix/state/running/marker.hpp"
 #include "veltrix/testing/command_output.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/fake_transport.hpp"
@@ -214,6 +217,62 @@ TEST(Backups, ARestoreNeedsAnInspectionOfThatVeryPath) {
   const auto plan = nlohmann::json::parse(json::backup_restore_json(archive, false));
   EXPECT_EQ(plan["failed"], nlohmann::json::array());
   EXPECT_EQ(failure([&] { (void)json::backup_restore_json(archive, false); }), refused);
+}
+
+// A restore is a task of the process's marker while it runs: one stopped
+// part-way (the program quitting) keeps its task, which the next start
+// lists once the process is gone, and restoring again adds what is missing;
+// a whole restore and a refused one leave no task behind.
+TEST(Backups, ARestoreCutShortIsLeftInTheMarker) {
+  TempDir home, running;
+  EnvVar xdg("XDG_DATA_HOME", home.path().c_str());
+  const fs::path data = home.path() / "Veltrix";
+  for (const char* unit : {"7FF0-00000001", "7FF0-00000002", "7FF0-00000003"}) {
+    fs::create_directories(data / "captures" / unit);
+    std::ofstream(data / "captures" / unit / "20260101T000000Z-note.json") << R"({"text":"x"})";
+  }
+  const fs::path folder = home.path() / "backups";
+  fs::create_directories(folder);
+  const std::string archive = backup_write(folder.string(), std::nullopt).path;
+  fs::remove_all(data / "captures");
+
+  const std::string host = state::running::hostname().value_or("localhost");
+  const auto marker = state::running::Marker::create(running.path(), host, checks::gone_pid(), "app");
+  const auto restore_tasks = [&] {
+    std::vector<state::running::Task> tasks;
+    for (auto& run : interrupted_in(running.path().string()))
+      for (auto& task : run.tasks)
+        if (task.kind == state::running::TaskKind::Restore) tasks.push_back(task);
+    return tasks;
+  };
+
+  (void)backup_inspect(archive);
+  // Stopped once its first file is in place: at the next file's boundary.
+  const auto placed = [&] {
+    if (!fs::exists(data / "captures")) return false;
+    std::size_t n = 0;
+    for (const auto& e : fs::recursive_directory_iterator(data / "captures"))
+      n += e.path().filename() == "20260101T000000Z-note.json";  // placed, not a part file
+    return n > 0;
+  };
+  EXPECT_EQ(failure([&] { (void)backup_restore(archive, false, placed, marker); }),
+            "the restore was stopped before it was complete: 1 of 3 files were written; restore from the backup "
+            "again to add the rest");
+  const auto left = restore_tasks();
+  ASSERT_EQ(left.size(), 1u) << "the cut-short restore is said at the next start";
+  EXPECT_EQ(left[0].file, archive);
+
+  // Again, whole: it adds the two files that were missing and leaves no task of its own.
+  const auto again = backup_inspect(archive);
+  EXPECT_EQ(again.added.size(), 2u);
+  EXPECT_EQ(again.already_here.size(), 1u);
+  const auto done = backup_restore(archive, false, [] { return false; }, marker);
+  EXPECT_EQ(done.added, again.added);
+  EXPECT_EQ(restore_tasks().size(), 1u);
+
+  // Refused (not inspected since): no task either.
+  EXPECT_NE(failure([&] { (void)backup_restore(archive, false, [] { return false; }, marker); }), "(no failure)");
+  EXPECT_EQ(restore_tasks().size(), 1u);
 }
 
 TEST(Backups, TheScheduleOutcomes) {

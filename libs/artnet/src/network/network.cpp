@@ -56,12 +56,36 @@ void on_poll_reply(Shared& shared, Lock& lock, const ArtPollReply& reply,
                         [&](const OutputPort& p) { return p.port_address == ports[i].port_address; });
   };
 
+  // Any answer shows the node is there: its holds' unanswered polls start again.
+  for (auto& [line, hold] : st.holds) {
+    if (line.node == ip) hold.unanswered = 0;
+  }
+
   for (std::size_t i = 0; i < ports.size() && !st.owed.empty(); ++i) {
     const OutputPort& port = ports[i];
     if (!first_on_its_universe(i)) continue;
     const auto it = st.owed.find(Line{port.port_address, ip});
     if (it == st.owed.end()) continue;
     const Line& line = it->first;
+    if (it->second.silent) {
+      // The node that stopped answering is back: the zero frame it is owed
+      // goes now, unless another source sends there meanwhile.
+      const std::string gone = it->second.node_name + " (" + line.node.ip_string() +
+                               ") stopped answering, so Veltrix ended its output on universe " +
+                               line.universe.to_string();
+      if (auto e = st.ended.find(line); e != st.ended.end()) {
+        e->second = port.merging
+                        ? gone + "; when it answered again another source was sending there, so "
+                                 "Veltrix sent nothing more"
+                        : gone + "; when it answered again Veltrix sent it the frame at zero";
+      }
+      if (!port.merging) {
+        zero.emplace_back(line.universe, it->second.hold);
+        st.ended_at[line] = at;
+      }
+      st.owed.erase(it);
+      continue;
+    }
     if (port.merging) {
       ++it->second.confirmations;
       continue;
@@ -86,10 +110,14 @@ void on_poll_reply(Shared& shared, Lock& lock, const ArtPollReply& reply,
     const std::string universe = line.universe.to_string();
     const std::string address = from.ip_string();
     std::string text;
+    // What took the port from the hold; none when the bench ended its own output.
+    std::optional<std::string> taken_by;
     if (port.merging) {
+      taken_by = "another source";
       text = "another source began sending to universe " + universe + " on " + node_name + " (" +
              address + "), so Veltrix ended its output there";
     } else if (port.sacn) {
+      taken_by = "an sACN source";
       text = "universe " + universe + " on " + node_name + " (" + address +
              ") was switched to sACN, so Veltrix ended its output there";
     } else if (reply.status3 && (*reply.status3 >> 6) >= 2) {
@@ -102,7 +130,11 @@ void on_poll_reply(Shared& shared, Lock& lock, const ArtPollReply& reply,
     }
     Hold hold = std::move(it->second);
     st.holds.erase(it);
-    st.ended_at[line] = at;
+    if (taken_by) {
+      st.taken[line] = detail::Taken{at, std::move(*taken_by)};
+    } else {
+      st.ended_at[line] = at;
+    }
     st.ended[line] = std::move(text);
     if (port.merging && port.merge_ltp) {
       // Under LTP merging a zero frame would win over the other source: owe it.
@@ -324,24 +356,43 @@ void dmx_loop(Shared& shared) {
         if (now - hold.polled_at >= t.watch_poll && std::find(due.begin(), due.end(), hold.node) == due.end())
           due.push_back(hold.node);
       };
-      for (auto& [line, hold] : st.holds) {
+      for (auto it = st.holds.begin(); it != st.holds.end();) {
+        const Line line = it->first;
+        Hold& hold = it->second;
+        if (now - hold.polled_at >= t.watch_poll && hold.unanswered >= t.silent_polls) {
+          // The node has stopped answering: frames to it go nowhere, and
+          // what it shows is not known. The hold ends, its zero frame owed.
+          st.ended[line] = hold.node_name + " (" + line.node.ip_string() + ") stopped answering: " +
+                           std::to_string(hold.unanswered) +
+                           " polls in a row went unanswered, so Veltrix ended its output on universe " +
+                           line.universe.to_string() +
+                           "; whether the fixture still holds Veltrix's levels is not known, and the "
+                           "frame at zero goes to the node if it answers again";
+          std::string name = hold.node_name;
+          st.owed[line] = Owed{std::move(hold), std::move(name), now, 0, /*silent=*/true};
+          it = st.holds.erase(it);
+          continue;
+        }
         if (now - hold.sent_at >= t.keep_alive) {
           hold.sent_at = now;
           if (auto dmx = ArtDmx::create(line.universe, hold.levels)) out.emplace_back(dmx->encode(), hold.node);
         }
         watch(hold);
+        ++it;
       }
       for (auto it = st.owed.begin(); it != st.owed.end();) {
         Owed& owed = it->second;
-        const bool expired = owed.confirmations == 0 ? now - owed.since >= t.owed_unconfirmed
-                                                     : now - owed.since >= t.owed_confirmed;
+        const bool expired = owed.silent               ? now - owed.since >= t.owed_silent
+                             : owed.confirmations == 0 ? now - owed.since >= t.owed_unconfirmed
+                                                       : now - owed.since >= t.owed_confirmed;
         if (!expired) {
           watch(owed.hold);
           ++it;
           continue;
         }
         const Line line = it->first;
-        if (owed.confirmations == 0 && st.lines.contains(line)) {
+        // A silent node's ended text already says that what it shows is not known.
+        if (!owed.silent && owed.confirmations == 0 && st.lines.contains(line)) {
           st.ended[line] = "a reply said another source began sending to universe " +
                            line.universe.to_string() + " on " + owed.node_name + " (" +
                            line.node.ip_string() +
@@ -352,7 +403,9 @@ void dmx_loop(Shared& shared) {
         it = st.owed.erase(it);
       }
       const auto polled = [&](Hold& hold) {
-        if (std::find(due.begin(), due.end(), hold.node) != due.end()) hold.polled_at = now;
+        if (std::find(due.begin(), due.end(), hold.node) == due.end()) return;
+        hold.polled_at = now;
+        ++hold.unanswered;
       };
       for (auto& [line, hold] : st.holds) polled(hold);
       for (auto& [line, owed] : st.owed) polled(owed.hold);
@@ -431,7 +484,10 @@ Network::~Network() {
   for (const Line& line : held) end_hold(line);
   {
     Lock lock(shared_->mutex);
-    for (const auto& [line, o] : shared_->state.owed) owed.emplace_back(line, o.hold.node);
+    // A node that stopped answering is not waited for.
+    for (const auto& [line, o] : shared_->state.owed) {
+      if (!o.silent) owed.emplace_back(line, o.hold.node);
+    }
   }
   for (const auto& [line, node] : owed) (void)poll_port(node, line.universe, std::chrono::seconds(1), 1);
   shared_->stop.store(true);

@@ -46,6 +46,8 @@ struct Hold {
   Instant polled_at;
   rdm::NodeAddress node;
   std::size_t widest = 0;
+  std::string node_name;       // the node's LongName when the hold began
+  std::uint32_t unanswered = 0;  // watch polls sent since the node last answered
 };
 
 struct Owed {
@@ -53,6 +55,16 @@ struct Owed {
   std::string node_name;
   Instant since;
   std::uint32_t confirmations = 0;
+  // The hold ended because its node stopped answering: the zero frame goes
+  // once it answers again.
+  bool silent = false;
+};
+
+// Another source took a line from the bench's hold: when, and the source
+// as the node's reply named it.
+struct Taken {
+  Instant at;
+  std::string by;  // "another source", "an sACN source"
 };
 
 struct NodeQueue {
@@ -68,7 +80,8 @@ struct State {
   std::map<rdm::NodeAddress, NodeQueue> nodes;  // by IP (port 0)
   std::map<Line, Hold> holds;
   std::map<Line, std::string> ended;
-  std::map<Line, Instant> ended_at;
+  std::map<Line, Instant> ended_at;  // the bench's own output there last ended
+  std::map<Line, Taken> taken;       // another source last took the line from a hold
   std::map<Line, Owed> owed;
   std::size_t listeners = 0;
   // Every datagram that reached the socket before this instant has been read

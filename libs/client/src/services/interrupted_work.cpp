@@ -14,6 +14,7 @@ bool said_only(const state::running::Task& task) {
   switch (task.kind) {
     case TaskKind::Load:
     case TaskKind::Output:
+    case TaskKind::Restore:
       return true;
     case TaskKind::Sweep:
       return !task.sweep || !changed(*task.sweep);

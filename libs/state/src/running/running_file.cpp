@@ -22,6 +22,8 @@ const json::Codec& json_codec(const TaskKind*) {
             "DMX held as a bench action, with no other task around it."},
            {TaskKind::Sweep, "sweep",
             "A mode sweep; `sweep` is the personality and address to put back.\nIt has no file until it is done, like a load."},
+           {TaskKind::Restore, "restore",
+            "A restore of a backup into the bench's data folder; `file` is the archive.\nA restore only adds files, so running it again adds what it had not written."},
       })
       .reading_unknown_as(TaskKind::Output);
   return kinds;

@@ -138,7 +138,7 @@ TEST(RunningFile, TaskKindSchema) {
   const nlohmann::json schema = json::schema_document<TaskKind>(json::SchemaForm::Read);
   const auto body = schema.contains("oneOf") ? schema : schema["$defs"]["TaskKind"];
   EXPECT_EQ(body["description"], "What a task is doing to the line.");
-  ASSERT_EQ(body["oneOf"].size(), 5u);
+  ASSERT_EQ(body["oneOf"].size(), 6u);
   EXPECT_EQ(body["oneOf"][2],
             (nlohmann::json{{"type", "string"},
                             {"const", "load"},

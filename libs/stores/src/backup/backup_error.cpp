@@ -48,6 +48,13 @@ BackupError BackupError::too_many(std::uint64_t entries) {
   return e;
 }
 
+BackupError BackupError::restore_stopped(std::uint64_t written, std::uint64_t chosen) {
+  BackupError e(Kind::RestoreStopped);
+  e.number_ = written;
+  e.of_ = chosen;
+  return e;
+}
+
 std::string BackupError::message() const {
   switch (kind_) {
     case Kind::Io:
@@ -73,6 +80,9 @@ std::string BackupError::message() const {
       return "the backup has changed since it was read; open it again to see what it holds now";
     case Kind::Stopped:
       return "the backup was stopped before it was complete; no archive was written";
+    case Kind::RestoreStopped:
+      return "the restore was stopped before it was complete: " + std::to_string(number_) + " of " +
+             std::to_string(of_) + " files were written; restore from the backup again to add the rest";
   }
   return {};
 }

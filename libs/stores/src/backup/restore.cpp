@@ -69,11 +69,11 @@ fs::path under(const state::atomic::File& dir, const std::string& file) {
   return fs::path("/proc/self/fd") / std::to_string(dir.fd()) / file;
 }
 
-enum class EntryOutcome : std::uint8_t { Written, Exists, Failed };
+enum class EntryOutcome : std::uint8_t { Written, Exists, Failed, Stopped };
 
 // Copies the entry into a part file beside its destination and places it.
 EntryOutcome write_entry(const Archive& archive, const Planned& p, const ArchiveEntry& entry,
-                    const state::atomic::File& dir, std::string& error) {
+                    const state::atomic::File& dir, const std::function<bool()>& stop, std::string& error) {
   const fs::path destination = under(dir, leaf(p.name));
   auto part = state::atomic::create_part(destination, /*private_file=*/false);
   if (!part) {  // already-exists here means no free temporary name
@@ -95,6 +95,7 @@ EntryOutcome write_entry(const Archive& archive, const Planned& p, const Archive
   std::uint64_t total = 0;
   std::uint8_t block[8192];
   for (;;) {
+    if (stop && stop()) return done(EntryOutcome::Stopped);
     const std::uint64_t room = p.size + 1 - total;
     const zip_int64_t n =
         zip_fread(in.get(), block, static_cast<zip_uint64_t>(std::min<std::uint64_t>(sizeof block, room)));
@@ -139,7 +140,8 @@ EntryOutcome write_entry(const Archive& archive, const Planned& p, const Archive
 }  // namespace
 
 Result<Plan, BackupError> restore(const fs::path& data_dir, const fs::path& archive_path, const Plan& shown,
-                                  bool include_unsigned, const std::vector<std::string>& keys) {
+                                  bool include_unsigned, const std::vector<std::string>& keys,
+                                  const std::function<bool()>& stop) {
   // 1-2. Plan again; anything the technician was not shown stops here.
   auto archive = open(archive_path);
   if (!archive) return std::move(archive).error();
@@ -172,7 +174,9 @@ Result<Plan, BackupError> restore(const fs::path& data_dir, const fs::path& arch
   // 4. Each chosen entry, by name.
   std::unordered_map<std::uint64_t, const ArchiveEntry*> by_index;
   for (const ArchiveEntry& e : archive->entries()) by_index[e.index] = &e;
+  const auto stopped = [&] { return BackupError::restore_stopped(out.added.size(), chosen.size()); };
   for (const Planned* p : chosen) {
+    if (stop && stop()) return stopped();
     std::string error;
     EntryOutcome outcome = EntryOutcome::Failed;
     // A folder in the way (a file, or a link swapped in since planning) fails
@@ -181,8 +185,9 @@ Result<Plan, BackupError> restore(const fs::path& data_dir, const fs::path& arch
     if (!dir) {
       error = dir.error().message();
     } else {
-      outcome = write_entry(*archive, *p, *by_index.at(p->index), *dir, error);
+      outcome = write_entry(*archive, *p, *by_index.at(p->index), *dir, stop, error);
     }
+    if (outcome == EntryOutcome::Stopped) return stopped();
     if (outcome == EntryOutcome::Exists) {
       // Something appeared at the destination since planning: compare, never replace.
       auto same = same_bytes(*archive, p->index, dir->fd(), leaf(p->name));

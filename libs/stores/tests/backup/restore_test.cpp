@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -285,6 +286,69 @@ TEST(BackupRestore, WritesWhatWasShownAndNeverReplaces) {
   EXPECT_EQ(after.already_here, (std::vector<std::string>{"captures/templates/t.json", "captures/u1/a.json",
                                                           "captures/u2/c.json", "gdtf/Spot.gdtf"}));
   EXPECT_EQ(content(data / "captures/u2/c.json"), "{\"c\":3}");
+}
+
+// A restore stopped part-way (the program quitting): it stops at once,
+// leaves no part file, keeps every file it placed whole, and the same
+// backup inspected and restored again adds exactly what is missing.
+TEST(BackupRestore, AStoppedRestoreKeepsWhatItWroteAndAgainAddsTheRest) {
+  testing::TempDir bench;
+  const fs::path source = bench.path() / "source";
+  const std::map<std::string, std::string> files = {
+      {"captures/u1/a.json", "{\"a\":1}"},
+      {"captures/u1/b.jsonl", std::string(100 * 1024, 'x')},
+      {"captures/u2/c.json", "{\"c\":3}"},
+      {"gdtf/Spot.gdtf", std::string(40 * 1024, 'y')},
+  };
+  for (const auto& [name, bytes] : files) put(source / name, bytes);
+  const auto written = write(source, bench.path() / "archives", std::nullopt, 1'700'000'000'000);
+  ASSERT_TRUE(written) << written.error().message();
+  const fs::path archive = written->path;
+  const auto on_disk = [&](const fs::path& data) {
+    std::vector<std::string> names;
+    if (!fs::exists(data)) return names;
+    for (const auto& e : fs::recursive_directory_iterator(data))
+      if (e.is_regular_file()) names.push_back(fs::relative(e.path(), data).generic_string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+
+  // How often a whole restore asks: before every file and every block.
+  std::size_t asked = 0;
+  {
+    testing::TempDir whole;
+    const auto shown = inspect(whole.path(), archive).value();
+    ASSERT_TRUE(restore(whole.path(), archive, shown, true, library_keys(), [&] { return ++asked, false; }));
+    ASSERT_GT(asked, 2 * files.size());
+  }
+  for (const std::size_t at : {std::size_t{1}, asked / 2, asked}) {
+    SCOPED_TRACE(at);
+    testing::TempDir bench_data;
+    const fs::path data = bench_data.path();
+    const auto shown = inspect(data, archive).value();
+    std::size_t n = 0;
+    auto stopped = restore(data, archive, shown, true, library_keys(), [&] { return ++n >= at; });
+    ASSERT_FALSE(stopped);
+    EXPECT_EQ(stopped.error().kind(), BackupError::Kind::RestoreStopped);
+    EXPECT_EQ(n, at) << "it stops at once";
+    const std::vector<std::string> kept = on_disk(data);
+    EXPECT_LT(kept.size(), files.size());
+    EXPECT_EQ(stopped.error().message(), "the restore was stopped before it was complete: " +
+                                             std::to_string(kept.size()) + " of 4 files were written; restore "
+                                             "from the backup again to add the rest");
+    for (const std::string& name : kept) {
+      ASSERT_TRUE(files.contains(name)) << name << " is no part file left behind";
+      EXPECT_EQ(content(data / name), files.at(name)) << name << " is whole";
+    }
+
+    const auto again = inspect(data, archive).value();
+    EXPECT_EQ(again.already_here, kept);
+    auto rest = restore(data, archive, again, true);
+    ASSERT_TRUE(rest) << rest.error().message();
+    EXPECT_EQ(rest->added.size(), files.size() - kept.size());
+    for (const auto& [name, bytes] : files) EXPECT_EQ(content(data / name), bytes) << name;
+    EXPECT_EQ(on_disk(data).size(), files.size());
+  }
 }
 
 TEST(BackupRestore, RefusesWhatChangedSinceTheInspection) {

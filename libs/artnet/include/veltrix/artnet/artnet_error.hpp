@@ -63,8 +63,15 @@ class ArtNetError {
   static ArtNetError discovery_cancelled(const Node& node, rdm::PortAddress universe);
   static ArtNetError discovery_is_the_nodes();
   static ArtNetError no_poll_reply(const Node& node, rdm::PortAddress universe);
+  // The node reports output on the port. `ours_recently`: the bench's own
+  // hold there ended moments ago, and the node may still be reporting it.
   static ArtNetError port_driven(const Node& node, std::string name, rdm::PortAddress universe,
                                  bool ours_recently);
+  // PortDriven on a port another source took from the bench's hold moments
+  // ago; `by` names that source as the node's reply did ("another source",
+  // "an sACN source").
+  static ArtNetError port_taken(const Node& node, std::string name, rdm::PortAddress universe,
+                                std::string by);
   static ArtNetError port_is_sacn(const Node& node, std::string name, rdm::PortAddress universe);
   static ArtNetError failsafe_lights(const Node& node, std::string name, Failsafe failsafe);
   static ArtNetError encode(EncodeError error);
@@ -76,6 +83,7 @@ class ArtNetError {
   const std::string& name() const { return text_; }  // PortDriven, PortIsSacn, FailsafeLights
   const std::string& reason() const { return text_; }  // ReceiverStopped
   bool ours_recently() const { return flag_; }
+  const std::string& taken_by() const { return by_; }  // PortDriven: empty unless taken
   Failsafe failsafe() const { return failsafe_; }
   const EncodeError& encode_error() const { return encode_; }
   int os_error() const { return os_error_; }
@@ -97,6 +105,7 @@ class ArtNetError {
   rdm::PortAddress universe_{};
   Seconds waited_{};
   std::string text_;
+  std::string by_;
   bool flag_ = false;
   Failsafe failsafe_ = Failsafe::HoldLast;
   EncodeError encode_{};

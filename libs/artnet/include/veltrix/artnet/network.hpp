@@ -64,6 +64,10 @@ struct NetworkTimes {
   milliseconds watch_poll{1000};    // poll a driven node after this
   milliseconds owed_unconfirmed{8000};  // an owed zero frame nobody confirmed expires
   milliseconds owed_confirmed{3000};    // an owed zero frame a node confirmed expires
+  // A held node that leaves this many watch polls in a row unanswered has
+  // stopped answering: its hold ends, the zero frame owed until it answers.
+  std::uint32_t silent_polls = 3;
+  milliseconds owed_silent{60000};      // an owed zero frame of a silent node expires
 };
 
 // What poll_port found.

@@ -31,7 +31,10 @@ struct TransportTimes {
   Duration settle_wait = std::chrono::seconds(10);     // rediscovery: a table this old, in any case
   Duration poll_wait = std::chrono::milliseconds(1200);  // a poll of the node's port
   Duration pass_gap = std::chrono::milliseconds(250);  // between rediscovery passes
-  Duration ours_recently = std::chrono::seconds(10);   // our own ended output still reported
+  // Output still reported this long after the bench's own hold ended is
+  // taken as that hold's; a port taken from a hold this long ago, as the
+  // other source's.
+  Duration ours_recently = std::chrono::seconds(10);
 };
 
 class ArtNetTransport final : public rdm::RdmTransport {
@@ -78,7 +81,8 @@ class ArtNetTransport final : public rdm::RdmTransport {
   Result<std::vector<rdm::Uid>, ArtNetError> table();
   Result<std::vector<rdm::Uid>, ArtNetError> rediscover(const rdm::StopCheck& stop);
   Status<ArtNetError> dmx(const rdm::DmxFrame& frame);
-  Status<ArtNetError> check_port_before_output();
+  // The node's name as its reply showed it, once nothing stands in the way.
+  Result<std::string, ArtNetError> check_port_before_output();
   Status<ArtNetError> send(const Bytes& datagram);
 
   std::shared_ptr<Network> network_;

@@ -15,6 +15,8 @@
 // before it was complete; no archive was written", its part file removed.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -25,6 +27,8 @@
 #include "veltrix/stores/backup/schedule.hpp"
 #include "veltrix/stores/backup/scheduled.hpp"
 #include "veltrix/rdm/clock.hpp"
+#include "veltrix/session/background_work.hpp"
+#include "veltrix/state/running/marker.hpp"
 
 namespace veltrix::session {
 
@@ -34,8 +38,15 @@ stores::backup::Written backup_write(const std::string& folder,
                                           rdm::Clock& clock = rdm::system_clock());
 stores::backup::Plan backup_inspect(const std::string& archive);
 // Failed "{archive}: read what the backup holds before restoring it" without
-// an inspection of `archive`.
-stores::backup::Plan backup_restore(const std::string& archive, bool include_unsigned);
+// an inspection of `archive`. The restore is a task of this process's
+// running marker (`marker`, none for no marker) while it runs: it stops at
+// the next file or block once `stop` answers true (by default once the
+// program ends its background work), fails with the stopped restore's
+// sentence and leaves its task in the marker, so that the next start says
+// the backup was not all restored; every other end takes the task out.
+stores::backup::Plan backup_restore(
+    const std::string& archive, bool include_unsigned, const std::function<bool()>& stop = background_work_ended,
+    const std::shared_ptr<state::running::Marker>& marker = state::running::this_process("app"));
 stores::backup::Scheduled backup_scheduled(const stores::backup::Schedule& schedule,
                                                 std::optional<std::uint64_t> last_success,
                                                 const std::optional<nlohmann::json>& settings,

@@ -27,6 +27,7 @@ enum class TaskKind : std::uint8_t {
   Load,     // "load": no file until output is down
   Output,   // "output": DMX held as a bench action
   Sweep,    // "sweep": `sweep` is the personality and address to put back
+  Restore,  // "restore": `file` is the backup archive being restored
 };
 
 // What a mode sweep puts back, and where the fixture is now.

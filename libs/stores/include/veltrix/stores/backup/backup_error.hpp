@@ -13,7 +13,8 @@ namespace veltrix::stores::backup {
 
 class BackupError {
  public:
-  enum class Kind : std::uint8_t { Io, Zip, NotBackup, Newer, AlreadyThere, TooBig, TooMany, Changed, Stopped };
+  enum class Kind : std::uint8_t { Io, Zip, NotBackup, Newer, AlreadyThere, TooBig, TooMany, Changed, Stopped,
+                              RestoreStopped };
 
   static BackupError io(IoError error);
   static BackupError zip(std::string zip_error);
@@ -25,6 +26,9 @@ class BackupError {
   static BackupError changed() { return BackupError(Kind::Changed); }
   // A write stopped before its archive was complete (the program ending).
   static BackupError stopped() { return BackupError(Kind::Stopped); }
+  // A restore stopped at a file boundary (the program ending) after writing
+  // `written` of the `chosen` files it set out to write; what it wrote stays.
+  static BackupError restore_stopped(std::uint64_t written, std::uint64_t chosen);
 
   Kind kind() const { return kind_; }
   std::string message() const;
@@ -36,6 +40,7 @@ class BackupError {
   Kind kind_;
   std::string text_;  // the I/O or ZIP error's text, the path, the reason
   std::uint64_t number_ = 0;
+  std::uint64_t of_ = 0;
 };
 
 }  // namespace veltrix::stores::backup

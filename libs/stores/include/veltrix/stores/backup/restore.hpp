@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -117,10 +118,15 @@ Result<Plan, BackupError> inspect(const std::filesystem::path& data_dir,
                                   const std::vector<std::string>& keys = library_keys());
 // Plans again, refuses with Changed when anything the technician was shown
 // differs, then adds the chosen files; per-entry failures go to `failed`.
+// `stop` is asked before each file and each block of one: once it answers
+// true the restore ends with RestoreStopped, the file in hand left unplaced
+// and every file placed before it kept (a restore only adds, so running it
+// again adds what is missing).
 Result<Plan, BackupError> restore(const std::filesystem::path& data_dir,
                                   const std::filesystem::path& archive_path, const Plan& shown,
                                   bool include_unsigned,
-                                  const std::vector<std::string>& keys = library_keys());
+                                  const std::vector<std::string>& keys = library_keys(),
+                                  const std::function<bool()>& stop = {});
 
 // Whether the file at `path` under `dir_fd` (a descriptor, or AT_FDCWD),
 // not followed through a link, holds exactly the entry's content.
