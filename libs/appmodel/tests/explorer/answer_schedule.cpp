@@ -32,8 +32,9 @@ Fate AnswerSchedule::draw_fate() {
 }
 
 Fate AnswerSchedule::place(const std::string&, std::function<void()> answer,
-                           std::function<void()> failure) {
-  const Fate fate = draw_fate();
+                           std::function<void()> failure, bool may_never) {
+  Fate fate = draw_fate();
+  if (fate == Fate::Never && !may_never) fate = Fate::VeryLate;
   std::chrono::milliseconds after{0};
   std::function<void()> give = std::move(answer);
   switch (fate) {

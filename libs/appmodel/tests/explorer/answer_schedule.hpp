@@ -36,7 +36,10 @@ class AnswerSchedule {
   Fate draw_fate();
 
   // Gives `answer` or `failure` as the drawn fate says; returns the fate.
-  Fate place(const std::string& what, std::function<void()> answer, std::function<void()> failure);
+  // Without `may_never` a drawn "never" comes very late instead: for what
+  // always ends (a port opened or refused).
+  Fate place(const std::string& what, std::function<void()> answer, std::function<void()> failure,
+             bool may_never = true);
   // Moves the clock on by `by`, giving each answer as it comes due, in the
   // order due (ties in the order placed); `settle` runs after each. The
   // clock moves at most `step` at a time, so a loop on it turns about as

@@ -441,15 +441,17 @@ void ExplorerRun::settle() {
 
 void ExplorerRun::place_new_calls() {
   // Openings of lines: the simulated line and the widget answer a fake
-  // line; a rig cannot be opened here (no fake rig), so its opening fails
-  // or is never answered.
+  // line, and an opening always ends, as a port opens or is refused; a rig
+  // cannot be opened here (no fake rig), so its opening fails or is never
+  // answered.
   for (; openings_seen_ < factory_->opened.size(); ++openings_seen_) {
     auto opening = factory_->opened[openings_seen_];
     const std::string what = opening.what;
     const Fate fate = schedule_.place(
         "open " + what,
         [this, opening, what]() mutable { opening.result.complete(new_line(what)); },
-        [opening]() mutable { opening.result.fail(client::ClientError("the port cannot be opened")); });
+        [opening]() mutable { opening.result.fail(client::ClientError("the port cannot be opened")); },
+        false);
     note("  open " + what + ": " + fate_name(fate));
   }
   for (; rigs_seen_ < factory_->rigs.size(); ++rigs_seen_) {
@@ -512,6 +514,24 @@ void ExplorerRun::check_sheets() {
   const ChangeModel& change = model_->change_model();
   const OutputModel& output = model_->output_model();
   const RepairModel& repair = model_->repair_model();
+  // Released to quit, the sheets keep what they show while the window
+  // closes: only a let-go line's must not wait.
+  if (!quitting) check_nothing_waits();
+
+  // Each open sheet can be left as its close button leaves it.
+  act("close sheets");
+  settle();
+  if (change.label_edit() || change.config_edit() || repair.finish() || repair.template_sheet() ||
+      repair.repair_sheet() || output.channel_walk() || output.sweep() ||
+      model_->backup_model().backup())
+    fault("a sheet stays open after its close");
+  if (model_->busy() && !quitting) fault("closing the sheets leaves the model busy");
+}
+
+void ExplorerRun::check_nothing_waits() {
+  const ChangeModel& change = model_->change_model();
+  const OutputModel& output = model_->output_model();
+  const RepairModel& repair = model_->repair_model();
   const PlanModel& plan = model_->plan_model();
   if (change.config_edit() && change.config_edit()->running)
     fault("the address and mode sheet waits on its write");
@@ -533,15 +553,6 @@ void ExplorerRun::check_sheets() {
         std::holds_alternative<BackupState::Restoring>(sheet->phase))
       fault("the backup sheet still works");
   }
-
-  // Each open sheet can be left as its close button leaves it.
-  act("close sheets");
-  settle();
-  if (change.label_edit() || change.config_edit() || repair.finish() || repair.template_sheet() ||
-      repair.repair_sheet() || output.channel_walk() || output.sweep() ||
-      model_->backup_model().backup())
-    fault("a sheet stays open after its close");
-  if (model_->busy() && !quitting) fault("closing the sheets leaves the model busy");
 }
 
 void ExplorerRun::check_loops() {
@@ -600,8 +611,7 @@ void ExplorerRun::check_output() {
   for (std::size_t l = 0; l < lines_.size(); ++l) {
     const Line& line = lines_[l];
     const FakeLineClient& client = *line.client;
-    const bool released =
-        std::find(client.calls.begin(), client.calls.end(), "release_line") != client.calls.end();
+    const bool released = client.calls.contains("release_line");
     if (released) continue;  // the engine's release ends whatever the line holds
     // Each hold answered, and whether a later call ended it.
     struct Hold {

@@ -83,6 +83,7 @@ class ExplorerRun {
   // The end: the answers still to come arrive, then the checks.
   void drain();
   void check_sheets();
+  void check_nothing_waits();
   void check_loops();
   void check_output();
   void check_records();
