@@ -487,6 +487,7 @@ void ExplorerRun::place_new_calls() {
           },
           [call]() mutable { call.fail(client::ClientError("no answer from the line")); });
       note("  line " + std::to_string(l) + " " + call.name + ": " + fate_name(fate));
+      if (fate == Fate::Never) left_unanswered_ = true;
     }
     for (; line.snapshots_seen < client.snapshots_asked.size(); ++line.snapshots_seen) {
       FakeLineClient::SnapshotAsked read = client.snapshots_asked[line.snapshots_seen];
@@ -494,6 +495,7 @@ void ExplorerRun::place_new_calls() {
           "snapshot", [read]() mutable { read.complete(explored_snapshot(read.uid)); },
           [read]() mutable { read.fail(client::ClientError("no answer from the unit")); });
       note("  line " + std::to_string(l) + " snapshot " + read.uid + ": " + fate_name(fate));
+      if (fate == Fate::Never) left_unanswered_ = true;
     }
   }
 }
@@ -687,7 +689,10 @@ void ExplorerRun::check_outside() {
 }
 
 void ExplorerRun::check_quit() {
-  if (!*quit_done_) fault("the quit's release never finished");
+  // The quit's release may wait for good on a call never answered: the
+  // program's quit handshake ends it at the release limit, on the wall
+  // clock, which this run does not move.
+  if (!*quit_done_ && !left_unanswered_) fault("the quit's release never finished");
   if (model_->client() && model_->client() != client_at_quit_)
     fault("a line was adopted after the quit began");
   for (std::size_t l = 0; l < lines_.size(); ++l) {

@@ -52,6 +52,8 @@ class ExplorerRun {
   // The steps taken so far, one line each, in order.
   const std::vector<std::string>& steps() const { return steps_; }
   std::uint64_t seed() const { return seed_; }
+  // Whether a line call was left unanswered (its fate: never).
+  bool left_unanswered() const { return left_unanswered_; }
 
  private:
   // One fake line and what became of each call asked of it.
@@ -97,6 +99,7 @@ class ExplorerRun {
   AnswerSchedule schedule_;
   std::vector<std::string> steps_;
   std::vector<std::string> faults_;
+  bool left_unanswered_ = false;
 
   // The run's own folders, the process's folders set before it, and what
   // those held when it began.

@@ -50,6 +50,9 @@ constexpr OpenFault kStillOpen[] = {
     // the summaries and the stop the line never answers, holding busy (and
     // the next start, which waits for the stop).
     {"the monitor stop still runs once the line is let go", 0},
+    // An action awaiting a call that a line let go never answers (an
+    // adoption's locale, a stop's summary) keeps busy for good: an await
+    // ends only with its answer, not with the line.
     {"the model stays busy", 0},
     {"closing the sheets leaves the model busy", 0},
     // A restore's refreshes of the units wait on a line let go meanwhile
@@ -59,13 +62,11 @@ constexpr OpenFault kStillOpen[] = {
     {"7FF0:00000001's identify stays lit on line 0 once it was let go", 268},
 };
 
-bool still_open(const std::string& fault, std::uint64_t seed, const std::vector<std::string>& all) {
-  const bool stop_waits = std::find(all.begin(), all.end(),
-                                    "the monitor stop still runs once the line is let go") != all.end();
+bool still_open(const std::string& fault, std::uint64_t seed, const ExplorerRun& run) {
   for (const OpenFault& open : kStillOpen) {
     if (fault != open.text || (open.seed != 0 && open.seed != seed)) continue;
-    // The busy flag is excused only where the monitor's stop holds it.
-    if (fault.find("busy") != std::string::npos && !stop_waits) return false;
+    // Busy is excused only where a call was never answered.
+    if (fault.find("busy") != std::string::npos && !run.left_unanswered()) return false;
     return true;
   }
   return false;
@@ -106,7 +107,7 @@ TEST(ModelExplorer, SeededRunsKeepEveryInvariant) {
     if (one) print_steps(run);
     std::vector<std::string> failing;
     for (const std::string& fault : faults)
-      if (still_open(fault, seed, faults))
+      if (still_open(fault, seed, run))
         std::fprintf(stderr, "explorer: seed %llu shows a fault still open: %s\n",
                      static_cast<unsigned long long>(seed), fault.c_str());
       else
