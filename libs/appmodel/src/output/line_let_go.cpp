@@ -1,7 +1,8 @@
 // The output feature lets go of a line. What the line still holds is ended
 // on it in the background, each call keeping its client until it has run:
-// every lit identify is put out through the client that lit it (looked up
-// while the clients are still set), held DMX output is stopped, and a channel
+// every lit identify, and every one being lit, is put out through the
+// client that lit it (looked up while the clients are still set), held DMX
+// output and a first hold still in flight are stopped, and a channel
 // walk not yet filed is finished (one already filed holds its record and is
 // not finished again). Then the identify walk stops, the DMX watch and a
 // pending re-hold end, the sheets of DMX and the channel walk close and the
@@ -14,6 +15,8 @@
 // a re-hold, the sweep's progress poll) and everything else stays: the
 // engine's release ends what the line holds, and the quit itself puts out
 // the lit identify once the line is released.
+
+#include <set>
 
 #include "line_answer.hpp"
 #include "line_of.hpp"
@@ -41,11 +44,16 @@ void OutputModel::let_go_of_line(LineLetGo& going) {
   }
   stop_walk();
 
-  for (const std::string& uid : identifying())
+  // A unit being lit, or output being held, as the line goes is put out
+  // too: the line answers the switch first, then the end queued behind it.
+  std::set<std::string> lit = identifying();
+  for (const auto& [uid, on] : identify_asked_)
+    if (on) lit.insert(uid);
+  for (const std::string& uid : lit)
     if (LineOf<client::OutputLine> line = actions_.client_for(uid))
       going.end_on(line, line->set_identify_lit(uid, false));
   set_identifying({});
-  if (dmx_hold())
+  if (dmx_hold() || (dmx() && dmx()->running))
     if (LineOf<client::OutputLine> line = dmx_client() ? dmx_client() : actions_.client())
       going.end_on(line, line->stop_dmx());
   if (channel_walk() && !channel_walk()->record)

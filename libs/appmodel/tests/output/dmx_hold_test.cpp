@@ -222,6 +222,17 @@ TEST_F(DmxHold, AFirstHoldAnsweredAfterADisconnectSetsNothing) {
   EXPECT_FALSE(model->error_message());
 }
 
+TEST_F(DmxHold, AFirstHoldInFlightAsTheLineGoesIsStoppedBehindIt) {
+  open_sheet();
+  model->output_model().run_dmx();
+  ASSERT_TRUE(asked("hold_dmx"));
+  model->connect_model().disconnect();
+  // The line takes the hold after all: the stop queued behind it ends it.
+  answer_last("hold_dmx", report());
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(count("stop_dmx"), 1u) << "the output would stay held on a line let go";
+}
+
 TEST_F(DmxHold, TheWatchClearsAHoldThatEndedElsewhere) {
   held();
   model->output_model().watch_dmx(line);

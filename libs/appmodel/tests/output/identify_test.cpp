@@ -129,6 +129,20 @@ TEST_F(Identify, AFailedToggleGoesToTheCallerOrTheBanner) {
   EXPECT_EQ(model->output_model().identifying(), std::set<std::string>{kUnit});
 }
 
+TEST_F(Identify, AUnitBeingLitAsTheLineGoesIsPutOutBehindIt) {
+  model->output_model().toggle_identify(std::string(kOther));
+  ASSERT_TRUE(asked("set_identify_lit"));
+  testing::FakeLineClient::Asked lighting = last("set_identify_lit");
+  model->connect_model().disconnect();
+  // The line lights it after all: the switch-off queued behind it puts it out.
+  lighting.pending<void>().complete();
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(count("set_identify_lit"), 2u);
+  EXPECT_EQ((last("set_identify_lit").arguments<std::string, bool>()),
+            (std::tuple<std::string, bool>{kOther, false}))
+      << "the unit would stay lit on a line let go";
+}
+
 TEST_F(Identify, NoChosenUnitStartsNoWalkAndAFailedStartEndsIt) {
   line->left_alone = {kUnit, kOther, kThird};
   model->readings().set_left_alone({kUnit, kOther, kThird});

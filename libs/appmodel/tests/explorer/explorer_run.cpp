@@ -1,0 +1,708 @@
+#include "explorer/explorer_run.hpp"
+
+#include <qcoro/qcorotask.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QThreadPool>
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <system_error>
+#include <utility>
+
+#include "explorer/plain_answers.hpp"
+#include "veltrix/appmodel/backup/backup_model.hpp"
+#include "veltrix/appmodel/backup/backup_state.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/states/channel_walk_state.hpp"
+#include "veltrix/appmodel/states/config_edit.hpp"
+#include "veltrix/appmodel/states/dmx_state.hpp"
+#include "veltrix/appmodel/states/finish_state.hpp"
+#include "veltrix/appmodel/states/identify_walk_state.hpp"
+#include "veltrix/appmodel/states/label_edit.hpp"
+#include "veltrix/appmodel/states/line_monitor_state.hpp"
+#include "veltrix/appmodel/states/line_plan_state.hpp"
+#include "veltrix/appmodel/states/monitor_state.hpp"
+#include "veltrix/appmodel/states/repair_sheet_state.hpp"
+#include "veltrix/appmodel/states/sweep_state.hpp"
+#include "veltrix/appmodel/states/template_state.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/timings.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/session/enttec_transport.hpp"
+#include "veltrix/stores/backup/restore.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
+
+namespace veltrix::appmodel::explorer {
+
+namespace fs = std::filesystem;
+using testing::FakeLineClient;
+
+namespace {
+
+const std::string kPort = "/dev/ttyUSB0";
+
+// The actions the views can call, with how often a run draws each.
+struct Action {
+  const char* name;
+  int weight;
+};
+constexpr Action kActions[] = {
+    {"connect simulated", 4}, {"connect widget", 5},     {"connect rig", 1},
+    {"scan all", 3},          {"read a unit", 4},        {"identify", 3},
+    {"dmx hold", 3},          {"dmx release", 2},        {"label", 2},
+    {"address and mode", 3},  {"monitor", 2},            {"line monitor", 2},
+    {"stop monitor", 2},      {"load test", 2},          {"channel walk", 2},
+    {"mode sweep", 2},        {"line plan", 2},          {"repair sheet", 2},
+    {"finish", 2},            {"template", 2},           {"backup", 2},
+    {"restore", 2},           {"disconnect", 2},         {"unplug", 2},
+    {"replug", 2},            {"close sheets", 2},       {"quit", 1},
+};
+
+// The names of the calls that start work on a line (or hold output on it):
+// none may be asked once a quit began.
+bool starts_work(const FakeLineClient::Asked& call) {
+  static const std::set<std::string> starting = {
+      "discover",        "rediscover",         "mcp_start",        "presence",
+      "monitor_start",   "monitor_start_line", "monitor_poll",     "hold_dmx",
+      "channel_walk_start", "mode_sweep_start", "sweep",           "identify_walk_start",
+      "monitor_load_start", "plan_apply",      "set_address",      "set_personality",
+      "apply_template",  "finish_repair",      "can_send_dmx",     "set_locale",
+      "load_pid_library", "take_agent_scans",  "set_device_label", "line_findings"};
+  if (call.name == "set_identify_lit") return std::get<1>(call.arguments<std::string, bool>());
+  return starting.contains(call.name);
+}
+
+using Listing = std::map<fs::path, std::pair<std::uintmax_t, std::int64_t>>;
+
+Listing list_files(const fs::path& folder) {
+  Listing files;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    std::error_code ignored;
+    if (!it->is_regular_file(ignored)) {
+      files[it->path()] = {0, 0};
+      continue;
+    }
+    files[it->path()] = {it->file_size(ignored),
+                         it->last_write_time(ignored).time_since_epoch().count()};
+  }
+  return files;
+}
+
+// The names in a folder, not below: the working folder, where a file
+// named without its folder lands.
+std::set<fs::path> list_names(const fs::path& folder) {
+  std::set<fs::path> names;
+  std::error_code ec;
+  for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec))
+    names.insert(it->path().filename());
+  return names;
+}
+
+std::string ms(std::chrono::milliseconds t) { return std::to_string(t.count()) + " ms"; }
+
+}  // namespace
+
+ExplorerRun::ExplorerRun(std::uint64_t seed) : seed_(seed), schedule_(seed) {
+  // The folders the process had (each test's own), watched for writes; the
+  // run's own folders below its temporary folder.
+  for (const char* name :
+       {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"}) {
+    if (const char* was = std::getenv(name)) outside_.emplace_back(was);
+    const fs::path own = root_.path() / name;
+    fs::create_directories(own);
+    folders_.push_back(std::make_unique<testing::EnvVar>(name, own.c_str()));
+  }
+  for (const fs::path& folder : outside_)
+    for (auto& [path, stamp] : list_files(folder)) outside_before_[path] = stamp;
+  std::error_code ec;
+  working_ = fs::current_path(ec);
+  working_before_ = list_names(working_);
+
+  fs::create_directories(root_.path() / "backups");
+  test_.platform->folder_answer = QString::fromStdString((root_.path() / "backups").string());
+  test_.platform->save_answer =
+      QString::fromStdString((root_.path() / "HOME" / "repair-sheet.pdf").string());
+  test_.clients = factory_;
+  ModelServices services = test_.services();
+  // The engine's own timings: the run's time is its own, so nothing is shrunk.
+  services.timings = Timings{};
+  model_ = std::make_unique<AppModel>(services);
+  // The address and mode sheet shows only what its own opening asked.
+  QObject::connect(&model_->change_model(), &ChangeModel::config_edit_changed, model_.get(), [this] {
+    const auto& sheet = model_->change_model().config_edit();
+    if (!sheet) {
+      config_opened_at_.reset();
+      return;
+    }
+    if (!config_opened_at_) config_opened_at_ = calls_placed_;
+    if (!sheet->personalities) return;
+    const std::optional<std::uint64_t> asked = modes_call(*sheet->personalities);
+    if (asked && *asked < *config_opened_at_)
+      fault("the address and mode sheet opened after call " + std::to_string(*config_opened_at_) +
+            " shows the modes call " + std::to_string(*asked) + " read for an earlier opening");
+  });
+  QObject::connect(&model_->backup_model(), &BackupModel::backup_changed, model_.get(), [this] {
+    const auto& sheet = model_->backup_model().backup();
+    if (!sheet) return;
+    if (const auto* written = std::get_if<BackupState::Written>(&sheet->phase))
+      written_.push_back(written->written.path);
+  });
+}
+
+ExplorerRun::~ExplorerRun() {
+  // Nothing may stay suspended: every call still open ends, then the model.
+  if (model_) {
+    if (!quit_begun_) model_->connect_model().disconnect();
+    for (int round = 0; round < 6; ++round) {
+      test_.clock->advance(std::chrono::hours(1));
+      for (Line& line : lines_) line.client->fail_open("the run is over");
+      for (auto& opening : factory_->opened) opening.result.fail(client::ClientError("over"));
+      for (auto& listing : factory_->listings) listing.fail(client::ClientError("over"));
+      for (auto& rig : factory_->rigs) rig.fail(client::ClientError("over"));
+      QTest::qWait(1);
+    }
+    testing::wait_until([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; });
+    model_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+std::vector<std::string> ExplorerRun::run() {
+  const auto count = schedule_.draw(20, 60);
+  note("seed " + std::to_string(seed_) + ": " + std::to_string(count) + " steps");
+  for (std::int64_t i = 0; i < count && !quit_begun_; ++i) step();
+  if (!quit_begun_) {
+    note("the run ends: disconnect");
+    model_->connect_model().disconnect();
+    mark_let_go();
+  }
+  drain();
+  check_sheets();
+  check_loops();
+  check_output();
+  check_records();
+  check_outside();
+  if (quit_begun_) check_quit();
+  return faults_;
+}
+
+void ExplorerRun::note(const std::string& line) { steps_.push_back(line); }
+
+void ExplorerRun::step() {
+  int total = 0;
+  for (const Action& action : kActions) total += action.weight;
+  std::int64_t roll = schedule_.draw(1, total);
+  for (const Action& action : kActions) {
+    roll -= action.weight;
+    if (roll <= 0) {
+      act(action.name);
+      break;
+    }
+  }
+  settle();
+  if (schedule_.chance(70)) pass_time(std::chrono::milliseconds(schedule_.draw(0, 3000)));
+}
+
+void ExplorerRun::pass_time(std::chrono::milliseconds by) {
+  note("  time passes " + ms(by));
+  schedule_.advance(*test_.clock, by, [this] { settle(); });
+}
+
+std::optional<std::string> ExplorerRun::any_unit() {
+  if (model_->fixtures().empty()) return std::nullopt;
+  const auto& fixtures = model_->fixtures();
+  return fixtures[static_cast<std::size_t>(
+                      schedule_.draw(0, static_cast<std::int64_t>(fixtures.size()) - 1))]
+      .uid;
+}
+
+void ExplorerRun::act(const std::string& action) {
+  const std::optional<std::string> unit = any_unit();
+  note(action + (unit ? " " + *unit : std::string()));
+  ConnectModel& connect = model_->connect_model();
+  OutputModel& output = model_->output_model();
+  ChangeModel& change = model_->change_model();
+  MonitorModel& monitor = model_->monitor_model();
+  RepairModel& repair = model_->repair_model();
+  BackupModel& backup = model_->backup_model();
+
+  if (action == "connect simulated") {
+    connect.connect_simulated();
+    mark_let_go();
+  } else if (action == "connect widget") {
+    plugged_in_ = true;
+    connect.connect_path(kPort);
+    mark_let_go();
+  } else if (action == "connect rig") {
+    connect.connect_simulated_rig({1, 2});
+    mark_let_go();
+  } else if (action == "disconnect") {
+    connect.disconnect();
+    mark_let_go();
+  } else if (action == "quit") {
+    start_quit();
+  } else if (action == "unplug") {
+    // The widget stops answering its checks: the watch finds it gone.
+    if (connect.widget_port() && model_->client()) {
+      if (Line* line = line_of(model_->client())) {
+        line->client->widget_failure =
+            client::ClientError("the widget is gone", text::Message("widget-gone"));
+        plugged_in_ = false;
+      }
+    }
+  } else if (action == "replug") {
+    plugged_in_ = true;
+  } else if (action == "close sheets") {
+    // What the views' close buttons call.
+    change.set_label_edit(std::nullopt);
+    change.set_config_edit(std::nullopt);
+    repair.set_finish(std::nullopt);
+    repair.set_template_sheet(std::nullopt);
+    repair.set_repair_sheet(std::nullopt);
+    if (output.channel_walk()) output.close_channel_walk();
+    if (output.sweep()) output.close_sweep();
+    if (backup.backup()) backup.close_backup();
+  } else if (!model_->client()) {
+    // The rest asks a line: without one the views offer none of it, but
+    // the backup and the restore, which need none.
+    if (action == "backup") backup.back_up_bench_data();
+    if (action == "restore" && !written_.empty()) {
+      test_.platform->open_answer = QStringList{QString::fromStdString(written_.back())};
+      backup.restore_from_backup();
+    }
+  } else if (action == "scan all") {
+    model_->reading_model().scan_all();
+  } else if (action == "read a unit") {
+    if (unit) model_->select(*unit);
+  } else if (action == "identify") {
+    if (unit) output.toggle_identify(*unit);
+  } else if (action == "dmx hold") {
+    if (!output.dmx()) {
+      if (unit) output.send_dmx(*unit);
+    } else {
+      output.run_dmx();
+    }
+  } else if (action == "dmx release") {
+    output.release_dmx();
+  } else if (action == "label") {
+    if (!change.label_edit()) {
+      if (unit) change.edit_label(*unit);
+    } else {
+      LabelEdit edit = *change.label_edit();
+      edit.label = "Bench " + std::to_string(schedule_.draw(1, 9));
+      change.set_label_edit(edit);
+      change.save_label();
+    }
+  } else if (action == "address and mode") {
+    if (!change.config_edit()) {
+      if (unit) change.edit_config(*unit);
+    } else {
+      ConfigEdit edit = *change.config_edit();
+      edit.new_address = std::to_string(schedule_.draw(1, 480));
+      edit.new_personality = schedule_.draw(1, 2);
+      change.set_config_edit(edit);
+      change.apply_config_edit();
+    }
+  } else if (action == "monitor") {
+    if (unit) model_->set_selected_uid(*unit);
+    monitor.start_monitor(std::chrono::milliseconds(schedule_.draw(200, 2000)));
+  } else if (action == "line monitor") {
+    monitor.start_line_monitor(std::chrono::milliseconds(schedule_.draw(200, 2000)),
+                               schedule_.chance(50));
+  } else if (action == "stop monitor") {
+    if (monitor.under_load() && schedule_.chance(50))
+      monitor.stop_load();
+    else
+      monitor.stop_monitor();
+  } else if (action == "load test") {
+    if (unit) model_->set_selected_uid(*unit);
+    if (!monitor.show_load_test())
+      monitor.load_test();
+    else
+      monitor.start_load(schedule_.draw(10, 100), schedule_.draw(1, 30), {});
+  } else if (action == "channel walk") {
+    if (!output.channel_walk()) {
+      if (unit) output.walk_channels(*unit);
+    } else if (schedule_.chance(60)) {
+      output.walk_show(static_cast<std::uint16_t>(schedule_.draw(1, 16)),
+                       static_cast<std::uint32_t>(schedule_.draw(0, 3)));
+    } else if (schedule_.chance(50)) {
+      output.walk_mark("pass");
+    } else {
+      output.finish_channel_walk();
+    }
+  } else if (action == "mode sweep") {
+    if (!output.sweep()) {
+      if (unit) output.open_sweep(*unit);
+    } else if (schedule_.chance(60)) {
+      output.run_sweep();
+    } else {
+      output.stop_sweep();
+    }
+  } else if (action == "line plan") {
+    const auto& plan = model_->plan_model().line_plan();
+    if (!plan)
+      model_->plan_model().show_line_plan(std::nullopt);
+    else
+      model_->plan_model().apply_line_plan();
+  } else if (action == "repair sheet") {
+    if (!repair.repair_sheet()) {
+      if (unit) repair.show_repair_sheet(*unit);
+    } else {
+      repair.save_repair_sheet();
+    }
+  } else if (action == "finish") {
+    if (!repair.finish()) {
+      if (unit) repair.finish_repair(*unit);
+    } else {
+      repair.run_finish();
+    }
+  } else if (action == "template") {
+    if (!repair.template_sheet()) {
+      if (unit) repair.match_others(*unit);
+    } else {
+      repair.run_template(schedule_.chance(50));
+    }
+  } else if (action == "backup") {
+    backup.back_up_bench_data();
+  } else if (action == "restore") {
+    if (!written_.empty()) {
+      test_.platform->open_answer = QStringList{QString::fromStdString(written_.back())};
+      if (backup.backup() && std::holds_alternative<BackupState::Confirm>(backup.backup()->phase))
+        backup.confirm_restore();
+      else
+        backup.restore_from_backup();
+    }
+  }
+}
+
+void ExplorerRun::start_quit() {
+  if (quit_begun_) return;
+  quit_begun_ = true;
+  client_at_quit_ = model_->client();
+  for (const Line& line : lines_) asked_at_quit_.push_back(line.client->asked.size());
+  // As the quit handshake does: the release awaited, then the process ends.
+  auto quit = [](AppModel* model, std::shared_ptr<bool> done) -> QCoro::Task<> {
+    auto releasing = model->connect_model().release_line_for_quit();
+    co_await releasing;
+    *done = true;
+  };
+  quit(model_.get(), quit_done_);
+}
+
+void ExplorerRun::mark_let_go() {
+  for (Line& line : lines_)
+    if (!line.let_go_at && line.client != model_->client())
+      line.let_go_at = line.client->asked.size();
+}
+
+std::shared_ptr<FakeLineClient> ExplorerRun::new_line(const std::string& what) {
+  auto client = std::make_shared<FakeLineClient>();
+  Line line;
+  line.what = what;
+  line.client = client;
+  lines_.push_back(std::move(line));
+  return client;
+}
+
+ExplorerRun::Line* ExplorerRun::line_of(const LineClientPtr& client) {
+  for (Line& line : lines_)
+    if (line.client == client) return &line;
+  return nullptr;
+}
+
+void ExplorerRun::settle() {
+  for (int round = 0; round < 4; ++round) {
+    for (int turn = 0; turn < 8; ++turn) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // The work on other threads (a widget's check, the quit's release, a
+    // backup) finishes and its answer is delivered before the run goes on.
+    testing::wait_until([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; });
+    QCoreApplication::sendPostedEvents();
+    const std::size_t before = schedule_.due();
+    place_new_calls();
+    if (schedule_.due() == before) break;
+  }
+}
+
+void ExplorerRun::place_new_calls() {
+  // Openings of lines: the simulated line and the widget answer a fake
+  // line, and an opening always ends, as a port opens or is refused; a rig
+  // cannot be opened here (no fake rig), so its opening fails or is never
+  // answered.
+  for (; openings_seen_ < factory_->opened.size(); ++openings_seen_) {
+    auto opening = factory_->opened[openings_seen_];
+    const std::string what = opening.what;
+    const Fate fate = schedule_.place(
+        "open " + what,
+        [this, opening, what]() mutable { opening.result.complete(new_line(what)); },
+        [opening]() mutable { opening.result.fail(client::ClientError("the port cannot be opened")); },
+        false);
+    note("  open " + what + ": " + fate_name(fate));
+  }
+  for (; rigs_seen_ < factory_->rigs.size(); ++rigs_seen_) {
+    auto rig = factory_->rigs[rigs_seen_];
+    auto failing = [rig]() mutable { rig.fail(client::ClientError("no node answered the poll")); };
+    const Fate fate = schedule_.place("rig", failing, failing);
+    note(std::string("  open rig: ") + (fate == Fate::Never ? "never" : "failed"));
+  }
+  for (; listings_seen_ < factory_->listings.size(); ++listings_seen_) {
+    auto listing = factory_->listings[listings_seen_];
+    std::vector<session::PortInfo> ports;
+    if (plugged_in_) ports.push_back({kPort, true, std::nullopt, std::nullopt, kPort});
+    schedule_.place(
+        "ports", [listing, ports]() mutable { listing.complete(ports); },
+        [listing]() mutable { listing.fail(client::ClientError("the ports cannot be listed")); });
+  }
+  for (std::size_t l = 0; l < lines_.size(); ++l) {
+    Line& line = lines_[l];
+    FakeLineClient& client = *line.client;
+    for (; line.asked_seen < client.asked.size(); ++line.asked_seen) {
+      const std::size_t index = line.asked_seen;
+      line.answered_ok.push_back(false);
+      FakeLineClient::Asked call = client.asked[index];
+      const std::uint64_t number = calls_placed_++;
+      const Fate fate = schedule_.place(
+          call.name,
+          [this, l, index, call, number]() mutable {
+            if (answer_plainly(call, number)) {
+              lines_[l].answered_ok[index] = true;
+            } else {
+              call.fail(client::ClientError("the explored line has no answer for " + call.name));
+            }
+          },
+          [call]() mutable { call.fail(client::ClientError("no answer from the line")); });
+      note("  line " + std::to_string(l) + " " + call.name + ": " + fate_name(fate));
+      if (fate == Fate::Never) left_unanswered_ = true;
+    }
+    for (; line.snapshots_seen < client.snapshots_asked.size(); ++line.snapshots_seen) {
+      FakeLineClient::SnapshotAsked read = client.snapshots_asked[line.snapshots_seen];
+      const Fate fate = schedule_.place(
+          "snapshot", [read]() mutable { read.complete(explored_snapshot(read.uid)); },
+          [read]() mutable { read.fail(client::ClientError("no answer from the unit")); });
+      note("  line " + std::to_string(l) + " snapshot " + read.uid + ": " + fate_name(fate));
+      if (fate == Fate::Never) left_unanswered_ = true;
+    }
+  }
+}
+
+void ExplorerRun::drain() {
+  // Every answer still to come arrives; what is never answered stays open.
+  note("the answers still to come arrive");
+  schedule_.advance(*test_.clock, std::chrono::seconds(60), [this] { settle(); },
+                    std::chrono::seconds(1));
+  if (model_->services().settings) model_->services().settings->flush();
+}
+
+void ExplorerRun::check_sheets() {
+  // After a quit the process ends: an action still in flight then (a line
+  // being opened) keeps the flag, and no view is left to read it.
+  const bool quitting = quit_begun_;
+  if (model_->busy() && !quitting) fault("the model stays busy");
+  const ChangeModel& change = model_->change_model();
+  const OutputModel& output = model_->output_model();
+  const RepairModel& repair = model_->repair_model();
+  // Released to quit, the sheets keep what they show while the window
+  // closes: only a let-go line's must not wait.
+  if (!quitting) check_nothing_waits();
+
+  // Each open sheet can be left as its close button leaves it.
+  act("close sheets");
+  settle();
+  if (change.label_edit() || change.config_edit() || repair.finish() || repair.template_sheet() ||
+      repair.repair_sheet() || output.channel_walk() || output.sweep() ||
+      model_->backup_model().backup())
+    fault("a sheet stays open after its close");
+  if (model_->busy() && !quitting) fault("closing the sheets leaves the model busy");
+}
+
+void ExplorerRun::check_nothing_waits() {
+  const ChangeModel& change = model_->change_model();
+  const OutputModel& output = model_->output_model();
+  const RepairModel& repair = model_->repair_model();
+  const PlanModel& plan = model_->plan_model();
+  if (change.config_edit() && change.config_edit()->running)
+    fault("the address and mode sheet waits on its write");
+  if (repair.finish() && repair.finish()->running) fault("the finish sheet waits on the line");
+  if (repair.template_sheet() && repair.template_sheet()->running)
+    fault("the template sheet waits on the line");
+  if (output.dmx() && output.dmx()->running) fault("the DMX sheet waits on its first hold");
+  if (output.channel_walk() && output.channel_walk()->running)
+    fault("the channel walk sheet waits on the line");
+  if (output.sweep() && (output.sweep()->phase == SweepState::Phase::Running ||
+                         output.sweep()->rereading))
+    fault("the mode sweep sheet waits on the line");
+  if (plan.line_plan() && (plan.line_plan()->phase == LinePlanState::Phase::Reading ||
+                           plan.line_plan()->phase == LinePlanState::Phase::Applying))
+    fault("the line plan waits on the line");
+  if (const auto& sheet = model_->backup_model().backup()) {
+    if (std::holds_alternative<BackupState::Writing>(sheet->phase) ||
+        std::holds_alternative<BackupState::Inspecting>(sheet->phase) ||
+        std::holds_alternative<BackupState::Restoring>(sheet->phase))
+      fault("the backup sheet still works");
+  }
+}
+
+void ExplorerRun::check_loops() {
+  auto running = [](const std::optional<TaskHandle>& task) {
+    return task && !task->done().isFinished();
+  };
+  const ConnectModel& connect = model_->connect_model();
+  struct Loop {
+    const char* name;
+    bool runs;
+  };
+  const Loop loops[] = {
+      {"the widget watch", running(connect.widget_watch())},
+      {"the replug wait", running(connect.replug_watch())},
+      {"the presence watch", running(model_->watch_model().presence_watch())},
+      {"the assistant scan poll", running(model_->agent_model().agent_scan_task())},
+      {"the DMX watch", running(model_->output_model().dmx_watch())},
+      {"the DMX re-hold", running(model_->output_model().dmx_rehold())},
+      {"the monitor stop", running(model_->monitor_model().monitor_stopping())},
+      {"the monitor's poll",
+       model_->monitor_model().monitor() && running(model_->monitor_model().monitor()->task)},
+      {"the line monitor's poll", model_->monitor_model().line_monitor() &&
+                                      running(model_->monitor_model().line_monitor()->task)},
+      {"the identify walk",
+       model_->output_model().walk() && running(model_->output_model().walk()->task)},
+  };
+  for (const Loop& loop : loops)
+    if (loop.runs) fault(std::string(loop.name) + " still runs once the line is let go");
+  if (model_->reading_model().discovering() && !model_->busy())
+    fault("a discovery still shows its progress");
+
+  // The backup scheduler runs for the program's life, line or none (the
+  // backup sheet's close starts it again): it is no line's loop.
+  BackupModel& backup = model_->backup_model();
+  if (backup.backup_scheduler()) backup.backup_scheduler()->cancel();
+  if (backup.backup_from_menu_clear()) backup.backup_from_menu_clear()->cancel();
+  settle();
+  // What still waits on the clock would wake; nothing may ask a line after.
+  std::vector<std::size_t> asked;
+  for (const Line& line : lines_) asked.push_back(line.client->asked.size() + line.client->snapshots_asked.size());
+  schedule_.advance(*test_.clock, std::chrono::hours(1), [this] { settle(); },
+                    std::chrono::minutes(5));
+  for (std::size_t l = 0; l < lines_.size(); ++l) {
+    const FakeLineClient& client = *lines_[l].client;
+    const std::size_t now = client.asked.size() + client.snapshots_asked.size();
+    if (now > asked[l])
+      fault("line " + std::to_string(l) + " is still asked (" +
+            (client.asked.empty() ? std::string("snapshot") : client.asked.back().name) +
+            ") an hour after it was let go");
+  }
+  if (test_.clock->waiting() > 0)
+    fault(std::to_string(test_.clock->waiting()) + " timers still wait on the model's clock");
+}
+
+void ExplorerRun::check_output() {
+  for (std::size_t l = 0; l < lines_.size(); ++l) {
+    const Line& line = lines_[l];
+    const FakeLineClient& client = *line.client;
+    const bool released = client.calls.contains("release_line");
+    if (released) continue;  // the engine's release ends whatever the line holds
+    // Each hold answered, and whether a later call ended it.
+    struct Hold {
+      const char* starts;
+      std::vector<const char*> ends;
+      const char* what;
+    };
+    const Hold holds[] = {
+        {"hold_dmx", {"stop_dmx"}, "DMX output"},
+        {"channel_walk_start", {"channel_walk_finish"}, "a channel walk"},
+        {"monitor_load_start", {"monitor_load_stop", "monitor_stop"}, "a load"},
+    };
+    for (const Hold& hold : holds) {
+      std::optional<std::size_t> held;
+      for (std::size_t i = 0; i < client.asked.size(); ++i) {
+        const std::string& name = client.asked[i].name;
+        if (name == hold.starts && line.answered_ok[i]) held = i;
+        for (const char* end : hold.ends)
+          if (name == end) held.reset();
+      }
+      if (held)
+        fault(std::string(hold.what) + " stays held on line " + std::to_string(l) +
+              " once it was let go (call " + std::to_string(*held) + ")");
+    }
+    std::map<std::string, bool> lit;
+    for (std::size_t i = 0; i < client.asked.size(); ++i) {
+      if (client.asked[i].name != "set_identify_lit") continue;
+      auto [uid, on] = client.asked[i].arguments<std::string, bool>();
+      if (!on)
+        lit[uid] = false;
+      else if (line.answered_ok[i])
+        lit[uid] = true;
+    }
+    for (const auto& [uid, on] : lit)
+      if (on) fault(uid + "'s identify stays lit on line " + std::to_string(l) + " once it was let go");
+  }
+  if (!quit_begun_) {
+    if (model_->output_model().dmx_hold()) fault("the model shows DMX held on no line");
+    if (!model_->output_model().identifying().empty())
+      fault("the model shows units lit on no line");
+  }
+}
+
+void ExplorerRun::check_records() {
+  for (const std::string& path : written_) {
+    if (!fs::exists(path)) {
+      fault("the backup " + path + " the model wrote is not on disk");
+      continue;
+    }
+    if (!stores::backup::open(path)) fault("the backup " + path + " the model wrote does not read");
+  }
+  const fs::path settings = test_.settings->path();
+  if (fs::exists(settings)) {
+    std::ifstream in(settings);
+    if (!nlohmann::json::accept(in)) fault("the settings file does not read");
+  }
+}
+
+void ExplorerRun::check_outside() {
+  Listing after;
+  for (const fs::path& folder : outside_)
+    for (auto& [path, stamp] : list_files(folder)) after[path] = stamp;
+  for (const fs::path& name : list_names(working_))
+    if (!working_before_.contains(name))
+      fault("written in the working folder: " + (working_ / name).string());
+  for (const auto& [path, stamp] : after) {
+    auto was = outside_before_.find(path);
+    if (was == outside_before_.end())
+      fault("written outside the run's folders: " + path.string());
+    else if (was->second != stamp)
+      fault("changed outside the run's folders: " + path.string());
+  }
+}
+
+void ExplorerRun::check_quit() {
+  // The quit's release may wait for good on a call never answered: the
+  // program's quit handshake ends it at the release limit, on the wall
+  // clock, which this run does not move.
+  if (!*quit_done_ && !left_unanswered_) fault("the quit's release never finished");
+  if (model_->client() && model_->client() != client_at_quit_)
+    fault("a line was adopted after the quit began");
+  for (std::size_t l = 0; l < lines_.size(); ++l) {
+    const Line& line = lines_[l];
+    const std::size_t from = l < asked_at_quit_.size() ? asked_at_quit_[l] : 0;
+    for (std::size_t i = from; i < line.client->asked.size(); ++i)
+      if (starts_work(line.client->asked[i]))
+        fault("line " + std::to_string(l) + " was asked " + line.client->asked[i].name +
+              " after the quit began");
+  }
+}
+
+}  // namespace veltrix::appmodel::explorer

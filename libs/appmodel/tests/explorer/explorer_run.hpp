@@ -1,0 +1,132 @@
+#pragma once
+// ExplorerRun: one seeded run of the model's actions, as the views call
+// them, on fake lines whose every answer comes on time, late, very late,
+// failed or never, as the seed draws it (AnswerSchedule). A run takes 20 to
+// 60 steps, ends with a disconnect (or a quit), lets every answer still to
+// come arrive, and then checks what must hold once a line is let go:
+//
+// - every open sheet can be left, and none waits on a call nothing will answer;
+// - no loop, poll or timer still runs;
+// - no output (DMX hold, identify, channel walk, load) is held on a line let go;
+// - every backup the model says it wrote is on disk and reads, and so does
+//   the settings file;
+// - nothing was written outside the run's own folders;
+// - after a quit, no line was adopted and nothing was started;
+// and, all along, that a sheet shows only answers to what its own opening
+// asked (the address and mode sheet's modes).
+//
+//   ExplorerRun run(seed);
+//   std::vector<std::string> faults = run.run();   // empty: every invariant held
+//   run.steps();                                     // what the run did, to replay it
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "explorer/answer_schedule.hpp"
+#include "fake_line_factory.hpp"
+#include "model_fixture.hpp"
+#include "veltrix/testing/env_var.hpp"
+#include "veltrix/testing/qt/fake_line_client.hpp"
+#include "veltrix/testing/temp_dir.hpp"
+
+namespace veltrix::appmodel::explorer {
+
+class ExplorerRun {
+ public:
+  explicit ExplorerRun(std::uint64_t seed);
+  ~ExplorerRun();
+  ExplorerRun(const ExplorerRun&) = delete;
+  ExplorerRun& operator=(const ExplorerRun&) = delete;
+
+  // Runs the steps and the checks: each fault found, in words; none when
+  // every invariant held.
+  std::vector<std::string> run();
+  // The steps taken so far, one line each, in order.
+  const std::vector<std::string>& steps() const { return steps_; }
+  std::uint64_t seed() const { return seed_; }
+  // Whether a line call was left unanswered (its fate: never).
+  bool left_unanswered() const { return left_unanswered_; }
+
+ private:
+  // One fake line and what became of each call asked of it.
+  struct Line {
+    std::string what;  // "simulated" or the port
+    std::shared_ptr<testing::FakeLineClient> client;
+    std::size_t asked_seen = 0;      // calls given their fate so far
+    std::size_t snapshots_seen = 0;  // snapshot calls given their fate so far
+    std::vector<bool> answered_ok;   // per call in `asked`: answered, not failed
+    std::optional<std::size_t> let_go_at;  // calls asked before the line was let go
+  };
+  // Every file below a folder, with its size and time, to see what changed.
+  using Listing = std::map<std::filesystem::path, std::pair<std::uintmax_t, std::int64_t>>;
+
+  void step();
+  void act(const std::string& action);
+  void note(const std::string& line);
+  void pass_time(std::chrono::milliseconds by);
+  // Turns the event loop until it is idle and the background work is done,
+  // then gives every new call, opening and port listing its fate.
+  void settle();
+  void place_new_calls();
+  std::shared_ptr<testing::FakeLineClient> new_line(const std::string& what);
+  Line* line_of(const LineClientPtr& client);
+  std::optional<std::string> any_unit();
+  void mark_let_go();
+  void start_quit();
+
+  // The end: the answers still to come arrive, then the checks.
+  void drain();
+  void check_sheets();
+  void check_nothing_waits();
+  void check_loops();
+  void check_output();
+  void check_records();
+  void check_outside();
+  void check_quit();
+  void fault(const std::string& what) {
+    if (std::find(faults_.begin(), faults_.end(), what) == faults_.end()) faults_.push_back(what);
+  }
+
+  std::uint64_t seed_;
+  AnswerSchedule schedule_;
+  std::vector<std::string> steps_;
+  std::vector<std::string> faults_;
+  bool left_unanswered_ = false;
+
+  // The run's own folders, the process's folders set before it, and what
+  // those held when it began.
+  testing::TempDir root_;
+  std::vector<std::filesystem::path> outside_;
+  Listing outside_before_;
+  std::filesystem::path working_;
+  std::set<std::filesystem::path> working_before_;
+  std::vector<std::unique_ptr<testing::EnvVar>> folders_;
+
+  ModelServicesForTest test_;
+  std::shared_ptr<FakeLineFactory> factory_ = std::make_shared<FakeLineFactory>();
+  std::unique_ptr<AppModel> model_;
+  std::vector<Line> lines_;
+  std::size_t openings_seen_ = 0;
+  std::size_t listings_seen_ = 0;
+  std::size_t rigs_seen_ = 0;
+  bool plugged_in_ = true;  // the widget's port is listed
+  std::vector<std::string> written_;  // the backups the model said it wrote
+  std::uint64_t calls_placed_ = 0;  // line calls given their fate, numbered in order
+  std::optional<std::uint64_t> config_opened_at_;  // the first call number of the sheet's opening
+
+  // The quit: begun, finished, and what the lines had been asked when it began.
+  bool quit_begun_ = false;
+  std::shared_ptr<bool> quit_done_ = std::make_shared<bool>(false);
+  LineClientPtr client_at_quit_;
+  std::vector<std::size_t> asked_at_quit_;  // per line made before it
+};
+
+}  // namespace veltrix::appmodel::explorer

@@ -1,0 +1,34 @@
+#pragma once
+// What an explored line answers when it answers: a line of two units that
+// answer discovery, read as units of two 16-slot personalities, with every
+// other call given an empty but well-formed answer of its kind. A real line
+// never answers a snapshot with nothing, so none of these do either.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "veltrix/testing/qt/fake_line_client.hpp"
+
+namespace veltrix::appmodel::explorer {
+
+// The units every explored line finds.
+const std::vector<std::string>& explored_units();
+
+// A reading of `uid` as the explored line gives it.
+client::SnapshotCache::Snapshot explored_snapshot(const std::string& uid);
+
+// The personalities the explored line lists, the last one's description
+// naming the call that asked for them ("Extended, call 12"), so a sheet
+// shows whose answer it holds.
+tasks::edit::Personalities explored_modes(std::uint64_t call);
+// The call that `explored_modes` names; none for another description.
+std::optional<std::uint64_t> modes_call(const tasks::edit::Personalities& modes);
+
+// Answers `call`, the run's call number `number`, as the explored line
+// does; false when the line has no answer for that call (the run then
+// fails it).
+bool answer_plainly(testing::FakeLineClient::Asked& call, std::uint64_t number);
+
+}  // namespace veltrix::appmodel::explorer
