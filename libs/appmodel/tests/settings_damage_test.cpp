@@ -269,8 +269,9 @@ TEST(SettingsDamage, NothingThatDoesNotReadIsWrittenOverAndEachCaseIsSaidOnce) {
         EXPECT_EQ(read.value("temperatureUnit", ""), "celsius");
         EXPECT_EQ(read.value("textScale", 0.0), 1.3);
         for (const auto& [name, was] : before)
-          if (name != "Veltrix/settings.json" && !name.ends_with("veltrix.json"))
+          if (name != "Veltrix/settings.json" && !name.ends_with("veltrix.json")) {
             EXPECT_EQ(after.at(name), was);
+          }
         break;
       }
       case Disk::SetAsideAndWritten: {
@@ -280,7 +281,9 @@ TEST(SettingsDamage, NothingThatDoesNotReadIsWrittenOverAndEachCaseIsSaidOnce) {
         EXPECT_EQ("file " + contents(aside), before.at("Veltrix/settings.json"));
         EXPECT_EQ(nlohmann::json::parse(contents(path)).value("temperatureUnit", ""), "celsius");
         for (const auto& [name, was] : before)
-          if (name != "Veltrix/settings.json") EXPECT_EQ(after.at(name), was) << name;
+          if (name != "Veltrix/settings.json") {
+            EXPECT_EQ(after.at(name), was) << name;
+          }
         break;
       }
     }
@@ -347,7 +350,7 @@ TEST(SettingsDamage, StoredTimesOutsideTheClockReadAsNone) {
           ++asked;
           return QtFuture::makeReadyFuture(AppUpdater::Answer{std::nullopt, "offline"});
         },
-        AppUpdater::Options{.feed_override = "http://127.0.0.1:9/feed.json"});
+        AppUpdater::Options{.current = {}, .feed_override = "http://127.0.0.1:9/feed.json", .auto_update = {}});
     updater.start();
     EXPECT_EQ(asked, c.reads ? 0 : 1) << "checked within the day: no new check; otherwise one";
   }

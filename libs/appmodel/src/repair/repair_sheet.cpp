@@ -31,7 +31,7 @@ void RepairModel::show_repair_sheet(const std::string& uid) {
   std::optional<std::string> unit =
       uid.empty() ? facts_.selected_uid() : std::optional<std::string>(uid);
   if (!unit) return;
-  RepairSheetState window{*unit, *unit, std::nullopt};
+  RepairSheetState window{*unit, *unit, std::nullopt, {}};
   for (const Fixture& row : facts_.fixtures())
     if (row.uid == *unit) {
       window.title = row.title();
