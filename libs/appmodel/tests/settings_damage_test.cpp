@@ -27,6 +27,7 @@
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/appmodel/update/app_updater.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
+#include "veltrix/testing/file_override.hpp"
 
 namespace veltrix::appmodel {
 namespace settings_damage_test {
@@ -214,14 +215,12 @@ TEST(SettingsDamage, NothingThatDoesNotReadIsWrittenOverAndEachCaseIsSaidOnce) {
         continue;
       }
     }
+    // Root too is held to the file's bits (the model reads it on this thread).
+    std::optional<veltrix::testing::WithoutFileOverride> held_to_modes;
     if (c.lock == Lock::FileUnreadable) {
       fs::permissions(path, fs::perms::none);
-      if (std::ifstream(path).good()) {  // root reads whatever the bits say
-        std::cout << "[ note ] " << c.name
-                  << ": unreadable files read here (root); case left out\n";
-        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
-        continue;
-      }
+      held_to_modes.emplace();
+      ASSERT_FALSE(std::ifstream(path).good()) << "a file of mode 000 reads here";
     }
 
     test.settings = std::make_shared<Settings>(path);
@@ -254,6 +253,7 @@ TEST(SettingsDamage, NothingThatDoesNotReadIsWrittenOverAndEachCaseIsSaidOnce) {
       }
     }
     read_only.reset();
+    held_to_modes.reset();
     if (c.lock == Lock::FileUnreadable)
       fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
 
