@@ -28,6 +28,15 @@ bool set(Sets& sets) { return ::syscall(SYS_capset, &sets.header, sets.data) == 
 }  // namespace
 
 bool give_up_file_override() {
+  Sets held;
+  if (!get(held)) return false;
+  // An ordinary user who holds neither gains them from no plain program it
+  // executes: nothing to give up (nor could it change the bounding set).
+  bool ambient = false;
+  for (int cap : kOverrides) ambient = ambient || ::prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_IS_SET, cap, 0, 0) == 1;
+  if (::getuid() != 0 && ::geteuid() != 0 && !ambient &&
+      ((held.data[0].effective | held.data[0].permitted | held.data[0].inheritable) & kBits) == 0)
+    return true;
   for (int cap : kOverrides)
     if (::prctl(PR_CAPBSET_READ, cap, 0, 0, 0) == 1 && ::prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) != 0) return false;
   for (int cap : kOverrides)
