@@ -20,6 +20,7 @@
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/testing/qt/null_platform_services.hpp"
+#include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace {
@@ -46,7 +47,12 @@ void ConnectDiscoverReadAll(benchmark::State& state) {
   double longest_ms = 0;
   std::size_t units = 0;
   for (auto _ : state) {
+    // The visit's records, logs and markers in the run's own folder.
     veltrix::testing::TempDir dir;
+    veltrix::testing::EnvVar data_home{"XDG_DATA_HOME", (dir.path() / "data").c_str()};
+    veltrix::testing::EnvVar logs{"VELTRIX_LOG_DIR", (dir.path() / "logs").c_str()};
+    veltrix::testing::EnvVar running{"VELTRIX_RUNNING_DIR", (dir.path() / "running").c_str()};
+    veltrix::testing::EnvVar captures{"VELTRIX_CAPTURES_DIR", (dir.path() / "captures").c_str()};
     ModelServices services = engine_line_services(dir.path());
     AppModel model(std::move(services));
 

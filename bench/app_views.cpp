@@ -113,11 +113,16 @@ double thread_cpu_ms() {
 
 void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
   application();
-  veltrix::testing::TempDir data;
-  veltrix::testing::EnvVar data_home{"XDG_DATA_HOME", (data.path() / "data").c_str()};
-  veltrix::testing::EnvVar logs{"VELTRIX_LOG_DIR", (data.path() / "logs").c_str()};
-  veltrix::testing::EnvVar running{"VELTRIX_RUNNING_DIR", (data.path() / "running").c_str()};
-  veltrix::testing::EnvVar captures{"VELTRIX_CAPTURES_DIR", (data.path() / "captures").c_str()};
+  // Each run's folders in a folder kept for the program's life: the
+  // process's running-task marker keeps its folder's path and writes there
+  // once more as the program ends.
+  static const veltrix::testing::TempDir runs;
+  static int run_number = 0;
+  const std::filesystem::path data = runs.path() / ("run-" + std::to_string(++run_number));
+  veltrix::testing::EnvVar data_home{"XDG_DATA_HOME", (data / "data").c_str()};
+  veltrix::testing::EnvVar logs{"VELTRIX_LOG_DIR", (data / "logs").c_str()};
+  veltrix::testing::EnvVar running{"VELTRIX_RUNNING_DIR", (data / "running").c_str()};
+  veltrix::testing::EnvVar captures{"VELTRIX_CAPTURES_DIR", (data / "captures").c_str()};
   std::unique_ptr<veltrix::testing::EnvVar> line;
   if (!fixtures.empty())
     line = std::make_unique<veltrix::testing::EnvVar>("VELTRIX_SIM_FIXTURES", fixtures.c_str());
@@ -347,6 +352,13 @@ BENCHMARK(SidebarOf64EveryRowChanges)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt's runtime folder, which it would make (and leave) in the temporary
+  // folder without one: a folder of the benchmark's own, gone with it.
+  veltrix::testing::TempDir runtime;
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all);
+    qputenv("XDG_RUNTIME_DIR", runtime.path().c_str());
+  }
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

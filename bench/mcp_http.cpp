@@ -87,6 +87,11 @@ void time_against(benchmark::State& state, const Load& load, Peer peer) {
   if (!veltrix::bench::sdk_client_installed(state)) return;
   const fs::path tool = veltrix::bench::sdk_client_dir();
   veltrix::testing::TempDir markers;
+  // The reference server's address and CPU ticks, in a folder of this run's
+  // own (never the checkout's: two runs at once would share them).
+  veltrix::testing::TempDir scratch;
+  const std::string url_file = (scratch.path() / "sdk-url").string();
+  const std::string cpu_file = (scratch.path() / "sdk-cpu").string();
   const veltrix::mcp::server::BenchServer::Setup setup{.running_dir = markers.path()};
   auto endpoint = veltrix::mcp::http::McpEndpoint::make(
       [setup] { return std::make_unique<veltrix::mcp::server::BenchServer>(setup); });
@@ -123,16 +128,15 @@ void time_against(benchmark::State& state, const Load& load, Peer peer) {
         continue;
       }
       // The reference server's CPU ticks (user, system) once it serves and
-      // again after the clients' run, in .sdk-cpu.
+      // again after the clients' run, in the scratch folder.
       auto sdk = veltrix::bench::client_figures("cd '" + tool.string() +
-                                "' && { node sdk-http-server.mjs > .sdk-url & pid=$!; "
-                                "for i in $(seq 100); do [ -s .sdk-url ] && break; sleep 0.1; done; "
-                                "cut -d' ' -f14,15 /proc/$pid/stat > .sdk-cpu; "
+                                "' && { node sdk-http-server.mjs > '" + url_file + "' & pid=$!; "
+                                "for i in $(seq 100); do [ -s '" + url_file + "' ] && break; sleep 0.1; done; "
+                                "cut -d' ' -f14,15 /proc/$pid/stat > '" + cpu_file + "'; "
                                 "node bench.mjs " + load.options() +
-                                " --http \"$(cat .sdk-url)\"; cut -d' ' -f14,15 /proc/$pid/stat >> .sdk-cpu; "
-                                "kill $pid; rm -f .sdk-url; }");
-      const auto sdk_ticks = sdk_server_ticks(tool / ".sdk-cpu");
-      fs::remove(tool / ".sdk-cpu");
+                                " --http \"$(cat '" + url_file + "')\"; cut -d' ' -f14,15 /proc/$pid/stat >> '" +
+                                cpu_file + "'; kill $pid; }");
+      const auto sdk_ticks = sdk_server_ticks(cpu_file);
       if (!mine || !sdk) {
         state.SkipWithError("a client run failed");
         return;

@@ -1,7 +1,8 @@
-# The test home's two ends (cmake/test_home.cmake), run as
-#   cmake -DMODE=empty|check -DHOME=<folder> -P test_home_check.cmake
+# The test home's two ends (cmake/test_home.cmake), and those of the folders
+# `make bench` runs the benchmarks in, run as
+#   cmake -DMODE=empty|check -DHOME=<folder> [-DWHO=benchmarks] -P test_home_check.cmake
 # empty: the folder made anew, empty. check: fails, listing up to 40 of
-# them, when anything is in the folder.
+# them, when anything is in the folder (left by WHO, the tests unless given).
 if(MODE STREQUAL "empty")
   file(REMOVE_RECURSE "${HOME}")
   file(MAKE_DIRECTORY "${HOME}")
@@ -12,7 +13,10 @@ elseif(MODE STREQUAL "check")
     list(LENGTH left count)
     list(SUBLIST left 0 40 shown)
     list(JOIN shown "\n  " shown)
-    message(FATAL_ERROR "the tests left ${count} entries in their home ${HOME}:\n  ${shown}")
+    if(NOT WHO)
+      set(WHO "tests")
+    endif()
+    message(FATAL_ERROR "the ${WHO} left ${count} entries in their home ${HOME}:\n  ${shown}")
   endif()
   message(STATUS "nothing left in ${HOME}")
 else()

@@ -8,7 +8,9 @@
 #include <cstdlib>
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QString>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -20,6 +22,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt's runtime folder, which it would make (and leave) in the temporary
+  // folder without one: a folder of this run's own, gone with it.
+  QTemporaryDir runtime;
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
   QGuiApplication app(argc, argv);
   QSvgRenderer icon(QString::fromLocal8Bit(argv[1]));
   if (!icon.isValid()) {

@@ -160,6 +160,8 @@ line-arrived = New on the line since the last discovery ({ $when }): { $units }.
         [one] A unit that was not here then — the swap-in, or one that was dark last time and is answering now.
        *[other] Units that were not here then — swap-ins, or ones that were dark last time and are answering now.
     }
+# $error
+line-not-recorded = Veltrix could not record who answered discovery: { $error }. The next discovery compares this line with the last one recorded, and a unit missing since then may go unnoticed.
 line-listed = The interface listed this line from its own table of devices (a network node's) instead of this bench sweeping it, so for every unit on it, what a sweep hears was not checked: the discovery flags (boot-loader, proxied) and a UID two units share.
 
 ## Opening a rig, the rig sheet

@@ -27,6 +27,7 @@
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/appmodel/update/app_updater.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
+#include "veltrix/testing/file_override.hpp"
 
 namespace veltrix::appmodel {
 namespace settings_damage_test {
@@ -214,14 +215,12 @@ TEST(SettingsDamage, NothingThatDoesNotReadIsWrittenOverAndEachCaseIsSaidOnce) {
         continue;
       }
     }
+    // Root too is held to the file's bits (the model reads it on this thread).
+    std::optional<veltrix::testing::WithoutFileOverride> held_to_modes;
     if (c.lock == Lock::FileUnreadable) {
       fs::permissions(path, fs::perms::none);
-      if (std::ifstream(path).good()) {  // root reads whatever the bits say
-        std::cout << "[ note ] " << c.name
-                  << ": unreadable files read here (root); case left out\n";
-        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
-        continue;
-      }
+      held_to_modes.emplace();
+      ASSERT_FALSE(std::ifstream(path).good()) << "a file of mode 000 reads here";
     }
 
     test.settings = std::make_shared<Settings>(path);
@@ -254,6 +253,7 @@ TEST(SettingsDamage, NothingThatDoesNotReadIsWrittenOverAndEachCaseIsSaidOnce) {
       }
     }
     read_only.reset();
+    held_to_modes.reset();
     if (c.lock == Lock::FileUnreadable)
       fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
 
@@ -269,8 +269,9 @@ TEST(SettingsDamage, NothingThatDoesNotReadIsWrittenOverAndEachCaseIsSaidOnce) {
         EXPECT_EQ(read.value("temperatureUnit", ""), "celsius");
         EXPECT_EQ(read.value("textScale", 0.0), 1.3);
         for (const auto& [name, was] : before)
-          if (name != "Veltrix/settings.json" && !name.ends_with("veltrix.json"))
+          if (name != "Veltrix/settings.json" && !name.ends_with("veltrix.json")) {
             EXPECT_EQ(after.at(name), was);
+          }
         break;
       }
       case Disk::SetAsideAndWritten: {
@@ -280,7 +281,9 @@ TEST(SettingsDamage, NothingThatDoesNotReadIsWrittenOverAndEachCaseIsSaidOnce) {
         EXPECT_EQ("file " + contents(aside), before.at("Veltrix/settings.json"));
         EXPECT_EQ(nlohmann::json::parse(contents(path)).value("temperatureUnit", ""), "celsius");
         for (const auto& [name, was] : before)
-          if (name != "Veltrix/settings.json") EXPECT_EQ(after.at(name), was) << name;
+          if (name != "Veltrix/settings.json") {
+            EXPECT_EQ(after.at(name), was) << name;
+          }
         break;
       }
     }
@@ -347,7 +350,7 @@ TEST(SettingsDamage, StoredTimesOutsideTheClockReadAsNone) {
           ++asked;
           return QtFuture::makeReadyFuture(AppUpdater::Answer{std::nullopt, "offline"});
         },
-        AppUpdater::Options{.feed_override = "http://127.0.0.1:9/feed.json"});
+        AppUpdater::Options{.current = {}, .feed_override = "http://127.0.0.1:9/feed.json", .auto_update = {}});
     updater.start();
     EXPECT_EQ(asked, c.reads ? 0 : 1) << "checked within the day: no new check; otherwise one";
   }

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "veltrix/stores/captures/line_record.hpp"
+#include "veltrix/core/log.hpp"
 #include "veltrix/core/utf8.hpp"
 #include "veltrix/tasks/monitor/probe.hpp"
 #include "veltrix/json/record.hpp"
@@ -83,6 +84,7 @@ std::vector<rdm::Uid> Session::discover_with(bool fresh) {
   if (!*store || !finished) {
     std::lock_guard roster(roster_lock_);
     roster_.reset();
+    unrecorded_.reset();
     return *found;
   }
   std::vector<rdm::Uid> unsettled;
@@ -94,9 +96,17 @@ std::vector<rdm::Uid> Session::discover_with(bool fresh) {
     std::lock_guard roster(roster_lock_);
     roster_ = std::move(compared);
   }
-  if (auto recorded = (*store)->record_line(captures::LineRecord::now(universe, *found, unsettled)); !recorded)
-    std::fprintf(stderr, "veltrix: could not record who answered discovery: %s\n",
-                 recorded.error().message().c_str());
+  std::optional<std::string> unrecorded;
+  if (auto recorded = (*store)->record_line(captures::LineRecord::now(universe, *found, unsettled)); !recorded) {
+    unrecorded = recorded.error().message();
+    const std::string said = "could not record who answered discovery: " + *unrecorded;
+    core::log::warn("app", said);
+    std::fprintf(stderr, "veltrix: %s\n", said.c_str());
+  }
+  {
+    std::lock_guard roster(roster_lock_);
+    unrecorded_ = std::move(unrecorded);
+  }
   return *found;
 }
 

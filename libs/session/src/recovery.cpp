@@ -10,9 +10,7 @@
 #include "veltrix/tasks/recovery/recovery.hpp"
 #include "veltrix/state/running/interrupted.hpp"
 #include "veltrix/state/running/marker.hpp"
-#include "veltrix/state/running/stale_parts.hpp"
-#include "veltrix/stores/captures/captures.hpp"
-#include "veltrix/stores/captures/stale_parts.hpp"
+#include "veltrix/session/stale_parts.hpp"
 #include "veltrix/core/log.hpp"
 #include "veltrix/json/record.hpp"
 #include "veltrix/json/value_reader.hpp"
@@ -58,17 +56,11 @@ std::vector<InterruptedRun> interrupted_in(const std::string& folder) {
   return runs;
 }
 
-std::vector<InterruptedRun> interrupted() {
+std::vector<InterruptedRun> interrupted(const std::vector<fs::path>& also_swept) {
   // Asked once at start-up: the part files gone processes left in the
-  // captures store and the marker folder go first.
-  std::size_t parts = 0;
-  if (const auto store = stores::captures::Captures::for_user())
-    parts += stores::captures::remove_stale_parts(*store).size();
+  // bench's folders go first.
+  remove_stale_parts(also_swept);
   const auto folder = running::default_dir();
-  if (folder) parts += running::remove_stale_parts(*folder).size();
-  if (parts > 0)
-    core::log::info("app", "removed " + std::to_string(parts) + " temporary file" + (parts == 1 ? "" : "s") +
-                               " left by bench processes that are gone");
   if (!folder) return {};
   return interrupted_in(folder->string());
 }

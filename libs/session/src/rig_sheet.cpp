@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "veltrix/findings/line/line_findings.hpp"
 #include "veltrix/tasks/rig/rig.hpp"
 #include "veltrix/json/json.hpp"
@@ -49,7 +51,20 @@ std::string Session::rig_sensors_csv(std::span<const findings::snapshot::Diagnos
 std::vector<findings::line::LineFinding> Session::line_findings(
     std::span<const findings::snapshot::DiagnosticSnapshot> snapshots) const {
   const auto locale = core_->settings->locale.get();
-  return findings::line::line_findings(snapshots, *locale);
+  auto found = findings::line::line_findings(snapshots, *locale);
+  std::lock_guard roster(roster_lock_);
+  if (!unrecorded_) return found;
+  using findings::assess::Severity;
+  // Worst first: before the first finding that is only a note.
+  const auto at = std::find_if(found.begin(), found.end(), [](const findings::line::LineFinding& f) {
+    return f.finding.severity < Severity::Warning;
+  });
+  found.insert(at, findings::line::LineFinding{
+                       {},
+                       {},
+                       findings::assess::Finding(
+                           Severity::Warning, text::Message("line-not-recorded").arg("error", *unrecorded_), *locale)});
+  return found;
 }
 
 }  // namespace veltrix::session

@@ -1,6 +1,8 @@
 // Discovery, presence and the chosen units on a scripted line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "failure.hpp"
@@ -64,6 +66,24 @@ TEST(Discovery, TheRosterComparesWithThePreviousRecord) {
   on.session->set_captures_dir(std::nullopt);
   (void)json::discover(*on.session);
   EXPECT_EQ(json::discovery_roster_json(*on.session), "null");
+}
+
+TEST(Discovery, ARecordThatCannotBeFiledIsAFindingOfTheLineUntilOneIs) {
+  OnLine on;
+  // A file where the store keeps its line records: none can be filed.
+  std::ofstream(on.store.path() / "line") << "x";
+  EXPECT_EQ(on.session->discover_with(true).size(), 3u) << "the discovery itself stands";
+  const auto findings = on.session->line_findings({});
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(findings[0].finding.id, "line-not-recorded");
+  EXPECT_EQ(findings[0].finding.severity, findings::assess::Severity::Warning);
+  EXPECT_NE(findings[0].finding.text.find("could not record who answered discovery: Not a directory"),
+            std::string::npos)
+      << findings[0].finding.text;
+
+  std::filesystem::remove(on.store.path() / "line");
+  (void)on.session->discover_with(true);
+  EXPECT_TRUE(on.session->line_findings({}).empty()) << "filed this time";
 }
 
 TEST(Discovery, StoppedMidwayIsASuccessWithAStoppedRange) {

@@ -1,7 +1,6 @@
 #include "app_run.hpp"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +12,8 @@
 #include <sstream>
 #include <thread>
 
+#include "veltrix/testing/file_override.hpp"
+
 namespace veltrix::e2e {
 namespace app_run {
 
@@ -21,8 +22,6 @@ using namespace std::chrono_literals;
 
 // A loopback address where nothing listens (the discard port, never served here).
 constexpr const char* kClosed = "http://127.0.0.1:9";
-
-constexpr uid_t kNobody = 65534;
 
 fs::path artefacts_root() {
   if (const char* set = std::getenv("VELTRIX_E2E_ARTEFACTS"); set && *set) return set;
@@ -94,17 +93,11 @@ AppRun::AppRun(const std::string& scenario, const std::map<std::string, std::str
   const std::string err = (folder_ / "stderr.txt").string();
   const std::string cwd = (folder_ / "home").string();
 
-  const bool drop = user == User::Unprivileged && ::geteuid() == 0;
-  if (drop) {
-    std::error_code ignored;
-    ::chown(folder_.c_str(), kNobody, kNobody);
-    for (auto it = fs::recursive_directory_iterator(folder_, ignored); it != fs::recursive_directory_iterator();
-         it.increment(ignored))
-      ::lchown(it->path().c_str(), kNobody, kNobody);
-  }
+  const bool held_to_modes = user == User::HeldToModes;
   pid_ = ::fork();
   if (pid_ == 0) {
-    if (drop && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(126);
+    // The same user, so the program is reached wherever the checkout lies.
+    if (held_to_modes && !testing::give_up_file_override()) ::_exit(126);
     const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out_fd < 0 || err_fd < 0 || ::chdir(cwd.c_str()) != 0) ::_exit(127);

@@ -32,10 +32,11 @@ class AppRun {
   // Whether the scenario's folder starts empty, or is the one an earlier
   // run of the same scenario left (the next start after a crash).
   enum class Folder { Fresh, Again };
-  // Whose the program is: the test's own user, or (for a test run as root,
-  // whom file modes do not stop) the unprivileged user 65534, its folder
-  // handed over to it, so that a file of mode 000 is unreadable to it.
-  enum class User { Same, Unprivileged };
+  // What the program may reach: all the test's own user may, or only what
+  // the files' modes let that user (as root: without the capabilities that
+  // read and enter any file, testing::give_up_file_override), so that a file
+  // of mode 000 is unreadable to it whoever runs the test.
+  enum class User { Same, HeldToModes };
 
   // Starts the program with the scenario's variables over the isolated ones.
   AppRun(const std::string& scenario, const std::map<std::string, std::string>& variables,

@@ -76,5 +76,17 @@ TEST(EndToEnd, BenchRunVisitsTheWholeSimulatedLine) {
   EXPECT_NE(printed.find("snapshot: " + app.captures().string()), std::string::npos) << printed;
 }
 
+TEST(EndToEnd, BenchRunNamesAUidTwoUnitsShare) {
+  // README's example: two units of the simulated line answer as one.
+  AppRun app("bench-run-clone", {{"VELTRIX_SIM_CLONE", "7FF1:00000042"}}, std::chrono::seconds(150),
+             {"--bench-run", "results"});
+  const auto status = app.wait_for_exit();
+  ASSERT_EQ(status, 0) << app.output();
+  const std::string printed = app.printed();
+  EXPECT_NE(printed.find("7FF1:00000042  could not be listed: More than one device answers as 7FF1:00000042"),
+            std::string::npos)
+      << printed;
+}
+
 }  // namespace repair_scenarios_test
 }  // namespace veltrix::e2e

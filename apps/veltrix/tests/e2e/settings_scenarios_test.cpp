@@ -30,7 +30,7 @@ TEST(EndToEnd, UnreadableSettingsSurviveARunThatChangesOne) {
               {"VELTRIX_AUTO_TEMPERATURE", "celsius"},
               {"VELTRIX_AUTO_SETTINGS", "general"},
               {"VELTRIX_GRAB_EVERY", "1000"}},
-             std::chrono::seconds(90), {}, AppRun::Folder::Again, AppRun::User::Unprivileged);
+             std::chrono::seconds(90), {}, AppRun::Folder::Again, AppRun::User::HeldToModes);
 
   ASSERT_TRUE(app.wait_for("the settings window saying changes are kept for this run", [&] {
     return read_all(app.folder() / "main-window-1.txt").find("changes are kept until it quits") !=

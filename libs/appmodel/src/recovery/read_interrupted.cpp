@@ -9,7 +9,9 @@
 #include "recovery/recovery_task.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/client/services/recovery.hpp"
 
 namespace veltrix::appmodel {
@@ -36,8 +38,11 @@ QCoro::Task<> end_node_output(QPointer<RecoveryModel> model, session::Interrupte
 
 void RecoveryModel::read_interrupted() {
   std::vector<session::InterruptedRun> runs;
+  // The settings' folder is written by atomic replace too.
+  std::vector<std::filesystem::path> also_swept;
+  if (const auto& settings = actions_.services().settings) also_swept.push_back(settings->folder());
   try {
-    runs = client::Recovery::interrupted();
+    runs = client::Recovery::interrupted(also_swept);
   } catch (...) {
     actions_.fail(std::current_exception());
     return;

@@ -109,13 +109,13 @@ TEST(RepairSheet, AnEarlierOpeningsLateSheetNeverReachesTheWindowOpenedAgain) {
 TEST(RepairSheet, SavingWritesThePdfWhereTheTechnicianSaidAndShowsIt) {
   FakeBench b;
   b.model->repair_model().save_repair_sheet();  // no window: no panel
-  b.model->repair_model().set_repair_sheet(RepairSheetState{kUnit, "Acme Spot", std::nullopt});
+  b.model->repair_model().set_repair_sheet(RepairSheetState{kUnit, "Acme Spot", std::nullopt, {}});
   b.model->repair_model().save_repair_sheet();  // no sheet yet: no panel
   b.model->repair_model().print_repair_sheet();
   EXPECT_TRUE(b.platform->panels.empty());
   EXPECT_TRUE(b.platform->printed.empty());
   b.model->repair_model().set_repair_sheet(
-      RepairSheetState{kUnit, "Acme Spot", sheet_of("Lampworks")});
+      RepairSheetState{kUnit, "Acme Spot", sheet_of("Lampworks"), {}});
 
   b.model->repair_model().save_repair_sheet();  // cancelled
   ASSERT_EQ(b.platform->panels.size(), 1u);

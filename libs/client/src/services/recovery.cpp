@@ -5,9 +5,9 @@
 
 namespace veltrix::client {
 
-std::vector<Recovery::Run> Recovery::interrupted() {
+std::vector<Recovery::Run> Recovery::interrupted(const std::vector<std::filesystem::path>& also_swept) {
   try {
-    return session::interrupted();
+    return session::interrupted(also_swept);
   } catch (...) {
     return {};
   }

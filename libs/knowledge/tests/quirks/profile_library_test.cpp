@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../library/publisher.hpp"
+#include "veltrix/testing/file_override.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::knowledge::quirks {
@@ -121,12 +122,14 @@ TEST(ProfileLibrary, WhichFilesAreReadAndWhichWins) {
   put(root / "locked.json", model(0x1234, 11));
   fs::permissions(root / "locked.json", fs::perms::none);
 
+  // Root too reads only what the modes allow.
+  const veltrix::testing::WithoutFileOverride held_to_modes;
+  ASSERT_TRUE(held_to_modes.works());
   ProfileLibrary store;
   const auto count = store.load_dir(root, false);
   ASSERT_TRUE(count);
-  // a/x.json, b/x.json and .hidden/x.json; the locked file too when run as root.
-  const bool root_user = ::geteuid() == 0;
-  EXPECT_EQ(*count, root_user ? 4u : 3u);
+  // a/x.json, b/x.json and .hidden/x.json.
+  EXPECT_EQ(*count, 3u);
   const Entry* seven = store.entry(0x1234, 7);
   ASSERT_NE(seven, nullptr);
   EXPECT_EQ(seven->file, "b/x.json");
@@ -137,11 +140,10 @@ TEST(ProfileLibrary, WhichFilesAreReadAndWhichWins) {
   EXPECT_EQ(store.get(0x1234, 9), nullptr);
   ASSERT_NE(store.entry(0x1234, 10), nullptr);
   EXPECT_EQ(store.entry(0x1234, 10)->file, ".hidden/x.json");
-  EXPECT_EQ(store.get(0x1234, 11) != nullptr, root_user);
+  EXPECT_EQ(store.get(0x1234, 11), nullptr);
   // Files that did not read are listed, in path order; one that read but did
   // not parse is not.
-  std::vector<fs::path> unreadable{root / "latin1.json"};
-  if (!root_user) unreadable.push_back(root / "locked.json");
+  const std::vector<fs::path> unreadable{root / "latin1.json", root / "locked.json"};
   EXPECT_EQ(store.unreadable(), unreadable);
   fs::permissions(root / "locked.json", fs::perms::owner_all);
 }
@@ -206,14 +208,16 @@ TEST(ProfileLibrary, MissingOrUnlistableFolder) {
   EXPECT_EQ(*store.load_dir(dir.path() / "absent", false), 0u);
   put(dir.path() / "file.json", model(0x1234, 1));
   EXPECT_EQ(*store.load_dir(dir.path() / "file.json", false), 0u);
-  if (::geteuid() != 0) {
+  {
     const fs::path shut = dir.path() / "shut";
     fs::create_directory(shut);
     fs::permissions(shut, fs::perms::none);
+    const veltrix::testing::WithoutFileOverride held_to_modes;
+    ASSERT_TRUE(held_to_modes.works());
     const auto listed = store.load_dir(shut, false);
+    fs::permissions(shut, fs::perms::owner_all);
     ASSERT_FALSE(listed);
     EXPECT_EQ(listed.error().code(), EACCES);
-    fs::permissions(shut, fs::perms::owner_all);
   }
   EXPECT_TRUE(store.profiles().empty());
 }

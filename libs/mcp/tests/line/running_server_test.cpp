@@ -9,6 +9,7 @@
 #include "veltrix/state/atomic/file.hpp"
 #include "veltrix/mcp/line/running_server.hpp"
 #include "veltrix/testing/env_var.hpp"
+#include "veltrix/testing/file_override.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::mcp::line {
@@ -59,12 +60,15 @@ TEST(RunningServerFile, WrittenInOrderWithANewlinePrivateWhateverTheUmask) {
   EXPECT_TRUE(std::filesystem::exists(deep));
 
   // A folder that cannot be written: the error, and nothing half-written.
-  if (::geteuid() != 0) {
+  {
     const auto locked = dir.path() / "locked";
     std::filesystem::create_directory(locked);
     std::filesystem::permissions(locked, std::filesystem::perms::owner_read |
                                              std::filesystem::perms::owner_exec);
+    const veltrix::testing::WithoutFileOverride held_to_modes;
+    ASSERT_TRUE(held_to_modes.works());
     EXPECT_FALSE(write_server_file(locked / "mcp-server.json", "u", "t", "p"));
+    EXPECT_TRUE(std::filesystem::is_empty(locked)) << "nothing half-written";
   }
 }
 

@@ -52,7 +52,9 @@ TEST(DamagedPanic, EachDamageIsToldNamingTheFileAndKept) {
     ASSERT_TRUE(fs::exists(record)) << "kept";
     if (plain) {
       EXPECT_EQ(fs::file_size(record), size);
-      if (size < 1024) EXPECT_EQ(text_of(record), before);
+      if (size < 1024) {
+        EXPECT_EQ(text_of(record), before);
+      }
     }
   }
 }

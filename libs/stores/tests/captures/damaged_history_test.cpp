@@ -59,8 +59,12 @@ fs::path file_good(const Captures& store, Store kind) {
     }
     case Store::Notes:
       return *store.add_note(kUnit, kAt, "dims to black at 40 %");
-    case Store::Finishes:
-      return *store.save_finish(findings::finish::FinishRecord{.uid = kUnit, .finished_at_unix_ms = kAt});
+    case Store::Finishes: {
+      findings::finish::FinishRecord record;
+      record.uid = kUnit;
+      record.finished_at_unix_ms = kAt;
+      return *store.save_finish(record);
+    }
   }
   return {};
 }

@@ -15,6 +15,7 @@
 
 #include "veltrix/stores/captures/captures.hpp"
 #include "veltrix/testing/env_var.hpp"
+#include "veltrix/testing/file_override.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 extern char** environ;
@@ -68,10 +69,12 @@ TEST(FileNew, FailuresLeaveNothingBehind) {
   const auto under_file = Captures::file_new(blocker / "unit", kAt, "note", "json", "{}");
   ASSERT_FALSE(under_file);
   EXPECT_EQ(under_file.error().code(), ENOTDIR);
-  if (::geteuid() != 0) {
+  {
     const fs::path locked = dir.path() / "locked";
     fs::create_directory(locked);
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    const veltrix::testing::WithoutFileOverride held_to_modes;
+    ASSERT_TRUE(held_to_modes.works());
     const auto refused = Captures::file_new(locked, kAt, "note", "json", "{}");
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().code(), EACCES);

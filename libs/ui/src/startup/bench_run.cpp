@@ -4,7 +4,9 @@
 #include <QtCore/QFileInfo>
 
 #include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/reading/saved_snapshot.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
@@ -121,6 +123,13 @@ QCoro::Task<> BenchRun::run() {
                  dmx.c_str(), std::string(findings::assess::json_name(snapshot->rollup)).c_str(),
                  filed ? filed->c_str() : "not filed");
   }
+  // What the discovery heard but could not list (two units sharing a UID),
+  // as the sidebar's "Could not be listed" shows it.
+  if (host.model)
+    for (const auto& unresolved : host.model->reading_model().unresolved())
+      std::fprintf(out_, "%s%s  could not be listed: %s\n", unresolved.uid.to_string().c_str(),
+                   unresolved.through ? (" – " + unresolved.through->to_string()).c_str() : "",
+                   unresolved.finding.text.c_str());
   std::fflush(out_);
   if (finished_) finished_(true);
 }

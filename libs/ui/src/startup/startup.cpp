@@ -141,8 +141,10 @@ void run_startup(ContentView& window, const ScriptSteps& steps, const ScriptEnvi
       search->register_open([target = QPointer<ContentView>(&window)] {
         if (target) target->open_window(QStringLiteral("help"));
       });
-  model.recovery_model().read_interrupted();
+  // The log first, so that what the recovery tidies (markers set aside,
+  // part files removed) is in it.
   appmodel::start_app_log(model);
+  model.recovery_model().read_interrupted();
   model.backup_model().start_backup_scheduler();
 
   WindowTarget target(window, model);

@@ -371,8 +371,9 @@ TEST_F(EditSheetsTest, TheTemplateSheetGrowsToTheFormThatArrivesAfterItShows) {
     EXPECT_EQ(sheet->height(), std::min(needed, laptop.height() - window_frame_margins(sheet).top() -
                                                    window_frame_margins(sheet).bottom()));
     EXPECT_TRUE(laptop.contains(sheet->frameGeometry()));
-    if (QWindow* handle = sheet->windowHandle())
+    if (QWindow* handle = sheet->windowHandle()) {
       EXPECT_EQ(handle->geometry().size(), sheet->size()) << "the window system was never asked for the size";
+    }
     const QRect button(apply->mapTo(sheet, QPoint(0, 0)), apply->size());
     EXPECT_TRUE(sheet->rect().contains(button)) << "Apply lies outside the sheet";
     model->repair_model().set_template_sheet(std::nullopt);

@@ -198,7 +198,9 @@ TEST_F(MonitorViewTest, TheSensorsShowWholeAtTheLargestTextSizeInAWideAndANarrow
     } else {
       EXPECT_GE(header->sectionSize(1), 200);
       EXPECT_LT(header->sectionSize(1), content(1)) << "the long names give way in the narrow pane";
-      if (scrolls) EXPECT_EQ(header->sectionSize(1), 200) << "scrolled only once the name is at its least";
+      if (scrolls) {
+        EXPECT_EQ(header->sectionSize(1), 200) << "scrolled only once the name is at its least";
+      }
     }
     EXPECT_EQ(table->horizontalScrollBar()->isVisible(), scrolls);
     if (scrolls) {

@@ -443,10 +443,11 @@ TEST_F(DmxSheetView, NamesAndKindsShowWholeInTheDesktopsFont) {
     for (int row = 0; row < 3; ++row) {
       const QModelIndex name = table()->slot_model()->index(row, DmxSlotModel::Name);
       const bool whole = table()->delegate()->name_whole(table()->visualRect(name), name);
-      if (room)
+      if (room) {
         EXPECT_TRUE(whole) << row;
-      else if (!whole)
+      } else if (!whole) {
         EXPECT_EQ(table()->columnWidth(DmxSlotModel::Meaning), 0) << "a name cut beside an empty meaning column";
+      }
     }
     click(sheet()->cancel_button());
     ASSERT_FALSE(model->output_model().dmx());

@@ -409,9 +409,10 @@ TEST_F(LinePlanWindowTest, AtTheLargestTextSizeTheGridsTitlesStandOverItsColumns
     if (auto* scroll = qobject_cast<QScrollArea*>(up)) scrolls.push_back(scroll);
   for (QScrollArea* scroll : scrolls) {
     QScrollBar* bar = scroll->horizontalScrollBar();
-    if (bar->maximum() > 0)
+    if (bar->maximum() > 0) {
       EXPECT_TRUE(bar->isVisible() && scroll->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
           << scroll->objectName().toStdString() << " scrolls sideways with no bar to scroll it";
+    }
     bar->setValue(bar->maximum());
   }
   QCoreApplication::processEvents();

@@ -95,8 +95,9 @@ TEST(PlanGridColumns, TheColumnsShareAShortRoomByWhatEachCanSpare) {
     for (int width : widths) total += width;
     int least = 0;
     for (const GridColumn& column : c.columns) least += std::min(column.least, column.wanted);
-    if (c.room > least && c.room < 1464 && c.columns.size() == grid.size())
+    if (c.room > least && c.room < 1464 && c.columns.size() == grid.size()) {
       EXPECT_EQ(total, c.room) << c.what << ": the columns fill the room";
+    }
   }
 }
 

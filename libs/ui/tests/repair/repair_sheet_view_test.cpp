@@ -66,7 +66,7 @@ class RepairSheetViewTest : public ::testing::Test {
   }
   void open(const std::string& title, std::optional<rs::RepairSheet> sheet = std::nullopt) {
     model->repair_model().set_repair_sheet(
-        appmodel::RepairSheetState{kUnit, title, std::move(sheet)});
+        appmodel::RepairSheetState{kUnit, title, std::move(sheet), {}});
     view = std::make_unique<RepairSheetView>(model->repair_model(), [this](const QString& topic) { help << topic; });
     view->show();
   }
@@ -109,7 +109,7 @@ TEST_F(RepairSheetViewTest, WhileReadingOnlyDoneActsThenThePageComesWithTheButto
   EXPECT_TRUE(desktop->panels.empty());
 
   model->repair_model().set_repair_sheet(
-      appmodel::RepairSheetState{kUnit, "Acme Spot 2", sheet_of_unit()});
+      appmodel::RepairSheetState{kUnit, "Acme Spot 2", sheet_of_unit(), {}});
   auto* page = named<QTextBrowser>("repairSheetPage");
   EXPECT_TRUE(page->isVisibleTo(view.get()));
   EXPECT_FALSE(named<QWidget>("repairSheetReading")->isVisibleTo(view.get()));
@@ -187,7 +187,7 @@ class RepairSheetWindowTest : public MainWindowTest {};
 
 TEST_F(RepairSheetWindowTest, TheRepairSheetStateBringsUpTheRepairSheetWindow) {
   model.repair_model().set_repair_sheet(
-      appmodel::RepairSheetState{kUnit, "Acme Spot 2", std::nullopt});
+      appmodel::RepairSheetState{kUnit, "Acme Spot 2", std::nullopt, {}});
   ASSERT_TRUE(wait_until([&] { return view->sheets()->current_id() == QLatin1String("repairSheet"); }));
   auto* sheet = qobject_cast<RepairSheetView*>(view->sheets()->current());
   ASSERT_NE(sheet, nullptr);

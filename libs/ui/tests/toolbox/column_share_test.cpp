@@ -37,7 +37,9 @@ TEST(ShareWidths, RoomOverTheWantedGoesToTheGrowingColumns) {
     const std::vector<int> widths = share_widths(c.columns, c.room);
     EXPECT_EQ(widths, c.widths);
     const bool grows = std::any_of(c.columns.begin(), c.columns.end(), [](const SharedColumn& s) { return s.grows; });
-    if (grows && c.room >= 310) EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), c.room);
+    if (grows && c.room >= 310) {
+      EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), c.room);
+    }
   }
 }
 

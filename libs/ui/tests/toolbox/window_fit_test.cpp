@@ -84,8 +84,9 @@ TEST(WindowFit, AWindowOpensCentredOverTheOneItOpensOverAndStaysWholeAsItGrows) 
     const QRect frame = window.frameGeometry();
     EXPECT_TRUE(kLaptop.contains(frame)) << c.what;
     EXPECT_LE(std::abs(frame.center().x() - main.frameGeometry().center().x()), 1) << c.what << " opens over the main window";
-    if (frame.height() < kLaptop.height())
+    if (frame.height() < kLaptop.height()) {
       EXPECT_LE(std::abs(frame.center().y() - main.frameGeometry().center().y()), 1) << c.what;
+    }
 
     // Grown past the screen's foot after it showed (a text size, a step): moved up, held to the room.
     window.setMinimumHeight(std::min(window.height() + 300, kLaptop.height() - (frame.height() - window.height())));

@@ -81,6 +81,8 @@ class Settings final : public QObject {
   bool flush();
 
   const std::filesystem::path& path() const { return path_; }
+  // The folder the file is written in: that of the file a link points to.
+  std::filesystem::path folder() const { return target_.parent_path(); }
   // Where an unreadable file was moved; none when the file read.
   const std::optional<std::filesystem::path>& set_aside() const { return set_aside_; }
   // False when changes are kept for this session only (a file that could

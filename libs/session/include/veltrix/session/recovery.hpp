@@ -10,6 +10,7 @@
 //   auto record = session::recover_file_walk(run.path, task.id);
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,10 @@ struct InterruptedRun {
 const ::veltrix::json::Codec& json_codec(const InterruptedRun*);
 
 // The runs of gone processes of this host in the running folder, oldest
-// first; none without a running folder.
-std::vector<InterruptedRun> interrupted();
+// first; none without a running folder. The part files gone processes left
+// in the bench's folders and in `also_swept` are removed first
+// (remove_stale_parts).
+std::vector<InterruptedRun> interrupted(const std::vector<std::filesystem::path>& also_swept = {});
 std::vector<InterruptedRun> interrupted_in(const std::string& folder);
 
 // Forgets the task.

@@ -306,6 +306,8 @@ class Session {
   static std::string rig_sensors_csv(std::span<const findings::snapshot::DiagnosticSnapshot> snapshots);
   // What the units' snapshots say of the line as a whole (shared addresses,
   // overlaps, ...), in the session's locale, worst first; sends nothing.
+  // The last discovery's record that could not be filed ("line-not-recorded")
+  // comes after them.
   std::vector<findings::line::LineFinding> line_findings(
       std::span<const findings::snapshot::DiagnosticSnapshot> snapshots) const;
 
@@ -720,6 +722,8 @@ class Session {
   rdm::CancelFlag snapshot_cancel_ = std::make_shared<std::atomic<bool>>(false);
   mutable std::mutex roster_lock_;
   std::optional<tasks::roster::Roster> roster_;
+  // Why the last discovery's record of who answered was not filed.
+  std::optional<std::string> unrecorded_;
   std::unique_ptr<state::secrets::Secrets> share_secrets_;
   // The line's identify walk, taken before the controller.
   RankedMutex identify_walk_lock_{Rank::IdentifyWalk};

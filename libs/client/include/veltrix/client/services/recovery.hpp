@@ -13,6 +13,7 @@
 // for the two that need a live line, on that line's executor.
 
 #include <QtCore/QFuture>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,9 @@ class Recovery {
   using Task = state::running::Task;
 
   // The runs of gone processes of this host that still list tasks, oldest
-  // first; none without a markers folder. Never fails.
-  static std::vector<Run> interrupted();
+  // first; none without a markers folder. Never fails. The part files gone
+  // processes left in the bench's folders and in `also_swept` go first.
+  static std::vector<Run> interrupted(const std::vector<std::filesystem::path>& also_swept = {});
 
   // A monitor task's journal closed with a summary rebuilt from its polls.
   static QFuture<tasks::monitor::SessionSummary> close_session(const Run& run,
