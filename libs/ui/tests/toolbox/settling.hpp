@@ -41,7 +41,7 @@ class SettleCheck final : public QObject {
   // line of it shown at that width, the scroll bar there just when the
   // content is taller than the viewport.
   void at(QSize size, QWidget* sized = nullptr) {
-    SCOPED_TRACE(testing::Message() << "at " << size.width() << " x " << size.height());
+    SCOPED_TRACE(::testing::Message() << "at " << size.width() << " x " << size.height());
     resizes_ = 0;
     pinned_ = false;
     area_.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

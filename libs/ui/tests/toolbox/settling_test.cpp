@@ -71,7 +71,7 @@ const Case kCases[] = {
      }},
 };
 
-class Settling : public testing::TestWithParam<Case> {};
+class Settling : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Settling, ThroughTheWidthsWhereItsScrollBarComesAndGoes) {
   QScrollArea area;
@@ -102,7 +102,7 @@ TEST_P(Settling, ThroughTheWidthsWhereItsScrollBarComesAndGoes) {
         check.at(QSize(width, height));
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, Settling, testing::ValuesIn(kCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Layouts, Settling, ::testing::ValuesIn(kCases), [](const auto& info) {
   std::string name = info.param.name;
   for (char& c : name)
     if (c == ' ') c = '_';
