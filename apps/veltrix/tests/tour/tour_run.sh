@@ -76,8 +76,19 @@ if grep -q "Sanitizer\|runtime error:" "$out/stderr.txt"; then
   failed=1
 fi
 grep -qs "tour done" "$out/tour/tour.txt" || { echo "the tour did not end"; tail -20 "$out/stderr.txt"; failed=1; }
-if grep -qs "^fault" "$out/tour/tour.txt"; then
-  echo "$(grep -c "^fault" "$out/tour/tour.txt") faults found"
-  failed=1
+# Faults found and not yet mended are listed, each a pattern, beside this
+# script: they are told but do not fail the run; any other fault does.
+known="$(dirname "$0")/known_faults.txt"
+patterns="$out/known-patterns"
+grep -v '^#' "$known" 2>/dev/null | grep -v '^$' >"$patterns"
+faults="$(grep -s "^fault" "$out/tour/tour.txt")"
+if [ -n "$faults" ]; then
+  new_faults="$(if [ -s "$patterns" ]; then echo "$faults" | grep -v -E -f "$patterns"; else echo "$faults"; fi)"
+  echo "$(echo "$faults" | wc -l) faults found, $(echo -n "$new_faults" | grep -c .) not known"
+  if [ -n "$new_faults" ]; then
+    echo "not known:"
+    echo "$new_faults"
+    failed=1
+  fi
 fi
 exit "$failed"

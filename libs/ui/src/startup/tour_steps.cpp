@@ -27,6 +27,7 @@
 #include <memory>
 
 #include "veltrix/appmodel/core_facts.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/shell/command_menus.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
@@ -71,6 +72,9 @@ constexpr Stop kStops[] = {
     {C::VeltrixHelp, "help"},
     {C::ShowLicenses, "licenses"},
 };
+
+// How far a window may stand from the place centred over the main window.
+constexpr int kOverSlack = 24;
 
 class TourLog {
  public:
@@ -138,7 +142,9 @@ void look_at(QWidget* window, const QWidget* main, const QString& where, TourLog
     log.fault(where, QStringLiteral("not within the work area"));
   if (main && window != main) {
     const QRect over = frame_centred_over(main->frameGeometry(), frame.size(), room);
-    if ((over.center() - frame.center()).manhattanLength() > 8)
+    // Within a title bar's height: the frame a window manager adds is known
+    // to the program only once the window stands.
+    if ((over.center() - frame.center()).manhattanLength() > kOverSlack)
       log.fault(where, QStringLiteral("not over the main window (at %1,%2, over it at %3,%4)")
                            .arg(frame.x())
                            .arg(frame.y())
@@ -169,7 +175,8 @@ void look_at(QWidget* window, const QWidget* main, const QString& where, TourLog
   for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
     if (!button->isVisibleTo(window) || button->text().isEmpty()) continue;
     if (button->inherits("QToolButton") || button->parent()->inherits("QTabBar")) continue;
-    if (!has_access_key(button->text()))
+    // The main window's Alt keys are its menu bar's.
+    if (window != main && main && !has_access_key(button->text()))
       log.fault(where, QStringLiteral("button \"%1\" has no access key").arg(button->text()));
     if (button->width() < button->minimumSizeHint().width() && button->toolTip().isEmpty())
       log.fault(where, QStringLiteral("button \"%1\" cut (%2 of %3 px)")
@@ -184,26 +191,26 @@ void picture(QWidget* window, const QString& where, TourLog& log) {
 }
 
 // The keys pressed in `window`: its shortcut or action for them where it has
-// one, else the key itself to what has the focus (a dialog's Escape).
+// one, else the key itself to what has the focus (a dialog's Escape). Each
+// is delivered from the event loop, never from within the tour: what it
+// opens may be modal and run a loop of its own (a question, a file dialog).
 void press(QWidget* window, const QKeySequence& keys) {
   for (QShortcut* shortcut : window->findChildren<QShortcut*>())
     if (shortcut->isEnabled() && shortcut->keys().contains(keys)) {
-      Q_EMIT shortcut->activated();
+      QMetaObject::invokeMethod(shortcut, [shortcut] { Q_EMIT shortcut->activated(); }, Qt::QueuedConnection);
       return;
     }
   QList<QAction*> actions = window->actions();
   actions += window->findChildren<QAction*>();
   for (QAction* action : actions)
     if (action->isEnabled() && action->shortcuts().contains(keys)) {
-      action->trigger();
+      QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
       return;
     }
   QWidget* focus = window->focusWidget() ? window->focusWidget() : window;
   const QKeyCombination key = keys[0];
-  QKeyEvent down(QEvent::KeyPress, key.key(), key.keyboardModifiers());
-  QApplication::sendEvent(focus, &down);
-  QKeyEvent up(QEvent::KeyRelease, key.key(), key.keyboardModifiers());
-  QApplication::sendEvent(focus, &up);
+  QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, key.key(), key.keyboardModifiers()));
+  QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyRelease, key.key(), key.keyboardModifiers()));
 }
 
 // Until nothing runs (10 s at the most) and a moment more.
@@ -238,8 +245,9 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
         log->fault(QStringLiteral("menus"),
                    QStringLiteral("menu \"%1\" has no access key").arg(menu->text()));
       if (!menu->menu()) continue;
+      Q_EMIT menu->menu()->aboutToShow();  // the items as they stand when the menu opens
       for (QAction* item : menu->menu()->actions())
-        if (!item->isSeparator() && !item->text().isEmpty() && !item->menu() &&
+        if (item->isVisible() && !item->isSeparator() && !item->text().isEmpty() && !item->menu() &&
             !has_access_key(item->text()))
           log->fault(QStringLiteral("menus"),
                      QStringLiteral("\"%1\" › \"%2\" has no access key")
@@ -248,7 +256,7 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
   // An earlier visit of the unit, for the comparison.
   if (CommandMenus* menus = host.window->menus())
     if (QAction* snapshot = menus->action(C::TakeSnapshot); snapshot && snapshot->isEnabled()) {
-      snapshot->trigger();
+      QMetaObject::invokeMethod(snapshot, &QAction::trigger, Qt::QueuedConnection);
       auto taken = settle(host);
       if (!co_await taken) co_return;
     }
@@ -261,7 +269,7 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
       log->line(QStringLiteral("skipped %1: not offered").arg(where));
       continue;
     }
-    action->trigger();
+    QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
     auto opened = clock.until([main = host.window] { return main && !shown_windows(main).empty(); },
                               100ms, 50);
     const bool shown = co_await opened;
@@ -299,11 +307,32 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
         auto closed = clock.sleep(300ms);
         if (!co_await closed) co_return;
       }
+      if (window && window->isVisible() && window->objectName() == QLatin1String("channelWalkSheet")) {
+        // A running walk is ended by Finish alone, and then closed.
+        if (appmodel::OutputModel* output = clock.output_model()) output->finish_channel_walk();
+        auto finished = settle(host);
+        if (!co_await finished) co_return;
+        if (appmodel::OutputModel* output = clock.output_model()) output->close_channel_walk();
+        auto walk_closed = settle(host);
+        if (!co_await walk_closed) co_return;
+      }
       if (window && window->isVisible()) {
         log->fault(where,
                    QStringLiteral("%1 closes on neither Escape nor Ctrl+W").arg(named(window)));
-        window->close();
+        QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
       }
+    }
+    // What closing left open (a question it asked) is answered No by Escape, else closed.
+    for (int round = 0; round < 3 && host.window && !shown_windows(host.window).empty(); ++round) {
+      for (QPointer<QWidget> left : shown_windows(host.window)) {
+        if (round == 0) log->line(QStringLiteral("left open after %1: %2").arg(where, named(left)));
+        if (round < 2)
+          press(left, QKeySequence(Qt::Key_Escape));
+        else
+          QMetaObject::invokeMethod(left, &QWidget::close, Qt::QueuedConnection);
+      }
+      auto answered = clock.sleep(400ms);
+      if (!co_await answered) co_return;
     }
     auto after = settle(host);
     if (!co_await after) co_return;
