@@ -10,6 +10,7 @@
 #
 #   tour_run.sh PROGRAM PANEL OUTPUT WIDTHxHEIGHT PANEL_HEIGHT SCALE light|dark
 set -u
+here="$(cd "$(dirname "$0")" && pwd)"
 program="$1" panel="$2" out="$3" screen="$4" panel_height="$5" scale="$6" appearance="$7"
 rm -rf "$out"
 mkdir -p "$out"/home "$out"/config/Veltrix "$out"/data "$out"/state "$out"/cache "$out"/runtime "$out"/captures \
@@ -78,7 +79,7 @@ fi
 grep -qs "tour done" "$out/tour/tour.txt" || { echo "the tour did not end"; tail -20 "$out/stderr.txt"; failed=1; }
 # Faults found and not yet mended are listed, each a pattern, beside this
 # script: they are told but do not fail the run; any other fault does.
-known="$(dirname "$0")/known_faults.txt"
+known="$here/known_faults.txt"
 patterns="$out/known-patterns"
 grep -v '^#' "$known" 2>/dev/null | grep -v '^$' >"$patterns"
 faults="$(grep -s "^fault" "$out/tour/tour.txt")"

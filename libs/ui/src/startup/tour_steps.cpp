@@ -18,6 +18,7 @@
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -124,8 +125,13 @@ std::vector<QWidget*> shown_windows(const QWidget* main) {
   return shown;
 }
 
-// What the technician would find wrong in `window` as it stands.
+// What the technician would find wrong in `window` as it stands. The
+// toolkit's own file dialog (a desktop gives its own) is only noted.
 void look_at(QWidget* window, const QWidget* main, const QString& where, TourLog& log) {
+  if (window->inherits("QFileDialog")) {
+    log.line(QStringLiteral("file dialog %1").arg(where));
+    return;
+  }
   const QRect frame = window->frameGeometry();
   const QRect room = window->screen() ? window->screen()->availableGeometry() : QRect();
   log.line(QStringLiteral("window %1 %2x%3+%4+%5 in %6x%7+%8+%9")
