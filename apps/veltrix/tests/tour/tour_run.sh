@@ -17,6 +17,9 @@ mkdir -p "$out"/home "$out"/config/Veltrix "$out"/data "$out"/state "$out"/cache
   "$out"/logs "$out"/running "$out"/gdtf "$out"/share-cache
 chmod 700 "$out"/runtime
 printf '{"textScale": %s}\n' "$scale" >"$out/config/Veltrix/settings.json"
+# The desktop's own programs keep their files in the run's folder too.
+export HOME="$out/home" XDG_CONFIG_HOME="$out/config" XDG_CACHE_HOME="$out/cache" XDG_DATA_HOME="$out/data" \
+  XDG_STATE_HOME="$out/state" XDG_RUNTIME_DIR="$out/runtime"
 number="$out/display-number"
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done' EXIT
