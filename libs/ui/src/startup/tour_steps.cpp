@@ -281,6 +281,19 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
     const bool shown = co_await opened;
     auto settled = settle(host);
     if (!co_await settled || !host.window) co_return;
+    // Where it comes to stand, within 3 s: a window manager's placement is
+    // answered by the window's own once the window manager has told it.
+    auto standing = clock.until(
+        [main = host.window] {
+          if (!main) return true;
+          for (QWidget* window : shown_windows(main))
+            if (window->screen() && !window->screen()->availableGeometry().contains(window->frameGeometry()))
+              return false;
+          return true;
+        },
+        100ms, 30);
+    co_await standing;
+    if (!host.window) co_return;
     if (!shown) {
       log->fault(where, QStringLiteral("opened nothing"));
       continue;
