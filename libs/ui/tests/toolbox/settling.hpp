@@ -51,8 +51,9 @@ class SettleCheck final : public QObject {
     EXPECT_FALSE(pinned_) << "the layout kept flipping: " << resizes_ << " resizes of its content";
     EXPECT_EQ(content->width(), area_.viewport()->width())
         << "as wide as the viewport, no sideways scroll";
-    if (content->hasHeightForWidth())
+    if (content->hasHeightForWidth()) {
       EXPECT_GE(content->height(), content->heightForWidth(content->width())) << "every line shown";
+    }
     EXPECT_EQ(area_.verticalScrollBar()->isVisible(),
               content->height() > area_.viewport()->height())
         << "content " << content->height() << " high in a viewport " << area_.viewport()->height()
