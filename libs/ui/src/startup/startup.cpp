@@ -27,6 +27,7 @@
 #include "veltrix/ui/startup/plan_steps.hpp"
 #include "veltrix/ui/startup/repair_steps.hpp"
 #include "veltrix/ui/startup/run_steps.hpp"
+#include "veltrix/ui/startup/tour_steps.hpp"
 #include "veltrix/ui/startup/window_steps.hpp"
 #include "veltrix/ui/startup/wire_steps.hpp"
 #include "veltrix/ui/toolbox/text_scale_style.hpp"
@@ -123,6 +124,7 @@ const ScriptSteps& standard_steps() {
     add_run_steps(all);
     add_plan_steps(all);
     add_window_steps(all);
+    add_tour_steps(all);
     add_assistant_steps(all);
     add_wire_steps(all);
     add_load_steps(all);

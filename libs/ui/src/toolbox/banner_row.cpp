@@ -75,7 +75,10 @@ Qt::Orientations BannerRow::expandingDirections() const { return Qt::Horizontal;
 
 bool BannerRow::hasHeightForWidth() const { return true; }
 
-int BannerRow::heightForWidth(int width) const { return arrange(QRect(0, 0, width, 0), false); }
+int BannerRow::heightForWidth(int width) const {
+  const QRect rect(0, 0, width, 0);
+  return arrange(rect, false, buttons_beside(width));
+}
 
 std::vector<QLayoutItem*> BannerRow::shown_buttons() const {
   std::vector<QLayoutItem*> shown;
@@ -97,8 +100,7 @@ int BannerRow::text_height(int width) const {
   return text_->hasHeightForWidth() ? text_->heightForWidth(width) : text_->sizeHint().height();
 }
 
-bool BannerRow::buttons_beside(int width) const {
-  if (shown_buttons().empty() || !lead_ || lead_->text().isEmpty()) return true;
+bool BannerRow::room_beside(int width) const {
   const QMargins m = contentsMargins();
   const int mark = mark_ && !mark_->isEmpty() ? mark_->sizeHint().width() + gap_ : 0;
   const int room = width - m.left() - m.right() - mark - gap_ - buttons_width();
@@ -106,6 +108,16 @@ bool BannerRow::buttons_beside(int width) const {
   const int line = static_cast<int>(std::ceil(QFontMetricsF(lead_->font()).horizontalAdvance(lead_->text()))) +
                    label.left() + label.right() + 2 * lead_->margin();
   return room >= std::min(line, (width - m.left() - m.right()) / 2);
+}
+
+// Beside only where that is no taller than under: the row's height then
+// never grows with its width, so a scroll bar that comes with the height
+// and takes width cannot flip the choice back and forth.
+bool BannerRow::buttons_beside(int width) const {
+  if (shown_buttons().empty() || !lead_ || lead_->text().isEmpty()) return true;
+  if (!room_beside(width)) return false;
+  const QRect rect(0, 0, width, 0);
+  return arrange(rect, false, true) <= arrange(rect, false, false);
 }
 
 QSize BannerRow::minimumSize() const {
@@ -128,10 +140,10 @@ QSize BannerRow::sizeHint() const {
 
 void BannerRow::setGeometry(const QRect& rect) {
   QLayout::setGeometry(rect);
-  arrange(rect, true);
+  arrange(rect, true, buttons_beside(rect.width()));
 }
 
-int BannerRow::arrange(const QRect& rect, bool apply) const {
+int BannerRow::arrange(const QRect& rect, bool apply, bool beside) const {
   const QRect area = rect.marginsRemoved(contentsMargins());
   const int left = area.x(), right = area.x() + std::max(area.width(), 0);
   const QMargins m = contentsMargins();
@@ -144,7 +156,6 @@ int BannerRow::arrange(const QRect& rect, bool apply) const {
     height = hint.height();
   }
   const std::vector<QLayoutItem*> buttons = shown_buttons();
-  const bool beside = buttons_beside(rect.width());
   const int text_right = beside && !buttons.empty() ? right - buttons_width() - gap_ : right;
   const int text_width = std::max(0, text_right - x);
   const int text_tall = text_height(text_width);

@@ -1,18 +1,22 @@
 // A banner's row at the largest text size: in a wide pane its buttons sit
 // beside the text, on the text's line; in a narrow one they go under the
 // text, which then keeps the row's width instead of a tall narrow column;
-// and the row is as tall as what it lays out, at either width.
+// and the row is as tall as what it lays out, at either width. In a scroll
+// area it settles at every width: its height never grows with its width, so
+// the scroll bar its height brings cannot undo where its buttons went.
 
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
 
 #include "veltrix/ui/toolbox/banner_row.hpp"
 #include "veltrix/ui/toolbox/text_size.hpp"
 #include "veltrix/ui/toolbox/whole_height.hpp"
+#include "settling.hpp"
 
 namespace veltrix::ui {
 namespace banner_row_test {
@@ -89,6 +93,37 @@ TEST(BannerRow, ButtonsGoUnderTheTextWhereTheBannerIsNarrowForThem) {
       EXPECT_EQ(at(b.buttons.front(), &b.strip).left(), text.left()) << "from where the text starts";
     }
     EXPECT_GE(b.strip.minimumHeight(), b.row->heightForWidth(width));
+  }
+}
+
+TEST(BannerRow, SettlesInAScrollAreaThroughTheWidthsWhereItsScrollBarComesAndGoes) {
+  QScrollArea area;  // before the banner: the banner goes first
+  area.setWidgetResizable(true);
+  area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Banner b;
+  make(b);
+  area.setWidget(&b.strip);
+  SettleCheck check(area);
+  const int bar = check.bar_width();
+  const auto tall = [&](int width) { return b.strip.heightForWidth(width); };
+
+  // Never taller for more width: what the scroll bar takes can only make it taller, never flip it back.
+  for (int width = 300; width <= 2400; ++width) {
+    ASSERT_LE(tall(width), tall(width - 1)) << "at " << width << " (buttons beside: " << b.row->buttons_beside(width)
+                                            << ", at one less: " << b.row->buttons_beside(width - 1) << ")";
+  }
+
+  const std::vector<int> flips = flip_widths(300, 2400, [&](int width) { return b.row->buttons_beside(width); });
+  ASSERT_FALSE(flips.empty()) << "the buttons go under the text somewhere in the range";
+  area.resize(flips.front() + 200, 600);
+  area.show();
+  for (const int flip : flips) {
+    // The viewport's widths on either side of the flip, with and without the bar's width taken,
+    // each at the heights where the bar just comes and just goes.
+    for (const int width : {flip - bar - 1, flip - bar, flip - 1, flip, flip + 1, flip + bar - 1, flip + bar}) {
+      for (const int height : {tall(width) - 1, tall(width), tall(width - bar) - 1, tall(width - bar)})
+        check.at(QSize(width, height));
+    }
   }
 }
 

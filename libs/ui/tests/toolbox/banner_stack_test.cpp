@@ -1,17 +1,23 @@
 // Banners stacked above a pane's body: short ones are shown whole; ones
 // taller than the pane take half of it and scroll inside, and neither the
 // pane's least height nor its window's grows with their text; the stack
-// goes when its banners do.
+// goes when its banners do. A banner whose buttons go under its text where
+// it is narrow settles in the stack through the widths where the stack's
+// scroll bar comes and goes.
 
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
+#include "veltrix/ui/toolbox/banner_row.hpp"
 #include "veltrix/ui/toolbox/banner_stack.hpp"
+#include "veltrix/ui/toolbox/text_size.hpp"
+#include "settling.hpp"
 
 namespace veltrix::ui {
 namespace banner_stack_test {
@@ -74,6 +80,58 @@ TEST(BannerStack, TallBannersTakeHalfThePaneAndScrollWithoutRaisingItsLeastHeigh
   first->show();
   settle();
   EXPECT_TRUE(stack->isVisible());
+}
+
+// A banner at the largest text size: a symbol, a headline and a detail, three buttons.
+BannerRow* banner_with_buttons(QWidget* strip) {
+  auto* row = new BannerRow(strip, 12);
+  row->setContentsMargins(16, 10, 16, 10);
+  auto* mark = new QLabel(QStringLiteral("*"));
+  mark->setFixedSize(16, 16);
+  row->set_mark(mark);
+  auto* texts = new QVBoxLayout;
+  auto* headline = new QLabel(QStringLiteral("DMX output is held on the line at the levels set for this unit."));
+  auto* detail = new QLabel(kSentence + kSentence);
+  for (QLabel* label : {headline, detail}) {
+    label->setWordWrap(true);
+    label->setFont(ScaledFont{TextStyle::Body}.font(2.0));
+    texts->addWidget(label);
+  }
+  row->set_text(texts, headline);
+  for (const char* title : {"Adjust…", "Release", "Dismiss"}) {
+    auto* button = new QPushButton(QString::fromUtf8(title));
+    button->setFont(ScaledFont{TextStyle::Body}.font(2.0));
+    row->add_button(button);
+  }
+  return row;
+}
+
+TEST(BannerStack, SettlesThroughTheWidthsWhereItsScrollBarComesAndGoes) {
+  QWidget pane;
+  auto* column = new QVBoxLayout(&pane);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* stack = new BannerStack(&pane);
+  auto* strip = new QWidget;
+  BannerRow* row = banner_with_buttons(strip);
+  stack->add(strip);
+  column->addWidget(stack);
+  column->addStretch(1);
+  SettleCheck check(*stack);
+  const int bar = check.bar_width();
+  const auto tall = [&](int width) { return strip->heightForWidth(width); };
+  const std::vector<int> flips = flip_widths(300, 2400, [&](int width) { return row->buttons_beside(width); });
+  ASSERT_FALSE(flips.empty()) << "the buttons go under the text somewhere in the range";
+  pane.resize(flips.front() + 200, 900);
+  pane.show();
+  settle();
+  for (const int flip : flips) {
+    for (const int width : {flip - bar - 1, flip - bar, flip - 1, flip, flip + 1, flip + bar - 1, flip + bar}) {
+      // The pane gives the stack half its height: twice the heights where the bar just comes and goes.
+      for (const int height : {tall(width) - 1, tall(width), tall(width - bar) - 1, tall(width - bar)})
+        check.at(QSize(width, 2 * height + 1), &pane);
+    }
+  }
 }
 
 }  // namespace banner_stack_test

@@ -2,9 +2,12 @@
 // BannerRow: the row of a banner: its symbol, its text and its buttons. The
 // buttons sit beside the text while the text keeps room there for its
 // leading line (its headline) on one line, or for half the row, whichever
-// is less; where the banner is narrower than that (a large text size, a
-// narrow pane) they go under the text, starting where the text starts, carried onto a further line when one cannot hold
-// them all. Its height follows its width. GUI thread.
+// is less, and while the row is no taller so than with them under the text;
+// otherwise (a large text size, a narrow pane, a long text) they go under
+// the text, starting where the text starts, carried onto a further line
+// when one cannot hold them all. Its height follows its width and never
+// grows as the width does, so a scroll bar it brings cannot undo its choice.
+// GUI thread.
 //
 //   auto* row = new BannerRow(strip);
 //   row->set_mark(symbol);
@@ -53,8 +56,11 @@ class BannerRow final : public QLayout {
   std::vector<QLayoutItem*> shown_buttons() const;
   int buttons_width() const;
   int text_height(int width) const;
-  // Lays the items in `rect`; moves them only when `apply`. Gives the height taken, margins included.
-  int arrange(const QRect& rect, bool apply) const;
+  // Whether the text keeps room for its leading line beside the buttons at `width`.
+  bool room_beside(int width) const;
+  // Lays the items in `rect`, the buttons `beside` the text or under it;
+  // moves them only when `apply`. Gives the height taken, margins included.
+  int arrange(const QRect& rect, bool apply, bool beside) const;
 
   QLayoutItem* mark_ = nullptr;
   QLayoutItem* text_ = nullptr;

@@ -1,0 +1,368 @@
+// The tour: every window and sheet of the program opened on the line's
+// content, each looked at as a technician would see it, written down.
+
+#include "veltrix/ui/startup/tour_steps.hpp"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTextStream>
+#include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QKeySequence>
+#include <QtGui/QScreen>
+#include <QtGui/QShortcut>
+#include <QtGui/QTextDocument>
+#include <QtGui/QWindow>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractScrollArea>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTabWidget>
+#include <algorithm>
+#include <memory>
+
+#include "veltrix/appmodel/core_facts.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/ui/mainwindow/content_view.hpp"
+#include "veltrix/ui/shell/command_menus.hpp"
+#include "veltrix/ui/startup/step_waits.hpp"
+#include "veltrix/ui/toolbox/elided_label.hpp"
+#include "veltrix/ui/toolbox/sheet_placement.hpp"
+
+namespace veltrix::ui {
+namespace {
+
+using namespace std::chrono_literals;
+using C = MenuCommand;
+
+// The commands that open a window or a sheet, with the name the tour gives what they open.
+struct Stop {
+  MenuCommand command;
+  const char* name;
+};
+constexpr Stop kStops[] = {
+    {C::Settings, "settings"},
+    {C::About, "about"},
+    {C::Connect, "connect"},
+    {C::ExportRigSheet, "rig-sheet"},
+    {C::WireLog, "wire-log"},
+    {C::CompareWithPrevious, "compare"},
+    {C::ChangeAddressesOnLine, "line-plan"},
+    {C::LoadTest, "load-test"},
+    {C::SendDmx, "dmx"},
+    {C::WalkChannels, "walk"},
+    {C::SweepModes, "sweep"},
+    {C::ChangeAddressAndMode, "address-and-mode"},
+    {C::SetLabel, "label"},
+    {C::RepairSheet, "repair-sheet"},
+    {C::FinishRepair, "finish-repair"},
+    {C::ConsoleModes, "console-modes"},
+    {C::GdtfLibrary, "gdtf-library"},
+    {C::PidLibrary, "pid-library"},
+    {C::FiledStandards, "standards"},
+    {C::BackUpBenchData, "backup"},
+    {C::RestoreFromBackup, "restore"},
+    {C::InterruptedWork, "recovery"},
+    {C::ReportProblem, "problem-report"},
+    {C::VeltrixHelp, "help"},
+    {C::ShowLicenses, "licenses"},
+};
+
+// How far a window may stand from the place centred over the main window.
+constexpr int kOverSlack = 24;
+
+class TourLog {
+ public:
+  explicit TourLog(const QString& path) : file_(path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    (void)file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
+  }
+  void line(const QString& text) {
+    QTextStream(&file_) << text << '\n';
+    file_.flush();
+  }
+  void fault(const QString& where, const QString& what) {
+    line(QStringLiteral("fault %1: %2").arg(where, what));
+  }
+  QString folder() const { return QFileInfo(file_.fileName()).absolutePath(); }
+
+ private:
+  QFile file_;
+};
+
+QString named(const QWidget* widget) {
+  QString name = QString::fromLatin1(widget->metaObject()->className());
+  if (!widget->objectName().isEmpty()) name += QLatin1Char('#') + widget->objectName();
+  return name;
+}
+
+// Whether `text` has an access key: an ampersand before a letter, not a doubled one.
+bool has_access_key(const QString& text) {
+  for (qsizetype at = 0; at + 1 < text.size(); ++at) {
+    if (text[at] != QLatin1Char('&')) continue;
+    if (text[at + 1] == QLatin1Char('&')) {
+      ++at;
+      continue;
+    }
+    return true;
+  }
+  return false;
+}
+
+std::vector<QWidget*> shown_windows(const QWidget* main) {
+  std::vector<QWidget*> shown;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window == main || !window->isVisible() || qobject_cast<QMenu*>(window)) continue;
+    if (window->windowType() == Qt::ToolTip || window->windowType() == Qt::Popup) continue;
+    shown.push_back(window);
+  }
+  return shown;
+}
+
+// What the technician would find wrong in `window` as it stands. The
+// toolkit's own file dialog (a desktop gives its own) is only noted.
+void look_at(QWidget* window, const QWidget* main, const QString& where, TourLog& log) {
+  if (window->inherits("QFileDialog")) {
+    log.line(QStringLiteral("file dialog %1").arg(where));
+    return;
+  }
+  const QRect frame = window->frameGeometry();
+  const QRect room = window->screen() ? window->screen()->availableGeometry() : QRect();
+  log.line(QStringLiteral("window %1 %2x%3+%4+%5 in %6x%7+%8+%9")
+               .arg(where)
+               .arg(frame.width())
+               .arg(frame.height())
+               .arg(frame.x())
+               .arg(frame.y())
+               .arg(room.width())
+               .arg(room.height())
+               .arg(room.x())
+               .arg(room.y()));
+  if (!room.isEmpty() && !room.contains(frame))
+    log.fault(where, QStringLiteral("not within the work area"));
+  if (main && window != main) {
+    const QRect over = frame_centred_over(main->frameGeometry(), frame.size(), room);
+    // Within a title bar's height: the frame a window manager adds is known
+    // to the program only once the window stands.
+    if ((over.center() - frame.center()).manhattanLength() > kOverSlack)
+      log.fault(where, QStringLiteral("not over the main window (at %1,%2, over it at %3,%4)")
+                           .arg(frame.x())
+                           .arg(frame.y())
+                           .arg(over.x())
+                           .arg(over.y()));
+  }
+  for (QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>()) {
+    if (!area->isVisibleTo(window) || !area->horizontalScrollBar()->isVisibleTo(window)) continue;
+    if (area->horizontalScrollBar()->maximum() > 0)
+      log.fault(where, QStringLiteral("%1 scrolls sideways by %2 px")
+                           .arg(named(area))
+                           .arg(area->horizontalScrollBar()->maximum()));
+  }
+  for (QLabel* label : window->findChildren<QLabel*>()) {
+    if (!label->isVisibleTo(window) || label->text().isEmpty() || label->wordWrap()) continue;
+    if (qobject_cast<ElidedLabel*>(label) || label->textFormat() == Qt::RichText ||
+        !label->pixmap().isNull())
+      continue;
+    if (Qt::mightBeRichText(label->text())) continue;
+    const int needs =
+        label->fontMetrics().horizontalAdvance(label->text().split(QLatin1Char('\n')).front());
+    if (needs > label->contentsRect().width() + 1 && label->toolTip().isEmpty())
+      log.fault(where, QStringLiteral("\"%1\" cut without an ellipsis (%2 of %3 px)")
+                           .arg(label->text())
+                           .arg(label->contentsRect().width())
+                           .arg(needs));
+  }
+  for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+    if (!button->isVisibleTo(window) || button->text().isEmpty()) continue;
+    if (button->inherits("QToolButton") || button->parent()->inherits("QTabBar")) continue;
+    // The main window's Alt keys are its menu bar's.
+    if (window != main && main && !has_access_key(button->text()))
+      log.fault(where, QStringLiteral("button \"%1\" has no access key").arg(button->text()));
+    if (button->width() < button->minimumSizeHint().width() && button->toolTip().isEmpty())
+      log.fault(where, QStringLiteral("button \"%1\" cut (%2 of %3 px)")
+                           .arg(button->text())
+                           .arg(button->width())
+                           .arg(button->minimumSizeHint().width()));
+  }
+}
+
+void picture(QWidget* window, const QString& where, TourLog& log) {
+  window->grab().save(QDir(log.folder()).filePath(where + QStringLiteral(".png")));
+}
+
+// The keys pressed in `window`: its shortcut or action for them where it has
+// one, else the key itself to what has the focus (a dialog's Escape). Each
+// is delivered from the event loop, never from within the tour: what it
+// opens may be modal and run a loop of its own (a question, a file dialog).
+void press(QWidget* window, const QKeySequence& keys) {
+  for (QShortcut* shortcut : window->findChildren<QShortcut*>())
+    if (shortcut->isEnabled() && shortcut->keys().contains(keys)) {
+      QMetaObject::invokeMethod(shortcut, [shortcut] { Q_EMIT shortcut->activated(); }, Qt::QueuedConnection);
+      return;
+    }
+  QList<QAction*> actions = window->actions();
+  actions += window->findChildren<QAction*>();
+  for (QAction* action : actions)
+    if (action->isEnabled() && action->shortcuts().contains(keys)) {
+      QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+      return;
+    }
+  QWidget* focus = window->focusWidget() ? window->focusWidget() : window;
+  const QKeyCombination key = keys[0];
+  QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, key.key(), key.keyboardModifiers()));
+  QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyRelease, key.key(), key.keyboardModifiers()));
+}
+
+// Until nothing runs (10 s at the most) and a moment more.
+QCoro::Task<bool> settle(StepHost host) {
+  StepClock clock(host);
+  auto idle = clock.until([&clock] { return clock.facts() && !clock.facts()->busy(); }, 100ms, 100);
+  co_await idle;
+  if (!clock.model()) co_return false;
+  // The window manager's word on where it placed what opened.
+  auto placed = clock.sleep(700ms);
+  co_return co_await placed;
+}
+
+QCoro::Task<> tour_step(StepHost host, StepContext context) {
+  StepClock clock(host);
+  auto log = std::make_shared<TourLog>(QDir::current().absoluteFilePath(context.value));
+  // The line's first report in (the unit read where one is chosen).
+  auto read =
+      clock.until([](appmodel::AppModel& model) { return idle_with_snapshot(model); }, 200ms, 150);
+  const bool unit_read = co_await read;
+  if (!clock.model()) co_return;
+  if (!unit_read) log->line(QStringLiteral("no unit read within 30 s"));
+  auto first = settle(host);
+  if (!co_await first || !host.window) co_return;
+
+  QWidget* main = host.window;
+  look_at(main, nullptr, QStringLiteral("main"), *log);
+  picture(main, QStringLiteral("main"), *log);
+  if (QMenuBar* bar = host.window->menuBar())
+    for (QAction* menu : bar->actions()) {
+      if (!has_access_key(menu->text()))
+        log->fault(QStringLiteral("menus"),
+                   QStringLiteral("menu \"%1\" has no access key").arg(menu->text()));
+      if (!menu->menu()) continue;
+      Q_EMIT menu->menu()->aboutToShow();  // the items as they stand when the menu opens
+      for (QAction* item : menu->menu()->actions())
+        if (item->isVisible() && !item->isSeparator() && !item->text().isEmpty() && !item->menu() &&
+            !has_access_key(item->text()))
+          log->fault(QStringLiteral("menus"),
+                     QStringLiteral("\"%1\" › \"%2\" has no access key")
+                         .arg(QString(menu->text()).remove(QLatin1Char('&')), item->text()));
+    }
+  // An earlier visit of the unit, for the comparison.
+  if (CommandMenus* menus = host.window->menus())
+    if (QAction* snapshot = menus->action(C::TakeSnapshot); snapshot && snapshot->isEnabled()) {
+      QMetaObject::invokeMethod(snapshot, &QAction::trigger, Qt::QueuedConnection);
+      auto taken = settle(host);
+      if (!co_await taken) co_return;
+    }
+
+  for (const Stop& stop : kStops) {
+    if (!host.window) co_return;
+    const QString where = QString::fromLatin1(stop.name);
+    QAction* action = host.window->menus() ? host.window->menus()->action(stop.command) : nullptr;
+    if (!action || !action->isEnabled()) {
+      log->line(QStringLiteral("skipped %1: not offered").arg(where));
+      continue;
+    }
+    QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+    auto opened = clock.until([main = host.window] { return main && !shown_windows(main).empty(); },
+                              100ms, 50);
+    const bool shown = co_await opened;
+    auto settled = settle(host);
+    if (!co_await settled || !host.window) co_return;
+    // Where it comes to stand, within 3 s: a window manager's placement is
+    // answered by the window's own once the window manager has told it.
+    auto standing = clock.until(
+        [main = host.window] {
+          if (!main) return true;
+          for (QWidget* window : shown_windows(main))
+            if (window->screen() && !window->screen()->availableGeometry().contains(window->frameGeometry()))
+              return false;
+          return true;
+        },
+        100ms, 30);
+    co_await standing;
+    if (!host.window) co_return;
+    if (!shown) {
+      log->fault(where, QStringLiteral("opened nothing"));
+      continue;
+    }
+    const std::vector<QWidget*> opened_windows = shown_windows(host.window);
+    for (QPointer<QWidget> window : opened_windows) {
+      if (!window || !host.window) continue;
+      const QString name =
+          opened_windows.size() > 1 ? where + QLatin1Char('-') + named(window) : where;
+      look_at(window, host.window, name, *log);
+      picture(window, name, *log);
+      // Each page of its tabs, where it has them.
+      QPointer<QTabWidget> tabs = window->findChild<QTabWidget*>();
+      for (int tab = 0; tabs && tabs->isVisibleTo(window) && tab < tabs->count(); ++tab) {
+        tabs->setCurrentIndex(tab);
+        auto turned = clock.sleep(300ms);
+        if (!co_await turned || !window || !tabs || !host.window) co_return;
+        const QString page = name + QStringLiteral("-tab%1").arg(tab);
+        look_at(window, host.window, page, *log);
+        picture(window, page, *log);
+      }
+    }
+    // Closed by Escape, or by Ctrl+W where Escape is the window's own.
+    for (QPointer<QWidget> window : shown_windows(host.window)) {
+      press(window, QKeySequence(Qt::Key_Escape));
+      auto escaped = clock.sleep(300ms);
+      if (!co_await escaped) co_return;
+      if (window && window->isVisible()) {
+        press(window, QKeySequence(Qt::CTRL | Qt::Key_W));
+        auto closed = clock.sleep(300ms);
+        if (!co_await closed) co_return;
+      }
+      if (window && window->isVisible() && window->objectName() == QLatin1String("channelWalkSheet")) {
+        // A running walk is ended by Finish alone, and then closed.
+        if (appmodel::OutputModel* output = clock.output_model()) output->finish_channel_walk();
+        auto finished = settle(host);
+        if (!co_await finished) co_return;
+        if (appmodel::OutputModel* output = clock.output_model()) output->close_channel_walk();
+        auto walk_closed = settle(host);
+        if (!co_await walk_closed) co_return;
+      }
+      if (window && window->isVisible()) {
+        log->fault(where,
+                   QStringLiteral("%1 closes on neither Escape nor Ctrl+W").arg(named(window)));
+        QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+      }
+    }
+    // What closing left open (a question it asked) is answered No by Escape, else closed.
+    for (int round = 0; round < 3 && host.window && !shown_windows(host.window).empty(); ++round) {
+      for (QPointer<QWidget> left : shown_windows(host.window)) {
+        if (round == 0) log->line(QStringLiteral("left open after %1: %2").arg(where, named(left)));
+        if (round < 2)
+          press(left, QKeySequence(Qt::Key_Escape));
+        else
+          QMetaObject::invokeMethod(left, &QWidget::close, Qt::QueuedConnection);
+      }
+      auto answered = clock.sleep(400ms);
+      if (!co_await answered) co_return;
+    }
+    auto after = settle(host);
+    if (!co_await after) co_return;
+  }
+  log->line(QStringLiteral("tour done"));
+}
+
+}  // namespace
+
+void add_tour_steps(ScriptSteps& steps) {
+  steps.add("VELTRIX_AUTO_TOUR", step_body<tour_step>());
+}
+
+}  // namespace veltrix::ui
