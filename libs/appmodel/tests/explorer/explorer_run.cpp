@@ -692,6 +692,10 @@ void ExplorerRun::check_quit() {
   // The quit's release may wait for good on a call never answered: the
   // program's quit handshake ends it at the release limit, on the wall
   // clock, which this run does not move.
+  // The engine's release runs on the quit's own thread, outside the pool the
+  // run waits for at each step, and its answer comes back through the event
+  // loop: waited for here, as the quit handshake waits for it.
+  if (!left_unanswered_) testing::wait_until([this] { return *quit_done_; });
   if (!*quit_done_ && !left_unanswered_) fault("the quit's release never finished");
   if (model_->client() && model_->client() != client_at_quit_)
     fault("a line was adopted after the quit began");
