@@ -154,7 +154,9 @@ void ChannelWalkView::build_walk() {
   row->setSpacing(16);
   list_ = new QListWidget(walk_row_);
   list_->setObjectName(QStringLiteral("walkChannels"));
-  list_->setFixedSize(kListWidth, kListHeight);
+  // As much wider as the window's text, so a channel's name stays whole.
+  list_->setFixedHeight(kListHeight);
+  fix_scaled_width(list_, kListWidth);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setAccessibleName(tr("Channels"));
   connect(list_, &QListWidget::itemSelectionChanged, this, &ChannelWalkView::list_picked);
