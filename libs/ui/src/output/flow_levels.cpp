@@ -10,6 +10,8 @@
 #include <string>
 
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/text_size.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -27,6 +29,12 @@ FlowLevels::FlowLevels(QWidget* parent) : QScrollArea(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   setFixedHeight(0);
+  // The buttons and their rows follow the window's text size.
+  follow_text_scale(this, [this](double) {
+    if (levels_.empty()) return;
+    rebuild();
+    mark();
+  });
 }
 
 bool FlowLevels::named(const std::vector<tasks::walk::WalkLevel>& levels) {
@@ -80,6 +88,7 @@ void FlowLevels::rebuild() {
   grid->setVerticalSpacing(kRowSpacing);
   const bool with_meanings = named(levels_);
   const int across = columns(levels_);
+  const double scale = text_scale_of(this);
   for (int column = 0; column < across; ++column) {
     grid->setColumnStretch(column, 1);
     grid->setColumnMinimumWidth(column, 10);
@@ -91,7 +100,8 @@ void FlowLevels::rebuild() {
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::TabFocus);
     button->setMinimumWidth(10);
-    button->setFixedHeight(kRowHeight - kRowSpacing);
+    button->setFixedHeight(static_cast<int>((kRowHeight - kRowSpacing) * scale));
+    button->setFont(ScaledFont{TextStyle::Body}.font(scale));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setStyleSheet(QStringLiteral("text-align: left;"));
     button->setToolTip(levels_[i].meaning ? QString::fromStdString(*levels_[i].meaning) : QString());
@@ -104,7 +114,7 @@ void FlowLevels::rebuild() {
     buttons_ << button;
   }
   setWidget(host);
-  setFixedHeight(strip_height(static_cast<int>(levels_.size()), across));
+  setFixedHeight(static_cast<int>(strip_height(static_cast<int>(levels_.size()), across) * scale));
 }
 
 void FlowLevels::mark() {

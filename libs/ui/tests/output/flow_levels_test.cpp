@@ -8,6 +8,7 @@
 
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtGui/QFontInfo>
 #include <QtWidgets/QPushButton>
 
 namespace veltrix::ui {
@@ -49,6 +50,21 @@ TEST(FlowLevelsLayout, NamedColumnsAndHeight) {
   }
   EXPECT_EQ(FlowLevels::strip_height(5, 2), 96);
   EXPECT_EQ(FlowLevels::strip_height(11, 2), 160);
+}
+
+// At a larger text size the buttons, their text and the strip grow with it.
+TEST(FlowLevelsLayout, TheButtonsGrowWithTheTextSize) {
+  QWidget window;
+  window.setProperty("textScale", 2.0);
+  auto* strip = new FlowLevels(&window);
+  strip->set_levels(plain(3), 0, {});
+  EXPECT_EQ(strip->height(), 64);
+  ASSERT_EQ(strip->buttons().size(), 3);
+  const int plain_size = QFontInfo(QPushButton().font()).pixelSize();
+  for (QPushButton* button : strip->buttons()) {
+    EXPECT_EQ(button->height(), 52);
+    EXPECT_GT(QFontInfo(button->font()).pixelSize(), 1.5 * plain_size);
+  }
 }
 
 TEST(FlowLevelsButtons, TitlesSymbolsTagsAndPicks) {
