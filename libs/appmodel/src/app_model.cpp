@@ -66,8 +66,8 @@ AppModel::AppModel(ModelServices services, QObject* parent)
                                                   *output_facts_, *reading_model_,
                                                   *knowledge_model_, *monitor_model_,
                                                   *plan_model_)),
-      repair_model_(std::make_unique<RepairModel>(*this, *actions_, *facts_, *readings_,
-                                                  *reading_model_, *watch_model_)),
+      repair_model_(std::make_unique<RepairModel>(*actions_, *facts_, *readings_, *reading_model_,
+                                                  *watch_model_)),
       rig_model_(std::make_unique<RigModel>(*actions_, *facts_, *readings_, *reading_model_)),
       recovery_model_(std::make_unique<RecoveryModel>(*actions_, *facts_, *opened_ports_,
                                                       *output_model_, *reading_model_)),
@@ -241,9 +241,9 @@ void AppModel::dismiss_internal_error() {
 
 ModelGuard::ModelGuard(AppModel* model, std::uint64_t epoch) : model_(model), epoch_(epoch) {}
 
-bool ModelGuard::holds(const std::function<bool(const AppModel&)>& sheet_open) const {
+bool ModelGuard::holds(const std::function<bool()>& sheet_open) const {
   if (!model_ || model_->connection_epoch() != epoch_ || model_->quitting()) return false;
-  return !sheet_open || sheet_open(*model_);
+  return !sheet_open || sheet_open();
 }
 
 
