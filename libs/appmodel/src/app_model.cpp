@@ -143,12 +143,14 @@ void AppModel::set_temperature_unit(TemperatureUnit unit) {
   services_->settings->set(setting_keys::kTemperatureUnit, std::string(unit.raw_value()));
 }
 
-std::optional<double> AppModel::stored_text_scale() const {
+std::optional<double> AppModel::text_scale() const {
   return services_->settings->number(setting_keys::kTextScale);
 }
 
 void AppModel::set_text_scale(double scale) {
+  const std::optional<double> before = text_scale();
   services_->settings->set(setting_keys::kTextScale, scale);
+  if (text_scale() != before) Q_EMIT text_scale_changed();
 }
 
 void AppModel::run(std::function<QCoro::Task<>()> action, std::function<void()> on_error) {
