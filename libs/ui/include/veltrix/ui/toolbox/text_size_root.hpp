@@ -1,11 +1,11 @@
 #pragma once
 // TextSizeRoot: the text scale at the root of every window, so that the one
 // setting "textScale", as the model holds it, sizes the text of all of them.
-// Each top-level window
-// (main, auxiliary, dialog), as it is shown, gets the usable scale as its
-// property "textScale" and, when that scale is not exactly 1.0, the body
-// font at that scale as its default font, so that text which names no font
-// scales too; at exactly 1.0 the window keeps the desktop's font.
+// Each top-level window (main, auxiliary, dialog), as it is shown, gets the
+// usable scale as its property "textScale" and, when that scale is not
+// exactly 1.0, the body font at that scale as its default font, so that text
+// which names no font scales too; at exactly 1.0 the window keeps the
+// desktop's font.
 // It follows the model's scale (CoreFacts::text_scale_changed): a change,
 // from the View menu or anywhere else, re-fonts every open window at once.
 //
