@@ -37,7 +37,7 @@
 namespace veltrix::appmodel {
 
 // A sheet's own re-check, as ModelGuard::holds takes it; empty: none.
-using SheetCheck = std::function<bool(const AppModel&)>;
+using SheetCheck = std::function<bool()>;
 
 // What a call or a task answers; `true` for one without an answer.
 template <class T>

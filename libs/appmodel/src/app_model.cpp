@@ -66,8 +66,8 @@ AppModel::AppModel(ModelServices services, QObject* parent)
                                                   *output_facts_, *reading_model_,
                                                   *knowledge_model_, *monitor_model_,
                                                   *plan_model_)),
-      repair_model_(std::make_unique<RepairModel>(*this, *actions_, *facts_, *readings_,
-                                                  *reading_model_, *watch_model_)),
+      repair_model_(std::make_unique<RepairModel>(*actions_, *facts_, *readings_, *reading_model_,
+                                                  *watch_model_)),
       rig_model_(std::make_unique<RigModel>(*actions_, *facts_, *readings_, *reading_model_)),
       recovery_model_(std::make_unique<RecoveryModel>(*actions_, *facts_, *opened_ports_,
                                                       *output_model_, *reading_model_)),
@@ -143,12 +143,14 @@ void AppModel::set_temperature_unit(TemperatureUnit unit) {
   services_->settings->set(setting_keys::kTemperatureUnit, std::string(unit.raw_value()));
 }
 
-std::optional<double> AppModel::stored_text_scale() const {
+std::optional<double> AppModel::text_scale() const {
   return services_->settings->number(setting_keys::kTextScale);
 }
 
 void AppModel::set_text_scale(double scale) {
+  const std::optional<double> before = text_scale();
   services_->settings->set(setting_keys::kTextScale, scale);
+  if (text_scale() != before) Q_EMIT text_scale_changed();
 }
 
 void AppModel::run(std::function<QCoro::Task<>()> action, std::function<void()> on_error) {
@@ -241,9 +243,9 @@ void AppModel::dismiss_internal_error() {
 
 ModelGuard::ModelGuard(AppModel* model, std::uint64_t epoch) : model_(model), epoch_(epoch) {}
 
-bool ModelGuard::holds(const std::function<bool(const AppModel&)>& sheet_open) const {
+bool ModelGuard::holds(const std::function<bool()>& sheet_open) const {
   if (!model_ || model_->connection_epoch() != epoch_ || model_->quitting()) return false;
-  return !sheet_open || sheet_open(*model_);
+  return !sheet_open || sheet_open();
 }
 
 

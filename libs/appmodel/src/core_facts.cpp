@@ -29,6 +29,7 @@ CoreFacts::CoreFacts(const AppModel& core) : core_(core) {
   connect(&core, &AppModel::error_is_widget_changed, this, &CoreFacts::error_is_widget_changed);
   connect(&core, &AppModel::settings_tab_changed, this, &CoreFacts::settings_tab_changed);
   connect(&core, &AppModel::settings_problem_changed, this, &CoreFacts::settings_problem_changed);
+  connect(&core, &AppModel::text_scale_changed, this, &CoreFacts::text_scale_changed);
   connect(&core, &AppModel::line_let_go, this, &CoreFacts::line_let_go);
 }
 
@@ -74,8 +75,8 @@ SettingsTab CoreFacts::settings_tab() const {
 std::optional<std::string> CoreFacts::settings_problem() const {
   return core_.settings_problem();
 }
-std::optional<double> CoreFacts::stored_text_scale() const {
-  return core_.stored_text_scale();
+std::optional<double> CoreFacts::text_scale() const {
+  return core_.text_scale();
 }
 std::vector<help::TopicInfo> CoreFacts::help_topics(bool show_all) const {
   return core_.help_topics(show_all);

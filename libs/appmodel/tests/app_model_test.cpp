@@ -265,9 +265,7 @@ TEST(AppModel, AGuardHoldsWhileTheModelItsLineAndItsSheetStay) {
   auto model = std::make_unique<AppModel>(test.services());
   AppModel::Guard before = model->guard();
   EXPECT_TRUE(before.holds());
-  auto label_sheet_open = [](const AppModel& m) {
-    return m.change_model().label_edit().has_value();
-  };
+  auto label_sheet_open = [&model] { return model->change_model().label_edit().has_value(); };
   EXPECT_FALSE(before.holds(label_sheet_open));
   model->change_model().set_label_edit(LabelEdit{"7FF0:00000002", "Spot", "", std::nullopt});
   EXPECT_TRUE(before.holds(label_sheet_open));

@@ -65,8 +65,8 @@ void LibraryModel::show_behaviour(const std::optional<std::string>& asked) {
   actions_.run(
       [this, line, uid = *uid, still_this]() -> QCoro::Task<> {
         ModelGuard held = actions_.guard();
-        auto checking = answer_while(held, line->behaviour_check(uid),
-                                     [still_this](const AppModel&) { return still_this(); });
+        auto checking =
+            answer_while(held, line->behaviour_check(uid), [still_this] { return still_this(); });
         std::optional<session::BehaviourRun> checked = co_await checking;
         if (!checked) co_return;
         session::BehaviourRun& result = *checked;

@@ -30,7 +30,7 @@ bool walk_open(const OutputModel& output, const std::string& uid) {
 
 // The sheet's re-check after a wait: the walk of `uid` is still the open sheet.
 auto walk_of(const OutputModel& output, const std::string& uid) {
-  return [&output, uid](const AppModel&) { return walk_open(output, uid); };
+  return [&output, uid] { return walk_open(output, uid); };
 }
 
 // A failed call of the walk of `uid` leaves it open for another try.

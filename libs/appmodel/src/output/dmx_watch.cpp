@@ -24,9 +24,7 @@ QCoro::Task<> watch_loop(TaskHandle self, QPointer<OutputModel> model, CoreActio
                          ModelGuard held, LineOf<client::OutputLine> line,
                          std::shared_ptr<ModelClock> clock, std::chrono::milliseconds every) {
   // The watch goes on while the hold is there and the watch not cancelled.
-  SheetCheck watched = [model, self](const AppModel&) {
-    return !self.cancelled() && model->dmx_hold();
-  };
+  SheetCheck watched = [model, self] { return !self.cancelled() && model->dmx_hold(); };
   while (held.holds(watched)) {
     auto paused = answer_while(held, sleep_for(self, *clock, every), watched);
     std::optional<bool> slept = co_await paused;

@@ -133,7 +133,7 @@ void OutputModel::stop_walk() {
     // A disconnect stops the walk and then lets the line and its lit set go:
     // what the stop reports afterwards belongs to nothing shown.
     auto stopping = heard_while(held, line->identify_walk_stop(),
-                                [this, stopped](const AppModel&) { return walk() == stopped; });
+                                [this, stopped] { return walk() == stopped; });
     std::optional<Heard<std::vector<tasks::scan::FailedFixture>>> stop = co_await stopping;
     if (!stop) co_return;
     if (stop->failure) std::rethrow_exception(stop->failure);

@@ -44,7 +44,7 @@ bool sweep_open(const OutputModel& output, const std::string& uid) {
 
 // The sheet's re-check after a wait: the sweep sheet of `uid` is still open.
 auto sweep_of(const OutputModel& output, const std::string& uid) {
-  return [&output, uid](const AppModel&) { return sweep_open(output, uid); };
+  return [&output, uid] { return sweep_open(output, uid); };
 }
 
 // Reads the swept unit again; its sheet's `rereading` (set by the caller)
@@ -112,7 +112,7 @@ void OutputModel::open_sweep(const std::string& uid) {
   set_sweep(sheet);
   // The list goes to this opening only, not to one opened again since for
   // the same unit.
-  auto this_opening = [this, opening = sheet.opening](const AppModel&) {
+  auto this_opening = [this, opening = sheet.opening] {
     return sweep() && sweep()->opening == opening;
   };
   actions_.run([this, line, unit = *unit, this_opening]() -> QCoro::Task<> {
@@ -241,10 +241,9 @@ QCoro::Task<> OutputModel::enter_next_mode() {
     set_channel_walk(walk);
     std::vector<tasks::walk::WalkChannel> walked = client::walked(*step->plan);
     if (!walked.empty()) {
-      auto showing = answer_while(held, line->channel_walk_show(walked.front().channel, 0),
-                                  [this, uid](const AppModel&) {
-                                    return channel_walk() && channel_walk()->uid == uid;
-                                  });
+      auto showing =
+          answer_while(held, line->channel_walk_show(walked.front().channel, 0),
+                       [this, uid] { return channel_walk() && channel_walk()->uid == uid; });
       std::optional<tasks::walk::WalkView> view = co_await showing;
       if (!view) co_return;
       walk = *channel_walk();

@@ -74,9 +74,7 @@ QCoro::Task<> OutputModel::show_resumed_walk(std::string uid, LineClientPtr line
     sheet.note = mark->second.note.value_or("");
   set_channel_walk(sheet);
   auto showing = answer_while(guard, walk->channel_walk_show(*shown, 0),
-                              [this, uid](const AppModel&) {
-                                return channel_walk() && channel_walk()->uid == uid;
-                              });
+                              [this, uid] { return channel_walk() && channel_walk()->uid == uid; });
   std::optional<tasks::walk::WalkView> view = co_await showing;
   if (!view) co_return;
   ChannelWalkState now = *channel_walk();

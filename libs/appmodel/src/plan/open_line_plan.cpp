@@ -41,9 +41,8 @@ std::vector<LineUnit> in_order(std::vector<LineUnit> units, const std::vector<st
 
 // The re-check after a read: the plan open is still the one of `universe`.
 SheetCheck plan_of(const PlanModel& plans, std::optional<std::uint16_t> universe) {
-  return [&plans, universe](const AppModel&) {
-    return plans.line_plan() && plans.line_plan()->universe == universe;
-  };
+  return
+      [&plans, universe] { return plans.line_plan() && plans.line_plan()->universe == universe; };
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ void RepairModel::compare(const std::string& saved_path) {
     // A closed window, or a visit picked since, takes nothing from this answer:
     // the window never shows one visit beside another's comparison.
     auto comparing = answer_while(held, line->compare(state->uid(), picked),
-                                  [this, state](const AppModel&) { return compare_offer() == state; });
+                                  [this, state] { return compare_offer() == state; });
     auto comparison = co_await comparing;
     if (!comparison) co_return;
     if (state->chosen() != picked) co_return;

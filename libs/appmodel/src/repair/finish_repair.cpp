@@ -70,7 +70,7 @@ void RepairModel::run_finish() {
   const bool record_sensors = sheet.record_sensors && sheet.has_sensors;
   const std::optional<std::string> note = trimmed_note(sheet.note);
   // The sheet that ran it, not one opened again since for the same unit.
-  auto open_for_unit = [this, opening = sheet.opening](const AppModel&) {
+  auto open_for_unit = [this, opening = sheet.opening] {
     return finish() && finish()->opening == opening;
   };
 
@@ -80,7 +80,7 @@ void RepairModel::run_finish() {
         auto finishing = answer_while(held, line->finish_repair(uid, new_lamp, record_sensors, note));
         std::optional<findings::finish::FinishReport> report = co_await finishing;
         if (!report) co_return;
-        if (open_for_unit(model_)) {
+        if (open_for_unit()) {
           FinishState sheet = *finish();
           sheet.result = *report;
           set_finish(sheet);
@@ -89,13 +89,13 @@ void RepairModel::run_finish() {
             std::make_shared<const findings::snapshot::DiagnosticSnapshot>(report->snapshot);
         auto taking = reading_.take_in(uid, Snapshot(closing), line,
                                        ReadingModel::SnapshotFrom::FinishedRepair);
-        if (!co_await taking || !open_for_unit(model_)) co_return;
+        if (!co_await taking || !open_for_unit()) co_return;
         FinishState sheet = *finish();
         sheet.running = false;
         set_finish(sheet);
       },
       [this, open_for_unit] {
-        if (!open_for_unit(model_)) return;
+        if (!open_for_unit()) return;
         FinishState sheet = *finish();
         sheet.running = false;
         set_finish(sheet);

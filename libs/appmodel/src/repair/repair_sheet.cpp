@@ -45,7 +45,7 @@ void RepairModel::show_repair_sheet(const std::string& uid) {
   // Read at the moment the sheet is built, as the technician last typed it.
   std::optional<std::string> shop = repair_sheet_shop();
   // This opening's window, not one opened again since for the same unit.
-  auto showing_unit = [this, opening = window.opening](const AppModel&) {
+  auto showing_unit = [this, opening = window.opening] {
     return repair_sheet() && repair_sheet()->opening == opening;
   };
 
@@ -61,7 +61,7 @@ void RepairModel::show_repair_sheet(const std::string& uid) {
       },
       [this, showing_unit] {
         // Another unit's window opened meanwhile stays open.
-        if (showing_unit(model_) && !repair_sheet()->sheet) set_repair_sheet(std::nullopt);
+        if (showing_unit() && !repair_sheet()->sheet) set_repair_sheet(std::nullopt);
       });
 }
 

@@ -58,7 +58,7 @@ void RepairModel::file_template_as_standard() {
         });
       },
       [this, open] {
-        if (open(model_)) change_template_sheet(*this, [](TemplateState& s) { s.running = false; });
+        if (open()) change_template_sheet(*this, [](TemplateState& s) { s.running = false; });
       });
 }
 

@@ -15,9 +15,8 @@ namespace veltrix::appmodel {
 namespace {
 
 // The sheet as it was opened with `id`, still open.
-std::function<bool(const AppModel&)> standards_open(const RepairModel& repair, QUuid id) {
-  return
-      [&repair, id](const AppModel&) { return repair.standards() && repair.standards()->id == id; };
+std::function<bool()> standards_open(const RepairModel& repair, QUuid id) {
+  return [&repair, id] { return repair.standards() && repair.standards()->id == id; };
 }
 
 template <class Change>
@@ -37,7 +36,7 @@ void RepairModel::show_standards() {
   auto open = standards_open(*this, sheet.id);
   actions_.run([this]() -> QCoro::Task<> { return reload_standards(); },
                [this, open] {
-                 if (open(model_)) set_standards(std::nullopt);
+                 if (open()) set_standards(std::nullopt);
                });
 }
 

@@ -80,7 +80,7 @@ void RepairModel::match_others(const std::string& uid) {
         });
       },
       [this, open] {
-        if (open(model_)) set_template_sheet(std::nullopt);
+        if (open()) set_template_sheet(std::nullopt);
       });
 }
 
@@ -119,7 +119,7 @@ void RepairModel::use_template(const std::string& key) {
         });
       },
       [this, open] {
-        if (open(model_)) change_template_sheet(*this, [](TemplateState& s) { s.running = false; });
+        if (open()) change_template_sheet(*this, [](TemplateState& s) { s.running = false; });
       });
 }
 

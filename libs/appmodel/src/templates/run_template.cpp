@@ -50,8 +50,7 @@ void RepairModel::run_template(bool dry_run) {
         const std::optional<ApplyReport> applied = co_await applying;
         if (!applied) co_return;
         const ApplyReport& report = *applied;
-        if (open(model_))
-          change_template_sheet(*this, [&](TemplateState& s) { s.result = report; });
+        if (open()) change_template_sheet(*this, [&](TemplateState& s) { s.result = report; });
         if (!dry_run) {
           // One after the other, in the report's order; a read that fails ends the step.
           for (const std::string& uid : touched(report)) {
@@ -63,10 +62,10 @@ void RepairModel::run_template(bool dry_run) {
           std::optional<bool> refreshed = co_await line_refresh;
           if (!refreshed) co_return;
         }
-        if (open(model_)) change_template_sheet(*this, [](TemplateState& s) { s.running = false; });
+        if (open()) change_template_sheet(*this, [](TemplateState& s) { s.running = false; });
       },
       [this, open] {
-        if (open(model_)) change_template_sheet(*this, [](TemplateState& s) { s.running = false; });
+        if (open()) change_template_sheet(*this, [](TemplateState& s) { s.running = false; });
       });
 }
 

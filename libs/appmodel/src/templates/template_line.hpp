@@ -19,9 +19,8 @@ inline LineClientPtr template_line(const RepairModel& repair, const CoreActions&
   return repair.template_client() ? repair.template_client() : actions.client();
 }
 
-inline std::function<bool(const AppModel&)> template_open_for(const RepairModel& repair,
-                                                              std::uint64_t opening) {
-  return [&repair, opening](const AppModel&) {
+inline std::function<bool()> template_open_for(const RepairModel& repair, std::uint64_t opening) {
+  return [&repair, opening] {
     return repair.template_sheet() && repair.template_sheet()->opening == opening;
   };
 }
@@ -34,7 +33,7 @@ struct TemplateStep {
   LineOf<client::RepairLine> line;
   std::string key;
   TemplateState began;
-  std::function<bool(const AppModel&)> open;
+  std::function<bool()> open;
 };
 
 inline std::optional<TemplateStep> begin_template_step(RepairModel& repair,

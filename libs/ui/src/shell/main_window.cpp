@@ -14,7 +14,6 @@
 
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/ui/shell/text_size_commands.hpp"
 #include "veltrix/ui/shell/window_table.hpp"
 #include "veltrix/ui/toolbox/close_keys.hpp"
@@ -73,8 +72,7 @@ MainWindow::MainWindow(const appmodel::CoreFacts& facts, appmodel::CoreActions& 
   auto* text_size = new TextSizeCommands(facts_, actions_, this);
   view->addActions({text_size->bigger(), text_size->smaller(), text_size->actual_size()});
   // Every window of the application, this one first, follows the one scale.
-  auto* text_root = new TextSizeRoot(*actions_.services().settings, this);
-  connect(text_size, &TextSizeCommands::scale_changed, text_root, &TextSizeRoot::refresh);
+  new TextSizeRoot(facts_, this);
 
   // Until the toolbar's status lines come, the status bar says what the line is.
   auto* status = new QLabel(facts_.connection().label(), this);

@@ -40,20 +40,18 @@ TextSizeCommands::TextSizeCommands(const appmodel::CoreFacts& facts, appmodel::C
     if (step > 0) store(kTextSteps[step - 1]);
   });
   connect(actual_, &QAction::triggered, this, [this] { store(1.0); });
+  // A scale stored from anywhere (these items included) moves the enabling.
+  connect(&facts_, &appmodel::CoreFacts::text_scale_changed, this, &TextSizeCommands::update_enabling);
   update_enabling();
 }
 
 double TextSizeCommands::stored_scale() const {
-  const std::optional<double> stored = facts_.stored_text_scale();
+  const std::optional<double> stored = facts_.text_scale();
   if (!stored || !std::isfinite(*stored) || *stored <= 0) return 1.0;
   return *stored;
 }
 
-void TextSizeCommands::store(double scale) {
-  actions_.set_text_scale(scale);
-  update_enabling();
-  Q_EMIT scale_changed(scale);
-}
+void TextSizeCommands::store(double scale) { actions_.set_text_scale(scale); }
 
 void TextSizeCommands::update_enabling() {
   const double scale = stored_scale();

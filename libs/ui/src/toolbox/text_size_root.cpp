@@ -1,8 +1,7 @@
 // TextSizeRoot: the scale on every window, and the views that follow it.
 
 #include "veltrix/ui/toolbox/text_size_root.hpp"
-#include "veltrix/appmodel/setting_keys.hpp"
-#include "veltrix/appmodel/settings.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QAbstractButton>
@@ -79,8 +78,9 @@ void apply_to_window(QWidget* window, double scale, bool font_changed = false) {
 
 }  // namespace
 
-TextSizeRoot::TextSizeRoot(appmodel::Settings& settings, QObject* parent)
-    : QObject(parent), settings_(settings), scale_(usable_scale(settings.number(appmodel::setting_keys::kTextScale))) {
+TextSizeRoot::TextSizeRoot(const appmodel::CoreFacts& facts, QObject* parent)
+    : QObject(parent), facts_(facts), scale_(usable_scale(facts.text_scale())) {
+  connect(&facts, &appmodel::CoreFacts::text_scale_changed, this, &TextSizeRoot::refresh);
   qApp->installEventFilter(this);
   for (QWidget* window : QApplication::topLevelWidgets())
     if (is_root_window(window) && window->isVisible()) apply_to_window(window, scale_);
@@ -89,7 +89,7 @@ TextSizeRoot::TextSizeRoot(appmodel::Settings& settings, QObject* parent)
 TextSizeRoot::~TextSizeRoot() { qApp->removeEventFilter(this); }
 
 void TextSizeRoot::refresh() {
-  scale_ = usable_scale(settings_.number(appmodel::setting_keys::kTextScale));
+  scale_ = usable_scale(facts_.text_scale());
   for (QWidget* window : QApplication::topLevelWidgets())
     if (is_root_window(window)) apply_to_window(window, scale_);
 }

@@ -306,7 +306,7 @@ QString cut_of(QWidget* widget, QWidget* page) {
 TEST_F(AssistantViewsTest, AtTheLargestTextSizeTheTabsTextsNeitherOverlapNorCut) {
   const ScreenRoomForTests room(QRect(0, 32, 1366, 736));
   services.settings->set("textScale", 2.0);
-  TextSizeRoot root(*services.settings);
+  TextSizeRoot root(model.facts());
   fake.listed = {assistant_entry(Assistant::Cursor, true),
                  assistant_entry(Assistant::Vscode, true)};
   model.agent_model().set_agent_server_url("http://127.0.0.1:40111/mcp");

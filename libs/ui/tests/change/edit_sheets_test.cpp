@@ -338,7 +338,7 @@ TEST_F(EditSheetsTest, TheTemplateSheetGrowsToTheFormThatArrivesAfterItShows) {
   for (const double scale : {1.0, 2.0}) {
     SCOPED_TRACE(scale);
     env.settings->set(appmodel::setting_keys::kTextScale, scale);
-    const TextSizeRoot root(*env.settings);
+    const TextSizeRoot root(model->facts());
     appmodel::TemplateState state;
     state.uid = kUnit;
     state.title = "Martin Professional MAC Aura";

@@ -326,7 +326,7 @@ TEST_F(ConnectViewTest, TheDialogGrowsWithTheTextAndNamesABuiltInPortOnce) {
   for (const double scale : {1.0, 1.75, 2.0}) {
     SCOPED_TRACE(scale);
     services.settings->set(appmodel::setting_keys::kTextScale, scale);
-    TextSizeRoot root(*services.settings);
+    TextSizeRoot root(model->facts());
     open();
     answer_listing({kWidgetA, kConsole});
     QCoreApplication::processEvents();
@@ -356,7 +356,7 @@ TEST_F(ConnectViewTest, TheOtherUniversesFieldFollowsTheTextScale) {
   for (const auto& [scale, width] : std::vector<std::pair<double, int>>{{1.0, 100}, {1.5, 150}}) {
     SCOPED_TRACE(scale);
     services.settings->set(appmodel::setting_keys::kTextScale, scale);
-    TextSizeRoot root(*services.settings);
+    TextSizeRoot root(model->facts());
     open();
     EXPECT_EQ(find<QLineEdit>("otherUniverses")->width(), width);
     dialog.reset();

@@ -10,6 +10,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtDBus/QDBusConnection>
+#include <QtGui/QAction>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QTextLayout>
 #include <QtWidgets/QAbstractButton>
@@ -29,6 +30,7 @@
 
 #include "monitor/monitor_records.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
@@ -385,6 +387,34 @@ TEST_F(ContentViewTest, TheHelpSymbolsOfThePanesGrowWithTheText) {
     }
     EXPECT_GE(seen, 2) << "the report's and the monitor's help";
   }
+}
+
+// A text size stored through the model rather than the View menu reaches
+// the open main window at once: its root, its own font, the help symbols
+// that follow the scale, and the menu's items, enabled for the new size; the
+// setting holds it.
+TEST_F(ContentViewTest, ATextSizeStoredThroughTheModelReachesTheOpenWindowAndItsMenu) {
+  auto* root = view->findChild<TextSizeRoot*>();
+  auto* bigger = view->findChild<QAction*>(QStringLiteral("textBigger"));
+  auto* actual = view->findChild<QAction*>(QStringLiteral("textActualSize"));
+  ASSERT_NE(root, nullptr);
+  ASSERT_NE(bigger, nullptr);
+  ASSERT_NE(actual, nullptr);
+  EXPECT_FALSE(actual->isEnabled());
+  model.actions().set_text_scale(2.0);
+  EXPECT_EQ(services.settings->number(appmodel::setting_keys::kTextScale), 2.0);
+  EXPECT_EQ(root->scale(), 2.0);
+  EXPECT_EQ(text_scale_of(view.get()), 2.0);
+  EXPECT_EQ(view->font().pixelSize(), 26);
+  int seen = 0;
+  for (auto* help : view->findChildren<QToolButton*>()) {
+    if (help->property("symbol").toString() != QStringLiteral("questionmark.circle")) continue;
+    ++seen;
+    EXPECT_EQ(help->iconSize(), QSize(32, 32)) << help->objectName().toStdString();
+  }
+  EXPECT_GE(seen, 2);
+  EXPECT_FALSE(bigger->isEnabled()) << "the largest size";
+  EXPECT_TRUE(actual->isEnabled());
 }
 
 // In the default window at the largest text size the fixture list keeps

@@ -170,10 +170,11 @@ TEST_F(UnitPaneRead, AReadDrawsItsReportOnceItsRecordsAreAllIn) {
 // set on the model by the case.
 class UnitPaneBanners : public ::testing::Test {
  protected:
-  // Makes the model and the pane (after any settings the case stores) and
-  // shows the unit's report.
+  // Makes the model, the text-size root when the case asks for one, and the
+  // pane (after any settings the case stores), and shows the unit's report.
   void open(int width, int height) {
     model = std::make_unique<AppModel>(services.services());
+    if (text_root) root = std::make_unique<TextSizeRoot>(model->facts());
     unit_pane = std::make_unique<UnitPane>(UnitPane::Models::of(*model), [](const QString&) {});
     unit_pane->resize(width, height);
     unit_pane->show();
@@ -195,8 +196,9 @@ class UnitPaneBanners : public ::testing::Test {
   }
 
   appmodel::ModelServicesForTest services;
-  std::unique_ptr<TextSizeRoot> root;
+  bool text_root = false;
   std::unique_ptr<AppModel> model;
+  std::unique_ptr<TextSizeRoot> root;
   std::unique_ptr<UnitPane> unit_pane;
   const findings::snapshot::DiagnosticSnapshot s = report_test::minimal_snapshot();
   const std::string uid = s.uid.to_string();
@@ -235,7 +237,7 @@ TEST_F(UnitPaneBanners, ATallBannerStackScrollsAndLeavesThePanesLeastHeight) {
 // banner's buttons sit beside its text.
 TEST_F(UnitPaneBanners, EveryBannersButtonsGoUnderItsTextWhereThePaneIsNarrow) {
   services.settings->set(appmodel::setting_keys::kTextScale, 2.0);
-  root = std::make_unique<TextSizeRoot>(*services.settings);
+  text_root = true;
   open(600, 1000);
   UnitPane& pane = *unit_pane;
   appmodel::PidLibraryOffer offer;
@@ -291,7 +293,7 @@ TEST_F(UnitPaneBanners, EveryBannersButtonsGoUnderItsTextWhereThePaneIsNarrow) {
 // the dark palette as the half not chosen.
 TEST_F(UnitPaneBanners, TheModeShownReadsAsChosenOnEitherPaletteAndTextSize) {
   TextScaleStyle style(QStringLiteral("Fusion"));
-  root = std::make_unique<TextSizeRoot>(*services.settings);
+  text_root = true;
   open(800, 600);
   for (const double scale : {1.0, 2.0}) {
     services.settings->set(appmodel::setting_keys::kTextScale, scale);

@@ -127,7 +127,7 @@ TEST_F(MonitorViewTest, PicksItsBodyAndShowsOnlyThisUnitsSession) {
 // on the line it lands on.
 TEST_F(MonitorViewTest, TheControlsStayWholeAtTheLargestTextSize) {
   services.settings->set(appmodel::setting_keys::kTextScale, 2.0);
-  TextSizeRoot root(*services.settings);
+  TextSizeRoot root(model.facts());
   model.monitor_model().set_monitor(unit_session(kUnit));
   auto* controls = view.findChild<QWidget*>("monitorControls");
   ASSERT_TRUE(controls);
@@ -172,7 +172,7 @@ QScrollArea* scroll_above(QWidget* widget) {
 // scrolls inside instead.
 TEST_F(MonitorViewTest, TheSensorsShowWholeAtTheLargestTextSizeInAWideAndANarrowPane) {
   services.settings->set(appmodel::setting_keys::kTextScale, 2.0);
-  TextSizeRoot root(*services.settings);
+  TextSizeRoot root(model.facts());
   show_long_names();
   QTableView* table = view.sensors()->table();
   QHeaderView* header = table->horizontalHeader();
@@ -227,7 +227,7 @@ TEST_F(MonitorViewTest, TheSensorsShowWholeAtTheLargestTextSizeInAWideAndANarrow
 // "Now" cell keeps its own.
 TEST_F(MonitorViewTest, ACutSensorNameHasItsWholeNameAsItsTooltip) {
   services.settings->set(appmodel::setting_keys::kTextScale, 2.0);
-  TextSizeRoot root(*services.settings);
+  TextSizeRoot root(model.facts());
   show_long_names();
   QTableView* table = view.sensors()->table();
   QHeaderView* header = table->horizontalHeader();
@@ -315,7 +315,7 @@ TEST_F(MonitorViewTest, TheColumnsStackWhereThePaneIsNarrowForThemSideBySide) {
   show_long_names();
   auto* room = view.findChild<QScrollArea*>("monitorRoom");
   ASSERT_NE(room, nullptr);
-  TextSizeRoot root(*services.settings);
+  TextSizeRoot root(model.facts());
   const struct {
     double scale;
     int width;
@@ -351,7 +351,7 @@ TEST_F(MonitorViewTest, TheColumnsStackWhereThePaneIsNarrowForThemSideBySide) {
 // column scrolls sideways to the worst sensor instead of cutting it off.
 TEST_F(MonitorViewTest, TheLinesWorstSensorIsInReachAtTheLargestTextSize) {
   services.settings->set(appmodel::setting_keys::kTextScale, 2.0);
-  TextSizeRoot root(*services.settings);
+  TextSizeRoot root(model.facts());
   session::LineStart start;
   start.baseline = {rec::snapshot(kUnit), rec::snapshot(kOther)};
   auto line = std::make_shared<appmodel::LineMonitorState>(start, 2s, true, std::chrono::system_clock::time_point{});

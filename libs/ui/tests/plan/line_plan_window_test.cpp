@@ -371,7 +371,7 @@ TEST_F(LinePlanWindowTest, AtTheLargestTextSizeTheGridsTitlesStandOverItsColumns
   const QRect laptop(0, 32, 1366, 736);
   const ScreenRoomForTests room(laptop);
   env.settings->set(appmodel::setting_keys::kTextScale, 2.0);
-  TextSizeRoot root(*env.settings);
+  TextSizeRoot root(model->facts());
   editing(true);
   ASSERT_EQ(step(), "editingStep");
   auto* grid = find<PlanGrid>("planGrid");
@@ -437,7 +437,7 @@ TEST_F(LinePlanWindowTest, AtTheLargestTextSizeTheGridsTitlesStandOverItsColumns
 // a window that kept its default width: Mode stood past the window's edge.
 TEST_F(LinePlanWindowTest, AtTheLargestTextSizeEveryColumnIsWholeWithNothingScrolled) {
   env.settings->set(appmodel::setting_keys::kTextScale, 2.0);
-  TextSizeRoot root(*env.settings);
+  TextSizeRoot root(model->facts());
   struct Case {
     const char* what;
     QRect room;
@@ -504,7 +504,7 @@ TEST_F(LinePlanWindowTest, TheMapsTheirRowLabelsAndTheIdentifySymbolsGrowWithThe
     const QRect laptop = c.screen;
     const ScreenRoomForTests room(laptop);
     env.settings->set(appmodel::setting_keys::kTextScale, c.scale);
-    TextSizeRoot root(*env.settings);
+    TextSizeRoot root(model->facts());
     editing(true);
     ASSERT_EQ(step(), "editingStep");
     ASSERT_TRUE(wait_until([&] { return laptop.contains(window->frameGeometry()); }));

@@ -14,6 +14,7 @@
 #include <QtGui/QFontInfo>
 #include <QtGui/QFontMetrics>
 
+#include "model_fixture.hpp"
 #include "report_records.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/appmodel/settings.hpp"
@@ -372,10 +373,11 @@ TEST_F(ReportLowerSectionsTest, TheTablesFollowTheTextSize) {
   view.parameters()->disclosure()->click();
   QApplication::processEvents();
 
-  testing::TempDir dir;
-  appmodel::Settings settings(dir.path() / "settings.json");
+  appmodel::ModelServicesForTest test;
+  appmodel::Settings& settings = *test.settings;
   settings.set(appmodel::setting_keys::kTextScale, 2.0);
-  TextSizeRoot root(settings);
+  appmodel::AppModel model(test.services());
+  TextSizeRoot root(model.facts());
   QApplication::processEvents();
   const int body = QFontInfo(ScaledFont{TextStyle::Body}.font(2.0)).pixelSize();
   const int line = QFontMetrics(ScaledFont{TextStyle::Body}.font(2.0)).height();
@@ -446,10 +448,11 @@ TEST_F(ReportLowerSectionsTest, AtTheLargestSizeNoPartIsWiderThanTheRoomBesideTh
   show(inputs);
   view.parameters()->disclosure()->click();
 
-  testing::TempDir dir;
-  appmodel::Settings settings(dir.path() / "settings.json");
+  appmodel::ModelServicesForTest test;
+  appmodel::Settings& settings = *test.settings;
   settings.set(appmodel::setting_keys::kTextScale, 2.0);
-  TextSizeRoot root(settings);
+  appmodel::AppModel model(test.services());
+  TextSizeRoot root(model.facts());
   view.resize(kRoom, 800);
   for (int i = 0; i < 6; ++i) QApplication::processEvents();
 
@@ -505,10 +508,11 @@ TEST_F(ReportLowerSectionsTest, AtTheLargestSizeTheNameEndsInAnEllipsisOnlyWhere
   show(inputs_of(s));
   QString whole = QStringLiteral("Martin Professional MAC Aura XB");
 
-  testing::TempDir dir;
-  appmodel::Settings settings(dir.path() / "settings.json");
+  appmodel::ModelServicesForTest test;
+  appmodel::Settings& settings = *test.settings;
   settings.set(appmodel::setting_keys::kTextScale, 2.0);
-  TextSizeRoot root(settings);
+  appmodel::AppModel model(test.services());
+  TextSizeRoot root(model.facts());
   auto* name = qobject_cast<ElidedLabel*>(view.header()->name());
   ASSERT_NE(name, nullptr);
   QWidget* badge = view.header()->badge();

@@ -12,7 +12,9 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 
-#include "veltrix/appmodel/settings.hpp"
+#include "model_fixture.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
@@ -55,8 +57,9 @@ TEST_F(LicensesViewTest, TheFontFollowsTheScaleAndKeepsTheSelection) {
   EXPECT_EQ(notices_font_size(1.0), 11);
   EXPECT_EQ(notices_font_size(1.3), 14);
   EXPECT_EQ(notices_font_size(1.5), 17) << "16.5 rounds away from zero";
-  appmodel::Settings settings(dir.path() / "settings.json");
-  TextSizeRoot root(settings);
+  appmodel::ModelServicesForTest test;
+  appmodel::AppModel model(test.services());
+  TextSizeRoot root(model.facts());
   LicensesView view(write("alpha beta gamma\n"));
   view.show();
   EXPECT_EQ(view.text()->font().pixelSize(), 11);
@@ -64,8 +67,7 @@ TEST_F(LicensesViewTest, TheFontFollowsTheScaleAndKeepsTheSelection) {
   selection.setPosition(6);
   selection.setPosition(10, QTextCursor::KeepAnchor);
   view.text()->setTextCursor(selection);
-  settings.set("textScale", 1.3);
-  root.refresh();
+  model.actions().set_text_scale(1.3);
   EXPECT_EQ(view.text()->font().pixelSize(), 14);
   EXPECT_EQ(view.text()->textCursor().selectedText(), QStringLiteral("beta"));
   EXPECT_EQ(view.text()->toPlainText(), QStringLiteral("alpha beta gamma\n"));

@@ -101,7 +101,7 @@ TEST_F(SettingsWindowTest, TheGeneralTabIsWholeAtTheLargestTextSizeOnALaptop) {
   const QRect laptop(0, 32, 1366, 736);
   const ScreenRoomForTests room(laptop);
   services.settings->set(appmodel::setting_keys::kTextScale, 2.0);
-  TextSizeRoot root(*services.settings);
+  TextSizeRoot root(model.facts());
   SettingsWindow window(models(), &updater, {});
   keep_on_screen(&window);
   window.show();

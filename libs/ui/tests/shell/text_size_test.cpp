@@ -1,6 +1,8 @@
 // The text scale: nearest steps, the menu items, pixel sizes and weights.
 
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -19,6 +21,8 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "model_fixture.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 #include "veltrix/ui/shell/text_size_commands.hpp"
 #include "veltrix/ui/toolbox/text_size.hpp"
@@ -112,7 +116,8 @@ TEST(TextSizeCommands, ThreeBiggerThenTwoSmaller) {
   appmodel::AppModel model(test.services());
   TextSizeCommands commands(model.facts(), model.actions());
   std::vector<double> told;
-  QObject::connect(&commands, &TextSizeCommands::scale_changed, [&](double s) { told.push_back(s); });
+  QObject::connect(&model.facts(), &appmodel::CoreFacts::text_scale_changed,
+                   [&] { told.push_back(*model.facts().text_scale()); });
   for (int i = 0; i < 3; ++i) commands.bigger()->trigger();
   commands.actual_size()->trigger();
   for (int i = 0; i < 2; ++i) commands.smaller()->trigger();
@@ -149,10 +154,10 @@ struct DesktopFontForTest {
 // the others their proportion to it, and each the text scale on top; the
 // windows already open follow the change.
 TEST(TextSize, EveryStyleIsDerivedFromTheDesktopsFont) {
-  testing::TempDir dir;
-  appmodel::Settings settings(dir.path() / "settings.json");
-  settings.set("textScale", 2.0);
-  TextSizeRoot root(settings);
+  appmodel::ModelServicesForTest test;
+  test.settings->set("textScale", 2.0);
+  appmodel::AppModel model(test.services());
+  TextSizeRoot root(model.facts());
   ScaledWindow window = scaled_window(std::make_unique<QWidget>());
   window.window->show();
   ASSERT_EQ(window.heading->font().family(), QStringLiteral("DejaVu Sans"));
@@ -193,14 +198,14 @@ TEST(TextSize, EveryStyleIsDerivedFromTheDesktopsFont) {
 // a table, a label and a button that name no font still take their
 // window's text size, in the desktop's family.
 TEST(TextSizeRoot, ViewsWithoutAFontOfTheirOwnTakeTheScaleOverAThemesFontsPerKind) {
-  testing::TempDir dir;
-  appmodel::Settings settings(dir.path() / "settings.json");
-  settings.set("textScale", 2.0);
+  appmodel::ModelServicesForTest test;
+  test.settings->set("textScale", 2.0);
+  appmodel::AppModel model(test.services());
   const QFont serif(QStringLiteral("DejaVu Serif"), 12);
   const DesktopFontForTest desktop(serif);
   const char* kinds[] = {"QAbstractItemView", "QListView", "QHeaderView", "QLabel", "QPushButton"};
   for (const char* kind : kinds) QApplication::setFont(serif, kind);
-  TextSizeRoot root(settings);
+  TextSizeRoot root(model.facts());
   QWidget window;
   auto* layout = new QVBoxLayout(&window);
   auto* table = new QTableWidget(2, 2);
@@ -218,31 +223,46 @@ TEST(TextSizeRoot, ViewsWithoutAFontOfTheirOwnTakeTheScaleOverAThemesFontsPerKin
   QApplication::setFont(serif);  // the application's font again clears the kinds' own
 }
 
-TEST(TextSizeRoot, AScaleChangeRefontsEveryOpenWindow) {
+// The scale changed from the View menu, or through the model from anywhere
+// else: every open window is re-fonted at once, the setting holds the new
+// scale (in memory and in the file) and the menu's items are enabled for it.
+TEST(TextSizeRoot, AScaleChangeRefontsEveryOpenWindowAndIsStored) {
   appmodel::ModelServicesForTest test;
   appmodel::Settings& settings = *test.settings;
   appmodel::AppModel model(test.services());
   TextSizeCommands commands(model.facts(), model.actions());
-  TextSizeRoot root(settings);
-  QObject::connect(&commands, &TextSizeCommands::scale_changed, &root, &TextSizeRoot::refresh);
+  TextSizeRoot root(model.facts());
   ScaledWindow main = scaled_window(std::make_unique<QWidget>());
   ScaledWindow dialog = scaled_window(std::make_unique<QDialog>(main.window.get()));
   main.window->show();
   dialog.window->show();
 
-  struct Row {
-    QAction* item;
-    int body, title2;  // pixel sizes; body 0: the desktop's own font
+  const auto menu = [](QAction* item) { return std::function<void()>([item] { item->trigger(); }); };
+  const auto through_model = [&model](double scale) {
+    return std::function<void()>([&model, scale] { model.actions().set_text_scale(scale); });
   };
-  const Row rows[] = {{nullptr, 0, 17},
-                      {commands.bigger(), 15, 20},
-                      {commands.bigger(), 17, 22},
-                      {commands.actual_size(), 0, 17},
-                      {commands.smaller(), 12, 16},
-                      {commands.smaller(), 11, 14}};
+  struct Row {
+    std::function<void()> change;  // empty: as the windows opened
+    int body, title2;              // pixel sizes; body 0: the desktop's own font
+    std::optional<double> stored;
+    bool smaller, actual;          // the menu items enabled
+  };
+  const Row rows[] = {{{}, 0, 17, std::nullopt, true, false},
+                      {menu(commands.bigger()), 15, 20, 1.15, true, true},
+                      {menu(commands.bigger()), 17, 22, 1.3, true, true},
+                      {menu(commands.actual_size()), 0, 17, 1.0, true, false},
+                      {menu(commands.smaller()), 12, 16, 0.92, true, true},
+                      {menu(commands.smaller()), 11, 14, 0.85, false, true},
+                      {through_model(1.5), 20, 26, 1.5, true, true},
+                      {menu(commands.bigger()), 23, 30, 1.75, true, true},
+                      {through_model(1.0), 0, 17, 1.0, true, false}};
   for (const Row& row : rows) {
-    if (row.item) row.item->trigger();
+    if (row.change) row.change();
     SCOPED_TRACE(root.scale());
+    EXPECT_EQ(settings.number("textScale"), row.stored);
+    EXPECT_EQ(root.scale(), row.stored.value_or(1.0));
+    EXPECT_EQ(commands.smaller()->isEnabled(), row.smaller);
+    EXPECT_EQ(commands.actual_size()->isEnabled(), row.actual);
     for (const ScaledWindow* window : {&main, &dialog}) {
       EXPECT_EQ(text_scale_of(window->plain), root.scale());
       if (row.body == 0) {
@@ -254,13 +274,16 @@ TEST(TextSizeRoot, AScaleChangeRefontsEveryOpenWindow) {
       EXPECT_EQ(window->heading->font().pixelSize(), row.title2);
     }
   }
+  ASSERT_TRUE(settings.flush());
+  std::ifstream file(settings.path());
+  EXPECT_EQ(nlohmann::json::parse(file).at("textScale").get<double>(), 1.0) << "the file holds the last change";
 }
 
 TEST(TextSizeRoot, LaterWindowsAndMovedViewsTakeTheCurrentScale) {
-  testing::TempDir dir;
-  appmodel::Settings settings(dir.path() / "settings.json");
-  settings.set("textScale", 1.5);
-  TextSizeRoot root(settings);
+  appmodel::ModelServicesForTest test;
+  test.settings->set("textScale", 1.5);
+  appmodel::AppModel model(test.services());
+  TextSizeRoot root(model.facts());
   // Opened after the root came: sized as it shows.
   ScaledWindow help = scaled_window(std::make_unique<QWidget>());
   EXPECT_EQ(text_scale_of(help.plain), 1.0);
@@ -278,27 +301,24 @@ TEST(TextSizeRoot, LaterWindowsAndMovedViewsTakeTheCurrentScale) {
 
   std::vector<double> zooms;
   follow_text_scale(help.plain, [&](double scale) { zooms.push_back(scale); });
-  settings.set("textScale", 1.5);
-  root.refresh();  // no change: nothing re-applied
-  settings.set("textScale", 9.0);
-  root.refresh();  // drawn at the largest step
+  model.actions().set_text_scale(1.5);  // no change: nothing re-applied
+  model.actions().set_text_scale(9.0);  // drawn at the largest step
   EXPECT_EQ(zooms, (std::vector<double>{1.5, 2.0}));
   EXPECT_EQ(help.heading->font().pixelSize(), 34);
 }
 
 TEST(TextSizeRoot, NonsenseStoredDrawsAtActualSizeAndMenusAreLeftAlone) {
-  testing::TempDir dir;
-  appmodel::Settings settings(dir.path() / "settings.json");
-  settings.set("textScale", -2.0);
-  TextSizeRoot root(settings);
+  appmodel::ModelServicesForTest test;
+  test.settings->set("textScale", -2.0);
+  appmodel::AppModel model(test.services());
+  TextSizeRoot root(model.facts());
   ScaledWindow window = scaled_window(std::make_unique<QWidget>());
   QWidget popup(nullptr, Qt::Popup);
   window.window->show();
   popup.show();
   EXPECT_EQ(root.scale(), 1.0);
   EXPECT_EQ(window.heading->font().pixelSize(), 17);
-  settings.set("textScale", 1.3);
-  root.refresh();
+  model.actions().set_text_scale(1.3);
   EXPECT_EQ(window.heading->font().pixelSize(), 22);
   EXPECT_FALSE(popup.property("textScale").isValid());
 }
@@ -306,10 +326,10 @@ TEST(TextSizeRoot, NonsenseStoredDrawsAtActualSizeAndMenusAreLeftAlone) {
 // A menu's items are as large as the menu bar over them: the menus take the
 // scale of the windows, made before the scale changed or after.
 TEST(TextSizeRoot, MenusTakeTheScaleOfTheWindows) {
-  testing::TempDir dir;
-  appmodel::Settings settings(dir.path() / "settings.json");
-  settings.set("textScale", 2.0);
-  TextSizeRoot root(settings);
+  appmodel::ModelServicesForTest test;
+  test.settings->set("textScale", 2.0);
+  appmodel::AppModel model(test.services());
+  TextSizeRoot root(model.facts());
   ScaledWindow window = scaled_window(std::make_unique<QWidget>());
   window.window->show();
   QMenu menu(window.window.get());
@@ -318,8 +338,7 @@ TEST(TextSizeRoot, MenusTakeTheScaleOfTheWindows) {
   EXPECT_EQ(text_scale_of(&menu), 2.0);
   EXPECT_EQ(menu.font().pixelSize(), window.plain->font().pixelSize());
   EXPECT_EQ(menu.font().pixelSize(), 26);
-  settings.set("textScale", 1.3);
-  root.refresh();
+  model.actions().set_text_scale(1.3);
   EXPECT_EQ(menu.font().pixelSize(), 17);
 }
 

@@ -295,7 +295,7 @@ TEST(WireLogWindowView, TheEndedLogOffersTheConnectionOnlyWhileConnected) {
 TEST(WireLogWindowView, AtTheLargestTextSizeHeadersColumnsAndTheFilterStayWhole) {
   WireWindowBench bench;
   bench.test.settings->set(appmodel::setting_keys::kTextScale, 2.0);
-  TextSizeRoot root(*bench.test.settings);
+  TextSizeRoot root(bench.model->facts());
   record(bench.tape, 20);
   bench.model->wire_log_model().show_wire_log();
   WireLogWindow& window = bench.open();
@@ -358,7 +358,7 @@ TEST(WireLogWindowView, ColumnsFollowTheirTextsInTheDesktopsFont) {
     SCOPED_TRACE(scale);
     WireWindowBench bench;
     bench.test.settings->set(appmodel::setting_keys::kTextScale, scale);
-    TextSizeRoot root(*bench.test.settings);
+    TextSizeRoot root(bench.model->facts());
     record_descriptions(bench.tape, 12);
     bench.model->wire_log_model().show_wire_log();
     WireLogWindow& window = bench.open();

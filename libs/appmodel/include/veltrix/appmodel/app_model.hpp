@@ -204,8 +204,10 @@ class AppModel final : public QObject {
   TemperatureUnit temperature_unit() const;
   void set_temperature_unit(TemperatureUnit unit);
   // The text scale as stored, read on every use (none when unset or not a
-  // number; the views decide what they draw at); the setter stores it.
-  std::optional<double> stored_text_scale() const;
+  // number; the views decide what they draw at); the setter stores it and
+  // tells text_scale_changed when that changed it. The one reader and the
+  // one writer of the setting.
+  std::optional<double> text_scale() const;
   void set_text_scale(double scale);
 
   // --- re-checks after a wait: a coroutine takes a guard before it awaits
@@ -272,6 +274,7 @@ class AppModel final : public QObject {
   void error_is_widget_changed();
   void settings_tab_changed();
   void settings_problem_changed();
+  void text_scale_changed();
   void client_changed();
   void rig_connection_changed();
   void rig_lines_changed();

@@ -127,7 +127,7 @@ class CoreActions final {
   void set_settings_tab(SettingsTab value) const;
   // Stores the chosen temperature unit.
   void set_temperature_unit(TemperatureUnit unit) const;
-  // Stores the text scale.
+  // Stores the text scale; the windows follow its change (CoreFacts::text_scale_changed).
   void set_text_scale(double scale) const;
   // Sets the failure an earlier run left (none: dismissed without forgetting the record).
   void set_internal_error(const std::optional<state::applog::Panic>& value) const;

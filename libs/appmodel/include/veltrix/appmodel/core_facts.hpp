@@ -94,8 +94,8 @@ class CoreFacts final : public QObject {
   // what the settings store has to say (a file that did not read, changes
   // that cannot be saved); none while it reads and saves
   std::optional<std::string> settings_problem() const;
-  // The text scale as stored, read on every use (none when unset or not a number).
-  std::optional<double> stored_text_scale() const;
+  // The text scale as stored (none when unset or not a number), and its change.
+  std::optional<double> text_scale() const;
   // The engine's help, for the help window and the Help menu's search.
   std::vector<help::TopicInfo> help_topics(bool show_all) const;
   std::vector<help::search::Hit> help_search(const std::string& query, bool show_all) const;
@@ -121,6 +121,7 @@ class CoreFacts final : public QObject {
   void error_is_widget_changed();
   void settings_tab_changed();
   void settings_problem_changed();
+  void text_scale_changed();
   // A line is let go, or released to quit (line_let_go.hpp): each feature
   // model lets go of its own work before the call returns.
   void line_let_go(LineLetGo& going);

@@ -16,7 +16,7 @@ class ModelGuard {
  public:
   // True while the model lives, its line is the one the guard was taken
   // on and not released to quit, and `sheet_open` (when given) still holds.
-  bool holds(const std::function<bool(const AppModel&)>& sheet_open = {}) const;
+  bool holds(const std::function<bool()>& sheet_open = {}) const;
 
  private:
   friend class AppModel;

@@ -31,7 +31,6 @@
 
 namespace veltrix::appmodel {
 
-class AppModel;
 class CoreActions;
 class CoreFacts;
 struct LineLetGo;
@@ -49,12 +48,10 @@ class RepairModel final : public QObject {
   // Acts through the core's actions and reads its facts and the readings; a
   // finished repair's closing snapshot enters through the reading model's
   // door, and a template's run looks at the line again through the watch.
-  // All are made before this model and outlive it. `model` only feeds the
-  // sheets' checks, which take the core.
-  RepairModel(AppModel& model, CoreActions& actions, const CoreFacts& facts,
-              const Readings& readings, ReadingModel& reading, WatchModel& watch)
-      : model_(model),
-        actions_(actions),
+  // All are made before this model and outlive it.
+  RepairModel(CoreActions& actions, const CoreFacts& facts, const Readings& readings,
+              ReadingModel& reading, WatchModel& watch)
+      : actions_(actions),
         facts_(facts),
         readings_(readings),
         reading_(reading),
@@ -167,7 +164,6 @@ class RepairModel final : public QObject {
   void let_go_of_line(LineLetGo& going);
   // Names its holds of the line with the core (src/repair/line_holds.cpp).
   void name_line_holds();
-  AppModel& model_;
   CoreActions& actions_;
   const CoreFacts& facts_;
   const Readings& readings_;

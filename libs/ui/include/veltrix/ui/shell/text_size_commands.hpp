@@ -2,8 +2,8 @@
 // TextSizeCommands: the View menu's "Bigger" (Ctrl++), "Smaller" (Ctrl+-)
 // and "Actual Size" (Ctrl+0). They move the setting "textScale" from its
 // nearest step to the next or previous one, or back to 1.0, and are disabled
-// where that changes nothing; the model stores it. `scale_changed` tells
-// every window root. GUI thread.
+// where that changes nothing; the model stores it, and every window root
+// follows the model's change. GUI thread.
 
 #include <QtCore/QObject>
 
@@ -28,9 +28,6 @@ class TextSizeCommands final : public QObject {
   QAction* actual_size() const { return actual_; }
   // The scale as stored (1.0 when nothing or nonsense is stored); drawing uses usable_scale of it.
   double stored_scale() const;
-
- Q_SIGNALS:
-  void scale_changed(double scale);
 
  private:
   void store(double scale);

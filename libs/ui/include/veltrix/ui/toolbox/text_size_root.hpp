@@ -1,12 +1,13 @@
 #pragma once
 // TextSizeRoot: the text scale at the root of every window, so that the one
-// setting "textScale" sizes the text of all of them. Each top-level window
-// (main, auxiliary, dialog), as it is shown, gets the usable scale as its
-// property "textScale" and, when that scale is not exactly 1.0, the body
-// font at that scale as its default font, so that text which names no font
-// scales too; at exactly 1.0 the window keeps the desktop's font.
-// `refresh()` (connected to TextSizeCommands::scale_changed) re-reads the
-// setting and re-fonts every open window at once.
+// setting "textScale", as the model holds it, sizes the text of all of them.
+// Each top-level window (main, auxiliary, dialog), as it is shown, gets the
+// usable scale as its property "textScale" and, when that scale is not
+// exactly 1.0, the body font at that scale as its default font, so that text
+// which names no font scales too; at exactly 1.0 the window keeps the
+// desktop's font.
+// It follows the model's scale (CoreFacts::text_scale_changed): a change,
+// from the View menu or anywhere else, re-fonts every open window at once.
 //
 // Views that take a text style keep it with `scale_font`; views that scale
 // something other than a font (a page's zoom, a table's row height) read
@@ -14,8 +15,7 @@
 // whenever the window's scale changes and when the view moves to another
 // window. GUI thread.
 //
-//   auto* root = new TextSizeRoot(settings, main_window);
-//   connect(commands, &TextSizeCommands::scale_changed, root, &TextSizeRoot::refresh);
+//   auto* root = new TextSizeRoot(facts, main_window);
 //   scale_font(heading, ScaledFont{TextStyle::Title2});
 
 #include <functional>
@@ -30,7 +30,7 @@ class QTableWidget;
 class QTableWidgetItem;
 
 namespace veltrix::appmodel {
-class Settings;
+class CoreFacts;
 }  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
@@ -39,21 +39,22 @@ class TextSizeRoot final : public QObject {
   Q_OBJECT
 
  public:
-  explicit TextSizeRoot(appmodel::Settings& settings, QObject* parent = nullptr);
+  // Follows `facts`, which outlive it.
+  explicit TextSizeRoot(const appmodel::CoreFacts& facts, QObject* parent = nullptr);
   ~TextSizeRoot() override;
 
   // The scale every window is drawn at: the stored one made usable.
   double scale() const { return scale_; }
 
  public Q_SLOTS:
-  // Reads the setting again and applies it to every top-level window.
+  // Reads the model's scale again and applies it to every top-level window.
   void refresh();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  appmodel::Settings& settings_;
+  const appmodel::CoreFacts& facts_;
   double scale_;
 };
 
