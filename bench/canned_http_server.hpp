@@ -74,10 +74,15 @@ class CannedHttpServer {
   }
 
   static std::string answer(std::string_view status, std::string_view body, bool json,
-                            bool session) {
+                            bool session, std::string_view allow = {}) {
     std::string out = "HTTP/1.1 ";
     out += status;
     out += "\r\n";
+    if (!allow.empty()) {
+      out += "allow: ";
+      out += allow;
+      out += "\r\n";
+    }
     if (json) out += "content-type: application/json\r\n";
     if (session) {
       out += "mcp-session-id: ";
@@ -90,7 +95,7 @@ class CannedHttpServer {
   }
 
   static std::string answer_to(std::string_view head, std::string_view body) {
-    if (head.starts_with("GET")) return answer("405 Method Not Allowed", "", false, false);
+    if (head.starts_with("GET")) return answer("405 Method Not Allowed", "", false, false, "POST, DELETE");
     if (head.starts_with("DELETE")) return answer("200 OK", "", false, false);
     const auto id_at = body.find("\"id\":");
     if (id_at == std::string_view::npos) return answer("202 Accepted", "", false, true);

@@ -12,16 +12,19 @@
 // time and context switches while the clients run (they are child
 // processes and not counted), over the calls they make; `sdk_server_cpu_us`
 // the same CPU time of the SDK's server process, from the moment it has
-// started to its end. The benchmarks named ...LeanClient make the same
-// calls through lean-client.mjs (bench.mjs --lean), a plain MCP client
-// whose own cost per call is small beside the servers'. BM_TrivialCallOverHttpCannedServer
-// times the official client against a server that does nothing
+// started to its end. The official client fetches through the project's
+// lean-fetch.mjs; the benchmarks named ...StockClient make the same calls
+// with Node's own fetch (bench.mjs --stock-fetch), the client assistants
+// built on the SDK run, and those named ...LeanClient through
+// lean-client.mjs (bench.mjs --lean), a plain MCP client whose own cost per
+// call is small beside the servers'. The benchmarks named ...CannedServer
+// time the client against a server that does nothing
 // (canned_http_server.hpp: our answer's bytes, canned) instead of the SDK's:
-// its `ratio` is how near ours comes to a server of no cost (1 is as fast),
-// and `canned_calls_per_s` over BM_TrivialCallOverHttp's `sdk_calls_per_s`
-// the most any server could reach over the SDK's with this client. The
-// stdio counterpart is bench/mcp_stdio.cpp. Skipped when the client is not
-// installed.
+// their `ratio` is how near ours comes to a server of no cost (1 is as
+// fast), and `canned_calls_per_s` over the matching benchmark's
+// `sdk_calls_per_s` the most any server could reach over the SDK's with
+// that client. The stdio counterpart is bench/mcp_stdio.cpp. Skipped when
+// the client is not installed.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -173,9 +176,31 @@ void BM_ConcurrentCallsOverHttpLeanClient(benchmark::State& state) {
 }
 BENCHMARK(BM_ConcurrentCallsOverHttpLeanClient)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+void BM_TrivialCallOverHttpStockClient(benchmark::State& state) {
+  time_against(state, Load{.client = veltrix::bench::PeerClient::stock}, Peer::sdk);
+}
+BENCHMARK(BM_TrivialCallOverHttpStockClient)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ConcurrentCallsOverHttpStockClient(benchmark::State& state) {
+  time_against(
+      state, Load{.calls = 500, .clients = 8, .in_flight = 1, .client = veltrix::bench::PeerClient::stock},
+      Peer::sdk);
+}
+BENCHMARK(BM_ConcurrentCallsOverHttpStockClient)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_TrivialCallOverHttpCannedServer(benchmark::State& state) {
   time_against(state, Load{}, Peer::canned);
 }
 BENCHMARK(BM_TrivialCallOverHttpCannedServer)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_TrivialCallOverHttpStockClientCannedServer(benchmark::State& state) {
+  time_against(state, Load{.client = veltrix::bench::PeerClient::stock}, Peer::canned);
+}
+BENCHMARK(BM_TrivialCallOverHttpStockClientCannedServer)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_TrivialCallOverHttpLeanClientCannedServer(benchmark::State& state) {
+  time_against(state, Load{.client = veltrix::bench::PeerClient::lean}, Peer::canned);
+}
+BENCHMARK(BM_TrivialCallOverHttpLeanClientCannedServer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

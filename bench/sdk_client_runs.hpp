@@ -30,12 +30,22 @@ inline bool sdk_client_installed(benchmark::State& state) {
 }
 
 // Which client bench.mjs makes its calls through: the official TypeScript
-// client, or lean-client.mjs, a plain MCP client that costs Node little per
-// call (--lean).
-enum class PeerClient { official, lean };
+// client (over HTTP fetching through the project's lean-fetch.mjs), the same
+// client as assistants run it, with Node's own fetch (--stock-fetch; over
+// stdio the same as `official`), or lean-client.mjs, a plain MCP client that
+// costs Node little per call (--lean).
+enum class PeerClient { official, stock, lean };
 
 inline std::string client_option(PeerClient client) {
-  return client == PeerClient::lean ? " --lean" : "";
+  switch (client) {
+    case PeerClient::official:
+      return "";
+    case PeerClient::stock:
+      return " --stock-fetch";
+    case PeerClient::lean:
+      return " --lean";
+  }
+  return "";
 }
 
 // The JSON a client run prints; none when it failed or printed something else.

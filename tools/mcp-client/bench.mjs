@@ -2,8 +2,8 @@
 // HTTP transport with the official client and prints { calls_per_s, p99_us }
 // as JSON.
 //
-//   node bench.mjs <calls> [--in-flight K] [--clients N] [--lean] <server program> [server argument...]
-//   node bench.mjs <calls> [--in-flight K] [--clients N] [--lean] --http <url> [password]
+//   node bench.mjs <calls> [--in-flight K] [--clients N] [--lean | --stock-fetch] <server program> [server argument...]
+//   node bench.mjs <calls> [--in-flight K] [--clients N] [--lean | --stock-fetch] --http <url> [password]
 //
 // Each client makes <calls> calls, K of them in flight at once (1: one after
 // the other). With N clients, N processes of this script run at once, each
@@ -15,7 +15,9 @@
 // that costs Node little per call, so that the figures time the servers;
 // without it through the official client. Over HTTP the official client
 // fetches through lean-fetch.mjs, the same for every server, so that its
-// own work per call stays smaller beside the server's. Over stdio the figures also hold `server_cpu_us` and
+// own work per call stays smaller beside the server's; with --stock-fetch
+// through Node's own fetch, as an assistant built on the SDK runs it (over
+// stdio the option changes nothing). Over stdio the figures also hold `server_cpu_us` and
 // `server_switches`, the CPU time the server process spent and the context
 // switches its threads made per timed call (from /proc, where there is one).
 
@@ -33,13 +35,15 @@ import { leanFetch } from './lean-fetch.mjs';
 const kWarmUpCalls = 50;
 
 function parseArguments(argv) {
-  const out = { calls: Number(argv[0]), inFlight: 1, clients: 1, ready: false, lean: false, rest: [] };
+  const out = { calls: Number(argv[0]), inFlight: 1, clients: 1, ready: false, lean: false, stockFetch: false,
+                rest: [] };
   let i = 1;
   for (; i < argv.length; ++i) {
     if (argv[i] === '--in-flight') out.inFlight = Math.max(1, Number(argv[++i]));
     else if (argv[i] === '--clients') out.clients = Math.max(1, Number(argv[++i]));
     else if (argv[i] === '--ready') out.ready = true;  // a client of a run of several
     else if (argv[i] === '--lean') out.lean = true;
+    else if (argv[i] === '--stock-fetch') out.stockFetch = true;
     else break;
   }
   out.rest = argv.slice(i);
@@ -122,11 +126,13 @@ async function connect(program, args) {
     return http ? LeanClient.http(args[0], headers, options.inFlight) : LeanClient.stdio(program, args);
   }
   // One connection per call in flight, and one for the event stream a
-  // server may hold open from the start.
-  const lean = http ? leanFetch({ connections: options.inFlight + 1 }) : null;
+  // server may hold open from the start. The stock client gives the
+  // transport no fetch of its own: it takes Node's.
+  const lean = http && !options.stockFetch ? leanFetch({ connections: options.inFlight + 1 }) : null;
   const client = new Client({ name: 'veltrix-bench', version: '1.0.0' });
   const transport = http
-    ? new StreamableHTTPClientTransport(new URL(args[0]), { requestInit: { headers }, fetch: lean.fetch })
+    ? new StreamableHTTPClientTransport(new URL(args[0]),
+                                        { requestInit: { headers }, ...(lean ? { fetch: lean.fetch } : {}) })
     : new StdioClientTransport({ command: program, args, env: process.env, stderr: 'inherit' });
   await client.connect(transport);
   return {
@@ -178,7 +184,8 @@ async function runClient() {
 async function runClients() {
   const self = fileURLToPath(import.meta.url);
   const childArgs = [self, String(options.calls), '--in-flight', String(options.inFlight), '--ready',
-                     ...(options.lean ? ['--lean'] : []), ...options.rest];
+                     ...(options.lean ? ['--lean'] : []), ...(options.stockFetch ? ['--stock-fetch'] : []),
+                     ...options.rest];
   const children = Array.from({ length: options.clients }, () => {
     const child = spawn(process.execPath, childArgs, { stdio: ['pipe', 'pipe', 'inherit'] });
     const lines = createInterface({ input: child.stdout });

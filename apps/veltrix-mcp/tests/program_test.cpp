@@ -1,6 +1,7 @@
 // The program itself, as assistant applications and people start it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -147,6 +148,47 @@ TEST(Program, ServesOverHttpBehindItsPassword) {
             std::string::npos)
       << said;
   EXPECT_EQ(said.find("abcd-efgh"), std::string::npos) << said;
+}
+
+// Over HTTP the program holds the threads its work needs: a few while it
+// waits for clients, and hardly more after clients came one after another
+// and made calls (the tool list, and a read, which runs on a call thread).
+TEST(Program, OverHttpItsThreadsFollowTheWork) {
+  testing::TempDir home;
+  const std::string env = "env -i HOME='" + home.path().string() + "' PATH=/usr/bin:/bin ";
+  const std::string log = (home.path() / "stderr").string();
+  const std::string script =
+      "set -u\n" + start_over_http(env, "abcd-efgh-jkmn-pqrs", log) +
+      "threads() { ls /proc/$pid/task | wc -l; }\n"
+      "echo \"idle $(threads)\"\n"
+      "auth='Authorization: Bearer abcd-efgh-jkmn-pqrs'\n"
+      "init='{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"initialize\",\"params\":{"
+      "\"protocolVersion\":\"2025-06-18\",\"capabilities\":{},"
+      "\"clientInfo\":{\"name\":\"t\",\"version\":\"1\"}}}'\n"
+      "for round in 1 2 3 4; do\n"
+      "  sid=$(curl -s -D - -o /dev/null -H \"$auth\" -H 'Content-Type: application/json' -d \"$init\" "
+      "\"$url\" | tr -d '\\r' | sed -n 's/^mcp-session-id: //Ip')\n"
+      "  for call in '{\"jsonrpc\":\"2.0\",\"id\":2,\"method\":\"tools/list\"}' "
+      "'{\"jsonrpc\":\"2.0\",\"id\":3,\"method\":\"resources/read\",\"params\":{\"uri\":"
+      "\"veltrix://schema/diagnostic-snapshot\"}}'; do\n"
+      "    curl -s -o /dev/null -H \"$auth\" -H \"Mcp-Session-Id: $sid\" -H 'Content-Type: application/json' "
+      "-d \"$call\" \"$url\"\n"
+      "  done\n"
+      "done\n"
+      "echo \"after $(threads)\"\n"
+      "kill -TERM $pid; wait $pid; echo \"exit $?\"\n";
+  const auto out = veltrix::testing::command_output("bash -c \"$(cat <<'VELTRIX_EOF'\n" + script +
+                                                    "VELTRIX_EOF\n)\"");
+  ASSERT_TRUE(out);
+  int idle = 0, after = 0, status = -1;
+  ASSERT_EQ(std::sscanf(out->c_str(), "idle %d\nafter %d\nexit %d", &idle, &after, &status), 3) << *out;
+  EXPECT_EQ(status, 0) << *out;
+  // The main thread, the signals' and the first worker's, and the few of
+  // the line; never one for each thread a full load could use.
+  EXPECT_LE(idle, 8) << *out;
+  // A connection at a time needs a second worker at most (the next
+  // connection's, made ready), and a call thread of each pool.
+  EXPECT_LE(after, idle + 3) << *out;
 }
 
 // SIGTERM while a load holds a unit over HTTP: the hold ends early, the

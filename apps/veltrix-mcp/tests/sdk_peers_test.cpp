@@ -61,6 +61,11 @@ TEST(SdkPeers, RunWithoutTheGlobalCryptoOfNewerNode) {
        "calls_per_s"},
       {"http, 4 clients at once", over_sdk_http("timeout 120 node bench.mjs 20 --clients 4 --in-flight 2"),
        "calls_per_s"},
+      // The official client as assistants run it, with Node's own fetch:
+      // alone, and clients started together.
+      {"stock fetch, http", over_sdk_http("timeout 120 node bench.mjs 20 --stock-fetch"), "calls_per_s"},
+      {"stock fetch, http, 4 clients at once",
+       over_sdk_http("timeout 120 node bench.mjs 20 --stock-fetch --clients 4 --in-flight 2"), "calls_per_s"},
       // The lean client, on both transports and against this program.
       {"lean, stdio, 8 calls in flight",
        "timeout 120 node bench.mjs 40 --lean --in-flight 8 node sdk-server.mjs", "calls_per_s"},

@@ -3,10 +3,12 @@
 #include <pthread.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <deque>
 #include <limits>
+#include <system_error>
 
 namespace veltrix::mcp::http {
 
@@ -204,40 +206,55 @@ void Runtime::start(unsigned threads) {
   }
   ended_ = std::make_shared<Ended>();
   ended_->flags.assign(threads, false);
-  for (unsigned i = 0; i < threads; ++i) {
-    asio::io_context& io = *contexts_[i];
-    workers_.emplace_back([&io, ended = ended_, i] {
-      pthread_setname_np(pthread_self(), "veltrix-mcp");
-      tl_worker = true;
-      io.run();
-      std::lock_guard lock(ended->mutex);
-      ended->flags[i] = true;
-      ended->cv.notify_all();
-    });
-  }
+  for (unsigned i = 0; i < threads; ++i) connections_.push_back(std::make_shared<std::atomic<std::size_t>>(0));
+  std::lock_guard lock(workers_mutex_);
+  workers_.resize(threads);
+  start_worker(0);
+}
+
+void Runtime::start_worker(std::size_t i) {
+  if (stopped_ || workers_[i].joinable()) return;
+  asio::io_context& io = *contexts_[i];
+  workers_[i] = std::thread([&io, ended = ended_, i] {
+    pthread_setname_np(pthread_self(), "veltrix-mcp");
+    tl_worker = true;
+    io.run();
+    std::lock_guard lock(ended->mutex);
+    ended->flags[i] = true;
+    ended->cv.notify_all();
+  });
 }
 
 void Runtime::stop() {
+  std::vector<std::thread> workers;
+  {
+    std::lock_guard lock(workers_mutex_);
+    stopped_ = true;
+    workers.swap(workers_);
+  }
   for (auto& w : work_) w.reset();
   work_.clear();
   for (auto& io : contexts_) io->stop();
-  if (workers_.empty()) return;
+  if (workers.empty()) return;
   // A stopped context's worker returns as soon as the handler it runs does.
   // One that does not within the limit (a handler that blocks, against the
-  // rule) is let go: the stop never waits on it.
+  // rule) is let go: the stop never waits on it. A context whose worker
+  // never started has nothing to wait for.
   std::vector<bool> ended;
   {
     std::unique_lock lock(ended_->mutex);
     ended_->cv.wait_for(lock, kWorkerStopLimit, [&] {
-      for (std::size_t i = 0; i < workers_.size(); ++i) {
-        if (!ended_->flags[i] && workers_[i].get_id() != std::this_thread::get_id()) return false;
+      for (std::size_t i = 0; i < workers.size(); ++i) {
+        if (workers[i].joinable() && !ended_->flags[i] && workers[i].get_id() != std::this_thread::get_id())
+          return false;
       }
       return true;
     });
     ended = ended_->flags;
   }
-  for (std::size_t i = 0; i < workers_.size(); ++i) {
-    auto& t = workers_[i];
+  for (std::size_t i = 0; i < workers.size(); ++i) {
+    auto& t = workers[i];
+    if (!t.joinable()) continue;
     if (t.get_id() == std::this_thread::get_id()) {
       t.detach();
     } else if (ended[i]) {
@@ -247,11 +264,46 @@ void Runtime::stop() {
       abandoned_ = true;
     }
   }
-  workers_.clear();
 }
 
 asio::io_context& Runtime::next() {
-  return *contexts_[turn_.fetch_add(1, std::memory_order_relaxed) % contexts_.size()];
+  std::lock_guard lock(workers_mutex_);
+  std::optional<std::size_t> least, idle;
+  std::size_t least_count = 0;
+  for (std::size_t i = 0; i < contexts_.size(); ++i) {
+    if (i >= workers_.size() || !workers_[i].joinable()) {
+      if (!idle) idle = i;
+      continue;
+    }
+    const std::size_t count = connections_[i]->load(std::memory_order_relaxed);
+    if (!least || count < least_count) {
+      least = i;
+      least_count = count;
+    }
+  }
+  if (least && (least_count == 0 || !idle || stopped_)) return *contexts_[*least];
+  if (idle && !stopped_) {
+    try {
+      start_worker(*idle);
+      return *contexts_[*idle];
+    } catch (const std::system_error&) {
+      // No thread to be had: the connection shares a running context.
+    }
+  }
+  return *contexts_[least.value_or(0)];
+}
+
+Runtime::Lease Runtime::lease(asio::io_context& io) {
+  for (std::size_t i = 0; i < contexts_.size(); ++i) {
+    if (contexts_[i].get() == &io) return Lease(connections_[i]);
+  }
+  return Lease();
+}
+
+std::size_t Runtime::started() const {
+  std::lock_guard lock(workers_mutex_);
+  return static_cast<std::size_t>(
+      std::count_if(workers_.begin(), workers_.end(), [](const std::thread& t) { return t.joinable(); }));
 }
 
 bool Runtime::on_worker() { return tl_worker; }
@@ -272,6 +324,14 @@ const std::string* Request::header(std::string_view name) const {
 
 // --- Session ---------------------------------------------------------------
 
+namespace {
+
+Runtime::Lease lease_on(const std::shared_ptr<Runtime>& runtime, asio::io_context& io) {
+  return runtime ? runtime->lease(io) : Runtime::Lease();
+}
+
+}  // namespace
+
 class Session : public std::enable_shared_from_this<Session> {
  public:
   Session(tcp::socket socket, std::shared_ptr<Serving> serving, std::shared_ptr<Conn> conn,
@@ -284,7 +344,8 @@ class Session : public std::enable_shared_from_this<Session> {
         head_timer_(stream_.get_executor()),
         serving_(std::move(serving)),
         conn_(std::move(conn)),
-        permit_(std::move(permit)) {
+        permit_(std::move(permit)),
+        lease_(lease_on(serving_->runtime_share(), io_)) {
     // Answers are written straight to the socket as far as it takes them
     // (see write); the socket never blocks the connection's thread.
     beast::error_code ignored;
@@ -824,6 +885,7 @@ class Session : public std::enable_shared_from_this<Session> {
   std::shared_ptr<Serving> serving_;
   std::shared_ptr<Conn> conn_;
   Permit permit_;
+  Runtime::Lease lease_;  // this connection, counted on its context
 
   std::optional<bhttp::request_parser<bhttp::empty_body>> head_;
   std::optional<bhttp::request_parser<bhttp::string_body>> body_;

@@ -51,12 +51,17 @@ using tcp = asio::ip::tcp;
 // io_context of its own. A connection lives on one of them from its accept
 // to its close, so that its reads, its route and its answer, when the route
 // answers at once, stay on one thread; the first context also runs the
-// accept loop and the signals.
+// accept loop and the signals. The first context's thread starts with the
+// runtime, every other one the first time `next` hands its context out:
+// `next` gives the context of fewest connections among those running, and
+// starts another only when each of them has one, so that the threads a
+// server holds follow the connections it has at once.
 class Runtime {
  public:
   Runtime() = default;
   ~Runtime();
-  // Starts the workers; throws std::system_error when a thread cannot start.
+  // Makes `threads` contexts and starts the first one's worker; throws
+  // std::system_error when its thread cannot start.
   void start(unsigned threads);
   // Stops the contexts and joins the workers; a worker that has not left
   // its context within kWorkerStopLimit is let go, and the contexts are then
@@ -67,8 +72,33 @@ class Runtime {
 
   // The accept loop's context (start first).
   asio::io_context& io() { return *contexts_.front(); }
-  // The context for the next connection, in turn.
+  // A connection counted on its context while it lives.
+  class Lease {
+   public:
+    Lease() = default;
+    explicit Lease(std::shared_ptr<std::atomic<std::size_t>> count) : count_(std::move(count)) {
+      if (count_) count_->fetch_add(1, std::memory_order_relaxed);
+    }
+    Lease(Lease&&) noexcept = default;
+    Lease& operator=(Lease&&) noexcept = default;
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    ~Lease() {
+      if (count_) count_->fetch_sub(1, std::memory_order_relaxed);
+    }
+
+   private:
+    std::shared_ptr<std::atomic<std::size_t>> count_;
+  };
+
+  // The context for the next connection: among the running ones the one
+  // with fewest connections; when every one has some, one not running yet,
+  // its worker started now (the least loaded running one when it cannot).
   asio::io_context& next();
+  // Counts a connection on `io`, one of this runtime's contexts.
+  Lease lease(asio::io_context& io);
+  // The workers started so far.
+  std::size_t started() const;
 
  private:
   // An io_context whose shutdown can come before its destruction: queued
@@ -81,8 +111,14 @@ class Runtime {
   };
   std::vector<std::unique_ptr<Context>> contexts_;
   std::vector<asio::executor_work_guard<asio::io_context::executor_type>> work_;
-  std::vector<std::thread> workers_;
-  std::atomic<std::size_t> turn_{0};
+  // Starts context `i`'s worker, unless it has started or the runtime has
+  // stopped; under `workers_mutex_`.
+  void start_worker(std::size_t i);
+  mutable std::mutex workers_mutex_;
+  std::vector<std::thread> workers_;  // one a context; not joinable before its start
+  bool stopped_ = false;
+  // The connections living on each context.
+  std::vector<std::shared_ptr<std::atomic<std::size_t>>> connections_;
   // Which workers have left their context's loop.
   struct Ended {
     std::mutex mutex;

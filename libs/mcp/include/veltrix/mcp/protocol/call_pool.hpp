@@ -1,8 +1,11 @@
 #pragma once
-// CallPool: the fixed set of threads that protocol calls (tools/call,
-// resources/read) run on. One pool serves every session of a server, so the
-// threads a server holds do not grow with the sessions it keeps; a call that
-// finds every thread busy waits its turn in order of arrival.
+// CallPool: the threads that protocol calls (tools/call, resources/read)
+// run on. One pool serves every session of a server, so the threads a server
+// holds do not grow with the sessions it keeps. Threads start as calls come,
+// up to the pool's limit; a call that finds every one of them busy waits its
+// turn in order of arrival, and a thread that finds nothing to do while
+// another already waits leaves, so that an idle pool holds one thread (none
+// before its first call).
 //
 //   auto pool = std::make_shared<CallPool>(16);
 //   Session session(service, writer, pool);   // and every other session
@@ -18,14 +21,18 @@ namespace veltrix::mcp::protocol {
 
 class CallPool {
  public:
-  // Starts `threads` threads (at least one) named "veltrix-mcp-call".
+  // A pool of at most `threads` threads (at least one), named
+  // "veltrix-mcp-call"; none starts before the first work.
   explicit CallPool(std::size_t threads);
   ~CallPool();
   CallPool(const CallPool&) = delete;
   CallPool& operator=(const CallPool&) = delete;
 
   void post(std::function<void()> work);
+  // The most threads the pool runs at once.
   std::size_t threads() const { return threads_; }
+  // The threads running now.
+  std::size_t started() const;
 
  private:
   struct Threads;
