@@ -106,6 +106,10 @@ void on_poll_reply(Shared& shared, Lock& lock, const ArtPollReply& reply,
     if (!first_on_its_universe(i)) continue;
     const auto it = st.lines.find(Line{port.port_address, ip});
     if (it == st.lines.end() || !it->second.hold) continue;
+    const bool failsafe_lights = reply.status3 && (*reply.status3 >> 6) >= 2;
+    // The hold goes on (the watch poll's usual answer, once a second for
+    // every held line): nothing to say, so nothing is written.
+    if (!port.merging && !port.sacn && !failsafe_lights) continue;
     const Line line = it->first;
     const std::string universe = line.universe.to_string();
     const std::string address = from.ip_string();
@@ -120,13 +124,11 @@ void on_poll_reply(Shared& shared, Lock& lock, const ArtPollReply& reply,
       taken_by = "an sACN source";
       text = "universe " + universe + " on " + node_name + " (" + address +
              ") was switched to sACN, so Veltrix ended its output there";
-    } else if (reply.status3 && (*reply.status3 >> 6) >= 2) {
+    } else {
       text = node_name + " (" + address + ") is now set to " + failsafe_words(*reply.status3) +
              " when its data stops, so Veltrix ended its output on universe " + universe +
              " \u2014 the fixture may light once the node's data times out; set its failsafe to "
              "hold or zero";
-    } else {
-      continue;
     }
     Hold hold = std::move(*it->second.hold);
     it->second.hold.reset();
