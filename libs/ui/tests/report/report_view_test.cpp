@@ -537,6 +537,7 @@ TEST_F(ReportViewTest, AReadStartingOrEndingTakesOrGivesOnlyTheChangeButton) {
     EXPECT_EQ(change(), nullptr) << "no edit while the unit is being read";
     show(idle);
     ASSERT_NE(change(), nullptr);
+    ASSERT_FALSE(cell.isNull()) << "the fields stay as they were drawn";
     EXPECT_TRUE(change()->isVisibleTo(&view));
     EXPECT_EQ(change()->parentWidget(), cell->parentWidget()) << "in the fields' row";
   }
