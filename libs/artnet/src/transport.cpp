@@ -36,10 +36,11 @@ rdm::TransportError wrap(ArtNetError e) { return rdm::TransportError::wrap(std::
 }  // namespace
 
 ArtNetTransport::ArtNetTransport(std::shared_ptr<Network> network,
-                                 std::shared_ptr<detail::Shared> shared,
+                                 std::shared_ptr<detail::Shared> shared, detail::LineState& state,
                                  const rdm::NodeAddress& node, rdm::PortAddress universe)
     : network_(std::move(network)),
       shared_(std::move(shared)),
+      state_(state),
       node_(node),
       universe_(universe),
       line_(Line::of(universe, node)) {}
@@ -394,8 +395,8 @@ Status<ArtNetError> ArtNetTransport::dmx(const rdm::DmxFrame& frame) {
     return ArtNetError::encode(encoded.error());
   {
     Lock lock(shared_->mutex);
-    if (auto it = shared_->state.holds.find(line_); it != shared_->state.holds.end()) {
-      detail::Hold& hold = it->second;
+    if (state_.hold) {
+      detail::Hold& hold = *state_.hold;
       hold.widest = std::max(hold.widest, levels.size());
       hold.levels.assign(levels.begin(), levels.end());
       hold.sent_at = shared_->now();
@@ -417,8 +418,8 @@ Status<ArtNetError> ArtNetTransport::dmx(const rdm::DmxFrame& frame) {
       st.owed.erase(owed);
     }
     const Instant now = shared_->now();
-    st.holds[line_] = detail::Hold{Bytes(levels.begin(), levels.end()), now, now, node_, widest,
-                                   std::move(*checked)};
+    state_.hold = detail::Hold{Bytes(levels.begin(), levels.end()), now, now, node_, widest,
+                               std::move(*checked)};
   }
   return send(frame_);
 }
@@ -443,9 +444,8 @@ std::optional<std::string> ArtNetTransport::dmx_ended() {
 
 std::optional<rdm::DmxFrame> ArtNetTransport::held_dmx() {
   Lock lock(shared_->mutex);
-  const auto it = shared_->state.holds.find(line_);
-  if (it == shared_->state.holds.end()) return std::nullopt;
-  return rdm::DmxFrame::from_levels(it->second.levels);
+  if (!state_.hold) return std::nullopt;
+  return rdm::DmxFrame::from_levels(state_.hold->levels);
 }
 
 }  // namespace veltrix::artnet

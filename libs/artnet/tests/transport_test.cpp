@@ -542,6 +542,38 @@ TEST(ArtNetTransport, LinesHeldOnOneNodeShareItsWatchPoll) {
   other.reset();
 }
 
+// A hold stays its own line's while other lines of the network open and
+// close around it: its frames go on without a poll, with its own levels, and
+// closing a line beside it ends nothing of its.
+TEST(ArtNetTransport, AHoldStaysItsLinesWhileOtherLinesOpenAndClose) {
+  NetworkTimes times;
+  times.watch_poll = 60s;  // no watch poll between the frames below
+  Rig rig(times);
+  DmxNode shape;
+  shape.install(rig.node);
+  ASSERT_TRUE(rig.line->send_dmx(DmxFrame::from_levels(Bytes{1, 1})));
+  const std::size_t polls = rig.node.received_of<ArtPoll>().size();
+  std::vector<std::unique_ptr<ArtNetTransport>> others;
+  for (std::uint16_t u : {0, 2, 3, 4}) others.push_back(std::move(*rig.network->open(rig.node.address(), pa(u))));
+  ASSERT_TRUE(rig.line->send_dmx(DmxFrame::from_levels(Bytes{2, 2})));
+  others.erase(others.begin(), others.begin() + 2);
+  ASSERT_TRUE(rig.line->send_dmx(DmxFrame::from_levels(Bytes{3, 3})));
+  others.clear();
+  ASSERT_TRUE(rig.line->send_dmx(DmxFrame::from_levels(Bytes{4, 4, 4, 4})));
+  ASSERT_TRUE(rig.node.wait_for([](const auto& log) {
+    return std::count_if(log.begin(), log.end(), [](const Packet& p) { return p.as<ArtDmx>(); }) >= 4;
+  }));
+  const auto frames = rig.node.received_of<ArtDmx>();
+  ASSERT_EQ(frames.size(), 4u) << "closing the other lines sent nothing";
+  ASSERT_GE(frames.back().data.size(), 4u);
+  EXPECT_EQ(Bytes(frames.back().data.begin(), frames.back().data.begin() + 4), (Bytes{4, 4, 4, 4}));
+  EXPECT_EQ(frames.back().port_address, kUniverse);
+  EXPECT_EQ(rig.node.received_of<ArtPoll>().size(), polls) << "the held line's later frames go without a poll";
+  ASSERT_TRUE(rig.line->held_dmx());
+  EXPECT_EQ(rig.line->held_dmx()->level(3), 4);
+  EXPECT_FALSE(rig.line->dmx_ended());
+}
+
 TEST(ArtNetTransport, DroppingTheNetworkEndsTheHold) {
   auto rig = std::make_unique<Rig>();
   DmxNode shape;

@@ -57,8 +57,8 @@ void on_poll_reply(Shared& shared, Lock& lock, const ArtPollReply& reply,
   };
 
   // Any answer shows the node is there: its holds' unanswered polls start again.
-  for (auto& [line, hold] : st.holds) {
-    if (line.node == ip) hold.unanswered = 0;
+  for (auto& [line, state] : st.lines) {
+    if (state.hold && line.node == ip) state.hold->unanswered = 0;
   }
 
   for (std::size_t i = 0; i < ports.size() && !st.owed.empty(); ++i) {
@@ -101,11 +101,15 @@ void on_poll_reply(Shared& shared, Lock& lock, const ArtPollReply& reply,
     st.owed.erase(it);
   }
 
-  for (std::size_t i = 0; i < ports.size() && !st.holds.empty(); ++i) {
+  for (std::size_t i = 0; i < ports.size(); ++i) {
     const OutputPort& port = ports[i];
     if (!first_on_its_universe(i)) continue;
-    const auto it = st.holds.find(Line{port.port_address, ip});
-    if (it == st.holds.end()) continue;
+    const auto it = st.lines.find(Line{port.port_address, ip});
+    if (it == st.lines.end() || !it->second.hold) continue;
+    const bool failsafe_lights = reply.status3 && (*reply.status3 >> 6) >= 2;
+    // The hold goes on (the watch poll's usual answer, once a second for
+    // every held line): nothing to say, so nothing is written.
+    if (!port.merging && !port.sacn && !failsafe_lights) continue;
     const Line line = it->first;
     const std::string universe = line.universe.to_string();
     const std::string address = from.ip_string();
@@ -120,16 +124,14 @@ void on_poll_reply(Shared& shared, Lock& lock, const ArtPollReply& reply,
       taken_by = "an sACN source";
       text = "universe " + universe + " on " + node_name + " (" + address +
              ") was switched to sACN, so Veltrix ended its output there";
-    } else if (reply.status3 && (*reply.status3 >> 6) >= 2) {
+    } else {
       text = node_name + " (" + address + ") is now set to " + failsafe_words(*reply.status3) +
              " when its data stops, so Veltrix ended its output on universe " + universe +
              " \u2014 the fixture may light once the node's data times out; set its failsafe to "
              "hold or zero";
-    } else {
-      continue;
     }
-    Hold hold = std::move(it->second);
-    st.holds.erase(it);
+    Hold hold = std::move(*it->second.hold);
+    it->second.hold.reset();
     if (taken_by) {
       st.taken[line] = detail::Taken{at, std::move(*taken_by)};
     } else {
@@ -356,9 +358,9 @@ void dmx_loop(Shared& shared) {
         if (now - hold.polled_at >= t.watch_poll && std::find(due.begin(), due.end(), hold.node) == due.end())
           due.push_back(hold.node);
       };
-      for (auto it = st.holds.begin(); it != st.holds.end();) {
-        const Line line = it->first;
-        Hold& hold = it->second;
+      for (auto& [line, state] : st.lines) {
+        if (!state.hold) continue;
+        Hold& hold = *state.hold;
         if (now - hold.polled_at >= t.watch_poll && hold.unanswered >= t.silent_polls) {
           // The node has stopped answering: frames to it go nowhere, and
           // what it shows is not known. The hold ends, its zero frame owed.
@@ -370,7 +372,7 @@ void dmx_loop(Shared& shared) {
                            "frame at zero goes to the node if it answers again";
           std::string name = hold.node_name;
           st.owed[line] = Owed{std::move(hold), std::move(name), now, 0, /*silent=*/true};
-          it = st.holds.erase(it);
+          state.hold.reset();
           continue;
         }
         if (now - hold.sent_at >= t.keep_alive) {
@@ -378,7 +380,6 @@ void dmx_loop(Shared& shared) {
           if (auto dmx = ArtDmx::create(line.universe, hold.levels)) out.emplace_back(dmx->encode(), hold.node);
         }
         watch(hold);
-        ++it;
       }
       for (auto it = st.owed.begin(); it != st.owed.end();) {
         Owed& owed = it->second;
@@ -407,7 +408,9 @@ void dmx_loop(Shared& shared) {
         hold.polled_at = now;
         ++hold.unanswered;
       };
-      for (auto& [line, hold] : st.holds) polled(hold);
+      for (auto& [line, state] : st.lines) {
+        if (state.hold) polled(*state.hold);
+      }
       for (auto& [line, owed] : st.owed) polled(owed.hold);
       for (const rdm::NodeAddress& node : due) out.emplace_back(watch_poll, node);
     }
@@ -479,7 +482,9 @@ Network::~Network() {
   std::vector<std::pair<Line, rdm::NodeAddress>> owed;
   {
     Lock lock(shared_->mutex);
-    for (const auto& [line, hold] : shared_->state.holds) held.push_back(line);
+    for (const auto& [line, state] : shared_->state.lines) {
+      if (state.hold) held.push_back(line);
+    }
   }
   for (const Line& line : held) end_hold(line);
   {
@@ -529,9 +534,9 @@ void Network::end_hold(const Line& line) {
   {
     Lock lock(shared_->mutex);
     auto& st = shared_->state;
-    if (auto it = st.holds.find(line); it != st.holds.end()) {
-      hold = std::move(it->second);
-      st.holds.erase(it);
+    if (auto it = st.lines.find(line); it != st.lines.end() && it->second.hold) {
+      hold = std::move(it->second.hold);
+      it->second.hold.reset();
       st.ended_at[line] = shared_->now();
     }
   }
@@ -546,15 +551,16 @@ void Network::clear_ended(const Line& line) {
 Result<std::unique_ptr<ArtNetTransport>, ArtNetError> Network::open(const rdm::NodeAddress& node,
                                                                    rdm::PortAddress universe) {
   const Line line = Line::of(universe, node);
+  detail::LineState* state = nullptr;
   {
     Lock lock(shared_->mutex);
     auto& st = shared_->state;
     if (st.stopped) return ArtNetError::receiver_stopped(*st.stopped);
     if (st.lines.contains(line)) return ArtNetError::already_open(node, universe);
-    st.lines.emplace(line, detail::LineState{});
+    state = &st.lines.emplace(line, detail::LineState{}).first->second;
   }
   return std::unique_ptr<ArtNetTransport>(
-      new ArtNetTransport(shared_from_this(), shared_, node, universe));
+      new ArtNetTransport(shared_from_this(), shared_, *state, node, universe));
 }
 
 }  // namespace veltrix::artnet

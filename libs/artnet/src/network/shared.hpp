@@ -35,11 +35,6 @@ struct Arrival {
   Instant at;
 };
 
-struct LineState {
-  TodState tod;
-  std::deque<Arrival> arrivals;  // at most 32
-};
-
 struct Hold {
   Bytes levels;  // 1 to 512 slot levels
   Instant sent_at;
@@ -48,6 +43,14 @@ struct Hold {
   std::size_t widest = 0;
   std::string node_name;       // the node's LongName when the hold began
   std::uint32_t unanswered = 0;  // watch polls sent since the node last answered
+};
+
+// An open line. Its entry stays where it is from the line's opening to its
+// closing, so its transport reaches it without a lookup.
+struct LineState {
+  TodState tod;
+  std::deque<Arrival> arrivals;  // at most 32
+  std::optional<Hold> hold;      // the bench's DMX output there, while it holds
 };
 
 struct Owed {
@@ -76,9 +79,8 @@ struct NodeQueue {
 struct State {
   std::deque<std::pair<Instant, PolledNode>> replies;  // at most 1024
   std::optional<std::string> stopped;
-  std::map<Line, LineState> lines;
+  std::map<Line, LineState> lines;  // the open lines, and what each holds
   std::map<rdm::NodeAddress, NodeQueue> nodes;  // by IP (port 0)
-  std::map<Line, Hold> holds;
   std::map<Line, std::string> ended;
   std::map<Line, Instant> ended_at;  // the bench's own output there last ended
   std::map<Line, Taken> taken;       // another source last took the line from a hold

@@ -162,30 +162,25 @@ void ConfigSection::set_inputs(const ReportInputs& inputs) {
   // text scale: nothing to draw again.
   const std::string locale = user_locale_tag();
   const double scale = text_scale_of(this);
+  // The edit button alone may come or go: a read that starts or ends takes
+  // it away or gives it back, and the rest stays as it is drawn.
   if (shown_ && locale == locale_ && scale == scale_ && inputs.gdtf_match == gdtf_match_ &&
-      bool(on_edit_) == with_edit_ && bool(on_show_gdtf_) == with_show_gdtf_ &&
-      (shown_ == inputs.snapshot || shown_->config == config))
+      bool(on_show_gdtf_) == with_show_gdtf_ && (shown_ == inputs.snapshot || shown_->config == config)) {
+    follow_edit();
     return;
+  }
   shown_ = inputs.snapshot;
   locale_ = locale;
   scale_ = scale;
   gdtf_match_ = inputs.gdtf_match;
-  with_edit_ = bool(on_edit_);
   with_show_gdtf_ = bool(on_show_gdtf_);
   ++rebuilds_;
 
   clear_layout(top_);
-  QWidget* fields = fields_row(config_fields(config), this);
-  if (on_edit_) {
-    auto* change = new QPushButton(tr("Change…"), fields);
-    change->setObjectName(QStringLiteral("changeConfig"));
-    change->setToolTip(tr("Set this unit's DMX address or personality"));
-    connect(change, &QPushButton::clicked, this, [this] {
-      if (const auto on_edit = on_edit_) on_edit();
-    });
-    static_cast<FlowRow*>(fields->layout())->add(change);
-  }
-  top_->addWidget(fields);
+  fields_ = fields_row(config_fields(config), this);
+  change_ = nullptr;
+  follow_edit();
+  top_->addWidget(fields_);
   for (const auto& finding : config.findings)
     top_->addWidget(new FindingRow(finding, open_help_, this));
   if (gdtf_match_)
@@ -202,6 +197,22 @@ void ConfigSection::set_inputs(const ReportInputs& inputs) {
   channels_->setText(channels_title(config.slots.size()));
   channel_rows_due_ = true;
   if (show_channels()) make_channel_rows();
+}
+
+void ConfigSection::follow_edit() {
+  if (bool(on_edit_) == (change_ != nullptr)) return;
+  if (!on_edit_) {
+    delete change_;
+    change_ = nullptr;
+    return;
+  }
+  change_ = new QPushButton(tr("Change…"), fields_);
+  change_->setObjectName(QStringLiteral("changeConfig"));
+  change_->setToolTip(tr("Set this unit's DMX address or personality"));
+  connect(change_, &QPushButton::clicked, this, [this] {
+    if (const auto on_edit = on_edit_) on_edit();
+  });
+  static_cast<FlowRow*>(fields_->layout())->add(change_);
 }
 
 void ConfigSection::make_channel_rows() {

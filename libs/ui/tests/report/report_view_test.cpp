@@ -513,6 +513,41 @@ TEST_F(ReportViewTest, TheSameInputsAgainRedrawNothingAndAChangeOnlyItsParts) {
             QStringList{QStringLiteral("SENSOR_VALUE timed out")});
 }
 
+// A read that starts takes the configuration's "Change…" button away and
+// its end gives it back: the button alone goes and comes, the fields and
+// the lines under them stay as they were drawn.
+TEST_F(ReportViewTest, AReadStartingOrEndingTakesOrGivesOnlyTheChangeButton) {
+  auto s = minimal_snapshot();
+  s.config.findings = {finding(Severity::Warning, "config-address-overlap", "Overlaps unit 2")};
+  int edited = 0;
+  ReportInputs idle = inputs_of(s);
+  idle.on_edit_config = [&edited] { ++edited; };
+  ReportInputs reading = idle;
+  reading.on_edit_config = nullptr;
+  const auto change = [this] { return view.config()->findChild<QPushButton*>(QStringLiteral("changeConfig")); };
+  show(idle);
+  const int builds = view.config()->rebuilds();
+  QPointer<QWidget> cell = view.config()->findChild<FieldCell*>();
+  QPointer<QWidget> line = view.config()->findChild<FindingRow*>();
+  ASSERT_NE(cell, nullptr);
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(change(), nullptr);
+  for (int round = 0; round < 2; ++round) {
+    show(reading);
+    EXPECT_EQ(change(), nullptr) << "no edit while the unit is being read";
+    show(idle);
+    ASSERT_NE(change(), nullptr);
+    ASSERT_FALSE(cell.isNull()) << "the fields stay as they were drawn";
+    EXPECT_TRUE(change()->isVisibleTo(&view));
+    EXPECT_EQ(change()->parentWidget(), cell->parentWidget()) << "in the fields' row";
+  }
+  change()->click();
+  EXPECT_EQ(edited, 1);
+  EXPECT_EQ(view.config()->rebuilds(), builds);
+  EXPECT_FALSE(cell.isNull());
+  EXPECT_FALSE(line.isNull());
+}
+
 // A unit read again, its lists as they were and only its time, counters and
 // sensor values new, fills no list section again; a read that changes one
 // list fills only the sections that show it.

@@ -37,6 +37,7 @@ class ArtNetTransport;
 namespace detail {
 struct Shared;
 struct NetworkAccess;
+struct LineState;
 }
 
 using rdm::Duration;

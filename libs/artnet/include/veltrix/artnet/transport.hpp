@@ -75,7 +75,7 @@ class ArtNetTransport final : public rdm::RdmTransport {
   struct Taken;
 
   ArtNetTransport(std::shared_ptr<Network> network, std::shared_ptr<detail::Shared> shared,
-                  const rdm::NodeAddress& node, rdm::PortAddress universe);
+                  detail::LineState& state, const rdm::NodeAddress& node, rdm::PortAddress universe);
 
   Result<std::optional<Reply>, ArtNetError> exchange(rdm::ByteView request, Duration wait);
   Result<std::vector<rdm::Uid>, ArtNetError> table();
@@ -87,6 +87,9 @@ class ArtNetTransport final : public rdm::RdmTransport {
 
   std::shared_ptr<Network> network_;
   std::shared_ptr<detail::Shared> shared_;
+  // The line's entry in the network's state, from this transport's opening
+  // to its closing; read and written under the network's lock.
+  detail::LineState& state_;
   rdm::NodeAddress node_;
   rdm::PortAddress universe_;
   Line line_;

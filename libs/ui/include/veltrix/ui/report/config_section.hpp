@@ -21,6 +21,8 @@
 #include "veltrix/ui/report/config_texts.hpp"
 #include "veltrix/ui/report/report_inputs.hpp"
 
+class QPushButton;
+
 namespace veltrix::ui {
 
 // A row of field cells, 24 apart, each one element for a screen reader.
@@ -45,9 +47,14 @@ class ConfigSection final : public QWidget {
   // Puts the shown configuration's channel rows in the list, once per
   // configuration drawn.
   void make_channel_rows();
+  // Gives the fields row its "Change…" button while the unit can be
+  // edited, and takes it away while it cannot.
+  void follow_edit();
 
   std::function<void(const QString&)> open_help_;
   QVBoxLayout* top_;  // fields, findings and the desk-mode line, built anew
+  QWidget* fields_ = nullptr;       // the fields row, in top_
+  QPushButton* change_ = nullptr;   // its last, while the unit can be edited
   QWidget* channel_part_;
   QToolButton* channels_;
   QWidget* channel_rows_;
@@ -58,7 +65,6 @@ class ConfigSection final : public QWidget {
   std::string locale_;
   double scale_ = 0;
   std::optional<knowledge::gdtf::GdtfMatch> gdtf_match_;
-  bool with_edit_ = false;
   bool with_show_gdtf_ = false;
   // The channel list holds the rows of an earlier configuration.
   bool channel_rows_due_ = false;
