@@ -270,19 +270,20 @@ TEST(Connecting, ReconnectingToAPortWaitsForItsEarlierClientToLetGo) {
   EXPECT_TRUE(bench.settled());
 }
 
-// Work still running on a widget let go keeps its port: here a read still
-// waiting on the old line, while switching identify off there is answered
-// late. The same port is opened again only once the old client is gone, or
-// once the release limit has passed.
+// Work still running on a widget let go keeps its port: here switching
+// identify off, which the let-go asks of the old line and keeps its client
+// for, answered late or never. A read still waiting on the old line holds
+// nothing: its wait ended with the line. The same port is opened again only
+// once the old client is gone, or once the release limit has passed.
 TEST(Connecting, ReconnectingToAPortWaitsForWorkStillRunningOnItsEarlierClient) {
-  for (bool read_ends : {true, false}) {
-    SCOPED_TRACE(read_ends ? "the read ends late" : "the read never ends");
+  for (bool switch_off_ends : {true, false}) {
+    SCOPED_TRACE(switch_off_ends ? "the switch-off ends late" : "the switch-off never ends");
     ConnectBench bench;
     AppModel& model = *bench.model;
     std::weak_ptr<FakeLineClient> old;
     {
       auto line = answering_line();
-      line->late_by = 3;
+      line->hooks.erase("set_identify_lit");  // switching off stays pending
       model.set_client(line);
       model.set_connection(Connection::connected(kPort));
       model.connect_model().set_widget_port(WidgetPort{kPort, kPort});
@@ -295,13 +296,12 @@ TEST(Connecting, ReconnectingToAPortWaitsForWorkStillRunningOnItsEarlierClient) 
     }
     model.connect_model().connect_path(kPort);
     ASSERT_TRUE(old.lock()->last("set_identify_lit"));
-    QTest::qWait(10);  // identify is off on the old line by now
-    EXPECT_TRUE(bench.factory->opened.empty()) << "the read still holds the old line's port";
+    QTest::qWait(10);
+    EXPECT_TRUE(bench.factory->opened.empty()) << "the switch-off still holds the old line's port";
     ASSERT_FALSE(old.expired());
 
-    if (read_ends) {
-      old.lock()->snapshots_asked.front().complete(
-          std::make_shared<findings::snapshot::DiagnosticSnapshot>());
+    if (switch_off_ends) {
+      old.lock()->last("set_identify_lit")->pending<void>().complete();
       ASSERT_TRUE(wait_until([&] { return !bench.factory->opened.empty(); }));
       EXPECT_TRUE(old.expired()) << "the port is opened once the old client is gone";
     } else {
@@ -311,7 +311,7 @@ TEST(Connecting, ReconnectingToAPortWaitsForWorkStillRunningOnItsEarlierClient) 
       bench.test.clock->advance(std::chrono::milliseconds(1));
       ASSERT_TRUE(wait_until([&] { return !bench.factory->opened.empty(); }));
       EXPECT_FALSE(old.expired()) << "the release limit ends the wait";
-      old.lock()->fail_open();  // the old read ends at last, unseen
+      old.lock()->fail_open();  // the old calls end at last, unseen
     }
     ASSERT_EQ(bench.factory->opened.size(), 1u);
     EXPECT_EQ(bench.factory->opened[0].what, kPort);

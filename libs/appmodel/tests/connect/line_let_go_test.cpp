@@ -1,7 +1,8 @@
 // Every sheet of every feature with its line let go in mid-call: by a
-// disconnect or by the release to quit, the call then answering late or
-// failing late. Whatever came, the sheet is closed or can be closed, no
-// action stays busy and nothing waits on the line that went.
+// disconnect or by the release to quit, the call then answering late,
+// failing late or never ending. Whatever came (or did not), the sheet is
+// closed or can be closed, no action stays busy and nothing waits on the
+// line that went.
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ struct SheetCase {
 // How the line goes.
 enum class Going { Disconnect, Quit };
 // How the call left waiting ends.
-enum class Late { Answers, Fails };
+enum class Late { Answers, Fails, Never };
 
 class SheetsOfALineLetGo : public OutputFixture {
  protected:
@@ -232,9 +233,11 @@ std::vector<SheetCase> sheets() {
 TEST_F(SheetsOfALineLetGo, EverySheetInMidCallCanBeLeftHoweverItsCallEnds) {
   for (const SheetCase& sheet : sheets())
     for (Going going : {Going::Disconnect, Going::Quit})
-      for (Late late : {Late::Answers, Late::Fails}) {
+      for (Late late : {Late::Answers, Late::Fails, Late::Never}) {
         SCOPED_TRACE(std::string(sheet.what) + (going == Going::Quit ? ", quitting" : ", disconnected") +
-                     (late == Late::Answers ? ", answered late" : ", failed late"));
+                     (late == Late::Answers ? ", answered late"
+                      : late == Late::Fails ? ", failed late"
+                                            : ", never answered"));
         TearDown();
         line = std::make_shared<FakeLineClient>();
         SetUp();
@@ -245,7 +248,7 @@ TEST_F(SheetsOfALineLetGo, EverySheetInMidCallCanBeLeftHoweverItsCallEnds) {
         settle();
         if (late == Late::Answers)
           sheet.answer(waiting);
-        else
+        else if (late == Late::Fails)
           waiting.fail(client::ClientError("the line is gone"));
         settle();
         EXPECT_TRUE(idle()) << "an action stays busy";
