@@ -320,6 +320,61 @@ TEST(Connecting, ReconnectingToAPortWaitsForWorkStillRunningOnItsEarlierClient) 
   }
 }
 
+// An attempt waiting on what never answers (the opening of a widget or a
+// rig, or a call of the adoption) as its connection is let go: the attempt
+// ends with it and gives busy back, without waiting for the answer; what
+// answers later is let go unadopted, and nothing more is asked.
+TEST(Connecting, AnAttemptWaitingAsItsConnectionIsLetGoEndsWithIt) {
+  struct Case {
+    const char* name;
+    std::function<void(ConnectBench&)> start;  // leaves the attempt waiting
+    std::function<void(ConnectBench&)> late;   // what it waited on answers
+  };
+  std::shared_ptr<FakeLineClient> adopting;
+  const std::vector<Case> cases = {
+      {"a widget's opening", [](ConnectBench& b) { b.model->connect_model().connect_path(kPort); },
+       [](ConnectBench& b) { b.factory->opened.back().result.complete(answering_line({kUnit})); }},
+      {"a rig's opening",
+       [](ConnectBench& b) { b.model->connect_model().connect_simulated_rig({1}); },
+       [](ConnectBench& b) { b.factory->rigs.back().complete(session::Rig::simulated({1})); }},
+      {"the adoption's locale",
+       [&](ConnectBench& b) {
+         b.model->connect_model().connect_simulated();
+         adopting = answering_line({kUnit});
+         adopting->hooks.erase("set_locale");
+         b.factory->opened.back().result.complete(adopting);
+         ASSERT_TRUE(wait_until([&] { return adopting->last("set_locale") != nullptr; }));
+       },
+       [&](ConnectBench&) { adopting->last("set_locale")->pending<void>().complete(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UniversesClosed closed;
+    ConnectBench bench;
+    AppModel& model = *bench.model;
+    c.start(bench);
+    if (::testing::Test::HasFatalFailure()) return;
+    QTest::qWait(5);
+    ASSERT_TRUE(model.busy());
+    model.connect_model().disconnect();
+    EXPECT_TRUE(bench.settled()) << "the attempt still waits";
+    const std::size_t asked = adopting ? adopting->asked.size() : 0;
+    EXPECT_EQ(model.connection().kind, Connection::Kind::Disconnected);
+
+    c.late(bench);
+    QTest::qWait(10);
+    EXPECT_FALSE(model.busy());
+    EXPECT_FALSE(model.client());
+    EXPECT_FALSE(model.rig_connection());
+    EXPECT_EQ(model.connection().kind, Connection::Kind::Disconnected);
+    if (adopting) {
+      EXPECT_EQ(adopting->asked.size(), asked)
+          << "asked of a line let go: " << adopting->asked.back().name;
+      adopting.reset();
+    }
+  }
+}
+
 TEST(Connecting, QuittingReleasesTheLineAndSwitchesIdentifyOff) {
   {
     ConnectBench idle;
