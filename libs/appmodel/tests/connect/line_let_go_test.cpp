@@ -259,6 +259,28 @@ TEST_F(SheetsOfALineLetGo, EverySheetInMidCallCanBeLeftHoweverItsCallEnds) {
       }
 }
 
+// A channel walk closed unfinished asks the line to finish it; the line
+// going before it answers (and never answering) gives busy back at once.
+TEST_F(SheetsOfALineLetGo, AWalkClosedUnfinishedAsItsLineGoesGivesBusyBack) {
+  for (Going going : {Going::Disconnect, Going::Quit}) {
+    SCOPED_TRACE(going == Going::Quit ? "quitting" : "disconnected");
+    TearDown();
+    line = std::make_shared<FakeLineClient>();
+    SetUp();
+    model->output_model().walk_channels(kUnit);
+    ASSERT_TRUE(asked("channel_walk_start"));
+    answer_last("channel_walk_start", tasks::walk::WalkPlan{});
+    ASSERT_TRUE(idle());
+    model->output_model().close_channel_walk();
+    ASSERT_TRUE(asked("channel_walk_finish"));
+    ASSERT_TRUE(model->busy());
+    let_go(going);
+    EXPECT_TRUE(idle()) << "the finish still waits";
+    EXPECT_FALSE(model->output_model().channel_walk());
+    EXPECT_FALSE(model->error_message());
+  }
+}
+
 TEST_F(SheetsOfALineLetGo, ASweepEndedByADisconnectIsLeftOnItsSetupWithTheReason) {
   open_sweep(*model, *line, tasks::sweep::SweepCheck::Snapshot);
   model->output_model().run_sweep();
