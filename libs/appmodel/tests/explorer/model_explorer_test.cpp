@@ -46,18 +46,6 @@ struct OpenFault {
   std::uint64_t seed;  // 0: whatever the seed
 };
 constexpr OpenFault kStillOpen[] = {
-    // A monitor stopped just before its line is let go waits for good on
-    // the summaries and the stop the line never answers, holding busy (and
-    // the next start, which waits for the stop).
-    {"the monitor stop still runs once the line is let go", 0},
-    // An action awaiting a call that a line let go never answers (an
-    // adoption's locale, a stop's summary) keeps busy for good: an await
-    // ends only with its answer, not with the line.
-    {"the model stays busy", 0},
-    {"closing the sheets leaves the model busy", 0},
-    // A restore's refreshes of the units wait on a line let go meanwhile
-    // that never answers them; the sheet stays on "Restoring".
-    {"the backup sheet still works", 2},
     // A unit lit on a line let go, the light's source not yet traced.
     {"7FF0:00000001's identify stays lit on line 0 once it was let go", 268},
 };
