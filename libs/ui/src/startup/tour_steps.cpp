@@ -23,7 +23,9 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTableView>
 #include <algorithm>
 #include <memory>
 
@@ -125,6 +127,15 @@ std::vector<QWidget*> shown_windows(const QWidget* main) {
   return shown;
 }
 
+// How far `area` scrolls sideways, in pixels: a table that scrolls a column
+// at a time counts its columns' length past its pane.
+int sideways_px(const QAbstractScrollArea* area) {
+  const auto* table = qobject_cast<const QTableView*>(area);
+  if (table && table->horizontalScrollMode() == QAbstractItemView::ScrollPerItem)
+    return table->horizontalHeader()->length() - table->viewport()->width();
+  return area->horizontalScrollBar()->maximum();
+}
+
 // What the technician would find wrong in `window` as it stands. The
 // toolkit's own file dialog (a desktop gives its own) is only noted.
 void look_at(QWidget* window, const QWidget* main, const QString& where, TourLog& log) {
@@ -160,9 +171,7 @@ void look_at(QWidget* window, const QWidget* main, const QString& where, TourLog
   for (QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>()) {
     if (!area->isVisibleTo(window) || !area->horizontalScrollBar()->isVisibleTo(window)) continue;
     if (area->horizontalScrollBar()->maximum() > 0)
-      log.fault(where, QStringLiteral("%1 scrolls sideways by %2 px")
-                           .arg(named(area))
-                           .arg(area->horizontalScrollBar()->maximum()));
+      log.fault(where, QStringLiteral("%1 scrolls sideways by %2 px").arg(named(area)).arg(sideways_px(area)));
   }
   for (QLabel* label : window->findChildren<QLabel*>()) {
     if (!label->isVisibleTo(window) || label->text().isEmpty() || label->wordWrap()) continue;
