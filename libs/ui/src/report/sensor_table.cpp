@@ -78,40 +78,47 @@ void SensorTable::measure_columns() {
 std::vector<int> SensorTable::column_widths(int room, int sensor_least, const std::vector<int>& texts,
                                             const std::vector<int>& heads, const std::vector<int>& floors) {
   const std::size_t count = std::min({texts.size(), heads.size(), floors.size()});
+  constexpr auto kSensor = static_cast<std::size_t>(SensorTableModel::Sensor);
+  const std::size_t type = count - 1;  // the last: the sensor's kind
   std::vector<SharedColumn> columns;
-  std::vector<int> cuts;
   for (std::size_t column = 0; column < count; ++column) {
-    const int text = texts[column];
-    switch (static_cast<int>(column)) {
-      case SensorTableModel::Status:
-        columns.push_back({kStatusWidth, kStatusWidth});
-        cuts.push_back(kStatusWidth);
-        break;
-      case SensorTableModel::Sensor: {
-        // Its names whole where there is room, and never under its least.
-        const int whole = std::max(sensor_least, text);
-        columns.push_back({whole, whole});
-        cuts.push_back(std::max(sensor_least, heads[column]));
-        break;
-      }
-      default:
-        // Each as wide as its head and cells; the last takes what is left.
-        columns.push_back({text, text, column + 1 == count});
-        cuts.push_back(heads[column]);
+    if (column == static_cast<std::size_t>(SensorTableModel::Status)) {
+      columns.push_back({kStatusWidth, kStatusWidth});
+    } else if (column == kSensor) {
+      // Its names whole where there is room, and never under its least.
+      const int whole = std::max(sensor_least, texts[column]);
+      columns.push_back({whole, whole});
+    } else {
+      // Each as wide as its head and cells; the last takes what is left.
+      columns.push_back({texts[column], texts[column], column == type});
     }
   }
-  std::vector<int> widths = share_widths(columns, room, cuts);
-  int total = 0;
-  for (const int width : widths) total += width;
-  if (total <= room) return widths;
-  // Short even of every head whole: the heads give way too, each down to
-  // its first letter and "…", before the table scrolls.
-  std::vector<SharedColumn> heads_cut;
-  for (std::size_t column = 0; column < count; ++column) {
-    const bool free = column > static_cast<std::size_t>(SensorTableModel::Sensor);
-    heads_cut.push_back({widths[column], free ? std::min(floors[column], widths[column]) : widths[column]});
-  }
-  return share_widths(heads_cut, room);
+  std::vector<int> widths = share_widths(columns, room);
+  // Short of every column whole, they give way a step at a time, each step
+  // only where the one before left the table wider than its room, and each
+  // column in proportion to what it has over that step's floor.
+  const auto give_way = [&](const auto& floor_of) {
+    int total = 0;
+    for (const int width : widths) total += width;
+    if (total <= room) return;
+    std::vector<SharedColumn> giving;
+    for (std::size_t column = 0; column < count; ++column)
+      giving.push_back({widths[column], std::min(widths[column], floor_of(column))});
+    widths = share_widths(giving, room);
+  };
+  // The names' column gives up what its least holds over its names.
+  give_way([&](std::size_t column) { return column == kSensor ? texts[column] : widths[column]; });
+  // The names and the sensor's kind are cut, the names down to their least
+  // (their texts where narrower) and their head, the kind to its head.
+  give_way([&](std::size_t column) {
+    if (column == kSensor) return std::max(heads[column], std::min(sensor_least, texts[column]));
+    return column == type && column > kSensor ? heads[column] : widths[column];
+  });
+  // The readings are cut too, down to their heads.
+  give_way([&](std::size_t column) { return column > kSensor ? heads[column] : widths[column]; });
+  // And the heads, each down to its first letter and "…", before the table scrolls.
+  give_way([&](std::size_t column) { return column > kSensor ? floors[column] : widths[column]; });
+  return widths;
 }
 
 void SensorTable::share_columns() {

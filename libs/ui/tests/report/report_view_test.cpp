@@ -812,9 +812,10 @@ std::vector<findings::snapshot::SensorReading> head_sensors() {
 // 736 work area) leaves it beside the fixture list, at every text size, and
 // somewhat narrower and wider (where the page's scroll bar comes and goes):
 // it never scrolls sideways, nor up and down, while its least widths fit (the
-// dot 14, "Sensor" 170 × the size, each other head's first letter and "…");
-// no cell is cut while another column has room over its texts, and a cut
-// cell or head shows whole in its tooltip. The columns had kept every text
+// dot 14, "Sensor" 170 × the size or its names where narrower, each other
+// head's first letter and "…"); no cell is cut while another column has
+// room over its texts (the names' least gives way to its names first), and
+// a cut cell shows whole in its tooltip. The columns had kept every text
 // whole and scrolled, two columns' worth at 1.75 and 2.0, and a vertical
 // scroll bar came with the horizontal one.
 TEST(ReportSensorTable, FitsThePaneALaptopsWindowGivesItAtEveryTextSize) {
@@ -846,15 +847,13 @@ TEST(ReportSensorTable, FitsThePaneALaptopsWindowGivesItAtEveryTextSize) {
       EXPECT_FALSE(table->verticalScrollBar()->isVisible()) << "a row hidden below the table's edge";
       EXPECT_EQ(table->horizontalHeader()->length(), table->viewport()->width()) << "the columns fill the table";
       EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << "the sensors scroll sideways";
-      // The dot's column is 14 whatever its style asks; "Sensor" over its
-      // names is its least.
+      // The dot's column is 14 whatever its style asks; "Sensor" is at its
+      // least, or its names where those are narrower and the room short.
       const int sensor_least = static_cast<int>(std::lround(SensorTable::kSensorWidth * scale));
-      const std::set<int> kept = table->columnWidth(SensorTableModel::Sensor) == sensor_least
-                                     ? std::set<int>{SensorTableModel::Status, SensorTableModel::Sensor}
-                                     : std::set<int>{SensorTableModel::Status};
-      EXPECT_EQ(testing_cells::cut_beside_slack(table, kept).toStdString(), "");
+      const int names = static_cast<const QAbstractItemView*>(table)->sizeHintForColumn(SensorTableModel::Sensor);
+      EXPECT_EQ(testing_cells::cut_beside_slack(table, {SensorTableModel::Status}).toStdString(), "");
       EXPECT_EQ(table->columnWidth(SensorTableModel::Status), SensorTable::kStatusWidth);
-      EXPECT_GE(table->columnWidth(SensorTableModel::Sensor), std::lround(SensorTable::kSensorWidth * scale));
+      EXPECT_GE(table->columnWidth(SensorTableModel::Sensor), std::min(sensor_least, names));
       // Each cut cell reads whole in its tooltip.
       const auto* item_view = static_cast<const QAbstractItemView*>(table);
       for (int row = 0; row < table->model()->rowCount(); ++row)

@@ -47,11 +47,12 @@ class SensorTable final : public QWidget {
   // `texts` (its head and every cell whole), `heads` (its head whole) and
   // `floors` (its head's first letter and "…"): the status dot 14; every
   // other column its texts, "Sensor" never under `sensor_least`, the last
-  // taking what is left. Short of room, the names and the free columns are
-  // cut (their cells end in "…" and show whole in their tooltip), down to
-  // `sensor_least` and their heads, in proportion to what each has over
-  // that; short of that too, the free columns' heads are cut, down to their
-  // floors; only short of those does the table scroll sideways.
+  // taking what is left. Short of room they give way a step at a time:
+  // "Sensor" down to its names, then the names (down to `sensor_least` or
+  // their texts, and their head) and the sensor's kind (to its head) are cut
+  // (their cells end in "…" and show whole in their tooltip), then the
+  // readings down to their heads, then the heads down to their floors; only
+  // short of those does the table scroll sideways.
   static std::vector<int> column_widths(int room, int sensor_least, const std::vector<int>& texts,
                                         const std::vector<int>& heads, const std::vector<int>& floors);
 
