@@ -188,11 +188,23 @@ void look_at(QWidget* window, const QWidget* main, const QString& where, TourLog
                            .arg(needs));
   }
   for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+    // A symbol as much larger as the text beside it, or as the window's text.
+    if (button->isVisibleTo(window) && button->text().isEmpty() && !button->icon().isNull() &&
+        button->iconSize().height() * 10 < button->fontMetrics().height() * 7)
+      log.fault(where, QStringLiteral("the symbol of %1 \"%2\" does not grow with the text (%3 px beside %4 px)")
+                           .arg(named(button), button->toolTip())
+                           .arg(button->iconSize().height())
+                           .arg(button->fontMetrics().height()));
     if (!button->isVisibleTo(window) || button->text().isEmpty()) continue;
     if (button->inherits("QToolButton") || button->parent()->inherits("QTabBar")) continue;
     // The main window's Alt keys are its menu bar's.
     if (window != main && main && !has_access_key(button->text()))
       log.fault(where, QStringLiteral("button \"%1\" has no access key").arg(button->text()));
+    if (!button->icon().isNull() && button->iconSize().height() * 10 < button->fontMetrics().height() * 7)
+      log.fault(where, QStringLiteral("the symbol of \"%1\" does not grow with its text (%2 px beside %3 px)")
+                           .arg(button->text())
+                           .arg(button->iconSize().height())
+                           .arg(button->fontMetrics().height()));
     if (button->width() < button->minimumSizeHint().width() && button->toolTip().isEmpty())
       log.fault(where, QStringLiteral("button \"%1\" cut (%2 of %3 px)")
                            .arg(button->text())
