@@ -213,6 +213,7 @@ QWidget* WireLogWindow::build_header() {
   help->setObjectName(QStringLiteral("wireHelp"));
   help->setFlat(true);
   help->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));
+  scale_icon(help, 16);  // as much larger as the text
   help->setProperty("symbol", QStringLiteral("questionmark.circle"));
   help->setToolTip(tr("Help"));
   connect(help, &QPushButton::clicked, this, [this] {
