@@ -25,13 +25,17 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QTableView>
 #include <algorithm>
 #include <memory>
 
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
+#include "veltrix/ui/monitor/monitor_rules.hpp"
+#include "veltrix/ui/monitor/monitor_view.hpp"
 #include "veltrix/ui/shell/command_menus.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
 #include "veltrix/ui/toolbox/elided_label.hpp"
@@ -266,6 +270,23 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
   QWidget* main = host.window;
   look_at(main, nullptr, QStringLiteral("main"), *log);
   picture(main, QStringLiteral("main"), *log);
+  // The monitor pane of the whole line before a session, its controls (the
+  // sensors check box among them) as the technician finds them.
+  if (appmodel::AppModel* model = clock.model()) {
+    model->set_mode(appmodel::DetailMode::Monitor);
+    auto monitor_shown = settle(host);
+    if (!co_await monitor_shown || !host.window) co_return;
+    if (auto* monitor = host.window->findChild<MonitorView*>())
+      for (QToolButton* segment : monitor->findChildren<QToolButton*>())
+        if (segment->text() == scope_title(MonitorScope::Line)) segment->click();
+    auto line_shown = settle(host);
+    if (!co_await line_shown || !host.window) co_return;
+    look_at(host.window, nullptr, QStringLiteral("main-monitor"), *log);
+    picture(host.window, QStringLiteral("main-monitor"), *log);
+    if (appmodel::AppModel* back = clock.model()) back->set_mode(appmodel::DetailMode::Report);
+    auto report_shown = settle(host);
+    if (!co_await report_shown || !host.window) co_return;
+  }
   if (QMenuBar* bar = host.window->menuBar())
     for (QAction* menu : bar->actions()) {
       if (!has_access_key(menu->text()))
