@@ -62,6 +62,7 @@ AssistantSettingsView::AssistantSettingsView(appmodel::AgentModel& agent, appmod
   help->setObjectName(QStringLiteral("assistantHelp"));
   help->setProperty("symbol", QStringLiteral("questionmark.circle"));
   help->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));
+  scale_icon(help, 16);  // as much larger as the text
   help->setAutoRaise(true);
   help->setToolTip(tr("Help"));
   connect(help, &QToolButton::clicked, this, [open_help] {

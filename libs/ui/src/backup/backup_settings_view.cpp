@@ -27,6 +27,7 @@
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/view_time.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -74,6 +75,7 @@ BackupSettingsView::BackupSettingsView(appmodel::BackupModel& model, const appmo
   help->setObjectName(QStringLiteral("backupHelp"));
   help->setAutoRaise(true);
   help->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));
+  scale_icon(help, 16);  // as much larger as the text
   help->setProperty("topic", QStringLiteral("backup#back-up-on-a-schedule"));
   help->setToolTip(tr("Help"));
   help->setAccessibleName(tr("Help"));

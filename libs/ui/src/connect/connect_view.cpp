@@ -31,6 +31,8 @@ namespace veltrix::ui {
 namespace {
 
 constexpr double kDialogWidth = 520;
+// The help and refresh symbols' side at actual size, a body line high.
+constexpr int kSymbolSide = 16;
 
 }  // namespace
 
@@ -148,6 +150,7 @@ ConnectView::ConnectView(const appmodel::CoreFacts& facts, appmodel::ConnectMode
   help_->setObjectName(QStringLiteral("connectHelp"));
   help_->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));
   help_->setAutoRaise(true);
+  scale_icon(help_, kSymbolSide);
   help_->setToolTip(tr("Help"));
   connect(help_, &QToolButton::clicked, this, [this] {
     if (open_help_) open_help_(help_->property("topic").toString());
@@ -312,6 +315,9 @@ ConnectView::ConnectView(const appmodel::CoreFacts& facts, appmodel::ConnectMode
   simulator_->setObjectName(QStringLiteral("useSimulator"));
   look_ = new QPushButton(symbol_icon(QStringLiteral("arrow.clockwise"), text), tr("Look for Nodes"), this);
   look_->setObjectName(QStringLiteral("lookForNodes"));
+  // The symbols as much larger as the words beside them.
+  scale_icon(refresh_, kSymbolSide);
+  scale_icon(look_, kSymbolSide);
   simulated_rig_ = new QPushButton(tr("Use Simulated Rig"), this);
   simulated_rig_->setObjectName(QStringLiteral("useSimulatedRig"));
   cancel_ = new QPushButton(tr("Cancel"), this);

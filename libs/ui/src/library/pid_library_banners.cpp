@@ -13,6 +13,7 @@
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
 #include "veltrix/ui/toolbox/data_folder_text.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -94,6 +95,7 @@ PidLibraryBanners::PidLibraryBanners(const appmodel::CoreFacts& facts, appmodel:
   help->setObjectName(QStringLiteral("pidStaleHelp"));
   help->setAutoRaise(true);
   help->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));
+  scale_icon(help, 16);  // as much larger as the text
   help->setToolTip(tr("Help"));
   help->setAccessibleName(tr("Help"));
   connect(help, &QToolButton::clicked, this, [open_help] {

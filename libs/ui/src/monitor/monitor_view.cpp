@@ -53,6 +53,7 @@ namespace {
 QPushButton* run_button(const QString& text, const QString& symbol, const QColor& tint, QWidget* parent) {
   auto* button = new QPushButton(symbol_icon(symbol, tint), text, parent);
   button->setProperty("symbol", symbol);
+  scale_icon(button, 16);  // as much larger as its word
   button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
   return button;
 }

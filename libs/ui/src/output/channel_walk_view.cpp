@@ -31,6 +31,7 @@
 #include "veltrix/ui/toolbox/sheet_formats.hpp"
 #include "veltrix/ui/toolbox/small_wait.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -100,6 +101,7 @@ ChannelWalkView::ChannelWalkView(appmodel::OutputModel& output, appmodel::Repair
   help->setObjectName(QStringLiteral("walkHelp"));
   help->setAutoRaise(true);
   help->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));
+  scale_icon(help, 16);  // as much larger as the text
   help->setProperty("symbol", QStringLiteral("questionmark.circle"));
   help->setProperty("topic", QStringLiteral("channel-walk"));
   help->setToolTip(tr("Help"));

@@ -5,6 +5,7 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QPushButton>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <set>
 #include <string>
@@ -102,6 +103,8 @@ void FlowLevels::rebuild() {
     button->setMinimumWidth(10);
     button->setFixedHeight(static_cast<int>((kRowHeight - kRowSpacing) * scale));
     button->setFont(ScaledFont{TextStyle::Body}.font(scale));
+    const int side = static_cast<int>(std::lround(16 * scale));  // its symbol as much larger as its text
+    button->setIconSize(QSize(side, side));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setStyleSheet(QStringLiteral("text-align: left;"));
     button->setToolTip(levels_[i].meaning ? QString::fromStdString(*levels_[i].meaning) : QString());

@@ -110,6 +110,8 @@ QVariant SensorTableModel::headerData(int section, Qt::Orientation orientation, 
   if (role == Qt::DisplayRole)
     return section == Status ? QString() : QCoreApplication::translate("Report", titles[section]);
   if (role == Qt::AccessibleTextRole) return QCoreApplication::translate("Report", titles[section]);
+  // A head cut to its column reads whole in its tooltip.
+  if (role == Qt::ToolTipRole && section != Status) return QCoreApplication::translate("Report", titles[section]);
   return {};
 }
 

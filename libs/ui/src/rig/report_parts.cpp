@@ -51,6 +51,7 @@ UniverseFindingRow::UniverseFindingRow(const findings::assess::Finding& finding,
     auto* help = new QToolButton(this);
     help->setObjectName(QStringLiteral("findingHelp"));
     help->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));
+    scale_icon(help, 16);  // as much larger as the text
     help->setAutoRaise(true);
     help->setToolTip(tr("Help"));
     connect(help, &QToolButton::clicked, this, [open_help, address = *topic] {

@@ -59,6 +59,8 @@ void AboutPanel::show() {
   label(about_version(version_), "aboutVersion", ScaledFont{TextStyle::Callout});
   label(credits, "aboutCredits", ScaledFont{TextStyle::Footnote});
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, panel);
+  // The symbol a desktop gives OK as much larger as its word.
+  scale_icon(buttons->button(QDialogButtonBox::Ok), 16);
   QObject::connect(buttons, &QDialogButtonBox::accepted, panel, &QDialog::accept);
   column->addWidget(buttons);
   add_close_keys(panel, EscapeCloses::No);  // Escape is the dialog's own

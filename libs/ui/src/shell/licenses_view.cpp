@@ -78,7 +78,11 @@ LicensesView::LicensesView(const std::optional<QString>& path, QWidget* parent) 
   text_->setObjectName(QStringLiteral("notices"));
   text_->setReadOnly(true);
   text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  text_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Lines wrap at the window's width, between words where they can (a long
+  // address anywhere), so the notices read without scrolling sideways at
+  // every text size.
+  text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  text_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   text_->document()->setDocumentMargin(12);
   text_->setPlainText(*notices);
   column->addWidget(text_, 1);

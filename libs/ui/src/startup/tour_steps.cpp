@@ -23,13 +23,19 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTabWidget>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QTableView>
 #include <algorithm>
 #include <memory>
 
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
+#include "veltrix/ui/monitor/monitor_rules.hpp"
+#include "veltrix/ui/monitor/monitor_view.hpp"
 #include "veltrix/ui/shell/command_menus.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
 #include "veltrix/ui/toolbox/elided_label.hpp"
@@ -125,6 +131,15 @@ std::vector<QWidget*> shown_windows(const QWidget* main) {
   return shown;
 }
 
+// How far `area` scrolls sideways, in pixels: a table that scrolls a column
+// at a time counts its columns' length past its pane.
+int sideways_px(const QAbstractScrollArea* area) {
+  const auto* table = qobject_cast<const QTableView*>(area);
+  if (table && table->horizontalScrollMode() == QAbstractItemView::ScrollPerItem)
+    return table->horizontalHeader()->length() - table->viewport()->width();
+  return area->horizontalScrollBar()->maximum();
+}
+
 // What the technician would find wrong in `window` as it stands. The
 // toolkit's own file dialog (a desktop gives its own) is only noted.
 void look_at(QWidget* window, const QWidget* main, const QString& where, TourLog& log) {
@@ -160,9 +175,7 @@ void look_at(QWidget* window, const QWidget* main, const QString& where, TourLog
   for (QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>()) {
     if (!area->isVisibleTo(window) || !area->horizontalScrollBar()->isVisibleTo(window)) continue;
     if (area->horizontalScrollBar()->maximum() > 0)
-      log.fault(where, QStringLiteral("%1 scrolls sideways by %2 px")
-                           .arg(named(area))
-                           .arg(area->horizontalScrollBar()->maximum()));
+      log.fault(where, QStringLiteral("%1 scrolls sideways by %2 px").arg(named(area)).arg(sideways_px(area)));
   }
   for (QLabel* label : window->findChildren<QLabel*>()) {
     if (!label->isVisibleTo(window) || label->text().isEmpty() || label->wordWrap()) continue;
@@ -179,11 +192,23 @@ void look_at(QWidget* window, const QWidget* main, const QString& where, TourLog
                            .arg(needs));
   }
   for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+    // A symbol as much larger as the text beside it, or as the window's text.
+    if (button->isVisibleTo(window) && button->text().isEmpty() && !button->icon().isNull() &&
+        button->iconSize().height() * 10 < button->fontMetrics().height() * 7)
+      log.fault(where, QStringLiteral("the symbol of %1 \"%2\" does not grow with the text (%3 px beside %4 px)")
+                           .arg(named(button), button->toolTip())
+                           .arg(button->iconSize().height())
+                           .arg(button->fontMetrics().height()));
     if (!button->isVisibleTo(window) || button->text().isEmpty()) continue;
     if (button->inherits("QToolButton") || button->parent()->inherits("QTabBar")) continue;
     // The main window's Alt keys are its menu bar's.
     if (window != main && main && !has_access_key(button->text()))
       log.fault(where, QStringLiteral("button \"%1\" has no access key").arg(button->text()));
+    if (!button->icon().isNull() && button->iconSize().height() * 10 < button->fontMetrics().height() * 7)
+      log.fault(where, QStringLiteral("the symbol of \"%1\" does not grow with its text (%2 px beside %3 px)")
+                           .arg(button->text())
+                           .arg(button->iconSize().height())
+                           .arg(button->fontMetrics().height()));
     if (button->width() < button->minimumSizeHint().width() && button->toolTip().isEmpty())
       log.fault(where, QStringLiteral("button \"%1\" cut (%2 of %3 px)")
                            .arg(button->text())
@@ -245,6 +270,23 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
   QWidget* main = host.window;
   look_at(main, nullptr, QStringLiteral("main"), *log);
   picture(main, QStringLiteral("main"), *log);
+  // The monitor pane of the whole line before a session, its controls (the
+  // sensors check box among them) as the technician finds them.
+  if (appmodel::AppModel* model = clock.model()) {
+    model->set_mode(appmodel::DetailMode::Monitor);
+    auto monitor_shown = settle(host);
+    if (!co_await monitor_shown || !host.window) co_return;
+    if (auto* monitor = host.window->findChild<MonitorView*>())
+      for (QToolButton* segment : monitor->findChildren<QToolButton*>())
+        if (segment->text() == scope_title(MonitorScope::Line)) segment->click();
+    auto line_shown = settle(host);
+    if (!co_await line_shown || !host.window) co_return;
+    look_at(host.window, nullptr, QStringLiteral("main-monitor"), *log);
+    picture(host.window, QStringLiteral("main-monitor"), *log);
+    if (appmodel::AppModel* back = clock.model()) back->set_mode(appmodel::DetailMode::Report);
+    auto report_shown = settle(host);
+    if (!co_await report_shown || !host.window) co_return;
+  }
   if (QMenuBar* bar = host.window->menuBar())
     for (QAction* menu : bar->actions()) {
       if (!has_access_key(menu->text()))

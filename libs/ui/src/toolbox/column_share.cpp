@@ -49,4 +49,19 @@ std::vector<int> share_widths(const std::vector<SharedColumn>& columns, int room
   return widths;
 }
 
+std::vector<int> share_widths(const std::vector<SharedColumn>& columns, int room, const std::vector<int>& cuts) {
+  std::int64_t least = 0;
+  std::vector<SharedColumn> cutting;
+  cutting.reserve(columns.size());
+  for (std::size_t at = 0; at < columns.size(); ++at) {
+    const int whole = std::min(columns[at].least, columns[at].wanted);
+    least += whole;
+    cutting.push_back({whole, at < cuts.size() ? std::min(cuts[at], whole) : whole});
+  }
+  if (least <= room) return share_widths(columns, room);
+  // Short of every column whole: those that may be cut give way, from their
+  // least down to their cut.
+  return share_widths(cutting, room);
+}
+
 }  // namespace veltrix::ui

@@ -213,6 +213,7 @@ QWidget* WireLogWindow::build_header() {
   help->setObjectName(QStringLiteral("wireHelp"));
   help->setFlat(true);
   help->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));
+  scale_icon(help, 16);  // as much larger as the text
   help->setProperty("symbol", QStringLiteral("questionmark.circle"));
   help->setToolTip(tr("Help"));
   connect(help, &QPushButton::clicked, this, [this] {
@@ -393,7 +394,10 @@ void WireLogWindow::fit_columns() {
   std::array<int, 6> texts{};
   const std::vector<int> measured = column_text_widths(table_);
   std::copy_n(measured.begin(), std::min(measured.size(), texts.size()), texts.begin());
-  const auto widths = wire_column_widths(text_scale_of(table_), table_->viewport()->width(), texts);
+  std::array<int, 6> heads{};
+  for (int column = 0; column < static_cast<int>(heads.size()); ++column)
+    heads[static_cast<std::size_t>(column)] = table_->horizontalHeader()->sectionSizeHint(column);
+  const auto widths = wire_column_widths(text_scale_of(table_), table_->viewport()->width(), texts, heads);
   for (int column = 0; column < WireRowsModel::ColumnCount; ++column)
     if (table_->columnWidth(column) != widths[static_cast<std::size_t>(column)])
       table_->setColumnWidth(column, widths[static_cast<std::size_t>(column)]);

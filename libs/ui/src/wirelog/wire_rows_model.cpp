@@ -13,19 +13,42 @@
 #include "veltrix/ui/wirelog/wire_rows.hpp"
 
 namespace veltrix::ui {
+namespace {
 
-std::array<int, 6> wire_column_widths(double scale, int room, const std::array<int, 6>& texts) {
+constexpr std::size_t Sent = WireRowsModel::Sent;
+
+}  // namespace
+
+std::array<int, 6> wire_column_widths(double scale, int room, const std::array<int, 6>& texts,
+                                      const std::array<int, 6>& heads) {
   struct Range {
     int least, ideal;
   };
   constexpr Range kRanges[] = {{40, 40}, {72, 72}, {64, 64}, {180, 230}, {90, 210}, {200, 260}};
   const auto at_scale = [scale](int points) { return static_cast<int>(std::lround(points * scale)); };
   std::vector<SharedColumn> columns;
+  std::vector<SharedColumn> to_texts;
+  std::vector<int> cuts;
+  int whole = 0;  // every column whole and at least its least
+  int least = 0;  // every column at its least, those that may be cut cut to it
   for (std::size_t column = 0; column < texts.size(); ++column) {
-    const int least = std::max(at_scale(kRanges[column].least), texts[column]);
-    columns.push_back({std::max(at_scale(kRanges[column].ideal), least), least});
+    const bool may_cut = column >= Sent;
+    const int part_least = at_scale(kRanges[column].least);
+    const int kept = std::max(part_least, texts[column]);
+    whole += kept;
+    least += may_cut ? std::max(part_least, heads[column]) : kept;
+    columns.push_back({std::max(at_scale(kRanges[column].ideal), kept), kept});
+    to_texts.push_back({kept, texts[column]});
+    // The number and the times stay whole; what was sent, to whom and what
+    // came back may be cut, down to their least (or their texts, where
+    // those are narrower) and their heads.
+    cuts.push_back(may_cut ? std::max(heads[column], std::min(part_least, texts[column])) : texts[column]);
   }
-  const std::vector<int> shared = share_widths(columns, room);
+  // Short of every column whole but with room for every one at its least,
+  // each gives up what it has over its texts before any text is cut; short
+  // of every least, each its least (the table scrolls).
+  const std::vector<int> shared =
+      whole <= room || least > room ? share_widths(columns, room) : share_widths(to_texts, room, cuts);
   std::array<int, 6> widths{};
   std::copy(shared.begin(), shared.end(), widths.begin());
   return widths;

@@ -12,6 +12,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QPushButton>
 #include <cmath>
 
@@ -348,6 +349,31 @@ TEST_F(ConnectViewTest, TheDialogGrowsWithTheTextAndNamesABuiltInPortOnce) {
     EXPECT_EQ(named(QStringLiteral("/dev/ttyS0")), 1);
     EXPECT_EQ(named(QStringLiteral("DMX USB PRO (EN1)")), 1);
     EXPECT_EQ(named(QStringLiteral("/dev/ttyUSB0")), 1);
+    dialog.reset();
+  }
+}
+
+// The help symbol and the refresh arrows are as much larger as the text,
+// as the dialog opens and when the size changes while it is open (they had
+// kept the style's 16 at every size).
+TEST_F(ConnectViewTest, ItsSymbolsGrowWithTheText) {
+  const auto sides = [&] {
+    std::vector<int> out;
+    for (const char* name : {"connectHelp", "refreshPorts", "lookForNodes"}) {
+      auto* button = find<QAbstractButton>(name);
+      out.push_back(button ? button->iconSize().width() : -1);
+    }
+    return out;
+  };
+  for (const auto& [scale, side] : std::vector<std::pair<double, int>>{{1.0, 16}, {1.5, 24}, {1.75, 28}, {2.0, 32}}) {
+    SCOPED_TRACE(scale);
+    services.settings->set(appmodel::setting_keys::kTextScale, scale);
+    TextSizeRoot root(*services.settings);
+    open();
+    EXPECT_EQ(sides(), std::vector<int>(3, side));
+    services.settings->set(appmodel::setting_keys::kTextScale, 0.85);
+    root.refresh();
+    EXPECT_EQ(sides(), std::vector<int>(3, 14)) << "after a change while open";
     dialog.reset();
   }
 }

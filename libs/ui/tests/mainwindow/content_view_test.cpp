@@ -57,6 +57,7 @@
 #include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 #include "view_fixture.hpp"
 
 namespace veltrix::ui {
@@ -632,6 +633,65 @@ TEST_F(ContentViewTest, TheLinesUnitsNeedNoSidewaysScrollInTheDefaultWindow) {
     } else {
       EXPECT_EQ(header->sectionSize(5), 120);
       EXPECT_LE(column->horizontalScrollBar()->maximum(), std::max(0, least));
+    }
+  }
+}
+
+// The same line on a laptop's screen (1366 × 736 work area) at every larger
+// text size, the window as wide as it opens there: the units' column
+// scrolls sideways by no more than the columns' least widths pass it by,
+// the table itself never scrolls (neither way) and shows its columns whole
+// within its width, whether every unit answers or one does not.
+TEST_F(ContentViewTest, TheLinesUnitsScrollOnlyByWhatTheirLeastWidthsPassTheLaptopsWindowBy) {
+  namespace rec = appmodel::monitor_test;
+  ScreenRoomForTests laptop(QRect(0, 32, 1366, 736));
+  const std::vector<std::string> uids = {"7FF1:00000001", "7FF1:00000002", "7FF1:00000003"};
+  model.set_connection(Connection::connected("Simulator"));
+  std::vector<appmodel::Fixture> fixtures;
+  session::LineStart start;
+  for (std::size_t i = 0; i < uids.size(); ++i) {
+    fixtures.push_back(unit(uids[i]));
+    auto snapshot = rec::snapshot(uids[i]);
+    snapshot.identity.device_label = rdm::pid::text::Text::read_back("Wash " + std::to_string(i + 1), 32);
+    snapshot.config.start_address = static_cast<std::uint16_t>(1 + 16 * i);
+    snapshot.sensors = {rec::reading(1, "Head temperature", 40, {20, 60}, true)};
+    start.baseline.push_back(snapshot);
+  }
+  model.set_fixtures(fixtures);
+  model.set_selected_uid(uids[0]);
+  model.set_mode(appmodel::DetailMode::Monitor);
+  auto line = std::make_shared<appmodel::LineMonitorState>(start, std::chrono::seconds(2), true,
+                                                           std::chrono::system_clock::time_point{});
+  model.monitor_model().set_line_monitor(line);
+  line->set_running(true);
+  auto* monitor = view->unit_pane()->findChild<MonitorView*>();
+  ASSERT_NE(monitor, nullptr);
+  std::uint64_t at = 1'002'000;
+  for (const double scale : {1.3, 1.5, 1.75, 2.0}) {
+    services.settings->set(appmodel::setting_keys::kTextScale, scale);
+    view->findChild<TextSizeRoot*>()->refresh();
+    view->resize(1366 - (view->frameGeometry().width() - view->width()), 700);
+    for (const std::size_t silent : {uids.size(), std::size_t{1}}) {
+      SCOPED_TRACE(::testing::Message() << scale << (silent < uids.size() ? ", one not answering" : ", all answering"));
+      std::map<std::string, tasks::poll::LeanSample> latest;
+      for (std::size_t i = 0; i < uids.size(); ++i)
+        latest[uids[i]] = i == silent ? rec::sample(at, false)
+                                      : rec::sample(at, true, {rec::sensor(0, 1, 41, findings::assess::Severity::Ok)});
+      at += 2000;
+      line->set_latest(latest);
+      for (int i = 0; i < 8; ++i) QCoreApplication::processEvents();
+      ASSERT_EQ(monitor->content(), MonitorContent::LineBody);
+      QTableView* table = monitor->line_body()->units();
+      QScrollArea* column = nullptr;
+      for (QWidget* up = table->parentWidget(); up && !column; up = up->parentWidget())
+        column = qobject_cast<QScrollArea*>(up);
+      ASSERT_NE(column, nullptr);
+      const int least = table->minimumWidth() - column->viewport()->width();
+      EXPECT_LE(column->horizontalScrollBar()->maximum(), std::max(0, least))
+          << "the column scrolls further than its least widths pass it by";
+      EXPECT_FALSE(table->horizontalScrollBar()->isVisible()) << "the table scrolls inside the column";
+      EXPECT_FALSE(table->verticalScrollBar()->isVisible()) << "a unit hidden below the table's edge";
+      EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width()) << "a column cut at the table's edge";
     }
   }
 }

@@ -153,6 +153,31 @@ TEST_F(MonitorViewTest, TheControlsStayWholeAtTheLargestTextSize) {
   }
 }
 
+// The symbols of Start, Stop, Put Under Load… and help are as much larger
+// as the text, at every size and as it changes (the run buttons' had kept
+// the style's 16 beside words twice as tall).
+TEST_F(MonitorViewTest, TheControlsSymbolsGrowWithTheText) {
+  TextSizeRoot root(*services.settings);
+  model.monitor_model().set_monitor(unit_session(kUnit));
+  auto* controls = view.findChild<QWidget*>("monitorControls");
+  ASSERT_TRUE(controls);
+  for (const double scale : {2.0, 1.5, 1.0, 0.85}) {
+    SCOPED_TRACE(scale);
+    services.settings->set(appmodel::setting_keys::kTextScale, scale);
+    root.refresh();
+    QCoreApplication::processEvents();
+    QStringList symbols;
+    for (QAbstractButton* button : controls->findChildren<QAbstractButton*>()) {
+      if (!button->property("symbol").isValid()) continue;
+      symbols << button->property("symbol").toString();
+      EXPECT_EQ(button->iconSize(), QSize(1, 1) * static_cast<int>(std::lround(16 * scale)))
+          << button->property("symbol").toString().toStdString();
+    }
+    symbols.sort();
+    EXPECT_EQ(symbols.join(' ').toStdString(), "bolt.fill play.fill questionmark.circle stop.fill");
+  }
+}
+
 // The scroll area nearest above `widget`.
 QScrollArea* scroll_above(QWidget* widget) {
   for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())

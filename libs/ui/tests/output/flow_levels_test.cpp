@@ -64,6 +64,7 @@ TEST(FlowLevelsLayout, TheButtonsGrowWithTheTextSize) {
   for (QPushButton* button : strip->buttons()) {
     EXPECT_EQ(button->height(), 52);
     EXPECT_GT(QFontInfo(button->font()).pixelSize(), 1.5 * plain_size);
+    EXPECT_EQ(button->iconSize(), QSize(32, 32)) << "the symbol as much larger as the text";
   }
 }
 

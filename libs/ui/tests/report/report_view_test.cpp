@@ -18,7 +18,16 @@
 #include <string>
 #include <vector>
 
+#include <QtGui/QHelpEvent>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QToolTip>
+
+#include "../toolbox/cut_cells.hpp"
 #include "report_records.hpp"
+#include "veltrix/appmodel/settings.hpp"
+#include "veltrix/testing/temp_dir.hpp"
+#include "veltrix/ui/mainwindow/sidebar_rules.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/report/complaint_picker.hpp"
 #include "veltrix/ui/report/config_section.hpp"
 #include "veltrix/ui/report/field_cell.hpp"
@@ -790,6 +799,109 @@ TEST_F(ReportViewTest, AnotherUnitDrawnInStepsEndsAsTheReportDrawnAtOnce) {
   EXPECT_FALSE(stepped.drawing());
   QApplication::processEvents();
   EXPECT_EQ(report_view_words(stepped), at_once_second);
+}
+
+}  // namespace report_view_test
+}  // namespace veltrix::ui
+
+namespace veltrix::ui {
+namespace report_view_test {
+
+// A moving head's five sensors as the simulated bench reports them: long
+// names, a fan's speed in thousands, a reading without a seen range.
+std::vector<findings::snapshot::SensorReading> head_sensors() {
+  struct Row {
+    const char* name;
+    const char* kind;
+    const char* unit;
+    double value;
+    std::pair<double, double> normal, range;
+    std::optional<double> lowest, highest;
+  };
+  const Row rows[] = {
+      {"Head temperature", "temperature", "°C", 64, {0, 70}, {-10, 90}, 62, 64},
+      {"LED board temperature", "temperature", "°C", 63, {0, 75}, {-10, 95}, 63, 63},
+      {"Base PCB temperature", "temperature", "°C", 44, {0, 65}, {-10, 85}, 44, 44},
+      {"Head fan speed", "angular velocity", "rpm", 2150, {1200, 3600}, {0, 4000}, 1400, 2150},
+      {"Input voltage", "voltage", "Vrms", 118, {100, 240}, {90, 264}, std::nullopt, std::nullopt},
+  };
+  std::vector<findings::snapshot::SensorReading> readings;
+  std::uint8_t number = 0;
+  for (const Row& row : rows) {
+    findings::snapshot::SensorReading r;
+    r.number = number++;
+    r.name = row.name;
+    r.kind = row.kind;
+    r.unit = row.unit;
+    r.value = row.value;
+    r.normal = row.normal;
+    r.range = row.range;
+    r.lowest = row.lowest;
+    r.highest = row.highest;
+    readings.push_back(r);
+  }
+  return readings;
+}
+
+// The sensors' table in the report as wide as a laptop's window (1366 ×
+// 736 work area) leaves it beside the fixture list, at every text size, and
+// somewhat narrower and wider (where the page's scroll bar comes and goes):
+// it never scrolls sideways, nor up and down, while its least widths fit (the
+// dot 14, "Sensor" 170 × the size or its names where narrower, each other
+// head's first letter and "…"); no cell is cut while another column has
+// room over its texts (the names' least gives way to its names first), and
+// a cut cell shows whole in its tooltip. The columns had kept every text
+// whole and scrolled, two columns' worth at 1.75 and 2.0, and a vertical
+// scroll bar came with the horizontal one.
+TEST(ReportSensorTable, FitsThePaneALaptopsWindowGivesItAtEveryTextSize) {
+  testing::TempDir dir;
+  appmodel::Settings settings(dir.path() / "settings.json");
+  for (const double scale : {1.0, 1.3, 1.5, 1.75, 2.0}) {
+    SCOPED_TRACE(scale);
+    settings.set("textScale", scale);
+    TextSizeRoot root(settings);
+    // The window opens at 1100 at actual size, at the screen's width larger.
+    const int window = scale == 1.0 ? 1100 : 1366;
+    const int pane = window - sidebar_width(scale, window);
+    ReportView view{[](const QString&) {}};
+    ReportInputs inputs = inputs_of(minimal_snapshot());
+    auto snapshot = minimal_snapshot();
+    snapshot.sensors = head_sensors();
+    inputs.snapshot = std::make_shared<const findings::snapshot::DiagnosticSnapshot>(snapshot);
+    view.resize(pane, 700);
+    view.show();
+    view.set_inputs(inputs);
+    QApplication::processEvents();
+    SensorTable* sensors = view.sensor_table();
+    ASSERT_TRUE(sensors->isVisible());
+    QTableView* table = sensors->table();
+    for (const int width : {pane - 120, pane - 40, pane - 16, pane, pane + 16, pane + 60}) {
+      SCOPED_TRACE(width);
+      view.resize(width, 700);
+      for (int i = 0; i < 4; ++i) QApplication::processEvents();
+      EXPECT_FALSE(table->verticalScrollBar()->isVisible()) << "a row hidden below the table's edge";
+      EXPECT_EQ(table->horizontalHeader()->length(), table->viewport()->width()) << "the columns fill the table";
+      EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << "the sensors scroll sideways";
+      // The dot's column is 14 whatever its style asks; "Sensor" is at its
+      // least, or its names where those are narrower and the room short.
+      const int sensor_least = static_cast<int>(std::lround(SensorTable::kSensorWidth * scale));
+      const int names = static_cast<const QAbstractItemView*>(table)->sizeHintForColumn(SensorTableModel::Sensor);
+      EXPECT_EQ(testing_cells::cut_beside_slack(table, {SensorTableModel::Status}).toStdString(), "");
+      EXPECT_EQ(table->columnWidth(SensorTableModel::Status), SensorTable::kStatusWidth);
+      EXPECT_GE(table->columnWidth(SensorTableModel::Sensor), std::min(sensor_least, names));
+      // Each cut cell reads whole in its tooltip.
+      const auto* item_view = static_cast<const QAbstractItemView*>(table);
+      for (int row = 0; row < table->model()->rowCount(); ++row)
+        for (int column = SensorTableModel::Sensor; column < SensorTableModel::ColumnCount; ++column) {
+          const QModelIndex cell = table->model()->index(row, column);
+          if (item_view->sizeHintForIndex(cell).width() <= table->columnWidth(column)) continue;
+          const QRect at = table->visualRect(cell);
+          QHelpEvent help(QEvent::ToolTip, at.center(), table->viewport()->mapToGlobal(at.center()));
+          QCoreApplication::sendEvent(table->viewport(), &help);
+          EXPECT_TRUE(QToolTip::text().contains(cell.data().toString())) << cell.data().toString().toStdString();
+        }
+    }
+  }
 }
 
 }  // namespace report_view_test

@@ -10,7 +10,12 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QTextBlock>
+#include <QtGui/QTextLayout>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QScrollBar>
 
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
@@ -87,6 +92,40 @@ TEST_F(LicensesViewTest, TheFindBarFinds) {
   EXPECT_EQ(view.text()->textCursor().selectionStart(), 12);
   view.find_field()->setText(QStringLiteral("BSD"));
   EXPECT_FALSE(view.find_next());
+}
+
+// The notices wrap at the window's width, between words and within an
+// address too long for a line, at every text size: nothing scrolls
+// sideways (they kept their lines as written). What is copied is the text
+// as written, its lines unbroken.
+TEST_F(LicensesViewTest, TheNoticesWrapAtTheWindowsWidthAndCopyAsWritten) {
+  const std::string words =
+      "Permission is hereby granted, free of charge, to any person obtaining a copy of this software and associated "
+      "documentation files, to deal in the Software without restriction, including without limitation the rights.";
+  const std::string address = "https://example.org/" + std::string(160, 'x') + "/LICENSE.txt";
+  const std::string notices = words + "\n" + address + "\n";
+  appmodel::Settings settings(dir.path() / "settings.json");
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    settings.set("textScale", scale);
+    TextSizeRoot root(settings);
+    LicensesView view(write(notices));
+    view.resize(560, 400);
+    view.show();
+    QCoreApplication::processEvents();
+    QPlainTextEdit* text = view.text();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->horizontalScrollBar()->maximum(), 0) << "the notices scroll sideways";
+    int lines = 0;
+    for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next())
+      lines += block.layout()->lineCount();
+    EXPECT_GE(lines, 5) << "both long lines wrap";
+    EXPECT_TRUE(text->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_TRUE(text->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    text->selectAll();
+    text->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromStdString(notices));
+  }
 }
 
 }  // namespace licenses_view_test

@@ -346,6 +346,87 @@ void record_descriptions(const std::shared_ptr<session::WireLog>& log, int count
   }
 }
 
+// Appends `count` GET PARAMETER_DESCRIPTION exchanges to every sub-device,
+// answered under another transaction number with messages queued: long
+// "To" and "Came back" texts.
+void record_long_answers(const std::shared_ptr<session::WireLog>& log, int count) {
+  rdm::RdmPacket get{.destination = *rdm::Uid::parse("7FF0:00000001"),
+                     .source = *rdm::Uid::parse("7FF0:0000BEEF"),
+                     .port_id_or_response_type = 1,
+                     .sub_device = 0xFFFF,
+                     .command_class = rdm::CommandClass::GetCommand,
+                     .pid = 0x0051,
+                     .parameter_data = {0x80, 0x01}};
+  rdm::RdmPacket ack = get;
+  std::swap(ack.destination, ack.source);
+  ack.port_id_or_response_type = 0;
+  ack.message_count = 12;
+  ack.command_class = rdm::CommandClass::GetCommandResponse;
+  ack.parameter_data.assign(40, 0x41);
+  for (int i = 0; i < count; ++i) {
+    Exchange exchange;
+    exchange.kind = rdm::wire::Kind::Request;
+    exchange.at_us = 80'267'000 + 1000 * static_cast<std::uint64_t>(i);
+    exchange.elapsed_us = 4200;
+    get.transaction_number = static_cast<std::uint8_t>(i);
+    ack.transaction_number = static_cast<std::uint8_t>(i + 100);
+    exchange.request = *get.encode();
+    exchange.reply = *ack.encode();
+    log->tape().append(exchange);
+  }
+}
+
+// On a laptop's screen (1366 × 736 work area) at the larger text sizes, the
+// window as wide as the screen lets it and narrower: the table never
+// scrolls sideways while the columns' least widths fit ("#" 40, "Time" 72,
+// "Took" 64, "Sent" 180, "To" 90 and "Came back" 200 × the size, the first
+// three never under their texts, the others under their heads); what was sent, to whom and what
+// came back are cut instead, each whole in its tooltip, and none is cut
+// while another column has room over its texts. The columns had
+// kept every text whole and scrolled, four columns' worth at 2.0.
+TEST(WireLogWindowView, OnALaptopTheTableCutsRatherThanScrollsSideways) {
+  ScreenRoomForTests laptop(QRect(0, 32, 1366, 736));
+  for (const double scale : {1.5, 1.75, 2.0}) {
+    SCOPED_TRACE(scale);
+    WireWindowBench bench;
+    bench.test.settings->set(appmodel::setting_keys::kTextScale, scale);
+    TextSizeRoot root(*bench.test.settings);
+    record_long_answers(bench.tape, 12);
+    bench.model->wire_log_model().show_wire_log();
+    WireLogWindow& window = bench.open();
+    ASSERT_EQ(window.rows()->rowCount(), 12);
+    const int widest = window.width();
+    for (const int width : {widest, widest - 60, widest - 200}) {
+      SCOPED_TRACE(width);
+      window.resize(std::max(width, window.minimumWidth()), window.height());
+      settle();
+      QTableView* table = window.table();
+      const QHeaderView* header = table->horizontalHeader();
+      constexpr int kLeast[] = {40, 72, 64, 180, 90, 200};
+      int least = 0;
+      const std::vector<int> texts = column_text_widths(table);
+      for (int column = 0; column < WireRowsModel::ColumnCount; ++column)
+        least += std::max(static_cast<int>(std::lround(kLeast[column] * scale)),
+                          column < WireRowsModel::Sent ? texts[static_cast<std::size_t>(column)]
+                                                       : header->sectionSizeHint(column));
+      if (least > table->viewport()->width()) continue;
+      EXPECT_LE(header->length(), table->viewport()->width()) << "the table scrolls sideways";
+      EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+      EXPECT_EQ(testing_cells::cut_beside_slack(table).toStdString(), "");
+      for (int column = 0; column < WireRowsModel::Sent; ++column)
+        EXPECT_GE(table->columnWidth(column), texts[static_cast<std::size_t>(column)]) << "the times whole";
+      const QModelIndex answer = window.rows()->index(0, WireRowsModel::CameBack);
+      if (static_cast<const QAbstractItemView*>(table)->sizeHintForIndex(answer).width() >
+          table->columnWidth(WireRowsModel::CameBack)) {
+        const QRect cell = table->visualRect(answer);
+        QHelpEvent help(QEvent::ToolTip, cell.center(), table->viewport()->mapToGlobal(cell.center()));
+        QCoreApplication::sendEvent(table->viewport(), &help);
+        EXPECT_EQ(QToolTip::text(), answer.data().toString());
+      }
+    }
+  }
+}
+
 // With a 12 pt desktop font of another family, each column is as wide as
 // its head and its widest cell as that font draws them, and the room left
 // is shared: no text is cut while another column has room over its own

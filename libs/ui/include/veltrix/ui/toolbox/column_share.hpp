@@ -23,4 +23,13 @@ struct SharedColumn {
 
 std::vector<int> share_widths(const std::vector<SharedColumn>& columns, int room);
 
+// As above, where columns may also be cut (their cells end in "…" and show
+// whole in their tooltip): `cuts` holds, for each column, the least it may
+// be cut to (its least, or nothing, where it may not be cut; a cut over the
+// least counts as the least). Short of every least, the columns give up
+// what they have over their cuts, in proportion, so that together they fill
+// the room; short of every cut too, each its cut (the view scrolls
+// sideways). With room for every least, as above.
+std::vector<int> share_widths(const std::vector<SharedColumn>& columns, int room, const std::vector<int>& cuts);
+
 }  // namespace veltrix::ui

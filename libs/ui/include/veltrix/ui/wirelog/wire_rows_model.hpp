@@ -18,15 +18,22 @@
 namespace veltrix::ui {
 
 // The six columns' widths at text scale `scale` for a table `room` wide,
-// where `texts` are the least each shows its head and every cell whole in:
-// "#" 40, "Time" 72 and "Took" 64; "Sent" at least 180 (ideally 230), "To"
-// at least 90 (ideally 210), "Came back" at least 200 (ideally 260); all
-// times the scale, and never less than their texts. With room for the
-// ideals each takes its ideal (the table gives "Came back" what is left);
-// with less, they share the room as share_widths has it (each giving up
-// part of what it has over its least); with less than the least, the least
-// (the table scrolls sideways).
-std::array<int, 6> wire_column_widths(double scale, int room, const std::array<int, 6>& texts = {});
+// where `texts` are the least each shows its head and every cell whole in
+// and `heads` the least each shows its head whole in: "#" 40, "Time" 72 and
+// "Took" 64; "Sent" at least 180 (ideally 230), "To" at least 90 (ideally
+// 210), "Came back" at least 200 (ideally 260); all times the scale, and
+// never less than their texts. With room for the ideals each takes its
+// ideal (the table gives "Came back" what is left); with less, they share
+// the room as share_widths has it (each giving up part of what it has over
+// its least); with less than that, but room for every column at its least
+// ("Sent", "To" and "Came back" at their least times the scale and their
+// heads), each gives up what it has over its texts, and then "Sent", "To"
+// and "Came back" are cut ("…", whole in the cell's tooltip), down to
+// their least (their texts where narrower) and their heads; with less
+// than every least, each its least, never less than its texts for the
+// number and the times (the table scrolls sideways).
+std::array<int, 6> wire_column_widths(double scale, int room, const std::array<int, 6>& texts = {},
+                                      const std::array<int, 6>& heads = {});
 
 class WireRowsModel final : public QAbstractTableModel {
   Q_OBJECT
