@@ -65,8 +65,10 @@ constexpr OpenFault kStillOpen[] = {
 bool still_open(const std::string& fault, std::uint64_t seed, const ExplorerRun& run) {
   for (const OpenFault& open : kStillOpen) {
     if (fault != open.text || (open.seed != 0 && open.seed != seed)) continue;
-    // Busy is excused only where a call was never answered.
-    if (fault.find("busy") != std::string::npos && !run.left_unanswered()) return false;
+    // Busy is excused only where a call was never answered: a line call, or
+    // the opening of a port that hangs, which the attempt awaits for good.
+    if (fault.find("busy") != std::string::npos && !run.left_unanswered() && !run.opening_hung())
+      return false;
     return true;
   }
   return false;
