@@ -459,6 +459,7 @@ void ExplorerRun::place_new_calls() {
     auto failing = [rig]() mutable { rig.fail(client::ClientError("no node answered the poll")); };
     const Fate fate = schedule_.place("rig", failing, failing);
     note(std::string("  open rig: ") + (fate == Fate::Never ? "never" : "failed"));
+    if (fate == Fate::Never) openings_hung_ = true;
   }
   for (; listings_seen_ < factory_->listings.size(); ++listings_seen_) {
     auto listing = factory_->listings[listings_seen_];

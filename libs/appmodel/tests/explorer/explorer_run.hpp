@@ -54,7 +54,7 @@ class ExplorerRun {
   std::uint64_t seed() const { return seed_; }
   // Whether a line call was left unanswered (its fate: never).
   bool left_unanswered() const { return left_unanswered_; }
-  // Whether an opening of a line was never answered (a port that hangs).
+  // Whether an opening of a line or a rig was never answered (a port that hangs).
   bool opening_hung() const { return openings_hung_; }
 
  private:
