@@ -54,6 +54,8 @@ class ExplorerRun {
   std::uint64_t seed() const { return seed_; }
   // Whether a line call was left unanswered (its fate: never).
   bool left_unanswered() const { return left_unanswered_; }
+  // Whether an opening of a line or a rig was never answered (a port that hangs).
+  bool opening_hung() const { return openings_hung_; }
 
  private:
   // One fake line and what became of each call asked of it.
@@ -100,6 +102,7 @@ class ExplorerRun {
   std::vector<std::string> steps_;
   std::vector<std::string> faults_;
   bool left_unanswered_ = false;
+  bool openings_hung_ = false;
 
   // The run's own folders, the process's folders set before it, and what
   // those held when it began.
