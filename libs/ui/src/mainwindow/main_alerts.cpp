@@ -18,6 +18,7 @@
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 #include "veltrix/ui/toolbox/close_keys.hpp"
 #include "veltrix/ui/toolbox/view_time.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui {
 
@@ -100,6 +101,7 @@ QMessageBox* MainAlerts::make(const QString& title, const QString& text, QMessag
     if (auto* label = box->findChild<QLabel*>(QLatin1String(name))) label->setMinimumWidth(widest);
   box->setWindowModality(Qt::WindowModal);
   add_close_keys(box, EscapeCloses::No);  // Escape is the box's own: its cancel button
+  keep_on_screen(box);  // over its window, as every sheet, whatever the window manager chose
   return box;
 }
 

@@ -221,6 +221,13 @@ void picture(QWidget* window, const QString& where, TourLog& log) {
   window->grab().save(QDir(log.folder()).filePath(where + QStringLiteral(".png")));
 }
 
+// The whole screen as the technician sees it: where each window stands
+// over the main one, with the window manager's frames and the panel.
+void screen_picture(const QWidget* main, const QString& where, TourLog& log) {
+  if (QScreen* screen = main->screen())
+    screen->grabWindow(0).save(QDir(log.folder()).filePath(where + QStringLiteral("-screen.png")));
+}
+
 // The keys pressed in `window`: its shortcut or action for them where it has
 // one, else the key itself to what has the focus (a dialog's Escape). Each
 // is delivered from the event loop, never from within the tour: what it
@@ -341,6 +348,7 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
       continue;
     }
     const std::vector<QWidget*> opened_windows = shown_windows(host.window);
+    screen_picture(host.window, where, *log);
     for (QPointer<QWidget> window : opened_windows) {
       if (!window || !host.window) continue;
       const QString name =

@@ -35,6 +35,17 @@ bool placed_over_parent(const QWidget* window) {
   return window->parentWidget() && (window->windowType() == Qt::Dialog || window->windowType() == Qt::Sheet);
 }
 
+// How far a window's corner may stand from where the program placed it and
+// still count as standing there (not moved by the technician).
+constexpr int kStillOverSlack = 3;
+
+// How long a window asked to stand somewhere waits for the window system to
+// report it there: until then a report of another place is the window
+// manager's (its own placement, or its word on an earlier request that
+// crossed the last one), and the request goes again; after it, the window
+// stands where it was put, by the window manager or the technician.
+constexpr std::chrono::milliseconds kPlacingWord{1000};
+
 }  // namespace
 
 QRect screen_room(const QWidget* window) {
@@ -88,14 +99,16 @@ void WindowFit::shown() {
     if (window_->minimumWidth() > inner.width() || window_->minimumHeight() > inner.height())
       window_->setMinimumSize(window_->minimumSize().boundedTo(inner));
     const QSize size = fitted_size(inner);
+    // A window of a window (a dialog, About) opens over that window. A
+    // dialog is placed over it by the dialog itself or the window manager;
+    // once it stands, it is put there if it was not.
+    if (!over_ && window_->parentWidget()) over_ = window_->parentWidget()->window();
     const bool centred = over_ && over_->isVisible() && !placed_over_parent(window_);
-    // A dialog is placed over its parent's window by the dialog itself or
-    // the window manager; once it stands, it is put there if it was not.
-    if (placed_over_parent(window_) && !over_) over_ = window_->parentWidget()->window();
     if (centred) {
-      // Placed by the program: centred over the window it opens over, whole on the screen.
-      const QRect placed = frame_centred_over(over_->frameGeometry(), size.grownBy(frame), room);
-      window_->setGeometry(placed.marginsRemoved(frame));
+      // Placed by the program: centred over the window it opens over, whole
+      // on the screen (on X11 a place given before the window maps goes out
+      // as the one the user chose, which openbox keeps).
+      place_over(size, frame, room);
     } else if (size != window_->size()) {
       window_->resize(size);  // a size only: the window manager (or the dialog) places it
     }
@@ -123,18 +136,67 @@ void WindowFit::fit() {
   const QSize size = fitted_ || size_ == FitSize::Content
                          ? fitted_size(inner)
                          : window_->size().boundedTo(inner).expandedTo(window_->minimumSize());
-  const QRect placed =
-      frame_kept_within(QRect(window_->geometry().topLeft(), size).marginsAdded(frame), room).marginsRemoved(frame);
+  // Where it still stands as the program placed it (its content arrived
+  // after it showed, the text grew), it stays centred over its window at its
+  // new size; moved by the technician, it grows from where they put it.
+  if (stands_where_placed()) {
+    place_over(size, frame, room);
+  } else {
+    request(frame_kept_within(QRect(window_->geometry().topLeft(), size).marginsAdded(frame), room)
+                .marginsRemoved(frame));
+  }
+}
+
+void WindowFit::place_over(const QSize& size, const QMargins& frame, const QRect& room) {
+  const QRect target = frame_centred_over(over_->frameGeometry(), size.grownBy(frame), room);
+  const QRect placed = target.marginsRemoved(frame);
+  if (target != placed_frame_) {
+    // A new place: the window system's word on it is awaited (on X11 the
+    // window manager's may still come where the window already stands).
+    // The same place asked again waits no longer than the first request.
+    placed_frame_ = target;
+    if (on_x11() || placed != window_->geometry()) {
+      placing_.setRemainingTime(kPlacingWord);
+    } else {
+      placing_ = QDeadlineTimer();
+    }
+  }
+  request(placed);
+}
+
+void WindowFit::request(const QRect& placed) {
   // Size and place in one request: a resize and then a move reach the window
   // manager as two, and it may place the first before the second arrives.
   if (placed != window_->geometry()) {
     window_->setGeometry(placed);
-  } else if (QWindow* handle = window_->windowHandle(); handle && handle->geometry().size() != placed.size()) {
+  } else if (QWindow* handle = window_->windowHandle();
+             handle && window_->isVisible() && handle->geometry().size() != placed.size()) {
     // The widget holds the size, the window system another: a resize asked
     // for while the window manager placed the window at the size it was
     // mapped with. Its word for that size, the last the window had heard,
     // brings the widget no resize, so the request goes again, to the window.
     handle->setGeometry(placed);
+  }
+}
+
+bool WindowFit::stands_where_placed() const {
+  if (!over_ || !over_->isVisible() || placed_frame_.isNull()) return false;
+  // Still on its way there, or there: grown or shrunk by its layout, a
+  // window keeps its top-left corner.
+  return !placing_.hasExpired() || at_placed_corner();
+}
+
+bool WindowFit::at_placed_corner() const {
+  return (window_->frameGeometry().topLeft() - placed_frame_.topLeft()).manhattanLength() <= kStillOverSlack;
+}
+
+void WindowFit::reported(const QRect& geometry) {
+  if (placed_frame_.isNull() || placing_.hasExpired()) return;
+  const QPoint asked = placed_frame_.marginsRemoved(window_frame_margins(window_)).topLeft();
+  if ((geometry.topLeft() - asked).manhattanLength() <= kStillOverSlack) {
+    placing_ = QDeadlineTimer();  // there: from now on a move is the technician's
+  } else {
+    fit_later();  // the window manager's word on another place: asked again
   }
 }
 
@@ -157,7 +219,11 @@ bool WindowFit::eventFilter(QObject* watched, QEvent* event) {
         if (!event->spontaneous()) shown();
         break;
       case QEvent::Hide:
-        if (!event->spontaneous()) placement_ = Placement::Hidden;
+        if (!event->spontaneous()) {
+          placement_ = Placement::Hidden;
+          placed_frame_ = QRect();
+          placing_ = QDeadlineTimer();
+        }
         break;
       case QEvent::LayoutRequest:
       case QEvent::Resize:
@@ -167,6 +233,9 @@ bool WindowFit::eventFilter(QObject* watched, QEvent* event) {
       default:
         break;
     }
+  } else if (watched == watched_ && placement_ == Placement::Placed &&
+             (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+    reported(static_cast<QWindow*>(watched)->geometry());
   } else if (watched == watched_ && placement_ == Placement::Awaited) {
     // The window system's first report of where the window stands, once it
     // is mapped: from then on the window may move itself, its frame now
@@ -175,16 +244,16 @@ bool WindowFit::eventFilter(QObject* watched, QEvent* event) {
     const auto settle = [this] {
       if (placement_ != Placement::Awaited || !window_->isVisible()) return;
       placement_ = Placement::Placed;
-      if (over_ && over_->isVisible()) {
+      if (const QRect room = screen_room(over_.data()); over_ && over_->isVisible() && !room.isEmpty()) {
         // A window manager that placed it by its own rule (openbox's smart
         // placement takes a free corner, and a dialog placed before its
-        // window was framed lands at the screen's corner) is overruled once,
+        // window was framed lands at the screen's corner) is overruled,
         // before the technician has had a moment to move it: over its
-        // window, its frame now known.
+        // window, its frame now known. Where the window manager's word
+        // comes later still, the window is put there again.
         const QMargins frame = window_frame_margins(window_);
-        const QRect room = screen_room(over_.data());
-        const QRect placed = frame_centred_over(over_->frameGeometry(), window_->frameGeometry().size(), room);
-        if (!room.isEmpty() && placed != window_->frameGeometry()) window_->setGeometry(placed.marginsRemoved(frame));
+        placed_frame_ = QRect();  // placed anew, its frame now known
+        place_over(window_->size(), frame, room);
       }
       fit();
     };

@@ -1,14 +1,19 @@
 // Windows on a laptop's screen (1366 × 768 with a 32 px panel: a room
 // 736 high): a window whose default is taller opens within the room, its
 // least size held there and its content scrolling; one opened over another
-// opens centred over it; one that grows after it shows stays whole; a sheet
+// opens centred over it; one that grows after it shows stays whole, and
+// centred over its window until the technician moves it; a sheet
 // of a set width widens with the text up to the screen; and the access keys
 // chosen for a window's buttons and a menu's items.
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
@@ -92,6 +97,84 @@ TEST(WindowFit, AWindowOpensCentredOverTheOneItOpensOverAndStaysWholeAsItGrows) 
     window.setMinimumHeight(std::min(window.height() + 300, kLaptop.height() - (frame.height() - window.height())));
     EXPECT_TRUE(QTest::qWaitFor([&] { return kLaptop.contains(window.frameGeometry()); }, 2000))
         << c.what << " runs past the screen's foot after growing";
+  }
+}
+
+// Content that arrives after the window showed (a library's list, the load
+// test's results, the walk's channels) leaves it centred over its window at
+// its new size, as long as it stands where it was placed; a window made for
+// a window (About) opens over it as well. Once the technician has moved it,
+// it grows from where they put it.
+TEST(WindowFit, AWindowWhoseContentArrivesLateStaysCentredOverItsWindowUntilMoved) {
+  ScreenRoomForTests room(kLaptop);
+  QWidget main;
+  main.setGeometry(100, 80, 1100, 600);
+  main.show();
+  settled(&main);
+  struct Made {
+    std::unique_ptr<QWidget> window;
+    QWidget* content;  // what grows
+  };
+  struct Case {
+    const char* what;
+    std::function<Made(QWidget* main)> make;
+  };
+  const auto grows_in = [](QWidget* window, QVBoxLayout* column) {
+    auto* content = new QLabel(QStringLiteral("Reading…"), window);
+    content->setMinimumHeight(120);
+    column->addWidget(content);
+    return content;
+  };
+  const Case cases[] = {
+      {"a sheet",
+       [&](QWidget* over) {
+         auto sheet = std::make_unique<SheetFrame>(QStringLiteral("PID Library"), std::nullopt, over, 560);
+         QWidget* content = grows_in(sheet.get(), sheet->body());
+         return Made{std::move(sheet), content};
+       }},
+      {"a window of its own",
+       [&](QWidget* over) {
+         auto window = std::make_unique<QWidget>();
+         QWidget* content = grows_in(window.get(), new QVBoxLayout(window.get()));
+         keep_on_screen(window.get(), over, FitSize::Content);
+         return Made{std::move(window), content};
+       }},
+      {"a window made for the main window",
+       [&](QWidget* over) {
+         auto about = std::make_unique<QDialog>(over, Qt::Window);
+         QWidget* content = grows_in(about.get(), new QVBoxLayout(about.get()));
+         keep_on_screen(about.get(), nullptr, FitSize::Content);
+         return Made{std::move(about), content};
+       }},
+  };
+  const auto offset_from_over = [&main](const QWidget* window) {
+    return window->frameGeometry().center() - main.frameGeometry().center();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Made made = c.make(&main);
+    QWidget* window = made.window.get();
+    window->show();
+    settled(window);
+    EXPECT_LE(offset_from_over(window).manhattanLength(), 1) << "opens over the main window";
+
+    const int before = window->height();
+    made.content->setMinimumHeight(420);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->height() >= before + 300; }, 2000)) << "grows with its content";
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+    EXPECT_LE(offset_from_over(window).manhattanLength(), 1)
+        << "grown from " << before << " to " << window->height() << ", it stands off by "
+        << offset_from_over(window).x() << "," << offset_from_over(window).y();
+    EXPECT_TRUE(kLaptop.contains(window->frameGeometry()));
+
+    // Moved by the technician: it stays where they put it as it grows.
+    window->move(window->x() - 200, kLaptop.top() + 10);
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+    const QPoint put = window->frameGeometry().topLeft();
+    const int moved_height = window->height();
+    made.content->setMinimumHeight(480);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->height() >= moved_height + 60; }, 2000));
+    EXPECT_EQ(window->frameGeometry().topLeft(), put) << "moved by hand, it grows from where it was put";
   }
 }
 

@@ -12,7 +12,8 @@
 // the buttons, which stay in view. A sheet of a set width widens with the
 // text size up to the screen's. It opens centred over its window, where
 // the window manager places it on X11, and stays whole on the screen, its
-// frame included, also as it grows after it shows (`WindowFit`).
+// frame included, also as it grows after it shows: centred over its window
+// still until the technician moves it (`WindowFit`).
 //
 //   auto* sheet = new SheetFrame(tr("Set Label"), uid, parent);
 //   sheet->body()->addWidget(field);

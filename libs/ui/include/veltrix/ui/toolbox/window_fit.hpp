@@ -5,12 +5,14 @@
 // takes the size it asks for (its default size, or its content's for a
 // dialog) held to the room, and its minimum is held there too: what does
 // not fit scrolls inside it (`scrolling_content`). A window given one to
-// open over opens centred over that window's frame; a dialog of a window is
-// placed over its parent (by the window manager on X11). Where the window
-// system put it elsewhere (a free corner, the screen's corner), it is put
-// over its window once it stands. From then on the window stays whole on
-// the screen as it grows or shrinks, moved the least that keeps it there.
-// GUI thread.
+// open over, or made for a window (its parent: About), opens centred over
+// that window's frame; a dialog of a window is placed over its parent (by
+// the window manager on X11). Where the window system put it elsewhere (a
+// free corner, the screen's corner), it is put over its window once it
+// stands. As it grows or shrinks after that (content that arrives late, the
+// text size) it stays centred over its window while it stands where it was
+// placed; once the technician has moved it, it stays whole on the screen,
+// moved the least that keeps it there. GUI thread.
 //
 //   keep_on_screen(wire_log, main_window);                  // a window of its own
 //   keep_on_screen(summary, nullptr, FitSize::Content);     // a dialog of its window
@@ -20,6 +22,7 @@
 #include <functional>
 #include <optional>
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QRect>
@@ -74,6 +77,19 @@ class WindowFit final : public QObject {
   void shown();
   QSize fitted_size(const QSize& room) const;
   void fit_later();
+  // Centres the window, at `size`, over its window within `room`.
+  void place_over(const QSize& size, const QMargins& frame, const QRect& room);
+  // Asks for the window's geometry to be `placed`.
+  void request(const QRect& placed);
+  // Whether the window stands where it was placed over its window (or is on
+  // its way there).
+  bool stands_where_placed() const;
+  bool at_placed_corner() const;
+  // The window system reports the window standing at `geometry`: there at
+  // last, or put elsewhere while on its way. (The widget takes the place
+  // the program asks for at once: its own moves are no word of where the
+  // window stands.)
+  void reported(const QRect& geometry);
 
   QWidget* window_;
   QPointer<QWidget> over_;
@@ -82,6 +98,8 @@ class WindowFit final : public QObject {
   Placement placement_ = Placement::Hidden;
   QPointer<QWindow> watched_;
   bool fit_pending_ = false;
+  QRect placed_frame_;        // the frame as last placed over its window; none once hidden
+  QDeadlineTimer placing_;    // until the window system has reported it there (expired: it stands)
 };
 
 // Fits `window` by the rules above; the fit is the window's child and ends with it.
