@@ -368,7 +368,7 @@ TEST_F(ConnectViewTest, ItsSymbolsGrowWithTheText) {
   for (const auto& [scale, side] : std::vector<std::pair<double, int>>{{1.0, 16}, {1.5, 24}, {1.75, 28}, {2.0, 32}}) {
     SCOPED_TRACE(scale);
     services.settings->set(appmodel::setting_keys::kTextScale, scale);
-    TextSizeRoot root(*services.settings);
+    TextSizeRoot root(model->facts());
     open();
     EXPECT_EQ(sides(), std::vector<int>(3, side));
     services.settings->set(appmodel::setting_keys::kTextScale, 0.85);

@@ -157,7 +157,7 @@ TEST_F(MonitorViewTest, TheControlsStayWholeAtTheLargestTextSize) {
 // as the text, at every size and as it changes (the run buttons' had kept
 // the style's 16 beside words twice as tall).
 TEST_F(MonitorViewTest, TheControlsSymbolsGrowWithTheText) {
-  TextSizeRoot root(*services.settings);
+  TextSizeRoot root(model.facts());
   model.monitor_model().set_monitor(unit_session(kUnit));
   auto* controls = view.findChild<QWidget*>("monitorControls");
   ASSERT_TRUE(controls);

@@ -23,7 +23,10 @@
 #include <QtWidgets/QToolTip>
 
 #include "../toolbox/cut_cells.hpp"
+#include "model_fixture.hpp"
 #include "report_records.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 #include "veltrix/ui/mainwindow/sidebar_rules.hpp"
@@ -855,11 +858,12 @@ std::vector<findings::snapshot::SensorReading> head_sensors() {
 // scroll bar came with the horizontal one.
 TEST(ReportSensorTable, FitsThePaneALaptopsWindowGivesItAtEveryTextSize) {
   testing::TempDir dir;
-  appmodel::Settings settings(dir.path() / "settings.json");
+  appmodel::ModelServicesForTest test;
+  appmodel::AppModel model(test.services());
   for (const double scale : {1.0, 1.3, 1.5, 1.75, 2.0}) {
     SCOPED_TRACE(scale);
-    settings.set("textScale", scale);
-    TextSizeRoot root(settings);
+    model.actions().set_text_scale(scale);
+    TextSizeRoot root(model.facts());
     // The window opens at 1100 at actual size, at the screen's width larger.
     const int window = scale == 1.0 ? 1100 : 1366;
     const int pane = window - sidebar_width(scale, window);

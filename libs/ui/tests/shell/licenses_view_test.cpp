@@ -104,11 +104,12 @@ TEST_F(LicensesViewTest, TheNoticesWrapAtTheWindowsWidthAndCopyAsWritten) {
       "documentation files, to deal in the Software without restriction, including without limitation the rights.";
   const std::string address = "https://example.org/" + std::string(160, 'x') + "/LICENSE.txt";
   const std::string notices = words + "\n" + address + "\n";
-  appmodel::Settings settings(dir.path() / "settings.json");
+  appmodel::ModelServicesForTest test;
+  appmodel::AppModel model(test.services());
   for (const double scale : {1.0, 2.0}) {
     SCOPED_TRACE(scale);
-    settings.set("textScale", scale);
-    TextSizeRoot root(settings);
+    model.actions().set_text_scale(scale);
+    TextSizeRoot root(model.facts());
     LicensesView view(write(notices));
     view.resize(560, 400);
     view.show();

@@ -390,7 +390,7 @@ TEST(WireLogWindowView, OnALaptopTheTableCutsRatherThanScrollsSideways) {
     SCOPED_TRACE(scale);
     WireWindowBench bench;
     bench.test.settings->set(appmodel::setting_keys::kTextScale, scale);
-    TextSizeRoot root(*bench.test.settings);
+    TextSizeRoot root(bench.model->facts());
     record_long_answers(bench.tape, 12);
     bench.model->wire_log_model().show_wire_log();
     WireLogWindow& window = bench.open();
