@@ -54,10 +54,11 @@ std::size_t first_flagged(std::uint64_t flags) {
 // A number token (without its sign) of at most 19 digits whose value is
 // below 2^53, scaled by a power of ten up to 22: both are exact doubles and
 // one multiplication or division rounds correctly, as from_chars does.
+constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 bool exact_double(const char* p, const char* e, double& out) {
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   std::uint64_t m = 0;
   int digits = 0, scale = 0;
   for (; p < e && is_digit(*p); ++p) {
@@ -399,17 +400,29 @@ bool TextReader::parse_number(Number& out) {
     return syntax("invalid number");
   }
   bool is_float = overflow;
+  // A decimal of at most nineteen digits and no exponent is its digits over
+  // a power of ten, gathered here (exact_double's reading, in this pass).
+  std::uint64_t decimal = significand;
+  std::size_t fraction = 0;
+  bool gathered = false;
   if (pos_ < text_.size() && text_[pos_] == '.') {
     ++pos_;
     const std::size_t digits = pos_;
-    while (pos_ < text_.size() && is_digit(text_[pos_])) ++pos_;
+    const std::size_t whole = first == '0' ? 0 : digits - 1 - (start + (negative ? 1 : 0));
+    gathered = !overflow && whole <= 19;
+    for (; pos_ < text_.size() && is_digit(text_[pos_]); ++pos_) {
+      if (whole + (pos_ - digits) >= 19) gathered = false;
+      if (gathered) decimal = decimal * 10 + static_cast<std::uint64_t>(text_[pos_] - '0');
+    }
     if (pos_ == digits) {
       if (pos_ < text_.size()) return syntax_peek("invalid number");
       return syntax_peek("EOF while parsing a value");
     }
+    fraction = pos_ - digits;
     is_float = true;
   }
   if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
+    gathered = false;
     ++pos_;
     if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
     if (pos_ >= text_.size()) return syntax("EOF while parsing a value");
@@ -432,6 +445,11 @@ bool TextReader::parse_number(Number& out) {
     }
   }
   // A double, correctly rounded.
+  if (gathered && decimal <= (std::uint64_t{1} << 53) && fraction <= 22) {
+    const double value = static_cast<double>(decimal) / kPowers[fraction];
+    out = {Number::Kind::Float, 0, 0, negative ? -value : value};
+    return true;
+  }
   const char* b = text_.data() + start + (negative ? 1 : 0);
   const char* e = text_.data() + pos_;
   double value = 0;
