@@ -63,6 +63,11 @@ class IntegerCodec final : public Codec {
   bool read_text(TextReader& in, void* v) const override {
     int c;
     if (!value_here(in, c)) return false;
+    std::uint64_t bits;
+    if (in.short_integer(min_, max_, bits)) {
+      store(v, bits);
+      return true;
+    }
     if (!starts_number(c)) return in.invalid_type(phrase_);
     Number n;
     if (!in.parse_number(n)) return false;

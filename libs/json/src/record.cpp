@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "sinks.hpp"
+#include "veltrix/core/utf8.hpp"
 #include "veltrix/json/schema.hpp"
 #include "veltrix/json/text_reader.hpp"
 #include "veltrix/json/value_reader.hpp"
@@ -43,6 +44,12 @@ std::size_t RecordCodec::find(std::string_view key) const {
   for (std::size_t i = 0; i < fields_.size(); ++i)
     if (fields_[i].key == key) return i;
   return fields_.size();
+}
+
+bool RecordCodec::written_plain(std::string_view key) {
+  for (const char c : key)
+    if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
+  return core::utf8::is_valid(key);
 }
 
 void RecordCodec::write(Sink& out, const void* record) const {
@@ -123,13 +130,14 @@ bool RecordCodec::read_object(TextReader& in, void* record) const {
   // last one read is tried first (unless an earlier field has its key).
   std::size_t next = 0;
   for (;;) {
-    const int k = in.next_key(first, scratch, key);
+    const bool expecting = next < fields_.size() && !fields_[next].shadowed;
+    const int k = expecting && fields_[next].plain_key
+                      ? in.next_key(first, scratch, key, fields_[next].key, fields_[next].key_words)
+                      : in.next_key(first, scratch, key);
     if (k < 0) return false;
     if (k == 0) break;
     const std::size_t idx =
-        next < fields_.size() && !fields_[next].shadowed && fields_[next].key == key
-            ? next
-            : find(key);
+        k == 2 || (expecting && fields_[next].key == key) ? next : find(key);
     if (idx < fields_.size()) {
       if (seen[idx])
         return in.fail_unplaced(Error::Kind::DuplicateField,

@@ -54,10 +54,11 @@ std::size_t first_flagged(std::uint64_t flags) {
 // A number token (without its sign) of at most 19 digits whose value is
 // below 2^53, scaled by a power of ten up to 22: both are exact doubles and
 // one multiplication or division rounds correctly, as from_chars does.
+constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 bool exact_double(const char* p, const char* e, double& out) {
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   std::uint64_t m = 0;
   int digits = 0, scale = 0;
   for (; p < e && is_digit(*p); ++p) {
@@ -338,48 +339,90 @@ bool TextReader::ignore_string() {
 
 // ---- numbers
 
+bool TextReader::short_integer(std::int64_t min, std::uint64_t max, std::uint64_t& bits) {
+  const char* const data = text_.data();
+  const char* const end = data + text_.size();
+  const char* p = data + pos_;
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  if (p == end || !is_digit(*p)) return false;
+  std::uint64_t m = static_cast<std::uint64_t>(*p - '0');
+  ++p;
+  if (m == 0) {
+    if (negative) return false;  // -0 reads as a double
+  } else {
+    const char* const last = p + std::min<std::ptrdiff_t>(17, end - p);
+    for (; p < last && is_digit(*p); ++p) m = m * 10 + static_cast<std::uint64_t>(*p - '0');
+  }
+  if (p < end && (is_digit(*p) || *p == '.' || *p == 'e' || *p == 'E')) return false;
+  if (negative) {
+    if (min >= 0 || m > static_cast<std::uint64_t>(-(min + 1)) + 1) return false;
+    bits = static_cast<std::uint64_t>(-static_cast<std::int64_t>(m));
+  } else {
+    if (m > max) return false;
+    bits = m;
+  }
+  pos_ = static_cast<std::size_t>(p - data);
+  return true;
+}
+
 bool TextReader::parse_number(Number& out) {
   const std::size_t start = pos_;
-  const bool negative = text_[pos_] == '-';
+  const char* const data = text_.data();
+  const char* const end = data + text_.size();
+  const bool negative = data[pos_] == '-';
   if (negative) ++pos_;
   if (pos_ >= text_.size()) return syntax("EOF while parsing a value");
-  const char first = text_[pos_++];
+  const char first = data[pos_++];
   std::uint64_t significand = 0;
   bool overflow = false;
   if (first == '0') {
-    if (pos_ < text_.size() && is_digit(text_[pos_])) return syntax_peek("invalid number");
+    if (pos_ < text_.size() && is_digit(data[pos_])) return syntax_peek("invalid number");
   } else if (first >= '1' && first <= '9') {
     significand = static_cast<std::uint64_t>(first - '0');
     // Nineteen digits always fit 64 bits; past them each one is checked.
-    int digits = 1;
-    while (pos_ < text_.size() && is_digit(text_[pos_])) {
-      const std::uint64_t digit = static_cast<std::uint64_t>(text_[pos_] - '0');
-      if (digits < 19) {
-        significand = significand * 10 + digit;
-      } else if (!overflow) {
+    const char* p = data + pos_;
+    const char* const sure = p + std::min<std::size_t>(18, static_cast<std::size_t>(end - p));
+    for (; p < sure && is_digit(*p); ++p)
+      significand = significand * 10 + static_cast<std::uint64_t>(*p - '0');
+    if (p == sure) {
+      for (; p < end && is_digit(*p); ++p) {
+        const auto digit = static_cast<std::uint64_t>(*p - '0');
+        if (overflow) continue;
         if (significand > (UINT64_MAX - digit) / 10)
           overflow = true;
         else
           significand = significand * 10 + digit;
       }
-      ++digits;
-      ++pos_;
     }
+    pos_ = static_cast<std::size_t>(p - data);
   } else {
     return syntax("invalid number");
   }
   bool is_float = overflow;
+  // A decimal of at most nineteen digits and no exponent is its digits over
+  // a power of ten, gathered here (exact_double's reading, in this pass).
+  std::uint64_t decimal = significand;
+  std::size_t fraction = 0;
+  bool gathered = false;
   if (pos_ < text_.size() && text_[pos_] == '.') {
     ++pos_;
     const std::size_t digits = pos_;
-    while (pos_ < text_.size() && is_digit(text_[pos_])) ++pos_;
+    const std::size_t whole = first == '0' ? 0 : digits - 1 - (start + (negative ? 1 : 0));
+    gathered = !overflow && whole <= 19;
+    for (; pos_ < text_.size() && is_digit(text_[pos_]); ++pos_) {
+      if (whole + (pos_ - digits) >= 19) gathered = false;
+      if (gathered) decimal = decimal * 10 + static_cast<std::uint64_t>(text_[pos_] - '0');
+    }
     if (pos_ == digits) {
       if (pos_ < text_.size()) return syntax_peek("invalid number");
       return syntax_peek("EOF while parsing a value");
     }
+    fraction = pos_ - digits;
     is_float = true;
   }
   if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
+    gathered = false;
     ++pos_;
     if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
     if (pos_ >= text_.size()) return syntax("EOF while parsing a value");
@@ -402,6 +445,11 @@ bool TextReader::parse_number(Number& out) {
     }
   }
   // A double, correctly rounded.
+  if (gathered && decimal <= (std::uint64_t{1} << 53) && fraction <= 22) {
+    const double value = static_cast<double>(decimal) / kPowers[fraction];
+    out = {Number::Kind::Float, 0, 0, negative ? -value : value};
+    return true;
+  }
   const char* b = text_.data() + start + (negative ? 1 : 0);
   const char* e = text_.data() + pos_;
   double value = 0;
@@ -526,7 +574,27 @@ int TextReader::next_key(bool& first, std::string& scratch, std::string_view& ke
   return parse_string(scratch, key) ? 1 : -1;
 }
 
-bool TextReader::object_colon() {
+int TextReader::next_key(bool& first, std::string& scratch, std::string_view& key,
+                         std::string_view expected, const KeyWords& words) {
+  const int k = key_start(first);
+  if (k != 1) return k;
+  const std::size_t n = expected.size();
+  const char* const here = text_.data() + pos_;
+  const std::size_t left = text_.size() - pos_;
+  const bool same =
+      words.fits && left >= 16
+          ? (((load8(here) ^ words.word[0]) & words.mask[0]) |
+             ((load8(here + 8) ^ words.word[1]) & words.mask[1])) == 0
+          : left > n && here[n] == '"' && std::memcmp(here, expected.data(), n) == 0;
+  if (same) {
+    pos_ += n + 1;
+    key = expected;
+    return 2;
+  }
+  return parse_string(scratch, key) ? 1 : -1;
+}
+
+bool TextReader::colon_after_space() {
   const int c = peek();
   if (c == ':') {
     eat();

@@ -67,6 +67,7 @@
 #include <vector>
 
 #include "veltrix/json/codec.hpp"
+#include "veltrix/json/key_words.hpp"
 
 namespace veltrix::json {
 
@@ -97,6 +98,10 @@ class RecordCodec : public Codec {
     alignas(std::max_align_t) unsigned char outer_member[16] = {};
     // An earlier field has the same key (reading finds that one).
     bool shadowed = false;
+    // The key is written as it is, with no escape: the text may be matched
+    // against it byte for byte.
+    bool plain_key = false;
+    KeyWords key_words;
 
     void* at(void* record) const {
       return access(outer ? outer(record, outer_member) : record, member);
@@ -147,6 +152,8 @@ class RecordCodec : public Codec {
   void check_type(const Field& f, std::type_index given) const;
   void add(Field f) {
     f.shadowed = find(f.key) < fields_.size();
+    f.plain_key = written_plain(f.key);
+    f.key_words = KeyWords::of(f.key);
     fields_.push_back(std::move(f));
   }
 
@@ -158,6 +165,7 @@ class RecordCodec : public Codec {
   bool settle_absent(const char* seen, void* record, TextReader* text,
                      ValueReader* value) const;
   std::size_t find(std::string_view key) const;
+  static bool written_plain(std::string_view key);
 
   std::string name_;
   std::string description_;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "veltrix/json/error.hpp"
+#include "veltrix/json/key_words.hpp"
 
 namespace veltrix::json {
 
@@ -81,6 +82,12 @@ class TextReader {
   bool parse_string(std::string& scratch, std::string_view& out);
   // A number at '-' or a digit.
   bool parse_number(Number& out);
+  // The common integer, taken in one pass: when the text here holds an
+  // integer of at most eighteen digits, with no fraction or exponent, whose
+  // value lies in [min, max], eats it, sets `bits` to its 64-bit two's
+  // complement form and returns true. Anything else is left where it is for
+  // parse_number (which names what it finds).
+  bool short_integer(std::int64_t min, std::uint64_t max, std::uint64_t& bits);
   // Reads through one value of any kind and depth without keeping it.
   bool skip_value();
   // Reads one value into a parsed value (objects: last duplicate wins,
@@ -100,8 +107,20 @@ class TextReader {
   int next_key(bool& first, std::string& key);
   // The same, the key given as a view (see parse_string).
   int next_key(bool& first, std::string& scratch, std::string_view& key);
-  // The colon after a key.
-  bool object_colon();
+  // The same for a record that expects `expected` next, a key written with
+  // no escape, control byte or byte outside valid UTF-8: 2 when the text
+  // holds exactly that key (taken off the text in one compare, `key` set to
+  // `expected`), else as above.
+  int next_key(bool& first, std::string& scratch, std::string_view& key,
+               std::string_view expected, const KeyWords& words);
+  // The colon after a key, most often right after its quote.
+  bool object_colon() {
+    if (pos_ < text_.size() && text_[pos_] == ':') {
+      ++pos_;
+      return true;
+    }
+    return colon_after_space();
+  }
   // After an array's or object's content was read (ok or not): looks for the
   // closing bracket; on an earlier failure keeps that error and places it.
   bool finish_array(bool ok);
@@ -137,6 +156,7 @@ class TextReader {
   // `high` is set when a byte above 0x7F may lie before it.
   void scan_plain(bool& high);
   int key_start(bool& first);
+  bool colon_after_space();
   bool parse_escape(std::string& out);
   bool parse_unicode_escape(std::string& out);
   bool decode_hex(std::uint16_t& out);
