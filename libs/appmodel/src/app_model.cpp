@@ -2,6 +2,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <algorithm>
 
 #include "templates/template_line.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
@@ -63,7 +64,7 @@ AppModel::AppModel(ModelServices services, QObject* parent)
       plan_model_(std::make_unique<PlanModel>(*actions_, *facts_, *readings_, *output_model_,
                                               *output_facts_, *reading_model_, *monitor_model_)),
       change_model_(std::make_unique<ChangeModel>(*actions_, *facts_, *readings_,
-                                                  *output_facts_, *reading_model_,
+                                                  *output_facts_, *output_model_, *reading_model_,
                                                   *knowledge_model_, *monitor_model_,
                                                   *plan_model_)),
       repair_model_(std::make_unique<RepairModel>(*this, *actions_, *facts_, *readings_,
@@ -73,8 +74,8 @@ AppModel::AppModel(ModelServices services, QObject* parent)
                                                       *output_model_, *reading_model_)),
       wire_log_model_(std::make_unique<WireLogModel>(*actions_, *facts_)),
       connect_model_(std::make_unique<ConnectModel>(
-          *actions_, *facts_, *readings_, *output_facts_, *opened_ports_,
-          ConnectModel::Features{*reading_model_, *watch_model_, *knowledge_model_, *library_model_,
+          *actions_, *facts_, *opened_ports_,
+          ConnectModel::Features{*reading_model_, *output_model_, *watch_model_, *knowledge_model_, *library_model_,
                                  *agent_model_, *recovery_model_, *wire_log_model_})),
       backup_model_(std::make_unique<BackupModel>(*actions_, *facts_, *readings_,
                                                   *connect_model_, *knowledge_model_,
@@ -257,6 +258,14 @@ void AppModel::set_fixtures(const std::vector<Fixture>& value) {
 
 void AppModel::set_universes(const std::vector<UniverseLine>& value) {
   if (store_changed(universes_, value)) Q_EMIT universes_changed();
+}
+
+void AppModel::set_line_findings_of(std::uint16_t universe,
+                                    const std::vector<findings::line::LineFinding>& value) {
+  auto at = std::find_if(universes_.begin(), universes_.end(),
+                         [&](const UniverseLine& line) { return line.universe == universe; });
+  if (at == universes_.end() || !store_changed(at->line_findings, value)) return;
+  Q_EMIT universes_changed();
 }
 
 void AppModel::set_across(const std::vector<findings::line::LineFinding>& value) {

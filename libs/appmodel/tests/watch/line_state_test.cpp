@@ -140,7 +140,7 @@ TEST(LineState, RefreshAsksForTheChosenUnitsThenRereadsComplaints) {
       [&] { return model.knowledge_model().complaint_readings().contains("7FF0:00000003"); }));
   EXPECT_EQ(std::get<0>(line->last("line_findings")->arguments<std::vector<std::string>>()),
             (std::vector<std::string>{"7FF0:00000001", "7FF0:00000003"}));
-  EXPECT_EQ(model.reading_model().line_findings(), std::vector<LineFinding>{found});
+  EXPECT_EQ(model.watch_model().line_findings(), std::vector<LineFinding>{found});
   EXPECT_EQ(model.watch_model().line_rollup(), Severity::Error);
 
   // A failed refresh keeps the findings and reports nothing.
@@ -148,7 +148,7 @@ TEST(LineState, RefreshAsksForTheChosenUnitsThenRereadsComplaints) {
   model.watch_model().refresh_line();
   ASSERT_TRUE(wait_until(
       [&] { return static_cast<std::ptrdiff_t>(line->calls.count("read_complaint")) == 2; }));
-  EXPECT_EQ(model.reading_model().line_findings(), std::vector<LineFinding>{found});
+  EXPECT_EQ(model.watch_model().line_findings(), std::vector<LineFinding>{found});
   EXPECT_FALSE(model.error_message());
 }
 

@@ -30,6 +30,7 @@
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
@@ -108,7 +109,7 @@ TEST_F(SidebarViewTest, RowsInPatchOrderUnderTheirSections) {
   findings::line::LineFinding shared;
   shared.finding.severity = findings::assess::Severity::Warning;
   shared.finding.text = "Two units share slot 17.";
-  model.reading_model().set_line_findings({shared});
+  model.watch_model().set_line_findings({shared});
   view->sidebar()->flush_rows();
   ASSERT_EQ(rows->rowCount(), 2);
   EXPECT_EQ(rows->index(0, 0).data().toString(), QStringLiteral("Line"));
@@ -118,7 +119,7 @@ TEST_F(SidebarViewTest, RowsInPatchOrderUnderTheirSections) {
 
   // A finding with a topic has its help button, which opens the help window there.
   shared.finding.id = "line-address-shared";
-  model.reading_model().set_line_findings({shared});
+  model.watch_model().set_line_findings({shared});
   view->sidebar()->flush_rows();
   const QModelIndex helped = rows->index(0, 0, rows->index(0, 0));
   ASSERT_TRUE(helped.data(FixtureListModel::HelpRole).isValid());
@@ -143,7 +144,7 @@ TEST_F(SidebarViewTest, ALongLineFindingLeavesTheUnitsInViewAtEveryTextSize) {
   finding.finding.severity = findings::assess::Severity::Warning;
   finding.finding.id = "line-address-overlap";
   finding.finding.text = overlap.toStdString();
-  model.reading_model().set_line_findings({finding});
+  model.watch_model().set_line_findings({finding});
   SidebarView* sidebar = view->sidebar();
   QTreeView* list = sidebar->list();
   for (const double scale : {2.0, 1.0}) {
@@ -253,7 +254,7 @@ TEST_F(SidebarViewTest, TheDotsAndHelpButtonsOfTheRowsGrowWithTheText) {
   shared.finding.severity = findings::assess::Severity::Warning;
   shared.finding.id = "line-address-shared";
   shared.finding.text = "Two units share slot 17.";
-  model.reading_model().set_line_findings({shared});
+  model.watch_model().set_line_findings({shared});
   QStringList opened;
   QObject::connect(view->sidebar()->delegate(), &FixtureRowDelegate::help_requested, view.get(),
           [&](const QString& topic) { opened << topic; });
@@ -417,7 +418,7 @@ TEST_F(SidebarViewTest, RowsFollowTheModelInPlaceOncePerTurn) {
     findings::line::LineFinding shared;
     shared.finding.severity = findings::assess::Severity::Warning;
     shared.finding.text = "Two units share slot 17.";
-    model.reading_model().set_line_findings({shared});
+    model.watch_model().set_line_findings({shared});
     QCoreApplication::processEvents();
     EXPECT_EQ(heard.resets.size(), 0);
     ASSERT_EQ(rows->rowCount(), 2);
@@ -450,14 +451,14 @@ TEST_F(SidebarViewTest, LineFindingRowsFollowTheFindings) {
   };
   const auto one = line_finding("Two units share slot 17."), two = line_finding("Slot 512 runs past the line."),
              three = line_finding("A unit answers for another.");
-  model.reading_model().set_line_findings({one, two});
+  model.watch_model().set_line_findings({one, two});
   EXPECT_EQ(finding_texts(), (QStringList{QStringLiteral("Two units share slot 17."),
                                           QStringLiteral("Slot 512 runs past the line.")}));
   {
     // The same findings with a unit's change: only the unit's row says so.
     RowSignals heard(rows);
-    model.reading_model().set_line_findings({});
-    model.reading_model().set_line_findings({one, two});
+    model.watch_model().set_line_findings({});
+    model.watch_model().set_line_findings({one, two});
     model.readings().set_left_alone({a});
     QCoreApplication::processEvents();
     EXPECT_EQ(heard.resets.size() + heard.layouts.size() + heard.inserted.size() + heard.removed.size(), 0);
@@ -465,18 +466,18 @@ TEST_F(SidebarViewTest, LineFindingRowsFollowTheFindings) {
       EXPECT_EQ(change.at(0).toModelIndex(), row(a));
     EXPECT_EQ(finding_texts().size(), 2);
   }
-  model.reading_model().set_line_findings({two, three});
+  model.watch_model().set_line_findings({two, three});
   EXPECT_EQ(finding_texts(), (QStringList{QStringLiteral("Slot 512 runs past the line."),
                                           QStringLiteral("A unit answers for another.")}));
-  model.reading_model().set_line_findings({});
+  model.watch_model().set_line_findings({});
   EXPECT_TRUE(finding_texts().isEmpty());
-  model.reading_model().set_line_findings({two, three});
+  model.watch_model().set_line_findings({two, three});
   EXPECT_EQ(finding_texts(), (QStringList{QStringLiteral("Slot 512 runs past the line."),
                                           QStringLiteral("A unit answers for another.")}));
   // A finding's severity is part of its row.
   auto worse = three;
   worse.finding.severity = findings::assess::Severity::Error;
-  model.reading_model().set_line_findings({two, worse});
+  model.watch_model().set_line_findings({two, worse});
   view->sidebar()->flush_rows();
   const QModelIndex line = rows->index(0, 0);
   ASSERT_EQ(line.data().toString(), QStringLiteral("Line"));
@@ -629,7 +630,7 @@ TEST_F(SidebarViewTest, ARowKeepsItsHeightUntilItChanges) {
     entry.finding.text = text;
     return entry;
   };
-  model.reading_model().set_line_findings({one, two});
+  model.watch_model().set_line_findings({one, two});
   model.reading_model().set_unresolved({unresolved("Two units answer at once.")});
   const auto lay_out = [&] {
     sidebar->flush_rows();
@@ -655,12 +656,12 @@ TEST_F(SidebarViewTest, ARowKeepsItsHeightUntilItChanges) {
   const std::vector<Case> cases{
       {"the list lays itself out again", [&] { list->doItemsLayout(); }, 0, 0, [] {}},
       {"a finding added: its row alone",
-       [&] { model.reading_model().set_line_findings({one, two, three}); }, 1, 1, [] {}},
+       [&] { model.watch_model().set_line_findings({one, two, three}); }, 1, 1, [] {}},
       {"the line's findings gone and back: their section and rows, the texts they had not wrapped again",
        [&] {
-         model.reading_model().set_line_findings({});
+         model.watch_model().set_line_findings({});
          lay_out();
-         model.reading_model().set_line_findings({one, two, three});
+         model.watch_model().set_line_findings({one, two, three});
        },
        4, 0, [] {}},
       {"a unit left alone: its row, one line taller",
@@ -716,7 +717,7 @@ TEST_F(SidebarViewTest, AChangeBelowTheVisibleRowsMeasuresNoRowOnTheWayToIt) {
                           "can be set apart.";
     many.push_back(shared);
   }
-  model.reading_model().set_line_findings(many);
+  model.watch_model().set_line_findings(many);
   const auto lay_out = [&] {
     sidebar->flush_rows();
     QCoreApplication::processEvents();

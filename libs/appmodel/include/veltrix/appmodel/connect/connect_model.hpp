@@ -42,12 +42,14 @@ class ConnectModel final : public QObject {
  public:
   // The models whose work a connection starts as it adopts a line (the
   // tables, the library check, the assistant server, discovery, the
-  // presence watch, the symptom options), the wire log it clears and the
+  // presence watch, the symptom options, whether the line sends DMX and the
+  // lit units the quit puts out), the wire log it clears and the
   // interrupted-work sheet that may hold the connect dialog back; all made
   // before this one. Letting a line go names none of them: each hears the
   // core's announcement (line_let_go.hpp) and ends its own.
   struct Features {
     ReadingModel& reading;
+    OutputModel& output;
     WatchModel& watch;
     KnowledgeModel& knowledge;
     LibraryModel& library;
@@ -55,16 +57,13 @@ class ConnectModel final : public QObject {
     RecoveryModel& recovery;
     WireLogModel& wire_log;
   };
-  // Connects through the core's actions and facts and writes the readings,
-  // what output follows and the ports opened; all are made before it and
-  // kept for the core's life. Opens the connect dialog when the
-  // interrupted-work sheet asks for it.
-  ConnectModel(CoreActions& actions, const CoreFacts& facts, Readings& readings,
-               OutputFacts& output_facts, OpenedPorts& ports, const Features& features)
+  // Connects through the core's actions and facts and writes the ports
+  // opened; all are made before it and kept for the core's life. Opens the
+  // connect dialog when the interrupted-work sheet asks for it.
+  ConnectModel(CoreActions& actions, const CoreFacts& facts, OpenedPorts& ports,
+               const Features& features)
       : actions_(actions),
         facts_(facts),
-        readings_(readings),
-        output_facts_(output_facts),
         ports_(ports),
         features_(features) {
     follow_recovery();
@@ -175,8 +174,6 @@ class ConnectModel final : public QObject {
  private:
   CoreActions& actions_;
   const CoreFacts& facts_;
-  Readings& readings_;
-  OutputFacts& output_facts_;
   OpenedPorts& ports_;
   const Features features_;
   // In src/connect/connect_dialog_calls.cpp.

@@ -156,6 +156,15 @@ class OutputModel final : public QObject {
     if (store_changed(dmx_watch_, value)) Q_EMIT dmx_watch_changed();
   }
 
+  // --- what other features' work tells output
+  // Whether the line just adopted can send DMX, as connecting asked it.
+  void note_can_send_dmx(bool can_send) { facts_.set_can_send_dmx(can_send); }
+  // The unit's identify was put out by another feature's work (a label
+  // written): it leaves the lit set.
+  void note_put_out(const std::string& uid);
+  // Every lit unit was put out by the quit's release: the lit set empties.
+  void note_all_put_out() { facts_.set_identifying({}); }
+
   // --- recovery of interrupted work
   void end_rehold();
 

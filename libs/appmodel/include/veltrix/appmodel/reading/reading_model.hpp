@@ -82,6 +82,10 @@ class ReadingModel final : public QObject {
   // A unit's identity read again (its label written): its row and its
   // snapshot take it.
   void take_identity(const std::string& uid, const rdm::DeviceIdentity& identity);
+  // What the views show of the readings depends on something else that
+  // changed (the temperature unit handed to the engine): they redraw as on
+  // a new reading.
+  void show_readings_again();
 
   // UIDs of the single line discovery could not settle
   const std::vector<findings::assess::UnresolvedUid>& unresolved() const { return unresolved_; }
@@ -92,13 +96,6 @@ class ReadingModel final : public QObject {
   const std::optional<tasks::roster::Roster>& roster() const { return roster_; }
   void set_roster(const std::optional<tasks::roster::Roster>& value) {
     if (store_changed(roster_, value)) Q_EMIT roster_changed();
-  }
-  // findings over the single line's units
-  const std::vector<findings::line::LineFinding>& line_findings() const {
-    return line_findings_;
-  }
-  void set_line_findings(const std::vector<findings::line::LineFinding>& value) {
-    if (store_changed(line_findings_, value)) Q_EMIT line_findings_changed();
   }
   // the single-line discovery's latest progress
   const std::optional<session::DiscoverProgress>& discovering() const { return discovering_; }
@@ -147,7 +144,6 @@ class ReadingModel final : public QObject {
  Q_SIGNALS:
   void unresolved_changed();
   void roster_changed();
-  void line_findings_changed();
   void discovering_changed();
   void searched_at_changed();
   // A discovery of the line found its units: told before their rows are
@@ -184,7 +180,6 @@ class ReadingModel final : public QObject {
   bool pass_expected_ = false;
   std::vector<findings::assess::UnresolvedUid> unresolved_;
   std::optional<tasks::roster::Roster> roster_;
-  std::vector<findings::line::LineFinding> line_findings_;
   std::optional<session::DiscoverProgress> discovering_;
   OptionalTime searched_at_;
 };

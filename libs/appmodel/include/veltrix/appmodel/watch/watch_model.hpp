@@ -81,6 +81,13 @@ class WatchModel final : public QObject {
   void set_presence_watch(const std::optional<TaskHandle>& value) {
     if (store_changed(presence_watch_, value)) Q_EMIT presence_watch_changed();
   }
+  // findings over the single line's units, as the last refresh of the line found them
+  const std::vector<findings::line::LineFinding>& line_findings() const {
+    return line_findings_;
+  }
+  void set_line_findings(const std::vector<findings::line::LineFinding>& value) {
+    if (store_changed(line_findings_, value)) Q_EMIT line_findings_changed();
+  }
 
   // --- presence watch
   // Probes the chosen units every presence_every while the line is idle and
@@ -124,6 +131,7 @@ class WatchModel final : public QObject {
   void silent_since_changed();
   void presence_every_changed();
   void presence_watch_changed();
+  void line_findings_changed();
 
  private:
   // Lets go of this feature's work when its line is let go or released to
@@ -143,6 +151,7 @@ class WatchModel final : public QObject {
   TimesByUid silent_since_;
   std::chrono::milliseconds presence_every_{std::chrono::seconds(30)};
   std::optional<TaskHandle> presence_watch_;
+  std::vector<findings::line::LineFinding> line_findings_;
 };
 
 }  // namespace veltrix::appmodel
