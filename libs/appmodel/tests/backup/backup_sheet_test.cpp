@@ -12,6 +12,7 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/testing/command_output.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::backup_test {
 namespace backup_sheet_test {
@@ -68,7 +69,7 @@ TEST_F(BackupSheet, BackUpInspectAndRestoreWithTheSettingsItCarries) {
   env.settings->remove("repairSheetShop");
   fs::remove(data() / "gdtf/Spot.gdtf");
   model->set_client(line);
-  model->readings().set_snapshots(
+  TestAccess::set_snapshots(model->readings(), 
       {{kUnit, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(
                    monitor_test::snapshot(kUnit))}});
   model->knowledge_model().set_complaints({{kUnit, {findings::symptom::Symptom::Flickers}}});

@@ -10,6 +10,7 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace unit_knowledge_test {
@@ -40,7 +41,7 @@ struct Line {
     snapshot->taken_at_unix_ms = at_ms;
     auto snapshots = model.readings().snapshots();
     snapshots[uid] = snapshot;
-    model.readings().set_snapshots(snapshots);
+    TestAccess::set_snapshots(model.readings(), snapshots);
   }
   std::size_t count(const std::string& call) const {
     return static_cast<std::ptrdiff_t>(line->calls.count(call));

@@ -12,6 +12,7 @@
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::output_test {
 namespace dmx_sheet_test {
@@ -187,7 +188,7 @@ TEST(DmxPlanOfASheet, RoundingAllLevelsRowsAndTheSignature) {
 class DmxSheetOpening : public OutputFixture {
  protected:
   void read(const findings::snapshot::DmxConfig& dmx) {
-    model->readings().set_snapshots({{kUnit, snapshot_with(kUnit, dmx)}});
+    TestAccess::set_snapshots(model->readings(), {{kUnit, snapshot_with(kUnit, dmx)}});
   }
 };
 
@@ -252,7 +253,7 @@ TEST_F(DmxSheetOpening, SlotsFirstThenTheModelFileThenNothing) {
   EXPECT_EQ(model->output_model().dmx()->profile_note, "the file disagrees");
   EXPECT_FALSE(model->output_model().dmx()->profile_file);
 
-  model->readings().set_snapshots({});
+  TestAccess::set_snapshots(model->readings(), {});
   model->knowledge_model().set_profile_slots({});
   model->output_model().send_dmx(std::string(kOther));
   EXPECT_EQ(model->output_model().dmx()->uid, kOther);

@@ -12,6 +12,7 @@
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::output_test {
 namespace mode_sweep_test {
@@ -43,7 +44,7 @@ class ModeSweep : public OutputFixture {
  protected:
   void SetUp() override {
     OutputFixture::SetUp();
-    model->readings().set_snapshots({{kUnit, snapshot_with(kUnit, config(17, 12, 3))}});
+    TestAccess::set_snapshots(model->readings(), {{kUnit, snapshot_with(kUnit, config(17, 12, 3))}});
   }
   // Opens the sheet and answers its personalities.
   void opened(Personalities listed = listing({{3, 20, "Ext"}, {1, 8, "Basic"}, {2, 12, "Std"}})) {
@@ -66,7 +67,7 @@ TEST_F(ModeSweep, EachRuleThatRefusesASweep) {
     return [change](AppModel& m) {
       auto c = config(17, 12, 3);
       change(c);
-      m.readings().set_snapshots({{kUnit, snapshot_with(kUnit, c)}});
+      TestAccess::set_snapshots(m.readings(), {{kUnit, snapshot_with(kUnit, c)}});
     };
   };
   auto monitor = [](bool running, bool ended) {
@@ -77,7 +78,7 @@ TEST_F(ModeSweep, EachRuleThatRefusesASweep) {
   };
   const std::vector<Case> refused = {
       {"no unit", [](AppModel& m) { m.set_selected_uid(std::nullopt); }},
-      {"no snapshot", [](AppModel& m) { m.readings().set_snapshots({}); }},
+      {"no snapshot", [](AppModel& m) { TestAccess::set_snapshots(m.readings(), {}); }},
       {"one personality", with_config([](auto& c) { c.personality_count = 1; })},
       {"footprint 0", with_config([](auto& c) { c.footprint = 0; })},
       {"no address", with_config([](auto& c) { c.start_address = 65535; })},

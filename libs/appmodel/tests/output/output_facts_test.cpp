@@ -14,6 +14,7 @@
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace output_facts_test {
@@ -24,16 +25,16 @@ using FactCase = appmodel::FactCase<OutputFacts, OutputModel>;
 std::vector<FactCase> fact_cases() {
   return {
       {"identifying", &OutputFacts::identifying_changed,
-       [](OutputModel& m) { m.set_identifying({"4C41:00000001"}); },
+       [](OutputModel& m) { TestAccess::set_identifying(m, {"4C41:00000001"}); },
        [](const OutputModel& m, const OutputFacts& f) {
          return f.identifying() == m.identifying() && f.identifying().contains("4C41:00000001");
        }},
       {"unlabelled_lit", &OutputFacts::unlabelled_lit_changed,
-       [](OutputModel& m) { m.set_unlabelled_lit({"4C41:00000002"}); },
+       [](OutputModel& m) { TestAccess::set_unlabelled_lit(m, {"4C41:00000002"}); },
        [](const OutputModel& m, const OutputFacts& f) {
          return f.unlabelled_lit() == m.unlabelled_lit() && f.unlabelled_lit().size() == 1;
        }},
-      {"can_send_dmx", &OutputFacts::can_send_dmx_changed, [](OutputModel& m) { m.set_can_send_dmx(true); },
+      {"can_send_dmx", &OutputFacts::can_send_dmx_changed, [](OutputModel& m) { TestAccess::set_can_send_dmx(m, true); },
        [](const OutputModel& m, const OutputFacts& f) { return f.can_send_dmx() && m.can_send_dmx(); }},
       {"dmx_held", &OutputFacts::dmx_held_changed,
        [](OutputModel& m) { m.set_dmx_hold(tasks::output::HoldReport{}); },

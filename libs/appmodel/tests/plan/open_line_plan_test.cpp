@@ -8,6 +8,7 @@
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::plan_test {
 namespace open_line_plan_test {
@@ -63,7 +64,7 @@ TEST_F(OpenLinePlan, APlanOpensOnlyWhenNothingElseHoldsTheLine) {
        true},
       {"every unit left alone",
        [](AppModel& m) {
-         m.readings().set_left_alone({kA, kB});
+         TestAccess::set_left_alone(m.readings(), {kA, kB});
        },
        false},
       {"a plan is open", [](AppModel& m) { m.plan_model().set_line_plan(LinePlanState{}); }, false},
@@ -80,7 +81,7 @@ TEST_F(OpenLinePlan, APlanOpensOnlyWhenNothingElseHoldsTheLine) {
 
 TEST_F(OpenLinePlan, TheChosenUnitsAreReadInLineOrderAndChecked) {
   list({kA, kB, kC});
-  model->readings().set_left_alone({kB});
+  TestAccess::set_left_alone(model->readings(), {kB});
   model->plan_model().show_line_plan(std::nullopt);
   ASSERT_TRUE(model->plan_model().line_plan());
   EXPECT_EQ(model->plan_model().line_plan()->phase, Phase::Reading);

@@ -12,6 +12,7 @@
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace line_idle_test {
@@ -38,8 +39,8 @@ TEST(LineIdle, EachHolderInOrder) {
   };
   const std::vector<Case> cases = {
       {"busy", [](AppModel& m) { m.set_busy(true); }},
-      {"scanning", [](AppModel& m) { m.readings().set_scanning(true); }},
-      {"reading", [](AppModel& m) { m.readings().set_reading({"7FF0:00000002"}); }},
+      {"scanning", [](AppModel& m) { TestAccess::set_scanning(m.readings(), true); }},
+      {"reading", [](AppModel& m) { TestAccess::set_reading(m.readings(), {"7FF0:00000002"}); }},
       {"monitor", [](AppModel& m) { m.monitor_model().set_monitor(loop<MonitorState>(true)); }},
       {"line monitor",
        [](AppModel& m) { m.monitor_model().set_line_monitor(loop<LineMonitorState>(true)); }},

@@ -10,6 +10,7 @@
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace presence_test {
@@ -122,13 +123,13 @@ TEST(Presence, AFailedProbeChangesNothing) {
 
 TEST(Presence, LeftAloneUnitsAreNeitherProbedNorMarked) {
   Watched w;
-  w.model->readings().set_left_alone({kA});
+  TestAccess::set_left_alone(w.model->readings(), {kA});
   w.line->left_alone = {kA};
   auto probe = w.cycle();
   ASSERT_TRUE(probe);
   EXPECT_EQ(std::get<0>(probe->arguments<Uids, Uids>()), Uids{kB});
   // Left alone while the probe ran: its answer is skipped.
-  w.model->readings().set_left_alone({kA, kB});
+  TestAccess::set_left_alone(w.model->readings(), {kA, kB});
   probe->pending<Answers>().complete({presence(kB, false)});
   ASSERT_TRUE(w.cycle() == std::nullopt);  // nothing chosen: no probe
   EXPECT_TRUE(w.model->watch_model().silent_since().empty());
@@ -190,7 +191,7 @@ TEST(Presence, AUnitReadSinceItFellSilentAnswers) {
   auto read_at = [&](std::uint64_t ms) {
     auto snapshot = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
     snapshot->taken_at_unix_ms = ms;
-    model.readings().set_snapshots({{kA, snapshot}});
+    TestAccess::set_snapshots(model.readings(), {{kA, snapshot}});
   };
   EXPECT_EQ(model.watch_model().not_answering(kA), silent);
   read_at(4000);

@@ -56,6 +56,7 @@
 #include "veltrix/ui/toolbox/empty_state.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "view_fixture.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace content_view_test {
@@ -484,7 +485,7 @@ TEST_F(ContentViewTest, TheLinesReportIsLaidOutWhenItShows) {
   ASSERT_NE(report, nullptr);
   ASSERT_FALSE(report->isVisible());
   const QPointer<QWidget> page = report->widget();
-  model.readings().set_snapshots({{b, std::make_shared<const findings::snapshot::DiagnosticSnapshot>()}});
+  appmodel::TestAccess::set_snapshots(model.readings(), {{b, std::make_shared<const findings::snapshot::DiagnosticSnapshot>()}});
   QCoreApplication::processEvents();
   EXPECT_EQ(report->widget(), page.data()) << "left as it was while out of sight";
 
@@ -500,7 +501,7 @@ TEST_F(ContentViewTest, ReadOnceAndTakeSnapshotWaitWhileBusy) {
   const std::string uid = "7FF1:00000001";
   model.set_connection(Connection::connected("Simulator"));
   model.set_fixtures({unit(uid)});
-  model.readings().set_left_alone({uid});
+  appmodel::TestAccess::set_left_alone(model.readings(), {uid});
   model.set_selected_uid(uid);
   UnitPane* pane = view->unit_pane();
   ASSERT_TRUE(pane->isVisible());
@@ -514,8 +515,8 @@ TEST_F(ContentViewTest, ReadOnceAndTakeSnapshotWaitWhileBusy) {
   model.set_busy(true);
   settled();
   EXPECT_FALSE(read_once->isEnabled());
-  model.readings().set_left_alone({});
-  model.readings().set_not_read({uid});
+  appmodel::TestAccess::set_left_alone(model.readings(), {});
+  appmodel::TestAccess::set_not_read(model.readings(), {uid});
   settled();
   EXPECT_EQ(pane->body(), UnitBody::NoReport);
   auto* take = find_named<QPushButton>(pane, QStringLiteral("takeSnapshot"));
@@ -523,7 +524,7 @@ TEST_F(ContentViewTest, ReadOnceAndTakeSnapshotWaitWhileBusy) {
   model.set_busy(false);
   settled();
   EXPECT_TRUE(take->isEnabled());
-  model.readings().set_not_read({});
+  appmodel::TestAccess::set_not_read(model.readings(), {});
   settled();
   EXPECT_EQ(pane->body(), UnitBody::Reading);
   EXPECT_NE(veltrix::testing::find_by_text(pane, QStringLiteral("Reading 7FF1:00000001…")), nullptr);

@@ -43,6 +43,7 @@
 #include "veltrix/ui/report/report_view.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "view_fixture.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace sidebar_view_test {
@@ -82,7 +83,7 @@ class SidebarViewTest : public MainWindowTest {
       fixtures.push_back(fixture);
     }
     // b sits at 001, a at 017, c was never read.
-    model.readings().set_snapshots({{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}});
+    appmodel::TestAccess::set_snapshots(model.readings(), {{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}});
     model.set_fixtures(fixtures);
     view->sidebar()->flush_rows();
   }
@@ -228,7 +229,7 @@ TEST_F(SidebarViewTest, ACutNameOrSecondLineHasItsWholeTextAsItsTooltip) {
 }
 
 TEST_F(SidebarViewTest, TooltipsByRegion) {
-  model.readings().set_left_alone({a});
+  appmodel::TestAccess::set_left_alone(model.readings(), {a});
   view->sidebar()->flush_rows();
   QTreeView* list = view->sidebar()->list();
   const QRect rect = list->visualRect(row(a));
@@ -249,7 +250,7 @@ TEST_F(SidebarViewTest, TooltipsByRegion) {
 // 1.0 and 18 at 2.0, and a click where only the larger help button lies
 // opens the help at 2.0.
 TEST_F(SidebarViewTest, TheDotsAndHelpButtonsOfTheRowsGrowWithTheText) {
-  model.readings().set_left_alone({a});
+  appmodel::TestAccess::set_left_alone(model.readings(), {a});
   findings::line::LineFinding shared;
   shared.finding.severity = findings::assess::Severity::Warning;
   shared.finding.id = "line-address-shared";
@@ -285,7 +286,7 @@ TEST_F(SidebarViewTest, TheDotsAndHelpButtonsOfTheRowsGrowWithTheText) {
 }
 
 TEST_F(SidebarViewTest, RowMenuAsTheModelStands) {
-  model.readings().set_left_alone({a});
+  appmodel::TestAccess::set_left_alone(model.readings(), {a});
   std::unique_ptr<QMenu> menu(view->sidebar()->row_menu(a, view.get()));
   QStringList titles;
   for (QAction* action : menu->actions())
@@ -356,7 +357,7 @@ TEST_F(SidebarViewTest, RowsFollowTheModelInPlaceOncePerTurn) {
   {
     // The same rows again, from new readings and the units in another order: nothing to say.
     RowSignals heard(rows);
-    model.readings().set_snapshots({{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}});
+    appmodel::TestAccess::set_snapshots(model.readings(), {{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}});
     std::vector<appmodel::Fixture> fixtures = model.fixtures();
     std::reverse(fixtures.begin(), fixtures.end());
     model.set_fixtures(fixtures);
@@ -370,7 +371,7 @@ TEST_F(SidebarViewTest, RowsFollowTheModelInPlaceOncePerTurn) {
     const int height = list->visualRect(a_row).height();
     const int b_height = list->visualRect(b_row).height();
     RowSignals heard(rows);
-    model.readings().set_left_alone({a});
+    appmodel::TestAccess::set_left_alone(model.readings(), {a});
     EXPECT_EQ(heard.changed.size(), 0) << "not before the turn ends";
     QCoreApplication::processEvents();
     EXPECT_EQ(heard.resets.size() + heard.layouts.size() + heard.inserted.size() + heard.removed.size(), 0);
@@ -459,7 +460,7 @@ TEST_F(SidebarViewTest, LineFindingRowsFollowTheFindings) {
     RowSignals heard(rows);
     model.watch_model().set_line_findings({});
     model.watch_model().set_line_findings({one, two});
-    model.readings().set_left_alone({a});
+    appmodel::TestAccess::set_left_alone(model.readings(), {a});
     QCoreApplication::processEvents();
     EXPECT_EQ(heard.resets.size() + heard.layouts.size() + heard.inserted.size() + heard.removed.size(), 0);
     for (const QList<QVariant>& change : heard.changed)
@@ -513,11 +514,11 @@ TEST_F(SidebarViewTest, ALookIsWorkedOutOncePerChangeAndOnlyItsRowIsLaidOutAgain
   };
   const std::vector<Case> cases{
       {"nothing changed: the same readings again",
-       [&] { model.readings().set_snapshots({{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}}); },
+       [&] { appmodel::TestAccess::set_snapshots(model.readings(), {{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}}); },
        {},
        {},
        0},
-      {"one unit changed: left alone", [&] { model.readings().set_left_alone({a}); }, {a}, {a}, 1},
+      {"one unit changed: left alone", [&] { appmodel::TestAccess::set_left_alone(model.readings(), {a}); }, {a}, {a}, 1},
       {"every unit changed: an assistant watches them all",
        [&] { model.agent_model().set_agent_monitor_uids({a, b, c}); },
        {a, b, c},
@@ -667,7 +668,7 @@ TEST_F(SidebarViewTest, ARowKeepsItsHeightUntilItChanges) {
       {"a unit left alone: its row, one line taller",
        [&] {
          unit_height = height_of(row(a));
-         model.readings().set_left_alone({a});
+         appmodel::TestAccess::set_left_alone(model.readings(), {a});
        },
        1, 0, [&] { EXPECT_GT(height_of(row(a)), unit_height); }},
       {"an unresolved unit's finding grows: its row, taller",
@@ -734,9 +735,9 @@ TEST_F(SidebarViewTest, AChangeBelowTheVisibleRowsMeasuresNoRowOnTheWayToIt) {
     int worked_out;  // row heights worked out again
   };
   const std::vector<Case> cases{
-      {"a unit left alone", [&] { model.readings().set_left_alone({a}); }, 1},
-      {"two units left alone, one of them again", [&] { model.readings().set_left_alone({a, b}); }, 1},
-      {"none left alone", [&] { model.readings().set_left_alone({}); }, 2},
+      {"a unit left alone", [&] { appmodel::TestAccess::set_left_alone(model.readings(), {a}); }, 1},
+      {"two units left alone, one of them again", [&] { appmodel::TestAccess::set_left_alone(model.readings(), {a, b}); }, 1},
+      {"none left alone", [&] { appmodel::TestAccess::set_left_alone(model.readings(), {}); }, 2},
   };
   for (const Case& step : cases) {
     SCOPED_TRACE(step.what);
@@ -781,11 +782,11 @@ TEST_F(SidebarViewTest, ThePanelFollowsTheModelOncePerTurn) {
   ASSERT_NE(stop, nullptr);
   const int before = sidebar->refreshes();
   model.set_busy(true);
-  model.readings().set_scanning(true);
-  model.readings().set_reading({a});
+  appmodel::TestAccess::set_scanning(model.readings(), true);
+  appmodel::TestAccess::set_reading(model.readings(), {a});
   model.set_connection(Connection::connected("Simulator · bench two"));
-  model.output_model().set_unlabelled_lit({a});
-  model.output_model().set_identifying({a});
+  appmodel::TestAccess::set_unlabelled_lit(model.output_model(), {a});
+  appmodel::TestAccess::set_identifying(model.output_model(), {a});
   EXPECT_EQ(sidebar->refreshes(), before) << "not before the turn ends";
   QCoreApplication::processEvents();
   EXPECT_EQ(sidebar->refreshes() - before, 1);
@@ -796,8 +797,8 @@ TEST_F(SidebarViewTest, ThePanelFollowsTheModelOncePerTurn) {
   QCoreApplication::processEvents();
   EXPECT_EQ(sidebar->refreshes() - before, 1);
   // The read ends: the stop goes in the turn after.
-  model.readings().set_reading({});
-  model.readings().set_scanning(false);
+  appmodel::TestAccess::set_reading(model.readings(), {});
+  appmodel::TestAccess::set_scanning(model.readings(), false);
   model.set_busy(false);
   QCoreApplication::processEvents();
   EXPECT_EQ(sidebar->refreshes() - before, 2);
@@ -870,7 +871,7 @@ TEST_F(SidebarViewTest, TheCaptureOfferSitsInTheReportAndAnotherUnitOpensAtTheTo
 }
 
 TEST_F(SidebarViewTest, AReadingNotFiledIsSaidAboveItsReport) {
-  model.readings().set_not_filed({{a, "/bench/captures: Permission denied"}});
+  appmodel::TestAccess::set_not_filed(model.readings(), {{a, "/bench/captures: Permission denied"}});
   model.set_mode(appmodel::DetailMode::Report);
   model.set_selected_uid(a);
   UnitPane* pane = view->unit_pane();
@@ -885,7 +886,7 @@ TEST_F(SidebarViewTest, AReadingNotFiledIsSaidAboveItsReport) {
   ASSERT_TRUE(veltrix::testing::wait_until([&] { return !banner->isVisible(); })) << "another unit's was filed";
   model.set_selected_uid(a);
   ASSERT_TRUE(veltrix::testing::wait_until([&] { return banner->isVisible(); }));
-  model.readings().set_not_filed({});
+  appmodel::TestAccess::set_not_filed(model.readings(), {});
   ASSERT_TRUE(veltrix::testing::wait_until([&] { return !banner->isVisible(); })) << "filed by a later reading";
 }
 

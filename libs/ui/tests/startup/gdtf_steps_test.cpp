@@ -15,6 +15,7 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace gdtf_steps_test {
@@ -100,7 +101,7 @@ TEST_F(GdtfSteps, ShareFetchTakesTheFirstCandidateOnceTheSheetIsRead) {
   select_unit();
   appmodel::SnapshotsByUid snapshots;  // a unit the bench read: the sheet is for it
   snapshots[*model->selected_uid()] = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
-  model->readings().set_snapshots(snapshots);
+  appmodel::TestAccess::set_snapshots(model->readings(), snapshots);
   run("VELTRIX_AUTO_SHARE", "fetch");
   pass(1010ms);
   ASSERT_TRUE(model->library_model().share());

@@ -73,10 +73,8 @@ class OutputModel final : public QObject {
 
   // units whose identify is lit; kept in the facts
   const std::set<std::string>& identifying() const { return facts_.identifying(); }
-  void set_identifying(const std::set<std::string>& value) { facts_.set_identifying(value); }
   // units lit by identifying the unlabelled ones; kept in the facts
   const std::set<std::string>& unlabelled_lit() const { return facts_.unlabelled_lit(); }
-  void set_unlabelled_lit(const std::set<std::string>& value) { facts_.set_unlabelled_lit(value); }
   // the identify walk in progress; the facts follow whether it steps
   const std::shared_ptr<IdentifyWalkState>& walk() const { return walk_; }
   void set_walk(const std::shared_ptr<IdentifyWalkState>& value) {
@@ -107,7 +105,6 @@ class OutputModel final : public QObject {
   }
   // the connected line can send DMX; kept in the facts
   bool can_send_dmx() const { return facts_.can_send_dmx(); }
-  void set_can_send_dmx(bool value) { facts_.set_can_send_dmx(value); }
   // DMX output held now
   const std::optional<tasks::output::HoldReport>& dmx_hold() const { return dmx_hold_; }
   void set_dmx_hold(const std::optional<tasks::output::HoldReport>& value) {
@@ -246,6 +243,13 @@ class OutputModel final : public QObject {
   void dmx_watch_changed();
 
  private:
+  // The writers of what is kept in the facts: this model's alone (tests
+  // through their own TestAccess).
+  friend struct TestAccess;
+  void set_identifying(const std::set<std::string>& value) { facts_.set_identifying(value); }
+  void set_unlabelled_lit(const std::set<std::string>& value) { facts_.set_unlabelled_lit(value); }
+  void set_can_send_dmx(bool value) { facts_.set_can_send_dmx(value); }
+
   // Lets go of this feature's work when its line is let go or released to
   // quit (line_let_go.hpp); in src/output/line_let_go.cpp.
   void follow_line_let_go();

@@ -1,0 +1,69 @@
+#pragma once
+// TestAccess: the tests' way to the writers a model's owner keeps to itself.
+// The shared facts and the feature models keep their field writers private,
+// with their owner and `TestAccess` as friends; the model's own code never
+// names this (it is defined here only), so the compiler holds that a field
+// is written by its owner alone, while a test still sets up the state it
+// looks at directly:
+//
+//   TestAccess::set_snapshots(model.readings(), {{uid, snapshot}});
+//   TestAccess::set_line_findings(model.watch_model(), {finding});
+//
+// Each writer is the owner's own, called unchanged: an equal write stays
+// silent, any other says it changed.
+
+#include "veltrix/appmodel/output/output_facts.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+
+namespace veltrix::appmodel {
+
+struct TestAccess {
+ private:
+  // The value a one-argument writer takes, as it declares it.
+  template <class Writer>
+  struct Written;
+  template <class Owner, class Value>
+  struct Written<void (Owner::*)(Value)> {
+    using type = Value;
+  };
+
+ public:
+// One writer of `Owner`, as `TestAccess::name(owner, value)`.
+#define VELTRIX_TEST_WRITER(Owner, name)                                               \
+  static void name(Owner& owner, Written<decltype(&Owner::name)>::type value) {        \
+    owner.name(value);                                                                 \
+  }
+
+  // what the reading model writes of each unit's reading
+  VELTRIX_TEST_WRITER(Readings, set_snapshots)
+  VELTRIX_TEST_WRITER(Readings, set_left_alone)
+  VELTRIX_TEST_WRITER(Readings, set_reading)
+  VELTRIX_TEST_WRITER(Readings, set_settling)
+  VELTRIX_TEST_WRITER(Readings, set_read_stopped)
+  VELTRIX_TEST_WRITER(Readings, set_not_read)
+  VELTRIX_TEST_WRITER(Readings, set_not_filed)
+  VELTRIX_TEST_WRITER(Readings, set_scanning)
+  VELTRIX_TEST_WRITER(Readings, set_scan_stopped)
+
+  // what the output model writes of output for the others
+  VELTRIX_TEST_WRITER(OutputFacts, set_identifying)
+  VELTRIX_TEST_WRITER(OutputFacts, set_unlabelled_lit)
+  VELTRIX_TEST_WRITER(OutputFacts, set_can_send_dmx)
+  VELTRIX_TEST_WRITER(OutputFacts, set_dmx_held)
+  VELTRIX_TEST_WRITER(OutputFacts, set_walk_running)
+  VELTRIX_TEST_WRITER(OutputFacts, set_channel_walk_open)
+  VELTRIX_TEST_WRITER(OutputFacts, set_sweep_open)
+  VELTRIX_TEST_WRITER(OutputFacts, set_dmx_sheet_open)
+
+  // ... and what the output model keeps there of its own
+  VELTRIX_TEST_WRITER(OutputModel, set_identifying)
+  VELTRIX_TEST_WRITER(OutputModel, set_unlabelled_lit)
+  VELTRIX_TEST_WRITER(OutputModel, set_can_send_dmx)
+
+#undef VELTRIX_TEST_WRITER
+};
+
+}  // namespace veltrix::appmodel
