@@ -216,7 +216,7 @@ std::string AppModel::banner_text(const ClientError& error) {
     bool showed_live = wire_log_model().wire_log() &&
                        wire_log_model().wire_log()->source == WireLogState::Source::Connection;
     connect_model().disconnect();
-    wire_log_model().set_ended_wire_log(kept);
+    wire_log_model().keep_ended_wire_log(kept);
     if (showed_live) wire_log_model().show_ended_wire_log();
     connect_model().await_replug(*port);
   }

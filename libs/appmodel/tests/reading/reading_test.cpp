@@ -205,7 +205,7 @@ TEST(ReadingUnits, APassEndsAtTheFirstFailureAndShowsIt) {
 TEST(ReadingUnits, ChoosingAndLeavingAlone) {
   ReadingBench bench;
   const std::string uid = kUnits[0];
-  bench.model.watch_model().set_silent_since({{uid, std::chrono::system_clock::time_point{}}});
+  TestAccess::set_silent_since(bench.model.watch_model(), {{uid, std::chrono::system_clock::time_point{}}});
   bench.model.set_selected_uid(uid);
   bench.model.reading_model().set_chosen({uid}, false);
   EXPECT_EQ(bench.model.readings().left_alone(), std::set<std::string>{uid});

@@ -102,8 +102,8 @@ TEST(Presence, AnswersAreDroppedAfterADiscovery) {
   auto probe = w.cycle();
   ASSERT_TRUE(probe);
   // A discovery finishes while the engine is asked.
-  w.model->reading_model().set_searched_at(w.test.clock->now());
-  w.model->watch_model().set_silent_since({});
+  TestAccess::set_searched_at(w.model->reading_model(), w.test.clock->now());
+  TestAccess::set_silent_since(w.model->watch_model(), {});
   probe->pending<Answers>().complete({presence(kA, false)});
   auto next = w.cycle();  // the loop went on
   ASSERT_TRUE(next);
@@ -112,7 +112,7 @@ TEST(Presence, AnswersAreDroppedAfterADiscovery) {
 
 TEST(Presence, AFailedProbeChangesNothing) {
   Watched w;
-  w.model->watch_model().set_silent_since({{kA, w.test.clock->now()}});
+  TestAccess::set_silent_since(w.model->watch_model(), {{kA, w.test.clock->now()}});
   auto probe = w.cycle();
   ASSERT_TRUE(probe);
   probe->fail(client::ClientError("the line is gone"));
@@ -187,7 +187,7 @@ TEST(Presence, AUnitReadSinceItFellSilentAnswers) {
   ModelServicesForTest test;
   AppModel model(test.services());
   const auto silent = std::chrono::system_clock::time_point(std::chrono::milliseconds(5000));
-  model.watch_model().set_silent_since({{kA, silent}});
+  TestAccess::set_silent_since(model.watch_model(), {{kA, silent}});
   auto read_at = [&](std::uint64_t ms) {
     auto snapshot = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
     snapshot->taken_at_unix_ms = ms;

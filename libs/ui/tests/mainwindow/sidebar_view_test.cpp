@@ -110,7 +110,7 @@ TEST_F(SidebarViewTest, RowsInPatchOrderUnderTheirSections) {
   findings::line::LineFinding shared;
   shared.finding.severity = findings::assess::Severity::Warning;
   shared.finding.text = "Two units share slot 17.";
-  model.watch_model().set_line_findings({shared});
+  appmodel::TestAccess::set_line_findings(model.watch_model(), {shared});
   view->sidebar()->flush_rows();
   ASSERT_EQ(rows->rowCount(), 2);
   EXPECT_EQ(rows->index(0, 0).data().toString(), QStringLiteral("Line"));
@@ -120,7 +120,7 @@ TEST_F(SidebarViewTest, RowsInPatchOrderUnderTheirSections) {
 
   // A finding with a topic has its help button, which opens the help window there.
   shared.finding.id = "line-address-shared";
-  model.watch_model().set_line_findings({shared});
+  appmodel::TestAccess::set_line_findings(model.watch_model(), {shared});
   view->sidebar()->flush_rows();
   const QModelIndex helped = rows->index(0, 0, rows->index(0, 0));
   ASSERT_TRUE(helped.data(FixtureListModel::HelpRole).isValid());
@@ -145,7 +145,7 @@ TEST_F(SidebarViewTest, ALongLineFindingLeavesTheUnitsInViewAtEveryTextSize) {
   finding.finding.severity = findings::assess::Severity::Warning;
   finding.finding.id = "line-address-overlap";
   finding.finding.text = overlap.toStdString();
-  model.watch_model().set_line_findings({finding});
+  appmodel::TestAccess::set_line_findings(model.watch_model(), {finding});
   SidebarView* sidebar = view->sidebar();
   QTreeView* list = sidebar->list();
   for (const double scale : {2.0, 1.0}) {
@@ -255,7 +255,7 @@ TEST_F(SidebarViewTest, TheDotsAndHelpButtonsOfTheRowsGrowWithTheText) {
   shared.finding.severity = findings::assess::Severity::Warning;
   shared.finding.id = "line-address-shared";
   shared.finding.text = "Two units share slot 17.";
-  model.watch_model().set_line_findings({shared});
+  appmodel::TestAccess::set_line_findings(model.watch_model(), {shared});
   QStringList opened;
   QObject::connect(view->sidebar()->delegate(), &FixtureRowDelegate::help_requested, view.get(),
           [&](const QString& topic) { opened << topic; });
@@ -419,7 +419,7 @@ TEST_F(SidebarViewTest, RowsFollowTheModelInPlaceOncePerTurn) {
     findings::line::LineFinding shared;
     shared.finding.severity = findings::assess::Severity::Warning;
     shared.finding.text = "Two units share slot 17.";
-    model.watch_model().set_line_findings({shared});
+    appmodel::TestAccess::set_line_findings(model.watch_model(), {shared});
     QCoreApplication::processEvents();
     EXPECT_EQ(heard.resets.size(), 0);
     ASSERT_EQ(rows->rowCount(), 2);
@@ -452,14 +452,14 @@ TEST_F(SidebarViewTest, LineFindingRowsFollowTheFindings) {
   };
   const auto one = line_finding("Two units share slot 17."), two = line_finding("Slot 512 runs past the line."),
              three = line_finding("A unit answers for another.");
-  model.watch_model().set_line_findings({one, two});
+  appmodel::TestAccess::set_line_findings(model.watch_model(), {one, two});
   EXPECT_EQ(finding_texts(), (QStringList{QStringLiteral("Two units share slot 17."),
                                           QStringLiteral("Slot 512 runs past the line.")}));
   {
     // The same findings with a unit's change: only the unit's row says so.
     RowSignals heard(rows);
-    model.watch_model().set_line_findings({});
-    model.watch_model().set_line_findings({one, two});
+    appmodel::TestAccess::set_line_findings(model.watch_model(), {});
+    appmodel::TestAccess::set_line_findings(model.watch_model(), {one, two});
     appmodel::TestAccess::set_left_alone(model.readings(), {a});
     QCoreApplication::processEvents();
     EXPECT_EQ(heard.resets.size() + heard.layouts.size() + heard.inserted.size() + heard.removed.size(), 0);
@@ -467,18 +467,18 @@ TEST_F(SidebarViewTest, LineFindingRowsFollowTheFindings) {
       EXPECT_EQ(change.at(0).toModelIndex(), row(a));
     EXPECT_EQ(finding_texts().size(), 2);
   }
-  model.watch_model().set_line_findings({two, three});
+  appmodel::TestAccess::set_line_findings(model.watch_model(), {two, three});
   EXPECT_EQ(finding_texts(), (QStringList{QStringLiteral("Slot 512 runs past the line."),
                                           QStringLiteral("A unit answers for another.")}));
-  model.watch_model().set_line_findings({});
+  appmodel::TestAccess::set_line_findings(model.watch_model(), {});
   EXPECT_TRUE(finding_texts().isEmpty());
-  model.watch_model().set_line_findings({two, three});
+  appmodel::TestAccess::set_line_findings(model.watch_model(), {two, three});
   EXPECT_EQ(finding_texts(), (QStringList{QStringLiteral("Slot 512 runs past the line."),
                                           QStringLiteral("A unit answers for another.")}));
   // A finding's severity is part of its row.
   auto worse = three;
   worse.finding.severity = findings::assess::Severity::Error;
-  model.watch_model().set_line_findings({two, worse});
+  appmodel::TestAccess::set_line_findings(model.watch_model(), {two, worse});
   view->sidebar()->flush_rows();
   const QModelIndex line = rows->index(0, 0);
   ASSERT_EQ(line.data().toString(), QStringLiteral("Line"));
@@ -631,8 +631,8 @@ TEST_F(SidebarViewTest, ARowKeepsItsHeightUntilItChanges) {
     entry.finding.text = text;
     return entry;
   };
-  model.watch_model().set_line_findings({one, two});
-  model.reading_model().set_unresolved({unresolved("Two units answer at once.")});
+  appmodel::TestAccess::set_line_findings(model.watch_model(), {one, two});
+  appmodel::TestAccess::set_unresolved(model.reading_model(), {unresolved("Two units answer at once.")});
   const auto lay_out = [&] {
     sidebar->flush_rows();
     QCoreApplication::processEvents();
@@ -657,12 +657,12 @@ TEST_F(SidebarViewTest, ARowKeepsItsHeightUntilItChanges) {
   const std::vector<Case> cases{
       {"the list lays itself out again", [&] { list->doItemsLayout(); }, 0, 0, [] {}},
       {"a finding added: its row alone",
-       [&] { model.watch_model().set_line_findings({one, two, three}); }, 1, 1, [] {}},
+       [&] { appmodel::TestAccess::set_line_findings(model.watch_model(), {one, two, three}); }, 1, 1, [] {}},
       {"the line's findings gone and back: their section and rows, the texts they had not wrapped again",
        [&] {
-         model.watch_model().set_line_findings({});
+         appmodel::TestAccess::set_line_findings(model.watch_model(), {});
          lay_out();
-         model.watch_model().set_line_findings({one, two, three});
+         appmodel::TestAccess::set_line_findings(model.watch_model(), {one, two, three});
        },
        4, 0, [] {}},
       {"a unit left alone: its row, one line taller",
@@ -674,7 +674,7 @@ TEST_F(SidebarViewTest, ARowKeepsItsHeightUntilItChanges) {
       {"an unresolved unit's finding grows: its row, taller",
        [&] {
          unresolved_height = height_of(unresolved_row());
-         model.reading_model().set_unresolved({unresolved(long_text + " " + long_text)});
+         appmodel::TestAccess::set_unresolved(model.reading_model(), {unresolved(long_text + " " + long_text)});
        },
        1, 1, [&] { EXPECT_GT(height_of(unresolved_row()), unresolved_height); }},
   };
@@ -718,7 +718,7 @@ TEST_F(SidebarViewTest, AChangeBelowTheVisibleRowsMeasuresNoRowOnTheWayToIt) {
                           "can be set apart.";
     many.push_back(shared);
   }
-  model.watch_model().set_line_findings(many);
+  appmodel::TestAccess::set_line_findings(model.watch_model(), many);
   const auto lay_out = [&] {
     sidebar->flush_rows();
     QCoreApplication::processEvents();

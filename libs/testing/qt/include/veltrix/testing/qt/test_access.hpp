@@ -17,6 +17,7 @@
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 
 namespace veltrix::appmodel {
 
@@ -62,6 +63,20 @@ struct TestAccess {
   VELTRIX_TEST_WRITER(OutputModel, set_identifying)
   VELTRIX_TEST_WRITER(OutputModel, set_unlabelled_lit)
   VELTRIX_TEST_WRITER(OutputModel, set_can_send_dmx)
+
+  // the reading model's own fields
+  VELTRIX_TEST_WRITER(ReadingModel, set_unresolved)
+  VELTRIX_TEST_WRITER(ReadingModel, set_roster)
+  VELTRIX_TEST_WRITER(ReadingModel, set_discovering)
+  VELTRIX_TEST_WRITER(ReadingModel, set_searched_at)
+
+  // the watch's own fields
+  VELTRIX_TEST_WRITER(WatchModel, set_silent_since)
+  VELTRIX_TEST_WRITER(WatchModel, set_presence_watch)
+  VELTRIX_TEST_WRITER(WatchModel, set_line_findings)
+
+  // the wire log kept from the last connection
+  VELTRIX_TEST_WRITER(WireLogModel, set_ended_wire_log)
 
 #undef VELTRIX_TEST_WRITER
 };
