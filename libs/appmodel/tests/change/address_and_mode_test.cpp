@@ -74,7 +74,7 @@ TEST_F(AddressAndMode, TheActionIsOpenOnlyForAPlacedUnitOnAnIdleLine) {
        [](AppModel& m) {
          auto record = std::make_shared<MonitorState>(kUnit, nullptr, std::chrono::seconds(2));
          record->set_load(tasks::load::LoadHold{});
-         m.monitor_model().set_monitor(record);
+         TestAccess::set_monitor(m.monitor_model(), record);
        },
        false},
       {"levels held",

@@ -286,7 +286,7 @@ TEST(Connecting, ReconnectingToAPortWaitsForWorkStillRunningOnItsEarlierClient) 
       line->late_by = 3;
       model.set_client(line);
       model.set_connection(Connection::connected(kPort));
-      model.connect_model().set_widget_port(WidgetPort{kPort, kPort});
+      TestAccess::set_widget_port(model.connect_model(), WidgetPort{kPort, kPort});
       model.set_fixtures({Fixture{kUnit, std::nullopt, std::nullopt}});
       model.set_selected_uid(kUnit);
       TestAccess::set_identifying(model.output_model(), {kUnit});

@@ -65,7 +65,7 @@ struct LateBench {
   void on(const std::shared_ptr<FakeLineClient>& line) {
     model->set_client(line);
     model->set_connection(Connection::connected(kPort));
-    model->connect_model().set_widget_port(WidgetPort{kPort, kPort});
+    TestAccess::set_widget_port(model->connect_model(), WidgetPort{kPort, kPort});
     model->set_fixtures({Fixture{kUnit, std::nullopt, std::nullopt}});
   }
   // Lets line a go and connects line b, as a new connection does.

@@ -115,7 +115,7 @@ TEST(Complaints, TogglingTheLastSymptomOffKeepsAnEmptyComplaintWithoutReadings) 
   Line l;
   l.read(kA, 1);
   l.model.knowledge_model().set_complaints({{kA, {Symptom::Dim}}});
-  l.model.knowledge_model().set_complaint_readings({{kA, std::vector<SymptomReading>(1)}});
+  TestAccess::set_complaint_readings(l.model.knowledge_model(), {{kA, std::vector<SymptomReading>(1)}});
   l.line->answer("set_complaint", std::string("saved"));
   l.model.knowledge_model().toggle_symptom(Symptom::Dim, kA);
   ASSERT_TRUE(
@@ -140,7 +140,7 @@ TEST(Complaints, ARefusalShowsTheBannerAndKeepsTheFormerComplaint) {
   Line l;
   l.read(kA, 1);
   l.model.knowledge_model().set_complaints({{kA, {Symptom::Dim}}});
-  l.model.knowledge_model().set_complaint_readings({{kA, std::vector<SymptomReading>(1)}});
+  TestAccess::set_complaint_readings(l.model.knowledge_model(), {{kA, std::vector<SymptomReading>(1)}});
   l.line->refuse("set_complaint", client::ClientError("the captures folder is read-only"));
   l.model.knowledge_model().toggle_symptom(Symptom::Flickers, kA);
   ASSERT_TRUE(wait_until([&] { return l.model.error_message().has_value(); }));
@@ -153,7 +153,7 @@ TEST(Complaints, AFailedReadingDropsTheReadings) {
   Line l;
   l.read(kA, 1);
   l.model.knowledge_model().set_complaints({{kA, {Symptom::Dim}}});
-  l.model.knowledge_model().set_complaint_readings({{kA, std::vector<SymptomReading>(1)}});
+  TestAccess::set_complaint_readings(l.model.knowledge_model(), {{kA, std::vector<SymptomReading>(1)}});
   l.line->refuse("read_complaint", client::ClientError("no snapshot taken for " + kA));
   l.model.knowledge_model().refresh_complaint(kA);
   ASSERT_TRUE(

@@ -4,6 +4,7 @@
 #include "monitor_fixture.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::monitor_test {
 namespace monitor_session_test {
@@ -199,7 +200,7 @@ TEST_F(MonitorSessionTest, StoppingDuringALoadClearsItWhateverTheEngineSays) {
 TEST_F(MonitorSessionTest, WithoutALineTheStopOnlyEndsTheRecord) {
   auto record = started();
   model->set_client(nullptr);
-  model->monitor_model().set_monitor_client(nullptr);
+  TestAccess::set_monitor_client(model->monitor_model(), nullptr);
   line->calls.clear();
   model->monitor_model().stop_monitor();
   EXPECT_TRUE(record->ended());

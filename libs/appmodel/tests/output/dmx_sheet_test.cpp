@@ -228,7 +228,7 @@ TEST_F(DmxSheetOpening, SlotsFirstThenTheModelFileThenNothing) {
   layout.slots = {ProfileSlot{1, "Dimmer", {}, 0}};
   layout.source = "manual";
   lookup.layout = layout;
-  model->knowledge_model().set_profile_slots({{kUnit, lookup}});
+  TestAccess::set_profile_slots(model->knowledge_model(), {{kUnit, lookup}});
 
   auto dmx = config(1, 2);
   dmx.slots = {reading(0, "Red")};
@@ -247,14 +247,14 @@ TEST_F(DmxSheetOpening, SlotsFirstThenTheModelFileThenNothing) {
   EXPECT_EQ(model->output_model().dmx()->rows.size(), 2u);
 
   lookup.layout.reset();
-  model->knowledge_model().set_profile_slots({{kUnit, lookup}});
+  TestAccess::set_profile_slots(model->knowledge_model(), {{kUnit, lookup}});
   model->output_model().send_dmx(std::string(kUnit));
   EXPECT_EQ(model->output_model().dmx()->row_source, DmxRowSource::Footprint);
   EXPECT_EQ(model->output_model().dmx()->profile_note, "the file disagrees");
   EXPECT_FALSE(model->output_model().dmx()->profile_file);
 
   TestAccess::set_snapshots(model->readings(), {});
-  model->knowledge_model().set_profile_slots({});
+  TestAccess::set_profile_slots(model->knowledge_model(), {});
   model->output_model().send_dmx(std::string(kOther));
   EXPECT_EQ(model->output_model().dmx()->uid, kOther);
   EXPECT_TRUE(model->output_model().dmx()->rows.empty());

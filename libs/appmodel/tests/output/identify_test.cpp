@@ -206,7 +206,7 @@ TEST_F(Identify, ASnapshotOrTheUnitsQuirkDecidesWhetherItIsLit) {
     knowledge::quirks::QuirkReport quirks;
     if (c.quirk_actual)
       quirks.identify = knowledge::quirks::IdentifyQuirk{!*c.quirk_actual, *c.quirk_actual, {}};
-    model->knowledge_model().set_quirks({{kUnit, quirks}});
+    TestAccess::set_quirks(model->knowledge_model(), {{kUnit, quirks}});
     auto taken = std::const_pointer_cast<findings::snapshot::DiagnosticSnapshot>(
         snapshot_with(kUnit, config(1, 1)));
     taken->extras.identifying = c.reported;

@@ -86,12 +86,12 @@ TEST_F(ModeSweep, EachRuleThatRefusesASweep) {
       {"dmx hold",
        [](AppModel& m) { m.output_model().set_dmx_hold(tasks::output::HoldReport{}); }},
       {"channel walk", [](AppModel& m) { m.output_model().set_channel_walk(ChannelWalkState{}); }},
-      {"monitor", [&](AppModel& m) { m.monitor_model().set_monitor(monitor(true, false)); }},
+      {"monitor", [&](AppModel& m) { TestAccess::set_monitor(m.monitor_model(), monitor(true, false)); }},
       {"failed monitor not stopped",
-       [&](AppModel& m) { m.monitor_model().set_monitor(monitor(false, false)); }},
+       [&](AppModel& m) { TestAccess::set_monitor(m.monitor_model(), monitor(false, false)); }},
       {"line monitor",
        [](AppModel& m) {
-         m.monitor_model().set_line_monitor(std::make_shared<LineMonitorState>(
+         TestAccess::set_line_monitor(m.monitor_model(), std::make_shared<LineMonitorState>(
              session::LineStart{}, 2s, false, std::chrono::system_clock::time_point{}));
        }},
       {"sweep open", [](AppModel& m) { m.output_model().set_sweep(SweepState{}); }},
@@ -103,11 +103,11 @@ TEST_F(ModeSweep, EachRuleThatRefusesASweep) {
     EXPECT_FALSE(model->output_model().can_sweep("")) << c.why;
   }
   SetUp();
-  model->monitor_model().set_monitor(monitor(false, true));
+  TestAccess::set_monitor(model->monitor_model(), monitor(false, true));
   auto ended = std::make_shared<LineMonitorState>(session::LineStart{}, 2s, false,
                                                   std::chrono::system_clock::time_point{});
   ended->set_ended(true);
-  model->monitor_model().set_line_monitor(ended);
+  TestAccess::set_line_monitor(model->monitor_model(), ended);
   EXPECT_TRUE(model->output_model().can_sweep(kUnit))
       << "monitors that ended stay listed but hold nothing";
 }

@@ -44,7 +44,7 @@ std::vector<FactCase> fact_cases() {
          if (m.walk()) return;  // the same walk again
          auto walk = std::make_shared<IdentifyWalkState>();
          walk->set_running(true);
-         m.set_walk(walk);
+         TestAccess::set_walk(m, walk);
        },
        [](const OutputModel& m, const OutputFacts& f) { return f.walk_running() && m.walk()->running(); }},
       {"channel_walk_open", &OutputFacts::channel_walk_open_changed,
@@ -113,7 +113,7 @@ TEST(OutputFacts, TheWalkRunningFollowsTheWalkHeldNow) {
   QObject::connect(&facts, &OutputFacts::walk_running_changed, &receiver, [&] { ++heard; });
 
   auto first = std::make_shared<IdentifyWalkState>();
-  output.set_walk(first);
+  TestAccess::set_walk(output, first);
   EXPECT_FALSE(facts.walk_running()) << "a walk that does not step";
   EXPECT_EQ(heard, 0);
   first->set_running(true);
@@ -125,7 +125,7 @@ TEST(OutputFacts, TheWalkRunningFollowsTheWalkHeldNow) {
 
   auto second = std::make_shared<IdentifyWalkState>();
   second->set_running(true);
-  output.set_walk(second);
+  TestAccess::set_walk(output, second);
   EXPECT_TRUE(facts.walk_running()) << "the new walk steps from the start";
   EXPECT_EQ(heard, 3);
   first->set_running(true);  // the walk replaced is no longer followed
@@ -133,7 +133,7 @@ TEST(OutputFacts, TheWalkRunningFollowsTheWalkHeldNow) {
   EXPECT_TRUE(facts.walk_running());
   EXPECT_EQ(heard, 3);
 
-  output.set_walk(nullptr);
+  TestAccess::set_walk(output, nullptr);
   EXPECT_FALSE(facts.walk_running());
   EXPECT_EQ(heard, 4);
 }

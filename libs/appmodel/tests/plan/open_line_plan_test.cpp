@@ -47,11 +47,11 @@ TEST_F(OpenLinePlan, APlanOpensOnlyWhenNothingElseHoldsTheLine) {
       {"channel walk", [](AppModel& m) { m.output_model().set_channel_walk(ChannelWalkState{}); },
        false},
       {"mode sweep", [](AppModel& m) { m.output_model().set_sweep(SweepState{}); }, false},
-      {"monitor running", [&](AppModel& m) { m.monitor_model().set_monitor(monitor(false, true)); },
+      {"monitor running", [&](AppModel& m) { TestAccess::set_monitor(m.monitor_model(), monitor(false, true)); },
        false},
       {"monitor failed, not stopped",
-       [&](AppModel& m) { m.monitor_model().set_monitor(monitor(false, false)); }, false},
-      {"monitor ended", [&](AppModel& m) { m.monitor_model().set_monitor(monitor(true, false)); },
+       [&](AppModel& m) { TestAccess::set_monitor(m.monitor_model(), monitor(false, false)); }, false},
+      {"monitor ended", [&](AppModel& m) { TestAccess::set_monitor(m.monitor_model(), monitor(true, false)); },
        true},
       {"line monitor ended",
        [](AppModel& m) {
@@ -59,7 +59,7 @@ TEST_F(OpenLinePlan, APlanOpensOnlyWhenNothingElseHoldsTheLine) {
              std::make_shared<LineMonitorState>(session::LineStart{}, std::chrono::seconds(2),
                                                 false, std::chrono::system_clock::time_point{});
          record->set_ended(true);
-         m.monitor_model().set_line_monitor(record);
+         TestAccess::set_line_monitor(m.monitor_model(), record);
        },
        true},
       {"every unit left alone",

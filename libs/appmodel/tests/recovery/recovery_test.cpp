@@ -227,10 +227,10 @@ TEST(Recovery, OutputLeftOnANodeIsEndedAtStartUpAndEachRowSaysWhatBecameOfIt) {
 
   EXPECT_EQ(model.recovery_model().held_output_state(dead, on_widget).kind,
             HeldOutputState::Kind::NotReopened);
-  model.connect_model().set_opening_port("/dev/ttyUSB0");
+  TestAccess::set_opening_port(model.connect_model(), "/dev/ttyUSB0");
   EXPECT_EQ(model.recovery_model().held_output_state(dead, on_widget).kind,
             HeldOutputState::Kind::Reopening);
-  model.connect_model().set_reopened_ports({"/dev/ttyUSB0"});
+  TestAccess::set_reopened_ports(model.connect_model(), {"/dev/ttyUSB0"});
   EXPECT_EQ(model.recovery_model().held_output_state(dead, on_widget).kind,
             HeldOutputState::Kind::Reopened);
 }

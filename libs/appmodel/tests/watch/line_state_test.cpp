@@ -91,7 +91,7 @@ TEST(LineState, MarksAndRollupsOfTheSingleLine) {
                                                   false, std::chrono::system_clock::time_point{});
   watch->uids = {a.uid};
   watch->set_latest({{a.uid, tasks::poll::LeanSample{}}});  // unanswered
-  model.monitor_model().set_line_monitor(watch);
+  TestAccess::set_line_monitor(model.monitor_model(), watch);
   EXPECT_FALSE(model.watch_model().has_problem(a));  // not running
   watch->set_running(true);
   EXPECT_TRUE(model.watch_model().has_problem(a));

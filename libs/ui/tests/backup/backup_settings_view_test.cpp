@@ -20,6 +20,7 @@
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/ui/backup/backup_path_list.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace backup_settings_view_test {
@@ -171,9 +172,9 @@ TEST_F(BackupSettingsViewTest, StatusOfTheLastAttempts) {
   EXPECT_EQ(named<QWidget>("backupLastResult")->findChild<SymbolImage*>("mark")->symbol(),
             "exclamationmark.triangle.fill");
 
-  model->backup_model().set_scheduled_backup_running(true);
+  appmodel::TestAccess::set_scheduled_backup_running(model->backup_model(), true);
   EXPECT_TRUE(shown("backupRunning"));
-  model->backup_model().set_scheduled_backup_running(false);
+  appmodel::TestAccess::set_scheduled_backup_running(model->backup_model(), false);
 }
 
 }  // namespace backup_settings_view_test

@@ -131,7 +131,7 @@ TEST(PidCaptureBannerView, ShownForAProposableUnansweredCaptureOfAReadUnit) {
   PidCaptureBanner banner(model.library_model(), model.readings());
   banner.show();
   const std::string uid = "4D50:0A1B2C3D";
-  model.library_model().set_pid_exports(
+  appmodel::TestAccess::set_pid_exports(model.library_model(), 
       {{uid, pid_capture_test::one_new_pid(0x4D50, "Spot 2, software 1.0", "Acme")}});
   banner.set_uid(uid);
   EXPECT_FALSE(banner.isVisible()) << "not before the unit is read";

@@ -253,15 +253,15 @@ TEST_F(ContentViewTest, ErrorDuringASheetComesOverTheSheet) {
 }
 
 TEST_F(ContentViewTest, WindowCountersOpenOnChangeOnly) {
-  model.repair_model().set_compare_window_request(4);
+  appmodel::TestAccess::set_compare_window_request(model.repair_model(), 4);
   opened.clear();
   show_view();
   QTest::qWait(10);
   EXPECT_TRUE(opened.isEmpty());  // the value found at the start opens nothing
-  model.repair_model().set_compare_window_request(5);
-  model.wire_log_model().set_wire_log_window_request(1);
-  model.plan_model().set_line_plan_window_request(1);
-  model.rig_model().set_rig_window_request(1);
+  appmodel::TestAccess::set_compare_window_request(model.repair_model(), 5);
+  appmodel::TestAccess::set_wire_log_window_request(model.wire_log_model(), 1);
+  appmodel::TestAccess::set_line_plan_window_request(model.plan_model(), 1);
+  appmodel::TestAccess::set_rig_window_request(model.rig_model(), 1);
   EXPECT_EQ(opened, (QStringList{QStringLiteral("compare"), QStringLiteral("wire-log"), QStringLiteral("line-plan"),
                                  QStringLiteral("rig-sheet")}));
 }
@@ -412,7 +412,7 @@ TEST_F(ContentViewTest, TheFixtureListKeepsItsWidthBesideEveryPageAtTheLargestTe
   start.baseline = {rec::snapshot(a), rec::snapshot(b)};
   auto line = std::make_shared<appmodel::LineMonitorState>(start, std::chrono::seconds(2), true,
                                                            std::chrono::system_clock::time_point{});
-  model.monitor_model().set_line_monitor(line);
+  appmodel::TestAccess::set_line_monitor(model.monitor_model(), line);
   QCoreApplication::processEvents();
   EXPECT_EQ(columns->sizes().front(), side) << "the report";
 
@@ -428,8 +428,8 @@ TEST_F(ContentViewTest, TheFixtureListKeepsItsWidthBesideEveryPageAtTheLargestTe
   auto own = std::make_shared<appmodel::MonitorState>(
       a, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(baseline), std::chrono::seconds(2));
   own->set_running(true);
-  model.monitor_model().set_line_monitor(nullptr);
-  model.monitor_model().set_monitor(own);
+  appmodel::TestAccess::set_line_monitor(model.monitor_model(), nullptr);
+  appmodel::TestAccess::set_monitor(model.monitor_model(), own);
   QCoreApplication::processEvents();
   ASSERT_EQ(monitor->content(), MonitorContent::UnitView);
   EXPECT_EQ(columns->sizes().front(), side) << "the unit's own watch";
@@ -455,7 +455,7 @@ TEST_F(ContentViewTest, TheUnitsWatchNeedsNoSidewaysScrollInTheDefaultWindow) {
   auto own = std::make_shared<appmodel::MonitorState>(
       a, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(baseline), std::chrono::seconds(2));
   own->set_running(true);
-  model.monitor_model().set_monitor(own);
+  appmodel::TestAccess::set_monitor(model.monitor_model(), own);
   auto* monitor = view->unit_pane()->findChild<MonitorView*>();
   ASSERT_NE(monitor, nullptr);
   auto* room = monitor->findChild<QScrollArea*>(QStringLiteral("monitorRoom"));
@@ -563,7 +563,7 @@ TEST_F(ContentViewTest, TheLinesUnitsNeedNoSidewaysScrollInTheDefaultWindow) {
   model.set_mode(appmodel::DetailMode::Monitor);
   auto line = std::make_shared<appmodel::LineMonitorState>(start, std::chrono::seconds(2), true,
                                                            std::chrono::system_clock::time_point{});
-  model.monitor_model().set_line_monitor(line);
+  appmodel::TestAccess::set_line_monitor(model.monitor_model(), line);
   line->set_running(true);
   auto* monitor = view->unit_pane()->findChild<MonitorView*>();
   ASSERT_NE(monitor, nullptr);

@@ -811,7 +811,7 @@ TEST_F(SidebarViewTest, TheBackupLineConfirmsABackupAndOpensTheBackupsTabOnTroub
   ASSERT_NE(line, nullptr);
   EXPECT_FALSE(line->isVisibleTo(view.get()));
   const QString archive = QDir::homePath() + QStringLiteral("/Backups/bench.zip");
-  model.backup_model().set_backup_from_menu(Result{
+  appmodel::TestAccess::set_backup_from_menu(model.backup_model(), Result{
       std::chrono::system_clock::now(), Result::Written{archive.toStdString(), 0, std::nullopt}});
   ASSERT_TRUE(veltrix::testing::wait_until([&] { return line->isVisibleTo(view.get()); }))
       << "Back Up Now is confirmed under the list";
@@ -820,18 +820,18 @@ TEST_F(SidebarViewTest, TheBackupLineConfirmsABackupAndOpensTheBackupsTabOnTroub
   line->click();
   EXPECT_EQ(services.platform->revealed, std::vector<QString>{archive});
 
-  model.backup_model().set_backup_from_menu(
+  appmodel::TestAccess::set_backup_from_menu(model.backup_model(), 
       Result{std::chrono::system_clock::now(), Result::Unreachable{"/media/usb"}});
   ASSERT_TRUE(veltrix::testing::wait_until([&] { return line->text() == QStringLiteral("Backup folder not found"); }));
   line->click();
   EXPECT_EQ(model.settings_tab(), appmodel::SettingsTab::Backups);
 
-  model.backup_model().set_scheduled_backup_running(true);
+  appmodel::TestAccess::set_scheduled_backup_running(model.backup_model(), true);
   ASSERT_TRUE(veltrix::testing::wait_until([&] { return !line->isVisibleTo(view.get()); }));
   auto* running = view->sidebar()->findChild<QLabel*>(QStringLiteral("backupStatus"));
   EXPECT_EQ(running->text(), QStringLiteral("Backing up…"));
-  model.backup_model().set_scheduled_backup_running(false);
-  model.backup_model().set_backup_from_menu(std::nullopt);
+  appmodel::TestAccess::set_scheduled_backup_running(model.backup_model(), false);
+  appmodel::TestAccess::set_backup_from_menu(model.backup_model(), std::nullopt);
   ASSERT_TRUE(veltrix::testing::wait_until([&] { return !running->isVisibleTo(view.get()); }));
   EXPECT_FALSE(line->isVisibleTo(view.get()));
   EXPECT_FALSE(running->isVisibleTo(view.get()));
@@ -844,7 +844,7 @@ namespace veltrix::ui {
 namespace sidebar_view_test {
 
 TEST_F(SidebarViewTest, TheCaptureOfferSitsInTheReportAndAnotherUnitOpensAtTheTop) {
-  model.library_model().set_pid_exports({{a, pid_capture_test::one_new_pid(0x7FF1, "Spiider", "Robe")}});
+  appmodel::TestAccess::set_pid_exports(model.library_model(), {{a, pid_capture_test::one_new_pid(0x7FF1, "Spiider", "Robe")}});
   model.set_mode(appmodel::DetailMode::Report);
   model.set_selected_uid(a);
   UnitPane* pane = view->unit_pane();

@@ -73,7 +73,7 @@ TEST(UnitPane, RecordsSetInOneTurnRedrawTheReportOnce) {
       {{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(later)}});
   knowledge::quirks::QuirkReport quirks;
   quirks.quirks = {{"late", report_test::sentence("n", "Answers late"), "bench notes", {}}};
-  model.knowledge_model().set_quirks({{uid, quirks}});
+  appmodel::TestAccess::set_quirks(model.knowledge_model(), {{uid, quirks}});
   appmodel::TestAccess::set_identifying(model.output_model(), {uid});
   // Nothing is drawn inside the turn that changed the records.
   EXPECT_EQ(report->section_fills(), fills);
@@ -244,7 +244,7 @@ TEST_F(UnitPaneBanners, EveryBannersButtonsGoUnderItsTextWhereThePaneIsNarrow) {
   offer.update.fetch_profiles = {"acme/a.json"};
   model->library_model().set_pid_library_offer(offer);
   model->output_model().set_dmx_hold(hold(0));
-  model->library_model().set_pid_exports(
+  appmodel::TestAccess::set_pid_exports(model->library_model(), 
       {{uid, pid_capture_test::one_new_pid(s.uid.manufacturer_id, "Spot 2, software 1.0", "Acme")}});
   const struct {
     const char* strip;

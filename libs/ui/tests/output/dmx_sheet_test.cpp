@@ -235,7 +235,7 @@ TEST_F(DmxSheetView, TheBannerOffersAdjustOnlyForAListedUnitAndReleasesFromItsel
   model->output_model().set_dmx_resting({2});
   EXPECT_TRUE(banner->adjust()->isVisible());
   EXPECT_EQ(banner->levels()->text(), "1 → 40  ·  1 at defaults");
-  model->output_model().set_dmx_client(line);
+  appmodel::TestAccess::set_dmx_client(model->output_model(), line);
   click(banner->release());
   ASSERT_TRUE(asked("stop_dmx"));
   answer_last("stop_dmx", std::string("Output ended."));

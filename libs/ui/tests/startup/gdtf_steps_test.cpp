@@ -64,7 +64,7 @@ TEST_F(GdtfSteps, SamplesWrittenThenTheSheetAsTheValueSays) {
                         Case{"LIBRARY", true, false}}) {
     SCOPED_TRACE(c.value);
     model->library_model().set_gdtf(std::nullopt);
-    model->library_model().set_gdtf_library(std::nullopt);
+    appmodel::TestAccess::set_gdtf_library(model->library_model(), std::nullopt);
     line->calls.clear();
     select_unit();
     run("VELTRIX_AUTO_GDTF", c.value);

@@ -84,35 +84,17 @@ class ConnectModel final : public QObject {
   }
   // the widget watch
   const std::optional<TaskHandle>& widget_watch() const { return widget_watch_; }
-  void set_widget_watch(const std::optional<TaskHandle>& value) {
-    if (store_changed(widget_watch_, value)) Q_EMIT widget_watch_changed();
-  }
   // the adopted USB widget's port; none for the simulator, a replay, a rig
   const std::optional<WidgetPort>& widget_port() const { return widget_port_; }
-  void set_widget_port(const std::optional<WidgetPort>& value) {
-    if (store_changed(widget_port_, value)) Q_EMIT widget_port_changed();
-  }
   // waits for an unplugged widget
   const std::optional<TaskHandle>& replug_watch() const { return replug_watch_; }
-  void set_replug_watch(const std::optional<TaskHandle>& value) {
-    if (store_changed(replug_watch_, value)) Q_EMIT replug_watch_changed();
-  }
   // when the widget was last reconnected
   const OptionalTime& reconnected_at() const { return reconnected_at_; }
-  void set_reconnected_at(const OptionalTime& value) {
-    if (store_changed(reconnected_at_, value)) Q_EMIT reconnected_at_changed();
-  }
   // ports this run connected and adopted; never emptied
   // (kept in the core's ports opened, which the interrupted-work sheet reads)
   const std::set<std::string>& reopened_ports() const { return ports_.reopened; }
-  void set_reopened_ports(const std::set<std::string>& value) {
-    if (store_changed(ports_.reopened, value)) Q_EMIT reopened_ports_changed();
-  }
   // the port a connection attempt opens now (kept there too)
   const std::optional<std::string>& opening_port() const { return ports_.opening; }
-  void set_opening_port(const std::optional<std::string>& value) {
-    if (store_changed(ports_.opening, value)) Q_EMIT opening_port_changed();
-  }
 
   // --- what the views ask of the engine, only ever through the model
   std::vector<enttec::PortInfo> available_ports() const;
@@ -172,6 +154,28 @@ class ConnectModel final : public QObject {
   void opening_port_changed();
 
  private:
+  // The writers of the fields above that only this model's own work
+  // changes: its alone (tests through their own TestAccess).
+  friend struct TestAccess;
+  void set_widget_watch(const std::optional<TaskHandle>& value) {
+    if (store_changed(widget_watch_, value)) Q_EMIT widget_watch_changed();
+  }
+  void set_widget_port(const std::optional<WidgetPort>& value) {
+    if (store_changed(widget_port_, value)) Q_EMIT widget_port_changed();
+  }
+  void set_replug_watch(const std::optional<TaskHandle>& value) {
+    if (store_changed(replug_watch_, value)) Q_EMIT replug_watch_changed();
+  }
+  void set_reconnected_at(const OptionalTime& value) {
+    if (store_changed(reconnected_at_, value)) Q_EMIT reconnected_at_changed();
+  }
+  void set_reopened_ports(const std::set<std::string>& value) {
+    if (store_changed(ports_.reopened, value)) Q_EMIT reopened_ports_changed();
+  }
+  void set_opening_port(const std::optional<std::string>& value) {
+    if (store_changed(ports_.opening, value)) Q_EMIT opening_port_changed();
+  }
+
   CoreActions& actions_;
   const CoreFacts& facts_;
   OpenedPorts& ports_;

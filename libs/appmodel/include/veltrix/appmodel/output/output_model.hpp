@@ -77,11 +77,6 @@ class OutputModel final : public QObject {
   const std::set<std::string>& unlabelled_lit() const { return facts_.unlabelled_lit(); }
   // the identify walk in progress; the facts follow whether it steps
   const std::shared_ptr<IdentifyWalkState>& walk() const { return walk_; }
-  void set_walk(const std::shared_ptr<IdentifyWalkState>& value) {
-    if (!store_changed(walk_, value)) return;
-    follow_walk();
-    Q_EMIT walk_changed();
-  }
   // the mode sweep sheet
   const std::optional<SweepState>& sweep() const { return sweep_; }
   void set_sweep(const std::optional<SweepState>& value) {
@@ -134,24 +129,12 @@ class OutputModel final : public QObject {
   }
   // the line an identify walk runs on
   const LineClientPtr& walk_client() const { return walk_client_; }
-  void set_walk_client(const LineClientPtr& value) {
-    if (store_changed(walk_client_, value)) Q_EMIT walk_client_changed();
-  }
   // the line DMX output is held on
   const LineClientPtr& dmx_client() const { return dmx_client_; }
-  void set_dmx_client(const LineClientPtr& value) {
-    if (store_changed(dmx_client_, value)) Q_EMIT dmx_client_changed();
-  }
   // the line a channel walk runs on
   const LineClientPtr& channel_walk_client() const { return channel_walk_client_; }
-  void set_channel_walk_client(const LineClientPtr& value) {
-    if (store_changed(channel_walk_client_, value)) Q_EMIT channel_walk_client_changed();
-  }
   // watches held DMX output
   const std::optional<TaskHandle>& dmx_watch() const { return dmx_watch_; }
-  void set_dmx_watch(const std::optional<TaskHandle>& value) {
-    if (store_changed(dmx_watch_, value)) Q_EMIT dmx_watch_changed();
-  }
 
   // --- what other features' work tells output
   // Whether the line just adopted can send DMX, as connecting asked it.
@@ -246,6 +229,23 @@ class OutputModel final : public QObject {
   // The writers of what is kept in the facts: this model's alone (tests
   // through their own TestAccess).
   friend struct TestAccess;
+  void set_walk(const std::shared_ptr<IdentifyWalkState>& value) {
+    if (!store_changed(walk_, value)) return;
+    follow_walk();
+    Q_EMIT walk_changed();
+  }
+  void set_walk_client(const LineClientPtr& value) {
+    if (store_changed(walk_client_, value)) Q_EMIT walk_client_changed();
+  }
+  void set_dmx_client(const LineClientPtr& value) {
+    if (store_changed(dmx_client_, value)) Q_EMIT dmx_client_changed();
+  }
+  void set_channel_walk_client(const LineClientPtr& value) {
+    if (store_changed(channel_walk_client_, value)) Q_EMIT channel_walk_client_changed();
+  }
+  void set_dmx_watch(const std::optional<TaskHandle>& value) {
+    if (store_changed(dmx_watch_, value)) Q_EMIT dmx_watch_changed();
+  }
   void set_identifying(const std::set<std::string>& value) { facts_.set_identifying(value); }
   void set_unlabelled_lit(const std::set<std::string>& value) { facts_.set_unlabelled_lit(value); }
   void set_can_send_dmx(bool value) { facts_.set_can_send_dmx(value); }

@@ -55,9 +55,6 @@ class WireLogModel final : public QObject {
   }
   // grows to open the wire log window
   int wire_log_window_request() const { return wire_log_window_request_; }
-  void set_wire_log_window_request(int value) {
-    if (store_changed(wire_log_window_request_, value)) Q_EMIT wire_log_window_request_changed();
-  }
   // the wire log kept from the last connection
   const std::optional<EndedWireLog>& ended_wire_log() const { return ended_wire_log_; }
 
@@ -103,6 +100,9 @@ class WireLogModel final : public QObject {
   // own TestAccess); a connection and the banner tell it through the
   // operations above.
   friend struct TestAccess;
+  void set_wire_log_window_request(int value) {
+    if (store_changed(wire_log_window_request_, value)) Q_EMIT wire_log_window_request_changed();
+  }
   void set_ended_wire_log(const std::optional<EndedWireLog>& value) {
     if (store_changed(ended_wire_log_, value)) Q_EMIT ended_wire_log_changed();
   }

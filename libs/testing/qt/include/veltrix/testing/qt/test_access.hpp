@@ -12,10 +12,19 @@
 // Each writer is the owner's own, called unchanged: an equal write stays
 // silent, any other says it changed.
 
+#include "veltrix/appmodel/backup/backup_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/rig/rig_model.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 
@@ -77,6 +86,63 @@ struct TestAccess {
 
   // the wire log kept from the last connection
   VELTRIX_TEST_WRITER(WireLogModel, set_ended_wire_log)
+
+
+  // BackupModel's fields only its own work changes
+  VELTRIX_TEST_WRITER(BackupModel, set_scheduled_backup_running)
+  VELTRIX_TEST_WRITER(BackupModel, set_next_backup_check)
+  VELTRIX_TEST_WRITER(BackupModel, set_backup_from_menu)
+  VELTRIX_TEST_WRITER(BackupModel, set_backup_from_menu_clear)
+
+  // ConnectModel's fields only its own work changes
+  VELTRIX_TEST_WRITER(ConnectModel, set_widget_watch)
+  VELTRIX_TEST_WRITER(ConnectModel, set_widget_port)
+  VELTRIX_TEST_WRITER(ConnectModel, set_replug_watch)
+  VELTRIX_TEST_WRITER(ConnectModel, set_reconnected_at)
+  VELTRIX_TEST_WRITER(ConnectModel, set_reopened_ports)
+  VELTRIX_TEST_WRITER(ConnectModel, set_opening_port)
+
+  // KnowledgeModel's fields only its own work changes
+  VELTRIX_TEST_WRITER(KnowledgeModel, set_gdtf_matches)
+  VELTRIX_TEST_WRITER(KnowledgeModel, set_quirks)
+  VELTRIX_TEST_WRITER(KnowledgeModel, set_profile_slots)
+  VELTRIX_TEST_WRITER(KnowledgeModel, set_complaint_readings)
+
+  // LibraryModel's fields only its own work changes
+  VELTRIX_TEST_WRITER(LibraryModel, set_pid_exports)
+  VELTRIX_TEST_WRITER(LibraryModel, set_pid_library_check)
+  VELTRIX_TEST_WRITER(LibraryModel, set_gdtf_library)
+
+  // MonitorModel's fields only its own work changes
+  VELTRIX_TEST_WRITER(MonitorModel, set_monitor)
+  VELTRIX_TEST_WRITER(MonitorModel, set_show_load_test)
+  VELTRIX_TEST_WRITER(MonitorModel, set_line_monitor)
+  VELTRIX_TEST_WRITER(MonitorModel, set_monitor_stopping)
+  VELTRIX_TEST_WRITER(MonitorModel, set_monitor_client)
+
+  // OutputModel's fields only its own work changes
+  VELTRIX_TEST_WRITER(OutputModel, set_walk)
+  VELTRIX_TEST_WRITER(OutputModel, set_walk_client)
+  VELTRIX_TEST_WRITER(OutputModel, set_dmx_client)
+  VELTRIX_TEST_WRITER(OutputModel, set_channel_walk_client)
+  VELTRIX_TEST_WRITER(OutputModel, set_dmx_watch)
+
+  // PlanModel's fields only its own work changes
+  VELTRIX_TEST_WRITER(PlanModel, set_line_plan_window_request)
+  VELTRIX_TEST_WRITER(PlanModel, set_line_put_back)
+
+  // RecoveryModel's fields only its own work changes
+  VELTRIX_TEST_WRITER(RecoveryModel, set_connect_after_recovery)
+
+  // RepairModel's fields only its own work changes
+  VELTRIX_TEST_WRITER(RepairModel, set_compare_window_request)
+  VELTRIX_TEST_WRITER(RepairModel, set_template_client)
+
+  // RigModel's fields only its own work changes
+  VELTRIX_TEST_WRITER(RigModel, set_rig_window_request)
+
+  // WireLogModel's fields only its own work changes
+  VELTRIX_TEST_WRITER(WireLogModel, set_wire_log_window_request)
 
 #undef VELTRIX_TEST_WRITER
 };
