@@ -179,7 +179,7 @@ TEST(AgentServer, ScansMergeIntoTheUnitsAndStoppingClearsWhatAssistantsDo) {
   Fixture known;
   known.uid = kKnown;
   model.set_fixtures({known});
-  model.knowledge_model().set_complaints({{kKnown, {Symptom::Flickers}}});
+  TestAccess::set_complaints(model.knowledge_model(), {{kKnown, {Symptom::Flickers}}});
   TestAccess::set_gdtf_matches(model.knowledge_model(), {{kKnown, knowledge::gdtf::GdtfMatch{}}});
   const GdtfMatchesByUid matches = model.knowledge_model().gdtf_matches();
   bench.running();

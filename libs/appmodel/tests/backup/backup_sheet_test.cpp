@@ -72,7 +72,7 @@ TEST_F(BackupSheet, BackUpInspectAndRestoreWithTheSettingsItCarries) {
   TestAccess::set_snapshots(model->readings(), 
       {{kUnit, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(
                    monitor_test::snapshot(kUnit))}});
-  model->knowledge_model().set_complaints({{kUnit, {findings::symptom::Symptom::Flickers}}});
+  TestAccess::set_complaints(model->knowledge_model(), {{kUnit, {findings::symptom::Symptom::Flickers}}});
   std::vector<std::optional<std::string>> unit_when_tagged;
   line->hooks["set_locale"] = [&](testing::FakeLineClient::Asked& call) {
     unit_when_tagged.push_back(env.settings->text("temperatureUnit"));

@@ -82,7 +82,7 @@ TEST(UnitKnowledge, ARefreshReplacesTheEntryAndAFailedOneRemovesIt) {
 TEST(UnitKnowledge, WithoutALineNothingIsAskedOrChanged) {
   Line l;
   l.model.set_client(nullptr);
-  l.model.knowledge_model().set_complaints({{kA, {Symptom::Dim}}});
+  TestAccess::set_complaints(l.model.knowledge_model(), {{kA, {Symptom::Dim}}});
   l.model.knowledge_model().refresh_quirks(kA);
   l.model.knowledge_model().refresh_complaint(kA);
   l.model.knowledge_model().toggle_symptom(Symptom::Dim, kA);
@@ -114,7 +114,7 @@ TEST(Complaints, RecordedInTheFixedOrderThenRead) {
 TEST(Complaints, TogglingTheLastSymptomOffKeepsAnEmptyComplaintWithoutReadings) {
   Line l;
   l.read(kA, 1);
-  l.model.knowledge_model().set_complaints({{kA, {Symptom::Dim}}});
+  TestAccess::set_complaints(l.model.knowledge_model(), {{kA, {Symptom::Dim}}});
   TestAccess::set_complaint_readings(l.model.knowledge_model(), {{kA, std::vector<SymptomReading>(1)}});
   l.line->answer("set_complaint", std::string("saved"));
   l.model.knowledge_model().toggle_symptom(Symptom::Dim, kA);
@@ -139,7 +139,7 @@ TEST(Complaints, AnUnreadUnitIsRecordedWithoutATimeAndHasNoReadings) {
 TEST(Complaints, ARefusalShowsTheBannerAndKeepsTheFormerComplaint) {
   Line l;
   l.read(kA, 1);
-  l.model.knowledge_model().set_complaints({{kA, {Symptom::Dim}}});
+  TestAccess::set_complaints(l.model.knowledge_model(), {{kA, {Symptom::Dim}}});
   TestAccess::set_complaint_readings(l.model.knowledge_model(), {{kA, std::vector<SymptomReading>(1)}});
   l.line->refuse("set_complaint", client::ClientError("the captures folder is read-only"));
   l.model.knowledge_model().toggle_symptom(Symptom::Flickers, kA);
@@ -152,7 +152,7 @@ TEST(Complaints, ARefusalShowsTheBannerAndKeepsTheFormerComplaint) {
 TEST(Complaints, AFailedReadingDropsTheReadings) {
   Line l;
   l.read(kA, 1);
-  l.model.knowledge_model().set_complaints({{kA, {Symptom::Dim}}});
+  TestAccess::set_complaints(l.model.knowledge_model(), {{kA, {Symptom::Dim}}});
   TestAccess::set_complaint_readings(l.model.knowledge_model(), {{kA, std::vector<SymptomReading>(1)}});
   l.line->refuse("read_complaint", client::ClientError("no snapshot taken for " + kA));
   l.model.knowledge_model().refresh_complaint(kA);

@@ -125,7 +125,7 @@ TEST(LineState, RefreshAsksForTheChosenUnitsThenRereadsComplaints) {
   model.set_fixtures({unit("7FF0:00000001"), unit("7FF0:00000002"), unit("7FF0:00000003")});
   TestAccess::set_left_alone(model.readings(), {"7FF0:00000002"});
   TestAccess::set_snapshots(model.readings(), {{"7FF0:00000003", read(1)}});
-  model.knowledge_model().set_complaints(
+  TestAccess::set_complaints(model.knowledge_model(), 
       {{"7FF0:00000003", {Symptom::Dim}}, {"7FF0:00000001", {}}});
 
   model.watch_model().refresh_line();  // no line: nothing asked, nothing changed

@@ -67,14 +67,8 @@ class KnowledgeModel final : public QObject {
   const ProfileSlotsByUid& profile_slots() const { return profile_slots_; }
   // symptoms offered for complaints
   const std::vector<session::SymptomName>& symptom_options() const { return symptom_options_; }
-  void set_symptom_options(const std::vector<session::SymptomName>& value) {
-    if (store_changed(symptom_options_, value)) Q_EMIT symptom_options_changed();
-  }
   // each unit's complaint
   const ComplaintsByUid& complaints() const { return complaints_; }
-  void set_complaints(const ComplaintsByUid& value) {
-    if (store_changed(complaints_, value)) Q_EMIT complaints_changed();
-  }
   // how each reported symptom reads
   const ComplaintReadingsByUid& complaint_readings() const { return complaint_readings_; }
 
@@ -111,6 +105,12 @@ class KnowledgeModel final : public QObject {
   // The writers of the fields above that only this model's own work
   // changes: its alone (tests through their own TestAccess).
   friend struct TestAccess;
+  void set_symptom_options(const std::vector<session::SymptomName>& value) {
+    if (store_changed(symptom_options_, value)) Q_EMIT symptom_options_changed();
+  }
+  void set_complaints(const ComplaintsByUid& value) {
+    if (store_changed(complaints_, value)) Q_EMIT complaints_changed();
+  }
   void set_gdtf_matches(const GdtfMatchesByUid& value) {
     if (store_changed(gdtf_matches_, value)) Q_EMIT gdtf_matches_changed();
   }

@@ -84,9 +84,6 @@ class LibraryModel final : public QObject {
   const std::optional<TaskHandle>& pid_library_check() const { return pid_library_check_; }
   // the last "pid-library-" error, shown as a notice
   const std::optional<ClientError>& pid_library_stale() const { return pid_library_stale_; }
-  void set_pid_library_stale(const std::optional<ClientError>& value) {
-    if (store_changed(pid_library_stale_, value)) Q_EMIT pid_library_stale_changed();
-  }
   // the technician hid that notice
   bool pid_library_stale_hidden() const { return pid_library_stale_hidden_; }
   void set_pid_library_stale_hidden(bool value) {
@@ -207,6 +204,9 @@ class LibraryModel final : public QObject {
   // The writers of the fields above that only this model's own work
   // changes: its alone (tests through their own TestAccess).
   friend struct TestAccess;
+  void set_pid_library_stale(const std::optional<ClientError>& value) {
+    if (store_changed(pid_library_stale_, value)) Q_EMIT pid_library_stale_changed();
+  }
   void set_pid_exports(const PidExportsByUid& value) {
     if (store_changed(pid_exports_, value)) Q_EMIT pid_exports_changed();
   }

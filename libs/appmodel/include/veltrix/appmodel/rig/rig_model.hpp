@@ -54,9 +54,6 @@ class RigModel final : public QObject {
   int rig_window_request() const { return rig_window_request_; }
   // units read (done, total) for the rig sheet
   const ReadCount& sheet_read() const { return sheet_read_; }
-  void set_sheet_read(const ReadCount& value) {
-    if (store_changed(sheet_read_, value)) Q_EMIT sheet_read_changed();
-  }
 
   // --- compare with earlier visits, the rig sheet
   QCoro::Task<> open_rig(bool read_every, bool only_if_open);
@@ -74,6 +71,9 @@ class RigModel final : public QObject {
   // The writers of the fields above that only this model's own work
   // changes: its alone (tests through their own TestAccess).
   friend struct TestAccess;
+  void set_sheet_read(const ReadCount& value) {
+    if (store_changed(sheet_read_, value)) Q_EMIT sheet_read_changed();
+  }
   void set_rig_window_request(int value) {
     if (store_changed(rig_window_request_, value)) Q_EMIT rig_window_request_changed();
   }

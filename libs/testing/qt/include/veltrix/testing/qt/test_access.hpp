@@ -107,11 +107,14 @@ struct TestAccess {
   VELTRIX_TEST_WRITER(KnowledgeModel, set_quirks)
   VELTRIX_TEST_WRITER(KnowledgeModel, set_profile_slots)
   VELTRIX_TEST_WRITER(KnowledgeModel, set_complaint_readings)
+  VELTRIX_TEST_WRITER(KnowledgeModel, set_symptom_options)
+  VELTRIX_TEST_WRITER(KnowledgeModel, set_complaints)
 
   // LibraryModel's fields only its own work changes
   VELTRIX_TEST_WRITER(LibraryModel, set_pid_exports)
   VELTRIX_TEST_WRITER(LibraryModel, set_pid_library_check)
   VELTRIX_TEST_WRITER(LibraryModel, set_gdtf_library)
+  VELTRIX_TEST_WRITER(LibraryModel, set_pid_library_stale)
 
   // MonitorModel's fields only its own work changes
   VELTRIX_TEST_WRITER(MonitorModel, set_monitor)
@@ -140,6 +143,7 @@ struct TestAccess {
 
   // RigModel's fields only its own work changes
   VELTRIX_TEST_WRITER(RigModel, set_rig_window_request)
+  VELTRIX_TEST_WRITER(RigModel, set_sheet_read)
 
   // WireLogModel's fields only its own work changes
   VELTRIX_TEST_WRITER(WireLogModel, set_wire_log_window_request)
