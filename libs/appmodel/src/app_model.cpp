@@ -81,8 +81,6 @@ AppModel::AppModel(ModelServices services, QObject* parent)
                                                   *connect_model_, *knowledge_model_,
                                                   *library_model_, *watch_model_)) {
   assistants_->set_core(*services_, *facts_);
-  if (auto offers = services_->settings->texts(setting_keys::kAnsweredPidOffers))
-    library_model().set_answered_pid_offers(std::set<std::string>(offers->begin(), offers->end()));
   // Stored as seconds with the archive's milliseconds, read back rounded to
   // them; a time the clock cannot hold, or one still to come, is none.
   if (auto at = services_->settings->time(setting_keys::kBackupLastSuccess, services_->clock->now()))

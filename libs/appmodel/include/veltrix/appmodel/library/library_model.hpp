@@ -65,6 +65,7 @@ class LibraryModel final : public QObject {
         reading_(reading) {
     follow_line_let_go();
     follow_reading();
+    read_answered_pid_offers();
   }
 
 
@@ -72,9 +73,6 @@ class LibraryModel final : public QObject {
   const PidExportsByUid& pid_exports() const { return pid_exports_; }
   // parameter-export offers already answered (user default "answeredPidOffers")
   const std::set<std::string>& answered_pid_offers() const { return answered_pid_offers_; }
-  void set_answered_pid_offers(const std::set<std::string>& value) {
-    if (store_changed(answered_pid_offers_, value)) Q_EMIT answered_pid_offers_changed();
-  }
   // a newer parameter library on offer
   const std::optional<PidLibraryOffer>& pid_library_offer() const { return pid_library_offer_; }
   void set_pid_library_offer(const std::optional<PidLibraryOffer>& value) {
@@ -204,6 +202,9 @@ class LibraryModel final : public QObject {
   // The writers of the fields above that only this model's own work
   // changes: its alone (tests through their own TestAccess).
   friend struct TestAccess;
+  void set_answered_pid_offers(const std::set<std::string>& value) {
+    if (store_changed(answered_pid_offers_, value)) Q_EMIT answered_pid_offers_changed();
+  }
   void set_pid_library_stale(const std::optional<ClientError>& value) {
     if (store_changed(pid_library_stale_, value)) Q_EMIT pid_library_stale_changed();
   }
@@ -216,6 +217,9 @@ class LibraryModel final : public QObject {
   void set_gdtf_library(const std::optional<GdtfLibraryState>& value) {
     if (store_changed(gdtf_library_, value)) Q_EMIT gdtf_library_changed();
   }
+  // The offers answered in earlier runs, read from the settings once, as the model is made
+  // (src/pids/pid_exports.cpp).
+  void read_answered_pid_offers();
 
   // Lets go of this feature's work when its line is let go or released to
   // quit (line_let_go.hpp); in src/library/line_let_go.cpp.
