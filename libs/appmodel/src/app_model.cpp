@@ -81,14 +81,6 @@ AppModel::AppModel(ModelServices services, QObject* parent)
                                                   *connect_model_, *knowledge_model_,
                                                   *library_model_, *watch_model_)) {
   assistants_->set_core(*services_, *facts_);
-  // Stored as seconds with the archive's milliseconds, read back rounded to
-  // them; a time the clock cannot hold, or one still to come, is none.
-  if (auto at = services_->settings->time(setting_keys::kBackupLastSuccess, services_->clock->now()))
-    backup_model().set_backup_last_success(*at);
-  // A stored result that does not read is left in place and taken as none.
-  if (auto stored = services_->settings->value(setting_keys::kBackupLastResult))
-    if (auto result = ScheduledBackupResult::from_stored(*stored))
-      backup_model().set_backup_last_result(*result);
   // Every text the banner or the connect dialog newly shows goes to the log
   // and is kept for problem reports; equal writes do not signal.
   QObject::connect(this, &AppModel::error_message_changed, this,

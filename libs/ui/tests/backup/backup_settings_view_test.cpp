@@ -145,8 +145,8 @@ TEST_F(BackupSettingsViewTest, EachScheduleChangeRestartsTheSchedulerOnceButKeep
 
 TEST_F(BackupSettingsViewTest, StatusOfTheLastAttempts) {
   const auto success = std::chrono::system_clock::time_point(1'781'704'800'000ms);
-  model->backup_model().set_backup_last_success(success);
-  model->backup_model().set_backup_last_result(
+  appmodel::TestAccess::set_backup_last_success(model->backup_model(), success);
+  appmodel::TestAccess::set_backup_last_result(model->backup_model(), 
       ScheduledBackupResult{success, ScheduledBackupResult::Written{"/gone.zip", 3, {}}});
   show();
   EXPECT_NE(named<QLabel>("backupLastSuccess")->text(), "none yet");
@@ -157,14 +157,14 @@ TEST_F(BackupSettingsViewTest, StatusOfTheLastAttempts) {
 
   const auto archive = home.path() / "veltrix-backup.zip";
   appmodel::backup_test::put(archive, "zip");
-  model->backup_model().set_backup_last_result(
+  appmodel::TestAccess::set_backup_last_result(model->backup_model(), 
       ScheduledBackupResult{success, ScheduledBackupResult::Written{archive.string(), 0, {}}});
   EXPECT_TRUE(shown("backupShowLast"));
   EXPECT_FALSE(shown("backupLastResult")) << "nothing to say of a plain success";
 
   // A failure after the success keeps the success's date.
   const QString last = named<QLabel>("backupLastSuccess")->text();
-  model->backup_model().set_backup_last_result(
+  appmodel::TestAccess::set_backup_last_result(model->backup_model(), 
       ScheduledBackupResult{success + 24h, ScheduledBackupResult::Failed{"disk full"}});
   EXPECT_EQ(named<QLabel>("backupLastSuccess")->text(), last);
   EXPECT_FALSE(shown("backupShowLast"));

@@ -89,6 +89,8 @@ struct TestAccess {
 
 
   // BackupModel's fields only its own work changes
+  VELTRIX_TEST_WRITER(BackupModel, set_backup_last_success)
+  VELTRIX_TEST_WRITER(BackupModel, set_backup_last_result)
   VELTRIX_TEST_WRITER(BackupModel, set_scheduled_backup_running)
   VELTRIX_TEST_WRITER(BackupModel, set_next_backup_check)
   VELTRIX_TEST_WRITER(BackupModel, set_backup_from_menu)
