@@ -2,6 +2,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
+#include <algorithm>
 
 #include "templates/template_line.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
@@ -63,7 +64,7 @@ AppModel::AppModel(ModelServices services, QObject* parent)
       plan_model_(std::make_unique<PlanModel>(*actions_, *facts_, *readings_, *output_model_,
                                               *output_facts_, *reading_model_, *monitor_model_)),
       change_model_(std::make_unique<ChangeModel>(*actions_, *facts_, *readings_,
-                                                  *output_facts_, *reading_model_,
+                                                  *output_facts_, *output_model_, *reading_model_,
                                                   *knowledge_model_, *monitor_model_,
                                                   *plan_model_)),
       repair_model_(std::make_unique<RepairModel>(*actions_, *facts_, *readings_, *reading_model_,
@@ -73,23 +74,13 @@ AppModel::AppModel(ModelServices services, QObject* parent)
                                                       *output_model_, *reading_model_)),
       wire_log_model_(std::make_unique<WireLogModel>(*actions_, *facts_)),
       connect_model_(std::make_unique<ConnectModel>(
-          *actions_, *facts_, *readings_, *output_facts_, *opened_ports_,
-          ConnectModel::Features{*reading_model_, *watch_model_, *knowledge_model_, *library_model_,
+          *actions_, *facts_, *opened_ports_,
+          ConnectModel::Features{*reading_model_, *output_model_, *watch_model_, *knowledge_model_, *library_model_,
                                  *agent_model_, *recovery_model_, *wire_log_model_})),
       backup_model_(std::make_unique<BackupModel>(*actions_, *facts_, *readings_,
                                                   *connect_model_, *knowledge_model_,
                                                   *library_model_, *watch_model_)) {
   assistants_->set_core(*services_, *facts_);
-  if (auto offers = services_->settings->texts(setting_keys::kAnsweredPidOffers))
-    library_model().set_answered_pid_offers(std::set<std::string>(offers->begin(), offers->end()));
-  // Stored as seconds with the archive's milliseconds, read back rounded to
-  // them; a time the clock cannot hold, or one still to come, is none.
-  if (auto at = services_->settings->time(setting_keys::kBackupLastSuccess, services_->clock->now()))
-    backup_model().set_backup_last_success(*at);
-  // A stored result that does not read is left in place and taken as none.
-  if (auto stored = services_->settings->value(setting_keys::kBackupLastResult))
-    if (auto result = ScheduledBackupResult::from_stored(*stored))
-      backup_model().set_backup_last_result(*result);
   // Every text the banner or the connect dialog newly shows goes to the log
   // and is kept for problem reports; equal writes do not signal.
   QObject::connect(this, &AppModel::error_message_changed, this,
@@ -217,7 +208,7 @@ std::string AppModel::banner_text(const ClientError& error) {
     bool showed_live = wire_log_model().wire_log() &&
                        wire_log_model().wire_log()->source == WireLogState::Source::Connection;
     connect_model().disconnect();
-    wire_log_model().set_ended_wire_log(kept);
+    wire_log_model().keep_ended_wire_log(kept);
     if (showed_live) wire_log_model().show_ended_wire_log();
     connect_model().await_replug(*port);
   }
@@ -270,6 +261,14 @@ void AppModel::set_fixtures(const std::vector<Fixture>& value) {
 
 void AppModel::set_universes(const std::vector<UniverseLine>& value) {
   if (store_changed(universes_, value)) Q_EMIT universes_changed();
+}
+
+void AppModel::set_line_findings_of(std::uint16_t universe,
+                                    const std::vector<findings::line::LineFinding>& value) {
+  auto at = std::find_if(universes_.begin(), universes_.end(),
+                         [&](const UniverseLine& line) { return line.universe == universe; });
+  if (at == universes_.end() || !store_changed(at->line_findings, value)) return;
+  Q_EMIT universes_changed();
 }
 
 void AppModel::set_across(const std::vector<findings::line::LineFinding>& value) {

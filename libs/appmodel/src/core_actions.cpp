@@ -82,6 +82,10 @@ void CoreActions::set_rig_notices(const std::vector<text::Sentence>& value) cons
 void CoreActions::set_universes(const std::vector<UniverseLine>& value) const {
   core_.set_universes(value);
 }
+void CoreActions::set_line_findings_of(std::uint16_t universe,
+                                       const std::vector<findings::line::LineFinding>& value) const {
+  core_.set_line_findings_of(universe, value);
+}
 void CoreActions::set_across(const std::vector<findings::line::LineFinding>& value) const {
   core_.set_across(value);
 }

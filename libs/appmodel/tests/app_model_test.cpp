@@ -17,6 +17,7 @@
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/pending.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace app_model_test {
@@ -166,7 +167,7 @@ TEST(AppModel, WidgetGoneOnAWidgetDisconnectsAndWaitsForIt) {
   AppModel model(test.services());
   auto line = std::make_shared<testing::FakeLineClient>();
   model.set_client(line);
-  model.connect_model().set_widget_port(WidgetPort{"/dev/ttyUSB0", "DMX USB Pro (EN123)"});
+  TestAccess::set_widget_port(model.connect_model(), WidgetPort{"/dev/ttyUSB0", "DMX USB Pro (EN123)"});
   model.set_connection(Connection::connected("DMX USB Pro (EN123)"));
   model.wire_log_model().set_wire_log(WireLogState{WireLogState::Source::Connection, std::nullopt});
 

@@ -6,7 +6,6 @@
 #include <qcoro/qcorofuture.h>
 
 #include "answer_while.hpp"
-#include "field_edits.hpp"
 #include "line_answer.hpp"
 #include "line_of.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
@@ -14,6 +13,7 @@
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/client/line/change_line.hpp"
 #include "veltrix/client/line/knowledge_line.hpp"
@@ -70,7 +70,7 @@ void ChangeModel::save_label() {
       auto off = heard_while(held, lights->set_identify_lit(uid, false));
       std::optional<Heard<void>> switched = co_await off;
       if (!switched) co_return;
-      output_facts_.set_identifying(without(output_facts_.identifying(), uid));
+      output_.note_put_out(uid);
     }
     auto reading = answer_while(held, reader->identity(uid));
     std::optional<rdm::DeviceIdentity> read = co_await reading;

@@ -16,9 +16,8 @@
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
-#include "veltrix/appmodel/output/output_facts.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
-#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/client/line/line_client.hpp"
@@ -33,7 +32,7 @@ QCoro::Task<> ConnectModel::adopt(LineClientPtr line, std::string description,
   auto sends = answer_while(guard, line->can_send_dmx());
   std::optional<bool> can_send = co_await sends;
   if (!can_send) co_return;
-  output_facts_.set_can_send_dmx(*can_send);
+  features_.output.note_can_send_dmx(*can_send);
   actions_.set_connection(Connection::connected(description));
   if (port) {
     set_widget_port(WidgetPort{*port, description});
@@ -69,7 +68,7 @@ QCoro::Task<> ConnectModel::adopt(std::shared_ptr<session::Rig> rig, bool simula
     if (!sent) co_return;
     can_send = *sent;
   }
-  output_facts_.set_can_send_dmx(can_send);
+  features_.output.note_can_send_dmx(can_send);
   int count = static_cast<int>(rig_client->lines().size());
   actions_.set_connection(Connection::connected(
       (simulated ? QCoreApplication::translate("AppModel", "Simulated rig, %1 universes")
@@ -114,8 +113,8 @@ QCoro::Task<> ConnectModel::apply_locale() {
   if (!tagged) co_return;
   features_.knowledge.load_symptom_options();
   // What the views show of the readings (temperatures above all) follows the
-  // unit just set: they redraw as on a new reading.
-  Q_EMIT readings_.snapshots_changed();
+  // unit just set.
+  features_.reading.show_readings_again();
 }
 
 }  // namespace veltrix::appmodel

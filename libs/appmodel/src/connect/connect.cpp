@@ -76,10 +76,7 @@ QCoro::Task<> let_go_once_open(QFuture<std::shared_ptr<Opened>> opening, Opening
 void ConnectModel::connect(const std::string& description, const std::optional<std::string>& port,
                            std::function<QFuture<LineClientPtr>()> make) {
   disconnect();
-  features_.wire_log.set_ended_wire_log(std::nullopt);
-  if (features_.wire_log.wire_log() &&
-      features_.wire_log.wire_log()->source == WireLogState::Source::Ended)
-    features_.wire_log.set_wire_log(std::nullopt);
+  features_.wire_log.forget_ended_wire_log();
   actions_.set_connection(Connection::connecting());
   set_show_connect(false);
   set_connect_error(std::nullopt);
@@ -206,10 +203,7 @@ void ConnectModel::connect_rig(bool simulated,
                                std::function<QFuture<std::shared_ptr<session::Rig>>()> make) {
   disconnect();
   actions_.set_is_simulated(simulated);
-  features_.wire_log.set_ended_wire_log(std::nullopt);
-  if (features_.wire_log.wire_log() &&
-      features_.wire_log.wire_log()->source == WireLogState::Source::Ended)
-    features_.wire_log.set_wire_log(std::nullopt);
+  features_.wire_log.forget_ended_wire_log();
   actions_.set_connection(Connection::connecting());
   set_show_connect(false);
   set_connect_error(std::nullopt);

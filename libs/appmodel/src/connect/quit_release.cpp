@@ -15,7 +15,7 @@
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/line_let_go.hpp"
 #include "veltrix/appmodel/release_limit.hpp"
-#include "veltrix/appmodel/output/output_facts.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/client/services/rig_client.hpp"
 
@@ -72,7 +72,7 @@ QCoro::Task<> ConnectModel::release_line_for_quit() {
     actions_.services().platform->system_log(QStringLiteral("Veltrix: quitting: ") +
                                            QString::fromStdString(text));
 
-  const std::set<std::string> lit = output_facts_.identifying();
+  const std::set<std::string> lit = features_.output.identifying();
   for (const std::string& uid : lit) {
     LineClientPtr line = actions_.client_for(uid);
     if (!line) continue;
@@ -84,7 +84,7 @@ QCoro::Task<> ConnectModel::release_line_for_quit() {
     }
     if (!self) co_return;
   }
-  output_facts_.set_identifying({});
+  features_.output.note_all_put_out();
 }
 
 }  // namespace veltrix::appmodel

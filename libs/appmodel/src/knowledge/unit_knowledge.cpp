@@ -37,12 +37,13 @@ QCoro::Task<> refresh_entry(KnowledgeModel* model, ModelGuard held, const std::s
 }
 
 QCoro::Task<> load_options(KnowledgeModel* model, ModelGuard held,
-                           LineOf<client::KnowledgeLine> line) {
+                           LineOf<client::KnowledgeLine> line,
+                           void (KnowledgeModel::*set)(const std::vector<session::SymptomName>&)) {
   auto options_asked = heard_while(held, line->symptoms());
   std::optional<Heard<std::vector<session::SymptomName>>> options = co_await options_asked;
   // No options rather than stale ones when they do not read.
   if (options)
-    model->set_symptom_options(options->answer.value_or(std::vector<session::SymptomName>{}));
+    (model->*set)(options->answer.value_or(std::vector<session::SymptomName>{}));
 }
 
 // `asked` is the model's map of complaints asked and not yet answered; it is
@@ -50,7 +51,8 @@ QCoro::Task<> load_options(KnowledgeModel* model, ModelGuard held,
 QCoro::Task<> record_complaint(KnowledgeModel* model, const CoreActions* core,
                                LineOf<client::KnowledgeLine> line, std::string uid,
                                Symptoms ordered, std::optional<std::int64_t> about,
-                               std::map<std::string, Symptoms>* asked) {
+                               std::map<std::string, Symptoms>* asked,
+                               void (KnowledgeModel::*set)(const ComplaintsByUid&)) {
   ModelGuard held = core->guard();
   auto recording = heard_while(held, line->set_complaint(uid, about, ordered));
   auto recorded = co_await recording;
@@ -65,7 +67,7 @@ QCoro::Task<> record_complaint(KnowledgeModel* model, const CoreActions* core,
   }
   auto complaints = model->complaints();
   complaints.insert_or_assign(uid, ordered);  // an empty complaint is kept, not removed
-  model->set_complaints(complaints);
+  (model->*set)(complaints);
   auto reading = model->refresh_complaint(uid);
   co_await reading;
 }
@@ -118,7 +120,7 @@ QCoro::Task<> KnowledgeModel::refresh_complaint(std::string unit) {
 
 void KnowledgeModel::load_symptom_options() {
   if (LineOf<client::KnowledgeLine> line = actions_.client())
-    load_options(this, actions_.guard(), line);
+    load_options(this, actions_.guard(), line, &KnowledgeModel::set_symptom_options);
 }
 
 void KnowledgeModel::toggle_symptom(findings::symptom::Symptom symptom, const std::string& uid) {
@@ -143,7 +145,8 @@ void KnowledgeModel::set_complaint(const std::vector<findings::symptom::Symptom>
   if (read != readings_.snapshots().end() && read->second)
     about = static_cast<std::int64_t>(read->second->taken_at_unix_ms);
   complaints_asked_.insert_or_assign(uid, ordered);
-  record_complaint(this, &actions_, line, uid, std::move(ordered), about, &complaints_asked_);
+  record_complaint(this, &actions_, line, uid, std::move(ordered), about, &complaints_asked_,
+                   &KnowledgeModel::set_complaints);
 }
 
 }  // namespace veltrix::appmodel

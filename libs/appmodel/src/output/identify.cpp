@@ -59,4 +59,8 @@ void OutputModel::note_identify(const findings::snapshot::DiagnosticSnapshot& sn
   facts_.set_identifying(*lit ? with(facts_.identifying(), uid) : without(facts_.identifying(), uid));
 }
 
+void OutputModel::note_put_out(const std::string& uid) {
+  facts_.set_identifying(without(facts_.identifying(), uid));
+}
+
 }  // namespace veltrix::appmodel

@@ -30,10 +30,12 @@ std::vector<tasks::scan::FailedFixture> appended(
 }
 
 // Steps until the walk lights nothing, a step fails, the task is cancelled,
-// or the walk or the model is gone (neither is kept alive by it).
+// or the walk or the model is gone (neither is kept alive by it); `light`
+// writes the unit each step lit as the lit set, the model's own write.
 QCoro::Task<> step_loop(TaskHandle self, QPointer<OutputModel> model, CoreActions* core,
                         std::weak_ptr<IdentifyWalkState> weak, LineOf<client::OutputLine> line,
-                        std::shared_ptr<ModelClock> clock) {
+                        std::shared_ptr<ModelClock> clock,
+                        std::function<void(std::set<std::string>)> light) {
   while (!self.cancelled() && model && !weak.expired()) {
     tasks::identify::WalkStep step;
     std::exception_ptr failure;
@@ -56,7 +58,7 @@ QCoro::Task<> step_loop(TaskHandle self, QPointer<OutputModel> model, CoreAction
     walk->set_failed(appended(walk->failed(), step.failed));
     std::optional<std::string> lit;
     if (step.lit) lit = step.lit->to_string();
-    model->set_identifying(lit ? std::set<std::string>{*lit} : std::set<std::string>{});
+    light(lit ? std::set<std::string>{*lit} : std::set<std::string>{});
     walk->set_current(lit);
     walk->set_position(static_cast<int>(step.position));
     if (!lit) {
@@ -111,9 +113,12 @@ void OutputModel::identify_each(std::chrono::milliseconds hold) {
     if (!started || !walk->running() || this->walk() != walk) co_return;
     QPointer<OutputModel> model(this);
     std::weak_ptr<IdentifyWalkState> weak = walk;
+    std::function<void(std::set<std::string>)> light = [model](std::set<std::string> lit) {
+      if (model) model->set_identifying(lit);
+    };
     walk->task = start_task(
-        [model, core = &actions_, weak, line, clock = actions_.services().clock](TaskHandle self) {
-          return step_loop(self, model, core, weak, line, clock);
+        [model, core = &actions_, weak, line, clock = actions_.services().clock, light](TaskHandle self) {
+          return step_loop(self, model, core, weak, line, clock, light);
         });
   });
 }

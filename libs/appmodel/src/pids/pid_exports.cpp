@@ -69,6 +69,11 @@ std::optional<PidExport> LibraryModel::pid_offer(const std::string& uid) const {
   return pids;
 }
 
+void LibraryModel::read_answered_pid_offers() {
+  if (auto offers = actions_.services().settings->texts(setting_keys::kAnsweredPidOffers))
+    set_answered_pid_offers(std::set<std::string>(offers->begin(), offers->end()));
+}
+
 void LibraryModel::mark_answered(const std::string& key) {
   set_answered_pid_offers(with(answered_pid_offers(), key));
   // A set is already in ascending order.

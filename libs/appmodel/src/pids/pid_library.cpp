@@ -49,9 +49,8 @@ bool skipped(const Settings& settings, const Update& offer) {
   return version && *version == offer.available.version;
 }
 
-// A check succeeded: the stale notice goes, and the time is kept.
-void checked_now(LibraryModel& model, const ModelServices& services) {
-  model.set_pid_library_stale(std::nullopt);
+// A check succeeded (its caller has taken the stale notice away): the time is kept.
+void checked_now(const ModelServices& services) {
   const auto now = services.clock->now().time_since_epoch();
   services.settings->set(setting_keys::kCheckedPidLibraryAt,
                                  std::chrono::duration<double>(now).count());
@@ -155,7 +154,8 @@ void LibraryModel::check_pid_library() {
       self->note_pid_library_stale(*checked.failure);
       co_return;
     }
-    checked_now(*self, *services);
+    self->set_pid_library_stale(std::nullopt);
+    checked_now(*services);
     if (checked.offer && !skipped(*services->settings, *checked.offer))
       self->set_pid_library_offer(PidLibraryOffer{std::move(*checked.offer)});
   });
@@ -174,7 +174,8 @@ void LibraryModel::check_pid_library_now() {
       note_pid_library_stale(*checked.failure);
       throw *checked.failure;
     }
-    checked_now(*this, actions_.services());
+    set_pid_library_stale(std::nullopt);
+    checked_now(actions_.services());
     // Asked for: a skipped version is offered again.
     if (checked.offer) {
       set_pid_library_offer(PidLibraryOffer{std::move(*checked.offer)});

@@ -1,5 +1,5 @@
 // The reading feature lets go of a line: the search time, what discovery
-// left unresolved, the roster and the line's findings, and what the
+// left unresolved, the roster, and what the
 // readings hold of the line's units (snapshots, units left alone, failed
 // and running reads). A read still waiting on the old line ends unseen: the
 // unit reads afresh on the next line. Released to quit, a running scan is
@@ -26,7 +26,6 @@ void ReadingModel::let_go_of_line(LineLetGo& going) {
   readings_.set_left_alone({});
   set_unresolved({});
   set_roster(std::nullopt);
-  set_line_findings({});
   readings_.set_snapshots({});
   readings_.set_not_read({});
   forget_read_turns();

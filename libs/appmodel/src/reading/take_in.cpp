@@ -157,4 +157,6 @@ void ReadingModel::take_identity(const std::string& uid, const rdm::DeviceIdenti
   }
 }
 
+void ReadingModel::show_readings_again() { Q_EMIT readings_.snapshots_changed(); }
+
 }  // namespace veltrix::appmodel

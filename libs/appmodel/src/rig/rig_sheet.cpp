@@ -92,7 +92,8 @@ struct SheetReads {
 
 QCoro::Task<> read_group(RigModel* model, ReadingModel* reading_model, const Readings* readings,
                          ModelGuard held, std::shared_ptr<SheetReads> reads,
-                         std::vector<std::string> uids) {
+                         std::vector<std::string> uids,
+                         void (RigModel::*set_read)(const ReadCount&)) {
   for (const std::string& uid : uids) {
     if (!held.holds() || readings->scan_stopped()) break;
     // A unit that does not read counts as done and stays unreported.
@@ -100,7 +101,7 @@ QCoro::Task<> read_group(RigModel* model, ReadingModel* reading_model, const Rea
     std::optional<Heard<void>> read = co_await reading;
     if (!read) break;
     if (auto count = model->sheet_read())
-      model->set_sheet_read(std::make_pair(count->first + 1, count->second));
+      (model->*set_read)(std::make_pair(count->first + 1, count->second));
   }
   if (--reads->running == 0) reads->all.finish();
 }
@@ -126,7 +127,7 @@ void RigModel::read_every_unit_for_rig_sheet() {
         auto reads = std::make_shared<SheetReads>();
         reads->all.start();
         reads->running = groups.size();
-        for (const auto& group : groups) read_group(this, &reading_, &readings_, held, reads, group);
+        for (const auto& group : groups) read_group(this, &reading_, &readings_, held, reads, group, &RigModel::set_sheet_read);
         // Finished already when every group read without waiting.
         auto reads_done = answer_while(held, reads->all.future());
         std::optional<bool> all_read = co_await reads_done;

@@ -1,5 +1,6 @@
-// The watch feature lets go of a line: the presence watch stops and the
-// units' silences are forgotten. Released to quit, the watch only stops.
+// The watch feature lets go of a line: the presence watch stops, and the
+// units' silences and the line's findings are forgotten. Released to quit,
+// the watch only stops.
 
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/line_let_go.hpp"
@@ -16,6 +17,7 @@ void WatchModel::let_go_of_line(LineLetGo& going) {
   if (presence_watch()) presence_watch()->cancel();
   if (going.quitting) return;
   set_silent_since({});
+  set_line_findings({});
   set_presence_watch(std::nullopt);
 }
 

@@ -97,7 +97,7 @@ OptionalSeverity WatchModel::rollup(
 }
 
 OptionalSeverity WatchModel::line_rollup() const {
-  return rollup(actions_.fixtures_on_universe(std::nullopt), reading_.line_findings(),
+  return rollup(actions_.fixtures_on_universe(std::nullopt), line_findings(),
                 reading_.unresolved(), reading_.roster(), false,
                 std::nullopt);
 }
@@ -118,7 +118,7 @@ QCoro::Task<> WatchModel::refresh_line() {
     auto found = co_await findings;
     if (!found) co_return;
     // Findings that do not read stay as they were; nothing is reported.
-    if (found->answer) reading_.set_line_findings(*found->answer);
+    if (found->answer) set_line_findings(*found->answer);
   } else {
     const std::vector<UniverseLine> began = facts_.universes();
     for (const UniverseLine& was : began) {
@@ -128,13 +128,7 @@ QCoro::Task<> WatchModel::refresh_line() {
       if (!found) co_return;
       if (!found->answer) continue;
       // Matched by number: the lines may have been rebuilt meanwhile.
-      std::vector<UniverseLine> now = facts_.universes();
-      auto at = std::find_if(now.begin(), now.end(),
-                             [&](const UniverseLine& l) { return l.universe == was.universe; });
-      if (at != now.end()) {
-        at->line_findings = *found->answer;
-        actions_.set_universes(now);
-      }
+      actions_.set_line_findings_of(was.universe, *found->answer);
     }
   }
   std::vector<std::string> complained;

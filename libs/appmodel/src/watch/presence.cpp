@@ -50,9 +50,10 @@ std::optional<Probe> probe_for(const WatchModel& watch, const Sources& held,
   return probe;
 }
 
+// `note_silent` writes the units silent now, the watch model's own write.
 QCoro::Task<> presence_loop(QPointer<WatchModel> model, Sources held,
                             LineOf<client::WatchLine> line, std::shared_ptr<ModelClock> clock,
-                            TaskHandle self) {
+                            TaskHandle self, std::function<void(TimesByUid)> note_silent) {
   while (!self.cancelled()) {
     // The interval is read afresh before every wait; a binding set past the
     // setter's floor is floored here.
@@ -85,7 +86,7 @@ QCoro::Task<> presence_loop(QPointer<WatchModel> model, Sources held,
       else
         silent.emplace(uid, now);  // an earlier entry keeps its first moment
     }
-    model->set_silent_since(silent);
+    note_silent(silent);
   }
 }
 
@@ -96,8 +97,11 @@ void WatchModel::watch_presence(LineClientPtr client) {
   QPointer<WatchModel> model(this);
   auto clock = actions_.services().clock;
   Sources held{&actions_, &facts_, &readings_, &reading_};
-  TaskHandle watch = start_task([model, held, client, clock](TaskHandle self) -> QCoro::Task<> {
-    return presence_loop(model, held, client, clock, self);
+  std::function<void(TimesByUid)> note_silent = [model](TimesByUid silent) {
+    if (model) model->set_silent_since(silent);
+  };
+  TaskHandle watch = start_task([model, held, client, clock, note_silent](TaskHandle self) -> QCoro::Task<> {
+    return presence_loop(model, held, client, clock, self, note_silent);
   });
   // The model going ends the wait at once, so the line is let go with it.
   QObject::connect(this, &QObject::destroyed, [watch] { watch.cancel(); });

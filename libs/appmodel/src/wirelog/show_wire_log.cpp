@@ -49,6 +49,11 @@ void WireLogModel::show_wire_log() {
   show_wire_log_page(std::nullopt, false);
 }
 
+void WireLogModel::forget_ended_wire_log() {
+  set_ended_wire_log(std::nullopt);
+  if (wire_log() && wire_log()->source == WireLogState::Source::Ended) set_wire_log(std::nullopt);
+}
+
 void WireLogModel::show_ended_wire_log() {
   if (!ended_wire_log()) return;
   WireLogState state;

@@ -18,6 +18,7 @@
 #include "veltrix/appmodel/states/assistant_model.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace agent_server_test {
@@ -178,8 +179,8 @@ TEST(AgentServer, ScansMergeIntoTheUnitsAndStoppingClearsWhatAssistantsDo) {
   Fixture known;
   known.uid = kKnown;
   model.set_fixtures({known});
-  model.knowledge_model().set_complaints({{kKnown, {Symptom::Flickers}}});
-  model.knowledge_model().set_gdtf_matches({{kKnown, knowledge::gdtf::GdtfMatch{}}});
+  TestAccess::set_complaints(model.knowledge_model(), {{kKnown, {Symptom::Flickers}}});
+  TestAccess::set_gdtf_matches(model.knowledge_model(), {{kKnown, knowledge::gdtf::GdtfMatch{}}});
   const GdtfMatchesByUid matches = model.knowledge_model().gdtf_matches();
   bench.running();
   bench.line->agent_driving = true;

@@ -8,6 +8,7 @@
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/settings.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::backup_test {
 namespace backup_scheduler_test {
@@ -85,7 +86,7 @@ TEST_F(BackupScheduler, RecordsAnUnreachableFolderThenWritesOnceItIsThere) {
 
 TEST_F(BackupScheduler, OffRecordsNothingAndWarnsOfNothing) {
   const Recorded failed{std::chrono::system_clock::time_point(5s), Recorded::Failed{"disk full"}};
-  model->backup_model().set_backup_last_result(failed);
+  TestAccess::set_backup_last_result(model->backup_model(), failed);
   env.settings->set("backupFolder", folder.string());
   model->backup_model().start_backup_scheduler();
   ASSERT_TRUE(wait_until([&] { return model->backup_model().next_backup_check().has_value(); }));
@@ -136,7 +137,7 @@ TEST_F(BackupScheduler, BackUpNowFromTheMenuShowsItsNoticeForEightSeconds) {
   // Off and written a moment ago: backing up now still writes at once.
   env.settings->set("backupFolder", folder.string());
   fs::create_directories(folder);
-  model->backup_model().set_backup_last_success(std::chrono::system_clock::now());
+  TestAccess::set_backup_last_success(model->backup_model(), std::chrono::system_clock::now());
   model->backup_model().back_up_now_from_menu();
   ASSERT_TRUE(wait_until([&] { return model->backup_model().backup_from_menu().has_value(); }));
   EXPECT_EQ(model->backup_model().backup_from_menu(), model->backup_model().backup_last_result());

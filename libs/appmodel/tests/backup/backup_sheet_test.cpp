@@ -13,6 +13,7 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/testing/command_output.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::backup_test {
 namespace backup_sheet_test {
@@ -69,10 +70,10 @@ TEST_F(BackupSheet, BackUpInspectAndRestoreWithTheSettingsItCarries) {
   env.settings->remove("repairSheetShop");
   fs::remove(data() / "gdtf/Spot.gdtf");
   model->set_client(line);
-  model->readings().set_snapshots(
+  TestAccess::set_snapshots(model->readings(), 
       {{kUnit, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(
                    monitor_test::snapshot(kUnit))}});
-  model->knowledge_model().set_complaints({{kUnit, {findings::symptom::Symptom::Flickers}}});
+  TestAccess::set_complaints(model->knowledge_model(), {{kUnit, {findings::symptom::Symptom::Flickers}}});
   std::vector<std::optional<std::string>> unit_when_tagged;
   line->hooks["set_locale"] = [&](testing::FakeLineClient::Asked& call) {
     unit_when_tagged.push_back(env.settings->text("temperatureUnit"));

@@ -9,6 +9,7 @@
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::change_test {
 namespace address_and_mode_test {
@@ -57,15 +58,15 @@ TEST_F(AddressAndMode, TheActionIsOpenOnlyForAPlacedUnitOnAnIdleLine) {
   const std::vector<Case> cases = {
       {"a read unit on an idle line", [](AppModel&) {}, true},
       {"nothing selected", [](AppModel& m) { m.set_selected_uid(std::nullopt); }, false},
-      {"not read", [](AppModel& m) { m.readings().set_snapshots({}); }, false},
+      {"not read", [](AppModel& m) { TestAccess::set_snapshots(m.readings(), {}); }, false},
       {"no footprint",
        [](AppModel& m) {
-         m.readings().set_snapshots({{kUnit, reading(10, 1, 1, 0)}});
+         TestAccess::set_snapshots(m.readings(), {{kUnit, reading(10, 1, 1, 0)}});
        },
        false},
       {"no start address",
        [](AppModel& m) {
-         m.readings().set_snapshots({{kUnit, reading(0xFFFF)}});
+         TestAccess::set_snapshots(m.readings(), {{kUnit, reading(0xFFFF)}});
        },
        false},
       {"busy", [](AppModel& m) { m.set_busy(true); }, false},
@@ -73,7 +74,7 @@ TEST_F(AddressAndMode, TheActionIsOpenOnlyForAPlacedUnitOnAnIdleLine) {
        [](AppModel& m) {
          auto record = std::make_shared<MonitorState>(kUnit, nullptr, std::chrono::seconds(2));
          record->set_load(tasks::load::LoadHold{});
-         m.monitor_model().set_monitor(record);
+         TestAccess::set_monitor(m.monitor_model(), record);
        },
        false},
       {"levels held",
@@ -88,7 +89,7 @@ TEST_F(AddressAndMode, TheActionIsOpenOnlyForAPlacedUnitOnAnIdleLine) {
     fresh.set_client(line);
     fresh.set_fixtures(model->fixtures());
     fresh.set_selected_uid(std::string(kUnit));
-    fresh.readings().set_snapshots({{kUnit, reading(10)}});
+    TestAccess::set_snapshots(fresh.readings(), {{kUnit, reading(10)}});
     c.set(fresh);
     EXPECT_EQ(fresh.change_model().can_edit_config(), c.open);
   }

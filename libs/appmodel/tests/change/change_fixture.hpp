@@ -7,6 +7,7 @@
 
 #include "fake_line_fixture.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::change_test {
 
@@ -46,7 +47,7 @@ class ChangeFixture : public FakeLineFixture {
     model->set_selected_uid(std::string(kUnit));
   }
   void read_as(Snapshot taken) {
-    model->readings().set_snapshots({{kUnit, std::move(taken)}});
+    TestAccess::set_snapshots(model->readings(), {{kUnit, std::move(taken)}});
   }
 };
 

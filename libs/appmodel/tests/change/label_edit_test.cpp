@@ -7,6 +7,7 @@
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::change_test {
 namespace label_edit_test {
@@ -33,7 +34,7 @@ TEST_F(LabelEditTest, TheSheetOpensWithTheLabelAndTheModelsNote) {
 
 TEST_F(LabelEditTest, SavingPutsOutTheIdentifyEvenWhenThatFailsAndReadsTheIdentityBack) {
   read_as(reading(1));
-  model->output_model().set_identifying({kUnit});
+  TestAccess::set_identifying(model->output_model(), {kUnit});
   model->change_model().edit_label();
   const std::string typed = std::string(31, 'x') + "\xC3\xA9 and more";
   model->change_model().set_label_edit(LabelEdit{kUnit, "Unit", typed, std::nullopt});

@@ -25,6 +25,7 @@
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace connect_test {
@@ -251,7 +252,7 @@ TEST(Connecting, ReconnectingToAPortWaitsForItsEarlierClientToLetGo) {
   AppModel& model = *bench.model;
   auto line = adopted_widget(bench);
   line->hooks.erase("set_identify_lit");  // switching off stays pending
-  model.output_model().set_identifying({kUnit});
+  TestAccess::set_identifying(model.output_model(), {kUnit});
   model.connect_model().connect_path(kPort);
   ASSERT_TRUE(line->last("set_identify_lit"));
   EXPECT_EQ((line->last("set_identify_lit")->arguments<std::string, bool>()),
@@ -286,10 +287,10 @@ TEST(Connecting, ReconnectingToAPortWaitsForWorkStillRunningOnItsEarlierClient) 
       line->hooks.erase("set_identify_lit");  // switching off stays pending
       model.set_client(line);
       model.set_connection(Connection::connected(kPort));
-      model.connect_model().set_widget_port(WidgetPort{kPort, kPort});
+      TestAccess::set_widget_port(model.connect_model(), WidgetPort{kPort, kPort});
       model.set_fixtures({Fixture{kUnit, std::nullopt, std::nullopt}});
       model.set_selected_uid(kUnit);
-      model.output_model().set_identifying({kUnit});
+      TestAccess::set_identifying(model.output_model(), {kUnit});
       model.reading_model().take_snapshot();
       ASSERT_EQ(line->snapshots_asked.size(), 1u);
       old = line;
@@ -395,7 +396,7 @@ TEST(Connecting, QuittingReleasesTheLineAndSwitchesIdentifyOff) {
   };
   auto line = adopted_widget(bench);
   line->released = {"DMX output stopped", "the monitor ended"};
-  model.output_model().set_identifying({kUnit});
+  TestAccess::set_identifying(model.output_model(), {kUnit});
   quit();
   ASSERT_TRUE(wait_until([&] { return released; }));
   auto platform = bench.test.platform;

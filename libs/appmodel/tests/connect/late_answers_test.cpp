@@ -14,6 +14,7 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace late_answers_test {
@@ -64,7 +65,7 @@ struct LateBench {
   void on(const std::shared_ptr<FakeLineClient>& line) {
     model->set_client(line);
     model->set_connection(Connection::connected(kPort));
-    model->connect_model().set_widget_port(WidgetPort{kPort, kPort});
+    TestAccess::set_widget_port(model->connect_model(), WidgetPort{kPort, kPort});
     model->set_fixtures({Fixture{kUnit, std::nullopt, std::nullopt}});
   }
   // Lets line a go and connects line b, as a new connection does.
@@ -185,7 +186,7 @@ TEST(LateAnswers, ASearchThatLostToANewerConnectionLeavesItsProgressAlone) {
   bench.move_to_b();
   session::DiscoverProgress newer;
   newer.found = {kUnit, "7FF0:00000002"};
-  bench.model->reading_model().set_discovering(newer);  // as line b's own search shows it
+  TestAccess::set_discovering(bench.model->reading_model(), newer);  // as line b's own search shows it
   bench.test.clock->advance(bench.model->services().timings.discovery_poll);
   QTest::qWait(2);
   EXPECT_EQ(bench.model->reading_model().discovering(), newer)

@@ -14,6 +14,7 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/release_limit.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::output_test {
 namespace line_let_go_test {
@@ -44,7 +45,7 @@ class SheetsOfALineLetGo : public OutputFixture {
   void SetUp() override {
     OutputFixture::SetUp();
     model->set_connection(Connection::connected("Simulator"));
-    model->readings().set_snapshots({{kUnit, snapshot_with(kUnit, config(17, 12, 3))}});
+    TestAccess::set_snapshots(model->readings(), {{kUnit, snapshot_with(kUnit, config(17, 12, 3))}});
   }
 
   void let_go(Going going) {
@@ -185,7 +186,7 @@ std::vector<SheetCase> sheets() {
        [](const AppModel& model) { return !model.repair_model().finish(); }},
       {"the DMX sheet's first hold",
        [](AppModel& model, FakeLineClient&) {
-         model.output_model().set_can_send_dmx(true);
+         TestAccess::set_can_send_dmx(model.output_model(), true);
          model.output_model().send_dmx(std::string(kUnit));
          ASSERT_TRUE(model.output_model().dmx());
          model.output_model().run_dmx();

@@ -16,6 +16,7 @@
 #include "veltrix/knowledge/gdtf/samples.hpp"
 #include "veltrix/state/secrets/memory_store.hpp"
 #include "veltrix/knowledge/share/transport.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace gdtf_share_test {
@@ -133,7 +134,7 @@ TEST(GdtfShare, SignInSearchTwoDownloadsAndClose) {
   ASSERT_TRUE(model.library_model().share()->fetched);
   EXPECT_FALSE(model.library_model().share()->fetched->path) << "discarded";
 
-  model.knowledge_model().set_gdtf_matches({});
+  TestAccess::set_gdtf_matches(model.knowledge_model(), {});
   // The folder's answer may already be there when the read is awaited, so
   // the whole read can end before close_share returns: watch busy rise.
   bool reread = false;

@@ -10,6 +10,7 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace unit_knowledge_test {
@@ -40,7 +41,7 @@ struct Line {
     snapshot->taken_at_unix_ms = at_ms;
     auto snapshots = model.readings().snapshots();
     snapshots[uid] = snapshot;
-    model.readings().set_snapshots(snapshots);
+    TestAccess::set_snapshots(model.readings(), snapshots);
   }
   std::size_t count(const std::string& call) const {
     return static_cast<std::ptrdiff_t>(line->calls.count(call));
@@ -81,7 +82,7 @@ TEST(UnitKnowledge, ARefreshReplacesTheEntryAndAFailedOneRemovesIt) {
 TEST(UnitKnowledge, WithoutALineNothingIsAskedOrChanged) {
   Line l;
   l.model.set_client(nullptr);
-  l.model.knowledge_model().set_complaints({{kA, {Symptom::Dim}}});
+  TestAccess::set_complaints(l.model.knowledge_model(), {{kA, {Symptom::Dim}}});
   l.model.knowledge_model().refresh_quirks(kA);
   l.model.knowledge_model().refresh_complaint(kA);
   l.model.knowledge_model().toggle_symptom(Symptom::Dim, kA);
@@ -113,8 +114,8 @@ TEST(Complaints, RecordedInTheFixedOrderThenRead) {
 TEST(Complaints, TogglingTheLastSymptomOffKeepsAnEmptyComplaintWithoutReadings) {
   Line l;
   l.read(kA, 1);
-  l.model.knowledge_model().set_complaints({{kA, {Symptom::Dim}}});
-  l.model.knowledge_model().set_complaint_readings({{kA, std::vector<SymptomReading>(1)}});
+  TestAccess::set_complaints(l.model.knowledge_model(), {{kA, {Symptom::Dim}}});
+  TestAccess::set_complaint_readings(l.model.knowledge_model(), {{kA, std::vector<SymptomReading>(1)}});
   l.line->answer("set_complaint", std::string("saved"));
   l.model.knowledge_model().toggle_symptom(Symptom::Dim, kA);
   ASSERT_TRUE(
@@ -138,8 +139,8 @@ TEST(Complaints, AnUnreadUnitIsRecordedWithoutATimeAndHasNoReadings) {
 TEST(Complaints, ARefusalShowsTheBannerAndKeepsTheFormerComplaint) {
   Line l;
   l.read(kA, 1);
-  l.model.knowledge_model().set_complaints({{kA, {Symptom::Dim}}});
-  l.model.knowledge_model().set_complaint_readings({{kA, std::vector<SymptomReading>(1)}});
+  TestAccess::set_complaints(l.model.knowledge_model(), {{kA, {Symptom::Dim}}});
+  TestAccess::set_complaint_readings(l.model.knowledge_model(), {{kA, std::vector<SymptomReading>(1)}});
   l.line->refuse("set_complaint", client::ClientError("the captures folder is read-only"));
   l.model.knowledge_model().toggle_symptom(Symptom::Flickers, kA);
   ASSERT_TRUE(wait_until([&] { return l.model.error_message().has_value(); }));
@@ -151,8 +152,8 @@ TEST(Complaints, ARefusalShowsTheBannerAndKeepsTheFormerComplaint) {
 TEST(Complaints, AFailedReadingDropsTheReadings) {
   Line l;
   l.read(kA, 1);
-  l.model.knowledge_model().set_complaints({{kA, {Symptom::Dim}}});
-  l.model.knowledge_model().set_complaint_readings({{kA, std::vector<SymptomReading>(1)}});
+  TestAccess::set_complaints(l.model.knowledge_model(), {{kA, {Symptom::Dim}}});
+  TestAccess::set_complaint_readings(l.model.knowledge_model(), {{kA, std::vector<SymptomReading>(1)}});
   l.line->refuse("read_complaint", client::ClientError("no snapshot taken for " + kA));
   l.model.knowledge_model().refresh_complaint(kA);
   ASSERT_TRUE(

@@ -7,6 +7,7 @@
 #include "monitor_fixture.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::monitor_test {
 namespace line_monitor_session_test {
@@ -73,7 +74,7 @@ TEST_F(LineMonitorSessionTest, TheReadingsTheBaselinesReplaceAreLetGoInTheBackgr
                       freed->where.emplace_back(uid, QThread::currentThread());
                     });
   };
-  model->readings().set_snapshots({{kUnit, reading(kUnit)}, {kOther, reading(kOther)}});
+  TestAccess::set_snapshots(model->readings(), {{kUnit, reading(kUnit)}, {kOther, reading(kOther)}});
   model->monitor_model().start_line_monitor(2s, false);
   ASSERT_TRUE(wait_until([&] { return count("monitor_start_line") == 1; }));
   answer_last("monitor_start_line", line_start());

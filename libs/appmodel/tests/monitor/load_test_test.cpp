@@ -3,6 +3,7 @@
 
 #include "monitor_fixture.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::monitor_test {
 namespace load_test_test {
@@ -53,15 +54,15 @@ TEST_F(LoadTestTest, OpeningStartsAMonitorOnTheSelectedUnitUnlessOneRunsOnIt) {
   line->answer("monitor_stop");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    model->monitor_model().set_monitor(nullptr);
+    TestAccess::set_monitor(model->monitor_model(), nullptr);
     if (c.watched) {
       auto record = std::make_shared<MonitorState>(*c.watched, nullptr, c.interval);
       record->set_running(!c.stopped);
       record->set_ended(c.stopped);
-      model->monitor_model().set_monitor(record);
+      TestAccess::set_monitor(model->monitor_model(), record);
     }
     model->set_mode(DetailMode::Report);
-    model->monitor_model().set_show_load_test(false);
+    TestAccess::set_show_load_test(model->monitor_model(), false);
     line->calls.clear();
     model->monitor_model().load_test();
     EXPECT_EQ(model->mode(), DetailMode::Monitor);
@@ -81,7 +82,7 @@ TEST_F(LoadTestTest, OpeningStartsAMonitorOnTheSelectedUnitUnlessOneRunsOnIt) {
     model->monitor_model().monitor()->task->cancel();
   }
   model->set_selected_uid(std::nullopt);
-  model->monitor_model().set_show_load_test(false);
+  TestAccess::set_show_load_test(model->monitor_model(), false);
   model->monitor_model().load_test();
   EXPECT_FALSE(model->monitor_model().show_load_test());
 }
@@ -112,7 +113,7 @@ TEST_F(LoadTestTest, ASheetClosedWithoutARunLeavesRunningOnlyWhatRanBefore) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    model->monitor_model().set_monitor(nullptr);
+    TestAccess::set_monitor(model->monitor_model(), nullptr);
     std::shared_ptr<MonitorState> before;
     if (c.ran_before) before = started();
     line->calls.clear();
@@ -255,7 +256,7 @@ TEST_F(LoadTestTest, ThePlanComesFromTheMonitorsLineAndItsFailureGoesToTheCaller
   ASSERT_TRUE(wait_until([&] { return done; }));
   EXPECT_FALSE(plan);
 
-  model->monitor_model().set_monitor_client(line);
+  TestAccess::set_monitor_client(model->monitor_model(), line);
   line->refuse("monitor_load_plan", client::ClientError("a load test runs on one fixture"));
   ask();
   ASSERT_TRUE(wait_until([&] { return done; }));

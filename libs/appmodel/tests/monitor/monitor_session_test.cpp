@@ -7,6 +7,7 @@
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::monitor_test {
 namespace monitor_session_test {
@@ -255,7 +256,7 @@ TEST_F(MonitorSessionTest, AStopWaitingOnALineThatGoesEndsWithIt) {
 TEST_F(MonitorSessionTest, WithoutALineTheStopOnlyEndsTheRecord) {
   auto record = started();
   model->set_client(nullptr);
-  model->monitor_model().set_monitor_client(nullptr);
+  TestAccess::set_monitor_client(model->monitor_model(), nullptr);
   line->calls.clear();
   model->monitor_model().stop_monitor();
   EXPECT_TRUE(record->ended());

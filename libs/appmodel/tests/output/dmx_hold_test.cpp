@@ -8,6 +8,7 @@
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::output_test {
 namespace dmx_hold_test {
@@ -31,7 +32,7 @@ class DmxHold : public OutputFixture {
  protected:
   // The sheet of kUnit open with two unnamed channels at 1 and 2.
   void open_sheet() {
-    model->readings().set_snapshots({{kUnit, snapshot_with(kUnit, config(1, 2))}});
+    TestAccess::set_snapshots(model->readings(), {{kUnit, snapshot_with(kUnit, config(1, 2))}});
     model->output_model().send_dmx(std::nullopt);
     ASSERT_TRUE(model->output_model().dmx());
   }

@@ -12,6 +12,7 @@
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::output_test {
 namespace dmx_sheet_test {
@@ -187,7 +188,7 @@ TEST(DmxPlanOfASheet, RoundingAllLevelsRowsAndTheSignature) {
 class DmxSheetOpening : public OutputFixture {
  protected:
   void read(const findings::snapshot::DmxConfig& dmx) {
-    model->readings().set_snapshots({{kUnit, snapshot_with(kUnit, dmx)}});
+    TestAccess::set_snapshots(model->readings(), {{kUnit, snapshot_with(kUnit, dmx)}});
   }
 };
 
@@ -227,7 +228,7 @@ TEST_F(DmxSheetOpening, SlotsFirstThenTheModelFileThenNothing) {
   layout.slots = {ProfileSlot{1, "Dimmer", {}, 0}};
   layout.source = "manual";
   lookup.layout = layout;
-  model->knowledge_model().set_profile_slots({{kUnit, lookup}});
+  TestAccess::set_profile_slots(model->knowledge_model(), {{kUnit, lookup}});
 
   auto dmx = config(1, 2);
   dmx.slots = {reading(0, "Red")};
@@ -246,14 +247,14 @@ TEST_F(DmxSheetOpening, SlotsFirstThenTheModelFileThenNothing) {
   EXPECT_EQ(model->output_model().dmx()->rows.size(), 2u);
 
   lookup.layout.reset();
-  model->knowledge_model().set_profile_slots({{kUnit, lookup}});
+  TestAccess::set_profile_slots(model->knowledge_model(), {{kUnit, lookup}});
   model->output_model().send_dmx(std::string(kUnit));
   EXPECT_EQ(model->output_model().dmx()->row_source, DmxRowSource::Footprint);
   EXPECT_EQ(model->output_model().dmx()->profile_note, "the file disagrees");
   EXPECT_FALSE(model->output_model().dmx()->profile_file);
 
-  model->readings().set_snapshots({});
-  model->knowledge_model().set_profile_slots({});
+  TestAccess::set_snapshots(model->readings(), {});
+  TestAccess::set_profile_slots(model->knowledge_model(), {});
   model->output_model().send_dmx(std::string(kOther));
   EXPECT_EQ(model->output_model().dmx()->uid, kOther);
   EXPECT_TRUE(model->output_model().dmx()->rows.empty());

@@ -7,6 +7,7 @@
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::output_test {
 namespace identify_test {
@@ -42,7 +43,7 @@ class Identify : public OutputFixture {
 
 TEST_F(Identify, AWalkLightsEachChosenUnitInPatchOrderForItsHold) {
   // Patch order: kThird at 1, kUnit at 10, kOther at 20.
-  model->readings().set_snapshots({{kUnit, snapshot_with(kUnit, config(10, 4))},
+  TestAccess::set_snapshots(model->readings(), {{kUnit, snapshot_with(kUnit, config(10, 4))},
                                         {kOther, snapshot_with(kOther, config(20, 4))},
                                         {kThird, snapshot_with(kThird, config(1, 4))}});
   auto walk = walking();
@@ -119,7 +120,7 @@ TEST_F(Identify, AFailedToggleGoesToTheCallerOrTheBanner) {
   EXPECT_FALSE(model->error_message());
   EXPECT_TRUE(model->output_model().identifying().empty());
 
-  model->output_model().set_identifying({kUnit});
+  TestAccess::set_identifying(model->output_model(), {kUnit});
   model->output_model().toggle_identify(std::nullopt);
   ASSERT_TRUE(asked("set_identify_lit", 2));
   EXPECT_FALSE(std::get<1>(last("set_identify_lit").arguments<std::string, bool>()));
@@ -145,12 +146,12 @@ TEST_F(Identify, AUnitBeingLitAsTheLineGoesIsPutOutBehindIt) {
 
 TEST_F(Identify, NoChosenUnitStartsNoWalkAndAFailedStartEndsIt) {
   line->left_alone = {kUnit, kOther, kThird};
-  model->readings().set_left_alone({kUnit, kOther, kThird});
+  TestAccess::set_left_alone(model->readings(), {kUnit, kOther, kThird});
   model->output_model().identify_each(3s);
   EXPECT_FALSE(model->output_model().walk());
   EXPECT_FALSE(model->busy());
 
-  model->readings().set_left_alone({});
+  TestAccess::set_left_alone(model->readings(), {});
   model->output_model().identify_each(3s);
   ASSERT_TRUE(asked("identify_walk_start"));
   fail_last("identify_walk_start", "the line is busy");
@@ -161,7 +162,7 @@ TEST_F(Identify, NoChosenUnitStartsNoWalkAndAFailedStartEndsIt) {
 }
 
 TEST_F(Identify, LightingTheUnlabelledReportsWhatItLitOrThatNothingWas) {
-  model->readings().set_left_alone({kThird});
+  TestAccess::set_left_alone(model->readings(), {kThird});
   model->output_model().identify_unlabelled();
   ASSERT_TRUE(asked("identify_unlabelled"));
   EXPECT_EQ(std::get<0>(last("identify_unlabelled").arguments<std::vector<std::string>>()),
@@ -200,12 +201,12 @@ TEST_F(Identify, ASnapshotOrTheUnitsQuirkDecidesWhetherItIsLit) {
                                          {true, false, true, false},
                                          {false, true, false, true},
                                          {std::nullopt, true, false, true}}) {
-    model->output_model().set_identifying(c.before ? std::set<std::string>{kUnit}
+    TestAccess::set_identifying(model->output_model(), c.before ? std::set<std::string>{kUnit}
                                                    : std::set<std::string>{});
     knowledge::quirks::QuirkReport quirks;
     if (c.quirk_actual)
       quirks.identify = knowledge::quirks::IdentifyQuirk{!*c.quirk_actual, *c.quirk_actual, {}};
-    model->knowledge_model().set_quirks({{kUnit, quirks}});
+    TestAccess::set_quirks(model->knowledge_model(), {{kUnit, quirks}});
     auto taken = std::const_pointer_cast<findings::snapshot::DiagnosticSnapshot>(
         snapshot_with(kUnit, config(1, 1)));
     taken->extras.identifying = c.reported;

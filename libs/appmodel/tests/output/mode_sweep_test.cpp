@@ -12,6 +12,7 @@
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::output_test {
 namespace mode_sweep_test {
@@ -43,7 +44,7 @@ class ModeSweep : public OutputFixture {
  protected:
   void SetUp() override {
     OutputFixture::SetUp();
-    model->readings().set_snapshots({{kUnit, snapshot_with(kUnit, config(17, 12, 3))}});
+    TestAccess::set_snapshots(model->readings(), {{kUnit, snapshot_with(kUnit, config(17, 12, 3))}});
   }
   // Opens the sheet and answers its personalities.
   void opened(Personalities listed = listing({{3, 20, "Ext"}, {1, 8, "Basic"}, {2, 12, "Std"}})) {
@@ -66,7 +67,7 @@ TEST_F(ModeSweep, EachRuleThatRefusesASweep) {
     return [change](AppModel& m) {
       auto c = config(17, 12, 3);
       change(c);
-      m.readings().set_snapshots({{kUnit, snapshot_with(kUnit, c)}});
+      TestAccess::set_snapshots(m.readings(), {{kUnit, snapshot_with(kUnit, c)}});
     };
   };
   auto monitor = [](bool running, bool ended) {
@@ -77,7 +78,7 @@ TEST_F(ModeSweep, EachRuleThatRefusesASweep) {
   };
   const std::vector<Case> refused = {
       {"no unit", [](AppModel& m) { m.set_selected_uid(std::nullopt); }},
-      {"no snapshot", [](AppModel& m) { m.readings().set_snapshots({}); }},
+      {"no snapshot", [](AppModel& m) { TestAccess::set_snapshots(m.readings(), {}); }},
       {"one personality", with_config([](auto& c) { c.personality_count = 1; })},
       {"footprint 0", with_config([](auto& c) { c.footprint = 0; })},
       {"no address", with_config([](auto& c) { c.start_address = 65535; })},
@@ -85,12 +86,12 @@ TEST_F(ModeSweep, EachRuleThatRefusesASweep) {
       {"dmx hold",
        [](AppModel& m) { m.output_model().set_dmx_hold(tasks::output::HoldReport{}); }},
       {"channel walk", [](AppModel& m) { m.output_model().set_channel_walk(ChannelWalkState{}); }},
-      {"monitor", [&](AppModel& m) { m.monitor_model().set_monitor(monitor(true, false)); }},
+      {"monitor", [&](AppModel& m) { TestAccess::set_monitor(m.monitor_model(), monitor(true, false)); }},
       {"failed monitor not stopped",
-       [&](AppModel& m) { m.monitor_model().set_monitor(monitor(false, false)); }},
+       [&](AppModel& m) { TestAccess::set_monitor(m.monitor_model(), monitor(false, false)); }},
       {"line monitor",
        [](AppModel& m) {
-         m.monitor_model().set_line_monitor(std::make_shared<LineMonitorState>(
+         TestAccess::set_line_monitor(m.monitor_model(), std::make_shared<LineMonitorState>(
              session::LineStart{}, 2s, false, std::chrono::system_clock::time_point{}));
        }},
       {"sweep open", [](AppModel& m) { m.output_model().set_sweep(SweepState{}); }},
@@ -102,11 +103,11 @@ TEST_F(ModeSweep, EachRuleThatRefusesASweep) {
     EXPECT_FALSE(model->output_model().can_sweep("")) << c.why;
   }
   SetUp();
-  model->monitor_model().set_monitor(monitor(false, true));
+  TestAccess::set_monitor(model->monitor_model(), monitor(false, true));
   auto ended = std::make_shared<LineMonitorState>(session::LineStart{}, 2s, false,
                                                   std::chrono::system_clock::time_point{});
   ended->set_ended(true);
-  model->monitor_model().set_line_monitor(ended);
+  TestAccess::set_line_monitor(model->monitor_model(), ended);
   EXPECT_TRUE(model->output_model().can_sweep(kUnit))
       << "monitors that ended stay listed but hold nothing";
 }

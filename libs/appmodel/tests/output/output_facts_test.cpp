@@ -14,6 +14,7 @@
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace output_facts_test {
@@ -24,16 +25,16 @@ using FactCase = appmodel::FactCase<OutputFacts, OutputModel>;
 std::vector<FactCase> fact_cases() {
   return {
       {"identifying", &OutputFacts::identifying_changed,
-       [](OutputModel& m) { m.set_identifying({"4C41:00000001"}); },
+       [](OutputModel& m) { TestAccess::set_identifying(m, {"4C41:00000001"}); },
        [](const OutputModel& m, const OutputFacts& f) {
          return f.identifying() == m.identifying() && f.identifying().contains("4C41:00000001");
        }},
       {"unlabelled_lit", &OutputFacts::unlabelled_lit_changed,
-       [](OutputModel& m) { m.set_unlabelled_lit({"4C41:00000002"}); },
+       [](OutputModel& m) { TestAccess::set_unlabelled_lit(m, {"4C41:00000002"}); },
        [](const OutputModel& m, const OutputFacts& f) {
          return f.unlabelled_lit() == m.unlabelled_lit() && f.unlabelled_lit().size() == 1;
        }},
-      {"can_send_dmx", &OutputFacts::can_send_dmx_changed, [](OutputModel& m) { m.set_can_send_dmx(true); },
+      {"can_send_dmx", &OutputFacts::can_send_dmx_changed, [](OutputModel& m) { TestAccess::set_can_send_dmx(m, true); },
        [](const OutputModel& m, const OutputFacts& f) { return f.can_send_dmx() && m.can_send_dmx(); }},
       {"dmx_held", &OutputFacts::dmx_held_changed,
        [](OutputModel& m) { m.set_dmx_hold(tasks::output::HoldReport{}); },
@@ -43,7 +44,7 @@ std::vector<FactCase> fact_cases() {
          if (m.walk()) return;  // the same walk again
          auto walk = std::make_shared<IdentifyWalkState>();
          walk->set_running(true);
-         m.set_walk(walk);
+         TestAccess::set_walk(m, walk);
        },
        [](const OutputModel& m, const OutputFacts& f) { return f.walk_running() && m.walk()->running(); }},
       {"channel_walk_open", &OutputFacts::channel_walk_open_changed,
@@ -112,7 +113,7 @@ TEST(OutputFacts, TheWalkRunningFollowsTheWalkHeldNow) {
   QObject::connect(&facts, &OutputFacts::walk_running_changed, &receiver, [&] { ++heard; });
 
   auto first = std::make_shared<IdentifyWalkState>();
-  output.set_walk(first);
+  TestAccess::set_walk(output, first);
   EXPECT_FALSE(facts.walk_running()) << "a walk that does not step";
   EXPECT_EQ(heard, 0);
   first->set_running(true);
@@ -124,7 +125,7 @@ TEST(OutputFacts, TheWalkRunningFollowsTheWalkHeldNow) {
 
   auto second = std::make_shared<IdentifyWalkState>();
   second->set_running(true);
-  output.set_walk(second);
+  TestAccess::set_walk(output, second);
   EXPECT_TRUE(facts.walk_running()) << "the new walk steps from the start";
   EXPECT_EQ(heard, 3);
   first->set_running(true);  // the walk replaced is no longer followed
@@ -132,7 +133,7 @@ TEST(OutputFacts, TheWalkRunningFollowsTheWalkHeldNow) {
   EXPECT_TRUE(facts.walk_running());
   EXPECT_EQ(heard, 3);
 
-  output.set_walk(nullptr);
+  TestAccess::set_walk(output, nullptr);
   EXPECT_FALSE(facts.walk_running());
   EXPECT_EQ(heard, 4);
 }

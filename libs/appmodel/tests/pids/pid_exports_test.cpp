@@ -12,6 +12,7 @@
 #include "pids/fake_bench.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/settings.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace pid_exports_test {
@@ -68,7 +69,7 @@ TEST(PidExports, OfferedWhenProposableAndUnanswered) {
     SCOPED_TRACE(c.what);
     FakeBench bench;
     AppModel& model = *bench.model;
-    model.library_model().set_pid_exports({{kA, c.pids}});
+    TestAccess::set_pid_exports(model.library_model(), {{kA, c.pids}});
     EXPECT_EQ(model.library_model().pid_offer(kA).has_value(), c.offered);
     EXPECT_FALSE(model.library_model().pid_offer(kB));
     if (c.offered) {
@@ -80,7 +81,7 @@ TEST(PidExports, OfferedWhenProposableAndUnanswered) {
 TEST(PidExports, AnsweringOneUnitAnswersItsModelInThisRunAndTheNext) {
   FakeBench bench;
   AppModel& model = *bench.model;
-  model.library_model().set_pid_exports(
+  TestAccess::set_pid_exports(model.library_model(), 
       {{kA, export_of(0x00A1, "X", 2, 0)}, {kB, export_of(0x00A1, "X", 2, 0)}});
   model.library_model().mark_answered("ZZZZ:later");
   model.library_model().dismiss_pid_offer(kA);
@@ -115,7 +116,7 @@ TEST(PidExports, AReadRefreshesTheExportAndAFailureRemovesIt) {
 TEST(PidExports, SavingATableAnswersTheOfferOnlyOnceWritten) {
   FakeBench bench;
   AppModel& model = *bench.model;
-  model.library_model().set_pid_exports({{kA, export_of(0x00A1, "X", 2, 0)}});
+  TestAccess::set_pid_exports(model.library_model(), {{kA, export_of(0x00A1, "X", 2, 0)}});
   const std::string text = "{\"manufacturer\": \"Acme\"}\n";
   bench.line_ref().answer("export_pids_file", text);
 
@@ -136,7 +137,7 @@ TEST(PidExports, SavingATableAnswersTheOfferOnlyOnceWritten) {
   EXPECT_EQ(bench.platform->revealed, std::vector<QString>{QString::fromStdString(target.string())});
   EXPECT_FALSE(model.library_model().pid_offer(kA));
 
-  model.library_model().set_pid_exports({{kB, export_of(0x1A2B, "Y", 2, 0)}});
+  TestAccess::set_pid_exports(model.library_model(), {{kB, export_of(0x1A2B, "Y", 2, 0)}});
   bench.platform->save_as = QString::fromStdString((bench.test.dir.path() / "none" / "x.json").string());
   model.library_model().export_pids(kB);  // a folder that is not there
   ASSERT_TRUE(bench.settled());
@@ -147,7 +148,7 @@ TEST(PidExports, SavingATableAnswersTheOfferOnlyOnceWritten) {
 TEST(PidExports, AProposalOpensTheLinkAndAnswersTheOffer) {
   FakeBench bench;
   AppModel& model = *bench.model;
-  model.library_model().set_pid_exports({{kA, export_of(0x00A1, "X", 2, 0)}});
+  TestAccess::set_pid_exports(model.library_model(), {{kA, export_of(0x00A1, "X", 2, 0)}});
   model.library_model().propose_pids(kA);
   bench.asked("export_pids_file")->pending<std::string>().complete("{\"pids\": []}\n");
   ASSERT_TRUE(bench.settled());

@@ -8,6 +8,7 @@
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::plan_test {
 namespace open_line_plan_test {
@@ -46,11 +47,11 @@ TEST_F(OpenLinePlan, APlanOpensOnlyWhenNothingElseHoldsTheLine) {
       {"channel walk", [](AppModel& m) { m.output_model().set_channel_walk(ChannelWalkState{}); },
        false},
       {"mode sweep", [](AppModel& m) { m.output_model().set_sweep(SweepState{}); }, false},
-      {"monitor running", [&](AppModel& m) { m.monitor_model().set_monitor(monitor(false, true)); },
+      {"monitor running", [&](AppModel& m) { TestAccess::set_monitor(m.monitor_model(), monitor(false, true)); },
        false},
       {"monitor failed, not stopped",
-       [&](AppModel& m) { m.monitor_model().set_monitor(monitor(false, false)); }, false},
-      {"monitor ended", [&](AppModel& m) { m.monitor_model().set_monitor(monitor(true, false)); },
+       [&](AppModel& m) { TestAccess::set_monitor(m.monitor_model(), monitor(false, false)); }, false},
+      {"monitor ended", [&](AppModel& m) { TestAccess::set_monitor(m.monitor_model(), monitor(true, false)); },
        true},
       {"line monitor ended",
        [](AppModel& m) {
@@ -58,12 +59,12 @@ TEST_F(OpenLinePlan, APlanOpensOnlyWhenNothingElseHoldsTheLine) {
              std::make_shared<LineMonitorState>(session::LineStart{}, std::chrono::seconds(2),
                                                 false, std::chrono::system_clock::time_point{});
          record->set_ended(true);
-         m.monitor_model().set_line_monitor(record);
+         TestAccess::set_line_monitor(m.monitor_model(), record);
        },
        true},
       {"every unit left alone",
        [](AppModel& m) {
-         m.readings().set_left_alone({kA, kB});
+         TestAccess::set_left_alone(m.readings(), {kA, kB});
        },
        false},
       {"a plan is open", [](AppModel& m) { m.plan_model().set_line_plan(LinePlanState{}); }, false},
@@ -80,7 +81,7 @@ TEST_F(OpenLinePlan, APlanOpensOnlyWhenNothingElseHoldsTheLine) {
 
 TEST_F(OpenLinePlan, TheChosenUnitsAreReadInLineOrderAndChecked) {
   list({kA, kB, kC});
-  model->readings().set_left_alone({kB});
+  TestAccess::set_left_alone(model->readings(), {kB});
   model->plan_model().show_line_plan(std::nullopt);
   ASSERT_TRUE(model->plan_model().line_plan());
   EXPECT_EQ(model->plan_model().line_plan()->phase, Phase::Reading);

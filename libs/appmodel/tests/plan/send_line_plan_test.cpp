@@ -7,6 +7,7 @@
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::plan_test {
 namespace send_line_plan_test {
@@ -65,13 +66,13 @@ TEST_F(SendLinePlan, TheFirstThingHoldingTheLineSaysWhyNoPlanCanBeSent) {
       {"held levels, a load test and busy at once",
        [&](AppModel& m) {
          m.output_model().set_dmx_hold(tasks::output::HoldReport{});
-         m.monitor_model().set_monitor(loaded());
+         TestAccess::set_monitor(m.monitor_model(), loaded());
          m.set_busy(true);
        },
        kHeld},
       {"a load test and busy",
        [&](AppModel& m) {
-         m.monitor_model().set_monitor(loaded());
+         TestAccess::set_monitor(m.monitor_model(), loaded());
          m.set_busy(true);
        },
        kLoad},
@@ -80,18 +81,18 @@ TEST_F(SendLinePlan, TheFirstThingHoldingTheLineSaysWhyNoPlanCanBeSent) {
       {"a mode sweep and a monitor",
        [&](AppModel& m) {
          m.output_model().set_sweep(SweepState{});
-         m.monitor_model().set_monitor(monitor(false, true));
+         TestAccess::set_monitor(m.monitor_model(), monitor(false, true));
        },
        kSweep},
       {"a running monitor",
-       [&](AppModel& m) { m.monitor_model().set_monitor(monitor(false, true)); }, kMonitoring},
+       [&](AppModel& m) { TestAccess::set_monitor(m.monitor_model(), monitor(false, true)); }, kMonitoring},
       {"a failed monitor not stopped",
-       [&](AppModel& m) { m.monitor_model().set_monitor(monitor(false, false)); }, kMonitoring},
+       [&](AppModel& m) { TestAccess::set_monitor(m.monitor_model(), monitor(false, false)); }, kMonitoring},
       {"an ended monitor",
-       [&](AppModel& m) { m.monitor_model().set_monitor(monitor(true, false)); }, std::nullopt},
+       [&](AppModel& m) { TestAccess::set_monitor(m.monitor_model(), monitor(true, false)); }, std::nullopt},
       {"an ended monitor while busy",
        [&](AppModel& m) {
-         m.monitor_model().set_monitor(monitor(true, false));
+         TestAccess::set_monitor(m.monitor_model(), monitor(true, false));
          m.set_busy(true);
        },
        kBusy},

@@ -14,6 +14,7 @@
 #include "veltrix/testing/command_output.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace problem_report_test {
@@ -67,7 +68,7 @@ TEST(ProblemReport, TheReportCarriesTheLinesWireLogAndTheLastErrorShown) {
   // The log kept when the connection ended.
   auto kept = std::make_shared<session::WireLog>(
       state::wire::Tape(state::wire::WireHeader{}));
-  model.wire_log_model().set_ended_wire_log(EndedWireLog{kept, bench.test.clock->now()});
+  TestAccess::set_ended_wire_log(model.wire_log_model(), EndedWireLog{kept, bench.test.clock->now()});
   written = bench.report();
   EXPECT_NE(listing(written).find("wire.jsonl"), std::string::npos) << listing(written);
 

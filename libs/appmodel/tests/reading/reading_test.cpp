@@ -15,6 +15,7 @@
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace reading_test {
@@ -140,7 +141,7 @@ TEST(ReadingUnits, AStoppedReadOutsideAPassSaysNothingAndKeepsTheEarlierSnapshot
   ReadingBench bench;
   const std::string uid = kUnits[1];
   Snapshot earlier = snapshot_of(uid);
-  bench.model.readings().set_snapshots({{uid, earlier}});
+  TestAccess::set_snapshots(bench.model.readings(), {{uid, earlier}});
   bench.model.set_selected_uid(uid);
   bench.model.reading_model().take_snapshot();
   ASSERT_EQ(bench.asked().size(), 1u);
@@ -204,7 +205,7 @@ TEST(ReadingUnits, APassEndsAtTheFirstFailureAndShowsIt) {
 TEST(ReadingUnits, ChoosingAndLeavingAlone) {
   ReadingBench bench;
   const std::string uid = kUnits[0];
-  bench.model.watch_model().set_silent_since({{uid, std::chrono::system_clock::time_point{}}});
+  TestAccess::set_silent_since(bench.model.watch_model(), {{uid, std::chrono::system_clock::time_point{}}});
   bench.model.set_selected_uid(uid);
   bench.model.reading_model().set_chosen({uid}, false);
   EXPECT_EQ(bench.model.readings().left_alone(), std::set<std::string>{uid});

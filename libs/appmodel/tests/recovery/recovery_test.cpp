@@ -13,6 +13,7 @@
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace recovery_test {
@@ -174,7 +175,7 @@ TEST(Recovery, PutBackAndResumeSayWhyTheyCannotRunNow) {
   model.set_connection(Connection::connected("Simulator"));
   EXPECT_EQ(model.recovery_model().resume_blocked(task), "This connection cannot send DMX.");
   EXPECT_EQ(model.recovery_model().put_back_blocked(task), absent_back);
-  model.output_model().set_can_send_dmx(true);
+  TestAccess::set_can_send_dmx(model.output_model(), true);
   EXPECT_EQ(model.recovery_model().resume_blocked(task), absent_resume);
 
   Fixture unit;
@@ -226,10 +227,10 @@ TEST(Recovery, OutputLeftOnANodeIsEndedAtStartUpAndEachRowSaysWhatBecameOfIt) {
 
   EXPECT_EQ(model.recovery_model().held_output_state(dead, on_widget).kind,
             HeldOutputState::Kind::NotReopened);
-  model.connect_model().set_opening_port("/dev/ttyUSB0");
+  TestAccess::set_opening_port(model.connect_model(), "/dev/ttyUSB0");
   EXPECT_EQ(model.recovery_model().held_output_state(dead, on_widget).kind,
             HeldOutputState::Kind::Reopening);
-  model.connect_model().set_reopened_ports({"/dev/ttyUSB0"});
+  TestAccess::set_reopened_ports(model.connect_model(), {"/dev/ttyUSB0"});
   EXPECT_EQ(model.recovery_model().held_output_state(dead, on_widget).kind,
             HeldOutputState::Kind::Reopened);
 }

@@ -12,6 +12,7 @@
 #include "veltrix/stores/captures/captures.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::repair_test {
 namespace compare_test {
@@ -46,7 +47,7 @@ struct CompareBench : FakeBench {
     auto current = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
     current->uid = uid_of(kUnit);
     current->taken_at_unix_ms = 10 * kDay;
-    model->readings().set_snapshots({{kUnit, current}});
+    TestAccess::set_snapshots(model->readings(), {{kUnit, current}});
   }
   // Opens the comparison against the most recent of the given visits.
   std::shared_ptr<CompareState> opened(const std::vector<SavedSnapshot>& saved) {
@@ -107,7 +108,7 @@ TEST(CompareWithEarlierVisits, AFirstReportSaysSoAndLeavesTheOpenComparisonAlone
   auto current = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
   current->uid = uid_of(kUnit);
   current->taken_at_unix_ms = 1 * kDay;
-  b.model->readings().set_snapshots({{kUnit, current}});
+  TestAccess::set_snapshots(b.model->readings(), {{kUnit, current}});
 
   b.model->repair_model().compare_with_previous(kUnit);
   b.answer("saved_snapshots", kVisits, 2);
@@ -120,7 +121,7 @@ TEST(CompareWithEarlierVisits, AFirstReportSaysSoAndLeavesTheOpenComparisonAlone
   EXPECT_EQ(b.model->repair_model().compare_window_request(), 1);
 
   // A failing listing shows its error and leaves the open comparison too.
-  b.model->readings().set_snapshots(
+  TestAccess::set_snapshots(b.model->readings(), 
       {{kUnit, std::make_shared<findings::snapshot::DiagnosticSnapshot>(
                    *b.model->repair_model().compare_offer()->current())}});
   b.model->repair_model().compare_with_previous(kUnit);
@@ -130,7 +131,7 @@ TEST(CompareWithEarlierVisits, AFirstReportSaysSoAndLeavesTheOpenComparisonAlone
   EXPECT_EQ(b.model->repair_model().compare_offer(), earlier);
 
   // Without a reading, or without a line, nothing is asked.
-  b.model->readings().set_snapshots({});
+  TestAccess::set_snapshots(b.model->readings(), {});
   b.model->repair_model().compare_with_previous(kUnit);
   b.model->set_client(nullptr);
   b.model->repair_model().compare_with_previous(kUnit);
@@ -179,7 +180,7 @@ TEST(CompareWithEarlierVisits, UnreadableHistoryIsSaid) {
   auto current = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
   current->uid = uid_of(kUnit);
   current->taken_at_unix_ms = 1 * kDay;
-  b.model->readings().set_snapshots({{kUnit, current}});
+  TestAccess::set_snapshots(b.model->readings(), {{kUnit, current}});
   b.model->repair_model().compare_with_previous(kUnit);
   b.answer("saved_snapshots", kVisits, 2);
   ASSERT_TRUE(b.settled());

@@ -7,6 +7,7 @@
 #include "repair/fake_bench.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::repair_test {
 namespace finish_repair_test {
@@ -97,7 +98,7 @@ TEST(FinishRepair, SendsOnlyWhatTheUnitHasAndANoteThatSaysSomething) {
     b.model->set_fixtures({Fixture{kUnit, std::nullopt, std::nullopt}});
     b.model->set_selected_uid(kUnit);
     if (gate.reading)
-      b.model->readings().set_snapshots(
+      TestAccess::set_snapshots(b.model->readings(), 
           {{kUnit, std::make_shared<DiagnosticSnapshot>(*gate.reading)}});
     b.model->repair_model().finish_repair("");
     ASSERT_TRUE(b.model->repair_model().finish());

@@ -11,6 +11,7 @@
 #include "veltrix/appmodel/rig/rig_model.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace rig_sheet_test {
@@ -134,7 +135,7 @@ TEST(RigSheet, AClosedWindowDropsALateRefresh) {
   EXPECT_FALSE(s.model->busy());
   // No refresh while every unit is being read: that run builds the sheet.
   s.model->rig_model().set_rig(RigState{});
-  s.model->rig_model().set_sheet_read(std::make_pair(0, 2));
+  TestAccess::set_sheet_read(s.model->rig_model(), std::make_pair(0, 2));
   std::size_t asked = s.line->calls.size();
   s.model->rig_model().refresh_rig();
   EXPECT_EQ(s.line->calls.size(), asked);

@@ -12,6 +12,7 @@
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace line_idle_test {
@@ -38,19 +39,19 @@ TEST(LineIdle, EachHolderInOrder) {
   };
   const std::vector<Case> cases = {
       {"busy", [](AppModel& m) { m.set_busy(true); }},
-      {"scanning", [](AppModel& m) { m.readings().set_scanning(true); }},
-      {"reading", [](AppModel& m) { m.readings().set_reading({"7FF0:00000002"}); }},
-      {"monitor", [](AppModel& m) { m.monitor_model().set_monitor(loop<MonitorState>(true)); }},
+      {"scanning", [](AppModel& m) { TestAccess::set_scanning(m.readings(), true); }},
+      {"reading", [](AppModel& m) { TestAccess::set_reading(m.readings(), {"7FF0:00000002"}); }},
+      {"monitor", [](AppModel& m) { TestAccess::set_monitor(m.monitor_model(), loop<MonitorState>(true)); }},
       {"line monitor",
-       [](AppModel& m) { m.monitor_model().set_line_monitor(loop<LineMonitorState>(true)); }},
+       [](AppModel& m) { TestAccess::set_line_monitor(m.monitor_model(), loop<LineMonitorState>(true)); }},
       {"identify walk",
-       [](AppModel& m) { m.output_model().set_walk(loop<IdentifyWalkState>(true)); }},
+       [](AppModel& m) { TestAccess::set_walk(m.output_model(), loop<IdentifyWalkState>(true)); }},
       {"channel walk", [](AppModel& m) { m.output_model().set_channel_walk(ChannelWalkState{}); }},
       {"sweep", [](AppModel& m) { m.output_model().set_sweep(SweepState{}); }},
       {"dmx sheet", [](AppModel& m) { m.output_model().set_dmx(DmxState{}); }},
       {"dmx hold",
        [](AppModel& m) { m.output_model().set_dmx_hold(tasks::output::HoldReport{}); }},
-      {"load test", [](AppModel& m) { m.monitor_model().set_show_load_test(true); }},
+      {"load test", [](AppModel& m) { TestAccess::set_show_load_test(m.monitor_model(), true); }},
       {"finish", [](AppModel& m) { m.repair_model().set_finish(FinishState{}); }},
       {"config edit", [](AppModel& m) { m.change_model().set_config_edit(ConfigEdit{}); }},
       {"line plan", [](AppModel& m) { m.plan_model().set_line_plan(LinePlanState{}); }},
@@ -79,9 +80,9 @@ TEST(LineIdle, EachHolderInOrder) {
 TEST(LineIdle, StoppedLoopsDoNotHold) {
   ModelServicesForTest test;
   AppModel model(test.services());
-  model.monitor_model().set_monitor(loop<MonitorState>(false));
-  model.monitor_model().set_line_monitor(loop<LineMonitorState>(false));
-  model.output_model().set_walk(loop<IdentifyWalkState>(false));
+  TestAccess::set_monitor(model.monitor_model(), loop<MonitorState>(false));
+  TestAccess::set_line_monitor(model.monitor_model(), loop<LineMonitorState>(false));
+  TestAccess::set_walk(model.output_model(), loop<IdentifyWalkState>(false));
   EXPECT_FALSE(model.watch_model().line_holder());
 }
 

@@ -12,6 +12,7 @@
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace line_state_test {
@@ -57,7 +58,7 @@ TEST(LineState, UnitsInLineOrder) {
   model.set_fixtures({unit("7FF0:00000009"), unit("7FF0:00000005", std::nullopt, 300),
                       unit("7FF0:00000001"), unit("7FF0:00000004", std::nullopt, 1),
                       unit("7FF0:00000003", std::nullopt, 100), unit("7FF0:00000002", 1, 1)});
-  model.readings().set_snapshots({{"7FF0:00000004", read(200)}, {"7FF0:00000003", read(100)}});
+  TestAccess::set_snapshots(model.readings(), {{"7FF0:00000004", read(200)}, {"7FF0:00000003", read(100)}});
   EXPECT_EQ(uids(model.fixtures_on_universe(std::nullopt)),
             (std::vector<std::string>{"7FF0:00000003", "7FF0:00000004", "7FF0:00000005",
                                       "7FF0:00000001", "7FF0:00000009"}));
@@ -73,7 +74,7 @@ TEST(LineState, MarksAndRollupsOfTheSingleLine) {
   const Fixture a = unit("7FF0:00000001"), b = unit("7FF0:00000002");
   model.set_fixtures({a, b});
   EXPECT_EQ(model.watch_model().line_rollup(), std::nullopt);  // nothing read, nothing found
-  model.readings().set_snapshots({{a.uid, read(1)}});
+  TestAccess::set_snapshots(model.readings(), {{a.uid, read(1)}});
   EXPECT_EQ(model.watch_model().line_rollup(), Severity::Ok);
   EXPECT_FALSE(model.watch_model().has_problem(b));
 
@@ -90,7 +91,7 @@ TEST(LineState, MarksAndRollupsOfTheSingleLine) {
                                                   false, std::chrono::system_clock::time_point{});
   watch->uids = {a.uid};
   watch->set_latest({{a.uid, tasks::poll::LeanSample{}}});  // unanswered
-  model.monitor_model().set_line_monitor(watch);
+  TestAccess::set_line_monitor(model.monitor_model(), watch);
   EXPECT_FALSE(model.watch_model().has_problem(a));  // not running
   watch->set_running(true);
   EXPECT_TRUE(model.watch_model().has_problem(a));
@@ -102,7 +103,7 @@ TEST(LineState, AUniverseLinesProblemsAndRollup) {
   AppModel model(test.services());
   model.set_fixtures(
       {unit("7FF0:00000001", 2), unit("7FF0:00000002", 2), unit("7FF0:00000003", 3)});
-  model.readings().set_snapshots({{"7FF0:00000001", read(1, Severity::Warning)},
+  TestAccess::set_snapshots(model.readings(), {{"7FF0:00000001", read(1, Severity::Warning)},
                                        {"7FF0:00000002", read(10)},
                                        {"7FF0:00000003", read(1, Severity::Error)}});
   UniverseLine line;
@@ -122,9 +123,9 @@ TEST(LineState, RefreshAsksForTheChosenUnitsThenRereadsComplaints) {
   AppModel model(test.services());
   auto line = std::make_shared<FakeLineClient>();
   model.set_fixtures({unit("7FF0:00000001"), unit("7FF0:00000002"), unit("7FF0:00000003")});
-  model.readings().set_left_alone({"7FF0:00000002"});
-  model.readings().set_snapshots({{"7FF0:00000003", read(1)}});
-  model.knowledge_model().set_complaints(
+  TestAccess::set_left_alone(model.readings(), {"7FF0:00000002"});
+  TestAccess::set_snapshots(model.readings(), {{"7FF0:00000003", read(1)}});
+  TestAccess::set_complaints(model.knowledge_model(), 
       {{"7FF0:00000003", {Symptom::Dim}}, {"7FF0:00000001", {}}});
 
   model.watch_model().refresh_line();  // no line: nothing asked, nothing changed
@@ -140,7 +141,7 @@ TEST(LineState, RefreshAsksForTheChosenUnitsThenRereadsComplaints) {
       [&] { return model.knowledge_model().complaint_readings().contains("7FF0:00000003"); }));
   EXPECT_EQ(std::get<0>(line->last("line_findings")->arguments<std::vector<std::string>>()),
             (std::vector<std::string>{"7FF0:00000001", "7FF0:00000003"}));
-  EXPECT_EQ(model.reading_model().line_findings(), std::vector<LineFinding>{found});
+  EXPECT_EQ(model.watch_model().line_findings(), std::vector<LineFinding>{found});
   EXPECT_EQ(model.watch_model().line_rollup(), Severity::Error);
 
   // A failed refresh keeps the findings and reports nothing.
@@ -148,7 +149,7 @@ TEST(LineState, RefreshAsksForTheChosenUnitsThenRereadsComplaints) {
   model.watch_model().refresh_line();
   ASSERT_TRUE(wait_until(
       [&] { return static_cast<std::ptrdiff_t>(line->calls.count("read_complaint")) == 2; }));
-  EXPECT_EQ(model.reading_model().line_findings(), std::vector<LineFinding>{found});
+  EXPECT_EQ(model.watch_model().line_findings(), std::vector<LineFinding>{found});
   EXPECT_FALSE(model.error_message());
 }
 

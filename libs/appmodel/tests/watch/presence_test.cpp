@@ -10,6 +10,7 @@
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace presence_test {
@@ -101,8 +102,8 @@ TEST(Presence, AnswersAreDroppedAfterADiscovery) {
   auto probe = w.cycle();
   ASSERT_TRUE(probe);
   // A discovery finishes while the engine is asked.
-  w.model->reading_model().set_searched_at(w.test.clock->now());
-  w.model->watch_model().set_silent_since({});
+  TestAccess::set_searched_at(w.model->reading_model(), w.test.clock->now());
+  TestAccess::set_silent_since(w.model->watch_model(), {});
   probe->pending<Answers>().complete({presence(kA, false)});
   auto next = w.cycle();  // the loop went on
   ASSERT_TRUE(next);
@@ -111,7 +112,7 @@ TEST(Presence, AnswersAreDroppedAfterADiscovery) {
 
 TEST(Presence, AFailedProbeChangesNothing) {
   Watched w;
-  w.model->watch_model().set_silent_since({{kA, w.test.clock->now()}});
+  TestAccess::set_silent_since(w.model->watch_model(), {{kA, w.test.clock->now()}});
   auto probe = w.cycle();
   ASSERT_TRUE(probe);
   probe->fail(client::ClientError("the line is gone"));
@@ -122,13 +123,13 @@ TEST(Presence, AFailedProbeChangesNothing) {
 
 TEST(Presence, LeftAloneUnitsAreNeitherProbedNorMarked) {
   Watched w;
-  w.model->readings().set_left_alone({kA});
+  TestAccess::set_left_alone(w.model->readings(), {kA});
   w.line->left_alone = {kA};
   auto probe = w.cycle();
   ASSERT_TRUE(probe);
   EXPECT_EQ(std::get<0>(probe->arguments<Uids, Uids>()), Uids{kB});
   // Left alone while the probe ran: its answer is skipped.
-  w.model->readings().set_left_alone({kA, kB});
+  TestAccess::set_left_alone(w.model->readings(), {kA, kB});
   probe->pending<Answers>().complete({presence(kB, false)});
   ASSERT_TRUE(w.cycle() == std::nullopt);  // nothing chosen: no probe
   EXPECT_TRUE(w.model->watch_model().silent_since().empty());
@@ -186,11 +187,11 @@ TEST(Presence, AUnitReadSinceItFellSilentAnswers) {
   ModelServicesForTest test;
   AppModel model(test.services());
   const auto silent = std::chrono::system_clock::time_point(std::chrono::milliseconds(5000));
-  model.watch_model().set_silent_since({{kA, silent}});
+  TestAccess::set_silent_since(model.watch_model(), {{kA, silent}});
   auto read_at = [&](std::uint64_t ms) {
     auto snapshot = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
     snapshot->taken_at_unix_ms = ms;
-    model.readings().set_snapshots({{kA, snapshot}});
+    TestAccess::set_snapshots(model.readings(), {{kA, snapshot}});
   };
   EXPECT_EQ(model.watch_model().not_answering(kA), silent);
   read_at(4000);

@@ -16,6 +16,7 @@
 #include "veltrix/client/tasks/wire_view.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace wire_log_test {
@@ -189,7 +190,7 @@ TEST(WireLogWindow, ExportWritesTheShownLogWithOneJsonlEndingAndNeverAFileAgain)
   auto kept = std::make_shared<session::WireLog>(
       state::wire::Tape(state::wire::WireHeader{}));
   record(kept, 2);
-  model.wire_log_model().set_ended_wire_log(EndedWireLog{kept, bench.test.clock->now()});
+  TestAccess::set_ended_wire_log(model.wire_log_model(), EndedWireLog{kept, bench.test.clock->now()});
 
   // The file shown is not exported again.
   client::LiveWireLog(bench.tape).export_to((dir / "saved.jsonl").string());

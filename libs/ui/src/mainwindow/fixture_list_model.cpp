@@ -8,6 +8,7 @@
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/ui/help/finding_help.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 #include "veltrix/ui/mainwindow/rig_sidebar.hpp"
@@ -287,7 +288,7 @@ void FixtureListModel::fill_line_rows(QStandardItemModel& rows) {
   const auto& roster = reading_.roster();
   const std::size_t roster_findings = roster ? roster->findings.size() : 0;
   const SidebarSections sections = sidebar_sections(reading_.unresolved().size(), roster_findings,
-                                                    reading_.line_findings().size(), units.size());
+                                                    sources_.watch.line_findings().size(), units.size());
   if (sections.could_not_be_listed) {
     QStandardItem* header = make_row(ListRowKind::Section, tr("Could not be listed"), false);
     for (const auto& unresolved : reading_.unresolved()) {
@@ -307,7 +308,7 @@ void FixtureListModel::fill_line_rows(QStandardItemModel& rows) {
     // laid out and compared again.
     const std::vector<findings::assess::Finding> no_roster_findings;
     const auto& roster_rows = roster ? roster->findings : no_roster_findings;
-    const auto& line_rows = reading_.line_findings();
+    const auto& line_rows = sources_.watch.line_findings();
     if (line_findings_shown_ && line_findings_shown_->roster == roster_rows && line_findings_shown_->line == line_rows &&
         shows_line_findings(*line_findings_shown_)) {
       header->setData(true, kListKeepsChildrenRole);

@@ -308,10 +308,10 @@ SidebarView::SidebarView(Models models, QWidget* parent) : QWidget(parent), mode
     connect(&models_.facts, signal, rows_later_, &RefreshLater::ask);
   // A unit row's look (its lines and marks, and so its height) follows these
   // too: the rows tell which of them changed.
-  for (auto signal :
-       {&appmodel::ReadingModel::unresolved_changed, &appmodel::ReadingModel::roster_changed,
-        &appmodel::ReadingModel::line_findings_changed})
+  for (auto signal : {&appmodel::ReadingModel::unresolved_changed, &appmodel::ReadingModel::roster_changed})
     connect(&models_.reading, signal, rows_later_, &RefreshLater::ask);
+  connect(&models_.watch, &appmodel::WatchModel::line_findings_changed, rows_later_,
+          &RefreshLater::ask);
   for (auto signal : {&appmodel::Readings::snapshots_changed, &appmodel::Readings::left_alone_changed})
     connect(&models_.readings, signal, rows_later_, &RefreshLater::ask);
   connect(&models_.facts, &F::expanded_universes_changed, this, &SidebarView::apply_expansion);

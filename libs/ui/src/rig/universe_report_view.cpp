@@ -87,10 +87,9 @@ UniverseReportView::UniverseReportView(Models models, std::function<void(const Q
   for (auto signal :
        {&F::universes_changed, &F::fixtures_changed, &F::connection_changed, &F::busy_changed})
     connect(&models_.facts, signal, this, rebuild_soon);
-  for (auto signal :
-       {&appmodel::ReadingModel::line_findings_changed, &appmodel::ReadingModel::roster_changed,
-        &appmodel::ReadingModel::unresolved_changed})
+  for (auto signal : {&appmodel::ReadingModel::roster_changed, &appmodel::ReadingModel::unresolved_changed})
     connect(&models_.reading, signal, this, rebuild_soon);
+  connect(&models_.watch, &appmodel::WatchModel::line_findings_changed, this, rebuild_soon);
   for (auto signal : {&appmodel::Readings::snapshots_changed, &appmodel::Readings::left_alone_changed})
     connect(&models_.readings, signal, this, rebuild_soon);
   for (auto signal :
@@ -132,7 +131,7 @@ void UniverseReportView::rebuild() {
   for (const auto& unit : units)
     if (models_.readings.snapshots().contains(unit.uid)) ++reported;
   const auto& roster = line ? line->roster : models_.reading.roster();
-  const auto& findings = line ? line->line_findings : models_.reading.line_findings();
+  const auto& findings = line ? line->line_findings : models_.watch.line_findings();
   const auto& unresolved = line ? line->unresolved : models_.reading.unresolved();
   const auto rollup = !line         ? models_.watch.line_rollup()
                       : line->error ? std::optional(findings::assess::Severity::Error)

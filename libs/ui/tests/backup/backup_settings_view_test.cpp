@@ -20,6 +20,7 @@
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/ui/backup/backup_path_list.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace backup_settings_view_test {
@@ -144,8 +145,8 @@ TEST_F(BackupSettingsViewTest, EachScheduleChangeRestartsTheSchedulerOnceButKeep
 
 TEST_F(BackupSettingsViewTest, StatusOfTheLastAttempts) {
   const auto success = std::chrono::system_clock::time_point(1'781'704'800'000ms);
-  model->backup_model().set_backup_last_success(success);
-  model->backup_model().set_backup_last_result(
+  appmodel::TestAccess::set_backup_last_success(model->backup_model(), success);
+  appmodel::TestAccess::set_backup_last_result(model->backup_model(), 
       ScheduledBackupResult{success, ScheduledBackupResult::Written{"/gone.zip", 3, {}}});
   show();
   EXPECT_NE(named<QLabel>("backupLastSuccess")->text(), "none yet");
@@ -156,14 +157,14 @@ TEST_F(BackupSettingsViewTest, StatusOfTheLastAttempts) {
 
   const auto archive = home.path() / "veltrix-backup.zip";
   appmodel::backup_test::put(archive, "zip");
-  model->backup_model().set_backup_last_result(
+  appmodel::TestAccess::set_backup_last_result(model->backup_model(), 
       ScheduledBackupResult{success, ScheduledBackupResult::Written{archive.string(), 0, {}}});
   EXPECT_TRUE(shown("backupShowLast"));
   EXPECT_FALSE(shown("backupLastResult")) << "nothing to say of a plain success";
 
   // A failure after the success keeps the success's date.
   const QString last = named<QLabel>("backupLastSuccess")->text();
-  model->backup_model().set_backup_last_result(
+  appmodel::TestAccess::set_backup_last_result(model->backup_model(), 
       ScheduledBackupResult{success + 24h, ScheduledBackupResult::Failed{"disk full"}});
   EXPECT_EQ(named<QLabel>("backupLastSuccess")->text(), last);
   EXPECT_FALSE(shown("backupShowLast"));
@@ -171,9 +172,9 @@ TEST_F(BackupSettingsViewTest, StatusOfTheLastAttempts) {
   EXPECT_EQ(named<QWidget>("backupLastResult")->findChild<SymbolImage*>("mark")->symbol(),
             "exclamationmark.triangle.fill");
 
-  model->backup_model().set_scheduled_backup_running(true);
+  appmodel::TestAccess::set_scheduled_backup_running(model->backup_model(), true);
   EXPECT_TRUE(shown("backupRunning"));
-  model->backup_model().set_scheduled_backup_running(false);
+  appmodel::TestAccess::set_scheduled_backup_running(model->backup_model(), false);
 }
 
 }  // namespace backup_settings_view_test

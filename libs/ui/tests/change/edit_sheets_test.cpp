@@ -25,6 +25,7 @@
 #include "veltrix/ui/toolbox/sheet_placement.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace edit_sheets_test {
@@ -287,7 +288,7 @@ TEST_F(EditSheetsTest, TemplateTogglesWriteTheirCandidateAndApplyUnderAPreviewTa
   state.template_->settings.push_back(personality);
   state.candidates = {{"7FF0:00000003", "Spot 3", std::nullopt, std::nullopt, true},
                       {"7FF0:00000004", "Wash", std::nullopt, "Other model", false}};
-  model->repair_model().set_template_client(line);
+  appmodel::TestAccess::set_template_client(model->repair_model(), line);
   model->repair_model().set_template_sheet(state);
   auto* sheet = this->sheet<TemplateSheet>("templateSheet");
   ASSERT_NE(sheet, nullptr);
@@ -343,7 +344,7 @@ TEST_F(EditSheetsTest, TheTemplateSheetGrowsToTheFormThatArrivesAfterItShows) {
     state.uid = kUnit;
     state.title = "Martin Professional MAC Aura";
     state.running = true;
-    model->repair_model().set_template_client(line);
+    appmodel::TestAccess::set_template_client(model->repair_model(), line);
     model->repair_model().set_template_sheet(state);
     auto* sheet = this->sheet<TemplateSheet>("templateSheet");
     ASSERT_NE(sheet, nullptr);

@@ -26,6 +26,7 @@
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/knowledge/gdtf/samples.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace gdtf_library_sheet_test {
@@ -128,7 +129,7 @@ TEST_F(GdtfLibrarySheetFirstReading, FirstReadingThenTheFolder) {
 
 TEST_F(GdtfLibrarySheetTest, SampleFilesWrittenThenReadAndEveryUnitMatchedAgain) {
   ASSERT_TRUE(bench.settled());
-  bench.model->knowledge_model().set_gdtf_matches({});
+  appmodel::TestAccess::set_gdtf_matches(bench.model->knowledge_model(), {});
   sheet->samples_button()->click();
   ASSERT_TRUE(bench.settled());
   std::size_t written = 0;
@@ -147,7 +148,7 @@ TEST(GdtfLibrarySheetNoLine, SampleFilesNeedALine) {
   appmodel::GdtfLibraryState state;
   state.id = QUuid::createUuid();
   state.loading = false;
-  model.library_model().set_gdtf_library(state);
+  appmodel::TestAccess::set_gdtf_library(model.library_model(), state);
   GdtfLibrarySheet sheet(model.facts(), model.library_model(), model.services().platform, model.share_site(), nullptr);
   sheet.show();
   sheet.samples_button()->click();

@@ -24,6 +24,7 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/library/pid_capture_banner.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace profile_sheet_test {
@@ -130,11 +131,11 @@ TEST(PidCaptureBannerView, ShownForAProposableUnansweredCaptureOfAReadUnit) {
   PidCaptureBanner banner(model.library_model(), model.readings());
   banner.show();
   const std::string uid = "4D50:0A1B2C3D";
-  model.library_model().set_pid_exports(
+  appmodel::TestAccess::set_pid_exports(model.library_model(), 
       {{uid, pid_capture_test::one_new_pid(0x4D50, "Spot 2, software 1.0", "Acme")}});
   banner.set_uid(uid);
   EXPECT_FALSE(banner.isVisible()) << "not before the unit is read";
-  model.readings().set_snapshots(
+  appmodel::TestAccess::set_snapshots(model.readings(), 
       {{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>()}});
   ASSERT_TRUE(banner.isVisible());
   EXPECT_EQ(banner.findChild<QLabel*>("pidCaptureHeadline")->text(),

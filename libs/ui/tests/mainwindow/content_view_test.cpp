@@ -59,6 +59,7 @@
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
 #include "view_fixture.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace content_view_test {
@@ -255,15 +256,15 @@ TEST_F(ContentViewTest, ErrorDuringASheetComesOverTheSheet) {
 }
 
 TEST_F(ContentViewTest, WindowCountersOpenOnChangeOnly) {
-  model.repair_model().set_compare_window_request(4);
+  appmodel::TestAccess::set_compare_window_request(model.repair_model(), 4);
   opened.clear();
   show_view();
   QTest::qWait(10);
   EXPECT_TRUE(opened.isEmpty());  // the value found at the start opens nothing
-  model.repair_model().set_compare_window_request(5);
-  model.wire_log_model().set_wire_log_window_request(1);
-  model.plan_model().set_line_plan_window_request(1);
-  model.rig_model().set_rig_window_request(1);
+  appmodel::TestAccess::set_compare_window_request(model.repair_model(), 5);
+  appmodel::TestAccess::set_wire_log_window_request(model.wire_log_model(), 1);
+  appmodel::TestAccess::set_line_plan_window_request(model.plan_model(), 1);
+  appmodel::TestAccess::set_rig_window_request(model.rig_model(), 1);
   EXPECT_EQ(opened, (QStringList{QStringLiteral("compare"), QStringLiteral("wire-log"), QStringLiteral("line-plan"),
                                  QStringLiteral("rig-sheet")}));
 }
@@ -442,7 +443,7 @@ TEST_F(ContentViewTest, TheFixtureListKeepsItsWidthBesideEveryPageAtTheLargestTe
   start.baseline = {rec::snapshot(a), rec::snapshot(b)};
   auto line = std::make_shared<appmodel::LineMonitorState>(start, std::chrono::seconds(2), true,
                                                            std::chrono::system_clock::time_point{});
-  model.monitor_model().set_line_monitor(line);
+  appmodel::TestAccess::set_line_monitor(model.monitor_model(), line);
   QCoreApplication::processEvents();
   EXPECT_EQ(columns->sizes().front(), side) << "the report";
 
@@ -458,8 +459,8 @@ TEST_F(ContentViewTest, TheFixtureListKeepsItsWidthBesideEveryPageAtTheLargestTe
   auto own = std::make_shared<appmodel::MonitorState>(
       a, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(baseline), std::chrono::seconds(2));
   own->set_running(true);
-  model.monitor_model().set_line_monitor(nullptr);
-  model.monitor_model().set_monitor(own);
+  appmodel::TestAccess::set_line_monitor(model.monitor_model(), nullptr);
+  appmodel::TestAccess::set_monitor(model.monitor_model(), own);
   QCoreApplication::processEvents();
   ASSERT_EQ(monitor->content(), MonitorContent::UnitView);
   EXPECT_EQ(columns->sizes().front(), side) << "the unit's own watch";
@@ -485,7 +486,7 @@ TEST_F(ContentViewTest, TheUnitsWatchNeedsNoSidewaysScrollInTheDefaultWindow) {
   auto own = std::make_shared<appmodel::MonitorState>(
       a, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(baseline), std::chrono::seconds(2));
   own->set_running(true);
-  model.monitor_model().set_monitor(own);
+  appmodel::TestAccess::set_monitor(model.monitor_model(), own);
   auto* monitor = view->unit_pane()->findChild<MonitorView*>();
   ASSERT_NE(monitor, nullptr);
   auto* room = monitor->findChild<QScrollArea*>(QStringLiteral("monitorRoom"));
@@ -515,7 +516,7 @@ TEST_F(ContentViewTest, TheLinesReportIsLaidOutWhenItShows) {
   ASSERT_NE(report, nullptr);
   ASSERT_FALSE(report->isVisible());
   const QPointer<QWidget> page = report->widget();
-  model.readings().set_snapshots({{b, std::make_shared<const findings::snapshot::DiagnosticSnapshot>()}});
+  appmodel::TestAccess::set_snapshots(model.readings(), {{b, std::make_shared<const findings::snapshot::DiagnosticSnapshot>()}});
   QCoreApplication::processEvents();
   EXPECT_EQ(report->widget(), page.data()) << "left as it was while out of sight";
 
@@ -531,7 +532,7 @@ TEST_F(ContentViewTest, ReadOnceAndTakeSnapshotWaitWhileBusy) {
   const std::string uid = "7FF1:00000001";
   model.set_connection(Connection::connected("Simulator"));
   model.set_fixtures({unit(uid)});
-  model.readings().set_left_alone({uid});
+  appmodel::TestAccess::set_left_alone(model.readings(), {uid});
   model.set_selected_uid(uid);
   UnitPane* pane = view->unit_pane();
   ASSERT_TRUE(pane->isVisible());
@@ -545,8 +546,8 @@ TEST_F(ContentViewTest, ReadOnceAndTakeSnapshotWaitWhileBusy) {
   model.set_busy(true);
   settled();
   EXPECT_FALSE(read_once->isEnabled());
-  model.readings().set_left_alone({});
-  model.readings().set_not_read({uid});
+  appmodel::TestAccess::set_left_alone(model.readings(), {});
+  appmodel::TestAccess::set_not_read(model.readings(), {uid});
   settled();
   EXPECT_EQ(pane->body(), UnitBody::NoReport);
   auto* take = find_named<QPushButton>(pane, QStringLiteral("takeSnapshot"));
@@ -554,7 +555,7 @@ TEST_F(ContentViewTest, ReadOnceAndTakeSnapshotWaitWhileBusy) {
   model.set_busy(false);
   settled();
   EXPECT_TRUE(take->isEnabled());
-  model.readings().set_not_read({});
+  appmodel::TestAccess::set_not_read(model.readings(), {});
   settled();
   EXPECT_EQ(pane->body(), UnitBody::Reading);
   EXPECT_NE(veltrix::testing::find_by_text(pane, QStringLiteral("Reading 7FF1:00000001…")), nullptr);
@@ -593,7 +594,7 @@ TEST_F(ContentViewTest, TheLinesUnitsNeedNoSidewaysScrollInTheDefaultWindow) {
   model.set_mode(appmodel::DetailMode::Monitor);
   auto line = std::make_shared<appmodel::LineMonitorState>(start, std::chrono::seconds(2), true,
                                                            std::chrono::system_clock::time_point{});
-  model.monitor_model().set_line_monitor(line);
+  appmodel::TestAccess::set_line_monitor(model.monitor_model(), line);
   line->set_running(true);
   auto* monitor = view->unit_pane()->findChild<MonitorView*>();
   ASSERT_NE(monitor, nullptr);

@@ -30,6 +30,7 @@
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
@@ -42,6 +43,7 @@
 #include "veltrix/ui/report/report_view.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "view_fixture.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace sidebar_view_test {
@@ -81,7 +83,7 @@ class SidebarViewTest : public MainWindowTest {
       fixtures.push_back(fixture);
     }
     // b sits at 001, a at 017, c was never read.
-    model.readings().set_snapshots({{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}});
+    appmodel::TestAccess::set_snapshots(model.readings(), {{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}});
     model.set_fixtures(fixtures);
     view->sidebar()->flush_rows();
   }
@@ -108,7 +110,7 @@ TEST_F(SidebarViewTest, RowsInPatchOrderUnderTheirSections) {
   findings::line::LineFinding shared;
   shared.finding.severity = findings::assess::Severity::Warning;
   shared.finding.text = "Two units share slot 17.";
-  model.reading_model().set_line_findings({shared});
+  appmodel::TestAccess::set_line_findings(model.watch_model(), {shared});
   view->sidebar()->flush_rows();
   ASSERT_EQ(rows->rowCount(), 2);
   EXPECT_EQ(rows->index(0, 0).data().toString(), QStringLiteral("Line"));
@@ -118,7 +120,7 @@ TEST_F(SidebarViewTest, RowsInPatchOrderUnderTheirSections) {
 
   // A finding with a topic has its help button, which opens the help window there.
   shared.finding.id = "line-address-shared";
-  model.reading_model().set_line_findings({shared});
+  appmodel::TestAccess::set_line_findings(model.watch_model(), {shared});
   view->sidebar()->flush_rows();
   const QModelIndex helped = rows->index(0, 0, rows->index(0, 0));
   ASSERT_TRUE(helped.data(FixtureListModel::HelpRole).isValid());
@@ -143,7 +145,7 @@ TEST_F(SidebarViewTest, ALongLineFindingLeavesTheUnitsInViewAtEveryTextSize) {
   finding.finding.severity = findings::assess::Severity::Warning;
   finding.finding.id = "line-address-overlap";
   finding.finding.text = overlap.toStdString();
-  model.reading_model().set_line_findings({finding});
+  appmodel::TestAccess::set_line_findings(model.watch_model(), {finding});
   SidebarView* sidebar = view->sidebar();
   QTreeView* list = sidebar->list();
   for (const double scale : {2.0, 1.0}) {
@@ -227,7 +229,7 @@ TEST_F(SidebarViewTest, ACutNameOrSecondLineHasItsWholeTextAsItsTooltip) {
 }
 
 TEST_F(SidebarViewTest, TooltipsByRegion) {
-  model.readings().set_left_alone({a});
+  appmodel::TestAccess::set_left_alone(model.readings(), {a});
   view->sidebar()->flush_rows();
   QTreeView* list = view->sidebar()->list();
   const QRect rect = list->visualRect(row(a));
@@ -248,12 +250,12 @@ TEST_F(SidebarViewTest, TooltipsByRegion) {
 // 1.0 and 18 at 2.0, and a click where only the larger help button lies
 // opens the help at 2.0.
 TEST_F(SidebarViewTest, TheDotsAndHelpButtonsOfTheRowsGrowWithTheText) {
-  model.readings().set_left_alone({a});
+  appmodel::TestAccess::set_left_alone(model.readings(), {a});
   findings::line::LineFinding shared;
   shared.finding.severity = findings::assess::Severity::Warning;
   shared.finding.id = "line-address-shared";
   shared.finding.text = "Two units share slot 17.";
-  model.reading_model().set_line_findings({shared});
+  appmodel::TestAccess::set_line_findings(model.watch_model(), {shared});
   QStringList opened;
   QObject::connect(view->sidebar()->delegate(), &FixtureRowDelegate::help_requested, view.get(),
           [&](const QString& topic) { opened << topic; });
@@ -284,7 +286,7 @@ TEST_F(SidebarViewTest, TheDotsAndHelpButtonsOfTheRowsGrowWithTheText) {
 }
 
 TEST_F(SidebarViewTest, RowMenuAsTheModelStands) {
-  model.readings().set_left_alone({a});
+  appmodel::TestAccess::set_left_alone(model.readings(), {a});
   std::unique_ptr<QMenu> menu(view->sidebar()->row_menu(a, view.get()));
   QStringList titles;
   for (QAction* action : menu->actions())
@@ -355,7 +357,7 @@ TEST_F(SidebarViewTest, RowsFollowTheModelInPlaceOncePerTurn) {
   {
     // The same rows again, from new readings and the units in another order: nothing to say.
     RowSignals heard(rows);
-    model.readings().set_snapshots({{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}});
+    appmodel::TestAccess::set_snapshots(model.readings(), {{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}});
     std::vector<appmodel::Fixture> fixtures = model.fixtures();
     std::reverse(fixtures.begin(), fixtures.end());
     model.set_fixtures(fixtures);
@@ -369,7 +371,7 @@ TEST_F(SidebarViewTest, RowsFollowTheModelInPlaceOncePerTurn) {
     const int height = list->visualRect(a_row).height();
     const int b_height = list->visualRect(b_row).height();
     RowSignals heard(rows);
-    model.readings().set_left_alone({a});
+    appmodel::TestAccess::set_left_alone(model.readings(), {a});
     EXPECT_EQ(heard.changed.size(), 0) << "not before the turn ends";
     QCoreApplication::processEvents();
     EXPECT_EQ(heard.resets.size() + heard.layouts.size() + heard.inserted.size() + heard.removed.size(), 0);
@@ -417,7 +419,7 @@ TEST_F(SidebarViewTest, RowsFollowTheModelInPlaceOncePerTurn) {
     findings::line::LineFinding shared;
     shared.finding.severity = findings::assess::Severity::Warning;
     shared.finding.text = "Two units share slot 17.";
-    model.reading_model().set_line_findings({shared});
+    appmodel::TestAccess::set_line_findings(model.watch_model(), {shared});
     QCoreApplication::processEvents();
     EXPECT_EQ(heard.resets.size(), 0);
     ASSERT_EQ(rows->rowCount(), 2);
@@ -450,33 +452,33 @@ TEST_F(SidebarViewTest, LineFindingRowsFollowTheFindings) {
   };
   const auto one = line_finding("Two units share slot 17."), two = line_finding("Slot 512 runs past the line."),
              three = line_finding("A unit answers for another.");
-  model.reading_model().set_line_findings({one, two});
+  appmodel::TestAccess::set_line_findings(model.watch_model(), {one, two});
   EXPECT_EQ(finding_texts(), (QStringList{QStringLiteral("Two units share slot 17."),
                                           QStringLiteral("Slot 512 runs past the line.")}));
   {
     // The same findings with a unit's change: only the unit's row says so.
     RowSignals heard(rows);
-    model.reading_model().set_line_findings({});
-    model.reading_model().set_line_findings({one, two});
-    model.readings().set_left_alone({a});
+    appmodel::TestAccess::set_line_findings(model.watch_model(), {});
+    appmodel::TestAccess::set_line_findings(model.watch_model(), {one, two});
+    appmodel::TestAccess::set_left_alone(model.readings(), {a});
     QCoreApplication::processEvents();
     EXPECT_EQ(heard.resets.size() + heard.layouts.size() + heard.inserted.size() + heard.removed.size(), 0);
     for (const QList<QVariant>& change : heard.changed)
       EXPECT_EQ(change.at(0).toModelIndex(), row(a));
     EXPECT_EQ(finding_texts().size(), 2);
   }
-  model.reading_model().set_line_findings({two, three});
+  appmodel::TestAccess::set_line_findings(model.watch_model(), {two, three});
   EXPECT_EQ(finding_texts(), (QStringList{QStringLiteral("Slot 512 runs past the line."),
                                           QStringLiteral("A unit answers for another.")}));
-  model.reading_model().set_line_findings({});
+  appmodel::TestAccess::set_line_findings(model.watch_model(), {});
   EXPECT_TRUE(finding_texts().isEmpty());
-  model.reading_model().set_line_findings({two, three});
+  appmodel::TestAccess::set_line_findings(model.watch_model(), {two, three});
   EXPECT_EQ(finding_texts(), (QStringList{QStringLiteral("Slot 512 runs past the line."),
                                           QStringLiteral("A unit answers for another.")}));
   // A finding's severity is part of its row.
   auto worse = three;
   worse.finding.severity = findings::assess::Severity::Error;
-  model.reading_model().set_line_findings({two, worse});
+  appmodel::TestAccess::set_line_findings(model.watch_model(), {two, worse});
   view->sidebar()->flush_rows();
   const QModelIndex line = rows->index(0, 0);
   ASSERT_EQ(line.data().toString(), QStringLiteral("Line"));
@@ -512,11 +514,11 @@ TEST_F(SidebarViewTest, ALookIsWorkedOutOncePerChangeAndOnlyItsRowIsLaidOutAgain
   };
   const std::vector<Case> cases{
       {"nothing changed: the same readings again",
-       [&] { model.readings().set_snapshots({{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}}); },
+       [&] { appmodel::TestAccess::set_snapshots(model.readings(), {{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}}); },
        {},
        {},
        0},
-      {"one unit changed: left alone", [&] { model.readings().set_left_alone({a}); }, {a}, {a}, 1},
+      {"one unit changed: left alone", [&] { appmodel::TestAccess::set_left_alone(model.readings(), {a}); }, {a}, {a}, 1},
       {"every unit changed: an assistant watches them all",
        [&] { model.agent_model().set_agent_monitor_uids({a, b, c}); },
        {a, b, c},
@@ -629,8 +631,8 @@ TEST_F(SidebarViewTest, ARowKeepsItsHeightUntilItChanges) {
     entry.finding.text = text;
     return entry;
   };
-  model.reading_model().set_line_findings({one, two});
-  model.reading_model().set_unresolved({unresolved("Two units answer at once.")});
+  appmodel::TestAccess::set_line_findings(model.watch_model(), {one, two});
+  appmodel::TestAccess::set_unresolved(model.reading_model(), {unresolved("Two units answer at once.")});
   const auto lay_out = [&] {
     sidebar->flush_rows();
     QCoreApplication::processEvents();
@@ -655,24 +657,24 @@ TEST_F(SidebarViewTest, ARowKeepsItsHeightUntilItChanges) {
   const std::vector<Case> cases{
       {"the list lays itself out again", [&] { list->doItemsLayout(); }, 0, 0, [] {}},
       {"a finding added: its row alone",
-       [&] { model.reading_model().set_line_findings({one, two, three}); }, 1, 1, [] {}},
+       [&] { appmodel::TestAccess::set_line_findings(model.watch_model(), {one, two, three}); }, 1, 1, [] {}},
       {"the line's findings gone and back: their section and rows, the texts they had not wrapped again",
        [&] {
-         model.reading_model().set_line_findings({});
+         appmodel::TestAccess::set_line_findings(model.watch_model(), {});
          lay_out();
-         model.reading_model().set_line_findings({one, two, three});
+         appmodel::TestAccess::set_line_findings(model.watch_model(), {one, two, three});
        },
        4, 0, [] {}},
       {"a unit left alone: its row, one line taller",
        [&] {
          unit_height = height_of(row(a));
-         model.readings().set_left_alone({a});
+         appmodel::TestAccess::set_left_alone(model.readings(), {a});
        },
        1, 0, [&] { EXPECT_GT(height_of(row(a)), unit_height); }},
       {"an unresolved unit's finding grows: its row, taller",
        [&] {
          unresolved_height = height_of(unresolved_row());
-         model.reading_model().set_unresolved({unresolved(long_text + " " + long_text)});
+         appmodel::TestAccess::set_unresolved(model.reading_model(), {unresolved(long_text + " " + long_text)});
        },
        1, 1, [&] { EXPECT_GT(height_of(unresolved_row()), unresolved_height); }},
   };
@@ -716,7 +718,7 @@ TEST_F(SidebarViewTest, AChangeBelowTheVisibleRowsMeasuresNoRowOnTheWayToIt) {
                           "can be set apart.";
     many.push_back(shared);
   }
-  model.reading_model().set_line_findings(many);
+  appmodel::TestAccess::set_line_findings(model.watch_model(), many);
   const auto lay_out = [&] {
     sidebar->flush_rows();
     QCoreApplication::processEvents();
@@ -733,9 +735,9 @@ TEST_F(SidebarViewTest, AChangeBelowTheVisibleRowsMeasuresNoRowOnTheWayToIt) {
     int worked_out;  // row heights worked out again
   };
   const std::vector<Case> cases{
-      {"a unit left alone", [&] { model.readings().set_left_alone({a}); }, 1},
-      {"two units left alone, one of them again", [&] { model.readings().set_left_alone({a, b}); }, 1},
-      {"none left alone", [&] { model.readings().set_left_alone({}); }, 2},
+      {"a unit left alone", [&] { appmodel::TestAccess::set_left_alone(model.readings(), {a}); }, 1},
+      {"two units left alone, one of them again", [&] { appmodel::TestAccess::set_left_alone(model.readings(), {a, b}); }, 1},
+      {"none left alone", [&] { appmodel::TestAccess::set_left_alone(model.readings(), {}); }, 2},
   };
   for (const Case& step : cases) {
     SCOPED_TRACE(step.what);
@@ -780,11 +782,11 @@ TEST_F(SidebarViewTest, ThePanelFollowsTheModelOncePerTurn) {
   ASSERT_NE(stop, nullptr);
   const int before = sidebar->refreshes();
   model.set_busy(true);
-  model.readings().set_scanning(true);
-  model.readings().set_reading({a});
+  appmodel::TestAccess::set_scanning(model.readings(), true);
+  appmodel::TestAccess::set_reading(model.readings(), {a});
   model.set_connection(Connection::connected("Simulator · bench two"));
-  model.output_model().set_unlabelled_lit({a});
-  model.output_model().set_identifying({a});
+  appmodel::TestAccess::set_unlabelled_lit(model.output_model(), {a});
+  appmodel::TestAccess::set_identifying(model.output_model(), {a});
   EXPECT_EQ(sidebar->refreshes(), before) << "not before the turn ends";
   QCoreApplication::processEvents();
   EXPECT_EQ(sidebar->refreshes() - before, 1);
@@ -795,8 +797,8 @@ TEST_F(SidebarViewTest, ThePanelFollowsTheModelOncePerTurn) {
   QCoreApplication::processEvents();
   EXPECT_EQ(sidebar->refreshes() - before, 1);
   // The read ends: the stop goes in the turn after.
-  model.readings().set_reading({});
-  model.readings().set_scanning(false);
+  appmodel::TestAccess::set_reading(model.readings(), {});
+  appmodel::TestAccess::set_scanning(model.readings(), false);
   model.set_busy(false);
   QCoreApplication::processEvents();
   EXPECT_EQ(sidebar->refreshes() - before, 2);
@@ -809,7 +811,7 @@ TEST_F(SidebarViewTest, TheBackupLineConfirmsABackupAndOpensTheBackupsTabOnTroub
   ASSERT_NE(line, nullptr);
   EXPECT_FALSE(line->isVisibleTo(view.get()));
   const QString archive = QDir::homePath() + QStringLiteral("/Backups/bench.zip");
-  model.backup_model().set_backup_from_menu(Result{
+  appmodel::TestAccess::set_backup_from_menu(model.backup_model(), Result{
       std::chrono::system_clock::now(), Result::Written{archive.toStdString(), 0, std::nullopt}});
   ASSERT_TRUE(veltrix::testing::wait_until([&] { return line->isVisibleTo(view.get()); }))
       << "Back Up Now is confirmed under the list";
@@ -818,18 +820,18 @@ TEST_F(SidebarViewTest, TheBackupLineConfirmsABackupAndOpensTheBackupsTabOnTroub
   line->click();
   EXPECT_EQ(services.platform->revealed, std::vector<QString>{archive});
 
-  model.backup_model().set_backup_from_menu(
+  appmodel::TestAccess::set_backup_from_menu(model.backup_model(), 
       Result{std::chrono::system_clock::now(), Result::Unreachable{"/media/usb"}});
   ASSERT_TRUE(veltrix::testing::wait_until([&] { return line->text() == QStringLiteral("Backup folder not found"); }));
   line->click();
   EXPECT_EQ(model.settings_tab(), appmodel::SettingsTab::Backups);
 
-  model.backup_model().set_scheduled_backup_running(true);
+  appmodel::TestAccess::set_scheduled_backup_running(model.backup_model(), true);
   ASSERT_TRUE(veltrix::testing::wait_until([&] { return !line->isVisibleTo(view.get()); }));
   auto* running = view->sidebar()->findChild<QLabel*>(QStringLiteral("backupStatus"));
   EXPECT_EQ(running->text(), QStringLiteral("Backing up…"));
-  model.backup_model().set_scheduled_backup_running(false);
-  model.backup_model().set_backup_from_menu(std::nullopt);
+  appmodel::TestAccess::set_scheduled_backup_running(model.backup_model(), false);
+  appmodel::TestAccess::set_backup_from_menu(model.backup_model(), std::nullopt);
   ASSERT_TRUE(veltrix::testing::wait_until([&] { return !running->isVisibleTo(view.get()); }));
   EXPECT_FALSE(line->isVisibleTo(view.get()));
   EXPECT_FALSE(running->isVisibleTo(view.get()));
@@ -842,7 +844,7 @@ namespace veltrix::ui {
 namespace sidebar_view_test {
 
 TEST_F(SidebarViewTest, TheCaptureOfferSitsInTheReportAndAnotherUnitOpensAtTheTop) {
-  model.library_model().set_pid_exports({{a, pid_capture_test::one_new_pid(0x7FF1, "Spiider", "Robe")}});
+  appmodel::TestAccess::set_pid_exports(model.library_model(), {{a, pid_capture_test::one_new_pid(0x7FF1, "Spiider", "Robe")}});
   model.set_mode(appmodel::DetailMode::Report);
   model.set_selected_uid(a);
   UnitPane* pane = view->unit_pane();
@@ -869,7 +871,7 @@ TEST_F(SidebarViewTest, TheCaptureOfferSitsInTheReportAndAnotherUnitOpensAtTheTo
 }
 
 TEST_F(SidebarViewTest, AReadingNotFiledIsSaidAboveItsReport) {
-  model.readings().set_not_filed({{a, "/bench/captures: Permission denied"}});
+  appmodel::TestAccess::set_not_filed(model.readings(), {{a, "/bench/captures: Permission denied"}});
   model.set_mode(appmodel::DetailMode::Report);
   model.set_selected_uid(a);
   UnitPane* pane = view->unit_pane();
@@ -884,7 +886,7 @@ TEST_F(SidebarViewTest, AReadingNotFiledIsSaidAboveItsReport) {
   ASSERT_TRUE(veltrix::testing::wait_until([&] { return !banner->isVisible(); })) << "another unit's was filed";
   model.set_selected_uid(a);
   ASSERT_TRUE(veltrix::testing::wait_until([&] { return banner->isVisible(); }));
-  model.readings().set_not_filed({});
+  appmodel::TestAccess::set_not_filed(model.readings(), {});
   ASSERT_TRUE(veltrix::testing::wait_until([&] { return !banner->isVisible(); })) << "filed by a later reading";
 }
 

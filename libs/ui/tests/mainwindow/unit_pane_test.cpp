@@ -37,6 +37,7 @@
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace unit_pane_test {
@@ -54,7 +55,7 @@ TEST(UnitPane, RecordsSetInOneTurnRedrawTheReportOnce) {
   s.problems = {report_test::sentence("p", "DEVICE_LABEL timed out")};
   s.extras.findings = {report_test::finding(Severity::Error, "comms-errors", "3 corrupt frames")};
   const std::string uid = s.uid.to_string();
-  model.readings().set_snapshots(
+  appmodel::TestAccess::set_snapshots(model.readings(), 
       {{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(s)}});
   pane.set_uid(uid);
   ASSERT_EQ(pane.body(), UnitBody::Report);
@@ -68,12 +69,12 @@ TEST(UnitPane, RecordsSetInOneTurnRedrawTheReportOnce) {
   auto later = s;
   later.taken_at_unix_ms += 60'000;
   later.problems.push_back(report_test::sentence("p", "SENSOR_VALUE timed out"));
-  model.readings().set_snapshots(
+  appmodel::TestAccess::set_snapshots(model.readings(), 
       {{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(later)}});
   knowledge::quirks::QuirkReport quirks;
   quirks.quirks = {{"late", report_test::sentence("n", "Answers late"), "bench notes", {}}};
-  model.knowledge_model().set_quirks({{uid, quirks}});
-  model.output_model().set_identifying({uid});
+  appmodel::TestAccess::set_quirks(model.knowledge_model(), {{uid, quirks}});
+  appmodel::TestAccess::set_identifying(model.output_model(), {uid});
   // Nothing is drawn inside the turn that changed the records.
   EXPECT_EQ(report->section_fills(), fills);
   EXPECT_EQ(report->inputs()->snapshot->taken_at_unix_ms, s.taken_at_unix_ms);
@@ -91,7 +92,7 @@ TEST(UnitPane, RecordsSetInOneTurnRedrawTheReportOnce) {
   EXPECT_EQ(report->inputs()->quirks, quirks);
   EXPECT_TRUE(report->inputs()->is_identifying);
   // Asked again with nothing changed: nothing is drawn.
-  model.output_model().set_identifying({uid, "7FF1:00000043"});
+  appmodel::TestAccess::set_identifying(model.output_model(), {uid, "7FF1:00000043"});
   QApplication::processEvents();
   EXPECT_EQ(report->section_fills() - fills, boxed);
 }
@@ -178,7 +179,7 @@ class UnitPaneBanners : public ::testing::Test {
     unit_pane = std::make_unique<UnitPane>(UnitPane::Models::of(*model), [](const QString&) {});
     unit_pane->resize(width, height);
     unit_pane->show();
-    model->readings().set_snapshots({{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(s)}});
+    appmodel::TestAccess::set_snapshots(model->readings(), {{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(s)}});
     unit_pane->set_uid(uid);
   }
 
@@ -245,7 +246,7 @@ TEST_F(UnitPaneBanners, EveryBannersButtonsGoUnderItsTextWhereThePaneIsNarrow) {
   offer.update.fetch_profiles = {"acme/a.json"};
   model->library_model().set_pid_library_offer(offer);
   model->output_model().set_dmx_hold(hold(0));
-  model->library_model().set_pid_exports(
+  appmodel::TestAccess::set_pid_exports(model->library_model(), 
       {{uid, pid_capture_test::one_new_pid(s.uid.manufacturer_id, "Spot 2, software 1.0", "Acme")}});
   const struct {
     const char* strip;

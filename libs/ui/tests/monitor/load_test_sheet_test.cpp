@@ -20,6 +20,7 @@
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui::runs_test {
 namespace load_test_sheet_test {
@@ -33,8 +34,8 @@ class LoadTestSheetView : public RunsFixture {
     RunsFixture::SetUp();
     record = std::make_shared<appmodel::MonitorState>(kUnit, nullptr, 2s);
     record->set_running(true);
-    model->monitor_model().set_monitor(record);
-    model->monitor_model().set_show_load_test(true);
+    appmodel::TestAccess::set_monitor(model->monitor_model(), record);
+    appmodel::TestAccess::set_show_load_test(model->monitor_model(), true);
     settle();
   }
 

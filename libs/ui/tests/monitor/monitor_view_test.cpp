@@ -48,6 +48,7 @@
 #include "veltrix/ui/toolbox/empty_state.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace monitor_view_test {
@@ -91,7 +92,7 @@ class MonitorViewTest : public ::testing::Test {
     auto state = std::make_shared<appmodel::MonitorState>(
         kUnit, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(baseline), 2s);
     state->set_running(true);
-    model.monitor_model().set_monitor(state);
+    appmodel::TestAccess::set_monitor(model.monitor_model(), state);
   }
 };
 
@@ -100,7 +101,7 @@ TEST_F(MonitorViewTest, PicksItsBodyAndShowsOnlyThisUnitsSession) {
   EXPECT_EQ(view.empty_state()->title(), "Not monitoring");
   EXPECT_TRUE(view.start_button()->isVisible());
 
-  model.monitor_model().set_monitor(unit_session(kOther));
+  appmodel::TestAccess::set_monitor(model.monitor_model(), unit_session(kOther));
   QCoreApplication::processEvents();  // the pane follows its model in the turn after
   EXPECT_EQ(view.content(), MonitorContent::Empty) << "another unit's session stays out of this pane";
   EXPECT_TRUE(view.start_button()->isVisible());
@@ -111,7 +112,7 @@ TEST_F(MonitorViewTest, PicksItsBodyAndShowsOnlyThisUnitsSession) {
   model.agent_model().set_agent_monitor_uids({});
 
   auto mine = unit_session(kUnit);
-  model.monitor_model().set_monitor(mine);
+  appmodel::TestAccess::set_monitor(model.monitor_model(), mine);
   QCoreApplication::processEvents();
   EXPECT_EQ(view.content(), MonitorContent::UnitView);
   EXPECT_TRUE(view.stop_button()->isVisible());
@@ -128,7 +129,7 @@ TEST_F(MonitorViewTest, PicksItsBodyAndShowsOnlyThisUnitsSession) {
 TEST_F(MonitorViewTest, TheControlsStayWholeAtTheLargestTextSize) {
   services.settings->set(appmodel::setting_keys::kTextScale, 2.0);
   TextSizeRoot root(model.facts());
-  model.monitor_model().set_monitor(unit_session(kUnit));
+  appmodel::TestAccess::set_monitor(model.monitor_model(), unit_session(kUnit));
   auto* controls = view.findChild<QWidget*>("monitorControls");
   ASSERT_TRUE(controls);
   EXPECT_EQ(view.interval_picker()->width(), 260);
@@ -295,7 +296,7 @@ TEST_F(MonitorViewTest, ACutSensorNameHasItsWholeNameAsItsTooltip) {
 // a "⚠" glyph in the text), and the word goes when it answers again.
 TEST_F(MonitorViewTest, TheChartStandsUnderADividerAndASilentFixtureBesideTheWarningSymbol) {
   auto state = unit_session(kUnit);
-  model.monitor_model().set_monitor(state);
+  appmodel::TestAccess::set_monitor(model.monitor_model(), state);
   for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
   LiveSensors* sensors = view.sensors();
   QTableView* table = sensors->table();
@@ -380,7 +381,7 @@ TEST_F(MonitorViewTest, TheLinesWorstSensorIsInReachAtTheLargestTextSize) {
   session::LineStart start;
   start.baseline = {rec::snapshot(kUnit), rec::snapshot(kOther)};
   auto line = std::make_shared<appmodel::LineMonitorState>(start, 2s, true, std::chrono::system_clock::time_point{});
-  model.monitor_model().set_line_monitor(line);
+  appmodel::TestAccess::set_line_monitor(model.monitor_model(), line);
   line->set_running(true);
   ASSERT_EQ(view.content(), MonitorContent::LineBody);
   view.resize(656, 700);
@@ -409,7 +410,7 @@ TEST_F(MonitorViewTest, TheEventsColumnGivesWayBeforeTheLinesTableScrolls) {
   session::LineStart start;
   start.baseline = {rec::snapshot(kUnit), rec::snapshot(kOther)};
   auto line = std::make_shared<appmodel::LineMonitorState>(start, 2s, true, std::chrono::system_clock::time_point{});
-  model.monitor_model().set_line_monitor(line);
+  appmodel::TestAccess::set_line_monitor(model.monitor_model(), line);
   line->set_running(true);
   ASSERT_EQ(view.content(), MonitorContent::LineBody);
   QTableView* table = view.line_body()->units();
@@ -428,7 +429,7 @@ TEST_F(MonitorViewTest, TheEventsColumnGivesWayBeforeTheLinesTableScrolls) {
 // rows (a reset, which lays the whole table out again) only when they differ
 // from the rows it shows.
 TEST_F(MonitorViewTest, TheSensorsTableTakesOnlyRowsItDoesNotShowYet) {
-  model.monitor_model().set_monitor(unit_session(kUnit));
+  appmodel::TestAccess::set_monitor(model.monitor_model(), unit_session(kUnit));
   LiveSensors* sensors = view.sensors();
   const int resets = sensors->table_resets();
   const int draws = sensors->chart()->draws();
@@ -451,7 +452,7 @@ TEST_F(MonitorViewTest, TheSensorsTableTakesOnlyRowsItDoesNotShowYet) {
 // the whole table out again and draws every cell.
 TEST_F(MonitorViewTest, APollOfTheSameSensorsTellsOnlyTheChangedCells) {
   auto mine = unit_session(kUnit);
-  model.monitor_model().set_monitor(mine);
+  appmodel::TestAccess::set_monitor(model.monitor_model(), mine);
   QCoreApplication::processEvents();
   LiveSensors* sensors = view.sensors();
   QAbstractItemModel* table = sensors->table()->model();
@@ -498,7 +499,7 @@ TEST_F(MonitorViewTest, APollOfTheSameSensorsTellsOnlyTheChangedCells) {
 
 TEST_F(MonitorViewTest, ASummaryOpensItsSheetWithoutAClick) {
   auto mine = unit_session(kUnit);
-  model.monitor_model().set_monitor(mine);
+  appmodel::TestAccess::set_monitor(model.monitor_model(), mine);
   EXPECT_FALSE(view.open_summary()) << "nothing for the value found on showing";
   tasks::monitor::SessionSummary summary;
   summary.uid = *rdm::Uid::parse(kUnit);
@@ -518,7 +519,7 @@ TEST_F(MonitorViewTest, ASummaryOpensItsSheetWithoutAClick) {
 // it does go.
 TEST_F(MonitorViewTest, TheLineSummaryClosesTheUnitsSheetAndDeletesItAfterItsOwnFirstPaint) {
   auto mine = unit_session(kUnit);
-  model.monitor_model().set_monitor(mine);
+  appmodel::TestAccess::set_monitor(model.monitor_model(), mine);
   tasks::monitor::SessionSummary unit_summary;
   unit_summary.uid = *rdm::Uid::parse(kUnit);
   mine->set_running(false);
@@ -530,7 +531,7 @@ TEST_F(MonitorViewTest, TheLineSummaryClosesTheUnitsSheetAndDeletesItAfterItsOwn
   session::LineStart start;
   start.baseline = {rec::snapshot(kUnit), rec::snapshot(kOther)};
   auto line = std::make_shared<appmodel::LineMonitorState>(start, 2s, true, std::chrono::system_clock::time_point{});
-  model.monitor_model().set_line_monitor(line);
+  appmodel::TestAccess::set_line_monitor(model.monitor_model(), line);
   line->set_running(true);
   QCoreApplication::processEvents();
   line->set_running(false);
@@ -565,7 +566,7 @@ TEST_F(MonitorViewTest, ALineSessionTurnsThePaneToTheLineAndTheChoicesStayAcross
   session::LineStart start;
   start.baseline = {rec::snapshot(kUnit), rec::snapshot(kOther)};
   auto line = std::make_shared<appmodel::LineMonitorState>(start, 15s, true, std::chrono::system_clock::time_point{});
-  model.monitor_model().set_line_monitor(line);
+  appmodel::TestAccess::set_line_monitor(model.monitor_model(), line);
   line->set_running(true);
   EXPECT_EQ(view.scope(), MonitorScope::Line);
   EXPECT_EQ(view.content(), MonitorContent::LineBody);
@@ -576,7 +577,7 @@ TEST_F(MonitorViewTest, ALineSessionTurnsThePaneToTheLineAndTheChoicesStayAcross
 }
 
 TEST_F(MonitorViewTest, APaneOpenedOnARunningSessionTakesItsInterval) {
-  model.monitor_model().set_monitor(unit_session(kUnit, 15s));
+  appmodel::TestAccess::set_monitor(model.monitor_model(), unit_session(kUnit, 15s));
   MonitorView late{model.facts(), model.monitor_model(), model.output_facts(), model.agent_model(),
                    model.services(), {}};
   late.set_uid(kUnit);
@@ -589,7 +590,7 @@ TEST_F(MonitorViewTest, APaneOpenedOnARunningSessionTakesItsInterval) {
 // load button still turns to "End Load" while a load runs, and back.
 TEST_F(MonitorViewTest, APollLaysTheControlsOutNoMore) {
   auto mine = unit_session(kUnit);
-  model.monitor_model().set_monitor(mine);
+  appmodel::TestAccess::set_monitor(model.monitor_model(), mine);
   QCoreApplication::processEvents();
   // The row of the run buttons, where a button's new size hint lands first.
   QWidget* controls = view.load_button()->parentWidget();
@@ -641,7 +642,7 @@ TEST_F(MonitorViewTest, StartingAndStoppingALineMovesTheBodyAtMostOnce) {
     };
     const Step steps[] = {
         {"started", [&] {
-           model.monitor_model().set_line_monitor(line);
+           appmodel::TestAccess::set_line_monitor(model.monitor_model(), line);
            line->set_running(true);
          }},
         {"stopped", [&] {
@@ -672,7 +673,7 @@ TEST_F(MonitorViewTest, StartingAndStoppingALineMovesTheBodyAtMostOnce) {
 // turn after, with every change of that turn.
 TEST_F(MonitorViewTest, ATurnsChangesRefreshThePaneOnce) {
   auto mine = unit_session(kUnit);
-  model.monitor_model().set_monitor(mine);
+  appmodel::TestAccess::set_monitor(model.monitor_model(), mine);
   QCoreApplication::processEvents();
   const int before = view.refreshes();
   mine->set_polls(1);
@@ -697,7 +698,7 @@ TEST_F(MonitorViewTest, ATurnsChangesRefreshThePaneOnce) {
 
 TEST_F(MonitorViewTest, TheLoadBannerCountsDownOnTheModelsClock) {
   auto mine = unit_session(kUnit);
-  model.monitor_model().set_monitor(mine);
+  appmodel::TestAccess::set_monitor(model.monitor_model(), mine);
   QCoreApplication::processEvents();  // the pane turns to the unit's session
   const auto now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                           services.clock->now().time_since_epoch()).count();

@@ -46,6 +46,7 @@
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace dmx_sheet_test {
@@ -84,7 +85,7 @@ class DmxSheetView : public OutputViewFixture {
 
   // Opens the sheet of kUnit on a unit at 1 with `config`'s slots.
   DmxSheet* open(const findings::snapshot::DmxConfig& c) {
-    model->readings().set_snapshots({{kUnit, snapshot_with(kUnit, c)}});
+    appmodel::TestAccess::set_snapshots(model->readings(), {{kUnit, snapshot_with(kUnit, c)}});
     model->output_model().send_dmx(std::string(kUnit));
     return sheet();
   }
@@ -234,7 +235,7 @@ TEST_F(DmxSheetView, TheBannerOffersAdjustOnlyForAListedUnitAndReleasesFromItsel
   model->output_model().set_dmx_resting({2});
   EXPECT_TRUE(banner->adjust()->isVisible());
   EXPECT_EQ(banner->levels()->text(), "1 → 40  ·  1 at defaults");
-  model->output_model().set_dmx_client(line);
+  appmodel::TestAccess::set_dmx_client(model->output_model(), line);
   click(banner->release());
   ASSERT_TRUE(asked("stop_dmx"));
   answer_last("stop_dmx", std::string("Output ended."));

@@ -24,6 +24,7 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/output/channel_walk_view.hpp"
 #include "veltrix/ui/toolbox/severity_dot.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui::runs_test {
 namespace sweep_sheet_test {
@@ -41,8 +42,8 @@ class SweepSheetView : public RunsFixture {
   // personalities 1 (3 channels), 2 (4) and 3 (footprint unknown).
   void opened(std::uint16_t address = 17) {
     auto c = config(address, 3, 3);
-    model->readings().set_snapshots({{kUnit, snapshot_with(kUnit, c)}});
-    model->output_model().set_can_send_dmx(true);
+    appmodel::TestAccess::set_snapshots(model->readings(), {{kUnit, snapshot_with(kUnit, c)}});
+    appmodel::TestAccess::set_can_send_dmx(model->output_model(), true);
     model->output_model().open_sweep(kUnit);
     settle();
     ASSERT_TRUE(sheet<SweepSheet>());
@@ -123,7 +124,7 @@ TEST_F(SweepSheetView, SetupFromThePersonalitiesAndTheLine) {
   EXPECT_TRUE(texts("sweepCaveat").front().startsWith("The unit goes bright and hot"));
   EXPECT_FALSE(sweep()->no_dmx_note()->isVisible());
 
-  model->output_model().set_can_send_dmx(false);
+  appmodel::TestAccess::set_can_send_dmx(model->output_model(), false);
   settle();
   EXPECT_TRUE(sweep()->check_button(SweepCheck::Snapshot)->isVisible());
   EXPECT_FALSE(sweep()->check_button(SweepCheck::Load)->isVisible());
@@ -147,7 +148,7 @@ TEST_F(SweepSheetView, TheSetupHasTheKeyboardAsItOpens) {
 }
 
 TEST_F(SweepSheetView, AListThatCouldNotBeReadAndAFailedSweepShowInTheSetup) {
-  model->readings().set_snapshots({{kUnit, snapshot_with(kUnit, config(17, 3, 3))}});
+  appmodel::TestAccess::set_snapshots(model->readings(), {{kUnit, snapshot_with(kUnit, config(17, 3, 3))}});
   model->output_model().open_sweep(kUnit);
   ASSERT_TRUE(asked("personalities"));
   fail_last("personalities", "PERSONALITY_DESCRIPTION was not answered");

@@ -10,6 +10,7 @@
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/ui/plan/channel_map.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace map_accessible_test {
@@ -37,7 +38,7 @@ class MapAccessibility : public appmodel::plan_test::PlanFixture {
   void open_line(bool editable) {
     editable_ = editable;
     opened({unit(kA, 1, "Spot"), unit(kB, 40), unit(kC, 40)});
-    model->output_model().set_identifying({kC});
+    appmodel::TestAccess::set_identifying(model->output_model(), {kC});
     sync();
   }
   void sync() {

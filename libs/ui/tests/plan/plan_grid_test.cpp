@@ -20,6 +20,7 @@
 #include "veltrix/ui/plan/plan_grid_row.hpp"
 #include "veltrix/ui/plan/plan_grid_rules.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace plan_grid_test {
@@ -212,7 +213,7 @@ TEST_F(PlanGridTest, IdentifyFailsIntoTheProblemAndWaitsWhileBusy) {
   model->set_busy(true);
   EXPECT_FALSE(identify->isEnabled());
   model->set_busy(false);
-  model->output_model().set_identifying({kB});
+  appmodel::TestAccess::set_identifying(model->output_model(), {kB});
   EXPECT_EQ(identify->accessibleName(), "Stop Identify, row 2, 7FF0:00000002");
   EXPECT_EQ(identify->toolTip(), "Stop this unit identifying");
 }

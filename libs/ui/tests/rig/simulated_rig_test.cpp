@@ -25,6 +25,7 @@
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
 #include "veltrix/ui/rig/address_strip.hpp"
 #include "veltrix/ui/rig/universe_report_view.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace simulated_rig_test {
@@ -163,7 +164,7 @@ TEST(MainWindowOnTheSimulatedRig, AHeaderFollowsItsLineInItsOwnRow) {
   // The unit chosen, or left alone where it was chosen.
   std::set<std::string> alone = model.readings().left_alone();
   if (!alone.erase(unit.uid)) alone.insert(unit.uid);
-  model.readings().set_left_alone(alone);
+  appmodel::TestAccess::set_left_alone(model.readings(), alone);
   QApplication::processEvents();
   QApplication::processEvents();
   EXPECT_EQ(resets.count() + layouts.count(), 0);

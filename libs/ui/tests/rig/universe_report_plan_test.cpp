@@ -10,6 +10,7 @@
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/rig/universe_report_view.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace universe_report_plan_test {
@@ -36,7 +37,7 @@ class UniverseReportPlanTest : public appmodel::plan_test::PlanFixture {
 
 TEST_F(UniverseReportPlanTest, PutThemBackIsOfferedOnlyWhileAPlanMayOpen) {
   model->set_fixtures({appmodel::Fixture{kFirst, {}, {}}, appmodel::Fixture{kSecond, {}, {}}});
-  model->plan_model().set_line_put_back({0});
+  appmodel::TestAccess::set_line_put_back(model->plan_model(), {0});
   UniverseReportView report(UniverseReportView::Models::of(*model), {});
   report.set_line(std::nullopt);
   report.show();
@@ -55,10 +56,10 @@ TEST_F(UniverseReportPlanTest, PutThemBackIsOfferedOnlyWhileAPlanMayOpen) {
   EXPECT_TRUE(settles_to(report, "putThemBack", true));
 
   // Every unit left alone: nothing a plan could change.
-  model->readings().set_left_alone({kFirst, kSecond});
+  appmodel::TestAccess::set_left_alone(model->readings(), {kFirst, kSecond});
   EXPECT_TRUE(settles_to(report, "putThemBack", false)) << "put back with every unit left alone";
   EXPECT_TRUE(settles_to(report, "changeAddresses", false));
-  model->readings().set_left_alone({kSecond});
+  appmodel::TestAccess::set_left_alone(model->readings(), {kSecond});
   EXPECT_TRUE(settles_to(report, "putThemBack", true));
   EXPECT_TRUE(button(report, "putThemBack")->isVisible());
 }

@@ -15,6 +15,7 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace gdtf_steps_test {
@@ -63,7 +64,7 @@ TEST_F(GdtfSteps, SamplesWrittenThenTheSheetAsTheValueSays) {
                         Case{"LIBRARY", true, false}}) {
     SCOPED_TRACE(c.value);
     model->library_model().set_gdtf(std::nullopt);
-    model->library_model().set_gdtf_library(std::nullopt);
+    appmodel::TestAccess::set_gdtf_library(model->library_model(), std::nullopt);
     line->calls.clear();
     select_unit();
     run("VELTRIX_AUTO_GDTF", c.value);
@@ -100,7 +101,7 @@ TEST_F(GdtfSteps, ShareFetchTakesTheFirstCandidateOnceTheSheetIsRead) {
   select_unit();
   appmodel::SnapshotsByUid snapshots;  // a unit the bench read: the sheet is for it
   snapshots[*model->selected_uid()] = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
-  model->readings().set_snapshots(snapshots);
+  appmodel::TestAccess::set_snapshots(model->readings(), snapshots);
   run("VELTRIX_AUTO_SHARE", "fetch");
   pass(1010ms);
   ASSERT_TRUE(model->library_model().share());

@@ -16,6 +16,7 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "virtual_time.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace load_steps_test {
@@ -152,7 +153,7 @@ TEST_F(DmxSteps, OpensOnceTheSelectedUnitIsListedAsWellAsRead) {
   using appmodel::output_test::kUnit;
   const std::vector<appmodel::Fixture> listed = model->fixtures();
   model->set_fixtures({});
-  model->readings().set_snapshots(
+  appmodel::TestAccess::set_snapshots(model->readings(), 
       {{kUnit, appmodel::output_test::snapshot_with(kUnit, appmodel::output_test::config(1, 4))}});
   run("VELTRIX_AUTO_DMX", "1=255");
   pass(2000ms);
@@ -167,7 +168,7 @@ TEST_F(DmxSteps, OpensOnceTheSelectedUnitIsListedAsWellAsRead) {
 
 TEST_F(DmxSteps, LevelsAreHeldInRangeAndAChannelWithoutARowIsDropped) {
   using appmodel::output_test::kUnit;
-  model->readings().set_snapshots(
+  appmodel::TestAccess::set_snapshots(model->readings(), 
       {{kUnit, appmodel::output_test::snapshot_with(kUnit, appmodel::output_test::config(1, 4))}});
   run("VELTRIX_AUTO_DMX", "1=300,2=128,9=5,3=-7");
   pass(1010ms);
@@ -193,7 +194,7 @@ TEST_F(DmxSteps, LevelsAreHeldInRangeAndAChannelWithoutARowIsDropped) {
 
 TEST_F(DmxSteps, SheetModeFillsAndSendsNothing) {
   using appmodel::output_test::kUnit;
-  model->readings().set_snapshots(
+  appmodel::TestAccess::set_snapshots(model->readings(), 
       {{kUnit, appmodel::output_test::snapshot_with(kUnit, appmodel::output_test::config(1, 4))}});
   run("VELTRIX_AUTO_DMX", "sheet:all=0");
   pass(3s);

@@ -13,6 +13,7 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "virtual_time.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace run_steps_test {
@@ -33,7 +34,7 @@ class ChannelWalkStep : public appmodel::output_test::OutputFixture {
   void pass(std::chrono::milliseconds time) { ui::pass(*env.clock, time); }
   void list_unit() { model->set_fixtures({appmodel::Fixture{kUnit, std::nullopt, std::nullopt}}); }
   void read_unit() {
-    model->readings().set_snapshots(
+    appmodel::TestAccess::set_snapshots(model->readings(), 
         {{kUnit, appmodel::output_test::snapshot_with(kUnit, appmodel::output_test::config(1, 4))}});
   }
 };
@@ -52,7 +53,7 @@ TEST_F(ChannelWalkStep, OpensOnceTheSelectedUnitIsListedAndRead) {
   for (const Order& order : orders) {
     SCOPED_TRACE(order.name);
     model->set_fixtures({});
-    model->readings().set_snapshots({});
+    appmodel::TestAccess::set_snapshots(model->readings(), {});
     line->calls.clear();
     run("open");
     order.first();

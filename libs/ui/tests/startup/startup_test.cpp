@@ -25,6 +25,7 @@
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/startup/line_steps.hpp"
 #include "virtual_time.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace startup_test {
@@ -195,14 +196,14 @@ TEST_F(LineStepsTest, ScanStopsThreeTenthsAfterItStarted) {
 TEST_F(LineStepsTest, ReadStopLooksTwoHundredTimesThenCancels) {
   run("VELTRIX_AUTO_READ_STOP", valued("1"));
   pass(2000ms);
-  model->readings().set_reading({"7FF0:00000002"});  // a read begins
+  appmodel::TestAccess::set_reading(model->readings(), {"7FF0:00000002"});  // a read begins
   pass(540ms);
   EXPECT_TRUE(model->readings().read_stopped().empty());
   pass(30ms);
   EXPECT_TRUE(model->readings().read_stopped().contains("7FF0:00000002"));
 
   // With nothing ever read it gives up after 200 looks and still cancels.
-  model->readings().set_reading({});
+  appmodel::TestAccess::set_reading(model->readings(), {});
   run("VELTRIX_AUTO_READ_STOP", valued("1"));
   pass(10400ms);
   EXPECT_GT(env.clock->waiting(), 0u);

@@ -7,6 +7,7 @@
 
 #include "output/output_fixture.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace step_waits_test {
@@ -39,7 +40,7 @@ TEST_F(IdleWithSnapshot, WantsTheSelectedUnitListedReadAndTheModelIdle) {
     if (row.read)
       for (const char* uid : {kUnit, kOther})
         read[uid] = appmodel::output_test::snapshot_with(uid, appmodel::output_test::config(1, 4));
-    model->readings().set_snapshots(read);
+    appmodel::TestAccess::set_snapshots(model->readings(), read);
     model->set_busy(row.busy);
     EXPECT_EQ(idle_with_snapshot(*model), row.ready);
     EXPECT_EQ(selected_listed(*model), row.listed && row.selected == kUnit);

@@ -36,6 +36,7 @@
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/wirelog/wire_log_texts.hpp"
 #include "veltrix/ui/wirelog/wire_rows_model.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace wire_log_window_test {
@@ -272,7 +273,7 @@ TEST(WireLogWindowView, TheEndedLogOffersTheConnectionOnlyWhileConnected) {
   WireWindowBench bench;
   auto kept = std::make_shared<session::WireLog>(state::wire::Tape(state::wire::WireHeader{}));
   record(kept, 4);
-  bench.model->wire_log_model().set_ended_wire_log(
+  appmodel::TestAccess::set_ended_wire_log(bench.model->wire_log_model(), 
       appmodel::EndedWireLog{kept, bench.test.clock->now()});
   bench.model->wire_log_model().show_wire_log();
   bench.open();

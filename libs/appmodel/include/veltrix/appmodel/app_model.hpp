@@ -120,6 +120,9 @@ class AppModel final : public QObject {
   // the universe lines of a connected rig
   const std::vector<UniverseLine>& universes() const { return universes_; }
   void set_universes(const std::vector<UniverseLine>& value);
+  // Sets the findings of one universe line, none when the rig has no such universe (any more).
+  void set_line_findings_of(std::uint16_t universe,
+                            const std::vector<findings::line::LineFinding>& value);
   // findings across the lines of a rig
   const std::vector<findings::line::LineFinding>& across() const { return across_; }
   void set_across(const std::vector<findings::line::LineFinding>& value);

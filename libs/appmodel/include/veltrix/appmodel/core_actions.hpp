@@ -156,6 +156,10 @@ class CoreActions final {
   void set_rig_notices(const std::vector<text::Sentence>& value) const;
   // Sets the universe lines of the rig.
   void set_universes(const std::vector<UniverseLine>& value) const;
+  // Sets the findings of one universe line of the rig, refreshed by the watch; nothing
+  // when the rig has no such universe (any more).
+  void set_line_findings_of(std::uint16_t universe,
+                            const std::vector<findings::line::LineFinding>& value) const;
   // Sets the findings across the lines of the rig.
   void set_across(const std::vector<findings::line::LineFinding>& value) const;
   // Sets the selected universe row.

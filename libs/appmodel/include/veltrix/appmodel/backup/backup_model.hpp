@@ -52,7 +52,9 @@ class BackupModel final : public QObject {
         connect_(connect),
         knowledge_(knowledge),
         library_(library),
-        watch_(watch) {}
+        watch_(watch) {
+    read_last_backup();
+  }
 
 
   // the backup and restore sheet
@@ -62,26 +64,14 @@ class BackupModel final : public QObject {
   }
   // the last successful scheduled backup (user default)
   const OptionalTime& backup_last_success() const { return backup_last_success_; }
-  void set_backup_last_success(const OptionalTime& value) {
-    if (store_changed(backup_last_success_, value)) Q_EMIT backup_last_success_changed();
-  }
   // the last scheduled backup's result (user default)
   const std::optional<ScheduledBackupResult>& backup_last_result() const {
     return backup_last_result_;
   }
-  void set_backup_last_result(const std::optional<ScheduledBackupResult>& value) {
-    if (store_changed(backup_last_result_, value)) Q_EMIT backup_last_result_changed();
-  }
   // a scheduled backup is being written
   bool scheduled_backup_running() const { return scheduled_backup_running_; }
-  void set_scheduled_backup_running(bool value) {
-    if (store_changed(scheduled_backup_running_, value)) Q_EMIT scheduled_backup_running_changed();
-  }
   // when the backup scheduler looks next
   const OptionalTime& next_backup_check() const { return next_backup_check_; }
-  void set_next_backup_check(const OptionalTime& value) {
-    if (store_changed(next_backup_check_, value)) Q_EMIT next_backup_check_changed();
-  }
   // the backup scheduler
   const std::optional<TaskHandle>& backup_scheduler() const { return backup_scheduler_; }
   void set_backup_scheduler(const std::optional<TaskHandle>& value) {
@@ -89,15 +79,9 @@ class BackupModel final : public QObject {
   }
   // a backup started from the menu, shown as a notice
   const std::optional<ScheduledBackupResult>& backup_from_menu() const { return backup_from_menu_; }
-  void set_backup_from_menu(const std::optional<ScheduledBackupResult>& value) {
-    if (store_changed(backup_from_menu_, value)) Q_EMIT backup_from_menu_changed();
-  }
   // takes that notice down
   const std::optional<TaskHandle>& backup_from_menu_clear() const {
     return backup_from_menu_clear_;
-  }
-  void set_backup_from_menu_clear(const std::optional<TaskHandle>& value) {
-    if (store_changed(backup_from_menu_clear_, value)) Q_EMIT backup_from_menu_clear_changed();
   }
 
   // --- problem report, backups
@@ -144,6 +128,31 @@ class BackupModel final : public QObject {
   void backup_from_menu_clear_changed();
 
  private:
+  // The writers of the fields above that only this model's own work
+  // changes: its alone (tests through their own TestAccess).
+  friend struct TestAccess;
+  void set_backup_last_success(const OptionalTime& value) {
+    if (store_changed(backup_last_success_, value)) Q_EMIT backup_last_success_changed();
+  }
+  void set_backup_last_result(const std::optional<ScheduledBackupResult>& value) {
+    if (store_changed(backup_last_result_, value)) Q_EMIT backup_last_result_changed();
+  }
+  void set_scheduled_backup_running(bool value) {
+    if (store_changed(scheduled_backup_running_, value)) Q_EMIT scheduled_backup_running_changed();
+  }
+  void set_next_backup_check(const OptionalTime& value) {
+    if (store_changed(next_backup_check_, value)) Q_EMIT next_backup_check_changed();
+  }
+  void set_backup_from_menu(const std::optional<ScheduledBackupResult>& value) {
+    if (store_changed(backup_from_menu_, value)) Q_EMIT backup_from_menu_changed();
+  }
+  void set_backup_from_menu_clear(const std::optional<TaskHandle>& value) {
+    if (store_changed(backup_from_menu_clear_, value)) Q_EMIT backup_from_menu_clear_changed();
+  }
+  // The last backup's time and result as stored, read once as the model is
+  // made (src/backup/last_backup.cpp).
+  void read_last_backup();
+
   CoreActions& actions_;
   const CoreFacts& facts_;
   const Readings& readings_;

@@ -31,6 +31,7 @@ struct LineLetGo;
 class KnowledgeModel;
 class MonitorModel;
 class OutputFacts;
+class OutputModel;
 class PlanModel;
 class ReadingModel;
 class Readings;
@@ -39,15 +40,17 @@ class ChangeModel final : public QObject {
   Q_OBJECT
 
  public:
-  // Acts through the core's actions and reads its facts; the readings, what output holds and the
-  // sibling models are the core's too. All are made before this model and outlive it.
+  // Acts through the core's actions and reads its facts; the readings, what output holds, the
+  // output model (told of the lit unit a label written puts out) and the sibling models are the
+  // core's too. All are made before this model and outlive it.
   ChangeModel(CoreActions& actions, const CoreFacts& facts, Readings& readings,
-              OutputFacts& output_facts, ReadingModel& reading, const KnowledgeModel& knowledge,
-              const MonitorModel& monitor, PlanModel& plan)
+              const OutputFacts& output_facts, OutputModel& output, ReadingModel& reading,
+              const KnowledgeModel& knowledge, const MonitorModel& monitor, PlanModel& plan)
       : actions_(actions),
         facts_(facts),
         readings_(readings),
         output_facts_(output_facts),
+        output_(output),
         reading_(reading),
         knowledge_(knowledge),
         monitor_(monitor),
@@ -89,7 +92,8 @@ class ChangeModel final : public QObject {
   CoreActions& actions_;
   const CoreFacts& facts_;
   Readings& readings_;
-  OutputFacts& output_facts_;
+  const OutputFacts& output_facts_;
+  OutputModel& output_;
   ReadingModel& reading_;
   const KnowledgeModel& knowledge_;
   const MonitorModel& monitor_;

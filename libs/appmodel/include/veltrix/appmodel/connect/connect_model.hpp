@@ -42,12 +42,14 @@ class ConnectModel final : public QObject {
  public:
   // The models whose work a connection starts as it adopts a line (the
   // tables, the library check, the assistant server, discovery, the
-  // presence watch, the symptom options), the wire log it clears and the
+  // presence watch, the symptom options, whether the line sends DMX and the
+  // lit units the quit puts out), the wire log it clears and the
   // interrupted-work sheet that may hold the connect dialog back; all made
   // before this one. Letting a line go names none of them: each hears the
   // core's announcement (line_let_go.hpp) and ends its own.
   struct Features {
     ReadingModel& reading;
+    OutputModel& output;
     WatchModel& watch;
     KnowledgeModel& knowledge;
     LibraryModel& library;
@@ -55,16 +57,13 @@ class ConnectModel final : public QObject {
     RecoveryModel& recovery;
     WireLogModel& wire_log;
   };
-  // Connects through the core's actions and facts and writes the readings,
-  // what output follows and the ports opened; all are made before it and
-  // kept for the core's life. Opens the connect dialog when the
-  // interrupted-work sheet asks for it.
-  ConnectModel(CoreActions& actions, const CoreFacts& facts, Readings& readings,
-               OutputFacts& output_facts, OpenedPorts& ports, const Features& features)
+  // Connects through the core's actions and facts and writes the ports
+  // opened; all are made before it and kept for the core's life. Opens the
+  // connect dialog when the interrupted-work sheet asks for it.
+  ConnectModel(CoreActions& actions, const CoreFacts& facts, OpenedPorts& ports,
+               const Features& features)
       : actions_(actions),
         facts_(facts),
-        readings_(readings),
-        output_facts_(output_facts),
         ports_(ports),
         features_(features) {
     follow_recovery();
@@ -85,35 +84,17 @@ class ConnectModel final : public QObject {
   }
   // the widget watch
   const std::optional<TaskHandle>& widget_watch() const { return widget_watch_; }
-  void set_widget_watch(const std::optional<TaskHandle>& value) {
-    if (store_changed(widget_watch_, value)) Q_EMIT widget_watch_changed();
-  }
   // the adopted USB widget's port; none for the simulator, a replay, a rig
   const std::optional<WidgetPort>& widget_port() const { return widget_port_; }
-  void set_widget_port(const std::optional<WidgetPort>& value) {
-    if (store_changed(widget_port_, value)) Q_EMIT widget_port_changed();
-  }
   // waits for an unplugged widget
   const std::optional<TaskHandle>& replug_watch() const { return replug_watch_; }
-  void set_replug_watch(const std::optional<TaskHandle>& value) {
-    if (store_changed(replug_watch_, value)) Q_EMIT replug_watch_changed();
-  }
   // when the widget was last reconnected
   const OptionalTime& reconnected_at() const { return reconnected_at_; }
-  void set_reconnected_at(const OptionalTime& value) {
-    if (store_changed(reconnected_at_, value)) Q_EMIT reconnected_at_changed();
-  }
   // ports this run connected and adopted; never emptied
   // (kept in the core's ports opened, which the interrupted-work sheet reads)
   const std::set<std::string>& reopened_ports() const { return ports_.reopened; }
-  void set_reopened_ports(const std::set<std::string>& value) {
-    if (store_changed(ports_.reopened, value)) Q_EMIT reopened_ports_changed();
-  }
   // the port a connection attempt opens now (kept there too)
   const std::optional<std::string>& opening_port() const { return ports_.opening; }
-  void set_opening_port(const std::optional<std::string>& value) {
-    if (store_changed(ports_.opening, value)) Q_EMIT opening_port_changed();
-  }
 
   // --- what the views ask of the engine, only ever through the model
   std::vector<enttec::PortInfo> available_ports() const;
@@ -173,10 +154,30 @@ class ConnectModel final : public QObject {
   void opening_port_changed();
 
  private:
+  // The writers of the fields above that only this model's own work
+  // changes: its alone (tests through their own TestAccess).
+  friend struct TestAccess;
+  void set_widget_watch(const std::optional<TaskHandle>& value) {
+    if (store_changed(widget_watch_, value)) Q_EMIT widget_watch_changed();
+  }
+  void set_widget_port(const std::optional<WidgetPort>& value) {
+    if (store_changed(widget_port_, value)) Q_EMIT widget_port_changed();
+  }
+  void set_replug_watch(const std::optional<TaskHandle>& value) {
+    if (store_changed(replug_watch_, value)) Q_EMIT replug_watch_changed();
+  }
+  void set_reconnected_at(const OptionalTime& value) {
+    if (store_changed(reconnected_at_, value)) Q_EMIT reconnected_at_changed();
+  }
+  void set_reopened_ports(const std::set<std::string>& value) {
+    if (store_changed(ports_.reopened, value)) Q_EMIT reopened_ports_changed();
+  }
+  void set_opening_port(const std::optional<std::string>& value) {
+    if (store_changed(ports_.opening, value)) Q_EMIT opening_port_changed();
+  }
+
   CoreActions& actions_;
   const CoreFacts& facts_;
-  Readings& readings_;
-  OutputFacts& output_facts_;
   OpenedPorts& ports_;
   const Features features_;
   // In src/connect/connect_dialog_calls.cpp.

@@ -61,34 +61,16 @@ class KnowledgeModel final : public QObject {
 
   // each unit's GDTF file and mode
   const GdtfMatchesByUid& gdtf_matches() const { return gdtf_matches_; }
-  void set_gdtf_matches(const GdtfMatchesByUid& value) {
-    if (store_changed(gdtf_matches_, value)) Q_EMIT gdtf_matches_changed();
-  }
   // each unit's known quirks
   const QuirksByUid& quirks() const { return quirks_; }
-  void set_quirks(const QuirksByUid& value) {
-    if (store_changed(quirks_, value)) Q_EMIT quirks_changed();
-  }
   // each unit's slot layout from its model file
   const ProfileSlotsByUid& profile_slots() const { return profile_slots_; }
-  void set_profile_slots(const ProfileSlotsByUid& value) {
-    if (store_changed(profile_slots_, value)) Q_EMIT profile_slots_changed();
-  }
   // symptoms offered for complaints
   const std::vector<session::SymptomName>& symptom_options() const { return symptom_options_; }
-  void set_symptom_options(const std::vector<session::SymptomName>& value) {
-    if (store_changed(symptom_options_, value)) Q_EMIT symptom_options_changed();
-  }
   // each unit's complaint
   const ComplaintsByUid& complaints() const { return complaints_; }
-  void set_complaints(const ComplaintsByUid& value) {
-    if (store_changed(complaints_, value)) Q_EMIT complaints_changed();
-  }
   // how each reported symptom reads
   const ComplaintReadingsByUid& complaint_readings() const { return complaint_readings_; }
-  void set_complaint_readings(const ComplaintReadingsByUid& value) {
-    if (store_changed(complaint_readings_, value)) Q_EMIT complaint_readings_changed();
-  }
 
   // --- line state, rollups, knowledge and complaints
   QCoro::Task<> refresh_quirks(std::string uid);
@@ -120,6 +102,28 @@ class KnowledgeModel final : public QObject {
   void complaint_readings_changed();
 
  private:
+  // The writers of the fields above that only this model's own work
+  // changes: its alone (tests through their own TestAccess).
+  friend struct TestAccess;
+  void set_symptom_options(const std::vector<session::SymptomName>& value) {
+    if (store_changed(symptom_options_, value)) Q_EMIT symptom_options_changed();
+  }
+  void set_complaints(const ComplaintsByUid& value) {
+    if (store_changed(complaints_, value)) Q_EMIT complaints_changed();
+  }
+  void set_gdtf_matches(const GdtfMatchesByUid& value) {
+    if (store_changed(gdtf_matches_, value)) Q_EMIT gdtf_matches_changed();
+  }
+  void set_quirks(const QuirksByUid& value) {
+    if (store_changed(quirks_, value)) Q_EMIT quirks_changed();
+  }
+  void set_profile_slots(const ProfileSlotsByUid& value) {
+    if (store_changed(profile_slots_, value)) Q_EMIT profile_slots_changed();
+  }
+  void set_complaint_readings(const ComplaintReadingsByUid& value) {
+    if (store_changed(complaint_readings_, value)) Q_EMIT complaint_readings_changed();
+  }
+
   // Lets go of this feature's work when its line is let go or released to
   // quit (line_let_go.hpp); in src/knowledge/line_let_go.cpp.
   void follow_line_let_go();

@@ -65,19 +65,14 @@ class LibraryModel final : public QObject {
         reading_(reading) {
     follow_line_let_go();
     follow_reading();
+    read_answered_pid_offers();
   }
 
 
   // each unit's manufacturer-parameter export
   const PidExportsByUid& pid_exports() const { return pid_exports_; }
-  void set_pid_exports(const PidExportsByUid& value) {
-    if (store_changed(pid_exports_, value)) Q_EMIT pid_exports_changed();
-  }
   // parameter-export offers already answered (user default "answeredPidOffers")
   const std::set<std::string>& answered_pid_offers() const { return answered_pid_offers_; }
-  void set_answered_pid_offers(const std::set<std::string>& value) {
-    if (store_changed(answered_pid_offers_, value)) Q_EMIT answered_pid_offers_changed();
-  }
   // a newer parameter library on offer
   const std::optional<PidLibraryOffer>& pid_library_offer() const { return pid_library_offer_; }
   void set_pid_library_offer(const std::optional<PidLibraryOffer>& value) {
@@ -85,14 +80,8 @@ class LibraryModel final : public QObject {
   }
   // the running parameter-library check
   const std::optional<TaskHandle>& pid_library_check() const { return pid_library_check_; }
-  void set_pid_library_check(const std::optional<TaskHandle>& value) {
-    if (store_changed(pid_library_check_, value)) Q_EMIT pid_library_check_changed();
-  }
   // the last "pid-library-" error, shown as a notice
   const std::optional<ClientError>& pid_library_stale() const { return pid_library_stale_; }
-  void set_pid_library_stale(const std::optional<ClientError>& value) {
-    if (store_changed(pid_library_stale_, value)) Q_EMIT pid_library_stale_changed();
-  }
   // the technician hid that notice
   bool pid_library_stale_hidden() const { return pid_library_stale_hidden_; }
   void set_pid_library_stale_hidden(bool value) {
@@ -120,9 +109,6 @@ class LibraryModel final : public QObject {
   }
   // the GDTF library sheet
   const std::optional<GdtfLibraryState>& gdtf_library() const { return gdtf_library_; }
-  void set_gdtf_library(const std::optional<GdtfLibraryState>& value) {
-    if (store_changed(gdtf_library_, value)) Q_EMIT gdtf_library_changed();
-  }
   // the GDTF Share sheet
   const std::optional<ShareState>& share() const { return share_; }
   void set_share(const std::optional<ShareState>& value) {
@@ -213,6 +199,28 @@ class LibraryModel final : public QObject {
   void share_changed();
 
  private:
+  // The writers of the fields above that only this model's own work
+  // changes: its alone (tests through their own TestAccess).
+  friend struct TestAccess;
+  void set_answered_pid_offers(const std::set<std::string>& value) {
+    if (store_changed(answered_pid_offers_, value)) Q_EMIT answered_pid_offers_changed();
+  }
+  void set_pid_library_stale(const std::optional<ClientError>& value) {
+    if (store_changed(pid_library_stale_, value)) Q_EMIT pid_library_stale_changed();
+  }
+  void set_pid_exports(const PidExportsByUid& value) {
+    if (store_changed(pid_exports_, value)) Q_EMIT pid_exports_changed();
+  }
+  void set_pid_library_check(const std::optional<TaskHandle>& value) {
+    if (store_changed(pid_library_check_, value)) Q_EMIT pid_library_check_changed();
+  }
+  void set_gdtf_library(const std::optional<GdtfLibraryState>& value) {
+    if (store_changed(gdtf_library_, value)) Q_EMIT gdtf_library_changed();
+  }
+  // The offers answered in earlier runs, read from the settings once, as the model is made
+  // (src/pids/pid_exports.cpp).
+  void read_answered_pid_offers();
+
   // Lets go of this feature's work when its line is let go or released to
   // quit (line_let_go.hpp); in src/library/line_let_go.cpp.
   void follow_line_let_go();

@@ -53,14 +53,8 @@ class MonitorModel final : public QObject {
 
   // the one-unit monitor
   const std::shared_ptr<MonitorState>& monitor() const { return monitor_; }
-  void set_monitor(const std::shared_ptr<MonitorState>& value) {
-    if (store_changed(monitor_, value)) Q_EMIT monitor_changed();
-  }
   // the load test sheet shows
   bool show_load_test() const { return show_load_test_; }
-  void set_show_load_test(bool value) {
-    if (store_changed(show_load_test_, value)) Q_EMIT show_load_test_changed();
-  }
   // the last load test's result
   const std::optional<tasks::load::LoadReport>& load_result() const { return load_result_; }
   void set_load_result(const std::optional<tasks::load::LoadReport>& value) {
@@ -68,19 +62,10 @@ class MonitorModel final : public QObject {
   }
   // the whole-line monitor
   const std::shared_ptr<LineMonitorState>& line_monitor() const { return line_monitor_; }
-  void set_line_monitor(const std::shared_ptr<LineMonitorState>& value) {
-    if (store_changed(line_monitor_, value)) Q_EMIT line_monitor_changed();
-  }
   // stops a monitor and fetches its summary
   const std::optional<TaskHandle>& monitor_stopping() const { return monitor_stopping_; }
-  void set_monitor_stopping(const std::optional<TaskHandle>& value) {
-    if (store_changed(monitor_stopping_, value)) Q_EMIT monitor_stopping_changed();
-  }
   // the line a monitor runs on
   const LineClientPtr& monitor_client() const { return monitor_client_; }
-  void set_monitor_client(const LineClientPtr& value) {
-    if (store_changed(monitor_client_, value)) Q_EMIT monitor_client_changed();
-  }
 
   // --- monitors and the load test
   void start_monitor(std::chrono::milliseconds interval);
@@ -117,6 +102,25 @@ class MonitorModel final : public QObject {
   void monitor_started();
 
  private:
+  // The writers of the fields above that only this model's own work
+  // changes: its alone (tests through their own TestAccess).
+  friend struct TestAccess;
+  void set_monitor(const std::shared_ptr<MonitorState>& value) {
+    if (store_changed(monitor_, value)) Q_EMIT monitor_changed();
+  }
+  void set_show_load_test(bool value) {
+    if (store_changed(show_load_test_, value)) Q_EMIT show_load_test_changed();
+  }
+  void set_line_monitor(const std::shared_ptr<LineMonitorState>& value) {
+    if (store_changed(line_monitor_, value)) Q_EMIT line_monitor_changed();
+  }
+  void set_monitor_stopping(const std::optional<TaskHandle>& value) {
+    if (store_changed(monitor_stopping_, value)) Q_EMIT monitor_stopping_changed();
+  }
+  void set_monitor_client(const LineClientPtr& value) {
+    if (store_changed(monitor_client_, value)) Q_EMIT monitor_client_changed();
+  }
+
   // Lets go of this feature's work when its line is let go or released to
   // quit (line_let_go.hpp); in src/monitor/line_let_go.cpp.
   void follow_line_let_go();

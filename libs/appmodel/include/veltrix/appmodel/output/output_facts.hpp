@@ -29,44 +29,20 @@ class OutputFacts final : public QObject {
 
   // units whose identify is lit
   const std::set<std::string>& identifying() const { return identifying_; }
-  void set_identifying(const std::set<std::string>& value) {
-    if (store_changed(identifying_, value)) Q_EMIT identifying_changed();
-  }
   // units lit by identifying the unlabelled ones
   const std::set<std::string>& unlabelled_lit() const { return unlabelled_lit_; }
-  void set_unlabelled_lit(const std::set<std::string>& value) {
-    if (store_changed(unlabelled_lit_, value)) Q_EMIT unlabelled_lit_changed();
-  }
   // the connected line can send DMX
   bool can_send_dmx() const { return can_send_dmx_; }
-  void set_can_send_dmx(bool value) {
-    if (store_changed(can_send_dmx_, value)) Q_EMIT can_send_dmx_changed();
-  }
   // DMX output is held now (the output model's hold report is there)
   bool dmx_held() const { return dmx_held_; }
-  void set_dmx_held(bool value) {
-    if (store_changed(dmx_held_, value)) Q_EMIT dmx_held_changed();
-  }
   // an identify walk is there and still steps
   bool walk_running() const { return walk_running_; }
-  void set_walk_running(bool value) {
-    if (store_changed(walk_running_, value)) Q_EMIT walk_running_changed();
-  }
   // the channel walk sheet is open
   bool channel_walk_open() const { return channel_walk_open_; }
-  void set_channel_walk_open(bool value) {
-    if (store_changed(channel_walk_open_, value)) Q_EMIT channel_walk_open_changed();
-  }
   // the mode sweep sheet is open
   bool sweep_open() const { return sweep_open_; }
-  void set_sweep_open(bool value) {
-    if (store_changed(sweep_open_, value)) Q_EMIT sweep_open_changed();
-  }
   // the DMX output sheet is open
   bool dmx_sheet_open() const { return dmx_sheet_open_; }
-  void set_dmx_sheet_open(bool value) {
-    if (store_changed(dmx_sheet_open_, value)) Q_EMIT dmx_sheet_open_changed();
-  }
 
  Q_SIGNALS:
   void identifying_changed();
@@ -79,6 +55,35 @@ class OutputFacts final : public QObject {
   void dmx_sheet_open_changed();
 
  private:
+  // The writers: the output model alone writes these facts (tests through
+  // their own TestAccess).
+  friend class OutputModel;
+  friend struct TestAccess;
+  void set_identifying(const std::set<std::string>& value) {
+    if (store_changed(identifying_, value)) Q_EMIT identifying_changed();
+  }
+  void set_unlabelled_lit(const std::set<std::string>& value) {
+    if (store_changed(unlabelled_lit_, value)) Q_EMIT unlabelled_lit_changed();
+  }
+  void set_can_send_dmx(bool value) {
+    if (store_changed(can_send_dmx_, value)) Q_EMIT can_send_dmx_changed();
+  }
+  void set_dmx_held(bool value) {
+    if (store_changed(dmx_held_, value)) Q_EMIT dmx_held_changed();
+  }
+  void set_walk_running(bool value) {
+    if (store_changed(walk_running_, value)) Q_EMIT walk_running_changed();
+  }
+  void set_channel_walk_open(bool value) {
+    if (store_changed(channel_walk_open_, value)) Q_EMIT channel_walk_open_changed();
+  }
+  void set_sweep_open(bool value) {
+    if (store_changed(sweep_open_, value)) Q_EMIT sweep_open_changed();
+  }
+  void set_dmx_sheet_open(bool value) {
+    if (store_changed(dmx_sheet_open_, value)) Q_EMIT dmx_sheet_open_changed();
+  }
+
   std::set<std::string> identifying_;
   std::set<std::string> unlabelled_lit_;
   bool can_send_dmx_{false};

@@ -73,17 +73,10 @@ class OutputModel final : public QObject {
 
   // units whose identify is lit; kept in the facts
   const std::set<std::string>& identifying() const { return facts_.identifying(); }
-  void set_identifying(const std::set<std::string>& value) { facts_.set_identifying(value); }
   // units lit by identifying the unlabelled ones; kept in the facts
   const std::set<std::string>& unlabelled_lit() const { return facts_.unlabelled_lit(); }
-  void set_unlabelled_lit(const std::set<std::string>& value) { facts_.set_unlabelled_lit(value); }
   // the identify walk in progress; the facts follow whether it steps
   const std::shared_ptr<IdentifyWalkState>& walk() const { return walk_; }
-  void set_walk(const std::shared_ptr<IdentifyWalkState>& value) {
-    if (!store_changed(walk_, value)) return;
-    follow_walk();
-    Q_EMIT walk_changed();
-  }
   // the mode sweep sheet
   const std::optional<SweepState>& sweep() const { return sweep_; }
   void set_sweep(const std::optional<SweepState>& value) {
@@ -107,7 +100,6 @@ class OutputModel final : public QObject {
   }
   // the connected line can send DMX; kept in the facts
   bool can_send_dmx() const { return facts_.can_send_dmx(); }
-  void set_can_send_dmx(bool value) { facts_.set_can_send_dmx(value); }
   // DMX output held now
   const std::optional<tasks::output::HoldReport>& dmx_hold() const { return dmx_hold_; }
   void set_dmx_hold(const std::optional<tasks::output::HoldReport>& value) {
@@ -137,24 +129,21 @@ class OutputModel final : public QObject {
   }
   // the line an identify walk runs on
   const LineClientPtr& walk_client() const { return walk_client_; }
-  void set_walk_client(const LineClientPtr& value) {
-    if (store_changed(walk_client_, value)) Q_EMIT walk_client_changed();
-  }
   // the line DMX output is held on
   const LineClientPtr& dmx_client() const { return dmx_client_; }
-  void set_dmx_client(const LineClientPtr& value) {
-    if (store_changed(dmx_client_, value)) Q_EMIT dmx_client_changed();
-  }
   // the line a channel walk runs on
   const LineClientPtr& channel_walk_client() const { return channel_walk_client_; }
-  void set_channel_walk_client(const LineClientPtr& value) {
-    if (store_changed(channel_walk_client_, value)) Q_EMIT channel_walk_client_changed();
-  }
   // watches held DMX output
   const std::optional<TaskHandle>& dmx_watch() const { return dmx_watch_; }
-  void set_dmx_watch(const std::optional<TaskHandle>& value) {
-    if (store_changed(dmx_watch_, value)) Q_EMIT dmx_watch_changed();
-  }
+
+  // --- what other features' work tells output
+  // Whether the line just adopted can send DMX, as connecting asked it.
+  void note_can_send_dmx(bool can_send) { facts_.set_can_send_dmx(can_send); }
+  // The unit's identify was put out by another feature's work (a label
+  // written): it leaves the lit set.
+  void note_put_out(const std::string& uid);
+  // Every lit unit was put out by the quit's release: the lit set empties.
+  void note_all_put_out() { facts_.set_identifying({}); }
 
   // --- recovery of interrupted work
   void end_rehold();
@@ -237,6 +226,30 @@ class OutputModel final : public QObject {
   void dmx_watch_changed();
 
  private:
+  // The writers of what is kept in the facts: this model's alone (tests
+  // through their own TestAccess).
+  friend struct TestAccess;
+  void set_walk(const std::shared_ptr<IdentifyWalkState>& value) {
+    if (!store_changed(walk_, value)) return;
+    follow_walk();
+    Q_EMIT walk_changed();
+  }
+  void set_walk_client(const LineClientPtr& value) {
+    if (store_changed(walk_client_, value)) Q_EMIT walk_client_changed();
+  }
+  void set_dmx_client(const LineClientPtr& value) {
+    if (store_changed(dmx_client_, value)) Q_EMIT dmx_client_changed();
+  }
+  void set_channel_walk_client(const LineClientPtr& value) {
+    if (store_changed(channel_walk_client_, value)) Q_EMIT channel_walk_client_changed();
+  }
+  void set_dmx_watch(const std::optional<TaskHandle>& value) {
+    if (store_changed(dmx_watch_, value)) Q_EMIT dmx_watch_changed();
+  }
+  void set_identifying(const std::set<std::string>& value) { facts_.set_identifying(value); }
+  void set_unlabelled_lit(const std::set<std::string>& value) { facts_.set_unlabelled_lit(value); }
+  void set_can_send_dmx(bool value) { facts_.set_can_send_dmx(value); }
+
   // Lets go of this feature's work when its line is let go or released to
   // quit (line_let_go.hpp); in src/output/line_let_go.cpp.
   void follow_line_let_go();

@@ -70,14 +70,8 @@ class PlanModel final : public QObject {
   }
   // grows to open the line plan window
   int line_plan_window_request() const { return line_plan_window_request_; }
-  void set_line_plan_window_request(int value) {
-    if (store_changed(line_plan_window_request_, value)) Q_EMIT line_plan_window_request_changed();
-  }
   // universes whose former addresses and modes can be put back
   const std::set<std::uint16_t>& line_put_back() const { return line_put_back_; }
-  void set_line_put_back(const std::set<std::uint16_t>& value) {
-    if (store_changed(line_put_back_, value)) Q_EMIT line_put_back_changed();
-  }
 
   // --- line plans (a universe of none: the single line). `undo`: the
   // window's undo stack; none registers no undo.
@@ -114,6 +108,16 @@ class PlanModel final : public QObject {
   void line_put_back_changed();
 
  private:
+  // The writers of the fields above that only this model's own work
+  // changes: its alone (tests through their own TestAccess).
+  friend struct TestAccess;
+  void set_line_plan_window_request(int value) {
+    if (store_changed(line_plan_window_request_, value)) Q_EMIT line_plan_window_request_changed();
+  }
+  void set_line_put_back(const std::set<std::uint16_t>& value) {
+    if (store_changed(line_put_back_, value)) Q_EMIT line_put_back_changed();
+  }
+
   // Lets go of this feature's work when its line is let go or released to
   // quit (line_let_go.hpp); in src/plan/line_let_go.cpp.
   void follow_line_let_go();

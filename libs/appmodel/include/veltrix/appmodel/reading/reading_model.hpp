@@ -82,34 +82,19 @@ class ReadingModel final : public QObject {
   // A unit's identity read again (its label written): its row and its
   // snapshot take it.
   void take_identity(const std::string& uid, const rdm::DeviceIdentity& identity);
+  // What the views show of the readings depends on something else that
+  // changed (the temperature unit handed to the engine): they redraw as on
+  // a new reading.
+  void show_readings_again();
 
   // UIDs of the single line discovery could not settle
   const std::vector<findings::assess::UnresolvedUid>& unresolved() const { return unresolved_; }
-  void set_unresolved(const std::vector<findings::assess::UnresolvedUid>& value) {
-    if (store_changed(unresolved_, value)) Q_EMIT unresolved_changed();
-  }
   // the single line's units expected against found
   const std::optional<tasks::roster::Roster>& roster() const { return roster_; }
-  void set_roster(const std::optional<tasks::roster::Roster>& value) {
-    if (store_changed(roster_, value)) Q_EMIT roster_changed();
-  }
-  // findings over the single line's units
-  const std::vector<findings::line::LineFinding>& line_findings() const {
-    return line_findings_;
-  }
-  void set_line_findings(const std::vector<findings::line::LineFinding>& value) {
-    if (store_changed(line_findings_, value)) Q_EMIT line_findings_changed();
-  }
   // the single-line discovery's latest progress
   const std::optional<session::DiscoverProgress>& discovering() const { return discovering_; }
-  void set_discovering(const std::optional<session::DiscoverProgress>& value) {
-    if (store_changed(discovering_, value)) Q_EMIT discovering_changed();
-  }
   // when the line was last discovered
   const OptionalTime& searched_at() const { return searched_at_; }
-  void set_searched_at(const OptionalTime& value) {
-    if (store_changed(searched_at_, value)) Q_EMIT searched_at_changed();
-  }
 
   // --- what the views ask of the engine, only ever through the model
   void stop_discovery();
@@ -147,7 +132,6 @@ class ReadingModel final : public QObject {
  Q_SIGNALS:
   void unresolved_changed();
   void roster_changed();
-  void line_findings_changed();
   void discovering_changed();
   void searched_at_changed();
   // A discovery of the line found its units: told before their rows are
@@ -160,6 +144,22 @@ class ReadingModel final : public QObject {
   void chosen_set(const std::vector<std::string>& uids, bool chosen);
 
  private:
+  // The writers of the fields above: this model's alone (tests through
+  // their own TestAccess).
+  friend struct TestAccess;
+  void set_unresolved(const std::vector<findings::assess::UnresolvedUid>& value) {
+    if (store_changed(unresolved_, value)) Q_EMIT unresolved_changed();
+  }
+  void set_roster(const std::optional<tasks::roster::Roster>& value) {
+    if (store_changed(roster_, value)) Q_EMIT roster_changed();
+  }
+  void set_discovering(const std::optional<session::DiscoverProgress>& value) {
+    if (store_changed(discovering_, value)) Q_EMIT discovering_changed();
+  }
+  void set_searched_at(const OptionalTime& value) {
+    if (store_changed(searched_at_, value)) Q_EMIT searched_at_changed();
+  }
+
   // After a read: whether its snapshot was filed, into `Readings::not_filed`
   // and, when it was not, the application log.
   void note_filing(const std::string& uid, std::optional<std::string> not_filed);
@@ -184,7 +184,6 @@ class ReadingModel final : public QObject {
   bool pass_expected_ = false;
   std::vector<findings::assess::UnresolvedUid> unresolved_;
   std::optional<tasks::roster::Roster> roster_;
-  std::vector<findings::line::LineFinding> line_findings_;
   std::optional<session::DiscoverProgress> discovering_;
   OptionalTime searched_at_;
 };

@@ -30,52 +30,25 @@ class Readings final : public QObject {
 
   // latest snapshot of each unit read on this connection
   const SnapshotsByUid& snapshots() const { return snapshots_; }
-  void set_snapshots(const SnapshotsByUid& value) {
-    if (store_changed(snapshots_, value)) Q_EMIT snapshots_changed();
-  }
   // units left alone (not chosen)
   const std::set<std::string>& left_alone() const { return left_alone_; }
-  void set_left_alone(const std::set<std::string>& value) {
-    if (store_changed(left_alone_, value)) Q_EMIT left_alone_changed();
-  }
   // units being read now
   const std::set<std::string>& reading() const { return reading_; }
-  void set_reading(const std::set<std::string>& value) {
-    if (store_changed(reading_, value)) Q_EMIT reading_changed();
-  }
   // units whose read is still landing: the snapshot is in, the records that
   // follow it (quirks, profile slots, PID export, GDTF match, complaint) not
   // yet all; a view of the unit draws them once they are
   const std::set<std::string>& settling() const { return settling_; }
-  void set_settling(const std::set<std::string>& value) {
-    if (store_changed(settling_, value)) Q_EMIT settling_changed();
-  }
   // units whose read was stopped
   const std::set<std::string>& read_stopped() const { return read_stopped_; }
-  void set_read_stopped(const std::set<std::string>& value) {
-    if (store_changed(read_stopped_, value)) Q_EMIT read_stopped_changed();
-  }
   // units whose reading failed
   const std::set<std::string>& not_read() const { return not_read_; }
-  void set_not_read(const std::set<std::string>& value) {
-    if (store_changed(not_read_, value)) Q_EMIT not_read_changed();
-  }
   // units whose latest reading could not be filed in the captures store,
   // with why ("{folder}: {reason}"): their history lacks that visit
   const std::map<std::string, std::string>& not_filed() const { return not_filed_; }
-  void set_not_filed(const std::map<std::string, std::string>& value) {
-    if (store_changed(not_filed_, value)) Q_EMIT not_filed_changed();
-  }
   // a scan of all units runs
   bool scanning() const { return scanning_; }
-  void set_scanning(bool value) {
-    if (store_changed(scanning_, value)) Q_EMIT scanning_changed();
-  }
   // the running scan was told to stop
   bool scan_stopped() const { return scan_stopped_; }
-  void set_scan_stopped(bool value) {
-    if (store_changed(scan_stopped_, value)) Q_EMIT scan_stopped_changed();
-  }
 
   // The units of `uids` not left alone, in their order.
   std::vector<std::string> chosen(const std::vector<std::string>& uids) const;
@@ -96,6 +69,38 @@ class Readings final : public QObject {
   void scan_stopped_changed();
 
  private:
+  // The writers: the reading model alone writes the readings (tests through
+  // their own TestAccess).
+  friend class ReadingModel;
+  friend struct TestAccess;
+  void set_snapshots(const SnapshotsByUid& value) {
+    if (store_changed(snapshots_, value)) Q_EMIT snapshots_changed();
+  }
+  void set_left_alone(const std::set<std::string>& value) {
+    if (store_changed(left_alone_, value)) Q_EMIT left_alone_changed();
+  }
+  void set_reading(const std::set<std::string>& value) {
+    if (store_changed(reading_, value)) Q_EMIT reading_changed();
+  }
+  void set_settling(const std::set<std::string>& value) {
+    if (store_changed(settling_, value)) Q_EMIT settling_changed();
+  }
+  void set_read_stopped(const std::set<std::string>& value) {
+    if (store_changed(read_stopped_, value)) Q_EMIT read_stopped_changed();
+  }
+  void set_not_read(const std::set<std::string>& value) {
+    if (store_changed(not_read_, value)) Q_EMIT not_read_changed();
+  }
+  void set_not_filed(const std::map<std::string, std::string>& value) {
+    if (store_changed(not_filed_, value)) Q_EMIT not_filed_changed();
+  }
+  void set_scanning(bool value) {
+    if (store_changed(scanning_, value)) Q_EMIT scanning_changed();
+  }
+  void set_scan_stopped(bool value) {
+    if (store_changed(scan_stopped_, value)) Q_EMIT scan_stopped_changed();
+  }
+
   SnapshotsByUid snapshots_;
   std::set<std::string> left_alone_;
   std::set<std::string> reading_;

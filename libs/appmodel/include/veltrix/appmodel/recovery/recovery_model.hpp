@@ -62,9 +62,6 @@ class RecoveryModel final : public QObject {
   }
   // open the connect dialog once that sheet closes
   bool connect_after_recovery() const { return connect_after_recovery_; }
-  void set_connect_after_recovery(bool value) {
-    if (store_changed(connect_after_recovery_, value)) Q_EMIT connect_after_recovery_changed();
-  }
 
   // --- recovery of interrupted work
   // A task is named by its run's marker path and its id; an action on a task
@@ -99,6 +96,13 @@ class RecoveryModel final : public QObject {
   void restore_wanted(const std::string& archive);
 
  private:
+  // The writers of the fields above that only this model's own work
+  // changes: its alone (tests through their own TestAccess).
+  friend struct TestAccess;
+  void set_connect_after_recovery(bool value) {
+    if (store_changed(connect_after_recovery_, value)) Q_EMIT connect_after_recovery_changed();
+  }
+
   CoreActions& actions_;
   const CoreFacts& facts_;
   const OpenedPorts& ports_;

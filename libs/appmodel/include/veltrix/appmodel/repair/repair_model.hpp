@@ -67,9 +67,6 @@ class RepairModel final : public QObject {
   }
   // grows to ask the views to open the compare window
   int compare_window_request() const { return compare_window_request_; }
-  void set_compare_window_request(int value) {
-    if (store_changed(compare_window_request_, value)) Q_EMIT compare_window_request_changed();
-  }
   // the finish-repair sheet
   const std::optional<FinishState>& finish() const { return finish_; }
   void set_finish(const std::optional<FinishState>& value) {
@@ -87,9 +84,6 @@ class RepairModel final : public QObject {
   }
   // the line a template is applied on
   const LineClientPtr& template_client() const { return template_client_; }
-  void set_template_client(const LineClientPtr& value) {
-    if (store_changed(template_client_, value)) Q_EMIT template_client_changed();
-  }
   // the filed standards sheet
   const std::optional<StandardsState>& standards() const { return standards_; }
   void set_standards(const std::optional<StandardsState>& value) {
@@ -158,6 +152,16 @@ class RepairModel final : public QObject {
   void standards_changed();
 
  private:
+  // The writers of the fields above that only this model's own work
+  // changes: its alone (tests through their own TestAccess).
+  friend struct TestAccess;
+  void set_compare_window_request(int value) {
+    if (store_changed(compare_window_request_, value)) Q_EMIT compare_window_request_changed();
+  }
+  void set_template_client(const LineClientPtr& value) {
+    if (store_changed(template_client_, value)) Q_EMIT template_client_changed();
+  }
+
   // Lets go of this feature's work when its line is let go or released to
   // quit (line_let_go.hpp); in src/repair/line_let_go.cpp.
   void follow_line_let_go();

@@ -52,14 +52,8 @@ class RigModel final : public QObject {
   }
   // grows to open the rig sheet window
   int rig_window_request() const { return rig_window_request_; }
-  void set_rig_window_request(int value) {
-    if (store_changed(rig_window_request_, value)) Q_EMIT rig_window_request_changed();
-  }
   // units read (done, total) for the rig sheet
   const ReadCount& sheet_read() const { return sheet_read_; }
-  void set_sheet_read(const ReadCount& value) {
-    if (store_changed(sheet_read_, value)) Q_EMIT sheet_read_changed();
-  }
 
   // --- compare with earlier visits, the rig sheet
   QCoro::Task<> open_rig(bool read_every, bool only_if_open);
@@ -74,6 +68,16 @@ class RigModel final : public QObject {
   void sheet_read_changed();
 
  private:
+  // The writers of the fields above that only this model's own work
+  // changes: its alone (tests through their own TestAccess).
+  friend struct TestAccess;
+  void set_sheet_read(const ReadCount& value) {
+    if (store_changed(sheet_read_, value)) Q_EMIT sheet_read_changed();
+  }
+  void set_rig_window_request(int value) {
+    if (store_changed(rig_window_request_, value)) Q_EMIT rig_window_request_changed();
+  }
+
   // Lets go of this feature's work when its line is let go or released to
   // quit (line_let_go.hpp); in src/rig/line_let_go.cpp.
   void follow_line_let_go();

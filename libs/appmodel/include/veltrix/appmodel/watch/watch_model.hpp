@@ -66,9 +66,6 @@ class WatchModel final : public QObject {
 
   // since when each silent unit has not answered
   const TimesByUid& silent_since() const { return silent_since_; }
-  void set_silent_since(const TimesByUid& value) {
-    if (store_changed(silent_since_, value)) Q_EMIT silent_since_changed();
-  }
   // the presence watch's interval, never shorter than kShortestPresenceEvery
   static constexpr std::chrono::milliseconds kShortestPresenceEvery{1000};
   const std::chrono::milliseconds& presence_every() const { return presence_every_; }
@@ -78,8 +75,9 @@ class WatchModel final : public QObject {
   }
   // the presence watch
   const std::optional<TaskHandle>& presence_watch() const { return presence_watch_; }
-  void set_presence_watch(const std::optional<TaskHandle>& value) {
-    if (store_changed(presence_watch_, value)) Q_EMIT presence_watch_changed();
+  // findings over the single line's units, as the last refresh of the line found them
+  const std::vector<findings::line::LineFinding>& line_findings() const {
+    return line_findings_;
   }
 
   // --- presence watch
@@ -124,8 +122,22 @@ class WatchModel final : public QObject {
   void silent_since_changed();
   void presence_every_changed();
   void presence_watch_changed();
+  void line_findings_changed();
 
  private:
+  // The writers of the fields above: this model's alone (tests through
+  // their own TestAccess).
+  friend struct TestAccess;
+  void set_silent_since(const TimesByUid& value) {
+    if (store_changed(silent_since_, value)) Q_EMIT silent_since_changed();
+  }
+  void set_presence_watch(const std::optional<TaskHandle>& value) {
+    if (store_changed(presence_watch_, value)) Q_EMIT presence_watch_changed();
+  }
+  void set_line_findings(const std::vector<findings::line::LineFinding>& value) {
+    if (store_changed(line_findings_, value)) Q_EMIT line_findings_changed();
+  }
+
   // Lets go of this feature's work when its line is let go or released to
   // quit (line_let_go.hpp); in src/watch/line_let_go.cpp.
   void follow_line_let_go();
@@ -143,6 +155,7 @@ class WatchModel final : public QObject {
   TimesByUid silent_since_;
   std::chrono::milliseconds presence_every_{std::chrono::seconds(30)};
   std::optional<TaskHandle> presence_watch_;
+  std::vector<findings::line::LineFinding> line_findings_;
 };
 
 }  // namespace veltrix::appmodel

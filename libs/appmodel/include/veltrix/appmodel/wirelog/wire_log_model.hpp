@@ -55,14 +55,15 @@ class WireLogModel final : public QObject {
   }
   // grows to open the wire log window
   int wire_log_window_request() const { return wire_log_window_request_; }
-  void set_wire_log_window_request(int value) {
-    if (store_changed(wire_log_window_request_, value)) Q_EMIT wire_log_window_request_changed();
-  }
   // the wire log kept from the last connection
   const std::optional<EndedWireLog>& ended_wire_log() const { return ended_wire_log_; }
-  void set_ended_wire_log(const std::optional<EndedWireLog>& value) {
-    if (store_changed(ended_wire_log_, value)) Q_EMIT ended_wire_log_changed();
-  }
+
+  // Keeps the log of the connection just lost (the widget gone) for the
+  // window and the problem report.
+  void keep_ended_wire_log(const std::optional<EndedWireLog>& kept) { set_ended_wire_log(kept); }
+  // A new connection begins: the log kept from the last one is forgotten,
+  // and the window leaves it.
+  void forget_ended_wire_log();
 
   // --- sidebar rows and selection
   std::optional<UniverseLine> wire_log_line(std::optional<std::uint16_t> universe) const;
@@ -95,6 +96,17 @@ class WireLogModel final : public QObject {
   void ended_wire_log_changed();
 
  private:
+  // The writer of the kept log: this model's alone (tests through their
+  // own TestAccess); a connection and the banner tell it through the
+  // operations above.
+  friend struct TestAccess;
+  void set_wire_log_window_request(int value) {
+    if (store_changed(wire_log_window_request_, value)) Q_EMIT wire_log_window_request_changed();
+  }
+  void set_ended_wire_log(const std::optional<EndedWireLog>& value) {
+    if (store_changed(ended_wire_log_, value)) Q_EMIT ended_wire_log_changed();
+  }
+
   // Lets go of this feature's work when its line is let go or released to
   // quit (line_let_go.hpp); in src/wirelog/line_let_go.cpp.
   void follow_line_let_go();

@@ -55,8 +55,9 @@ class FixtureListModel final : public QStandardItemModel {
     QString text;  // the look in one text, as LookRole holds it
   };
 
-  // The unit rows are worked out from `sources`; the line's findings and the
-  // units the discovery could not resolve come from `reading`.
+  // The unit rows and the line's findings (the watch's) are worked out from
+  // `sources`; the roster and the units the discovery could not resolve come
+  // from `reading`.
   FixtureListModel(FixtureRowSources sources, const appmodel::ReadingModel& reading,
                    QObject* parent = nullptr);
 

@@ -1,0 +1,156 @@
+#pragma once
+// TestAccess: the tests' way to the writers a model's owner keeps to itself.
+// The shared facts and the feature models keep their field writers private,
+// with their owner and `TestAccess` as friends; the model's own code never
+// names this (it is defined here only), so the compiler holds that a field
+// is written by its owner alone, while a test still sets up the state it
+// looks at directly:
+//
+//   TestAccess::set_snapshots(model.readings(), {{uid, snapshot}});
+//   TestAccess::set_line_findings(model.watch_model(), {finding});
+//
+// Each writer is the owner's own, called unchanged: an equal write stays
+// silent, any other says it changed.
+
+#include "veltrix/appmodel/backup/backup_model.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
+#include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/output/output_facts.hpp"
+#include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/appmodel/recovery/recovery_model.hpp"
+#include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/appmodel/rig/rig_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/appmodel/wirelog/wire_log_model.hpp"
+
+namespace veltrix::appmodel {
+
+struct TestAccess {
+ private:
+  // The value a one-argument writer takes, as it declares it.
+  template <class Writer>
+  struct Written;
+  template <class Owner, class Value>
+  struct Written<void (Owner::*)(Value)> {
+    using type = Value;
+  };
+
+ public:
+// One writer of `Owner`, as `TestAccess::name(owner, value)`.
+#define VELTRIX_TEST_WRITER(Owner, name)                                               \
+  static void name(Owner& owner, Written<decltype(&Owner::name)>::type value) {        \
+    owner.name(value);                                                                 \
+  }
+
+  // what the reading model writes of each unit's reading
+  VELTRIX_TEST_WRITER(Readings, set_snapshots)
+  VELTRIX_TEST_WRITER(Readings, set_left_alone)
+  VELTRIX_TEST_WRITER(Readings, set_reading)
+  VELTRIX_TEST_WRITER(Readings, set_settling)
+  VELTRIX_TEST_WRITER(Readings, set_read_stopped)
+  VELTRIX_TEST_WRITER(Readings, set_not_read)
+  VELTRIX_TEST_WRITER(Readings, set_not_filed)
+  VELTRIX_TEST_WRITER(Readings, set_scanning)
+  VELTRIX_TEST_WRITER(Readings, set_scan_stopped)
+
+  // what the output model writes of output for the others
+  VELTRIX_TEST_WRITER(OutputFacts, set_identifying)
+  VELTRIX_TEST_WRITER(OutputFacts, set_unlabelled_lit)
+  VELTRIX_TEST_WRITER(OutputFacts, set_can_send_dmx)
+  VELTRIX_TEST_WRITER(OutputFacts, set_dmx_held)
+  VELTRIX_TEST_WRITER(OutputFacts, set_walk_running)
+  VELTRIX_TEST_WRITER(OutputFacts, set_channel_walk_open)
+  VELTRIX_TEST_WRITER(OutputFacts, set_sweep_open)
+  VELTRIX_TEST_WRITER(OutputFacts, set_dmx_sheet_open)
+
+  // ... and what the output model keeps there of its own
+  VELTRIX_TEST_WRITER(OutputModel, set_identifying)
+  VELTRIX_TEST_WRITER(OutputModel, set_unlabelled_lit)
+  VELTRIX_TEST_WRITER(OutputModel, set_can_send_dmx)
+
+  // the reading model's own fields
+  VELTRIX_TEST_WRITER(ReadingModel, set_unresolved)
+  VELTRIX_TEST_WRITER(ReadingModel, set_roster)
+  VELTRIX_TEST_WRITER(ReadingModel, set_discovering)
+  VELTRIX_TEST_WRITER(ReadingModel, set_searched_at)
+
+  // the watch's own fields
+  VELTRIX_TEST_WRITER(WatchModel, set_silent_since)
+  VELTRIX_TEST_WRITER(WatchModel, set_presence_watch)
+  VELTRIX_TEST_WRITER(WatchModel, set_line_findings)
+
+  // the wire log kept from the last connection
+  VELTRIX_TEST_WRITER(WireLogModel, set_ended_wire_log)
+
+
+  // BackupModel's fields only its own work changes
+  VELTRIX_TEST_WRITER(BackupModel, set_backup_last_success)
+  VELTRIX_TEST_WRITER(BackupModel, set_backup_last_result)
+  VELTRIX_TEST_WRITER(BackupModel, set_scheduled_backup_running)
+  VELTRIX_TEST_WRITER(BackupModel, set_next_backup_check)
+  VELTRIX_TEST_WRITER(BackupModel, set_backup_from_menu)
+  VELTRIX_TEST_WRITER(BackupModel, set_backup_from_menu_clear)
+
+  // ConnectModel's fields only its own work changes
+  VELTRIX_TEST_WRITER(ConnectModel, set_widget_watch)
+  VELTRIX_TEST_WRITER(ConnectModel, set_widget_port)
+  VELTRIX_TEST_WRITER(ConnectModel, set_replug_watch)
+  VELTRIX_TEST_WRITER(ConnectModel, set_reconnected_at)
+  VELTRIX_TEST_WRITER(ConnectModel, set_reopened_ports)
+  VELTRIX_TEST_WRITER(ConnectModel, set_opening_port)
+
+  // KnowledgeModel's fields only its own work changes
+  VELTRIX_TEST_WRITER(KnowledgeModel, set_gdtf_matches)
+  VELTRIX_TEST_WRITER(KnowledgeModel, set_quirks)
+  VELTRIX_TEST_WRITER(KnowledgeModel, set_profile_slots)
+  VELTRIX_TEST_WRITER(KnowledgeModel, set_complaint_readings)
+  VELTRIX_TEST_WRITER(KnowledgeModel, set_symptom_options)
+  VELTRIX_TEST_WRITER(KnowledgeModel, set_complaints)
+
+  // LibraryModel's fields only its own work changes
+  VELTRIX_TEST_WRITER(LibraryModel, set_pid_exports)
+  VELTRIX_TEST_WRITER(LibraryModel, set_pid_library_check)
+  VELTRIX_TEST_WRITER(LibraryModel, set_gdtf_library)
+  VELTRIX_TEST_WRITER(LibraryModel, set_pid_library_stale)
+
+  // MonitorModel's fields only its own work changes
+  VELTRIX_TEST_WRITER(MonitorModel, set_monitor)
+  VELTRIX_TEST_WRITER(MonitorModel, set_show_load_test)
+  VELTRIX_TEST_WRITER(MonitorModel, set_line_monitor)
+  VELTRIX_TEST_WRITER(MonitorModel, set_monitor_stopping)
+  VELTRIX_TEST_WRITER(MonitorModel, set_monitor_client)
+
+  // OutputModel's fields only its own work changes
+  VELTRIX_TEST_WRITER(OutputModel, set_walk)
+  VELTRIX_TEST_WRITER(OutputModel, set_walk_client)
+  VELTRIX_TEST_WRITER(OutputModel, set_dmx_client)
+  VELTRIX_TEST_WRITER(OutputModel, set_channel_walk_client)
+  VELTRIX_TEST_WRITER(OutputModel, set_dmx_watch)
+
+  // PlanModel's fields only its own work changes
+  VELTRIX_TEST_WRITER(PlanModel, set_line_plan_window_request)
+  VELTRIX_TEST_WRITER(PlanModel, set_line_put_back)
+
+  // RecoveryModel's fields only its own work changes
+  VELTRIX_TEST_WRITER(RecoveryModel, set_connect_after_recovery)
+
+  // RepairModel's fields only its own work changes
+  VELTRIX_TEST_WRITER(RepairModel, set_compare_window_request)
+  VELTRIX_TEST_WRITER(RepairModel, set_template_client)
+
+  // RigModel's fields only its own work changes
+  VELTRIX_TEST_WRITER(RigModel, set_rig_window_request)
+  VELTRIX_TEST_WRITER(RigModel, set_sheet_read)
+
+  // WireLogModel's fields only its own work changes
+  VELTRIX_TEST_WRITER(WireLogModel, set_wire_log_window_request)
+
+#undef VELTRIX_TEST_WRITER
+};
+
+}  // namespace veltrix::appmodel
