@@ -206,7 +206,7 @@ TEST_F(BackupSheet, ARestoreWaitingOnItsRefreshesEndsAsTheLineGoes) {
     line->answer("load_pid_library", std::uint32_t{0});
     line->hooks.erase(waits);
     model->set_client(line);
-    model->readings().set_snapshots(
+    TestAccess::set_snapshots(model->readings(),
         {{kUnit, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(
                      monitor_test::snapshot(kUnit))}});
     model->backup_model().inspect_backup(archive);

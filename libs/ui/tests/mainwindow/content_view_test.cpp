@@ -663,7 +663,7 @@ TEST_F(ContentViewTest, TheLinesUnitsScrollOnlyByWhatTheirLeastWidthsPassTheLapt
   model.set_mode(appmodel::DetailMode::Monitor);
   auto line = std::make_shared<appmodel::LineMonitorState>(start, std::chrono::seconds(2), true,
                                                            std::chrono::system_clock::time_point{});
-  model.monitor_model().set_line_monitor(line);
+  appmodel::TestAccess::set_line_monitor(model.monitor_model(), line);
   line->set_running(true);
   auto* monitor = view->unit_pane()->findChild<MonitorView*>();
   ASSERT_NE(monitor, nullptr);

@@ -159,7 +159,7 @@ TEST_F(MonitorViewTest, TheControlsStayWholeAtTheLargestTextSize) {
 // the style's 16 beside words twice as tall).
 TEST_F(MonitorViewTest, TheControlsSymbolsGrowWithTheText) {
   TextSizeRoot root(model.facts());
-  model.monitor_model().set_monitor(unit_session(kUnit));
+  appmodel::TestAccess::set_monitor(model.monitor_model(), unit_session(kUnit));
   auto* controls = view.findChild<QWidget*>("monitorControls");
   ASSERT_TRUE(controls);
   for (const double scale : {2.0, 1.5, 1.0, 0.85}) {
