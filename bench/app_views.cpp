@@ -19,6 +19,10 @@
 // profile's samples taken inside the stalls; so does each phase's start
 // ("phase NAME T", and "phase end T" after the last).
 //
+// With VELTRIX_BENCH_PAINTS set, each run lists the widgets painted in the
+// first N ms (the number it holds, 100 without one) of the read phase: how
+// many paints each had and the area they covered.
+//
 // With VELTRIX_BENCH_STALLS set, each run also says where its stalls fell:
 // the worst and the count over 16 ms in each phase (connect and discover,
 // read every unit, the first unit's report, its monitor, the line monitor,
@@ -34,6 +38,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QEventLoop>
+#include <QtGui/QPaintEvent>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <algorithm>
@@ -42,6 +47,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -110,6 +116,37 @@ double thread_cpu_ms() {
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
+
+// Counts the paints of each widget (by class and object name) while on.
+class PaintCounter : public QObject {
+ public:
+  struct Count {
+    int paints = 0;
+    long long area = 0;
+  };
+  bool on = false;
+  bool each = qEnvironmentVariableIsSet("VELTRIX_BENCH_PAINT_EACH");
+  Clock::time_point start = Clock::now();
+  std::map<std::string, Count> counts;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (on && event->type() == QEvent::Paint && watched->isWidgetType()) {
+      const QRect rect = static_cast<QPaintEvent*>(event)->rect();
+      std::string name = watched->metaObject()->className();
+      if (!watched->objectName().isEmpty()) name += "#" + watched->objectName().toStdString();
+      if (const QObject* parent = watched->parent())
+        name += std::string(" in ") + parent->metaObject()->className();
+      Count& count = counts[name];
+      ++count.paints;
+      count.area += static_cast<long long>(rect.width()) * rect.height();
+      if (each)
+        std::fprintf(stderr, "painted %6.1f %4d,%4d %4dx%4d %s\n",
+                     std::chrono::duration<double, std::milli>(Clock::now() - start).count(), rect.x(), rect.y(),
+                     rect.width(), rect.height(), name.c_str());
+    }
+    return false;
+  }
+};
 
 void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
   application();
@@ -190,6 +227,15 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
              !model->fixtures().empty() && !model->reading_model().discovering() && !model->busy();
     });
     phase("read");
+    const bool paints = qEnvironmentVariableIsSet("VELTRIX_BENCH_PAINTS");
+    PaintCounter counter;
+    if (paints) {
+      application().installEventFilter(&counter);
+      counter.on = true;
+      counter.start = Clock::now();
+      const int paint_ms = qEnvironmentVariableIntValue("VELTRIX_BENCH_PAINTS");
+      QTimer::singleShot(paint_ms > 0 ? paint_ms : 100, &counter, [&counter] { counter.on = false; });
+    }
     model->reading_model().scan_all();
     const bool read = listed && run_until([&] {
                         if (model->busy() || model->readings().scanning() ||
@@ -204,6 +250,11 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
       tick.stop();
       state.SkipWithError(model->error_message().value_or("not every unit was read").c_str());
       return;
+    }
+    if (paints) {
+      application().removeEventFilter(&counter);
+      for (const auto& [name, count] : counter.counts)
+        std::fprintf(stderr, "paint %4d %9lld %s\n", count.paints, count.area, name.c_str());
     }
     units = model->fixtures().size();
     // The first unit's report, then its monitor for a few polls.

@@ -383,28 +383,47 @@ void ContentView::refresh_toolbar() {
     for (int i = 0; i < 5; ++i) {
       const auto command = static_cast<ToolbarCommand>(i);
       QAction* action = toolbar_->addAction(QString());
+      action->setVisible(false);
       connect(action, &QAction::triggered, this, [this, command] { run_toolbar(command); });
       if (auto* button = toolbar_->widgetForAction(action)) button->setObjectName(QString::fromLatin1(names[i]));
       toolbar_actions_.push_back(action);
     }
   }
-  for (QAction* action : toolbar_actions_) action->setVisible(false);
+  // Each button is given only what changed for it: setting an action's icon
+  // or a button's palette again repaints the button, and a hide and show in
+  // one turn lays the whole toolbar out again.
   const QColor text = palette().color(QPalette::ButtonText);
-  for (const ToolbarItem& item : toolbar_items(facts)) {
-    QAction* action = toolbar_actions_[static_cast<std::size_t>(item.command)];
-    const QColor colour = item.orange ? system_orange(palette()) : text;
+  const QColor orange = system_orange(palette());
+  std::vector<std::optional<ShownToolbarItem>> now(toolbar_actions_.size());
+  for (const ToolbarItem& item : toolbar_items(facts))
+    now[static_cast<std::size_t>(item.command)] = ShownToolbarItem{item, item.orange ? orange : text};
+  toolbar_shown_.resize(toolbar_actions_.size());
+  for (std::size_t i = 0; i < toolbar_actions_.size(); ++i) {
+    QAction* action = toolbar_actions_[i];
+    if (now[i] == toolbar_shown_[i]) continue;
+    if (!now[i]) {
+      action->setVisible(false);
+      toolbar_shown_[i].reset();
+      continue;
+    }
+    const ToolbarItem& item = now[i]->item;
+    const QColor& colour = now[i]->colour;
     action->setText(item.title);
-    action->setIcon(symbol_icon(item.symbol, colour));
+    if (!toolbar_shown_[i] || toolbar_shown_[i]->item.symbol != item.symbol || toolbar_shown_[i]->colour != colour)
+      action->setIcon(symbol_icon(item.symbol, colour));
     action->setProperty("symbol", item.symbol);
     action->setToolTip(item.tooltip.isEmpty() ? item.title : item.tooltip);
     action->setEnabled(item.enabled);
     action->setVisible(true);
     if (auto* button = toolbar_->widgetForAction(action)) {
       button->setProperty("symbol", item.symbol);
-      QPalette p = toolbar_->palette();
-      if (item.orange) p.setColor(QPalette::ButtonText, colour);
-      button->setPalette(p);
+      if (!toolbar_shown_[i] || toolbar_shown_[i]->colour != colour) {
+        QPalette p = toolbar_->palette();
+        if (item.orange) p.setColor(QPalette::ButtonText, colour);
+        button->setPalette(p);
+      }
     }
+    toolbar_shown_[i] = now[i];
   }
 }
 

@@ -342,6 +342,57 @@ TEST_F(ContentViewTest, TheToolbarFollowsTheModelOncePerTurn) {
   }
 }
 
+// A turn that changes the toolbar's facts redraws only the buttons whose
+// title, symbol or state changed: a button given its icon and palette again
+// is drawn again, which a scan's start would pay for on every button.
+TEST_F(ContentViewTest, OnlyTheToolbarButtonsThatChangeAreDrawnAgain) {
+  const std::string a = "7FF1:00000001";
+  const std::string b = "7FF1:00000002";
+  model.set_connection(Connection::connected("Simulator"));
+  model.set_fixtures({unit(a), unit(b)});
+  model.set_selected_uid(a);
+  const QStringList names{QStringLiteral("toolbarRediscover"), QStringLiteral("toolbarSnapshot"),
+                          QStringLiteral("toolbarIdentify"), QStringLiteral("toolbarDisconnect")};
+  struct Paints final : QObject {
+    std::map<QObject*, int> count;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++count[watched];
+      return false;
+    }
+  } paints;
+  std::map<QString, QToolButton*> buttons;
+  for (const QString& name : names) {
+    buttons[name] = find_named<QToolButton>(view.get(), name);
+    ASSERT_NE(buttons[name], nullptr) << name.toStdString();
+    buttons[name]->installEventFilter(&paints);
+  }
+  // Drawn as the window first shows, before the turns.
+  wait_until([&] { return paints.count[buttons[names.back()]] > 0; });
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  struct Turn {
+    const char* what;
+    std::function<void()> changes;
+    QStringList drawn;
+  };
+  for (const Turn& turn : std::vector<Turn>{
+           {"another unit chosen", [&] { model.set_selected_uid(b); }, {}},
+           {"busy", [&] { model.set_busy(true); },
+            {QStringLiteral("toolbarRediscover"), QStringLiteral("toolbarSnapshot"), QStringLiteral("toolbarIdentify")}},
+           {"busy, then clear, then busy", [&] { model.set_busy(false); model.set_busy(true); }, {}},
+           {"clear", [&] { model.set_busy(false); },
+            {QStringLiteral("toolbarRediscover"), QStringLiteral("toolbarSnapshot"), QStringLiteral("toolbarIdentify")}},
+           {"the selection away", [&] { model.set_selected_uid(std::nullopt); },
+            {QStringLiteral("toolbarSnapshot"), QStringLiteral("toolbarIdentify")}}}) {
+    paints.count.clear();
+    turn.changes();
+    for (int step = 0; step < 5; ++step) QCoreApplication::processEvents();
+    for (const QString& name : names)
+      EXPECT_EQ(paints.count[buttons[name]] > 0, turn.drawn.contains(name)) << turn.what << ": " << name.toStdString();
+  }
+  EXPECT_FALSE(buttons[QStringLiteral("toolbarSnapshot")]->isEnabled());
+  EXPECT_TRUE(buttons[QStringLiteral("toolbarRediscover")]->isEnabled());
+}
+
 // At the largest text size the fixture list takes the width its text asks
 // for, within two fifths of a window wide enough for the detail's controls
 // at that size, and a status line longer than the list ends in an ellipsis

@@ -11,9 +11,11 @@
 // its UID is kept as the `subtitle` property. GUI thread.
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QtCore/QPointer>
+#include <QtGui/QColor>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QToolBar>
 
@@ -104,6 +106,13 @@ class ContentView final : public MainWindow {
   UnitPane* unit_pane_;
   QToolBar* toolbar_;
   std::vector<QAction*> toolbar_actions_;  // by ToolbarCommand
+  // What each button shows now (by ToolbarCommand; none: hidden).
+  struct ShownToolbarItem {
+    ToolbarItem item;
+    QColor colour;
+    friend bool operator==(const ShownToolbarItem&, const ShownToolbarItem&) = default;
+  };
+  std::vector<std::optional<ShownToolbarItem>> toolbar_shown_;
   RefreshLater* toolbar_later_;
   int toolbar_refreshes_ = 0;
   SheetPresenter* sheets_;
