@@ -1,7 +1,8 @@
-// The monitor feature lets go of a line: a running monitor is stopped (its
+// The monitor feature lets go of a line: the monitors' polls end at once,
+// without waiting for a poll in flight, a running monitor is stopped (its
 // poll cancelled on the line) and the monitors' records and client are let
-// go. Released to quit, the monitors' polls stop; the engine's release ends
-// the monitor on the line, and the records stay.
+// go. Released to quit, the monitors' polls end the same way; the engine's
+// release ends the monitor on the line, and the records stay.
 
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/line_let_go.hpp"
@@ -17,11 +18,11 @@ void MonitorModel::follow_line_let_go() {
 }
 
 void MonitorModel::let_go_of_line(LineLetGo& going) {
-  if (going.quitting) {
-    if (monitor() && monitor()->task) monitor()->task->cancel();
-    if (line_monitor() && line_monitor()->task) line_monitor()->task->cancel();
-    return;
-  }
+  // The polls end at once, the poll in flight not waited for: the line
+  // may never answer it.
+  if (monitor() && monitor()->task) monitor()->task->abandon();
+  if (line_monitor() && line_monitor()->task) line_monitor()->task->abandon();
+  if (going.quitting) return;
   stop_monitor();
   set_monitor_client(nullptr);
   set_monitor(nullptr);
