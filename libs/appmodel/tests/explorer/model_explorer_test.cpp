@@ -58,8 +58,6 @@ constexpr OpenFault kStillOpen[] = {
     // A restore's refreshes of the units wait on a line let go meanwhile
     // that never answers them; the sheet stays on "Restoring".
     {"the backup sheet still works", 2},
-    // A unit lit on a line let go, the light's source not yet traced.
-    {"7FF0:00000001's identify stays lit on line 0 once it was let go", 268},
 };
 
 bool still_open(const std::string& fault, std::uint64_t seed, const ExplorerRun& run) {

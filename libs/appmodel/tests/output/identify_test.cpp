@@ -6,6 +6,7 @@
 #include "output_fixture.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 
 namespace veltrix::appmodel::output_test {
@@ -142,6 +143,57 @@ TEST_F(Identify, AUnitBeingLitAsTheLineGoesIsPutOutBehindIt) {
             (std::tuple<std::string, bool>{kOther, false}))
       << "the unit would stay lit on a line let go";
 }
+
+// A unit switched on while a discovery puts the line's units out: the line
+// runs the switches in the order they were asked, however their answers
+// come, and the discovery's lit set must not forget a unit the technician's
+// switch lit after the discovery's.
+struct DiscoveryCase {
+  const char* name;
+  bool switched_first;   // the technician's switch asked before the discovery's
+  bool answered_first;   // the technician's switch answered before the discovery's
+  bool lit;              // the unit lit once the discovery is over
+};
+
+class IdentifyDuringDiscovery : public Identify,
+                                public ::testing::WithParamInterface<DiscoveryCase> {};
+
+TEST_P(IdentifyDuringDiscovery, TheSwitchTheLineRanLastDecides) {
+  const DiscoveryCase& c = GetParam();
+  model->readings().set_snapshots({{kUnit, snapshot_with(kUnit, config(1, 2))}});  // read: no re-read
+  line->answer("discover", std::vector<rdm::Uid>{uid_of(kUnit)});
+  line->answer("discovery_unresolved", std::vector<findings::assess::UnresolvedUid>{});
+  line->answer("discovery_roster", std::optional<tasks::roster::Roster>{});
+  line->refuse("identity", client::ClientError("no identity"));
+
+  if (c.switched_first) model->output_model().toggle_identify(std::string(kUnit));
+  model->reading_model().rediscover();
+  if (!c.switched_first) {
+    ASSERT_TRUE(asked("set_identify_lit"));
+    model->output_model().toggle_identify(std::string(kUnit));
+  }
+  ASSERT_TRUE(asked("set_identify_lit", 2));
+  std::vector<testing::FakeLineClient::Asked> switches;
+  for (const auto& call : line->asked)
+    if (call.name == "set_identify_lit") switches.push_back(call);
+  ASSERT_EQ(switches.size(), 2u);
+  testing::FakeLineClient::Asked putting_out = switches[c.switched_first ? 1 : 0];
+  testing::FakeLineClient::Asked lighting = switches[c.switched_first ? 0 : 1];
+  ASSERT_EQ((putting_out.arguments<std::string, bool>()), (std::tuple<std::string, bool>{kUnit, false}));
+  ASSERT_EQ((lighting.arguments<std::string, bool>()), (std::tuple<std::string, bool>{kUnit, true}));
+  if (c.answered_first) lighting.pending<void>().complete();
+  putting_out.pending<void>().complete();
+  if (!c.answered_first) lighting.pending<void>().complete();
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(model->output_model().identifying().contains(kUnit), c.lit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, IdentifyDuringDiscovery,
+    ::testing::Values(DiscoveryCase{"OnAfterThePutOutAnsweredInOrder", false, false, true},
+                      DiscoveryCase{"OnAfterThePutOutAnsweredFirst", false, true, true},
+                      DiscoveryCase{"OnBeforeThePutOut", true, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Identify, NoChosenUnitStartsNoWalkAndAFailedStartEndsIt) {
   line->left_alone = {kUnit, kOther, kThird};
