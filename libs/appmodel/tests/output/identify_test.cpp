@@ -146,22 +146,38 @@ TEST_F(Identify, AUnitBeingLitAsTheLineGoesIsPutOutBehindIt) {
 
 // A unit switched on while a discovery puts the line's units out: the line
 // runs the switches in the order they were asked, however their answers
-// come, and the discovery's lit set must not forget a unit the technician's
-// switch lit after the discovery's.
+// come, and the discovery's lit set (told once it has switched every unit)
+// must not forget a unit the technician's switch lit after the discovery's.
 struct DiscoveryCase {
   const char* name;
-  bool switched_first;   // the technician's switch asked before the discovery's
-  bool answered_first;   // the technician's switch answered before the discovery's
-  bool lit;              // the unit lit once the discovery is over
+  bool switched_first;  // the technician's switch asked before the discovery's
+  bool answered_first;  // the technician's switch answered before the discovery's
+  bool lit;             // the unit lit once the discovery is over
 };
 
 class IdentifyDuringDiscovery : public Identify,
-                                public ::testing::WithParamInterface<DiscoveryCase> {};
+                                public ::testing::WithParamInterface<DiscoveryCase> {
+ protected:
+  // Answers the switch of `uid` to `on` once it was asked.
+  void answer_switch(const std::string& uid, bool on) {
+    ASSERT_TRUE(wait_until([&] { return find_switch(uid, on) != nullptr; }, 2s)) << uid << on;
+    find_switch(uid, on)->pending<void>().complete();
+    settle();
+  }
+  testing::FakeLineClient::Asked* find_switch(const std::string& uid, bool on) {
+    for (auto& call : line->asked)
+      if (call.name == "set_identify_lit" &&
+          call.arguments<std::string, bool>() == std::tuple<std::string, bool>{uid, on})
+        return &call;
+    return nullptr;
+  }
+};
 
 TEST_P(IdentifyDuringDiscovery, TheSwitchTheLineRanLastDecides) {
   const DiscoveryCase& c = GetParam();
-  model->readings().set_snapshots({{kUnit, snapshot_with(kUnit, config(1, 2))}});  // read: no re-read
-  line->answer("discover", std::vector<rdm::Uid>{uid_of(kUnit)});
+  // Two units found; the selected one is switched first, and is read already.
+  model->readings().set_snapshots({{kUnit, snapshot_with(kUnit, config(1, 2))}});
+  line->answer("discover", std::vector<rdm::Uid>{uid_of(kUnit), uid_of(kOther)});
   line->answer("discovery_unresolved", std::vector<findings::assess::UnresolvedUid>{});
   line->answer("discovery_roster", std::optional<tasks::roster::Roster>{});
   line->refuse("identity", client::ClientError("no identity"));
@@ -169,21 +185,14 @@ TEST_P(IdentifyDuringDiscovery, TheSwitchTheLineRanLastDecides) {
   if (c.switched_first) model->output_model().toggle_identify(std::string(kUnit));
   model->reading_model().rediscover();
   if (!c.switched_first) {
-    ASSERT_TRUE(asked("set_identify_lit"));
+    ASSERT_TRUE(wait_until([&] { return find_switch(kUnit, false) != nullptr; }, 2s));
     model->output_model().toggle_identify(std::string(kUnit));
   }
-  ASSERT_TRUE(asked("set_identify_lit", 2));
-  std::vector<testing::FakeLineClient::Asked> switches;
-  for (const auto& call : line->asked)
-    if (call.name == "set_identify_lit") switches.push_back(call);
-  ASSERT_EQ(switches.size(), 2u);
-  testing::FakeLineClient::Asked putting_out = switches[c.switched_first ? 1 : 0];
-  testing::FakeLineClient::Asked lighting = switches[c.switched_first ? 0 : 1];
-  ASSERT_EQ((putting_out.arguments<std::string, bool>()), (std::tuple<std::string, bool>{kUnit, false}));
-  ASSERT_EQ((lighting.arguments<std::string, bool>()), (std::tuple<std::string, bool>{kUnit, true}));
-  if (c.answered_first) lighting.pending<void>().complete();
-  putting_out.pending<void>().complete();
-  if (!c.answered_first) lighting.pending<void>().complete();
+  ASSERT_TRUE(wait_until([&] { return find_switch(kUnit, true) != nullptr; }, 2s));
+  if (c.answered_first) answer_switch(kUnit, true);
+  answer_switch(kUnit, false);
+  if (!c.answered_first) answer_switch(kUnit, true);
+  answer_switch(kOther, false);
   ASSERT_TRUE(idle());
   EXPECT_EQ(model->output_model().identifying().contains(kUnit), c.lit);
 }
