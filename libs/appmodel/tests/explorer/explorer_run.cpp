@@ -441,24 +441,25 @@ void ExplorerRun::settle() {
 
 void ExplorerRun::place_new_calls() {
   // Openings of lines: the simulated line and the widget answer a fake
-  // line, and an opening always ends, as a port opens or is refused; a rig
-  // cannot be opened here (no fake rig), so its opening fails or is never
-  // answered.
+  // line; an opening opens, is refused, or hangs, as a port that never
+  // answers its open does; a rig cannot be opened here (no fake rig), so
+  // its opening fails or is never answered.
   for (; openings_seen_ < factory_->opened.size(); ++openings_seen_) {
     auto opening = factory_->opened[openings_seen_];
     const std::string what = opening.what;
     const Fate fate = schedule_.place(
         "open " + what,
         [this, opening, what]() mutable { opening.result.complete(new_line(what)); },
-        [opening]() mutable { opening.result.fail(client::ClientError("the port cannot be opened")); },
-        false);
+        [opening]() mutable { opening.result.fail(client::ClientError("the port cannot be opened")); });
     note("  open " + what + ": " + fate_name(fate));
+    if (fate == Fate::Never) left_unanswered_ = true;
   }
   for (; rigs_seen_ < factory_->rigs.size(); ++rigs_seen_) {
     auto rig = factory_->rigs[rigs_seen_];
     auto failing = [rig]() mutable { rig.fail(client::ClientError("no node answered the poll")); };
     const Fate fate = schedule_.place("rig", failing, failing);
     note(std::string("  open rig: ") + (fate == Fate::Never ? "never" : "failed"));
+    if (fate == Fate::Never) left_unanswered_ = true;
   }
   for (; listings_seen_ < factory_->listings.size(); ++listings_seen_) {
     auto listing = factory_->listings[listings_seen_];
