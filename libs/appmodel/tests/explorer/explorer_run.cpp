@@ -156,6 +156,19 @@ ExplorerRun::ExplorerRun(std::uint64_t seed) : seed_(seed), schedule_(seed) {
       fault("the address and mode sheet opened after call " + std::to_string(*config_opened_at_) +
             " shows the modes call " + std::to_string(*asked) + " read for an earlier opening");
   });
+  // So does the line plan, its units as read.
+  QObject::connect(&model_->plan_model(), &PlanModel::line_plan_changed, model_.get(), [this] {
+    const auto& plan = model_->plan_model().line_plan();
+    if (!plan) {
+      plan_opened_at_.reset();
+      return;
+    }
+    if (!plan_opened_at_) plan_opened_at_ = calls_placed_;
+    const std::optional<std::uint64_t> asked = plan_line_call(plan->units);
+    if (asked && *asked < *plan_opened_at_)
+      fault("the line plan opened after call " + std::to_string(*plan_opened_at_) +
+            " shows the units call " + std::to_string(*asked) + " read for an earlier opening");
+  });
   QObject::connect(&model_->backup_model(), &BackupModel::backup_changed, model_.get(), [this] {
     const auto& sheet = model_->backup_model().backup();
     if (!sheet) return;

@@ -13,7 +13,7 @@
 // - nothing was written outside the run's own folders;
 // - after a quit, no line was adopted and nothing was started;
 // and, all along, that a sheet shows only answers to what its own opening
-// asked (the address and mode sheet's modes).
+// asked (the address and mode sheet's modes, the line plan's units).
 //
 //   ExplorerRun run(seed);
 //   std::vector<std::string> faults = run.run();   // empty: every invariant held
@@ -121,6 +121,7 @@ class ExplorerRun {
   std::vector<std::string> written_;  // the backups the model said it wrote
   std::uint64_t calls_placed_ = 0;  // line calls given their fate, numbered in order
   std::optional<std::uint64_t> config_opened_at_;  // the first call number of the sheet's opening
+  std::optional<std::uint64_t> plan_opened_at_;    // the same of the line plan's opening
 
   // The quit: begun, finished, and what the lines had been asked when it began.
   bool quit_begun_ = false;
