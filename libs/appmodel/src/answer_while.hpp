@@ -19,6 +19,11 @@
 //   std::optional<bool> loaded = co_await loading;   // throws what the work threw
 //   if (!loaded) co_return;
 //
+// Every such wait ends with the guard's line: once it is let go or
+// released to quit, the await gives none at once, without waiting for an
+// answer the line may never give (a call answered before still gives its
+// answer, as long as the guard holds when it comes).
+//
 // Returning on "none" is enough: an action run through the core's runner
 // whose line was let go runs its own reset however it ended, so a sheet the
 // late answer belonged to never stays waiting.
@@ -28,9 +33,11 @@
 #include <QtCore/QFuture>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
+#include "let_go_race.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/model_guard.hpp"
 
@@ -50,41 +57,73 @@ struct Heard {
   std::exception_ptr failure;
 };
 
+// Awaits `work` into `heard`, then decides the race for its end. Left on
+// its own when the line goes first, it ends whenever the work does.
+template <class T>
+QCoro::Task<> hear_into(QCoro::Task<T> work, std::shared_ptr<Heard<T>> heard,
+                        std::shared_ptr<LetGoRace> race) {
+  try {
+    if constexpr (std::is_void_v<T>) {
+      co_await work;
+      heard->answer = true;
+    } else {
+      heard->answer = co_await work;
+    }
+  } catch (...) {
+    heard->failure = std::current_exception();
+  }
+  race->decide(true);
+}
+
+// How `work` ended, or none once the guard's line went before it did: the
+// wait never outlasts the line it was for.
+template <class T>
+QCoro::Task<std::optional<Heard<T>>> heard_unless_let_go(ModelGuard held, QCoro::Task<T> work) {
+  auto heard = std::make_shared<Heard<T>>();
+  auto race = std::make_shared<LetGoRace>();
+  hear_into(std::move(work), heard, race);
+  LetGoRace::Wait ending(race, held.let_go());
+  const bool ended = co_await ending;
+  if (!ended) co_return std::nullopt;
+  co_return std::move(*heard);
+}
+
 // The model's own work, awaited as a call is: what it answers while `held`
-// (and `sheet_open`) still holds once it ended; none when not. What it
+// (and `sheet_open`) still holds once it ended; none when not, and none at
+// once when the guard's line is let go or released to quit first. What it
 // throws is thrown on.
 template <class T>
 QCoro::Task<std::optional<AnswerOf<T>>> answer_while(ModelGuard held, QCoro::Task<T> work,
                                                     SheetCheck sheet_open = {}) {
-  if constexpr (std::is_void_v<T>) {
-    co_await work;
-    if (!held.holds(sheet_open)) co_return std::nullopt;
-    co_return true;
-  } else {
-    T answer = co_await work;
-    if (!held.holds(sheet_open)) co_return std::nullopt;
-    co_return std::move(answer);
-  }
+  auto hearing = heard_unless_let_go(held, std::move(work));
+  std::optional<Heard<T>> heard = co_await hearing;
+  if (!heard) co_return std::nullopt;
+  if (heard->failure) std::rethrow_exception(heard->failure);
+  if (!held.holds(sheet_open)) co_return std::nullopt;
+  co_return std::move(heard->answer);
 }
 
 // How the model's own work ended, while `held` (and `sheet_open`) still
-// holds once it did; none when not. Never throws.
+// holds once it did; none when not, and none at once when the guard's line
+// goes first. Never throws.
 template <class T>
 QCoro::Task<std::optional<Heard<T>>> heard_while(ModelGuard held, QCoro::Task<T> work,
                                                 SheetCheck sheet_open = {}) {
-  Heard<T> heard;
-  try {
-    if constexpr (std::is_void_v<T>) {
-      co_await work;
-      heard.answer = true;
-    } else {
-      heard.answer = co_await work;
-    }
-  } catch (...) {
-    heard.failure = std::current_exception();
-  }
-  if (!held.holds(sheet_open)) co_return std::nullopt;
+  auto hearing = heard_unless_let_go(held, std::move(work));
+  std::optional<Heard<T>> heard = co_await hearing;
+  if (!heard || !held.holds(sheet_open)) co_return std::nullopt;
   co_return std::move(heard);
+}
+
+// Whether `call` ended (answered, failed or dropped) while `held` still
+// holds; false at once when the guard's line goes first. Reads nothing of
+// the call: its answer stays in it for the caller to take.
+inline QCoro::Task<bool> ended_while(ModelGuard held, QFuture<void> call) {
+  auto race = std::make_shared<LetGoRace>();
+  LetGoRace::end_with(race, std::move(call));
+  LetGoRace::Wait ending(race, held.let_go());
+  const bool ended = co_await ending;
+  co_return ended && held.holds();
 }
 
 // A line call awaited the same way: its answer (a call dropped unanswered

@@ -241,6 +241,17 @@ void AppModel::dismiss_internal_error() {
 
 ModelGuard::ModelGuard(AppModel* model, std::uint64_t epoch) : model_(model), epoch_(epoch) {}
 
+void AppModel::end_epoch() {
+  auto next = std::make_unique<QPromise<void>>();
+  next->start();
+  std::exchange(epoch_let_go_, std::move(next))->finish();
+}
+
+QFuture<void> ModelGuard::let_go() const {
+  if (!holds()) return QtFuture::makeReadyFuture();
+  return model_->epoch_let_go();
+}
+
 bool ModelGuard::holds(const std::function<bool(const AppModel&)>& sheet_open) const {
   if (!model_ || model_->connection_epoch() != epoch_ || model_->quitting()) return false;
   return !sheet_open || sheet_open(*model_);

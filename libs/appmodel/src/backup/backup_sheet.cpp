@@ -176,7 +176,7 @@ QCoro::Task<> BackupModel::reload_after_restore() {
     std::optional<bool> complaint = co_await asked;
     if (!complaint) co_return;
   }
-  auto line_read = watch_.refresh_line();
+  auto line_read = answer_while(held, watch_.refresh_line());
   co_await line_read;
 }
 

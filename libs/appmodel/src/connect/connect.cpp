@@ -51,6 +51,26 @@ QCoro::Task<> failing_marks(QCoro::Task<> attempt, std::shared_ptr<bool> failed)
   }
 }
 
+// What an opening answers once its attempt has ended (a newer connection,
+// a disconnect or a quit came first): whatever it opened is let go, and
+// `settled` settles once `gone` of it has (at once when nothing opened).
+template <class Opened, class Gone>
+QCoro::Task<> let_go_once_open(QFuture<std::shared_ptr<Opened>> opening, OpeningSettled settled,
+                               Gone gone) {
+  std::shared_ptr<Opened> opened;
+  try {
+    auto answering = answer_of(opening);
+    opened = co_await answering;
+  } catch (...) {
+    // Nothing opened, nothing to close.
+  }
+  if (opened)
+    settle_when(settled, gone(*opened));
+  else
+    settled->finish();
+  let_go(std::move(opened));
+}
+
 }  // namespace
 
 void ConnectModel::connect(const std::string& description, const std::optional<std::string>& port,
@@ -97,25 +117,26 @@ QCoro::Task<> ConnectModel::connect_attempt(std::string description,
 
   // A quit or a newer connection since: nothing is opened.
   if (!guard.holds()) co_return;
-  // Re-checked by hand: a line opened for a connection replaced meanwhile,
-  // or answered once the quit began, is let go, so its answer is wanted
-  // whether the guard holds or not. A quit waits until it is closed.
+  // A line opened for a connection replaced meanwhile, or answered once the
+  // quit began, is let go, so its answer is wanted whether the guard holds
+  // or not. A quit waits until it is closed.
+  // The attempt waits for the opening only while its guard holds: a
+  // disconnect or a quit ends it at once, and the opening is then closed
+  // whenever it answers.
   OpeningSettled settled = note_opening(openings_);
+  QFuture<LineClientPtr> made = make();
+  auto waiting = ended_while(guard, QFuture<void>(made));
+  if (!co_await waiting) {
+    let_go_once_open(made, settled, [](client::LineClient& line) { return line.gone(); });
+    co_return;
+  }
   LineClientPtr line;
   std::exception_ptr failure;
   try {
-    auto opening = answer_of(make());
+    auto opening = answer_of(made);
     line = co_await opening;
   } catch (...) {
     failure = std::current_exception();
-  }
-  if (!guard.holds()) {
-    if (line)
-      settle_when(settled, line->gone());
-    else
-      settled->finish();
-    let_go(std::move(line));
-    co_return;
   }
   settled->finish();
   if (failure) {
@@ -215,26 +236,27 @@ QCoro::Task<> ConnectModel::rig_attempt(
     if (!drained) co_return;
   }
   if (!guard.holds()) co_return;
-  // Re-checked by hand, as a line's opening is: a rig opened too late is let
-  // go, and a quit waits until its universes are closed.
+  // As a line's opening: a rig opened too late is let go, and a quit waits
+  // until its universes are closed.
   QPointer<ConnectModel> self(this);
   std::shared_ptr<ModelClock> clock = actions_.services().clock;
   OpeningSettled settled = note_opening(openings_);
+  QFuture<std::shared_ptr<session::Rig>> made = make();
+  auto waiting = ended_while(guard, QFuture<void>(made));
+  if (!co_await waiting) {
+    let_go_once_open(made, settled, [self, clock](const session::Rig& rig) {
+      return self ? rig_barrier(rig, clock->after(release_limit()), self)
+                  : QtFuture::makeReadyFuture();
+    });
+    co_return;
+  }
   std::shared_ptr<session::Rig> rig;
   std::exception_ptr failure;
   try {
-    auto opening = answer_of(make());
+    auto opening = answer_of(made);
     rig = co_await opening;
   } catch (...) {
     failure = std::current_exception();
-  }
-  if (!guard.holds()) {
-    if (rig && self)
-      settle_when(settled, rig_barrier(*rig, clock->after(release_limit()), self));
-    else
-      settled->finish();
-    let_go(std::move(rig));
-    co_return;
   }
   settled->finish();
   if (failure) {

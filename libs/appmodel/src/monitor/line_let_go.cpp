@@ -1,14 +1,20 @@
 // The monitor feature lets go of a line: the monitors' polls end at once,
-// without waiting for a poll in flight, a running monitor is stopped (its
-// poll cancelled on the line) and the monitors' records and client are let
-// go. Released to quit, the monitors' polls end the same way; the engine's
+// without waiting for a poll in flight, and what the engine still runs for
+// them on the line (a monitor, its load run, a stop not yet through, which
+// ends at its next wait) is ended by one engine stop asked in the
+// background; the monitors' records and client are let go. Released to
+// quit, the monitors' polls end the same way; the engine's
 // release ends the monitor on the line, and the records stay.
 
+#include "line_of.hpp"
+#include "monitor/record_end.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/line_let_go.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
+#include "veltrix/client/line/monitor_line.hpp"
 
 namespace veltrix::appmodel {
 
@@ -23,7 +29,16 @@ void MonitorModel::let_go_of_line(LineLetGo& going) {
   if (monitor() && monitor()->task) monitor()->task->abandon();
   if (line_monitor() && line_monitor()->task) line_monitor()->task->abandon();
   if (going.quitting) return;
-  stop_monitor();
+  std::shared_ptr<LineMonitorState> line_record = monitor_detail::active(line_monitor());
+  std::shared_ptr<MonitorState> record = monitor_detail::active(monitor());
+  const bool stopping = monitor_stopping() && !monitor_stopping()->done().isFinished();
+  if (line_record) monitor_detail::end_record(*line_record);
+  if (record) monitor_detail::end_record(*record);
+  LineOf<client::MonitorLine> line = monitor_client() ? monitor_client() : actions_.client();
+  if (line && (record || line_record || stopping)) {
+    line->cancel_poll();
+    going.end_on(line, line->monitor_stop());
+  }
   set_monitor_client(nullptr);
   set_monitor(nullptr);
   set_line_monitor(nullptr);

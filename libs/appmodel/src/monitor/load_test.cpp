@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "line_answer.hpp"
+#include "answer_while.hpp"
 #include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
@@ -77,7 +77,10 @@ QCoro::Task<std::optional<tasks::load::LoadPlanned>> MonitorModel::load_plan(
     std::int64_t level, std::int64_t seconds, client::LevelPairs slots) {
   LineOf<client::MonitorLine> line = monitor_client() ? monitor_client() : actions_.client();
   if (!line) co_return std::nullopt;
-  auto planned = answer_of(line->monitor_load_plan(level_of(level), hold_of(seconds), levels_of(slots)));
+  // None once the line is let go: a plan of a line gone plans nothing.
+  ModelGuard held = actions_.guard();
+  auto planned =
+      answer_while(held, line->monitor_load_plan(level_of(level), hold_of(seconds), levels_of(slots)));
   co_return co_await planned;
 }
 
@@ -89,13 +92,15 @@ void MonitorModel::start_load(std::int64_t level, std::int64_t seconds,
   if (!record || !record->running()) return;
   load_test_start_.reset();  // the run keeps the monitor it runs on
   set_load_result(std::nullopt);
-  actions_.run([line, record, level = level_of(level), seconds = hold_of(seconds),
+  actions_.run([this, line, record, level = level_of(level), seconds = hold_of(seconds),
                 slots = levels_of(slots)]() -> QCoro::Task<> {
-    auto started = answer_of(line->monitor_load_start(level, seconds, slots));
-    tasks::load::LoadHold hold = co_await started;
-    // A monitor stopped meanwhile ended the run with it in the engine; the
-    // ended record must not take a load nothing will clear.
-    if (!record->ended()) record->set_load(hold);
+    ModelGuard held = actions_.guard();
+    auto started = answer_while(held, line->monitor_load_start(level, seconds, slots));
+    std::optional<tasks::load::LoadHold> hold = co_await started;
+    // A monitor stopped meanwhile ended the run with it in the engine, and
+    // a line let go ended it with its monitor: the ended record must not
+    // take a load nothing will clear.
+    if (hold && !record->ended()) record->set_load(*hold);
   });
 }
 
@@ -107,13 +112,14 @@ void MonitorModel::stop_load() {
   line->cancel_poll();
   actions_.run([this, line, record]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();
-    auto stopping = answer_of(line->monitor_load_stop());
-    std::optional<tasks::load::LoadReport> report = co_await stopping;
-    if (report) {
+    // Ends with the line: a line let go ended the run with its monitor.
+    auto stopping = answer_while(held, line->monitor_load_stop());
+    std::optional<std::optional<tasks::load::LoadReport>> stopped = co_await stopping;
+    if (stopped && *stopped) {
       auto loads = record->loads();
-      loads.push_back(*report);
+      loads.push_back(**stopped);
       record->set_loads(loads);
-      if (held.holds()) set_load_result(report);
+      set_load_result(*stopped);
     }
     record->set_load(std::nullopt);
   });

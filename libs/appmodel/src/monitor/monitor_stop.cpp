@@ -8,9 +8,10 @@
 
 #include <QtCore/QPointer>
 
+#include "answer_while.hpp"
 #include "end_load.hpp"
-#include "line_answer.hpp"
 #include "line_of.hpp"
+#include "record_end.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
@@ -20,60 +21,43 @@ namespace veltrix::appmodel {
 
 namespace {
 
-template <class Record>
-std::shared_ptr<Record> active(const std::shared_ptr<Record>& record) {
-  return record && !record->ended() ? record : nullptr;
-}
+using monitor_detail::active;
+using monitor_detail::end_record;
 
-template <class Record>
-void end(Record& record) {
-  record.task.reset();
-  record.set_running(false);
-  record.set_ended(true);
-}
-
-QCoro::Task<> stop_on_the_line(std::optional<TaskHandle> previous,
+// The stop's engine work, each step while the line it was asked on is kept:
+// once that line is let go or released to quit, the stop ends at its next
+// wait (the let-go ends the engine's monitor, or the engine's release does).
+QCoro::Task<> stop_on_the_line(ModelGuard held, std::optional<TaskHandle> previous,
                                std::shared_ptr<MonitorState> record,
                                std::shared_ptr<LineMonitorState> line_record,
                                LineOf<client::MonitorLine> line, QPointer<MonitorModel> model,
                                CoreActions* core) {
-  if (previous) {
-    // However the earlier stop ended, this one follows it.
-    try {
-      auto ended = answer_of(previous->done());
-      co_await ended;
-    } catch (...) {
-    }
+  // However the earlier stop ended, this one follows it.
+  auto following = heard_while(held, previous ? previous->done() : QtFuture::makeReadyFuture());
+  std::optional<Heard<void>> followed = co_await following;
+  bool kept = followed.has_value();
+  if (kept && record && record->load()) {
+    auto ending = answer_while(held, monitor_detail::end_load(record, line));
+    std::optional<std::optional<tasks::load::LoadReport>> ended = co_await ending;
+    kept = ended.has_value();
   }
-  if (record && record->load()) {
-    auto ending = monitor_detail::end_load(record, line);
-    co_await ending;
+  if (kept && line_record) {
+    auto summing = heard_while(held, line->monitor_line_summary());
+    std::optional<Heard<tasks::monitor::LineSummary>> summary = co_await summing;
+    kept = summary.has_value();
+    // No summary (a failed one): it stays absent.
+    if (kept) line_record->set_summary(summary->answer);
   }
-  if (line_record) {
-    std::optional<tasks::monitor::LineSummary> summary;
-    try {
-      auto summing = answer_of(line->monitor_line_summary());
-      summary = co_await summing;
-    } catch (...) {
-      // No summary: it stays absent.
-    }
-    line_record->set_summary(summary);
+  if (kept && record) {
+    auto summing = heard_while(held, line->monitor_summary());
+    std::optional<Heard<tasks::monitor::SessionSummary>> summary = co_await summing;
+    kept = summary.has_value();
+    if (kept) record->set_summary(summary->answer);
   }
-  if (record) {
-    std::optional<tasks::monitor::SessionSummary> summary;
-    try {
-      auto summing = answer_of(line->monitor_summary());
-      summary = co_await summing;
-    } catch (...) {
-      // No summary: it stays absent.
-    }
-    record->set_summary(summary);
-  }
-  try {
-    auto stopping = answer_of(line->monitor_stop());
-    co_await stopping;
-  } catch (...) {
+  if (kept) {
     // The engine's stop does not fail; a line gone meanwhile has no monitor left.
+    auto stopping = heard_while(held, line->monitor_stop());
+    co_await stopping;
   }
   // The engine's stop ended every load run; a load that a late answer put
   // on the ended record would otherwise keep the computer awake.
@@ -86,10 +70,8 @@ QCoro::Task<> stop_on_the_line(std::optional<TaskHandle> previous,
 void MonitorModel::stop_monitor() {
   std::shared_ptr<LineMonitorState> line_record = active(line_monitor());
   std::shared_ptr<MonitorState> record = active(monitor());
-  if (line_record && line_record->task) line_record->task->cancel();
-  if (record && record->task) record->task->cancel();
-  if (line_record) end(*line_record);
-  if (record) end(*record);
+  if (line_record) end_record(*line_record);
+  if (record) end_record(*record);
 
   LineOf<client::MonitorLine> line = monitor_client() ? monitor_client() : actions_.client();
   if (!line || (!record && !line_record)) return;
@@ -97,9 +79,10 @@ void MonitorModel::stop_monitor() {
   actions_.set_busy(true);
   std::optional<TaskHandle> previous = monitor_stopping();
   QPointer<MonitorModel> model(this);
+  ModelGuard held = actions_.guard();
   set_monitor_stopping(
-      start_task([previous, record, line_record, line, model, core = &actions_](TaskHandle) {
-        return stop_on_the_line(previous, record, line_record, line, model, core);
+      start_task([held, previous, record, line_record, line, model, core = &actions_](TaskHandle) {
+        return stop_on_the_line(held, previous, record, line_record, line, model, core);
       }));
 }
 

@@ -241,9 +241,12 @@ void OutputModel::close_channel_walk() {
   if (!channel_walk()->record) {
     if (LineOf<client::OutputLine> line =
             channel_walk_client() ? channel_walk_client() : actions_.client())
-      actions_.run([line]() -> QCoro::Task<> {
-        auto finishing = answer_of(line->channel_walk_finish());
-        co_await finishing;  // the record is filed by the engine; the sheet is gone
+      actions_.run([this, line]() -> QCoro::Task<> {
+        // The record is filed by the engine; the sheet is gone. A line let
+        // go meanwhile ended the walk with it.
+        ModelGuard held = actions_.guard();
+        auto finishing = answer_while(held, line->channel_walk_finish());
+        co_await finishing;
       });
   }
   set_channel_walk(std::nullopt);

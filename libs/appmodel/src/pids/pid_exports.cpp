@@ -108,10 +108,11 @@ void LibraryModel::export_pids(const std::string& uid) {
         QString::fromStdString(name), kJsonFilter);
     if (!chosen) co_return;  // cancelled: the offer stays unanswered
     QPointer<LibraryModel> self(this);
-    auto asked = answer_of(line->export_pids_file(uid, true));
-    std::string text = co_await asked;
-    if (!self) co_return;
-    write_saved_text(chosen->toStdString(), text);
+    ModelGuard held = actions_.guard();
+    auto asked = answer_while(held, line->export_pids_file(uid, true));
+    std::optional<std::string> text = co_await asked;
+    if (!self || !text) co_return;
+    write_saved_text(chosen->toStdString(), *text);
     actions_.services().platform->reveal_in_file_manager(*chosen);
     mark_answered(client::offer_key(pids));
   });
@@ -124,13 +125,14 @@ void LibraryModel::propose_pids(const std::string& uid) {
   const PidExport pids = found->second;
   actions_.run([this, line, uid, pids]() -> QCoro::Task<> {
     QPointer<LibraryModel> self(this);
-    auto asked = answer_of(line->export_pids_file(uid, true));
-    std::string text = co_await asked;
-    if (!self) co_return;
+    ModelGuard held = actions_.guard();
+    auto asked = answer_while(held, line->export_pids_file(uid, true));
+    std::optional<std::string> text = co_await asked;
+    if (!self || !text) co_return;
     std::optional<std::string> existing;
     if (auto library = pid_library()) existing = library->file_for(pids.manufacturer_id);
     QUrl link =
-        Contribution::url(pids, text, pid_library_repository(), Contribution::route(pids, existing),
+        Contribution::url(pids, *text, pid_library_repository(), Contribution::route(pids, existing),
                           to_clipboard(actions_.services().platform));
     actions_.services().platform->open_url(link);
     mark_answered(client::offer_key(pids));

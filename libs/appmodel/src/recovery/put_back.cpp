@@ -6,6 +6,7 @@
 
 #include <QtCore/QCoreApplication>
 
+#include "answer_while.hpp"
 #include "line_answer.hpp"
 #include "line_of.hpp"
 #include "recovery/recovery_task.hpp"
@@ -47,11 +48,13 @@ void RecoveryModel::recover_put_back(const std::string& run_path, std::uint64_t 
   actions_.run(
       [this, line, found = *found, uid, done]() -> QCoro::Task<> {
         QPointer<RecoveryModel> self(this);
-        auto putting = answer_of(line->recover_sweep(found.run, found.task));
-        std::vector<tasks::edit::EditReport> reports = co_await putting;
-        if (!self) co_return;
+        // A line let go meanwhile ends the wait; the runner's reset (done) follows.
+        ModelGuard held = actions_.guard();
+        auto putting = answer_while(held, line->recover_sweep(found.run, found.task));
+        std::optional<std::vector<tasks::edit::EditReport>> reports = co_await putting;
+        if (!self || !reports) co_return;
         RecoveryPutBack put_back;
-        for (const auto& report : reports) put_back.texts.push_back(report.sentence.text());
+        for (const auto& report : *reports) put_back.texts.push_back(report.sentence.text());
         edit_recovery(*this, [&](RecoveryState& state) {
           state.outcomes.insert_or_assign(found.key, RecoveryOutcome(std::move(put_back)));
         });

@@ -8,6 +8,7 @@
 #include "monitor/monitor_records.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/backup/backups.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/settings.hpp"
@@ -190,6 +191,44 @@ TEST_F(BackupSheet, ASheetClosedWhileWritingStaysClosed) {
   EXPECT_FALSE(model->backup_model().backup());
   // The write itself went ahead.
   EXPECT_FALSE(fs::is_empty(home.path() / "backups"));
+}
+
+// A restore whose refreshes of the units wait on a line that goes and never
+// answers them: the restore ends with the line, the sheet leaves
+// "Restoring" for what was restored, and busy comes back.
+TEST_F(BackupSheet, ARestoreWaitingOnItsRefreshesEndsAsTheLineGoes) {
+  const std::string archive = backed_up();
+  ASSERT_FALSE(archive.empty());
+  for (const char* waits : {"load_pid_library", "complaint"}) {
+    SCOPED_TRACE(std::string("the line never answers ") + waits);
+    line = std::make_shared<testing::FakeLineClient>();
+    line->answer("load_pid_library", std::uint32_t{0});
+    line->hooks.erase(waits);
+    model->set_client(line);
+    model->readings().set_snapshots(
+        {{kUnit, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(
+                     monitor_test::snapshot(kUnit))}});
+    model->backup_model().inspect_backup(archive);
+    ASSERT_TRUE(await_phase<BackupState::Confirm>());
+    model->backup_model().confirm_restore();
+    // Every refresh before the one left waiting fails, as on a bench that
+    // knows nothing of the unit.
+    ASSERT_TRUE(wait_until([&] {
+      for (auto& call : line->asked)
+        if (call.name != waits && !line->hooks.contains(call.name))
+          call.fail(client::ClientError("not on this bench"));
+      return line->last(waits) != nullptr;
+    }));
+    QTest::qWait(5);
+    ASSERT_TRUE(phase<BackupState::Restoring>());
+    model->connect_model().disconnect();
+    EXPECT_TRUE(wait_until([&] { return phase<BackupState::Restored>() != nullptr; }))
+        << "the sheet stays on Restoring";
+    EXPECT_TRUE(wait_until([&] { return !model->busy(); }));
+    EXPECT_FALSE(model->error_message());
+    line->fail_open();  // the line let go ends its calls at last, unseen
+    QTest::qWait(5);
+  }
 }
 
 }  // namespace backup_sheet_test

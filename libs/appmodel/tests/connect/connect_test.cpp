@@ -270,19 +270,20 @@ TEST(Connecting, ReconnectingToAPortWaitsForItsEarlierClientToLetGo) {
   EXPECT_TRUE(bench.settled());
 }
 
-// Work still running on a widget let go keeps its port: here a read still
-// waiting on the old line, while switching identify off there is answered
-// late. The same port is opened again only once the old client is gone, or
-// once the release limit has passed.
+// Work still running on a widget let go keeps its port: here switching
+// identify off, which the let-go asks of the old line and keeps its client
+// for, answered late or never. A read still waiting on the old line holds
+// nothing: its wait ended with the line. The same port is opened again only
+// once the old client is gone, or once the release limit has passed.
 TEST(Connecting, ReconnectingToAPortWaitsForWorkStillRunningOnItsEarlierClient) {
-  for (bool read_ends : {true, false}) {
-    SCOPED_TRACE(read_ends ? "the read ends late" : "the read never ends");
+  for (bool switch_off_ends : {true, false}) {
+    SCOPED_TRACE(switch_off_ends ? "the switch-off ends late" : "the switch-off never ends");
     ConnectBench bench;
     AppModel& model = *bench.model;
     std::weak_ptr<FakeLineClient> old;
     {
       auto line = answering_line();
-      line->late_by = 3;
+      line->hooks.erase("set_identify_lit");  // switching off stays pending
       model.set_client(line);
       model.set_connection(Connection::connected(kPort));
       model.connect_model().set_widget_port(WidgetPort{kPort, kPort});
@@ -295,13 +296,12 @@ TEST(Connecting, ReconnectingToAPortWaitsForWorkStillRunningOnItsEarlierClient) 
     }
     model.connect_model().connect_path(kPort);
     ASSERT_TRUE(old.lock()->last("set_identify_lit"));
-    QTest::qWait(10);  // identify is off on the old line by now
-    EXPECT_TRUE(bench.factory->opened.empty()) << "the read still holds the old line's port";
+    QTest::qWait(10);
+    EXPECT_TRUE(bench.factory->opened.empty()) << "the switch-off still holds the old line's port";
     ASSERT_FALSE(old.expired());
 
-    if (read_ends) {
-      old.lock()->snapshots_asked.front().complete(
-          std::make_shared<findings::snapshot::DiagnosticSnapshot>());
+    if (switch_off_ends) {
+      old.lock()->last("set_identify_lit")->pending<void>().complete();
       ASSERT_TRUE(wait_until([&] { return !bench.factory->opened.empty(); }));
       EXPECT_TRUE(old.expired()) << "the port is opened once the old client is gone";
     } else {
@@ -311,12 +311,67 @@ TEST(Connecting, ReconnectingToAPortWaitsForWorkStillRunningOnItsEarlierClient) 
       bench.test.clock->advance(std::chrono::milliseconds(1));
       ASSERT_TRUE(wait_until([&] { return !bench.factory->opened.empty(); }));
       EXPECT_FALSE(old.expired()) << "the release limit ends the wait";
-      old.lock()->fail_open();  // the old read ends at last, unseen
+      old.lock()->fail_open();  // the old calls end at last, unseen
     }
     ASSERT_EQ(bench.factory->opened.size(), 1u);
     EXPECT_EQ(bench.factory->opened[0].what, kPort);
     bench.factory->opened[0].result.complete(answering_line());
     EXPECT_TRUE(bench.settled());
+  }
+}
+
+// An attempt waiting on what never answers (the opening of a widget or a
+// rig, or a call of the adoption) as its connection is let go: the attempt
+// ends with it and gives busy back, without waiting for the answer; what
+// answers later is let go unadopted, and nothing more is asked.
+TEST(Connecting, AnAttemptWaitingAsItsConnectionIsLetGoEndsWithIt) {
+  struct Case {
+    const char* name;
+    std::function<void(ConnectBench&)> start;  // leaves the attempt waiting
+    std::function<void(ConnectBench&)> late;   // what it waited on answers
+  };
+  std::shared_ptr<FakeLineClient> adopting;
+  const std::vector<Case> cases = {
+      {"a widget's opening", [](ConnectBench& b) { b.model->connect_model().connect_path(kPort); },
+       [](ConnectBench& b) { b.factory->opened.back().result.complete(answering_line({kUnit})); }},
+      {"a rig's opening",
+       [](ConnectBench& b) { b.model->connect_model().connect_simulated_rig({1}); },
+       [](ConnectBench& b) { b.factory->rigs.back().complete(session::Rig::simulated({1})); }},
+      {"the adoption's locale",
+       [&](ConnectBench& b) {
+         b.model->connect_model().connect_simulated();
+         adopting = answering_line({kUnit});
+         adopting->hooks.erase("set_locale");
+         b.factory->opened.back().result.complete(adopting);
+         ASSERT_TRUE(wait_until([&] { return adopting->last("set_locale") != nullptr; }));
+       },
+       [&](ConnectBench&) { adopting->last("set_locale")->pending<void>().complete(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UniversesClosed closed;
+    ConnectBench bench;
+    AppModel& model = *bench.model;
+    c.start(bench);
+    if (::testing::Test::HasFatalFailure()) return;
+    QTest::qWait(5);
+    ASSERT_TRUE(model.busy());
+    model.connect_model().disconnect();
+    EXPECT_TRUE(bench.settled()) << "the attempt still waits";
+    const std::size_t asked = adopting ? adopting->asked.size() : 0;
+    EXPECT_EQ(model.connection().kind, Connection::Kind::Disconnected);
+
+    c.late(bench);
+    QTest::qWait(10);
+    EXPECT_FALSE(model.busy());
+    EXPECT_FALSE(model.client());
+    EXPECT_FALSE(model.rig_connection());
+    EXPECT_EQ(model.connection().kind, Connection::Kind::Disconnected);
+    if (adopting) {
+      EXPECT_EQ(adopting->asked.size(), asked)
+          << "asked of a line let go: " << adopting->asked.back().name;
+      adopting.reset();
+    }
   }
 }
 

@@ -1,7 +1,8 @@
 // Every sheet of every feature with its line let go in mid-call: by a
-// disconnect or by the release to quit, the call then answering late or
-// failing late. Whatever came, the sheet is closed or can be closed, no
-// action stays busy and nothing waits on the line that went.
+// disconnect or by the release to quit, the call then answering late,
+// failing late or never ending. Whatever came (or did not), the sheet is
+// closed or can be closed, no action stays busy and nothing waits on the
+// line that went.
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ struct SheetCase {
 // How the line goes.
 enum class Going { Disconnect, Quit };
 // How the call left waiting ends.
-enum class Late { Answers, Fails };
+enum class Late { Answers, Fails, Never };
 
 class SheetsOfALineLetGo : public OutputFixture {
  protected:
@@ -232,9 +233,11 @@ std::vector<SheetCase> sheets() {
 TEST_F(SheetsOfALineLetGo, EverySheetInMidCallCanBeLeftHoweverItsCallEnds) {
   for (const SheetCase& sheet : sheets())
     for (Going going : {Going::Disconnect, Going::Quit})
-      for (Late late : {Late::Answers, Late::Fails}) {
+      for (Late late : {Late::Answers, Late::Fails, Late::Never}) {
         SCOPED_TRACE(std::string(sheet.what) + (going == Going::Quit ? ", quitting" : ", disconnected") +
-                     (late == Late::Answers ? ", answered late" : ", failed late"));
+                     (late == Late::Answers ? ", answered late"
+                      : late == Late::Fails ? ", failed late"
+                                            : ", never answered"));
         TearDown();
         line = std::make_shared<FakeLineClient>();
         SetUp();
@@ -245,7 +248,7 @@ TEST_F(SheetsOfALineLetGo, EverySheetInMidCallCanBeLeftHoweverItsCallEnds) {
         settle();
         if (late == Late::Answers)
           sheet.answer(waiting);
-        else
+        else if (late == Late::Fails)
           waiting.fail(client::ClientError("the line is gone"));
         settle();
         EXPECT_TRUE(idle()) << "an action stays busy";
@@ -254,6 +257,28 @@ TEST_F(SheetsOfALineLetGo, EverySheetInMidCallCanBeLeftHoweverItsCallEnds) {
         EXPECT_TRUE(sheet.gone(*model)) << "the sheet cannot be left";
         EXPECT_FALSE(model->error_message()) << *model->error_message();
       }
+}
+
+// A channel walk closed unfinished asks the line to finish it; the line
+// going before it answers (and never answering) gives busy back at once.
+TEST_F(SheetsOfALineLetGo, AWalkClosedUnfinishedAsItsLineGoesGivesBusyBack) {
+  for (Going going : {Going::Disconnect, Going::Quit}) {
+    SCOPED_TRACE(going == Going::Quit ? "quitting" : "disconnected");
+    TearDown();
+    line = std::make_shared<FakeLineClient>();
+    SetUp();
+    model->output_model().walk_channels(kUnit);
+    ASSERT_TRUE(asked("channel_walk_start"));
+    answer_last("channel_walk_start", tasks::walk::WalkPlan{});
+    ASSERT_TRUE(idle());
+    model->output_model().close_channel_walk();
+    ASSERT_TRUE(asked("channel_walk_finish"));
+    ASSERT_TRUE(model->busy());
+    let_go(going);
+    EXPECT_TRUE(idle()) << "the finish still waits";
+    EXPECT_FALSE(model->output_model().channel_walk());
+    EXPECT_FALSE(model->error_message());
+  }
 }
 
 TEST_F(SheetsOfALineLetGo, ASweepEndedByADisconnectIsLeftOnItsSetupWithTheReason) {

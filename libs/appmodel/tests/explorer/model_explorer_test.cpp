@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 #include <algorithm>
+#include <array>
 
 #include "explorer/explorer_run.hpp"
 
@@ -45,20 +46,8 @@ struct OpenFault {
   const char* text;
   std::uint64_t seed;  // 0: whatever the seed
 };
-constexpr OpenFault kStillOpen[] = {
-    // A monitor stopped just before its line is let go waits for good on
-    // the summaries and the stop the line never answers, holding busy (and
-    // the next start, which waits for the stop).
-    {"the monitor stop still runs once the line is let go", 0},
-    // An action awaiting a call that a line let go never answers (an
-    // adoption's locale, a stop's summary) keeps busy for good: an await
-    // ends only with its answer, not with the line.
-    {"the model stays busy", 0},
-    {"closing the sheets leaves the model busy", 0},
-    // A restore's refreshes of the units wait on a line let go meanwhile
-    // that never answers them; the sheet stays on "Restoring".
-    {"the backup sheet still works", 2},
-};
+// None open now: each fault the explorer found is mended.
+constexpr std::array<OpenFault, 0> kStillOpen{};
 
 bool still_open(const std::string& fault, std::uint64_t seed, const ExplorerRun& run) {
   for (const OpenFault& open : kStillOpen) {

@@ -1,7 +1,10 @@
 // A unit's monitor on a fake line: the start, the polls filling the record,
 // the stop and its chain, and how they interleave with polls in flight.
 
+#include <qcoro/qcorotask.h>
+
 #include "monitor_fixture.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 
@@ -194,6 +197,59 @@ TEST_F(MonitorSessionTest, StoppingDuringALoadClearsItWhateverTheEngineSays) {
   }
   EXPECT_EQ(platform->taken, 2);
   EXPECT_EQ(platform->released, 2);
+}
+
+// A stop in mid-call as its line goes, whichever of its calls the line
+// never answers: the stop ends with the line and gives busy back, so the
+// next start, which waits for it, is not held. Let go, the line is asked
+// once more to end its monitor (and with it the load run); released to
+// quit, it is asked nothing more (the engine's release ends the monitor).
+TEST_F(MonitorSessionTest, AStopWaitingOnALineThatGoesEndsWithIt) {
+  for (const char* waits : {"monitor_load_stop", "monitor_summary", "monitor_stop"})
+    for (bool quitting : {false, true}) {
+      SCOPED_TRACE(std::string(waits) + (quitting ? ", released to quit" : ", let go"));
+      TearDown();
+      line = std::make_shared<testing::FakeLineClient>();
+      SetUp();
+      started();
+      if (std::string(waits) == "monitor_load_stop") {
+        ASSERT_TRUE(next_poll());
+        session::MonitorPoll loaded;
+        loaded.load = hold(1'001'000);
+        answer_poll(loaded);
+        ASSERT_TRUE(wait_until([&] { return model->monitor_model().under_load(); }));
+      } else if (std::string(waits) == "monitor_stop") {
+        line->answer("monitor_summary", tasks::monitor::SessionSummary{});
+      }
+      model->monitor_model().stop_monitor();
+      ASSERT_TRUE(wait_until([&] { return line->last(waits) != nullptr; }));
+      ASSERT_TRUE(model->busy());
+      const std::size_t asked = line->asked.size();
+
+      bool released = false;
+      auto quit = [&]() -> QCoro::Task<> {
+        co_await model->connect_model().release_line_for_quit();
+        released = true;
+      };
+      if (quitting) {
+        quit();
+        ASSERT_TRUE(wait_until([&] { return released; }));
+      } else {
+        model->connect_model().disconnect();
+      }
+      ASSERT_TRUE(wait_until([&] { return !model->busy(); })) << "the stop still waits";
+      ASSERT_TRUE(model->monitor_model().monitor_stopping());
+      EXPECT_TRUE(model->monitor_model().monitor_stopping()->done().isFinished());
+      // What the monitor asked since (the assistant server stops with the line too).
+      std::vector<std::string> since;
+      for (std::size_t i = asked; i < line->asked.size(); ++i)
+        if (line->asked[i].name.starts_with("monitor_")) since.push_back(line->asked[i].name);
+      if (quitting)
+        EXPECT_TRUE(since.empty()) << "asked of a line released to quit: " << since.front();
+      else
+        EXPECT_EQ(since, std::vector<std::string>{"monitor_stop"});
+      EXPECT_FALSE(model->error_message());
+    }
 }
 
 TEST_F(MonitorSessionTest, WithoutALineTheStopOnlyEndsTheRecord) {

@@ -13,7 +13,9 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QtCore/QFuture>
 #include <QtCore/QObject>
+#include <QtCore/QPromise>
 #include <QtCore/QPointer>
 #include <chrono>
 #include <cstdint>
@@ -215,13 +217,22 @@ class AppModel final : public QObject {
   Guard guard() { return Guard(this, connection_epoch_); }
   // Grows each time a line is let go, so work of an earlier line ends.
   std::uint64_t connection_epoch() const { return connection_epoch_; }
-  // Lets the line go: work of the line before ends at its next check.
-  void grow_connection_epoch() { ++connection_epoch_; }
+  // Lets the line go: work of the line before ends at its next check, and
+  // every wait under a guard of it ends (epoch_let_go).
+  void grow_connection_epoch() {
+    ++connection_epoch_;
+    end_epoch();
+  }
+  // Finishes once the line of the present epoch is let go or released to quit.
+  QFuture<void> epoch_let_go() const { return epoch_let_go_->future(); }
   // Whether the line is being released to quit: work the release cuts short
   // (a discovery the engine cancels) then ends quietly instead of showing its
   // failure in the banner of a window about to close. Never lowered again.
   bool quitting() const { return quitting_; }
-  void mark_quitting() { quitting_ = true; }
+  void mark_quitting() {
+    quitting_ = true;
+    end_epoch();
+  }
   // Announces that a line is let go (line_let_go): every feature model lets
   // go of its own work before this returns.
   void let_line_go(LineLetGo& going) { Q_EMIT line_let_go(going); }
@@ -283,6 +294,8 @@ class AppModel final : public QObject {
   QCoro::Task<> run_action(std::function<QCoro::Task<>()> action, std::function<void()> on_error);
   // The banner's text of a failure; "widget-gone" on a USB widget reacts first.
   std::string banner_text(const ClientError& error);
+  // Finishes the present epoch's let-go and begins the next one's.
+  void end_epoch();
   void log_shown(const std::optional<std::string>& text);
   std::shared_ptr<client::RigClient> rig_client_;  // the rig's line clients and rig-wide calls
   std::unique_ptr<ModelServices> services_;
@@ -291,6 +304,13 @@ class AppModel final : public QObject {
   std::unique_ptr<CoreActions> actions_;
   std::uint64_t connection_epoch_ = 0;
   bool quitting_ = false;
+  // Unfinished while the present epoch's line is kept; dropped with the
+  // model, it ends every wait still under a guard.
+  std::unique_ptr<QPromise<void>> epoch_let_go_ = [] {
+    auto kept = std::make_unique<QPromise<void>>();
+    kept->start();
+    return kept;
+  }();
   std::unique_ptr<Readings> readings_;
   std::unique_ptr<OutputFacts> output_facts_;
   std::unique_ptr<LineHolds> line_holds_;

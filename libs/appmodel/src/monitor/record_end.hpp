@@ -1,0 +1,24 @@
+#pragma once
+// Ending a monitor's record, of a unit or of the line: its poll task let go,
+// the record no longer running and marked ended, as a stop leaves it.
+
+#include <memory>
+
+namespace veltrix::appmodel::monitor_detail {
+
+// The record while it has not ended; none otherwise.
+template <class Record>
+std::shared_ptr<Record> active(const std::shared_ptr<Record>& record) {
+  return record && !record->ended() ? record : nullptr;
+}
+
+// Cancels the record's poll task and ends the record.
+template <class Record>
+void end_record(Record& record) {
+  if (record.task) record.task->cancel();
+  record.task.reset();
+  record.set_running(false);
+  record.set_ended(true);
+}
+
+}  // namespace veltrix::appmodel::monitor_detail
