@@ -1,6 +1,6 @@
 // The monitors' polls as their line is let go or released to quit: a poll
 // the line never answers does not keep the loop, and what a quit keeps
-// showing stays.
+// showing stays; and a monitor stopped before its poll began never polls.
 
 #include "monitor_fixture.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
@@ -55,12 +55,47 @@ TEST_P(MonitorLetGoTest, APollTheLineNeverAnswersEndsWithTheLine) {
   }
 }
 
+// The unit's monitor (false) or the line's (true).
+class MonitorStoppedEarlyTest : public MonitorFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MonitorStoppedEarlyTest, AMonitorStoppedWhileItsReadingsAreTakenInNeverPolls) {
+  // The readings' refresh after the start waits on the line's findings.
+  line->hooks.erase("line_findings");
+  if (GetParam()) {
+    model->monitor_model().start_line_monitor(2s, false);
+    ASSERT_TRUE(wait_until([&] { return count("monitor_start_line") == 1; }));
+    session::LineStart start;
+    start.baseline = {snapshot(kUnit)};
+    answer_last("monitor_start_line", start);
+  } else {
+    model->monitor_model().start_monitor(2s);
+    ASSERT_TRUE(wait_until([&] { return count("monitor_start") == 1; }));
+    answer_last("monitor_start",
+                std::make_shared<const findings::snapshot::DiagnosticSnapshot>(snapshot(kUnit)));
+  }
+  ASSERT_TRUE(wait_until([&] { return count("line_findings") == 1; }));
+  const auto unit_record = model->monitor_model().monitor();
+  const auto line_record = model->monitor_model().line_monitor();
+  ASSERT_TRUE(unit_record || line_record);
+
+  model->monitor_model().stop_monitor();
+  answer_last("line_findings", std::vector<findings::line::LineFinding>{});
+  QCoreApplication::processEvents();
+  env.clock->advance(1h);
+  for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+  EXPECT_EQ(count("monitor_poll"), 0u) << "a stopped monitor polls the line";
+  EXPECT_FALSE(unit_record ? unit_record->task : line_record->task);
+}
+
 INSTANTIATE_TEST_SUITE_P(Monitors, MonitorLetGoTest,
                          ::testing::Values(LetGoCase{"UnitDisconnected", false, false},
                                            LetGoCase{"UnitQuitting", false, true},
                                            LetGoCase{"LineDisconnected", true, false},
                                            LetGoCase{"LineQuitting", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Monitors, MonitorStoppedEarlyTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Line" : "Unit"); });
 
 }  // namespace monitor_let_go_test
 }  // namespace veltrix::appmodel::monitor_test
