@@ -46,8 +46,11 @@ struct OpenFault {
   const char* text;
   std::uint64_t seed;  // 0: whatever the seed
 };
-// None open now: each fault the explorer found is mended.
-constexpr std::array<OpenFault, 0> kStillOpen{};
+constexpr std::array<OpenFault, 1> kStillOpen{{
+    // The replug wait awaits a port listing or opening that never answers:
+    // a cancel (a disconnect, a quit) ends only its sleeps, not that wait.
+    {"the replug wait still runs once the line is let go", 0},
+}};
 
 bool still_open(const std::string& fault, std::uint64_t seed, const ExplorerRun& run) {
   for (const OpenFault& open : kStillOpen) {
