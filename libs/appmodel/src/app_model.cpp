@@ -202,6 +202,9 @@ void AppModel::fail(const ClientError& error) {
 std::string AppModel::banner_text(const ClientError& error) {
   std::string text = temperature_unit().text(error.core(), error.message());
   if (!error.core() || error.core()->id() != "widget-gone") return text;
+  // Released to quit, the line is the release's: a widget gone meanwhile is
+  // neither let go nor waited for.
+  if (quitting_) return text;
   if (std::optional<WidgetPort> port = connect_model().widget_port()) {
     std::optional<EndedWireLog> kept;
     if (client()) kept = EndedWireLog{client()->keep_wire_log(), services_->clock->now()};

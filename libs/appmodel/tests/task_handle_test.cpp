@@ -1,11 +1,15 @@
 // The model's loops: their waits end when the clock moves on or the task is
-// cancelled, and the handle's done() tells when the loop has ended.
+// cancelled, their waits on calls when the call ends or the task is
+// abandoned, and the handle's done() tells when the loop has ended.
 
 #include "veltrix/appmodel/task_handle.hpp"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QPromise>
 #include <QtCore/QTimer>
+#include <functional>
+#include <stdexcept>
 
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/qt/settable_clock.hpp"
@@ -85,6 +89,72 @@ TEST(TaskHandle, ASleepAfterTheCancelEndsAtOnceAndATaskThatThrowsStillEnds) {
     co_return;
   });
   ASSERT_TRUE(wait_until([&] { return failing.done().isFinished(); }));
+}
+
+TEST(TaskHandle, AWaitOnACallEndsWithTheCallOrTheAbandonNotTheCancel) {
+  // What happens to the call (or the task) while the wait is on, and what
+  // the wait then says: true once the call has ended, false when abandoned.
+  struct Case {
+    const char* name;
+    std::function<void(QPromise<int>&, const TaskHandle&)> meanwhile;
+    std::optional<bool> said;  // none: still waiting
+  };
+  const Case cases[] = {
+      {"answered", [](QPromise<int>& call, const TaskHandle&) { call.addResult(7); call.finish(); },
+       true},
+      {"failed",
+       [](QPromise<int>& call, const TaskHandle&) {
+         call.setException(std::make_exception_ptr(std::runtime_error("no answer")));
+         call.finish();
+       },
+       true},
+      {"dropped", [](QPromise<int>& call, const TaskHandle&) { call.future().cancel(); call.finish(); },
+       true},
+      {"cancelled", [](QPromise<int>&, const TaskHandle& task) { task.cancel(); }, std::nullopt},
+      {"abandoned", [](QPromise<int>&, const TaskHandle& task) { task.abandon(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QPromise<int> call;
+    call.start();
+    std::optional<bool> said;
+    TaskHandle task = start_task([&](TaskHandle self) -> QCoro::Task<> {
+      QFuture<int> asked = call.future();
+      auto waiting = wait_on(self, asked);
+      said = co_await waiting;
+    });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(said);
+    c.meanwhile(call, task);
+    if (c.said) {
+      ASSERT_TRUE(wait_until([&] { return said.has_value(); }));
+      EXPECT_EQ(said, c.said);
+    } else {
+      for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+      EXPECT_FALSE(said) << "a cancel lets the call answer";
+      call.addResult(1);
+      call.finish();  // a cancelled task's call still answers
+      ASSERT_TRUE(wait_until([&] { return said.has_value(); }));
+      EXPECT_EQ(said, true);
+    }
+    ASSERT_TRUE(wait_until([&] { return task.done().isFinished(); }));
+    if (!call.future().isFinished()) call.finish();
+  }
+
+  // A task abandoned before does not wait at all.
+  TaskHandle abandoned;
+  abandoned.abandon();
+  QPromise<void> never;
+  never.start();
+  std::optional<bool> said;
+  start_task([&](TaskHandle) -> QCoro::Task<> {
+    auto waiting = wait_on(abandoned, never.future());
+    said = co_await waiting;
+  });
+  ASSERT_TRUE(wait_until([&] { return said.has_value(); }));
+  EXPECT_EQ(said, false);
+  EXPECT_TRUE(abandoned.cancelled());
+  never.finish();
 }
 
 TEST(TaskHandle, HandlesCompareByTheTaskTheyName) {

@@ -5,7 +5,8 @@
 // monitors, and whether one drives a unit. The lines are fixed when polling
 // starts (a rig's in universe order); a pass finishes its merges before the
 // next wait, so passes never overlap. A pass that ends after the server was
-// stopped writes nothing.
+// stopped writes nothing; the stop (or its line let go) ends the pass's wait
+// on the line at once.
 
 #include <qcoro/qcorofuture.h>
 
@@ -32,10 +33,13 @@ constexpr std::chrono::seconds kScanPoll{2};
 
 using PolledLine = std::pair<std::optional<std::uint16_t>, LineOf<client::AgentLine>>;
 
-// Never fails: a line that cannot answer (let go meanwhile) has nothing to hand over.
+// Never fails: a line that cannot answer (let go meanwhile) has nothing to
+// hand over, nor has a call the poll stopped waiting for (abandoned with its line).
 template <class T>
-QCoro::Task<T> or_default(QFuture<T> call) {
+QCoro::Task<T> or_default(TaskHandle self, QFuture<T> call) {
   T value{};
+  auto ending = wait_on(self, call);
+  if (!co_await ending) co_return value;
   try {
     auto answered = answer_of(call);
     value = co_await answered;
@@ -62,14 +66,16 @@ QCoro::Task<> poll_scans(QPointer<AgentModel> model, std::vector<PolledLine> lin
     std::vector<std::pair<std::optional<std::uint16_t>, std::vector<Snapshot>>> taken;
     std::vector<std::string> monitored;
     for (const auto& line : lines) {
-      auto scanning = or_default(line.second->take_agent_scans());
+      auto scanning = or_default(self, line.second->take_agent_scans());
       std::vector<Snapshot> scans = co_await scanning;
+      if (self.cancelled()) co_return;
       taken.emplace_back(line.first, std::move(scans));
       LineOf<client::MonitorLine> monitor(line.second);
-      auto asking = or_default(monitor->monitor_is_agents());
+      auto asking = or_default(self, monitor->monitor_is_agents());
       const bool agents = co_await asking;
+      if (self.cancelled()) co_return;
       if (!agents) continue;
-      auto listing = or_default(monitor->monitor_uids());
+      auto listing = or_default(self, monitor->monitor_uids());
       const std::vector<rdm::Uid> uids = co_await listing;
       for (const rdm::Uid& uid : uids) monitored.push_back(uid.to_string());
     }

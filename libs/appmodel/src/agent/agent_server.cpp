@@ -114,7 +114,7 @@ void AgentModel::start_agent_server(std::shared_ptr<session::Rig> rig) {
 }
 
 void AgentModel::stop_agent_server() {
-  if (agent_scan_task()) agent_scan_task()->cancel();
+  if (agent_scan_task()) agent_scan_task()->abandon();
   set_agent_scan_task(std::nullopt);
   set_agent_server_url(std::nullopt);
   set_agent_server_password(std::nullopt);

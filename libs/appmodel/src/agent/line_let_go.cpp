@@ -1,7 +1,7 @@
 // The assistant feature lets go of a line: the bench's assistant server on
 // it stops, with its scan poll, once the other features have stopped what
-// they run (an assistant's drive is the engine's to cancel as it stops). Released to quit, the poll stops; the
-// engine's release ends the server.
+// they run (an assistant's drive is the engine's to cancel as it stops). Released to quit, the poll stops at
+// once, whatever call of the line it waits on; the engine's release ends the server.
 
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
@@ -16,7 +16,7 @@ void AgentModel::follow_line_let_go() {
 
 void AgentModel::let_go_of_line(LineLetGo& going) {
   if (going.quitting) {
-    if (agent_scan_task()) agent_scan_task()->cancel();
+    if (agent_scan_task()) agent_scan_task()->abandon();
     return;
   }
   // Once the monitor and the walks have stopped, with the line still set.

@@ -1,8 +1,9 @@
-// The monitor feature lets go of a line: the monitors' polls end, and what
-// the engine still runs for them on the line (a monitor, its load run, a
-// stop not yet through, which ends at its next wait) is ended by one
-// engine stop asked in the background; the monitors' records and client
-// are let go. Released to quit, the monitors' polls stop; the engine's
+// The monitor feature lets go of a line: the monitors' polls end at once,
+// without waiting for a poll in flight, and what the engine still runs for
+// them on the line (a monitor, its load run, a stop not yet through, which
+// ends at its next wait) is ended by one engine stop asked in the
+// background; the monitors' records and client are let go. Released to
+// quit, the monitors' polls end the same way; the engine's
 // release ends the monitor on the line, and the records stay.
 
 #include "line_of.hpp"
@@ -23,11 +24,11 @@ void MonitorModel::follow_line_let_go() {
 }
 
 void MonitorModel::let_go_of_line(LineLetGo& going) {
-  if (going.quitting) {
-    if (monitor() && monitor()->task) monitor()->task->cancel();
-    if (line_monitor() && line_monitor()->task) line_monitor()->task->cancel();
-    return;
-  }
+  // The polls end at once, the poll in flight not waited for: the line
+  // may never answer it.
+  if (monitor() && monitor()->task) monitor()->task->abandon();
+  if (line_monitor() && line_monitor()->task) line_monitor()->task->abandon();
+  if (going.quitting) return;
   std::shared_ptr<LineMonitorState> line_record = monitor_detail::active(line_monitor());
   std::shared_ptr<MonitorState> record = monitor_detail::active(monitor());
   const bool stopping = monitor_stopping() && !monitor_stopping()->done().isFinished();

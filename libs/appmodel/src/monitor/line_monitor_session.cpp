@@ -93,6 +93,9 @@ void MonitorModel::start_line_monitor(std::chrono::milliseconds interval, bool s
     for (const std::string& uid : record->uids) baselines.emplace_back(uid, record->baselines.at(uid));
     auto refreshing = reading_.take_in_baselines(std::move(baselines), universe);
     if (!co_await refreshing) co_return;
+    // Stopped while its baselines were taken in (another start, a stop):
+    // no poll starts, which nothing would stop.
+    if (record->ended()) co_return;
 
     QPointer<MonitorModel> model(this);
     std::weak_ptr<LineMonitorState> weak = record;

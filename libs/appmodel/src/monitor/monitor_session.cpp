@@ -98,6 +98,9 @@ void MonitorModel::start_monitor(std::chrono::milliseconds interval) {
     set_monitor(record);
     auto taking = reading_.take_in(uid, baseline, line, ReadingModel::SnapshotFrom::Monitor);
     if (!co_await taking) co_return;
+    // Stopped while its baseline was taken in (another start, a stop): no
+    // poll starts, which nothing would stop.
+    if (record->ended()) co_return;
 
     QPointer<MonitorModel> model(this);
     std::weak_ptr<MonitorState> weak = record;

@@ -4,7 +4,8 @@
 // the task is cancelled, the record is gone or a poll fails. The loop holds
 // the record weakly and the line strongly; a result that arrives after the
 // task was cancelled is still handed over (the stop has ended the record by
-// then), and the loop ends at its next check.
+// then), and the loop ends at its next check. An abandoned task's poll in
+// flight is not waited for: the loop ends at once.
 
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
@@ -42,8 +43,12 @@ QCoro::Task<> poll_loop(
     if (!co_await pausing) co_return;
     session::MonitorPoll poll;
     std::exception_ptr failure;
+    QFuture<session::MonitorPoll> asked = line->monitor_poll();
+    // Abandoned (its line let go or released), the loop ends without the answer.
+    auto answering = wait_on(self, asked);
+    if (!co_await answering) co_return;
     try {
-      auto polling = answer_of(line->monitor_poll());
+      auto polling = answer_of(asked);
       poll = co_await polling;
     } catch (...) {
       failure = std::current_exception();

@@ -71,8 +71,15 @@ void OutputModel::walk_channels(const std::string& uid) {
   LineOf<client::OutputLine> line = actions_.client_for(*unit);
   if (!line) return;
 
-  // The walk drives the unit's slots: DMX output leaves the DMX sheet.
+  // The walk drives the unit's slots: DMX output leaves the DMX sheet, and
+  // a hold standing ends on its line first (queued ahead of the walk's
+  // start), so that no output the model no longer shows is left up when
+  // the walk lights nothing or ends without a step up.
   end_rehold();
+  if (dmx_hold())
+    if (LineOf<client::OutputLine> holder =
+            dmx_client() ? dmx_client() : actions_.client_for(*unit))
+      holder->stop_dmx();  // how it ends is not told: the walk goes on either way
   set_dmx_hold(std::nullopt);
   set_dmx_resting({});
   set_dmx_held_sheet(std::nullopt);

@@ -1,6 +1,7 @@
 // The output feature follows the reading model: a unit read counts lit or
 // not as its snapshot (or its known identify quirk) says, once its records
-// are in, and a discovery's lit units become the lit set.
+// are in, and a discovery's lit units become the lit set, with the units
+// lit after the discovery put them out.
 
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
@@ -13,9 +14,24 @@ void OutputModel::follow_reading() {
                           if (taken) note_identify(*taken);
                           co_return;
                         });
+  // A unit lit by a switch the line ran after the discovery put it out
+  // (pressed while the discovery still went on) stays lit.
+  QObject::connect(
+      &reading_, &ReadingModel::identify_putting_out, this,
+      [this](const std::string& uid) {
+        lit_since_put_out_.erase(uid);
+        put_out_asked_.insert_or_assign(uid, ++identify_switches_);
+      },
+      Qt::DirectConnection);
   QObject::connect(
       &reading_, &ReadingModel::lit_found, this,
-      [this](const std::set<std::string>& lit) { set_identifying(lit); }, Qt::DirectConnection);
+      [this](const std::set<std::string>& lit) {
+        std::set<std::string> now = lit;
+        now.insert(lit_since_put_out_.begin(), lit_since_put_out_.end());
+        lit_since_put_out_.clear();
+        set_identifying(now);
+      },
+      Qt::DirectConnection);
 }
 
 }  // namespace veltrix::appmodel

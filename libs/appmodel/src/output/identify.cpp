@@ -30,6 +30,7 @@ void OutputModel::toggle_identify(const std::optional<std::string>& uid,
   identify_asked_.insert_or_assign(*unit, on);
   actions_.run([this, line, unit = *unit, on, failing]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();
+    const std::uint64_t switch_number = ++identify_switches_;
     auto switching = heard_while(held, line->set_identify_lit(unit, on));
     std::optional<Heard<void>> switched = co_await switching;
     if (!switched) co_return;
@@ -45,6 +46,11 @@ void OutputModel::toggle_identify(const std::optional<std::string>& uid,
       }
       co_return;
     }
+    auto put_out = put_out_asked_.find(unit);
+    if (!on)
+      lit_since_put_out_.erase(unit);
+    else if (put_out == put_out_asked_.end() || put_out->second < switch_number)
+      lit_since_put_out_.insert(unit);
     set_identifying(on ? with(identifying(), unit) : without(identifying(), unit));
   });
 }

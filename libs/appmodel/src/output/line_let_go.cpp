@@ -12,9 +12,10 @@
 // answers afterwards writes nothing.
 //
 // Released to quit, the loops stop (the identify walk's steps, the DMX watch,
-// a re-hold, the sweep's progress poll) and everything else stays: the
-// engine's release ends what the line holds, and the quit itself puts out
-// the lit identify once the line is released.
+// a re-hold, the sweep's progress poll), a swept unit's read no longer holds
+// its sheet open, and everything else stays: the engine's release ends what
+// the line holds, and the quit itself puts out the lit identify once the
+// line is released.
 
 #include <set>
 
@@ -40,6 +41,12 @@ void OutputModel::let_go_of_line(LineLetGo& going) {
   if (going.quitting) {
     if (walk() && walk()->task) walk()->task->cancel();
     end_rehold();
+    // A swept unit's read after its record came in no longer reaches the
+    // sheet: it shows its record as it is, and can be closed.
+    if (std::optional<SweepState> sheet = sweep(); sheet && sheet->rereading) {
+      sheet->rereading = false;
+      set_sweep(sheet);
+    }
     return;
   }
   stop_walk();

@@ -17,6 +17,7 @@
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/appmodel/sheet_opening.hpp"
 #include "veltrix/client/line/plan_line.hpp"
 #include "monitor/monitor_running.hpp"
 
@@ -39,10 +40,10 @@ std::vector<LineUnit> in_order(std::vector<LineUnit> units, const std::vector<st
   return units;
 }
 
-// The re-check after a read: the plan open is still the one of `universe`.
-SheetCheck plan_of(const PlanModel& plans, std::optional<std::uint16_t> universe) {
-  return
-      [&plans, universe] { return plans.line_plan() && plans.line_plan()->universe == universe; };
+// The re-check after a read: the plan open is still the opening that asked
+// (not closed and opened again meanwhile, nor another universe's).
+SheetCheck plan_of(const PlanModel& plans, std::uint64_t opening) {
+  return [&plans, opening] { return plans.line_plan() && plans.line_plan()->opening == opening; };
 }
 
 }  // namespace
@@ -88,14 +89,15 @@ void PlanModel::open_line_plan(std::optional<std::uint16_t> universe,
   fresh.universe = universe;
   fresh.left_alone = static_cast<std::int64_t>(all.size() - uids.size());
   fresh.putting_back = put_back.has_value();
+  fresh.opening = next_sheet_opening();
   set_line_plan(fresh);
   set_line_plan_window_request(line_plan_window_request() + 1);
 
   actions_.run(
-      [this, line, universe, uids, put_back]() -> QCoro::Task<> {
+      [this, line, uids, put_back, opening = fresh.opening]() -> QCoro::Task<> {
         ModelGuard held = actions_.guard();
-        // Closed meanwhile, or replaced by another universe's plan: not ours.
-        auto reading = answer_while(held, line->plan_line(uids), plan_of(*this, universe));
+        // Closed meanwhile, or replaced by another opening: not ours.
+        auto reading = answer_while(held, line->plan_line(uids), plan_of(*this, opening));
         std::optional<std::vector<LineUnit>> read = co_await reading;
         if (!read) co_return;
         LinePlanState plan = *line_plan();
@@ -113,9 +115,9 @@ void PlanModel::open_line_plan(std::optional<std::uint16_t> universe,
         plan.phase = put_back ? LinePlanState::Phase::Confirming : LinePlanState::Phase::Editing;
         set_line_plan(plan);
       },
-      [this, universe] {
-        // Reading failed: the plan closes (unless another universe's opened meanwhile).
-        if (line_plan() && line_plan()->universe == universe) set_line_plan(std::nullopt);
+      [this, opening = fresh.opening] {
+        // Reading failed: the plan closes (unless another opened meanwhile).
+        if (line_plan() && line_plan()->opening == opening) set_line_plan(std::nullopt);
       });
 }
 
@@ -125,13 +127,14 @@ QCoro::Task<> PlanModel::reread_line_plan() {
   if (phase != LinePlanState::Phase::Editing && phase != LinePlanState::Phase::Confirming)
     co_return;
   const std::optional<std::uint16_t> universe = line_plan()->universe;
+  const std::uint64_t opening = line_plan()->opening;
   LineOf<client::PlanLine> line = plan_client(universe);
   if (!line) co_return;
   std::vector<std::string> order;
   for (const LineUnit& unit : line_plan()->units) order.push_back(unit.uid.to_string());
 
   ModelGuard held = actions_.guard();
-  auto reading = answer_while(held, line->plan_line(order), plan_of(*this, universe));
+  auto reading = answer_while(held, line->plan_line(order), plan_of(*this, opening));
   std::optional<std::vector<LineUnit>> read = co_await reading;
   if (!read) co_return;
   LinePlanState plan = *line_plan();

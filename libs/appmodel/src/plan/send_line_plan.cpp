@@ -98,7 +98,10 @@ void PlanModel::apply_line_plan() {
         }
       });
 
-  auto still_open = [this, universe] { return line_plan() && line_plan()->universe == universe; };
+  // The send's report goes only to the opening that sent it.
+  auto still_open = [this, opening = sending.opening] {
+    return line_plan() && line_plan()->opening == opening;
+  };
   actions_.run(
       [this, line, universe, poll, still_open, rows = sending.plan(), units = sending.line,
        uids =

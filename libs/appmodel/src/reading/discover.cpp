@@ -115,6 +115,7 @@ QCoro::Task<> ReadingModel::discover(bool fresh) {
         actions_.set_fixtures(now);
       }
     }
+    Q_EMIT identify_putting_out(uid);
     auto switching_off = heard_while(guard, lights->set_identify_lit(uid, false));
     std::optional<Heard<void>> switched = co_await switching_off;
     if (!switched) co_return;

@@ -158,6 +158,7 @@ QCoro::Task<> ReadingModel::discover(std::shared_ptr<session::Rig> rig, bool fre
   for (const auto& [uid, identity] : joined->reads) {
     LineOf<client::OutputLine> client = actions_.client_for(uid);
     if (!client) continue;
+    Q_EMIT identify_putting_out(uid);
     auto switching_off = heard_while(held, client->set_identify_lit(uid, false));
     std::optional<Heard<void>> switched = co_await switching_off;
     if (!switched) co_return;

@@ -226,5 +226,40 @@ TEST(AgentServer, ScansMergeIntoTheUnitsAndStoppingClearsWhatAssistantsDo) {
   EXPECT_EQ(bench.count("cancel_agent_drive"), 1u);
 }
 
+TEST(AgentServer, AScanPassWaitingOnALineLetGoOrReleasedEnds) {
+  for (bool quitting : {false, true}) {
+    SCOPED_TRACE(quitting ? "released to quit" : "disconnected");
+    AgentBench bench;
+    AppModel& model = *bench.model;
+    bench.running();
+    std::optional<TaskHandle> poll = model.agent_model().agent_scan_task();
+    ASSERT_TRUE(poll);
+    bench.test.clock->advance(std::chrono::seconds(2));
+    ASSERT_TRUE(wait_until([&] { return bench.count("take_agent_scans") == 1; }));
+
+    // The line never answers the pass's call.
+    if (quitting) {
+      bool released = false;
+      auto quit = [&]() -> QCoro::Task<> {
+        co_await model.connect_model().release_line_for_quit();
+        released = true;
+      };
+      quit();
+      ASSERT_TRUE(wait_until([&] { return released; }));
+    } else {
+      model.connect_model().disconnect();
+    }
+    ASSERT_TRUE(wait_until([&] { return poll->done().isFinished(); }))
+        << "the pass still waits on the line";
+    bench.line->last("take_agent_scans")->pending<std::vector<Snapshot>>().complete(
+        {scan_of(kNew, "Spot")});
+    bench.test.clock->advance(std::chrono::seconds(10));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bench.count("take_agent_scans"), 1u);
+    EXPECT_EQ(bench.count("monitor_is_agents"), 0u);
+    EXPECT_TRUE(model.fixtures().empty()) << "a late scan merges nothing";
+  }
+}
+
 }  // namespace agent_server_test
 }  // namespace veltrix::appmodel

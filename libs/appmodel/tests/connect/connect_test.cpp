@@ -230,6 +230,26 @@ TEST(Connecting, AnUnpluggedWidgetIsWaitedForAndReconnected) {
   }
 }
 
+TEST(Connecting, AWidgetFoundGoneOnceTheQuitBeganIsNeitherLetGoNorWaitedFor) {
+  ConnectBench bench;
+  AppModel& model = *bench.model;
+  auto line = adopted_widget(bench);
+  bool released = false;
+  auto quit = [&]() -> QCoro::Task<> {
+    co_await model.connect_model().release_line_for_quit();
+    released = true;
+  };
+  quit();
+  ASSERT_TRUE(wait_until([&] { return released; }));
+
+  // A call still in flight as the quit began fails as the widget goes.
+  model.fail(client::ClientError("the widget is gone", Message("widget-gone")));
+  QCoreApplication::processEvents();
+  EXPECT_NE(model.connection().kind, Connection::Kind::Waiting);
+  EXPECT_FALSE(model.connect_model().replug_watch()) << "a replug wait after the quit";
+  EXPECT_EQ(model.client(), line) << "the released line stays as the quit left it";
+}
+
 TEST(Connecting, AnotherConnectionEndsTheReplugWait) {
   ConnectBench bench;
   AppModel& model = *bench.model;

@@ -156,6 +156,19 @@ ExplorerRun::ExplorerRun(std::uint64_t seed) : seed_(seed), schedule_(seed) {
       fault("the address and mode sheet opened after call " + std::to_string(*config_opened_at_) +
             " shows the modes call " + std::to_string(*asked) + " read for an earlier opening");
   });
+  // So does the line plan, its units as read.
+  QObject::connect(&model_->plan_model(), &PlanModel::line_plan_changed, model_.get(), [this] {
+    const auto& plan = model_->plan_model().line_plan();
+    if (!plan) {
+      plan_opened_at_.reset();
+      return;
+    }
+    if (!plan_opened_at_) plan_opened_at_ = calls_placed_;
+    const std::optional<std::uint64_t> asked = plan_line_call(plan->units);
+    if (asked && *asked < *plan_opened_at_)
+      fault("the line plan opened after call " + std::to_string(*plan_opened_at_) +
+            " shows the units call " + std::to_string(*asked) + " read for an earlier opening");
+  });
   QObject::connect(&model_->backup_model(), &BackupModel::backup_changed, model_.get(), [this] {
     const auto& sheet = model_->backup_model().backup();
     if (!sheet) return;
@@ -441,9 +454,9 @@ void ExplorerRun::settle() {
 
 void ExplorerRun::place_new_calls() {
   // Openings of lines: the simulated line and the widget answer a fake
-  // line; a port's opening may also hang for good, as a USB port whose
-  // driver never answers does. A rig cannot be opened here (no fake rig),
-  // so its opening fails or is never answered.
+  // line; an opening opens, is refused, or hangs, as a port that never
+  // answers its open does; a rig cannot be opened here (no fake rig), so
+  // its opening fails or is never answered.
   for (; openings_seen_ < factory_->opened.size(); ++openings_seen_) {
     auto opening = factory_->opened[openings_seen_];
     const std::string what = opening.what;
@@ -452,14 +465,14 @@ void ExplorerRun::place_new_calls() {
         [this, opening, what]() mutable { opening.result.complete(new_line(what)); },
         [opening]() mutable { opening.result.fail(client::ClientError("the port cannot be opened")); });
     note("  open " + what + ": " + fate_name(fate));
-    if (fate == Fate::Never) openings_hung_ = true;
+    if (fate == Fate::Never) left_unanswered_ = true;
   }
   for (; rigs_seen_ < factory_->rigs.size(); ++rigs_seen_) {
     auto rig = factory_->rigs[rigs_seen_];
     auto failing = [rig]() mutable { rig.fail(client::ClientError("no node answered the poll")); };
     const Fate fate = schedule_.place("rig", failing, failing);
     note(std::string("  open rig: ") + (fate == Fate::Never ? "never" : "failed"));
-    if (fate == Fate::Never) openings_hung_ = true;
+    if (fate == Fate::Never) left_unanswered_ = true;
   }
   for (; listings_seen_ < factory_->listings.size(); ++listings_seen_) {
     auto listing = factory_->listings[listings_seen_];

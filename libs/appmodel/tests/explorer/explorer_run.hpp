@@ -13,7 +13,7 @@
 // - nothing was written outside the run's own folders;
 // - after a quit, no line was adopted and nothing was started;
 // and, all along, that a sheet shows only answers to what its own opening
-// asked (the address and mode sheet's modes).
+// asked (the address and mode sheet's modes, the line plan's units).
 //
 //   ExplorerRun run(seed);
 //   std::vector<std::string> faults = run.run();   // empty: every invariant held
@@ -52,10 +52,8 @@ class ExplorerRun {
   // The steps taken so far, one line each, in order.
   const std::vector<std::string>& steps() const { return steps_; }
   std::uint64_t seed() const { return seed_; }
-  // Whether a line call was left unanswered (its fate: never).
+  // Whether a line call or an opening was left unanswered (its fate: never).
   bool left_unanswered() const { return left_unanswered_; }
-  // Whether an opening of a line or a rig was never answered (a port that hangs).
-  bool opening_hung() const { return openings_hung_; }
 
  private:
   // One fake line and what became of each call asked of it.
@@ -102,7 +100,6 @@ class ExplorerRun {
   std::vector<std::string> steps_;
   std::vector<std::string> faults_;
   bool left_unanswered_ = false;
-  bool openings_hung_ = false;
 
   // The run's own folders, the process's folders set before it, and what
   // those held when it began.
@@ -124,6 +121,7 @@ class ExplorerRun {
   std::vector<std::string> written_;  // the backups the model said it wrote
   std::uint64_t calls_placed_ = 0;  // line calls given their fate, numbered in order
   std::optional<std::uint64_t> config_opened_at_;  // the first call number of the sheet's opening
+  std::optional<std::uint64_t> plan_opened_at_;    // the same of the line plan's opening
 
   // The quit: begun, finished, and what the lines had been asked when it began.
   bool quit_begun_ = false;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 #include <algorithm>
+#include <array>
 
 #include "explorer/explorer_run.hpp"
 
@@ -45,55 +46,17 @@ struct OpenFault {
   const char* text;
   std::uint64_t seed;  // 0: whatever the seed
 };
-constexpr OpenFault kStillOpen[] = {
-    // A unit lit on a line let go, the light's source not yet traced.
-    {"7FF0:00000001's identify stays lit on line 0 once it was let go", 268},
-    // Shown beyond the first 400 seeds (seeds 1-3000), each row its seed.
-    // The assistant's scan poll, a monitor's poll or a line monitor's poll
-    // waits on a call its line, let go or released to quit, never answers.
-    {"the assistant scan poll still runs once the line is let go", 507},
-    {"the assistant scan poll still runs once the line is let go", 518},
-    {"the assistant scan poll still runs once the line is let go", 776},
-    {"the assistant scan poll still runs once the line is let go", 807},
-    {"the assistant scan poll still runs once the line is let go", 1042},
-    {"the assistant scan poll still runs once the line is let go", 1066},
-    {"the assistant scan poll still runs once the line is let go", 1624},
-    {"the assistant scan poll still runs once the line is let go", 1711},
-    {"the assistant scan poll still runs once the line is let go", 2032},
-    {"the assistant scan poll still runs once the line is let go", 2166},
-    {"the assistant scan poll still runs once the line is let go", 2207},
-    {"the assistant scan poll still runs once the line is let go", 2436},
-    {"the assistant scan poll still runs once the line is let go", 2475},
-    {"the assistant scan poll still runs once the line is let go", 2526},
-    {"the assistant scan poll still runs once the line is let go", 2779},
-    {"the assistant scan poll still runs once the line is let go", 2860},
-    {"the assistant scan poll still runs once the line is let go", 2900},
-    {"the assistant scan poll still runs once the line is let go", 2937},
-    {"the monitor's poll still runs once the line is let go", 1247},
-    {"the monitor's poll still runs once the line is let go", 1851},
-    {"the line monitor's poll still runs once the line is let go", 1622},
-    {"the line monitor's poll still runs once the line is let go", 1842},
-    // A mode sweep whose sweep call the line released to quit never answers
-    // stays Running, and a running sweep refuses its close.
-    {"a sheet stays open after its close", 535},
-    {"a sheet stays open after its close", 760},
-    // A restore's refreshes wait on a line let go meanwhile (as seed 2).
-    {"the backup sheet still works", 1088},
-    {"the backup sheet still works", 1442},
-    {"the backup sheet still works", 2898},
-    // Output left up on a line let go, the source not yet traced.
-    {"DMX output stays held on line 1 once it was let go (call 14)", 1013},
-    {"7FF0:00000001's identify stays lit on line 4 once it was let go", 1558},
-    {"7FF0:00000001's identify stays lit on line 0 once it was let go", 2128},
-};
+constexpr std::array<OpenFault, 1> kStillOpen{{
+    // The replug wait awaits a port listing or opening that never answers:
+    // a cancel (a disconnect, a quit) ends only its sleeps, not that wait.
+    {"the replug wait still runs once the line is let go", 0},
+}};
 
 bool still_open(const std::string& fault, std::uint64_t seed, const ExplorerRun& run) {
   for (const OpenFault& open : kStillOpen) {
     if (fault != open.text || (open.seed != 0 && open.seed != seed)) continue;
-    // Busy is excused only where a call was never answered: a line call, or
-    // the opening of a port that hangs, which the attempt awaits for good.
-    if (fault.find("busy") != std::string::npos && !run.left_unanswered() && !run.opening_hung())
-      return false;
+    // Busy is excused only where a call was never answered.
+    if (fault.find("busy") != std::string::npos && !run.left_unanswered()) return false;
     return true;
   }
   return false;

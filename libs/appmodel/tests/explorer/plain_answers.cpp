@@ -122,20 +122,6 @@ const std::map<std::string, Answer>& answers() {
     t["set_address"] = empty<tasks::edit::EditReport>();
     t["set_personality"] = empty<tasks::edit::EditReport>();
     t["set_counter"] = done();
-    t["plan_line"] = [](Asked& call) {
-      std::vector<tasks::edit::plan::LineUnit> units;
-      std::uint16_t address = 1;
-      for (const std::string& uid : explored_units()) {
-        tasks::edit::plan::LineUnit unit;
-        unit.uid = *rdm::Uid::parse(uid);
-        unit.address = address;
-        unit.personality = 1;
-        unit.footprint = 16;
-        units.push_back(unit);
-        address += 16;
-      }
-      call.pending<std::vector<tasks::edit::plan::LineUnit>>().complete(units);
-    };
     t["plan_apply"] = empty<tasks::edit::plan::AppliedPlan>();
     t["saved_snapshots"] = empty<std::vector<stores::captures::SavedSnapshot>>();
     t["captures_dir"] = empty<std::optional<std::string>>();
@@ -195,9 +181,40 @@ std::optional<std::uint64_t> modes_call(const tasks::edit::Personalities& modes)
   return std::stoull(said.substr(kNamed.size()));
 }
 
+std::vector<tasks::edit::plan::LineUnit> explored_plan_line(std::uint64_t call) {
+  std::vector<tasks::edit::plan::LineUnit> units;
+  std::uint16_t address = 1;
+  for (const std::string& uid : explored_units()) {
+    tasks::edit::plan::LineUnit unit;
+    unit.uid = *rdm::Uid::parse(uid);
+    unit.label = "Bench, call " + std::to_string(call);
+    unit.address = address;
+    unit.personality = 1;
+    unit.footprint = 16;
+    units.push_back(unit);
+    address += 16;
+  }
+  return units;
+}
+
+std::optional<std::uint64_t> plan_line_call(const std::vector<tasks::edit::plan::LineUnit>& units) {
+  static const std::string kNamed = "Bench, call ";
+  std::optional<std::uint64_t> earliest;
+  for (const auto& unit : units) {
+    if (!unit.label || unit.label->rfind(kNamed, 0) != 0) continue;
+    const std::uint64_t call = std::stoull(unit.label->substr(kNamed.size()));
+    if (!earliest || call < *earliest) earliest = call;
+  }
+  return earliest;
+}
+
 bool answer_plainly(Asked& call, std::uint64_t number) {
   if (call.name == "personalities") {
     call.pending<tasks::edit::Personalities>().complete(explored_modes(number));
+    return true;
+  }
+  if (call.name == "plan_line") {
+    call.pending<std::vector<tasks::edit::plan::LineUnit>>().complete(explored_plan_line(number));
     return true;
   }
   auto answer = answers().find(call.name);

@@ -26,6 +26,12 @@ tasks::edit::Personalities explored_modes(std::uint64_t call);
 // The call that `explored_modes` names; none for another description.
 std::optional<std::uint64_t> modes_call(const tasks::edit::Personalities& modes);
 
+// The units the explored line's plan read lists, each label naming the
+// call that read them ("Bench, call 12"); the earliest call the labels
+// name, none when none does.
+std::vector<tasks::edit::plan::LineUnit> explored_plan_line(std::uint64_t call);
+std::optional<std::uint64_t> plan_line_call(const std::vector<tasks::edit::plan::LineUnit>& units);
+
 // Answers `call`, the run's call number `number`, as the explored line
 // does; false when the line has no answer for that call (the run then
 // fails it).

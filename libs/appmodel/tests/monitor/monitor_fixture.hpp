@@ -1,13 +1,14 @@
 #pragma once
 // A model on a fake line with the unit kUnit listed and selected, sleep
 // inhibitors counted, and steps to drive a monitor: start it, let a pause
-// pass, answer the engine's calls.
+// pass, answer the engine's calls, let the line go.
 
 #include <gtest/gtest.h>
 
 #include "counting_platform.hpp"
 #include "fake_line_fixture.hpp"
 #include "monitor_records.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 
 namespace veltrix::appmodel::monitor_test {
@@ -59,6 +60,20 @@ class MonitorFixture : public FakeLineFixture {
     std::size_t before = count("monitor_poll");
     env.clock->advance(pause);
     return wait_until([&] { return count("monitor_poll") > before; }, 2s);
+  }
+  // Lets the line go: a disconnect, or the release before a quit (awaited).
+  void let_go(bool quitting) {
+    if (!quitting) {
+      model->connect_model().disconnect();
+      return;
+    }
+    bool released = false;
+    auto release = [&]() -> QCoro::Task<> {
+      co_await model->connect_model().release_line_for_quit();
+      released = true;
+    };
+    release();
+    EXPECT_TRUE(wait_until([&] { return released; }));
   }
   void answer_poll(session::MonitorPoll poll) {
     answer_last("monitor_poll", std::move(poll));

@@ -91,6 +91,26 @@ TEST_F(ChannelWalk, OpeningTakesTheOutputFromTheDmxSheetAndShowsTheFirstLevel) {
   EXPECT_FALSE(model->output_model().channel_walk()->all_marked());
 }
 
+TEST_F(ChannelWalk, AHoldItTakesOverEndsOnTheLineBeforeTheWalkStarts) {
+  // Held through the DMX sheet: the engine holds the levels.
+  model->readings().set_snapshots({{kUnit, snapshot_with(kUnit, config(1, 2))}});
+  model->output_model().send_dmx(std::nullopt);
+  ASSERT_TRUE(model->output_model().dmx());
+  model->output_model().run_dmx();
+  ASSERT_TRUE(asked("hold_dmx"));
+  tasks::output::HoldReport held;
+  held.fixture = uid_of(kUnit);
+  answer_last("hold_dmx", held);
+  ASSERT_TRUE(idle());
+  ASSERT_TRUE(model->output_model().dmx_hold());
+
+  // A walk that lights nothing would leave the held levels up unseen.
+  opened(plan(2, 0));
+  EXPECT_FALSE(model->output_model().dmx_hold());
+  ASSERT_EQ(count("stop_dmx"), 1u) << "the hold the sheet no longer shows is ended";
+  EXPECT_LT(line->calls.index_of("stop_dmx"), line->calls.index_of("channel_walk_start"));
+}
+
 TEST_F(ChannelWalk, APlanWithoutLevelsShowsNothingAndIsAllMarked) {
   opened(plan(2, 0));
   EXPECT_FALSE(model->output_model().channel_walk()->view);

@@ -6,6 +6,7 @@
 #include "output_fixture.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 
@@ -143,6 +144,66 @@ TEST_F(Identify, AUnitBeingLitAsTheLineGoesIsPutOutBehindIt) {
             (std::tuple<std::string, bool>{kOther, false}))
       << "the unit would stay lit on a line let go";
 }
+
+// A unit switched on while a discovery puts the line's units out: the line
+// runs the switches in the order they were asked, however their answers
+// come, and the discovery's lit set (told once it has switched every unit)
+// must not forget a unit the technician's switch lit after the discovery's.
+struct DiscoveryCase {
+  const char* name;
+  bool switched_first;  // the technician's switch asked before the discovery's
+  bool answered_first;  // the technician's switch answered before the discovery's
+  bool lit;             // the unit lit once the discovery is over
+};
+
+class IdentifyDuringDiscovery : public Identify,
+                                public ::testing::WithParamInterface<DiscoveryCase> {
+ protected:
+  // Answers the switch of `uid` to `on` once it was asked.
+  void answer_switch(const std::string& uid, bool on) {
+    ASSERT_TRUE(wait_until([&] { return find_switch(uid, on) != nullptr; }, 2s)) << uid << on;
+    find_switch(uid, on)->pending<void>().complete();
+    settle();
+  }
+  testing::FakeLineClient::Asked* find_switch(const std::string& uid, bool on) {
+    for (auto& call : line->asked)
+      if (call.name == "set_identify_lit" &&
+          call.arguments<std::string, bool>() == std::tuple<std::string, bool>{uid, on})
+        return &call;
+    return nullptr;
+  }
+};
+
+TEST_P(IdentifyDuringDiscovery, TheSwitchTheLineRanLastDecides) {
+  const DiscoveryCase& c = GetParam();
+  // Two units found; the selected one is switched first, and is read already.
+  model->readings().set_snapshots({{kUnit, snapshot_with(kUnit, config(1, 2))}});
+  line->answer("discover", std::vector<rdm::Uid>{uid_of(kUnit), uid_of(kOther)});
+  line->answer("discovery_unresolved", std::vector<findings::assess::UnresolvedUid>{});
+  line->answer("discovery_roster", std::optional<tasks::roster::Roster>{});
+  line->refuse("identity", client::ClientError("no identity"));
+
+  if (c.switched_first) model->output_model().toggle_identify(std::string(kUnit));
+  model->reading_model().rediscover();
+  if (!c.switched_first) {
+    ASSERT_TRUE(wait_until([&] { return find_switch(kUnit, false) != nullptr; }, 2s));
+    model->output_model().toggle_identify(std::string(kUnit));
+  }
+  ASSERT_TRUE(wait_until([&] { return find_switch(kUnit, true) != nullptr; }, 2s));
+  if (c.answered_first) answer_switch(kUnit, true);
+  answer_switch(kUnit, false);
+  if (!c.answered_first) answer_switch(kUnit, true);
+  answer_switch(kOther, false);
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(model->output_model().identifying().contains(kUnit), c.lit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Switches, IdentifyDuringDiscovery,
+    ::testing::Values(DiscoveryCase{"OnAfterThePutOutAnsweredInOrder", false, false, true},
+                      DiscoveryCase{"OnAfterThePutOutAnsweredFirst", false, true, true},
+                      DiscoveryCase{"OnBeforeThePutOut", true, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Identify, NoChosenUnitStartsNoWalkAndAFailedStartEndsIt) {
   line->left_alone = {kUnit, kOther, kThird};

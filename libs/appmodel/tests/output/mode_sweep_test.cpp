@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "output_fixture.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
@@ -209,6 +210,31 @@ TEST_F(ModeSweep, AWholeSweepPollsItsProgressAndRereadsTheUnit) {
   EXPECT_NE(model->output_model().sweep()->progress, line->sweeping) << "the progress poll ended";
   model->output_model().close_sweep();
   EXPECT_FALSE(model->output_model().sweep());
+}
+
+TEST_F(ModeSweep, ReleasedToQuitWhileTheUnitIsReadAgainTheSheetShowsItsRecordAndCloses) {
+  opened();
+  SweepState sheet = *model->output_model().sweep();
+  sheet.picked = {3, 1};
+  model->output_model().set_sweep(sheet);
+  model->output_model().run_sweep();
+  ASSERT_TRUE(asked("sweep"));
+  answer_last("sweep", SweepRecord{});
+  ASSERT_TRUE(model->output_model().sweep()->rereading);
+  ASSERT_TRUE(wait_until([&] { return !line->snapshots_asked.empty(); }));
+
+  bool released = false;
+  auto quit = [&]() -> QCoro::Task<> {
+    co_await model->connect_model().release_line_for_quit();
+    released = true;
+  };
+  quit();
+  ASSERT_TRUE(wait_until([&] { return released; }));
+  reread();  // the read ends after the release: it reaches no sheet
+  ASSERT_TRUE(model->output_model().sweep());
+  EXPECT_TRUE(model->output_model().sweep()->record) << "the window closing still shows it";
+  model->output_model().close_sweep();
+  EXPECT_FALSE(model->output_model().sweep()) << "the sheet would stay open for good";
 }
 
 TEST_F(ModeSweep, TheHoldUnderLoadReachesTheLineWithinOneToSixHundredSeconds) {

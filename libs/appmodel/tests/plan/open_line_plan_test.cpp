@@ -125,6 +125,40 @@ TEST_F(OpenLinePlan, AFailedReadClosesThePlanAndALateOneIsDropped) {
   EXPECT_FALSE(model->plan_model().line_plan());
 }
 
+TEST_F(OpenLinePlan, AnEarlierOpeningsLateReadNeverReachesThePlanOpenedAgain) {
+  opened({unit(kA, 1), unit(kB, 13)});
+  bool reread = false;
+  auto again = [&]() -> QCoro::Task<> {
+    auto reading = model->plan_model().reread_line_plan();
+    co_await reading;
+    reread = true;
+  };
+  again();
+  ASSERT_EQ(count("plan_line"), 2u);
+  testing::FakeLineClient::Asked first_opening = last("plan_line");
+
+  // Closed and opened again for the same line while the reread is on its way.
+  model->plan_model().set_line_plan(std::nullopt);
+  model->plan_model().open_line_plan(std::nullopt);
+  ASSERT_EQ(count("plan_line"), 3u);
+  testing::FakeLineClient::Asked second_opening = last("plan_line");
+
+  first_opening.pending<std::vector<LineUnit>>().complete({unit(kC, 5)});
+  ASSERT_TRUE(wait_until([&] { return reread; }));
+  ASSERT_TRUE(model->plan_model().line_plan());
+  EXPECT_EQ(model->plan_model().line_plan()->phase, Phase::Reading);
+  EXPECT_TRUE(model->plan_model().line_plan()->units.empty())
+      << "the first opening's read shows in the second";
+
+  second_opening.pending<std::vector<LineUnit>>().complete({unit(kA, 1), unit(kB, 13)});
+  ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
+  const LinePlanState& plan = *model->plan_model().line_plan();
+  EXPECT_EQ(plan.phase, Phase::Editing);
+  ASSERT_EQ(plan.units.size(), 2u);
+  EXPECT_EQ(plan.units[0].uid.to_string(), kA);
+  EXPECT_EQ(plan.units[1].uid.to_string(), kB);
+}
+
 TEST_F(OpenLinePlan, APutBackPlanOpensUnderReviewWithItsRowsEntered) {
   tasks::edit::plan::Plan back;
   back.put_back = true;

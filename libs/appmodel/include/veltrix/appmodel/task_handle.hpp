@@ -9,6 +9,10 @@
 //     while (co_await sleep_for(self, *clock, 2s)) check();
 //   });
 //   watch.cancel();   // the sleep ends at once and the loop stops
+//
+// A loop that awaits a line's calls awaits them through wait_on: a cancel
+// lets the call in flight answer (a stopped monitor's last poll still lands
+// in its record), an abandon (its line let go or released) ends that wait too.
 
 #include <qcoro/qcorotask.h>
 
@@ -17,6 +21,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "veltrix/appmodel/model_clock.hpp"
 
@@ -28,6 +33,9 @@ class TaskHandle {
 
   // Asks the task to stop: its current and later sleeps end at once.
   void cancel() const;
+  // Asks the task to stop at once: as cancel, and its current and later
+  // waits on calls (wait_on) end too, without their answers.
+  void abandon() const;
   bool cancelled() const;
   // Finishes when the task has ended.
   QFuture<void> done() const;
@@ -41,6 +49,11 @@ class TaskHandle {
   friend QCoro::Task<bool> sleep_for(TaskHandle task, ModelClock& clock,
                                      std::chrono::milliseconds duration);
   friend QCoro::Task<bool> wait_asleep(TaskHandle task, std::shared_ptr<QPromise<void>> wait);
+  friend QCoro::Task<bool> wait_on(TaskHandle task, QFuture<void> call);
+template <class T>
+QCoro::Task<bool> wait_on(TaskHandle task, QFuture<T> call) {
+  return wait_on(std::move(task), QFuture<void>(call));
+}
   std::shared_ptr<State> state_;
 };
 
@@ -54,5 +67,18 @@ TaskHandle start_task(std::function<QCoro::Task<>(TaskHandle)> body);
 // throws. A wait of no time still lets the event loop turn once. `clock` is
 // read at the call only.
 QCoro::Task<bool> sleep_for(TaskHandle task, ModelClock& clock, std::chrono::milliseconds duration);
+
+// Waits until `call` has ended (answered, failed or dropped), ending early
+// when `task` is abandoned. True when the call has ended, its answer there
+// to read; false when the task was abandoned first. Never throws.
+//
+//   QFuture<Poll> polling = line->monitor_poll();
+//   if (!co_await wait_on(self, polling)) co_return;   // named locals in real code
+//   auto answered = answer_of(polling);                 // ready now
+QCoro::Task<bool> wait_on(TaskHandle task, QFuture<void> call);
+template <class T>
+QCoro::Task<bool> wait_on(TaskHandle task, QFuture<T> call) {
+  return wait_on(std::move(task), QFuture<void>(call));
+}
 
 }  // namespace veltrix::appmodel

@@ -208,7 +208,11 @@ class OutputModel final : public QObject {
   void close_sweep();
 
   // What was asked of the units of a line let go.
-  void forget_identify_asked() { identify_asked_.clear(); }
+  void forget_identify_asked() {
+    identify_asked_.clear();
+    lit_since_put_out_.clear();
+    put_out_asked_.clear();
+  }
 
  Q_SIGNALS:
   void walk_changed();
@@ -270,6 +274,13 @@ class OutputModel final : public QObject {
   KnowledgeModel& knowledge_;
   const MonitorModel& monitor_;
   std::map<std::string, bool> identify_asked_;
+  // The units lit by a switch on asked after a discovery last asked to put
+  // them out: the line ran it after the discovery's, so they stay lit
+  // whatever the discovery then tells. Each switch asked is numbered, and
+  // each unit's last put-out keeps its number.
+  std::set<std::string> lit_since_put_out_;
+  std::uint64_t identify_switches_ = 0;
+  std::map<std::string, std::uint64_t> put_out_asked_;
   std::shared_ptr<IdentifyWalkState> walk_;
   QMetaObject::Connection walk_running_followed_;
   std::optional<SweepState> sweep_;

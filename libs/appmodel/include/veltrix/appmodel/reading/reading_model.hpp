@@ -139,6 +139,9 @@ class ReadingModel final : public QObject {
   void line_searched();
   // What discovery found lit, told once it has asked every unit found.
   void lit_found(const std::set<std::string>& lit);
+  // Discovery asks the line to put out a unit's identify (told as it
+  // asks: the line runs its switches in the order they were asked).
+  void identify_putting_out(const std::string& uid);
   // Units were chosen or left alone (`set_chosen`), told once the engine
   // has them.
   void chosen_set(const std::vector<std::string>& uids, bool chosen);

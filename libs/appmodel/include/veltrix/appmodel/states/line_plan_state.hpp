@@ -70,6 +70,9 @@ struct LinePlanState {
   std::optional<tasks::edit::plan::AppliedPlan> applied;
   std::optional<tasks::edit::plan::CheckedPlan> read_back;  // the line after the send
   bool putting_back = false;  // opened from the engine's put-back plan
+  // Which opening of the sheet this is (sheet_opening.hpp): the line's
+  // reads and a send's report go only to the opening that asked for them.
+  std::uint64_t opening = 0;
 
   // "plan-" and the universe, 0 without one.
   std::string id() const;

@@ -1,0 +1,101 @@
+// The monitors' polls as their line is let go or released to quit: a poll
+// the line never answers does not keep the loop, and what a quit keeps
+// showing stays; and a monitor stopped before its poll began never polls.
+
+#include "monitor_fixture.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/appmodel/states/line_monitor_state.hpp"
+
+namespace veltrix::appmodel::monitor_test {
+namespace monitor_let_go_test {
+
+struct LetGoCase {
+  const char* name;
+  bool line_monitor;  // the line's monitor, else a unit's
+  bool quitting;      // released to quit, else disconnected
+};
+
+class MonitorLetGoTest : public MonitorFixture, public ::testing::WithParamInterface<LetGoCase> {
+ protected:
+  // Starts the monitor the case names; its poll task once it runs.
+  std::optional<TaskHandle> running() {
+    if (!GetParam().line_monitor) return started()->task;
+    model->monitor_model().start_line_monitor(2s, false);
+    EXPECT_TRUE(wait_until([&] { return count("monitor_start_line") == 1; }));
+    session::LineStart start;
+    start.baseline = {snapshot(kUnit)};
+    answer_last("monitor_start_line", start);
+    EXPECT_TRUE(wait_until([&] {
+      return model->monitor_model().line_monitor() && model->monitor_model().line_monitor()->task;
+    }));
+    return model->monitor_model().line_monitor()->task;
+  }
+};
+
+TEST_P(MonitorLetGoTest, APollTheLineNeverAnswersEndsWithTheLine) {
+  std::optional<TaskHandle> loop = running();
+  ASSERT_TRUE(loop);
+  ASSERT_TRUE(next_poll());  // asked, and never answered
+  const auto unit_record = model->monitor_model().monitor();
+  const auto line_record = model->monitor_model().line_monitor();
+
+  let_go(GetParam().quitting);
+  ASSERT_TRUE(wait_until([&] { return loop->done().isFinished(); }))
+      << "the loop still waits on the poll of a line let go";
+  env.clock->advance(1h);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(count("monitor_poll"), 1u) << "nothing polls the line after";
+  if (GetParam().quitting) {
+    // The window closing still shows the records as they were.
+    EXPECT_EQ(model->monitor_model().monitor(), unit_record);
+    EXPECT_EQ(model->monitor_model().line_monitor(), line_record);
+  } else {
+    EXPECT_FALSE(model->monitor_model().monitor());
+    EXPECT_FALSE(model->monitor_model().line_monitor());
+  }
+}
+
+// The unit's monitor (false) or the line's (true).
+class MonitorStoppedEarlyTest : public MonitorFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MonitorStoppedEarlyTest, AMonitorStoppedWhileItsReadingsAreTakenInNeverPolls) {
+  // The readings' refresh after the start waits on the line's findings.
+  line->hooks.erase("line_findings");
+  if (GetParam()) {
+    model->monitor_model().start_line_monitor(2s, false);
+    ASSERT_TRUE(wait_until([&] { return count("monitor_start_line") == 1; }));
+    session::LineStart start;
+    start.baseline = {snapshot(kUnit)};
+    answer_last("monitor_start_line", start);
+  } else {
+    model->monitor_model().start_monitor(2s);
+    ASSERT_TRUE(wait_until([&] { return count("monitor_start") == 1; }));
+    answer_last("monitor_start",
+                std::make_shared<const findings::snapshot::DiagnosticSnapshot>(snapshot(kUnit)));
+  }
+  ASSERT_TRUE(wait_until([&] { return count("line_findings") == 1; }));
+  const auto unit_record = model->monitor_model().monitor();
+  const auto line_record = model->monitor_model().line_monitor();
+  ASSERT_TRUE(unit_record || line_record);
+
+  model->monitor_model().stop_monitor();
+  answer_last("line_findings", std::vector<findings::line::LineFinding>{});
+  QCoreApplication::processEvents();
+  env.clock->advance(1h);
+  for (int turn = 0; turn < 10; ++turn) QCoreApplication::processEvents();
+  EXPECT_EQ(count("monitor_poll"), 0u) << "a stopped monitor polls the line";
+  EXPECT_FALSE(unit_record ? unit_record->task : line_record->task);
+}
+
+INSTANTIATE_TEST_SUITE_P(Monitors, MonitorLetGoTest,
+                         ::testing::Values(LetGoCase{"UnitDisconnected", false, false},
+                                           LetGoCase{"UnitQuitting", false, true},
+                                           LetGoCase{"LineDisconnected", true, false},
+                                           LetGoCase{"LineQuitting", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Monitors, MonitorStoppedEarlyTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Line" : "Unit"); });
+
+}  // namespace monitor_let_go_test
+}  // namespace veltrix::appmodel::monitor_test
