@@ -8,6 +8,7 @@
 
 #include "output_fixture.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::output_test {
 namespace channel_walk_test {
@@ -93,7 +94,7 @@ TEST_F(ChannelWalk, OpeningTakesTheOutputFromTheDmxSheetAndShowsTheFirstLevel) {
 
 TEST_F(ChannelWalk, AHoldItTakesOverEndsOnTheLineBeforeTheWalkStarts) {
   // Held through the DMX sheet: the engine holds the levels.
-  model->readings().set_snapshots({{kUnit, snapshot_with(kUnit, config(1, 2))}});
+  TestAccess::set_snapshots(model->readings(), {{kUnit, snapshot_with(kUnit, config(1, 2))}});
   model->output_model().send_dmx(std::nullopt);
   ASSERT_TRUE(model->output_model().dmx());
   model->output_model().run_dmx();

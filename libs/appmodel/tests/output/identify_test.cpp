@@ -177,7 +177,7 @@ class IdentifyDuringDiscovery : public Identify,
 TEST_P(IdentifyDuringDiscovery, TheSwitchTheLineRanLastDecides) {
   const DiscoveryCase& c = GetParam();
   // Two units found; the selected one is switched first, and is read already.
-  model->readings().set_snapshots({{kUnit, snapshot_with(kUnit, config(1, 2))}});
+  TestAccess::set_snapshots(model->readings(), {{kUnit, snapshot_with(kUnit, config(1, 2))}});
   line->answer("discover", std::vector<rdm::Uid>{uid_of(kUnit), uid_of(kOther)});
   line->answer("discovery_unresolved", std::vector<findings::assess::UnresolvedUid>{});
   line->answer("discovery_roster", std::optional<tasks::roster::Roster>{});
