@@ -77,7 +77,7 @@ void ConnectModel::disconnect() {
   std::optional<std::string> port =
       widget_port() ? std::optional<std::string>(widget_port()->path) : opening_port();
   set_widget_port(std::nullopt);
-  if (replug_watch()) replug_watch()->cancel();
+  if (replug_watch()) replug_watch()->abandon();
   set_replug_watch(std::nullopt);
   set_reconnected_at(std::nullopt);
 

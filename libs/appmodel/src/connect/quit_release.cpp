@@ -28,7 +28,7 @@ QCoro::Task<> ConnectModel::release_line_for_quit() {
   actions_.mark_quitting();
   QPointer<ConnectModel> self(this);
   if (widget_watch()) widget_watch()->cancel();
-  if (replug_watch()) replug_watch()->cancel();
+  if (replug_watch()) replug_watch()->abandon();
   if (!actions_.client()) {
     // Nothing connected: an opening still in flight is closed as it
     // answers, and the quit waits for that within the release limit.

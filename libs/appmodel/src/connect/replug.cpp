@@ -8,6 +8,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <algorithm>
+#include <optional>
 
 #include "answer_while.hpp"
 #include "connect/let_go.hpp"
@@ -24,17 +25,49 @@ namespace veltrix::appmodel {
 
 namespace {
 
-// Opens `path` once a port of that name is listed; none while it is not.
-QCoro::Task<LineClientPtr> open_when_listed(std::shared_ptr<LineClientFactory> clients,
-                                            std::string path) {
-  auto listing = answer_of(clients->ports());
-  std::vector<session::PortInfo> ports = co_await listing;
+// Lets an opened line go, settling its opening once it is closed.
+void let_go_settling(LineClientPtr opened, const OpeningSettled& settled);
+
+// Lets go of what an opening left behind by its wait opens, as it answers.
+QCoro::Task<> let_go_when_opened(QFuture<LineClientPtr> opening, OpeningSettled settled) {
+  LineClientPtr late;
+  try {
+    auto came = answer_of(opening);
+    late = co_await came;
+  } catch (...) {
+    // failed or unanswered: nothing opened to let go
+  }
+  let_go_settling(std::move(late), settled);
+}
+
+// Opens `path` once a port of that name is listed; a null client while it
+// is not. None when the wait was abandoned first (its line let go or
+// released to quit): a listing or an opening that never answers ends no
+// later than that, and a port opened after it is let go as it comes, the
+// quit waiting for it through `settled`.
+QCoro::Task<std::optional<LineClientPtr>> open_when_listed(TaskHandle task,
+                                                           std::shared_ptr<LineClientFactory> clients,
+                                                           std::string path, OpeningSettled settled) {
+  QFuture<std::vector<session::PortInfo>> listing = clients->ports();
+  QCoro::Task<bool> listing_ended = wait_on(task, listing);
+  if (!co_await listing_ended) {
+    settled->finish();
+    co_return std::nullopt;
+  }
+  auto listed_answer = answer_of(listing);
+  std::vector<session::PortInfo> ports = co_await listed_answer;
   bool listed = std::any_of(ports.begin(), ports.end(),
                             [&](const session::PortInfo& port) { return port.name == path; });
   LineClientPtr opened;
   if (listed) {
-    auto opening = answer_of(clients->open(path));
-    opened = co_await opening;
+    QFuture<LineClientPtr> opening = clients->open(path);
+    QCoro::Task<bool> opening_ended = wait_on(task, opening);
+    if (!co_await opening_ended) {
+      let_go_when_opened(opening, settled);
+      co_return std::nullopt;
+    }
+    auto opened_answer = answer_of(opening);
+    opened = co_await opened_answer;
   }
   co_return opened;
 }
@@ -67,8 +100,10 @@ void ConnectModel::await_replug(const WidgetPort& port) {
       // the quit waits for it.
       OpeningSettled settled = note_opening(self->openings_);
       try {
-        auto looking = open_when_listed(clients, port.path);
-        opened = co_await looking;
+        auto looking = open_when_listed(task, clients, port.path, settled);
+        std::optional<LineClientPtr> looked = co_await looking;
+        if (!looked) co_return;  // abandoned: `settled` is seen to
+        opened = std::move(*looked);
       } catch (...) {
         failed = true;  // not listed or not openable yet: look again after the next wait
       }

@@ -267,6 +267,61 @@ TEST(Connecting, AnotherConnectionEndsTheReplugWait) {
   EXPECT_EQ(model.connection().label(), "Simulator");
 }
 
+// A replug wait whose port listing or opening never answers ends with a
+// disconnect or a quit, not with the answer: the wait had run for good. A
+// port that opens after that is let go unadopted, and the quit waits for it
+// to close as for any opening.
+TEST(Connecting, AReplugWaitOnAListingOrOpeningThatNeverAnswersEndsWithTheLine) {
+  for (const bool listed : {false, true}) {
+    for (const bool quitting : {false, true}) {
+      SCOPED_TRACE(std::string(listed ? "the opening hangs" : "the listing hangs") +
+                   (quitting ? ", a quit" : ", a disconnect"));
+      ConnectBench bench;
+      AppModel& model = *bench.model;
+      adopted_widget(bench);
+      model.fail(client::ClientError("the widget is gone", Message("widget-gone")));
+      ASSERT_TRUE(model.connect_model().replug_watch());
+      TaskHandle wait = *model.connect_model().replug_watch();
+      const std::size_t listings = bench.factory->listings.size();
+      const std::size_t openings = bench.factory->opened.size();
+      bench.test.clock->advance(model.services().timings.replug_wait);
+      ASSERT_TRUE(wait_until([&] { return bench.factory->listings.size() == listings + 1; }));
+      if (listed) {
+        bench.factory->listings.back().complete({session::PortInfo{kPort, true, {}, {}, kPort}});
+        ASSERT_TRUE(wait_until([&] { return bench.factory->opened.size() == openings + 1; }));
+      }
+
+      bool released = false;
+      auto quit = [&]() -> QCoro::Task<> {
+        co_await model.connect_model().release_line_for_quit();
+        released = true;
+      };
+      if (quitting)
+        quit();
+      else
+        model.connect_model().disconnect();
+      EXPECT_TRUE(wait_until([&] { return wait.done().isFinished(); }))
+          << "the wait ends with the line, unanswered";
+      if (quitting && !listed) {
+        EXPECT_TRUE(wait_until([&] { return released; }));
+      }
+
+      if (listed) {
+        auto late = answering_line();
+        bench.factory->opened.back().result.complete(late);
+        ASSERT_TRUE(wait_until([&] { return late.use_count() == 1; })) << "the late port is let go";
+        EXPECT_NE(model.client(), late);
+        EXPECT_TRUE(late->calls.empty()) << "asked of a line never adopted: " << late->calls.back();
+        late.reset();
+        if (quitting) {
+          EXPECT_TRUE(wait_until([&] { return released; })) << "closed: the quit goes on";
+        }
+      }
+      EXPECT_NE(model.connection().kind, Connection::Kind::Connected);
+    }
+  }
+}
+
 TEST(Connecting, ReconnectingToAPortWaitsForItsEarlierClientToLetGo) {
   ConnectBench bench;
   AppModel& model = *bench.model;

@@ -46,11 +46,9 @@ struct OpenFault {
   const char* text;
   std::uint64_t seed;  // 0: whatever the seed
 };
-constexpr std::array<OpenFault, 1> kStillOpen{{
-    // The replug wait awaits a port listing or opening that never answers:
-    // a cancel (a disconnect, a quit) ends only its sleeps, not that wait.
-    {"the replug wait still runs once the line is let go", 0},
-}};
+// None open now: a fault the explorer finds and no one has mended yet goes
+// here with its cause and seed, so that the run tells it without failing.
+constexpr std::array<OpenFault, 0> kStillOpen{};
 
 bool still_open(const std::string& fault, std::uint64_t seed, const ExplorerRun& run) {
   for (const OpenFault& open : kStillOpen) {
