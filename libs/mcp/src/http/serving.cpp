@@ -647,6 +647,7 @@ class Session : public std::enable_shared_from_this<Session> {
     request.method = std::string(sv(req.method_string()));
     request.target = std::string(sv(req.target()));
     request.path = path_of(request.target);
+    request.headers.reserve(static_cast<std::size_t>(std::distance(req.begin(), req.end())));
     for (const auto& f : req) request.headers.emplace_back(lower(sv(f.name_string())), std::string(sv(f.value())));
     request.body = std::move(req.body());
     request.conn = conn_;
@@ -656,7 +657,7 @@ class Session : public std::enable_shared_from_this<Session> {
     const std::string& base = routing.path;
     if (routing.service &&
         (request.path == base || (request.path.starts_with(base) && request.path[base.size()] == '/'))) {
-      request.path = request.path.substr(base.size());
+      request.path.erase(0, base.size());
       handler = routing.service;
     } else if (auto it = routing.bench.find(request.path); it != routing.bench.end()) {
       if (request.method != "POST") {

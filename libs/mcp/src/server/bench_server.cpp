@@ -171,12 +171,13 @@ Result<Hold, std::string> BenchServer::holding(const protocol::CallContext& cont
 std::shared_ptr<const std::vector<running::Interrupted>> BenchServer::interrupted_runs() const {
   std::shared_ptr<running::InterruptedScan> scan = setup_.interrupted_scan;
   if (!scan) {
-    std::optional<std::filesystem::path> dir = setup_.running_dir;
+    // No copy of the folder's path on each call: the default, once set, stays.
+    const std::filesystem::path* dir = setup_.running_dir ? &*setup_.running_dir : nullptr;
     if (!dir) {
       // Built from the environment once per server, not on every call.
       std::lock_guard lock(interrupted_mutex_);
       if (!default_running_dir_) default_running_dir_ = running::default_dir();
-      dir = *default_running_dir_;
+      if (*default_running_dir_) dir = &**default_running_dir_;
     }
     if (!dir) return nullptr;
     {

@@ -184,5 +184,152 @@ TEST(InterruptedScan, ReadsTheFolderAgainOnlyWhenSomethingMayHaveChanged) {
   }
 }
 
+// A markers folder below a parent of its own, scanned with the system's
+// own stat, so that the scan watches it; files are written as any writer
+// would, with no help for the stamps.
+struct WatchedFolder {
+  testing::TempDir dir;
+  fs::path parent = dir.path() / "data";
+  fs::path folder = parent / "running";
+  bool made = fs::create_directories(folder);
+  InterruptedScan scan{folder, InterruptedScan::Probe{
+                                   .now = {},
+                                   .hostname = [] { return std::optional<std::string>("benchhost"); },
+                                   .stat = {}}};
+
+  fs::path marker(std::uint32_t pid, std::uint64_t started = 1) {
+    RunningFile file{"benchhost", pid, "app", started, {}};
+    Task task;
+    task.id = 1;
+    task.kind = TaskKind::Output;
+    task.port = "p";
+    task.holds_output = true;
+    file.tasks.push_back(task);
+    const fs::path path = folder / (slug("benchhost") + "-" + std::to_string(pid) + ".json");
+    std::ofstream(path, std::ios::trunc) << marker_text(file);
+    return path;
+  }
+  std::vector<std::uint32_t> pids() {
+    std::vector<std::uint32_t> out;
+    for (const Interrupted& run : *scan.runs()) out.push_back(run.run.pid);
+    return out;
+  }
+};
+
+TEST(InterruptedScan, AWatchedFolderSaysEachChangeAtTheNextCall) {
+  struct Case {
+    const char* name;
+    std::function<void(WatchedFolder&)> check;
+  };
+  const std::vector<Case> cases = {
+      {"an unchanged folder is read once and held by the watch",
+       [](WatchedFolder& f) {
+         const std::uint32_t gone = dead_pid();
+         f.marker(gone);
+         std::ofstream(f.parent / "other.txt") << "x";  // beside the path: not a change of it
+         const auto first = f.scan.runs();
+         std::ofstream(f.parent / "more.txt") << "y";
+         for (int i = 0; i < 3; ++i) EXPECT_EQ(f.scan.runs(), first);
+         EXPECT_TRUE(f.scan.watching());
+         EXPECT_EQ(f.pids(), Pids{gone});
+         EXPECT_EQ(f.scan.readings(), 1u);
+       }},
+      {"a marker written, rewritten in place or removed and a process ended",
+       [](WatchedFolder& f) {
+         EXPECT_EQ(f.pids(), Pids{});
+         EXPECT_TRUE(f.scan.watching());
+         const std::uint32_t a = dead_pid(), b = dead_pid();
+         f.marker(a, 10);
+         EXPECT_EQ(f.pids(), Pids{a});
+         const fs::path later = f.marker(b, 20);
+         EXPECT_EQ(f.pids(), (Pids{a, b}));
+         f.marker(b, 5);
+         EXPECT_EQ(f.pids(), (Pids{b, a}));
+         fs::remove(later);
+         EXPECT_EQ(f.pids(), Pids{a});
+
+         Child child;
+         const auto running = static_cast<std::uint32_t>(child.pid);
+         f.marker(running, 30);
+         EXPECT_EQ(f.pids(), Pids{a});
+         const auto readings = f.scan.readings();
+         EXPECT_EQ(f.pids(), Pids{a});
+         EXPECT_EQ(f.scan.readings(), readings);
+         child.end();
+         EXPECT_EQ(f.pids(), (Pids{a, running}));
+         EXPECT_TRUE(f.scan.watching());
+       }},
+      {"the folder removed, then made again with a marker",
+       [](WatchedFolder& f) {
+         const std::uint32_t a = dead_pid();
+         f.marker(a);
+         EXPECT_EQ(f.pids(), Pids{a});
+         fs::remove_all(f.folder);
+         EXPECT_EQ(f.pids(), Pids{});
+         EXPECT_FALSE(f.scan.watching());  // nothing to watch: the stamps decide
+         fs::create_directories(f.folder);
+         const std::uint32_t b = dead_pid();
+         f.marker(b, 20);
+         EXPECT_EQ(f.pids(), Pids{b});
+         EXPECT_TRUE(f.scan.watching());
+         f.marker(a, 10);
+         EXPECT_EQ(f.pids(), (Pids{a, b}));
+       }},
+      {"a folder on the path moved away and another put in its place",
+       [](WatchedFolder& f) {
+         const std::uint32_t a = dead_pid();
+         f.marker(a);
+         EXPECT_EQ(f.pids(), Pids{a});
+         fs::rename(f.parent, f.dir.path() / "old");
+         fs::create_directories(f.folder);
+         const std::uint32_t b = dead_pid();
+         f.marker(b, 20);
+         fs::remove(f.dir.path() / "old" / "running" /
+                    (slug("benchhost") + "-" + std::to_string(a) + ".json"));
+         EXPECT_EQ(f.pids(), Pids{b});
+         EXPECT_TRUE(f.scan.watching());
+         f.marker(a, 10);  // into the new folder: the watch follows the path
+         EXPECT_EQ(f.pids(), (Pids{a, b}));
+       }},
+      {"a link on the path pointed at another folder",
+       [](WatchedFolder& f) {
+         // data -> first, then data -> second: only data's entry changes.
+         const fs::path first = f.dir.path() / "first", second = f.dir.path() / "second";
+         fs::rename(f.parent, first);
+         fs::create_directory_symlink(first, f.parent);
+         const std::uint32_t a = dead_pid(), b = dead_pid();
+         f.marker(a);
+         EXPECT_EQ(f.pids(), Pids{a});
+         EXPECT_TRUE(f.scan.watching());
+         fs::create_directories(second / "running");
+         const fs::path next = f.dir.path() / "next";
+         fs::create_directory_symlink(second, next);
+         fs::rename(next, f.parent);
+         f.marker(b);
+         EXPECT_EQ(f.pids(), Pids{b});
+         std::ofstream(first / "running" / "unrelated.json") << "{}";  // the old folder
+         EXPECT_EQ(f.pids(), Pids{b});
+       }},
+      {"a marker that is a link is held by its stamps",
+       [](WatchedFolder& f) {
+         const std::uint32_t a = dead_pid();
+         const fs::path path = f.marker(a);
+         const fs::path elsewhere = f.dir.path() / "elsewhere.json";
+         fs::rename(path, elsewhere);
+         fs::create_hard_link(elsewhere, path);
+         EXPECT_EQ(f.pids(), Pids{a});
+         EXPECT_FALSE(f.scan.watching());
+         RunningFile file{"benchhost", a, "app", 1, {}};  // every task done: no run
+         std::ofstream(elsewhere, std::ios::trunc) << marker_text(file);
+         EXPECT_EQ(f.pids(), Pids{});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WatchedFolder folder;
+    c.check(folder);
+  }
+}
+
 }  // namespace interrupted_scan_test
 }  // namespace veltrix::state::running

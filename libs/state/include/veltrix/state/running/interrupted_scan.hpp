@@ -5,7 +5,17 @@
 // depended on may have changed: the folder's own metadata (inode, times,
 // size), that of every marker file of this host's slug it read, the liveness
 // of the processes those markers name, or the host name, when a marker's
-// name needed it. With an unchanged folder a call costs one stat.
+// name needed it. With an unchanged folder a call costs one stat, or, where
+// the folder is watched, one read of the watch's pending events.
+//
+// The watch (Linux inotify, taken at each reading, before the folder is
+// read) reports every change to the folder, its entries and the marker files
+// in it, the folder's being moved or removed, and a change to the entry of
+// any folder on its path (so that a parent renamed or replaced is seen too).
+// Any event, a lost event or a watch that ends makes the next call read
+// again. Where the folder cannot be watched (it does not exist, the system
+// has no watches left, a marker is a link whose target the watch would not
+// see, or the probe brings its own stat), the stamps above decide.
 //
 //   InterruptedScan scan(folder);
 //   for (const Interrupted& run : *scan.runs()) ...
@@ -29,6 +39,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "veltrix/state/running/interrupted.hpp"
@@ -62,9 +73,15 @@ class InterruptedScan {
   // How many times the folder has been read.
   std::uint64_t readings() const;
 
+  // Whether the last reading is held by a watch rather than by stamps.
+  bool watching() const;
+
  private:
   struct Reading;
   bool still_holds(const Reading& reading) const;
+  bool watch();
+  bool watch_quiet() const;
+  void unwatch();
 
   std::filesystem::path folder_;
   Probe probe_;
@@ -72,6 +89,10 @@ class InterruptedScan {
   std::unique_ptr<Reading> last_;
   std::shared_ptr<const std::vector<Interrupted>> runs_;
   std::uint64_t readings_ = 0;
+  int watch_fd_ = -1;
+  // The folders on the path that are watched for one entry, by watch
+  // descriptor: the name of that entry (the next folder on the path).
+  std::vector<std::pair<int, std::string>> path_watches_;
 };
 
 }  // namespace veltrix::state::running
