@@ -80,7 +80,7 @@ TEST_F(AddressAndMode, TheActionIsOpenOnlyForAPlacedUnitOnAnIdleLine) {
       {"levels held",
        [](AppModel& m) { m.output_model().set_dmx_hold(tasks::output::HoldReport{}); },
        false},
-      {"a channel walk", [](AppModel& m) { m.output_model().set_channel_walk(ChannelWalkState{}); },
+      {"a channel walk", [](AppModel& m) { TestAccess::set_channel_walk(m.output_model(), ChannelWalkState{}); },
        false},
   };
   for (const Case& c : cases) {

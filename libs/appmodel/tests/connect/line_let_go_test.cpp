@@ -83,7 +83,7 @@ void open_sweep(AppModel& model, FakeLineClient& line, tasks::sweep::SweepCheck 
   ASSERT_TRUE(wait_until([&] { return model.output_model().sweep()->personalities.has_value(); }));
   SweepState sheet = *model.output_model().sweep();
   sheet.check = check;
-  model.output_model().set_sweep(sheet);
+  TestAccess::set_sweep(model.output_model(), sheet);
 }
 
 bool sweep_stuck(const AppModel& model) {
@@ -199,7 +199,7 @@ std::vector<SheetCase> sheets() {
          const auto& sheet = model.output_model().dmx();
          return sheet && sheet->running;
        },
-       [](AppModel& model) { model.output_model().set_dmx(std::nullopt); },
+       [](AppModel& model) { TestAccess::set_dmx(model.output_model(), std::nullopt); },
        [](const AppModel& model) {
          return !model.output_model().dmx() && !model.output_model().dmx_hold();
        }},

@@ -8,6 +8,7 @@
 
 #include "output_fixture.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::output_test {
 namespace channel_walk_test {
@@ -135,7 +136,7 @@ TEST_F(ChannelWalk, APassWithUnseenLevelsIsHeldBackOnce) {
   EXPECT_EQ(count("channel_walk_mark"), 0u);
   ChannelWalkState walk = *model->output_model().channel_walk();
   walk.note = "  \n ";
-  model->output_model().set_channel_walk(walk);
+  TestAccess::set_channel_walk(model->output_model(), walk);
   mark("pass");
   EXPECT_EQ((last("channel_walk_mark").arguments<std::int64_t, Verdict, std::optional<std::string>>()),
             (std::tuple<std::int64_t, Verdict, std::optional<std::string>>{1, Verdict::Pass,
@@ -149,7 +150,7 @@ TEST_F(ChannelWalk, APassWithUnseenLevelsIsHeldBackOnce) {
 
   walk = *model->output_model().channel_walk();
   walk.note = " flickers ";
-  model->output_model().set_channel_walk(walk);
+  TestAccess::set_channel_walk(model->output_model(), walk);
   mark("fail");  // at once, unseen or not
   EXPECT_EQ(model->output_model().channel_walk()->marks.at(2),
             (WalkMark{Verdict::Fail, "flickers"}));
@@ -180,7 +181,7 @@ TEST_F(ChannelWalk, MarkingMovesToTheNextUnmarkedChannelAfterThenBefore) {
     walk.plan = p;
     walk.view = view(p, c.marking, 0);
     for (std::int64_t m : c.marked) walk.marks[m] = WalkMark{Verdict::Skip, std::nullopt};
-    model->output_model().set_channel_walk(walk);
+    TestAccess::set_channel_walk(model->output_model(), walk);
     std::size_t shows = count("channel_walk_show");
     mark("skip");
     ASSERT_TRUE(idle());

@@ -269,7 +269,7 @@ void ContentView::build_sheets() {
                 [this](QWidget* host) -> QDialog* {
                   return new DmxSheet(model_.output_model(), [this](const QString& address) { open_help(address); }, host);
                 },
-                [&m] { m.output_model().set_dmx(std::nullopt); }});
+                [&m] { m.output_model().close_dmx_sheet(); }});
   // The channel walk waits while a mode sweep is up: the sweep shows it in its own place.
   sheets_->add({QStringLiteral("channelWalkSheet"),
                 [&m] {
@@ -280,14 +280,14 @@ void ContentView::build_sheets() {
                   return new ChannelWalkSheet(model_.output_model(), model_.repair_model(),
                                               [this](const QString& address) { open_help(address); }, host);
                 },
-                [&m] { m.output_model().set_channel_walk(std::nullopt); }});
+                [&m] { m.output_model().dismiss_channel_walk_sheet(); }});
   sheets_->add({QStringLiteral("sweepSheet"),
                 [&m] { return identity_of(m.output_model().sweep()); },
                 [this](QWidget* host) -> QDialog* {
                   return new SweepSheet(model_.facts(), model_.output_model(), model_.repair_model(),
                                         [this](const QString& address) { open_help(address); }, host);
                 },
-                [&m] { m.output_model().set_sweep(std::nullopt); }});
+                [&m] { m.output_model().dismiss_sweep_sheet(); }});
   // The load test of the monitored unit, a fresh form at every showing.
   sheets_->add({QStringLiteral("loadTestSheet"),
                 [&m] { return identity_of(m.monitor_model().show_load_test()); },

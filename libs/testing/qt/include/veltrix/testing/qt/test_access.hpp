@@ -131,6 +131,10 @@ struct TestAccess {
   VELTRIX_TEST_WRITER(OutputModel, set_dmx_client)
   VELTRIX_TEST_WRITER(OutputModel, set_channel_walk_client)
   VELTRIX_TEST_WRITER(OutputModel, set_dmx_watch)
+  // ... and the sheets the technician edits through named operations
+  VELTRIX_TEST_WRITER(OutputModel, set_sweep)
+  VELTRIX_TEST_WRITER(OutputModel, set_dmx)
+  VELTRIX_TEST_WRITER(OutputModel, set_channel_walk)
 
   // PlanModel's fields only its own work changes
   VELTRIX_TEST_WRITER(PlanModel, set_line_plan_window_request)
