@@ -124,7 +124,7 @@ std::vector<SheetCase> sheets() {
          ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
          ConfigEdit edit = *model.change_model().config_edit();
          edit.new_personality = 2;
-         model.change_model().set_config_edit(edit);
+         TestAccess::set_config_edit(model.change_model(), edit);
          model.change_model().apply_config_edit();
        },
        "set_personality",

@@ -269,8 +269,8 @@ void ExplorerRun::act(const std::string& action) {
     plugged_in_ = true;
   } else if (action == "close sheets") {
     // What the views' close buttons call.
-    change.set_label_edit(std::nullopt);
-    change.set_config_edit(std::nullopt);
+    change.close_label_edit();
+    change.close_config_edit();
     repair.set_finish(std::nullopt);
     repair.set_template_sheet(std::nullopt);
     repair.set_repair_sheet(std::nullopt);
@@ -303,9 +303,7 @@ void ExplorerRun::act(const std::string& action) {
     if (!change.label_edit()) {
       if (unit) change.edit_label(*unit);
     } else {
-      LabelEdit edit = *change.label_edit();
-      edit.label = "Bench " + std::to_string(schedule_.draw(1, 9));
-      change.set_label_edit(edit);
+      change.type_label("Bench " + std::to_string(schedule_.draw(1, 9)));
       change.save_label();
     }
   } else if (action == "address and mode") {
@@ -315,7 +313,7 @@ void ExplorerRun::act(const std::string& action) {
       ConfigEdit edit = *change.config_edit();
       edit.new_address = std::to_string(schedule_.draw(1, 480));
       edit.new_personality = schedule_.draw(1, 2);
-      change.set_config_edit(edit);
+      change.revise_config_edit(edit);
       change.apply_config_edit();
     }
   } else if (action == "monitor") {

@@ -237,13 +237,13 @@ void ContentView::build_sheets() {
   sheets_->add({QStringLiteral("labelSheet"),
                 [&m] { return identity_of(m.change_model().label_edit()); },
                 [&m](QWidget* host) -> QDialog* { return new LabelSheet(m.change_model(), host); },
-                [&m] { m.change_model().set_label_edit(std::nullopt); }});
+                [&m] { m.change_model().close_label_edit(); }});
   sheets_->add({QStringLiteral("configEditSheet"),
                 [&m] { return identity_of(m.change_model().config_edit()); },
                 [&m](QWidget* host) -> QDialog* {
                   return new ConfigEditSheet(m.change_model(), m.readings(), host);
                 },
-                [&m] { m.change_model().set_config_edit(std::nullopt); }});
+                [&m] { m.change_model().close_config_edit(); }});
   sheets_->add({QStringLiteral("finishSheet"),
                 [&m] { return identity_of(m.repair_model().finish()); },
                 [&m](QWidget* host) -> QDialog* {

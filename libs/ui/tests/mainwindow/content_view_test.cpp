@@ -246,7 +246,7 @@ TEST_F(ContentViewTest, ProblemReportAlertNamesTheFileFolderAndAddress) {
 }
 
 TEST_F(ContentViewTest, ErrorDuringASheetComesOverTheSheet) {
-  model.change_model().set_label_edit(
+  appmodel::TestAccess::set_label_edit(model.change_model(),
       appmodel::LabelEdit{"7FF1:00000001", "Unit", "", std::nullopt});
   ASSERT_TRUE(wait_until([&] { return view->sheets()->current() != nullptr; }));
   model.set_error_message("Writing the label failed.");

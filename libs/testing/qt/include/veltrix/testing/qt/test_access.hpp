@@ -13,6 +13,7 @@
 // silent, any other says it changed.
 
 #include "veltrix/appmodel/backup/backup_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
@@ -117,6 +118,10 @@ struct TestAccess {
   VELTRIX_TEST_WRITER(LibraryModel, set_pid_library_check)
   VELTRIX_TEST_WRITER(LibraryModel, set_gdtf_library)
   VELTRIX_TEST_WRITER(LibraryModel, set_pid_library_stale)
+
+  // ChangeModel's sheets, which the technician edits through named operations
+  VELTRIX_TEST_WRITER(ChangeModel, set_label_edit)
+  VELTRIX_TEST_WRITER(ChangeModel, set_config_edit)
 
   // MonitorModel's fields only its own work changes
   VELTRIX_TEST_WRITER(MonitorModel, set_monitor)
