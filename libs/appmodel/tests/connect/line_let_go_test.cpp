@@ -182,7 +182,7 @@ std::vector<SheetCase> sheets() {
          const auto& sheet = model.repair_model().finish();
          return sheet && sheet->running;
        },
-       [](AppModel& model) { model.repair_model().set_finish(std::nullopt); },
+       [](AppModel& model) { TestAccess::set_finish(model.repair_model(), std::nullopt); },
        [](const AppModel& model) { return !model.repair_model().finish(); }},
       {"the DMX sheet's first hold",
        [](AppModel& model, FakeLineClient&) {

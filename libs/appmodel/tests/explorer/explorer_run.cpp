@@ -271,9 +271,9 @@ void ExplorerRun::act(const std::string& action) {
     // What the views' close buttons call.
     change.close_label_edit();
     change.close_config_edit();
-    repair.set_finish(std::nullopt);
+    repair.close_finish();
     repair.set_template_sheet(std::nullopt);
-    repair.set_repair_sheet(std::nullopt);
+    repair.close_repair_sheet();
     if (output.channel_walk()) output.close_channel_walk();
     if (output.sweep()) output.close_sweep();
     if (backup.backup()) backup.close_backup();

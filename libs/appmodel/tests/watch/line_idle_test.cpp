@@ -52,7 +52,7 @@ TEST(LineIdle, EachHolderInOrder) {
       {"dmx hold",
        [](AppModel& m) { m.output_model().set_dmx_hold(tasks::output::HoldReport{}); }},
       {"load test", [](AppModel& m) { TestAccess::set_show_load_test(m.monitor_model(), true); }},
-      {"finish", [](AppModel& m) { m.repair_model().set_finish(FinishState{}); }},
+      {"finish", [](AppModel& m) { TestAccess::set_finish(m.repair_model(), FinishState{}); }},
       {"config edit", [](AppModel& m) { TestAccess::set_config_edit(m.change_model(), ConfigEdit{}); }},
       {"line plan", [](AppModel& m) { m.plan_model().set_line_plan(LinePlanState{}); }},
       {"label edit", [](AppModel& m) { TestAccess::set_label_edit(m.change_model(), LabelEdit{}); }},

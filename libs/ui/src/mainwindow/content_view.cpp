@@ -249,14 +249,14 @@ void ContentView::build_sheets() {
                 [&m](QWidget* host) -> QDialog* {
                   return new FinishSheet(m.repair_model(), *m.services().clock, host);
                 },
-                [&m] { m.repair_model().set_finish(std::nullopt); }});
+                [&m] { m.repair_model().close_finish(); }});
   sheets_->add({QStringLiteral("repairSheet"),
                 [&m] { return identity_of(m.repair_model().repair_sheet()); },
                 [this](QWidget* host) -> QDialog* {
                   return new RepairSheetView(
                       model_.repair_model(), [this](const QString& address) { open_help(address); }, host);
                 },
-                [&m] { m.repair_model().set_repair_sheet(std::nullopt); }});
+                [&m] { m.repair_model().close_repair_sheet(); }});
   sheets_->add({QStringLiteral("templateSheet"),
                 [&m] { return identity_of(m.repair_model().template_sheet()); },
                 [&m](QWidget* host) -> QDialog* { return new TemplateSheet(m.repair_model(), host); },

@@ -140,7 +140,7 @@ QCoro::Task<> finish_step(StepHost host, StepContext context) {
   if (auto finish = repair.finish()) {
     finish->new_lamp = true;
     finish->note = context.value.toStdString();
-    repair.set_finish(finish);
+    repair.revise_finish(*finish);
   }
   auto paused = clock.sleep(500ms);
   if (!co_await paused) co_return;
@@ -164,7 +164,7 @@ QCoro::Task<> repair_sheet_step(StepHost host, StepContext context) {
         },
         100ms);
     if (!co_await finished) co_return;
-    clock.repair_model()->set_finish(std::nullopt);
+    clock.repair_model()->close_finish();
     auto paused = clock.sleep(500ms);
     if (!co_await paused) co_return;
   }

@@ -151,6 +151,8 @@ struct TestAccess {
   // RepairModel's fields only its own work changes
   VELTRIX_TEST_WRITER(RepairModel, set_compare_window_request)
   VELTRIX_TEST_WRITER(RepairModel, set_template_client)
+  VELTRIX_TEST_WRITER(RepairModel, set_finish)
+  VELTRIX_TEST_WRITER(RepairModel, set_repair_sheet)
 
   // RigModel's fields only its own work changes
   VELTRIX_TEST_WRITER(RigModel, set_rig_window_request)
