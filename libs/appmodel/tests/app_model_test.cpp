@@ -268,7 +268,7 @@ TEST(AppModel, AGuardHoldsWhileTheModelItsLineAndItsSheetStay) {
   EXPECT_TRUE(before.holds());
   auto label_sheet_open = [&model] { return model->change_model().label_edit().has_value(); };
   EXPECT_FALSE(before.holds(label_sheet_open));
-  model->change_model().set_label_edit(LabelEdit{"7FF0:00000002", "Spot", "", std::nullopt});
+  TestAccess::set_label_edit(model->change_model(), LabelEdit{"7FF0:00000002", "Spot", "", std::nullopt});
   EXPECT_TRUE(before.holds(label_sheet_open));
 
   model->connect_model().disconnect();

@@ -30,12 +30,13 @@ constexpr std::uint16_t kNoStartAddress = 0xFFFF;
 // Changes the open sheet when it is still the opening that asked; a result
 // for a sheet that closed meanwhile, or was opened again since (for the same
 // unit too), is dropped.
-void change_open_edit(ChangeModel& changes, std::uint64_t opening,
-                      const std::function<void(ConfigEdit&)>& change) {
+// `write` is the model's own writer of the sheet.
+void change_open_edit(ChangeModel& changes, void (ChangeModel::*write)(const std::optional<ConfigEdit>&),
+                      std::uint64_t opening, const std::function<void(ConfigEdit&)>& change) {
   std::optional<ConfigEdit> edit = changes.config_edit();
   if (!edit || edit->opening != opening) return;
   change(*edit);
-  changes.set_config_edit(edit);
+  (changes.*write)(edit);
 }
 
 }  // namespace
@@ -90,7 +91,7 @@ void ChangeModel::edit_config(const std::optional<std::string>& uid) {
     // current personality; the banner is not troubled.
     const std::string problem =
         read->failure ? failure_text(facts_.temperature_unit(), read->failure) : "";
-    change_open_edit(*this, opening, [&](ConfigEdit& e) {
+    change_open_edit(*this, &ChangeModel::set_config_edit, opening, [&](ConfigEdit& e) {
       if (read->failure)
         e.list_problem = problem;
       else
@@ -109,7 +110,7 @@ void ChangeModel::apply_config_edit() {
   std::optional<std::int64_t> personality = edit->new_personality;
   if (personality == edit->personality) personality.reset();
   const std::uint64_t opening = edit->opening;
-  change_open_edit(*this, opening, [](ConfigEdit& e) { e.running = true; });
+  change_open_edit(*this, &ChangeModel::set_config_edit, opening, [](ConfigEdit& e) { e.running = true; });
 
   actions_.run(
       [this, line, uid = edit->uid, opening, address, personality]() -> QCoro::Task<> {
@@ -130,7 +131,7 @@ void ChangeModel::apply_config_edit() {
           if (!report) co_return;
           kept.push_back(*report);
         }
-        change_open_edit(*this, opening, [&](ConfigEdit& e) { e.results = kept; });
+        change_open_edit(*this, &ChangeModel::set_config_edit, opening, [&](ConfigEdit& e) { e.results = kept; });
         auto reading = answer_while(held, reading_.snapshot(uid));
         std::optional<bool> read = co_await reading;
         if (!read) co_return;
@@ -149,7 +150,7 @@ void ChangeModel::apply_config_edit() {
             }
           actions_.set_fixtures(rows);
         }
-        change_open_edit(*this, opening, [](ConfigEdit& e) { e.running = false; });
+        change_open_edit(*this, &ChangeModel::set_config_edit, opening, [](ConfigEdit& e) { e.running = false; });
       },
       [this, opening] {
         if (config_edit() && config_edit()->opening == opening) set_config_edit(std::nullopt);

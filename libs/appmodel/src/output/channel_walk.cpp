@@ -33,13 +33,16 @@ auto walk_of(const OutputModel& output, const std::string& uid) {
   return [&output, uid] { return walk_open(output, uid); };
 }
 
+// The model's own writer of the walk sheet, handed to the helpers here.
+using WalkWriter = void (OutputModel::*)(const std::optional<ChannelWalkState>&);
+
 // A failed call of the walk of `uid` leaves it open for another try.
-std::function<void()> stop_running(OutputModel& output, const std::string& uid) {
-  return [&output, uid] {
+std::function<void()> stop_running(OutputModel& output, const std::string& uid, WalkWriter write) {
+  return [&output, uid, write] {
     if (!walk_open(output, uid)) return;
     ChannelWalkState walk = *output.channel_walk();
     walk.running = false;
-    output.set_channel_walk(walk);
+    (output.*write)(walk);
   };
 }
 
@@ -144,7 +147,7 @@ void OutputModel::walk_show(std::uint16_t channel, std::uint32_t step) {
         walk.running = false;
         set_channel_walk(walk);
       },
-      stop_running(*this, uid));
+      stop_running(*this, uid, &OutputModel::set_channel_walk));
 }
 
 void OutputModel::walk_next_level() {
@@ -209,7 +212,7 @@ void OutputModel::walk_mark(const std::string& verdict) {
             break;
           }
       },
-      stop_running(*this, uid));
+      stop_running(*this, uid, &OutputModel::set_channel_walk));
 }
 
 void OutputModel::finish_channel_walk() {
@@ -233,7 +236,7 @@ void OutputModel::finish_channel_walk() {
         walk.running = false;
         set_channel_walk(walk);
       },
-      stop_running(*this, uid));
+      stop_running(*this, uid, &OutputModel::set_channel_walk));
 }
 
 void OutputModel::close_channel_walk() {

@@ -6,7 +6,6 @@
 
 #include "answer_while.hpp"
 #include "line_of.hpp"
-#include "output/hold_ended.hpp"
 #include "output/hold_request.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
@@ -63,7 +62,7 @@ void OutputModel::release_dmx() {
     auto stopping = answer_while(held, line->stop_dmx());
     std::optional<std::string> stopped = co_await stopping;
     if (!stopped) co_return;
-    output::hold_ended(*this);
+    note_hold_ended();
   });
 }
 

@@ -10,7 +10,6 @@
 #include "answer_while.hpp"
 #include "line_answer.hpp"
 #include "line_of.hpp"
-#include "output/hold_ended.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
@@ -35,7 +34,7 @@ QCoro::Task<> watch_loop(TaskHandle self, QPointer<OutputModel> model, CoreActio
     if (!asked) break;
     if (std::optional<std::string> ended = asked->answer.value_or(std::nullopt)) {
       model->end_rehold();
-      output::hold_ended(*model);
+      model->note_hold_ended();
       core->set_error_message(*ended);
       break;
     }

@@ -47,9 +47,12 @@ auto sweep_of(const OutputModel& output, const std::string& uid) {
   return [&output, uid] { return sweep_open(output, uid); };
 }
 
+// The model's own writer of the sweep sheet, handed to the helpers here.
+using SweepWriter = void (OutputModel::*)(const std::optional<SweepState>&);
+
 // Reads the swept unit again; its sheet's `rereading` (set by the caller)
 // is cleared however the read ends. A failed read is thrown on.
-QCoro::Task<> reread(OutputModel* model, ReadingModel* reader, const CoreActions* core,
+QCoro::Task<> reread(OutputModel* model, SweepWriter write, ReadingModel* reader, const CoreActions* core,
                      std::string uid) {
   ModelGuard held = core->guard();
   auto reading = heard_while(held, reader->snapshot(uid));
@@ -58,19 +61,19 @@ QCoro::Task<> reread(OutputModel* model, ReadingModel* reader, const CoreActions
   if (sweep_open(*model, uid)) {
     SweepState sheet = *model->sweep();
     sheet.rereading = false;
-    model->set_sweep(sheet);
+    (model->*write)(sheet);
   }
   if (read->failure) std::rethrow_exception(read->failure);
 }
 
-QCoro::Task<> progress_loop(TaskHandle self, QPointer<OutputModel> model, std::string uid,
+QCoro::Task<> progress_loop(TaskHandle self, QPointer<OutputModel> model, SweepWriter write, std::string uid,
                             LineOf<client::OutputLine> line, std::shared_ptr<ModelClock> clock,
                             std::chrono::milliseconds every) {
   while (!self.cancelled() && model) {
     if (sweep_open(*model, uid)) {
       SweepState sheet = *model->sweep();
       sheet.progress = line->sweep_progress();
-      model->set_sweep(sheet);
+      (model->*write)(sheet);
     }
     auto paused = sleep_for(self, *clock, every);
     if (!co_await paused) break;
@@ -171,7 +174,7 @@ void OutputModel::run_sweep() {
   TaskHandle progress =
       start_task([model = QPointer<OutputModel>(this), uid, line, clock = actions_.services().clock,
                   every = actions_.services().timings.sweep_progress](TaskHandle self) {
-        return progress_loop(self, model, uid, line, clock, every);
+        return progress_loop(self, model, &OutputModel::set_sweep, uid, line, clock, every);
       });
   sweep_progress_ = progress;
   actions_.run(
@@ -194,7 +197,7 @@ void OutputModel::run_sweep() {
         done.rereading = true;
         set_sweep(done);
         try {
-          auto reading = reread(this, &reading_, &actions_, uid);
+          auto reading = reread(this, &OutputModel::set_sweep, &reading_, &actions_, uid);
           co_await reading;
         } catch (...) {
           failure = std::current_exception();
@@ -278,7 +281,7 @@ QCoro::Task<> OutputModel::finish_mode_sweep() {
   sheet.phase = SweepState::Phase::Done;
   sheet.rereading = true;
   set_sweep(sheet);
-  auto reading = reread(this, &reading_, &actions_, uid);
+  auto reading = reread(this, &OutputModel::set_sweep, &reading_, &actions_, uid);
   co_await reading;
 }
 

@@ -39,7 +39,7 @@ class AddressAndMode : public ChangeFixture {
     ConfigEdit edit = *model->change_model().config_edit();
     edit.new_address = address;
     edit.new_personality = personality;
-    model->change_model().set_config_edit(edit);
+    TestAccess::set_config_edit(model->change_model(), edit);
   }
   // Answers the read that follows every write.
   void read_again() {
@@ -80,7 +80,7 @@ TEST_F(AddressAndMode, TheActionIsOpenOnlyForAPlacedUnitOnAnIdleLine) {
       {"levels held",
        [](AppModel& m) { m.output_model().set_dmx_hold(tasks::output::HoldReport{}); },
        false},
-      {"a channel walk", [](AppModel& m) { m.output_model().set_channel_walk(ChannelWalkState{}); },
+      {"a channel walk", [](AppModel& m) { TestAccess::set_channel_walk(m.output_model(), ChannelWalkState{}); },
        false},
   };
   for (const Case& c : cases) {
@@ -103,14 +103,14 @@ TEST_F(AddressAndMode, ASinglePersonalityIsNotReadSeveralAreAndAFailedReadIsShow
   EXPECT_EQ(count("personalities"), 0u);
   EXPECT_FALSE(model->busy());
 
-  model->change_model().set_config_edit(std::nullopt);
+  TestAccess::set_config_edit(model->change_model(), std::nullopt);
   opened(3);
   tasks::edit::Personalities listed{1, {{1, 16, "Basic"}, {2, 8, "Compact"}, {3, 30, ""}}};
   answer_last("personalities", listed);
   ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
   EXPECT_EQ(model->change_model().config_edit()->personalities, listed);
 
-  model->change_model().set_config_edit(std::nullopt);
+  TestAccess::set_config_edit(model->change_model(), std::nullopt);
   opened(3);
   last("personalities").fail(client::ClientError("no reply"));
   ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
@@ -139,11 +139,11 @@ TEST_F(AddressAndMode, AnEarlierOpeningsLateListNeverReachesTheSheetOpenedAgain)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    model->change_model().set_config_edit(std::nullopt);
+    TestAccess::set_config_edit(model->change_model(), std::nullopt);
     model->set_busy(false);
     opened(3);
     testing::FakeLineClient::Asked reading_first = last("personalities");
-    model->change_model().set_config_edit(std::nullopt);
+    TestAccess::set_config_edit(model->change_model(), std::nullopt);
     model->set_busy(false);  // another action ended meanwhile
     opened(3);
     testing::FakeLineClient::Asked reading_second = last("personalities");

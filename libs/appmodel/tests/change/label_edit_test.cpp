@@ -27,7 +27,7 @@ TEST_F(LabelEditTest, TheSheetOpensWithTheLabelAndTheModelsNote) {
   EXPECT_EQ(model->change_model().label_edit()->label, "");
   EXPECT_FALSE(model->change_model().label_edit()->note) << "no identity, no note";
 
-  model->change_model().set_label_edit(std::nullopt);
+  TestAccess::set_label_edit(model->change_model(), std::nullopt);
   model->change_model().edit_label(std::string("7FF0:000000FF"));
   EXPECT_FALSE(model->change_model().label_edit()) << "not a listed unit";
 }
@@ -37,7 +37,7 @@ TEST_F(LabelEditTest, SavingPutsOutTheIdentifyEvenWhenThatFailsAndReadsTheIdenti
   TestAccess::set_identifying(model->output_model(), {kUnit});
   model->change_model().edit_label();
   const std::string typed = std::string(31, 'x') + "\xC3\xA9 and more";
-  model->change_model().set_label_edit(LabelEdit{kUnit, "Unit", typed, std::nullopt});
+  TestAccess::set_label_edit(model->change_model(), LabelEdit{kUnit, "Unit", typed, std::nullopt});
   model->change_model().save_label();
   EXPECT_FALSE(model->change_model().label_edit()) << "the sheet closes at once";
   EXPECT_TRUE(model->busy());

@@ -83,7 +83,7 @@ void open_sweep(AppModel& model, FakeLineClient& line, tasks::sweep::SweepCheck 
   ASSERT_TRUE(wait_until([&] { return model.output_model().sweep()->personalities.has_value(); }));
   SweepState sheet = *model.output_model().sweep();
   sheet.check = check;
-  model.output_model().set_sweep(sheet);
+  TestAccess::set_sweep(model.output_model(), sheet);
 }
 
 bool sweep_stuck(const AppModel& model) {
@@ -124,7 +124,7 @@ std::vector<SheetCase> sheets() {
          ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
          ConfigEdit edit = *model.change_model().config_edit();
          edit.new_personality = 2;
-         model.change_model().set_config_edit(edit);
+         TestAccess::set_config_edit(model.change_model(), edit);
          model.change_model().apply_config_edit();
        },
        "set_personality",
@@ -182,7 +182,7 @@ std::vector<SheetCase> sheets() {
          const auto& sheet = model.repair_model().finish();
          return sheet && sheet->running;
        },
-       [](AppModel& model) { model.repair_model().set_finish(std::nullopt); },
+       [](AppModel& model) { TestAccess::set_finish(model.repair_model(), std::nullopt); },
        [](const AppModel& model) { return !model.repair_model().finish(); }},
       {"the DMX sheet's first hold",
        [](AppModel& model, FakeLineClient&) {
@@ -199,7 +199,7 @@ std::vector<SheetCase> sheets() {
          const auto& sheet = model.output_model().dmx();
          return sheet && sheet->running;
        },
-       [](AppModel& model) { model.output_model().set_dmx(std::nullopt); },
+       [](AppModel& model) { TestAccess::set_dmx(model.output_model(), std::nullopt); },
        [](const AppModel& model) {
          return !model.output_model().dmx() && !model.output_model().dmx_hold();
        }},

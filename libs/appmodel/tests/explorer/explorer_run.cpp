@@ -282,11 +282,11 @@ void ExplorerRun::act(const std::string& action) {
     plugged_in_ = true;
   } else if (action == "close sheets") {
     // What the views' close buttons call.
-    change.set_label_edit(std::nullopt);
-    change.set_config_edit(std::nullopt);
-    repair.set_finish(std::nullopt);
+    change.close_label_edit();
+    change.close_config_edit();
+    repair.close_finish();
     repair.set_template_sheet(std::nullopt);
-    repair.set_repair_sheet(std::nullopt);
+    repair.close_repair_sheet();
     if (output.channel_walk()) output.close_channel_walk();
     if (output.sweep()) output.close_sweep();
     if (backup.backup()) backup.close_backup();
@@ -316,9 +316,7 @@ void ExplorerRun::act(const std::string& action) {
     if (!change.label_edit()) {
       if (unit) change.edit_label(*unit);
     } else {
-      LabelEdit edit = *change.label_edit();
-      edit.label = "Bench " + std::to_string(schedule_.draw(1, 9));
-      change.set_label_edit(edit);
+      change.type_label("Bench " + std::to_string(schedule_.draw(1, 9)));
       change.save_label();
     }
   } else if (action == "address and mode") {
@@ -328,7 +326,7 @@ void ExplorerRun::act(const std::string& action) {
       ConfigEdit edit = *change.config_edit();
       edit.new_address = std::to_string(schedule_.draw(1, 480));
       edit.new_personality = schedule_.draw(1, 2);
-      change.set_config_edit(edit);
+      change.revise_config_edit(edit);
       change.apply_config_edit();
     }
   } else if (action == "monitor") {

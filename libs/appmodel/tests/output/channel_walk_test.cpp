@@ -156,7 +156,7 @@ TEST_F(ChannelWalk, APassWithUnseenLevelsIsHeldBackOnce) {
   EXPECT_EQ(count("channel_walk_mark"), 0u);
   ChannelWalkState walk = *model->output_model().channel_walk();
   walk.note = "  \n ";
-  model->output_model().set_channel_walk(walk);
+  TestAccess::set_channel_walk(model->output_model(), walk);
   mark("pass");
   EXPECT_EQ((last("channel_walk_mark").arguments<std::int64_t, Verdict, std::optional<std::string>>()),
             (std::tuple<std::int64_t, Verdict, std::optional<std::string>>{1, Verdict::Pass,
@@ -170,7 +170,7 @@ TEST_F(ChannelWalk, APassWithUnseenLevelsIsHeldBackOnce) {
 
   walk = *model->output_model().channel_walk();
   walk.note = " flickers ";
-  model->output_model().set_channel_walk(walk);
+  TestAccess::set_channel_walk(model->output_model(), walk);
   mark("fail");  // at once, unseen or not
   EXPECT_EQ(model->output_model().channel_walk()->marks.at(2),
             (WalkMark{Verdict::Fail, "flickers"}));
@@ -201,7 +201,7 @@ TEST_F(ChannelWalk, MarkingMovesToTheNextUnmarkedChannelAfterThenBefore) {
     walk.plan = p;
     walk.view = view(p, c.marking, 0);
     for (std::int64_t m : c.marked) walk.marks[m] = WalkMark{Verdict::Skip, std::nullopt};
-    model->output_model().set_channel_walk(walk);
+    TestAccess::set_channel_walk(model->output_model(), walk);
     std::size_t shows = count("channel_walk_show");
     mark("skip");
     ASSERT_TRUE(idle());

@@ -39,7 +39,7 @@ class DmxHold : public OutputFixture {
   void set_level(int row, int level) {
     DmxState sheet = *model->output_model().dmx();
     sheet.rows[static_cast<std::size_t>(row)].level = level;
-    model->output_model().set_dmx(sheet);
+    TestAccess::set_dmx(model->output_model(), sheet);
     model->output_model().dmx_levels_changed();
   }
   // Opens the sheet, sets both rows and holds them.
@@ -48,7 +48,7 @@ class DmxHold : public OutputFixture {
     DmxState sheet = *model->output_model().dmx();
     sheet.rows[0].level = 10;
     sheet.rows[1].level = 20;
-    model->output_model().set_dmx(sheet);
+    TestAccess::set_dmx(model->output_model(), sheet);
     model->output_model().run_dmx();
     ASSERT_TRUE(asked("hold_dmx"));
     answer_last("hold_dmx", answer);

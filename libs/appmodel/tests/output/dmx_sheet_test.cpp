@@ -273,7 +273,7 @@ TEST_F(DmxSheetOpening, TheHeldUnitsSheetComesBackAndAnotherUnitLeavesItHeld) {
   held.rows[0].level = 99;
   model->output_model().set_dmx_held_sheet(held);
   model->output_model().set_dmx_hold(tasks::output::HoldReport{});
-  model->output_model().set_dmx(std::nullopt);
+  TestAccess::set_dmx(model->output_model(), std::nullopt);
 
   model->output_model().send_dmx(std::string(kUnit));
   EXPECT_EQ(model->output_model().dmx(), held);

@@ -86,7 +86,7 @@ TEST_F(ModeSweep, EachRuleThatRefusesASweep) {
       {"busy", [](AppModel& m) { m.set_busy(true); }},
       {"dmx hold",
        [](AppModel& m) { m.output_model().set_dmx_hold(tasks::output::HoldReport{}); }},
-      {"channel walk", [](AppModel& m) { m.output_model().set_channel_walk(ChannelWalkState{}); }},
+      {"channel walk", [](AppModel& m) { TestAccess::set_channel_walk(m.output_model(), ChannelWalkState{}); }},
       {"monitor", [&](AppModel& m) { TestAccess::set_monitor(m.monitor_model(), monitor(true, false)); }},
       {"failed monitor not stopped",
        [&](AppModel& m) { TestAccess::set_monitor(m.monitor_model(), monitor(false, false)); }},
@@ -95,7 +95,7 @@ TEST_F(ModeSweep, EachRuleThatRefusesASweep) {
          TestAccess::set_line_monitor(m.monitor_model(), std::make_shared<LineMonitorState>(
              session::LineStart{}, 2s, false, std::chrono::system_clock::time_point{}));
        }},
-      {"sweep open", [](AppModel& m) { m.output_model().set_sweep(SweepState{}); }},
+      {"sweep open", [](AppModel& m) { TestAccess::set_sweep(m.output_model(), SweepState{}); }},
   };
   EXPECT_TRUE(model->output_model().can_sweep(""));
   for (const Case& c : refused) {
@@ -178,7 +178,7 @@ TEST_F(ModeSweep, AWholeSweepPollsItsProgressAndRereadsTheUnit) {
   sheet.picked = {3, 1};
   sheet.check = SweepCheck::Load;
   sheet.seconds = 5;
-  model->output_model().set_sweep(sheet);
+  TestAccess::set_sweep(model->output_model(), sheet);
   line->sweeping = SweepProgress{1, 0, 2, std::nullopt, std::nullopt};
   model->output_model().run_sweep();
   ASSERT_TRUE(asked("sweep"));
@@ -247,7 +247,7 @@ TEST_F(ModeSweep, TheHoldUnderLoadReachesTheLineWithinOneToSixHundredSeconds) {
     SweepState sheet = *model->output_model().sweep();
     sheet.check = SweepCheck::Load;
     sheet.seconds = written;
-    model->output_model().set_sweep(sheet);
+    TestAccess::set_sweep(model->output_model(), sheet);
     model->output_model().run_sweep();
     ASSERT_TRUE(asked("sweep", ++sweeps));
     EXPECT_EQ(std::get<3>(last("sweep").arguments<std::string, std::vector<std::int64_t>, SweepCheck,
@@ -303,7 +303,7 @@ TEST_F(ModeSweep, AWalkedSweepPassesOverModesWithoutAPlanAndPutsTheUnitBack) {
   opened();
   SweepState sheet = *model->output_model().sweep();
   sheet.check = SweepCheck::Walk;
-  model->output_model().set_sweep(sheet);
+  TestAccess::set_sweep(model->output_model(), sheet);
   model->output_model().run_sweep();
   ASSERT_TRUE(asked("mode_sweep_start"));
   EXPECT_EQ(std::get<1>(last("mode_sweep_start")
@@ -363,7 +363,7 @@ TEST_F(ModeSweep, ClosingWhileWalkingPutsTheUnitBackFirst) {
   SweepState sheet = *model->output_model().sweep();
   sheet.check = SweepCheck::Walk;
   sheet.phase = SweepState::Phase::Walking;
-  model->output_model().set_sweep(sheet);
+  TestAccess::set_sweep(model->output_model(), sheet);
   model->output_model().close_sweep();
   ASSERT_TRUE(asked("mode_sweep_finish"));
   EXPECT_TRUE(model->output_model().sweep());
@@ -412,7 +412,7 @@ TEST_F(ModeSweep, AStopWhileAWalkedSweepChangesModeEndsItThereWithItsRecord) {
     opened();
     SweepState sheet = *model->output_model().sweep();
     sheet.check = SweepCheck::Walk;
-    model->output_model().set_sweep(sheet);
+    TestAccess::set_sweep(model->output_model(), sheet);
     model->output_model().run_sweep();
     ASSERT_TRUE(asked("mode_sweep_start"));
     answer_last("mode_sweep_start", session::ModeSweepStart{});

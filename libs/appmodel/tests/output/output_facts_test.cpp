@@ -48,13 +48,13 @@ std::vector<FactCase> fact_cases() {
        },
        [](const OutputModel& m, const OutputFacts& f) { return f.walk_running() && m.walk()->running(); }},
       {"channel_walk_open", &OutputFacts::channel_walk_open_changed,
-       [](OutputModel& m) { m.set_channel_walk(ChannelWalkState{}); },
+       [](OutputModel& m) { TestAccess::set_channel_walk(m, ChannelWalkState{}); },
        [](const OutputModel& m, const OutputFacts& f) {
          return f.channel_walk_open() && m.channel_walk().has_value();
        }},
-      {"sweep_open", &OutputFacts::sweep_open_changed, [](OutputModel& m) { m.set_sweep(SweepState{}); },
+      {"sweep_open", &OutputFacts::sweep_open_changed, [](OutputModel& m) { TestAccess::set_sweep(m, SweepState{}); },
        [](const OutputModel& m, const OutputFacts& f) { return f.sweep_open() && m.sweep().has_value(); }},
-      {"dmx_sheet_open", &OutputFacts::dmx_sheet_open_changed, [](OutputModel& m) { m.set_dmx(DmxState{}); },
+      {"dmx_sheet_open", &OutputFacts::dmx_sheet_open_changed, [](OutputModel& m) { TestAccess::set_dmx(m, DmxState{}); },
        [](const OutputModel& m, const OutputFacts& f) { return f.dmx_sheet_open() && m.dmx().has_value(); }},
   };
 }
@@ -77,9 +77,9 @@ TEST(OutputFacts, ClosingOrLettingGoIsToldAsOnceMore) {
   OutputModel& output = model.output_model();
   const OutputFacts& facts = model.output_facts();
   output.set_dmx_hold(tasks::output::HoldReport{});
-  output.set_channel_walk(ChannelWalkState{});
-  output.set_sweep(SweepState{});
-  output.set_dmx(DmxState{});
+  TestAccess::set_channel_walk(output, ChannelWalkState{});
+  TestAccess::set_sweep(output, SweepState{});
+  TestAccess::set_dmx(output, DmxState{});
   int heard = 0;
   QObject receiver;
   for (Signal signal : {&OutputFacts::dmx_held_changed, &OutputFacts::channel_walk_open_changed,
@@ -89,13 +89,13 @@ TEST(OutputFacts, ClosingOrLettingGoIsToldAsOnceMore) {
   // A change inside what stays open tells nothing.
   ChannelWalkState walked;
   walked.uid = "4C41:00000001";
-  output.set_channel_walk(walked);
+  TestAccess::set_channel_walk(output, walked);
   EXPECT_EQ(heard, 0);
 
   output.set_dmx_hold(std::nullopt);
-  output.set_channel_walk(std::nullopt);
-  output.set_sweep(std::nullopt);
-  output.set_dmx(std::nullopt);
+  TestAccess::set_channel_walk(output, std::nullopt);
+  TestAccess::set_sweep(output, std::nullopt);
+  TestAccess::set_dmx(output, std::nullopt);
   EXPECT_EQ(heard, 4);
   EXPECT_FALSE(facts.dmx_held());
   EXPECT_FALSE(facts.channel_walk_open());

@@ -11,6 +11,7 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/client/tasks/channel_walk.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace simulated_output_test {
@@ -63,7 +64,7 @@ TEST_F(SimulatedOutput, AHoldStandsUntilItIsReleased) {
   ASSERT_EQ(model->output_model().dmx()->row_source, DmxRowSource::Fixture);
   DmxState sheet = *model->output_model().dmx();
   sheet.rows.front().level = 200;
-  model->output_model().set_dmx(sheet);
+  TestAccess::set_dmx(model->output_model(), sheet);
   model->output_model().run_dmx();
   ASSERT_TRUE(settled());
   ASSERT_TRUE(model->output_model().dmx_hold());
@@ -74,7 +75,7 @@ TEST_F(SimulatedOutput, AHoldStandsUntilItIsReleased) {
 
   sheet = *model->output_model().dmx();
   sheet.rows.front().level = 90;
-  model->output_model().set_dmx(sheet);
+  TestAccess::set_dmx(model->output_model(), sheet);
   model->output_model().dmx_levels_changed();
   ASSERT_TRUE(wait_until([&] {
     return !model->output_model().dmx_rehold() &&
@@ -160,7 +161,7 @@ TEST_F(SimulatedOutput, ATwoModeSweepPutsTheUnitBack) {
   ASSERT_GE(model->output_model().sweep()->picked.size(), 2u);
   SweepState sheet = *model->output_model().sweep();
   sheet.picked = {1, before.personality == 1 ? std::uint8_t{2} : before.personality};
-  model->output_model().set_sweep(sheet);
+  TestAccess::set_sweep(model->output_model(), sheet);
   model->output_model().run_sweep();
   ASSERT_TRUE(wait_until(
       [&] {

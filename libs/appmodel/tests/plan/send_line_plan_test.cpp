@@ -76,11 +76,11 @@ TEST_F(SendLinePlan, TheFirstThingHoldingTheLineSaysWhyNoPlanCanBeSent) {
          m.set_busy(true);
        },
        kLoad},
-      {"a channel walk", [](AppModel& m) { m.output_model().set_channel_walk(ChannelWalkState{}); },
+      {"a channel walk", [](AppModel& m) { TestAccess::set_channel_walk(m.output_model(), ChannelWalkState{}); },
        kWalk},
       {"a mode sweep and a monitor",
        [&](AppModel& m) {
-         m.output_model().set_sweep(SweepState{});
+         TestAccess::set_sweep(m.output_model(), SweepState{});
          TestAccess::set_monitor(m.monitor_model(), monitor(false, true));
        },
        kSweep},

@@ -14,6 +14,7 @@
 #include "veltrix/client/changes/edit_report.hpp"
 #include "veltrix/client/changes/line_plan.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace simulated_plan_test {
@@ -119,7 +120,7 @@ TEST(SimulatedPlan, AnAddressTheUnitIgnoresIsReportedAndTheUnitReadAgain) {
   ConfigEdit edit = *model.change_model().config_edit();
   ASSERT_EQ(edit.address, 137);
   edit.new_address = "200";
-  model.change_model().set_config_edit(edit);
+  TestAccess::set_config_edit(model.change_model(), edit);
   model.change_model().apply_config_edit();
   ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
   EXPECT_FALSE(model.error_message()) << *model.error_message();

@@ -188,7 +188,7 @@ TEST(Recovery, PutBackAndResumeSayWhyTheyCannotRunNow) {
 
   ChannelWalkState open;
   open.uid = kUnit;
-  model.output_model().set_channel_walk(open);
+  TestAccess::set_channel_walk(model.output_model(), open);
   EXPECT_EQ(model.recovery_model().resume_blocked(task), "A channel walk is already open.");
 
   // A blocked action runs nothing.

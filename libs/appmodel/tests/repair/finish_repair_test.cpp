@@ -98,7 +98,7 @@ TEST(FinishRepair, SendsOnlyWhatTheUnitHasAndANoteThatSaysSomething) {
     b.model->set_fixtures({Fixture{kUnit, std::nullopt, std::nullopt}});
     b.model->set_selected_uid(kUnit);
     if (gate.reading)
-      TestAccess::set_snapshots(b.model->readings(), 
+      TestAccess::set_snapshots(b.model->readings(),
           {{kUnit, std::make_shared<DiagnosticSnapshot>(*gate.reading)}});
     b.model->repair_model().finish_repair("");
     ASSERT_TRUE(b.model->repair_model().finish());
@@ -111,7 +111,7 @@ TEST(FinishRepair, SendsOnlyWhatTheUnitHasAndANoteThatSaysSomething) {
     sheet.new_lamp = gate.new_lamp;
     if (gate.record_sensors) sheet.record_sensors = *gate.record_sensors;
     sheet.note = gate.note;
-    b.model->repair_model().set_finish(sheet);
+    TestAccess::set_finish(b.model->repair_model(), sheet);
     b.model->repair_model().run_finish();
     EXPECT_EQ(
         (b.asked("finish_repair").arguments<std::string, bool, bool, std::optional<std::string>>()),
@@ -161,7 +161,7 @@ TEST(FinishRepair, AnEarlierOpeningsLateReportNeverReachesTheSheetOpenedAgain) {
   b.model->set_fixtures({Fixture{kUnit, identity(kUnit, 1, 1, "1.0"), std::nullopt}});
   b.model->repair_model().finish_repair(kUnit);
   b.model->repair_model().run_finish();
-  b.model->repair_model().set_finish(std::nullopt);
+  TestAccess::set_finish(b.model->repair_model(), std::nullopt);
   b.model->repair_model().finish_repair(kUnit);
   FinishReport report;
   report.uid = uid_of(kUnit);

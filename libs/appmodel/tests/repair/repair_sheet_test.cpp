@@ -8,6 +8,7 @@
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/repair/repair_sheet_file_name.hpp"
 #include "veltrix/appmodel/settings.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::repair_test {
 namespace repair_sheet_test {
@@ -54,7 +55,7 @@ TEST(RepairSheet, TheShopLineIsTheSettingAtTheMomentTheSheetIsBuilt) {
   EXPECT_FALSE(b.model->repair_model().repair_sheet()->sheet) << "a new sheet is built";
   EXPECT_EQ((b.asked("repair_sheet", 2).arguments<std::string, std::optional<std::string>>()),
             (Asked{kUnit, "  Lampworks, 1 Quay St  "}));
-  b.model->repair_model().set_repair_sheet(std::nullopt);  // closed before the engine answered
+  TestAccess::set_repair_sheet(b.model->repair_model(), std::nullopt);  // closed before the engine answered
   b.answer("repair_sheet", sheet_of("Lampworks, 1 Quay St"), 2);
   ASSERT_TRUE(b.settled());
   EXPECT_FALSE(b.model->repair_model().repair_sheet()) << "a late sheet does not reopen the window";
@@ -90,7 +91,7 @@ TEST(RepairSheet, AnEarlierOpeningsLateSheetNeverReachesTheWindowOpenedAgain) {
     b.model->set_fixtures({Fixture{kUnit, identity(kUnit, 1, 1), std::nullopt}});
     b.model->repair_model().show_repair_sheet(kUnit);
     Call first = b.asked("repair_sheet");
-    b.model->repair_model().set_repair_sheet(std::nullopt);
+    TestAccess::set_repair_sheet(b.model->repair_model(), std::nullopt);
     b.model->set_busy(false);  // another action ended meanwhile
     b.model->repair_model().show_repair_sheet(kUnit);
     Call second = b.asked("repair_sheet", 2);
@@ -109,12 +110,12 @@ TEST(RepairSheet, AnEarlierOpeningsLateSheetNeverReachesTheWindowOpenedAgain) {
 TEST(RepairSheet, SavingWritesThePdfWhereTheTechnicianSaidAndShowsIt) {
   FakeBench b;
   b.model->repair_model().save_repair_sheet();  // no window: no panel
-  b.model->repair_model().set_repair_sheet(RepairSheetState{kUnit, "Acme Spot", std::nullopt, {}});
+  TestAccess::set_repair_sheet(b.model->repair_model(), RepairSheetState{kUnit, "Acme Spot", std::nullopt, {}});
   b.model->repair_model().save_repair_sheet();  // no sheet yet: no panel
   b.model->repair_model().print_repair_sheet();
   EXPECT_TRUE(b.platform->panels.empty());
   EXPECT_TRUE(b.platform->printed.empty());
-  b.model->repair_model().set_repair_sheet(
+  TestAccess::set_repair_sheet(b.model->repair_model(),
       RepairSheetState{kUnit, "Acme Spot", sheet_of("Lampworks"), {}});
 
   b.model->repair_model().save_repair_sheet();  // cancelled

@@ -9,6 +9,7 @@
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/repair/repair_sheet_file_name.hpp"
 #include "veltrix/appmodel/settings.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::repair_test {
 namespace simulated_repair_test {
@@ -56,7 +57,7 @@ TEST(SimulatedRepair, AFinishWithANewLampThenItsRepairSheetWrittenAsAPdf) {
   EXPECT_TRUE(sheet.has_lamp);
   sheet.new_lamp = true;
   sheet.note = "  Lamp replaced.\n";
-  model.repair_model().set_finish(sheet);
+  TestAccess::set_finish(model.repair_model(), sheet);
   model.repair_model().run_finish();
   ASSERT_TRUE(bench.settled());
   ASSERT_FALSE(model.error_message()) << *model.error_message();

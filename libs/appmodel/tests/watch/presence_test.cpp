@@ -137,9 +137,9 @@ TEST(Presence, LeftAloneUnitsAreNeitherProbedNorMarked) {
 
 TEST(Presence, AHeldLineOrAnotherLineIsNotProbed) {
   Watched w;
-  w.model->output_model().set_dmx(DmxState{});
+  TestAccess::set_dmx(w.model->output_model(), DmxState{});
   EXPECT_FALSE(w.cycle());
-  w.model->output_model().set_dmx(std::nullopt);
+  TestAccess::set_dmx(w.model->output_model(), std::nullopt);
   w.model->set_client(std::make_shared<FakeLineClient>());
   EXPECT_FALSE(w.cycle());
   w.model->set_client(w.line);

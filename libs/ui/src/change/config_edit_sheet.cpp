@@ -121,7 +121,7 @@ ConfigEditSheet::ConfigEditSheet(appmodel::ChangeModel& changes, const appmodel:
   connect(change_, &QPushButton::clicked, &changes_,
           [changes = &changes_] { changes->apply_config_edit(); });
   connect(done_, &QPushButton::clicked, &changes_,
-          [changes = &changes_] { changes->set_config_edit(std::nullopt); });
+          [changes = &changes_] { changes->close_config_edit(); });
 
   set_first_focus(address_);
   connect(&changes_, &appmodel::ChangeModel::config_edit_changed, this,
@@ -144,7 +144,7 @@ void ConfigEditSheet::edit(const std::function<void(appmodel::ConfigEdit&)>& cha
   auto state = changes_.config_edit();
   if (!state) return;
   change(*state);
-  changes_.set_config_edit(state);
+  changes_.revise_config_edit(*state);
 }
 
 void ConfigEditSheet::go_on() {

@@ -32,10 +32,7 @@ LabelSheet::LabelSheet(appmodel::ChangeModel& model, QWidget* parent)
   field_->setPlaceholderText(tr("Position on the truss, e.g. truss 2 #4"));
   field_->installEventFilter(this);
   connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    auto state = model_.label_edit();
-    if (!state) return;
-    state->label = text.toStdString();
-    model_.set_label_edit(state);
+    model_.type_label(text.toStdString());
   });
   body()->addWidget(field_);
   set_first_focus(field_);

@@ -237,26 +237,26 @@ void ContentView::build_sheets() {
   sheets_->add({QStringLiteral("labelSheet"),
                 [&m] { return identity_of(m.change_model().label_edit()); },
                 [&m](QWidget* host) -> QDialog* { return new LabelSheet(m.change_model(), host); },
-                [&m] { m.change_model().set_label_edit(std::nullopt); }});
+                [&m] { m.change_model().close_label_edit(); }});
   sheets_->add({QStringLiteral("configEditSheet"),
                 [&m] { return identity_of(m.change_model().config_edit()); },
                 [&m](QWidget* host) -> QDialog* {
                   return new ConfigEditSheet(m.change_model(), m.readings(), host);
                 },
-                [&m] { m.change_model().set_config_edit(std::nullopt); }});
+                [&m] { m.change_model().close_config_edit(); }});
   sheets_->add({QStringLiteral("finishSheet"),
                 [&m] { return identity_of(m.repair_model().finish()); },
                 [&m](QWidget* host) -> QDialog* {
                   return new FinishSheet(m.repair_model(), *m.services().clock, host);
                 },
-                [&m] { m.repair_model().set_finish(std::nullopt); }});
+                [&m] { m.repair_model().close_finish(); }});
   sheets_->add({QStringLiteral("repairSheet"),
                 [&m] { return identity_of(m.repair_model().repair_sheet()); },
                 [this](QWidget* host) -> QDialog* {
                   return new RepairSheetView(
                       model_.repair_model(), [this](const QString& address) { open_help(address); }, host);
                 },
-                [&m] { m.repair_model().set_repair_sheet(std::nullopt); }});
+                [&m] { m.repair_model().close_repair_sheet(); }});
   sheets_->add({QStringLiteral("templateSheet"),
                 [&m] { return identity_of(m.repair_model().template_sheet()); },
                 [&m](QWidget* host) -> QDialog* { return new TemplateSheet(m.repair_model(), host); },
@@ -269,7 +269,7 @@ void ContentView::build_sheets() {
                 [this](QWidget* host) -> QDialog* {
                   return new DmxSheet(model_.output_model(), [this](const QString& address) { open_help(address); }, host);
                 },
-                [&m] { m.output_model().set_dmx(std::nullopt); }});
+                [&m] { m.output_model().close_dmx_sheet(); }});
   // The channel walk waits while a mode sweep is up: the sweep shows it in its own place.
   sheets_->add({QStringLiteral("channelWalkSheet"),
                 [&m] {
@@ -280,14 +280,14 @@ void ContentView::build_sheets() {
                   return new ChannelWalkSheet(model_.output_model(), model_.repair_model(),
                                               [this](const QString& address) { open_help(address); }, host);
                 },
-                [&m] { m.output_model().set_channel_walk(std::nullopt); }});
+                [&m] { m.output_model().dismiss_channel_walk_sheet(); }});
   sheets_->add({QStringLiteral("sweepSheet"),
                 [&m] { return identity_of(m.output_model().sweep()); },
                 [this](QWidget* host) -> QDialog* {
                   return new SweepSheet(model_.facts(), model_.output_model(), model_.repair_model(),
                                         [this](const QString& address) { open_help(address); }, host);
                 },
-                [&m] { m.output_model().set_sweep(std::nullopt); }});
+                [&m] { m.output_model().dismiss_sweep_sheet(); }});
   // The load test of the monitored unit, a fresh form at every showing.
   sheets_->add({QStringLiteral("loadTestSheet"),
                 [&m] { return identity_of(m.monitor_model().show_load_test()); },

@@ -351,8 +351,7 @@ void ChannelWalkView::write_note(const QString& text) {
   if (!walk) return;
   const std::string note = text.toStdString();
   if (walk->note == note) return;
-  walk->note = note;
-  output_.set_channel_walk(walk);
+  output_.write_walk_note(note);
 }
 
 void ChannelWalkView::list_picked() {

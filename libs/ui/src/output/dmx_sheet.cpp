@@ -209,7 +209,7 @@ void DmxSheet::edit(const std::function<void(appmodel::DmxState&)>& change) {
   if (!output_.dmx() || output_.dmx()->uid != uid_) return;
   appmodel::DmxState sheet = *output_.dmx();
   change(sheet);
-  if (sheet != *output_.dmx()) output_.set_dmx(sheet);
+  if (sheet != *output_.dmx()) output_.edit_dmx_sheet(sheet);
 }
 
 void DmxSheet::refresh() {

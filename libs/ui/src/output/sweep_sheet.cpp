@@ -277,7 +277,7 @@ void SweepSheet::edit(const std::function<void(SweepState&)>& change) {
   if (!output_.sweep() || output_.sweep()->uid != uid_) return;
   SweepState sweep = *output_.sweep();
   change(sweep);
-  if (sweep != *output_.sweep()) output_.set_sweep(sweep);
+  if (sweep != *output_.sweep()) output_.edit_sweep_sheet(sweep);
 }
 
 void SweepSheet::refresh() {

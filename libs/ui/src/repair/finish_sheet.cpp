@@ -80,7 +80,7 @@ FinishSheet::FinishSheet(appmodel::RepairModel& model, appmodel::ModelClock& clo
   connect(finish_, &QPushButton::clicked, &model_,
           [model = &model_] { model->run_finish(); });
   connect(done_, &QPushButton::clicked, &model_,
-          [model = &model_] { model->set_finish(std::nullopt); });
+          [model = &model_] { model->close_finish(); });
   connect(repair_sheet_, &QPushButton::clicked, this, [this] {
     if (const auto& state = model_.finish())
       show_repair_sheet_later(model_, clock_, state->uid);
@@ -92,7 +92,7 @@ FinishSheet::FinishSheet(appmodel::RepairModel& model, appmodel::ModelClock& clo
 
 void FinishSheet::show_repair_sheet_later(appmodel::RepairModel& model, appmodel::ModelClock& clock,
                                           const std::string& uid) {
-  model.set_finish(std::nullopt);
+  model.close_finish();
   // The watcher lives with the model, not with this sheet, which goes now.
   auto* wait = new QFutureWatcher<void>(&model);
   QObject::connect(wait, &QFutureWatcherBase::finished, &model, [wait, alive = QPointer(&model), uid] {
@@ -115,7 +115,7 @@ void FinishSheet::edit(const std::function<void(appmodel::FinishState&)>& change
   auto state = model_.finish();
   if (!state) return;
   change(*state);
-  model_.set_finish(state);
+  model_.revise_finish(*state);
 }
 
 void FinishSheet::refresh() {

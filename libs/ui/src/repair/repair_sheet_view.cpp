@@ -101,7 +101,7 @@ RepairSheetView::RepairSheetView(appmodel::RepairModel& model, std::function<voi
   connect(save_, &QPushButton::clicked, &model_,
           [model = &model_] { model->save_repair_sheet(); });
   connect(done, &QPushButton::clicked, &model_,
-          [model = &model_] { model->set_repair_sheet(std::nullopt); });
+          [model = &model_] { model->close_repair_sheet(); });
   connect(&model_, &appmodel::RepairModel::repair_sheet_changed, this,
           &RepairSheetView::refresh);
   refresh();

@@ -118,7 +118,7 @@ void edit_dmx(appmodel::OutputModel& output, const std::function<void(appmodel::
   auto sheet = output.dmx();
   if (!sheet) return;
   change(*sheet);
-  output.set_dmx(sheet);
+  output.edit_dmx_sheet(*sheet);
 }
 
 // The level for the channel's first row and the sheet's own inputs; a
@@ -183,7 +183,7 @@ QCoro::Task<> dmx_step(StepHost host, StepContext context) {
     if (first) set_level(*clock.output_model(), *first->channel, first->level / 2);
     co_return;
   }
-  clock.output_model()->set_dmx(std::nullopt);
+  clock.output_model()->close_dmx_sheet();
   if (value.mode != QLatin1String("reopen")) co_return;
   auto closed = clock.sleep(800ms);
   if (!co_await closed) co_return;

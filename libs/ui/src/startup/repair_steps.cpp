@@ -38,14 +38,14 @@ QCoro::Task<> config_step(StepHost host, StepContext context) {
     if (!value.pieces.isEmpty()) edit->new_address = value.pieces.at(0).toStdString();
     if (value.pieces.size() >= 2)
       if (auto personality = whole_number(value.pieces.at(1))) edit->new_personality = *personality;
-    change.set_config_edit(edit);
+    change.revise_config_edit(*edit);
   }
   if (value.verb == QLatin1String("open")) co_return;
   auto paused = clock.sleep(300ms);
   if (!co_await paused) co_return;
   if (auto edit = clock.change_model()->config_edit()) {
     edit->confirming = true;
-    clock.change_model()->set_config_edit(edit);
+    clock.change_model()->revise_config_edit(*edit);
   }
   if (value.verb != QLatin1String("apply")) co_return;
   auto before_apply = clock.sleep(500ms);
@@ -64,10 +64,7 @@ QCoro::Task<> label_step(StepHost host, StepContext context) {
   appmodel::ChangeModel& change = *clock.change_model();
   change.edit_label();
   const bool save = context.value.startsWith(QLatin1String("save:"));
-  if (auto edit = change.label_edit()) {
-    edit->label = (save ? context.value.mid(5) : context.value).toStdString();
-    change.set_label_edit(edit);
-  }
+  change.type_label((save ? context.value.mid(5) : context.value).toStdString());
   if (!save) co_return;
   auto paused = clock.sleep(1s);
   if (!co_await paused) co_return;
@@ -143,7 +140,7 @@ QCoro::Task<> finish_step(StepHost host, StepContext context) {
   if (auto finish = repair.finish()) {
     finish->new_lamp = true;
     finish->note = context.value.toStdString();
-    repair.set_finish(finish);
+    repair.revise_finish(*finish);
   }
   auto paused = clock.sleep(500ms);
   if (!co_await paused) co_return;
@@ -167,7 +164,7 @@ QCoro::Task<> repair_sheet_step(StepHost host, StepContext context) {
         },
         100ms);
     if (!co_await finished) co_return;
-    clock.repair_model()->set_finish(std::nullopt);
+    clock.repair_model()->close_finish();
     auto paused = clock.sleep(500ms);
     if (!co_await paused) co_return;
   }

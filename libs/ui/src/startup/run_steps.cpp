@@ -45,7 +45,7 @@ QCoro::Task<> sweep_step(StepHost host, StepContext context) {
     } else {
       sheet->check = SweepCheck::Snapshot;
     }
-    output.set_sweep(sheet);
+    output.edit_sweep_sheet(*sheet);
   }
   auto paused = clock.sleep(300ms);
   if (!co_await paused) co_return;
@@ -118,10 +118,7 @@ QCoro::Task<> channel_walk_step(StepHost host, StepContext context) {
   auto confirmed = settle(&clock);
   if (!co_await confirmed) co_return;
   appmodel::OutputModel& output = *clock.output_model();
-  if (auto walk = output.channel_walk()) {
-    walk->note = "Sticks between red and blue";
-    output.set_channel_walk(walk);
-  }
+  output.write_walk_note("Sticks between red and blue");
   output.walk_mark("fail");
   auto failed = settle(&clock);
   if (!co_await failed) co_return;

@@ -229,7 +229,7 @@ TEST_F(EditSheetsTest, RepairSheetClosesTheFinishAndOpensTheRepairSheetOnTheMode
   report.note = "notes/finish.txt";
   report.snapshot.rollup = findings::assess::Severity::Warning;
   appmodel::FinishState state{0, kUnit, "Spot", false, true, false, true, "replaced fan", false, std::nullopt};
-  model->repair_model().set_finish(state);
+  appmodel::TestAccess::set_finish(model->repair_model(), state);
   auto* sheet = this->sheet<FinishSheet>("finishSheet");
   ASSERT_NE(sheet, nullptr);
   auto* lamp = named<QCheckBox>(sheet, "newLamp");
@@ -239,7 +239,7 @@ TEST_F(EditSheetsTest, RepairSheetClosesTheFinishAndOpensTheRepairSheetOnTheMode
   EXPECT_EQ(named<QLineEdit>(sheet, "finishNote")->text(), QStringLiteral("replaced fan"));
 
   state.result = report;
-  model->repair_model().set_finish(state);
+  appmodel::TestAccess::set_finish(model->repair_model(), state);
   ASSERT_NE(named<QWidget>(sheet, "finishResult"), nullptr);
   EXPECT_EQ(named<QLabel>(sheet, "counterReset")->text(), QStringLiteral("Lamp hours: 0"));
   EXPECT_EQ(named<QLabel>(sheet, "sensorsRecorded")->text(), QStringLiteral("4 sensors recorded"));

@@ -246,7 +246,7 @@ TEST_F(ContentViewTest, ProblemReportAlertNamesTheFileFolderAndAddress) {
 }
 
 TEST_F(ContentViewTest, ErrorDuringASheetComesOverTheSheet) {
-  model.change_model().set_label_edit(
+  appmodel::TestAccess::set_label_edit(model.change_model(),
       appmodel::LabelEdit{"7FF1:00000001", "Unit", "", std::nullopt});
   ASSERT_TRUE(wait_until([&] { return view->sheets()->current() != nullptr; }));
   model.set_error_message("Writing the label failed.");
@@ -273,18 +273,18 @@ TEST_F(ContentViewTest, ChannelWalkWaitsBehindASweepAndEveryCloseWritesBack) {
   appmodel::SweepState sweep;
   sweep.uid = "7FF1:00000001";
   sweep.title = "Unit";
-  model.output_model().set_sweep(sweep);
+  appmodel::TestAccess::set_sweep(model.output_model(), sweep);
   appmodel::ChannelWalkState walk;
   walk.uid = "7FF1:00000001";
   walk.title = "Unit";
-  model.output_model().set_channel_walk(walk);
+  appmodel::TestAccess::set_channel_walk(model.output_model(), walk);
   ASSERT_TRUE(wait_until([&] { return view->sheets()->current() != nullptr; }));
   EXPECT_EQ(view->sheets()->current_id(), QStringLiteral("sweepSheet"));
   view->sheets()->current()->reject();  // Escape: the sweep's state is written back
   ASSERT_TRUE(wait_until([&] { return view->sheets()->current_id() == QStringLiteral("channelWalkSheet"); }));
   EXPECT_FALSE(model.output_model().sweep());
   // The model clears the walk itself: the sheet goes, the state stays as the model left it.
-  model.output_model().set_channel_walk(std::nullopt);
+  appmodel::TestAccess::set_channel_walk(model.output_model(), std::nullopt);
   ASSERT_TRUE(wait_until([&] { return view->sheets()->current() == nullptr; }));
 }
 

@@ -288,7 +288,7 @@ TEST_F(DmxSheetView, AUnitWithoutRowsChoosesOneChannelWithinItsFootprint) {
   bare.title = "Par";
   bare.start_address = 100;
   bare.footprint = 16;
-  model->output_model().set_dmx(bare);
+  appmodel::TestAccess::set_dmx(model->output_model(), bare);
   ASSERT_TRUE(sheet());
   ChannelEntry* entry = sheet()->channel_entry();
   EXPECT_TRUE(entry->isVisible());
@@ -323,8 +323,8 @@ TEST_F(DmxSheetView, AUnitWithoutRowsChoosesOneChannelWithinItsFootprint) {
 
   bare.footprint.reset();
   bare.start_address.reset();
-  model->output_model().set_dmx(std::nullopt);
-  model->output_model().set_dmx(bare);
+  appmodel::TestAccess::set_dmx(model->output_model(), std::nullopt);
+  appmodel::TestAccess::set_dmx(model->output_model(), bare);
   ASSERT_TRUE(sheet());
   EXPECT_EQ(sheet()->channel_entry()->note()->text(), "No slot table reported");
   EXPECT_FALSE(sheet()->channel_entry()->landing()->isVisible());

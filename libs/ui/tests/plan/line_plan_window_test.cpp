@@ -31,6 +31,7 @@
 #include "veltrix/ui/shell/window_registry.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace line_plan_window_test {
@@ -184,11 +185,11 @@ TEST_F(LinePlanWindowTest, ConfirmingListsTheChangesAndStacks) {
   EXPECT_TRUE(stacks[0].startsWith("Rows 2–3. ")) << stacks[0].toStdString();
   EXPECT_FALSE(find("planBlockedLine")->isVisible());
 
-  model->output_model().set_sweep(appmodel::SweepState{});
+  appmodel::TestAccess::set_sweep(model->output_model(), appmodel::SweepState{});
   EXPECT_TRUE(find("planBlockedLine")->isVisible());
   EXPECT_EQ(text("planBlocked"), "A mode sweep is open. Close it before sending the plan.");
   EXPECT_FALSE(find<QPushButton>("send")->isEnabled());
-  model->output_model().set_sweep(std::nullopt);
+  appmodel::TestAccess::set_sweep(model->output_model(), std::nullopt);
   model->set_busy(true);
   EXPECT_FALSE(find("planBlockedLine")->isVisible()) << "busy: no reason shown";
   EXPECT_FALSE(find<QPushButton>("send")->isEnabled()) << "but nothing can be sent";

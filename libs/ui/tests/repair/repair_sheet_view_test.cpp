@@ -23,6 +23,7 @@
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/ui/app/desktop_services.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace repair_sheet_view_test {
@@ -65,7 +66,7 @@ class RepairSheetViewTest : public ::testing::Test {
     model = std::make_unique<appmodel::AppModel>(services);
   }
   void open(const std::string& title, std::optional<rs::RepairSheet> sheet = std::nullopt) {
-    model->repair_model().set_repair_sheet(
+    appmodel::TestAccess::set_repair_sheet(model->repair_model(),
         appmodel::RepairSheetState{kUnit, title, std::move(sheet), {}});
     view = std::make_unique<RepairSheetView>(model->repair_model(), [this](const QString& topic) { help << topic; });
     view->show();
@@ -108,7 +109,7 @@ TEST_F(RepairSheetViewTest, WhileReadingOnlyDoneActsThenThePageComesWithTheButto
   EXPECT_TRUE(desktop->printed.empty());
   EXPECT_TRUE(desktop->panels.empty());
 
-  model->repair_model().set_repair_sheet(
+  appmodel::TestAccess::set_repair_sheet(model->repair_model(),
       appmodel::RepairSheetState{kUnit, "Acme Spot 2", sheet_of_unit(), {}});
   auto* page = named<QTextBrowser>("repairSheetPage");
   EXPECT_TRUE(page->isVisibleTo(view.get()));
@@ -186,7 +187,7 @@ TEST_F(RepairSheetViewTest, ThePaperStaysWhiteOnADarkDesktop) {
 class RepairSheetWindowTest : public MainWindowTest {};
 
 TEST_F(RepairSheetWindowTest, TheRepairSheetStateBringsUpTheRepairSheetWindow) {
-  model.repair_model().set_repair_sheet(
+  appmodel::TestAccess::set_repair_sheet(model.repair_model(),
       appmodel::RepairSheetState{kUnit, "Acme Spot 2", std::nullopt, {}});
   ASSERT_TRUE(wait_until([&] { return view->sheets()->current_id() == QLatin1String("repairSheet"); }));
   auto* sheet = qobject_cast<RepairSheetView*>(view->sheets()->current());

@@ -62,14 +62,8 @@ class ChangeModel final : public QObject {
 
   // the label sheet
   const std::optional<LabelEdit>& label_edit() const { return label_edit_; }
-  void set_label_edit(const std::optional<LabelEdit>& value) {
-    if (store_changed(label_edit_, value)) Q_EMIT label_edit_changed();
-  }
   // the address and mode sheet
   const std::optional<ConfigEdit>& config_edit() const { return config_edit_; }
-  void set_config_edit(const std::optional<ConfigEdit>& value) {
-    if (store_changed(config_edit_, value)) Q_EMIT config_edit_changed();
-  }
 
   // --- device label, address and mode (no UID: the selected unit)
   void edit_label(const std::optional<std::string>& uid = std::nullopt);
@@ -78,11 +72,36 @@ class ChangeModel final : public QObject {
   bool can_edit_config(const std::optional<std::string>& uid = std::nullopt) const;
   void apply_config_edit();
 
+  // --- the sheets as the technician edits and closes them
+  // The label as the technician types it in the open label sheet; nothing
+  // while it is closed.
+  void type_label(const std::string& label) {
+    if (!label_edit_) return;
+    std::optional<LabelEdit> edit = label_edit_;
+    edit->label = label;
+    set_label_edit(edit);
+  }
+  // The label sheet closed by the technician, nothing written.
+  void close_label_edit() { set_label_edit(std::nullopt); }
+  // The open address and mode sheet as edited; nothing while it is closed.
+  void revise_config_edit(const ConfigEdit& edit) {
+    if (config_edit_) set_config_edit(edit);
+  }
+  // The address and mode sheet closed by the technician.
+  void close_config_edit() { set_config_edit(std::nullopt); }
+
  Q_SIGNALS:
   void label_edit_changed();
   void config_edit_changed();
 
  private:
+  friend struct TestAccess;
+  void set_label_edit(const std::optional<LabelEdit>& value) {
+    if (store_changed(label_edit_, value)) Q_EMIT label_edit_changed();
+  }
+  void set_config_edit(const std::optional<ConfigEdit>& value) {
+    if (store_changed(config_edit_, value)) Q_EMIT config_edit_changed();
+  }
   // Lets go of this feature's work when its line is let go or released to
   // quit (line_let_go.hpp); in src/change/line_let_go.cpp.
   void follow_line_let_go();

@@ -79,25 +79,10 @@ class OutputModel final : public QObject {
   const std::shared_ptr<IdentifyWalkState>& walk() const { return walk_; }
   // the mode sweep sheet
   const std::optional<SweepState>& sweep() const { return sweep_; }
-  void set_sweep(const std::optional<SweepState>& value) {
-    if (!store_changed(sweep_, value)) return;
-    facts_.set_sweep_open(sweep_.has_value());
-    Q_EMIT sweep_changed();
-  }
   // the DMX output sheet
   const std::optional<DmxState>& dmx() const { return dmx_; }
-  void set_dmx(const std::optional<DmxState>& value) {
-    if (!store_changed(dmx_, value)) return;
-    facts_.set_dmx_sheet_open(dmx_.has_value());
-    Q_EMIT dmx_changed();
-  }
   // the channel walk sheet
   const std::optional<ChannelWalkState>& channel_walk() const { return channel_walk_; }
-  void set_channel_walk(const std::optional<ChannelWalkState>& value) {
-    if (!store_changed(channel_walk_, value)) return;
-    facts_.set_channel_walk_open(channel_walk_.has_value());
-    Q_EMIT channel_walk_changed();
-  }
   // the connected line can send DMX; kept in the facts
   bool can_send_dmx() const { return facts_.can_send_dmx(); }
   // DMX output held now
@@ -148,7 +133,36 @@ class OutputModel final : public QObject {
   // --- recovery of interrupted work
   void end_rehold();
 
+  // --- the sheets as the technician edits and closes them
+  // The open DMX sheet as edited; nothing while it is closed.
+  void edit_dmx_sheet(const DmxState& sheet) {
+    if (dmx_) set_dmx(sheet);
+  }
+  // The DMX sheet closed by the technician: what it held stays held.
+  void close_dmx_sheet() { set_dmx(std::nullopt); }
+  // The open sweep sheet as edited; nothing while it is closed.
+  void edit_sweep_sheet(const SweepState& sheet) {
+    if (sweep_) set_sweep(sheet);
+  }
+  // The sweep's window closed by the technician, whatever its phase (the
+  // sheet's own buttons go through `close_sweep`).
+  void dismiss_sweep_sheet() { set_sweep(std::nullopt); }
+  // The channel walk's window closed by the technician (its own buttons go
+  // through `finish_channel_walk` and `close_channel_walk`).
+  void dismiss_channel_walk_sheet() { set_channel_walk(std::nullopt); }
+  // The channel walk's note as the technician writes it; nothing without a walk.
+  void write_walk_note(const std::string& note) {
+    if (!channel_walk_) return;
+    std::optional<ChannelWalkState> walk = channel_walk_;
+    walk->note = note;
+    set_channel_walk(walk);
+  }
+
   // --- DMX output
+  // The hold ended, released or found ended on the line: nothing held, no
+  // channel at rest, no held sheet, and the open sheet no longer held or
+  // placed (src/output/hold_ended.cpp).
+  void note_hold_ended();
   void send_dmx(const std::optional<std::string>& uid);
   void run_dmx();
   void dmx_levels_changed();
@@ -233,6 +247,21 @@ class OutputModel final : public QObject {
   // The writers of what is kept in the facts: this model's alone (tests
   // through their own TestAccess).
   friend struct TestAccess;
+  void set_sweep(const std::optional<SweepState>& value) {
+    if (!store_changed(sweep_, value)) return;
+    facts_.set_sweep_open(sweep_.has_value());
+    Q_EMIT sweep_changed();
+  }
+  void set_dmx(const std::optional<DmxState>& value) {
+    if (!store_changed(dmx_, value)) return;
+    facts_.set_dmx_sheet_open(dmx_.has_value());
+    Q_EMIT dmx_changed();
+  }
+  void set_channel_walk(const std::optional<ChannelWalkState>& value) {
+    if (!store_changed(channel_walk_, value)) return;
+    facts_.set_channel_walk_open(channel_walk_.has_value());
+    Q_EMIT channel_walk_changed();
+  }
   void set_walk(const std::shared_ptr<IdentifyWalkState>& value) {
     if (!store_changed(walk_, value)) return;
     follow_walk();

@@ -69,9 +69,6 @@ class RepairModel final : public QObject {
   int compare_window_request() const { return compare_window_request_; }
   // the finish-repair sheet
   const std::optional<FinishState>& finish() const { return finish_; }
-  void set_finish(const std::optional<FinishState>& value) {
-    if (store_changed(finish_, value)) Q_EMIT finish_changed();
-  }
   // the match-other-units sheet
   const std::optional<TemplateState>& template_sheet() const { return template_sheet_; }
   void set_template_sheet(const std::optional<TemplateState>& value) {
@@ -79,9 +76,6 @@ class RepairModel final : public QObject {
   }
   // the repair sheet window
   const std::optional<RepairSheetState>& repair_sheet() const { return repair_sheet_; }
-  void set_repair_sheet(const std::optional<RepairSheetState>& value) {
-    if (store_changed(repair_sheet_, value)) Q_EMIT repair_sheet_changed();
-  }
   // the line a template is applied on
   const LineClientPtr& template_client() const { return template_client_; }
   // the filed standards sheet
@@ -107,6 +101,15 @@ class RepairModel final : public QObject {
   // with lamp hours, sensors only for one with sensors, the note trimmed
   // (none when blank); the closing report becomes the unit's reading.
   void run_finish();
+  // The open Finish Repair sheet as the technician fills it in; nothing
+  // while it is closed.
+  void revise_finish(const FinishState& sheet) {
+    if (finish_) set_finish(sheet);
+  }
+  // The Finish Repair sheet closed by the technician.
+  void close_finish() { set_finish(std::nullopt); }
+  // The repair sheet window closed by the technician.
+  void close_repair_sheet() { set_repair_sheet(std::nullopt); }
   // The shop's line printed on every repair sheet (a setting; none when
   // nothing or no text is stored), and its change.
   std::optional<std::string> repair_sheet_shop() const;
@@ -155,6 +158,12 @@ class RepairModel final : public QObject {
   // The writers of the fields above that only this model's own work
   // changes: its alone (tests through their own TestAccess).
   friend struct TestAccess;
+  void set_finish(const std::optional<FinishState>& value) {
+    if (store_changed(finish_, value)) Q_EMIT finish_changed();
+  }
+  void set_repair_sheet(const std::optional<RepairSheetState>& value) {
+    if (store_changed(repair_sheet_, value)) Q_EMIT repair_sheet_changed();
+  }
   void set_compare_window_request(int value) {
     if (store_changed(compare_window_request_, value)) Q_EMIT compare_window_request_changed();
   }

@@ -13,6 +13,7 @@
 // silent, any other says it changed.
 
 #include "veltrix/appmodel/backup/backup_model.hpp"
+#include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
@@ -118,6 +119,10 @@ struct TestAccess {
   VELTRIX_TEST_WRITER(LibraryModel, set_gdtf_library)
   VELTRIX_TEST_WRITER(LibraryModel, set_pid_library_stale)
 
+  // ChangeModel's sheets, which the technician edits through named operations
+  VELTRIX_TEST_WRITER(ChangeModel, set_label_edit)
+  VELTRIX_TEST_WRITER(ChangeModel, set_config_edit)
+
   // MonitorModel's fields only its own work changes
   VELTRIX_TEST_WRITER(MonitorModel, set_monitor)
   VELTRIX_TEST_WRITER(MonitorModel, set_show_load_test)
@@ -131,6 +136,10 @@ struct TestAccess {
   VELTRIX_TEST_WRITER(OutputModel, set_dmx_client)
   VELTRIX_TEST_WRITER(OutputModel, set_channel_walk_client)
   VELTRIX_TEST_WRITER(OutputModel, set_dmx_watch)
+  // ... and the sheets the technician edits through named operations
+  VELTRIX_TEST_WRITER(OutputModel, set_sweep)
+  VELTRIX_TEST_WRITER(OutputModel, set_dmx)
+  VELTRIX_TEST_WRITER(OutputModel, set_channel_walk)
 
   // PlanModel's fields only its own work changes
   VELTRIX_TEST_WRITER(PlanModel, set_line_plan_window_request)
@@ -142,6 +151,8 @@ struct TestAccess {
   // RepairModel's fields only its own work changes
   VELTRIX_TEST_WRITER(RepairModel, set_compare_window_request)
   VELTRIX_TEST_WRITER(RepairModel, set_template_client)
+  VELTRIX_TEST_WRITER(RepairModel, set_finish)
+  VELTRIX_TEST_WRITER(RepairModel, set_repair_sheet)
 
   // RigModel's fields only its own work changes
   VELTRIX_TEST_WRITER(RigModel, set_rig_window_request)
