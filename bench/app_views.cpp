@@ -64,6 +64,7 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/qt/null_platform_services.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 #include "veltrix/ui/app/app_windows.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
@@ -358,7 +359,7 @@ void SidebarOf64(benchmark::State& state, SidebarChange change) {
     reading->config.footprint = 8;
     readings[uid] = reading;
   }
-  model.readings().set_snapshots(readings);
+  TestAccess::set_snapshots(model.readings(), readings);
   model.set_fixtures(units);
   run_for(100ms);
   int at = 0;
@@ -366,13 +367,13 @@ void SidebarOf64(benchmark::State& state, SidebarChange change) {
     switch (change) {
       case SidebarChange::RowChanges: {
         const std::string& uid = units[static_cast<std::size_t>(at / 2 % 64)].uid;
-        model.readings().set_left_alone(at % 2 == 0 ? std::set<std::string>{uid} : std::set<std::string>{});
+        TestAccess::set_left_alone(model.readings(), at % 2 == 0 ? std::set<std::string>{uid} : std::set<std::string>{});
         break;
       }
       case SidebarChange::ReadAgain: {
         Snapshot& reading = readings[units[static_cast<std::size_t>(at % 64)].uid];
         reading = std::make_shared<veltrix::findings::snapshot::DiagnosticSnapshot>(*reading);
-        model.readings().set_snapshots(readings);
+        TestAccess::set_snapshots(model.readings(), readings);
         break;
       }
       case SidebarChange::EveryRowChanges: {
@@ -383,7 +384,7 @@ void SidebarOf64(benchmark::State& state, SidebarChange change) {
           again->taken_at_unix_ms += 1000;
           reading = again;
         }
-        model.readings().set_snapshots(readings);
+        TestAccess::set_snapshots(model.readings(), readings);
         break;
       }
     }

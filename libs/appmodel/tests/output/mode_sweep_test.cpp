@@ -216,7 +216,7 @@ TEST_F(ModeSweep, ReleasedToQuitWhileTheUnitIsReadAgainTheSheetShowsItsRecordAnd
   opened();
   SweepState sheet = *model->output_model().sweep();
   sheet.picked = {3, 1};
-  model->output_model().set_sweep(sheet);
+  TestAccess::set_sweep(model->output_model(), sheet);
   model->output_model().run_sweep();
   ASSERT_TRUE(asked("sweep"));
   answer_last("sweep", SweepRecord{});
