@@ -298,8 +298,11 @@ void ReportView::set_inputs(ReportInputs inputs) {
   for (const auto& [part, row] : shown) shown_now_.insert(part);
   if (!(another_unit && in_steps_)) {
     run_steps(steps_.size());
+    hold_paints(false);
   } else {
-    // The header and the first part this turn, each later part in a turn of its own.
+    // The header and the first part this turn, each later part in a turn of
+    // its own; the unit drawn before is not left in sight meanwhile.
+    hold_paints(false);
     run_steps(1);
   }
   ask_header_room();
@@ -319,10 +322,24 @@ void ReportView::run_steps(std::size_t count) {
 }
 
 void ReportView::next_step() {
+  // The page shows the header and the first part as drawn in the turn of
+  // the inputs; the parts after are painted once, with the last, rather
+  // than the whole page again in every turn while its layout settles.
+  hold_paints(true);
   run_steps(1);
   // Telling the header its room lays the whole page out at once: done when
   // the last part is in, as a report drawn at once does.
-  if (steps_.empty()) tell_header_room();
+  if (steps_.empty()) {
+    tell_header_room();
+    hold_paints(false);
+  }
+}
+
+void ReportView::hold_paints(bool hold) {
+  if (paints_held_ == hold) return;
+  paints_held_ = hold;
+  // Updates enabled again paint the whole page once.
+  page_->setUpdatesEnabled(!hold);
 }
 
 }  // namespace veltrix::ui

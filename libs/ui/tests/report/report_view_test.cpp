@@ -910,3 +910,50 @@ TEST(ReportSensorTable, FitsThePaneALaptopsWindowGivesItAtEveryTextSize) {
 
 }  // namespace report_view_test
 }  // namespace veltrix::ui
+
+namespace veltrix::ui {
+namespace report_view_test {
+
+// Another unit's report drawn in steps is painted as it first shows and once
+// more when its last part is in, not again in every turn between while the
+// parts come in and the page's layout settles.
+TEST(ReportViewPaints, AnotherUnitDrawnInStepsPaintsThePageAtMostTwice) {
+  ReportView view([](const QString&) {});
+  view.set_draws_in_steps(true);
+  view.resize(900, 700);
+  view.show();
+  QWidget* page = view.widget();
+  ASSERT_NE(page, nullptr);
+  struct Paints final : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++count;
+      return false;
+    }
+  } paints;
+  page->installEventFilter(&paints);
+  struct Case {
+    const char* what;
+    const char* problem;
+    ReportInputs inputs;
+  };
+  for (const Case& unit : std::vector<Case>{
+           {"the first unit", "DEVICE_LABEL timed out",
+            report_view_unit(0x42, "3 corrupt frames", "DEVICE_LABEL timed out", "Head")},
+           {"another unit", "SENSOR_VALUE timed out",
+            report_view_unit(0x43, "fan stalled", "SENSOR_VALUE timed out", "Fan")}}) {
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    paints.count = 0;
+    view.set_inputs(unit.inputs);
+    int turns = 0;
+    while (view.drawing() && turns++ < 100) QApplication::processEvents();
+    for (int turn = 0; turn < 5; ++turn) QApplication::processEvents();
+    ASSERT_FALSE(view.drawing()) << unit.what;
+    EXPECT_GE(paints.count, 1) << unit.what;
+    EXPECT_LE(paints.count, 2) << unit.what;
+    EXPECT_TRUE(report_view_visible_words(view).contains(QString::fromUtf8(unit.problem))) << unit.what;
+  }
+}
+
+}  // namespace report_view_test
+}  // namespace veltrix::ui

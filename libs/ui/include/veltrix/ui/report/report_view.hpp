@@ -92,6 +92,9 @@ class ReportView final : public QScrollArea {
   // for a turn for the rest.
   void run_steps(std::size_t count);
   void next_step();
+  // Holds the page's paints while the parts after the first come in, or
+  // lets them go with one paint of the whole page.
+  void hold_paints(bool hold);
   ReportSection* add_section(ReportPart part, const char* name);
   // `in` with each given callback calling the one of the latest inputs.
   ReportInputs forwarding(const ReportInputs& in);
@@ -111,6 +114,7 @@ class ReportView final : public QScrollArea {
   std::set<ReportPart> shown_now_;
   std::vector<Step> steps_;
   bool in_steps_ = false;
+  bool paints_held_ = false;
   QTimer* step_timer_;
   int section_fills_ = 0;
   int updates_ = 0;
