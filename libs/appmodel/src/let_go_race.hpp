@@ -10,6 +10,9 @@
 //   LetGoRace::Wait ending(race, held.let_go());
 //   bool ended = co_await ending;           // false: the line went first
 //
+// A task's wait on a call (`wait_on`, task_handle.cpp) races the same way
+// against the task's abandon.
+//
 // The line's going is heard through its future's watcher, so the wait
 // resumes from the event loop, never inside the let-go itself, where the
 // features are still letting go of their work. The end resumes the wait

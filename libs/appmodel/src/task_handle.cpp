@@ -3,73 +3,34 @@
 
 #include <qcoro/qcorofuture.h>
 
-#include <QtCore/QFutureWatcher>
 #include <QtCore/QPromise>
 #include <QtCore/QTimer>
-#include <coroutine>
 #include <utility>
 #include <vector>
 
+#include "let_go_race.hpp"
+
 namespace veltrix::appmodel {
-
-namespace {
-
-// One wait on a call, resumed once: by the call's end, seen on the GUI
-// thread (as an await of the call itself is), or by the task's abandon, on
-// the next turn of the event loop. The waiting coroutine owns it.
-struct CallWait {
-  std::coroutine_handle<> waiting;
-  QFutureWatcher<void>* watcher = new QFutureWatcher<void>();
-
-  explicit CallWait(QFuture<void> call) {
-    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [this] { wake(); });
-    watcher->setFuture(call);
-  }
-  ~CallWait() {
-    // Possibly from within the watcher's own signal: it goes once that returns.
-    QObject::disconnect(watcher, nullptr, nullptr, nullptr);
-    watcher->deleteLater();
-  }
-  CallWait(const CallWait&) = delete;
-  CallWait& operator=(const CallWait&) = delete;
-  void wake() {
-    if (std::coroutine_handle<> resumed = std::exchange(waiting, {})) resumed.resume();
-  }
-
-  struct Awaiter {
-    CallWait& wait;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle) noexcept { wait.waiting = handle; }
-    void await_resume() const noexcept {}
-  };
-  Awaiter operator co_await() { return Awaiter{*this}; }
-};
-
-}  // namespace
 
 struct TaskHandle::State {
   bool cancelled = false;
   bool abandoned = false;
   QPromise<void> done;
+  QPromise<void> abandon;  // finishes as the task is abandoned: waits on calls end
   std::vector<std::shared_ptr<QPromise<void>>> waits;  // unfinished sleeps
-  std::vector<std::weak_ptr<CallWait>> calls;  // unfinished waits on calls
 
-  State() { done.start(); }
+  State() {
+    done.start();
+    abandon.start();
+  }
   ~State() {
     wake_all();
-    wake_calls();
+    abandon.finish();
     done.finish();
   }
   void wake_all() {
     for (auto& wait : waits) wait->finish();
     waits.clear();
-  }
-  void wake_calls() {
-    for (const std::weak_ptr<CallWait>& wait : calls)
-      QTimer::singleShot(0, [wait] {
-        if (auto still = wait.lock()) still->wake();
-      });
-    calls.clear();
   }
 };
 
@@ -84,7 +45,7 @@ void TaskHandle::abandon() const {
   state_->cancelled = true;
   state_->abandoned = true;
   state_->wake_all();
-  state_->wake_calls();
+  state_->abandon.finish();
 }
 
 bool TaskHandle::cancelled() const {
@@ -144,13 +105,10 @@ QCoro::Task<bool> wait_asleep(TaskHandle task, std::shared_ptr<QPromise<void>> w
 
 QCoro::Task<bool> wait_on(TaskHandle task, QFuture<void> call) {
   if (!call.isFinished() && !task.state_->abandoned) {
-    auto wait = std::make_shared<CallWait>(call);
-    task.state_->calls.push_back(wait);
-    co_await *wait;
-    std::erase_if(task.state_->calls,
-                  [&](const std::weak_ptr<CallWait>& each) {
-                    return each.expired() || each.lock() == wait;
-                  });
+    auto race = std::make_shared<LetGoRace>();
+    LetGoRace::end_with(race, call);
+    LetGoRace::Wait ending(race, task.state_->abandon.future());
+    co_await ending;
   }
   co_return call.isFinished();
 }
