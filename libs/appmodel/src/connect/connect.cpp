@@ -14,6 +14,7 @@
 
 #include "answer_while.hpp"
 #include "connect/let_go.hpp"
+#include "connect/let_go_once_open.hpp"
 #include "connect/openings_settled.hpp"
 #include "connect/rig_barrier.hpp"
 #include "failure_text.hpp"
@@ -49,26 +50,6 @@ QCoro::Task<> failing_marks(QCoro::Task<> attempt, std::shared_ptr<bool> failed)
     *failed = true;
     throw;
   }
-}
-
-// What an opening answers once its attempt has ended (a newer connection,
-// a disconnect or a quit came first): whatever it opened is let go, and
-// `settled` settles once `gone` of it has (at once when nothing opened).
-template <class Opened, class Gone>
-QCoro::Task<> let_go_once_open(QFuture<std::shared_ptr<Opened>> opening, OpeningSettled settled,
-                               Gone gone) {
-  std::shared_ptr<Opened> opened;
-  try {
-    auto answering = answer_of(opening);
-    opened = co_await answering;
-  } catch (...) {
-    // Nothing opened, nothing to close.
-  }
-  if (opened)
-    settle_when(settled, gone(*opened));
-  else
-    settled->finish();
-  let_go(std::move(opened));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "answer_while.hpp"
 #include "connect/let_go.hpp"
+#include "connect/let_go_once_open.hpp"
 #include "connect/openings_settled.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -24,21 +25,6 @@
 namespace veltrix::appmodel {
 
 namespace {
-
-// Lets an opened line go, settling its opening once it is closed.
-void let_go_settling(LineClientPtr opened, const OpeningSettled& settled);
-
-// Lets go of what an opening left behind by its wait opens, as it answers.
-QCoro::Task<> let_go_when_opened(QFuture<LineClientPtr> opening, OpeningSettled settled) {
-  LineClientPtr late;
-  try {
-    auto came = answer_of(opening);
-    late = co_await came;
-  } catch (...) {
-    // failed or unanswered: nothing opened to let go
-  }
-  let_go_settling(std::move(late), settled);
-}
 
 // Opens `path` once a port of that name is listed; a null client while it
 // is not. None when the wait was abandoned first (its line let go or
@@ -63,7 +49,7 @@ QCoro::Task<std::optional<LineClientPtr>> open_when_listed(TaskHandle task,
     QFuture<LineClientPtr> opening = clients->open(path);
     QCoro::Task<bool> opening_ended = wait_on(task, opening);
     if (!co_await opening_ended) {
-      let_go_when_opened(opening, settled);
+      let_go_once_open(opening, settled, [](client::LineClient& line) { return line.gone(); });
       co_return std::nullopt;
     }
     auto opened_answer = answer_of(opening);
