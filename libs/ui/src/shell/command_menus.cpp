@@ -259,7 +259,7 @@ void CommandMenus::trigger(MenuCommand command) {
       m.recovery.set_show_recovery(true);
       break;
     case C::Connect:
-      m.connect.set_show_connect(true);
+      m.connect.open_connect_dialog();
       break;
     case C::Disconnect:
       m.connect.disconnect();

@@ -104,6 +104,9 @@ struct TestAccess {
   VELTRIX_TEST_WRITER(ConnectModel, set_reconnected_at)
   VELTRIX_TEST_WRITER(ConnectModel, set_reopened_ports)
   VELTRIX_TEST_WRITER(ConnectModel, set_opening_port)
+  // ... and the connect dialog the views open, close and dismiss through named operations
+  VELTRIX_TEST_WRITER(ConnectModel, set_show_connect)
+  VELTRIX_TEST_WRITER(ConnectModel, set_connect_error)
 
   // KnowledgeModel's fields only its own work changes
   VELTRIX_TEST_WRITER(KnowledgeModel, set_gdtf_matches)
