@@ -169,7 +169,7 @@ TEST(AppModel, WidgetGoneOnAWidgetDisconnectsAndWaitsForIt) {
   model.set_client(line);
   TestAccess::set_widget_port(model.connect_model(), WidgetPort{"/dev/ttyUSB0", "DMX USB Pro (EN123)"});
   model.set_connection(Connection::connected("DMX USB Pro (EN123)"));
-  model.wire_log_model().set_wire_log(WireLogState{WireLogState::Source::Connection, std::nullopt});
+  TestAccess::set_wire_log(model.wire_log_model(), WireLogState{WireLogState::Source::Connection, std::nullopt});
 
   model.fail(client::ClientError("the widget is gone", Message("widget-gone")));
   EXPECT_EQ(model.connection().label(),

@@ -163,6 +163,9 @@ struct TestAccess {
 
   // WireLogModel's fields only its own work changes
   VELTRIX_TEST_WRITER(WireLogModel, set_wire_log_window_request)
+  // ... and the window and the report's alert the views change through named operations
+  VELTRIX_TEST_WRITER(WireLogModel, set_wire_log)
+  VELTRIX_TEST_WRITER(WireLogModel, set_problem_report)
 
 #undef VELTRIX_TEST_WRITER
 };
