@@ -147,6 +147,8 @@ struct TestAccess {
   // PlanModel's fields only its own work changes
   VELTRIX_TEST_WRITER(PlanModel, set_line_plan_window_request)
   VELTRIX_TEST_WRITER(PlanModel, set_line_put_back)
+  // ... and the open plan the window edits through named operations
+  VELTRIX_TEST_WRITER(PlanModel, set_line_plan)
 
   // RecoveryModel's fields only its own work changes
   VELTRIX_TEST_WRITER(RecoveryModel, set_connect_after_recovery)
