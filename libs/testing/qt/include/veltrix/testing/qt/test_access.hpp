@@ -162,6 +162,8 @@ struct TestAccess {
   // RigModel's fields only its own work changes
   VELTRIX_TEST_WRITER(RigModel, set_rig_window_request)
   VELTRIX_TEST_WRITER(RigModel, set_sheet_read)
+  // ... and the sheet the window closes through a named operation
+  VELTRIX_TEST_WRITER(RigModel, set_rig)
 
   // WireLogModel's fields only its own work changes
   VELTRIX_TEST_WRITER(WireLogModel, set_wire_log_window_request)
