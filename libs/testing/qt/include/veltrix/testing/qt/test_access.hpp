@@ -152,6 +152,9 @@ struct TestAccess {
 
   // RecoveryModel's fields only its own work changes
   VELTRIX_TEST_WRITER(RecoveryModel, set_connect_after_recovery)
+  // ... and the sheet the menu opens and the views act on through named operations
+  VELTRIX_TEST_WRITER(RecoveryModel, set_recovery)
+  VELTRIX_TEST_WRITER(RecoveryModel, set_show_recovery)
 
   // RepairModel's fields only its own work changes
   VELTRIX_TEST_WRITER(RepairModel, set_compare_window_request)
