@@ -132,6 +132,8 @@ struct TestAccess {
   VELTRIX_TEST_WRITER(MonitorModel, set_line_monitor)
   VELTRIX_TEST_WRITER(MonitorModel, set_monitor_stopping)
   VELTRIX_TEST_WRITER(MonitorModel, set_monitor_client)
+  // ... and the last run's result the banner dismisses through a named operation
+  VELTRIX_TEST_WRITER(MonitorModel, set_load_result)
 
   // OutputModel's fields only its own work changes
   VELTRIX_TEST_WRITER(OutputModel, set_walk)
