@@ -22,8 +22,8 @@ using WireLogWriter = void (WireLogModel::*)(const std::optional<WireLogState>&)
 
 // A live log's newest page, read quietly: a failed read shows nothing and
 // the window's next tick tries again.
-QCoro::Task<> follow(QPointer<WireLogModel> model, WireLogWriter write, std::function<WireView()> read,
-                     std::string id, bool notable_only) {
+QCoro::Task<> follow(QPointer<WireLogModel> model, WireLogWriter write,
+                     std::function<WireView()> read, std::string id, bool notable_only) {
   std::optional<WireView> newest;
   try {
     auto reading = answer_of(client::in_background<WireView>(read));
