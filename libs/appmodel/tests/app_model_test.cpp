@@ -120,8 +120,8 @@ TEST(AppModel, ShownErrorsAreLoggedOnceEach) {
   EXPECT_FALSE(model.error_message());
   EXPECT_EQ(model.last_shown_error(), "disk full");
   model.fail(std::make_exception_ptr(std::runtime_error("disk full")));
-  model.connect_model().set_connect_error(std::string("no widget on /dev/ttyUSB0"));
-  model.connect_model().set_connect_error(std::string("no widget on /dev/ttyUSB0"));
+  TestAccess::set_connect_error(model.connect_model(), std::string("no widget on /dev/ttyUSB0"));
+  TestAccess::set_connect_error(model.connect_model(), std::string("no widget on /dev/ttyUSB0"));
   EXPECT_EQ(test.lines(), (std::vector<std::string>{"the line is gone", "disk full", "disk full",
                                                     "no widget on /dev/ttyUSB0"}));
   EXPECT_EQ(model.last_shown_error(), "no widget on /dev/ttyUSB0");
@@ -169,7 +169,7 @@ TEST(AppModel, WidgetGoneOnAWidgetDisconnectsAndWaitsForIt) {
   model.set_client(line);
   TestAccess::set_widget_port(model.connect_model(), WidgetPort{"/dev/ttyUSB0", "DMX USB Pro (EN123)"});
   model.set_connection(Connection::connected("DMX USB Pro (EN123)"));
-  model.wire_log_model().set_wire_log(WireLogState{WireLogState::Source::Connection, std::nullopt});
+  TestAccess::set_wire_log(model.wire_log_model(), WireLogState{WireLogState::Source::Connection, std::nullopt});
 
   model.fail(client::ClientError("the widget is gone", Message("widget-gone")));
   EXPECT_EQ(model.connection().label(),

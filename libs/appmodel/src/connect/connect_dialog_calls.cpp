@@ -27,23 +27,23 @@ QFuture<std::vector<session::UniverseRow>> poll_artnet(const std::optional<std::
       [address, simulated] { return client::RigClient::universes(address, simulated); });
 }
 
-void connect_rig_as_typed(ConnectModel& connect, const std::optional<std::string>& address,
-                          const std::vector<std::int64_t>& universes) {
-  std::vector<std::uint16_t> numbers;
-  try {
-    numbers = client::rig_universes(universes);
-  } catch (const ClientError& error) {
-    connect.set_connect_error(error.message());
-    connect.show_connect_unless_recovering();
-    return;
-  }
-  connect.connect_rig(address, numbers);
-}
-
 std::string pid_library_host() {
   const auto library = client::PidLibrary::for_application();
   const std::string url = library ? library->url : client::PidLibrary::default_url();
   return QUrl(QString::fromStdString(url)).host().toStdString();
+}
+
+void ConnectModel::connect_rig_as_typed(const std::optional<std::string>& address,
+                                        const std::vector<std::int64_t>& universes) {
+  std::vector<std::uint16_t> numbers;
+  try {
+    numbers = client::rig_universes(universes);
+  } catch (const ClientError& error) {
+    set_connect_error(error.message());
+    show_connect_unless_recovering();
+    return;
+  }
+  connect_rig(address, numbers);
 }
 
 void ConnectModel::show_connect_unless_recovering() {

@@ -22,16 +22,19 @@ namespace veltrix::appmodel {
 
 namespace {
 
+// The model's own writer of the last run's result.
+using LoadResultWriter = void (MonitorModel::*)(const std::optional<tasks::load::LoadReport>&);
+
 // One poll into the record: its load (even from a poll cut short), a load
 // run it saw end, and, when the poll ran whole, its sample and events.
 void apply_poll(MonitorState& record, const session::MonitorPoll& poll,
-                const QPointer<MonitorModel>& model) {
+                const QPointer<MonitorModel>& model, LoadResultWriter write) {
   record.set_load(poll.load);
   if (poll.ended_load) {
     auto loads = record.loads();
     loads.push_back(*poll.ended_load);
     record.set_loads(loads);
-    if (model) model->set_load_result(poll.ended_load);
+    if (model) (model.data()->*write)(poll.ended_load);
   }
   if (poll.cut) return;
   record.set_polls(record.polls() + 1);
@@ -50,11 +53,11 @@ void apply_poll(MonitorState& record, const session::MonitorPoll& poll,
 // open until the stop).
 QCoro::Task<> poll_failed(std::shared_ptr<MonitorState> record, std::exception_ptr failure,
                           LineOf<client::MonitorLine> line, QPointer<MonitorModel> model,
-                          CoreActions* core) {
+                          LoadResultWriter write, CoreActions* core) {
   if (record->load()) {
     auto ending = monitor_detail::end_load(record, line);
     auto report = co_await ending;
-    if (report && model) model->set_load_result(report);
+    if (report && model) (model.data()->*write)(report);
   }
   if (model) core->fail(failure);
   record->set_running(false);
@@ -104,15 +107,18 @@ void MonitorModel::start_monitor(std::chrono::milliseconds interval) {
 
     QPointer<MonitorModel> model(this);
     std::weak_ptr<MonitorState> weak = record;
+    const LoadResultWriter write = &MonitorModel::set_load_result;
     record->task = start_task(
-        [model, core = &actions_, weak, line, clock = actions_.services().clock](TaskHandle self) {
+        [model, write, core = &actions_, weak, line,
+         clock = actions_.services().clock](TaskHandle self) {
           return monitor_detail::poll_loop<MonitorState>(
               self, clock, weak, line,
-              [model](MonitorState& state, const session::MonitorPoll& poll) {
-                apply_poll(state, poll, model);
+              [model, write](MonitorState& state, const session::MonitorPoll& poll) {
+                apply_poll(state, poll, model, write);
               },
-              [line, model, core](std::shared_ptr<MonitorState> state, std::exception_ptr failure) {
-                return poll_failed(std::move(state), failure, line, model, core);
+              [line, model, write, core](std::shared_ptr<MonitorState> state,
+                                         std::exception_ptr failure) {
+                return poll_failed(std::move(state), failure, line, model, write, core);
               });
         });
   });

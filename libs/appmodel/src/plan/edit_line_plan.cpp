@@ -114,8 +114,8 @@ void PlanModel::drop_plan_unit(const std::string& uid, const PlanFields& was, Pl
   announce_plan_move();
 }
 
-void PlanModel::set_plan_mode(const std::string& uid, std::int64_t personality,
-                              PlanUndoSink* undo) {
+void PlanModel::choose_plan_mode(const std::string& uid, std::int64_t personality,
+                                 PlanUndoSink* undo) {
   if (!line_plan()) return;
   LinePlanState plan = *line_plan();
   LineOf<client::PlanLine> line = plan_client(plan.universe);

@@ -1,4 +1,4 @@
-// Stop and identify from the line plan window.
+// Stop and identify from the line plan window; identify is the plan model's own.
 
 #include "veltrix/appmodel/plan/line_plan_actions.hpp"
 
@@ -19,9 +19,9 @@ void stop_line_plan(PlanModel& plan_model) {
   if (LineOf<client::PlanLine> line = plan_model.plan_client(plan->universe)) line->cancel_plan();
 }
 
-void identify_plan_unit(PlanModel& plan_model, const std::string& uid) {
-  QPointer<PlanModel> self(&plan_model);
-  plan_model.output_model().toggle_identify(uid, [self, uid](const ClientError& error) {
+void PlanModel::identify_plan_unit(const std::string& uid) {
+  QPointer<PlanModel> self(this);
+  output_.toggle_identify(uid, [self, uid](const ClientError& error) {
     if (!self || !self->line_plan()) return;
     LinePlanState plan = *self->line_plan();
     const std::string text =

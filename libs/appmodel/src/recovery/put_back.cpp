@@ -38,12 +38,13 @@ void RecoveryModel::recover_put_back(const std::string& run_path, std::uint64_t 
   LineOf<client::RecoveryLine> line = actions_.client_for(uid);
   if (!line) return;
   const std::string key = found->key;
-  edit_recovery(*this, [&](RecoveryState& state) {
+  edit_recovery(*this, &RecoveryModel::set_recovery, [&](RecoveryState& state) {
     state.confirming_discard.reset();
     state.working.insert(key);
   });
   auto done = [this, key] {
-    edit_recovery(*this, [&](RecoveryState& state) { state.working.erase(key); });
+    edit_recovery(*this, &RecoveryModel::set_recovery,
+                  [&](RecoveryState& state) { state.working.erase(key); });
   };
   actions_.run(
       [this, line, found = *found, uid, done]() -> QCoro::Task<> {
@@ -55,7 +56,7 @@ void RecoveryModel::recover_put_back(const std::string& run_path, std::uint64_t 
         if (!self || !reports) co_return;
         RecoveryPutBack put_back;
         for (const auto& report : *reports) put_back.texts.push_back(report.sentence.text());
-        edit_recovery(*this, [&](RecoveryState& state) {
+        edit_recovery(*this, &RecoveryModel::set_recovery, [&](RecoveryState& state) {
           state.outcomes.insert_or_assign(found.key, RecoveryOutcome(std::move(put_back)));
         });
         // A failed re-read keeps the outcome; the read's error is shown.

@@ -18,8 +18,8 @@ namespace veltrix::appmodel {
 
 namespace {
 
-QCoro::Task<> end_node_output(QPointer<RecoveryModel> model, session::InterruptedRun run,
-                              state::running::Task task) {
+QCoro::Task<> end_node_output(QPointer<RecoveryModel> model, RecoveryWriter write,
+                              session::InterruptedRun run, state::running::Task task) {
   NodeOutputResult result;
   try {
     auto ending = client::Recovery::end_node_output(run, task);
@@ -29,7 +29,7 @@ QCoro::Task<> end_node_output(QPointer<RecoveryModel> model, session::Interrupte
     result.said = error.what();  // a ClientError's message
   }
   if (!model) co_return;
-  edit_recovery(*model, [&](RecoveryState& state) {
+  edit_recovery(*model, write, [&](RecoveryState& state) {
     state.node_output.insert_or_assign(task_key(run, task), std::move(result));
   });
 }
@@ -54,7 +54,7 @@ void RecoveryModel::read_interrupted() {
   for (const auto& run : runs)
     for (const auto& task : run.tasks)
       if (task.holds_output && !task.simulated && task.node)
-        end_node_output(QPointer<RecoveryModel>(this), run, task);
+        end_node_output(QPointer<RecoveryModel>(this), &RecoveryModel::set_recovery, run, task);
 }
 
 }  // namespace veltrix::appmodel

@@ -21,8 +21,9 @@ namespace {
 using Action = std::function<QFuture<RecoveryOutcome>(const session::InterruptedRun&,
                                                       const state::running::Task&)>;
 
-QCoro::Task<> await_outcome(QPointer<RecoveryModel> model, const CoreActions* actions,
-                            std::string key, QFuture<RecoveryOutcome> acting) {
+QCoro::Task<> await_outcome(QPointer<RecoveryModel> model, RecoveryWriter write,
+                            const CoreActions* actions, std::string key,
+                            QFuture<RecoveryOutcome> acting) {
   std::optional<RecoveryOutcome> outcome;
   std::exception_ptr failure;
   try {
@@ -32,7 +33,7 @@ QCoro::Task<> await_outcome(QPointer<RecoveryModel> model, const CoreActions* ac
   }
   if (!model) co_return;
   if (failure) actions->fail(failure);
-  edit_recovery(*model, [&](RecoveryState& state) {
+  edit_recovery(*model, write, [&](RecoveryState& state) {
     if (outcome) state.outcomes.insert_or_assign(key, *outcome);
     state.working.erase(key);
   });
@@ -45,14 +46,15 @@ void withdraw_other_confirmation(RecoveryState& state, const std::string& key) {
 }
 
 void run_recovery_action(RecoveryModel& model, const CoreActions& actions,
-                         const std::string& run_path, std::uint64_t task_id, const Action& action) {
+                         const std::string& run_path, std::uint64_t task_id, const Action& action,
+                         RecoveryWriter write) {
   auto found = find_recovery_task(model.recovery(), run_path, task_id);
   if (!found) return;
-  edit_recovery(model, [&](RecoveryState& state) {
+  edit_recovery(model, write, [&](RecoveryState& state) {
     withdraw_other_confirmation(state, found->key);
     state.working.insert(found->key);
   });
-  await_outcome(QPointer<RecoveryModel>(&model), &actions, found->key,
+  await_outcome(QPointer<RecoveryModel>(&model), write, &actions, found->key,
                 action(found->run, found->task));
 }
 
@@ -69,21 +71,21 @@ void RecoveryModel::recover_close(const std::string& run_path, std::uint64_t tas
                       [](const tasks::monitor::SessionSummary& summary) {
                         return RecoveryClosed{summary};
                       });
-  });
+  }, &RecoveryModel::set_recovery);
 }
 
 void RecoveryModel::recover_keep(const std::string& run_path, std::uint64_t task_id) {
   run_recovery_action(*this, actions_, run_path, task_id, [](const auto& run, const auto& task) {
     return client::Recovery::dismiss(run, task).then(QtFuture::Launch::Sync,
                                                      [] { return RecoveryOutcome(RecoveryKept{}); });
-  });
+  }, &RecoveryModel::set_recovery);
 }
 
 void RecoveryModel::recover_file(const std::string& run_path, std::uint64_t task_id) {
   run_recovery_action(*this, actions_, run_path, task_id, [](const auto& run, const auto& task) {
     return as_outcome(client::Recovery::file_walk(run, task),
                       [](const std::string& text) { return RecoveryFiled{text}; });
-  });
+  }, &RecoveryModel::set_recovery);
 }
 
 void RecoveryModel::recover_restore(const std::string& run_path, std::uint64_t task_id) {
@@ -99,14 +101,16 @@ void RecoveryModel::recover_discard(const std::string& run_path, std::uint64_t t
   auto found = find_recovery_task(recovery(), run_path, task_id);
   if (!found) return;
   if (recovery().confirming_discard != found->key) {
-    edit_recovery(*this, [&](RecoveryState& state) { state.confirming_discard = found->key; });
+    edit_recovery(*this, &RecoveryModel::set_recovery,
+                  [&](RecoveryState& state) { state.confirming_discard = found->key; });
     return;
   }
-  edit_recovery(*this, [](RecoveryState& state) { state.confirming_discard.reset(); });
+  edit_recovery(*this, &RecoveryModel::set_recovery,
+                [](RecoveryState& state) { state.confirming_discard.reset(); });
   run_recovery_action(*this, actions_, run_path, task_id, [](const auto& run, const auto& task) {
     return client::Recovery::discard(run, task).then(
         QtFuture::Launch::Sync, [] { return RecoveryOutcome(RecoveryDiscarded{}); });
-  });
+  }, &RecoveryModel::set_recovery);
 }
 
 }  // namespace veltrix::appmodel

@@ -40,7 +40,7 @@ void RecoveryModel::show_connect_unless_recovering() {
 
 void RecoveryModel::close_recovery() {
   std::vector<RunTask> said;
-  edit_recovery(*this, [&](RecoveryState& state) {
+  edit_recovery(*this, &RecoveryModel::set_recovery, [&](RecoveryState& state) {
     std::vector<session::InterruptedRun> kept;
     for (const auto& run : state.runs) {
       session::InterruptedRun left = run;

@@ -1,7 +1,8 @@
 #pragma once
 // The interrupted-work sheet's tasks as its actions find them: a task named
 // by its run's marker path and its id, looked up among the runs the sheet
-// lists, and the sheet's state written back whole after a change.
+// lists, and the sheet's state written back whole after a change through
+// the writer it is handed.
 
 #include <cstdint>
 #include <optional>
@@ -28,11 +29,15 @@ bool unit_on_line(const CoreFacts& facts, const state::running::Task& task);
 // A line is connected (not waiting for a widget, not connecting).
 bool line_connected(const CoreFacts& facts, const CoreActions& actions);
 
+// The model's own writer of the sheet, which its actions hand the helpers
+// apart from it.
+using RecoveryWriter = void (RecoveryModel::*)(const RecoveryState&);
+
 template <class Change>
-void edit_recovery(RecoveryModel& recovery, Change&& change) {
+void edit_recovery(RecoveryModel& recovery, RecoveryWriter write, Change&& change) {
   RecoveryState state = recovery.recovery();
   change(state);
-  recovery.set_recovery(state);
+  (recovery.*write)(state);
 }
 
 }  // namespace veltrix::appmodel

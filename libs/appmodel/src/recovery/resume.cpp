@@ -41,7 +41,8 @@ void RecoveryModel::recover_resume(const std::string& run_path, std::uint64_t ta
   const std::string uid = found->task.uid->to_string();
   LineOf<client::RecoveryLine> line = actions_.client_for(uid);
   if (!line) return;
-  edit_recovery(*this, [](RecoveryState& state) { state.confirming_discard.reset(); });
+  edit_recovery(*this, &RecoveryModel::set_recovery,
+                [](RecoveryState& state) { state.confirming_discard.reset(); });
   actions_.run(
       [this, line, found = *found, uid]() -> QCoro::Task<> {
         ModelGuard guard = actions_.guard();
@@ -49,7 +50,7 @@ void RecoveryModel::recover_resume(const std::string& run_path, std::uint64_t ta
         std::optional<session::WalkResumed> walk_resumed = co_await resuming;
         if (!walk_resumed) co_return;
         output_.hold_resumed_walk(line);
-        edit_recovery(*this, [&](RecoveryState& state) {
+        edit_recovery(*this, &RecoveryModel::set_recovery, [&](RecoveryState& state) {
           state.outcomes.insert_or_assign(found.key, RecoveryOutcome(RecoveryResumed{}));
         });
         close_recovery();

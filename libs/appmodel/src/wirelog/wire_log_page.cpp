@@ -17,11 +17,13 @@ namespace veltrix::appmodel {
 namespace {
 
 using state::wire::WireView;
+// The model's own writer of the window.
+using WireLogWriter = void (WireLogModel::*)(const std::optional<WireLogState>&);
 
 // A live log's newest page, read quietly: a failed read shows nothing and
 // the window's next tick tries again.
-QCoro::Task<> follow(QPointer<WireLogModel> model, std::function<WireView()> read, std::string id,
-                     bool notable_only) {
+QCoro::Task<> follow(QPointer<WireLogModel> model, WireLogWriter write,
+                     std::function<WireView()> read, std::string id, bool notable_only) {
   std::optional<WireView> newest;
   try {
     auto reading = answer_of(client::in_background<WireView>(read));
@@ -37,7 +39,7 @@ QCoro::Task<> follow(QPointer<WireLogModel> model, std::function<WireView()> rea
     co_return;
   WireLogState now = *state;
   now.view = std::move(newest);
-  model->set_wire_log(now);
+  (model.data()->*write)(now);
 }
 
 }  // namespace
@@ -74,7 +76,8 @@ void WireLogModel::follow_wire_log() {
   if (client::has_newer(*state->view)) return;
   auto read = page_reader(*state, std::nullopt, client::wire_page_at(std::nullopt, state->notable_only));
   if (!read) return;
-  follow(QPointer<WireLogModel>(this), *read, state->id(), state->notable_only);
+  follow(QPointer<WireLogModel>(this), &WireLogModel::set_wire_log, *read, state->id(),
+         state->notable_only);
 }
 
 }  // namespace veltrix::appmodel

@@ -13,6 +13,7 @@
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/client/services/pid_library.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace connect_dialog_calls_test {
@@ -52,8 +53,8 @@ TEST(ConnectDialogCalls, AUniverseOutsideArtNetsRunIsRefusedNamingIt) {
                                          {{65536}, "65536 is not a universe: Art-Net's run 0 to 32767"}}) {
     SCOPED_TRACE(c.error);
     DialogCallsBench bench;
-    bench.model->connect_model().set_show_connect(true);
-    connect_rig_as_typed(bench.model->connect_model(), std::string("2.0.0.10"), c.typed);
+    TestAccess::set_show_connect(bench.model->connect_model(), true);
+    bench.model->connect_model().connect_rig_as_typed(std::string("2.0.0.10"), c.typed);
     EXPECT_TRUE(bench.factory->rigs_asked.empty()) << "nothing is opened";
     EXPECT_EQ(bench.model->connect_model().connect_error(), c.error);
     EXPECT_TRUE(bench.model->connect_model().show_connect());
@@ -63,7 +64,7 @@ TEST(ConnectDialogCalls, AUniverseOutsideArtNetsRunIsRefusedNamingIt) {
 
 TEST(ConnectDialogCalls, UniversesInRunReachTheRigAsTyped) {
   DialogCallsBench bench;
-  connect_rig_as_typed(bench.model->connect_model(), std::nullopt, {7, 0, 32767});
+  bench.model->connect_model().connect_rig_as_typed(std::nullopt, {7, 0, 32767});
   ASSERT_EQ(bench.factory->rigs_asked.size(), 1u);
   EXPECT_FALSE(bench.factory->rigs_asked[0].address);
   EXPECT_EQ(bench.factory->rigs_asked[0].universes, (std::vector<std::uint16_t>{7, 0, 32767}));

@@ -132,7 +132,7 @@ TEST(Connecting, AnOlderAttemptNeverOverwritesANewerConnection) {
 TEST(Connecting, AWidgetThatCannotBeOpenedReopensTheConnectDialog) {
   ConnectBench bench;
   AppModel& model = *bench.model;
-  model.connect_model().set_show_connect(true);
+  TestAccess::set_show_connect(model.connect_model(), true);
   model.connect_model().connect_path(kPort);
   EXPECT_FALSE(model.connect_model().show_connect());
   bench.factory->opened[0].result.fail(

@@ -151,7 +151,7 @@ TEST_F(LoadTestTest, ASheetClosedWithoutARunLeavesRunningOnlyWhatRanBefore) {
 }
 
 TEST_F(LoadTestTest, ARunStartsOnlyOnARunningMonitorAndItsHoldKeepsTheComputerAwake) {
-  model->monitor_model().set_load_result(report(1, 2));
+  TestAccess::set_load_result(model->monitor_model(), report(1, 2));
   model->monitor_model().start_load(200, 10, {});  // no monitor
   EXPECT_EQ(count("monitor_load_start"), 0u);
 

@@ -5,6 +5,7 @@
 
 #include "plan/plan_fixture.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::plan_test {
 namespace edit_line_plan_test {
@@ -40,7 +41,7 @@ TEST_F(EditLinePlan, NudgesStopAtTheEdgesOfTheMap) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    model->plan_model().set_line_plan(std::nullopt);
+    TestAccess::set_line_plan(model->plan_model(), std::nullopt);
     spoken.clear();
     opened({unit(kA, c.at, "Spot left")});
     model->plan_model().select_plan_unit(std::string(kA), false);
@@ -134,7 +135,7 @@ TEST_F(EditLinePlan, AReflowingModeChangeMovesTheUnitsAfterItAndUndoesAsChangeMo
   edit([](LinePlanState& p) { p.reflow = true; });
   model->plan_model().select_plan_unit(std::string(kA), false);
   RecordingSink sink;
-  model->plan_model().set_plan_mode(kA, 2, &sink);
+  model->plan_model().choose_plan_mode(kA, 2, &sink);
   EXPECT_EQ(model->plan_model().line_plan()->modes.at(kA), 2);
   EXPECT_EQ(planned(kB), 17) << "moved by the 4 more slots";
   EXPECT_EQ(planned(kC), 29);
@@ -159,7 +160,7 @@ TEST_F(EditLinePlan, AReflowingModeChangeMovesTheUnitsAfterItAndUndoesAsChangeMo
 TEST_F(EditLinePlan, AModeChangeWithoutReflowCannotBeUndoneAndAFailedReflowChangesNothing) {
   opened({unit(kA, 1), unit(kB, 13)});
   RecordingSink sink;
-  model->plan_model().set_plan_mode(kA, 2, &sink);
+  model->plan_model().choose_plan_mode(kA, 2, &sink);
   EXPECT_EQ(model->plan_model().line_plan()->modes.at(kA), 2);
   EXPECT_EQ(planned(kB), 13);
   EXPECT_TRUE(sink.done.empty());
@@ -168,7 +169,7 @@ TEST_F(EditLinePlan, AModeChangeWithoutReflowCannotBeUndoneAndAFailedReflowChang
   line->reflowing = [](auto&&...) -> tasks::edit::plan::Plan {
     throw client::ClientError("no such personality");
   };
-  model->plan_model().set_plan_mode(kB, 2, &sink);
+  model->plan_model().choose_plan_mode(kB, 2, &sink);
   EXPECT_EQ(model->plan_model().line_plan()->problem, "no such personality");
   EXPECT_FALSE(model->plan_model().line_plan()->modes.contains(kB));
   EXPECT_TRUE(sink.done.empty());

@@ -67,7 +67,7 @@ TEST_F(OpenLinePlan, APlanOpensOnlyWhenNothingElseHoldsTheLine) {
          TestAccess::set_left_alone(m.readings(), {kA, kB});
        },
        false},
-      {"a plan is open", [](AppModel& m) { m.plan_model().set_line_plan(LinePlanState{}); }, false},
+      {"a plan is open", [](AppModel& m) { TestAccess::set_line_plan(m.plan_model(), LinePlanState{}); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -119,7 +119,7 @@ TEST_F(OpenLinePlan, AFailedReadClosesThePlanAndALateOneIsDropped) {
   EXPECT_EQ(model->error_message(), "no reply from the line");
 
   model->plan_model().open_line_plan(std::nullopt);
-  model->plan_model().set_line_plan(std::nullopt);  // the window closed while reading
+  TestAccess::set_line_plan(model->plan_model(), std::nullopt);  // the window closed while reading
   answer_last("plan_line", std::vector<LineUnit>{unit(kA, 1)});
   ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
   EXPECT_FALSE(model->plan_model().line_plan());
@@ -138,7 +138,7 @@ TEST_F(OpenLinePlan, AnEarlierOpeningsLateReadNeverReachesThePlanOpenedAgain) {
   testing::FakeLineClient::Asked first_opening = last("plan_line");
 
   // Closed and opened again for the same line while the reread is on its way.
-  model->plan_model().set_line_plan(std::nullopt);
+  TestAccess::set_line_plan(model->plan_model(), std::nullopt);
   model->plan_model().open_line_plan(std::nullopt);
   ASSERT_EQ(count("plan_line"), 3u);
   testing::FakeLineClient::Asked second_opening = last("plan_line");

@@ -10,6 +10,7 @@
 #include "fake_line_fixture.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/tasks/edit/plan/check.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::plan_test {
 
@@ -105,7 +106,7 @@ class PlanFixture : public FakeLineFixture {
   void edit(const std::function<void(LinePlanState&)>& change) {
     LinePlanState plan = *model->plan_model().line_plan();
     change(plan);
-    model->plan_model().set_line_plan(plan);
+    TestAccess::set_line_plan(model->plan_model(), plan);
   }
 
   std::vector<std::string> spoken;

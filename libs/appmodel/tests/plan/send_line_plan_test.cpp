@@ -177,7 +177,7 @@ TEST_F(SendLinePlan, OnlyACleanCheckIsSentButAPutBackMayOverlap) {
   EXPECT_EQ(model->plan_model().line_plan()->phase, Phase::Confirming);
   EXPECT_FALSE(line->last("plan_apply"));
 
-  model->plan_model().set_line_plan(std::nullopt);
+  TestAccess::set_line_plan(model->plan_model(), std::nullopt);
   tasks::edit::plan::Plan back{{{unit(kA, 0).uid, 10, 1}}, true};
   opened({unit(kA, 1), unit(kB, 13)}, back);
   model->plan_model().apply_line_plan();

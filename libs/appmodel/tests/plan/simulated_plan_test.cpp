@@ -66,7 +66,7 @@ TEST(SimulatedPlan, APlanIsSentAndTheLineIsPutBackAsItWas) {
   const std::uint8_t aura_mode_was = aura->personality;
   const std::uint16_t dimmer_was = dimmer->address;
 
-  model.plan_model().set_plan_mode(kAura, 3, nullptr);
+  model.plan_model().choose_plan_mode(kAura, 3, nullptr);
   model.plan_model().move_plan_unit(kAura, 300);
   model.plan_model().move_plan_unit(kDimmer, 400);
   ASSERT_TRUE(model.plan_model().line_plan()->checked);
@@ -75,7 +75,7 @@ TEST(SimulatedPlan, APlanIsSentAndTheLineIsPutBackAsItWas) {
   EXPECT_EQ(model.plan_model().line_plan()->plan().rows.size(), 2u);
   LinePlanState review = *model.plan_model().line_plan();
   review.phase = Phase::Confirming;
-  model.plan_model().set_line_plan(review);
+  TestAccess::set_line_plan(model.plan_model(), review);
   EXPECT_FALSE(model.plan_model().line_plan_blocked());
 
   model.plan_model().apply_line_plan();

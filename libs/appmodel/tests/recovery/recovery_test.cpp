@@ -98,8 +98,8 @@ TEST(Recovery, WhatCanOnlyBeReportedIsDismissedOnceTheSheetCloses) {
 
   // Reopened from the menu while connected: closing opens no dialog.
   model.set_connection(Connection::connected("Simulator"));
-  model.connect_model().set_show_connect(false);
-  model.recovery_model().set_show_recovery(true);
+  TestAccess::set_show_connect(model.connect_model(), false);
+  TestAccess::set_show_recovery(model.recovery_model(), true);
   model.recovery_model().show_connect_unless_recovering();
   model.recovery_model().close_recovery();
   EXPECT_FALSE(model.connect_model().show_connect());

@@ -123,10 +123,10 @@ TEST(RigSheet, AFailedOpeningClosesTheSheetWithTheBanner) {
 
 TEST(RigSheet, AClosedWindowDropsALateRefresh) {
   Sheet s;
-  s.model->rig_model().set_rig(RigState{});
+  TestAccess::set_rig(s.model->rig_model(), RigState{});
   s.model->rig_model().refresh_rig();
   ASSERT_TRUE(s.line->last("rig_rows"));
-  s.model->rig_model().set_rig(std::nullopt);  // the window closes while the engine works
+  TestAccess::set_rig(s.model->rig_model(), std::nullopt);  // the window closes while the engine works
   s.answer("uid\n", "");
   s.line->last("rig_rows")->pending<std::vector<RigRow>>().complete({});
   ASSERT_TRUE(wait_until([&] { return s.line->last("rig_sensors_csv") != nullptr; }));
@@ -134,7 +134,7 @@ TEST(RigSheet, AClosedWindowDropsALateRefresh) {
   EXPECT_FALSE(s.model->rig_model().rig());
   EXPECT_FALSE(s.model->busy());
   // No refresh while every unit is being read: that run builds the sheet.
-  s.model->rig_model().set_rig(RigState{});
+  TestAccess::set_rig(s.model->rig_model(), RigState{});
   TestAccess::set_sheet_read(s.model->rig_model(), std::make_pair(0, 2));
   std::size_t asked = s.line->calls.size();
   s.model->rig_model().refresh_rig();
@@ -160,7 +160,7 @@ TEST(RigSheet, SavingWritesTheSheetAndItsSensorsBesideIt) {
     const auto folder = s.test.dir.path() / "out";
     std::filesystem::create_directories(folder);
     if (c.chosen) s.panel->answer = QString::fromStdString((folder / c.chosen).string());
-    s.model->rig_model().set_rig(RigState{{RigRow{}}, "uid\n" + kB + "\n", c.sensors, false, {}});
+    TestAccess::set_rig(s.model->rig_model(), RigState{{RigRow{}}, "uid\n" + kB + "\n", c.sensors, false, {}});
     s.model->rig_model().save_rig();
     ASSERT_TRUE(wait_until([&] { return !s.model->busy(); }));
     EXPECT_FALSE(s.model->error_message());
@@ -199,7 +199,7 @@ TEST(RigSheet, AnEmptySheetIsNotSaved) {
   Sheet s;
   s.panel->answer = "x.csv";
   s.model->rig_model().save_rig();
-  s.model->rig_model().set_rig(RigState{});
+  TestAccess::set_rig(s.model->rig_model(), RigState{});
   s.model->rig_model().save_rig();
   EXPECT_TRUE(s.panel->titles.empty());
 }
@@ -207,7 +207,7 @@ TEST(RigSheet, AnEmptySheetIsNotSaved) {
 TEST(RigSheet, AFailedWriteIsShownAndNothingRevealed) {
   Sheet s;
   s.panel->answer = QString::fromStdString((s.test.dir.path() / "missing" / "rig.csv").string());
-  s.model->rig_model().set_rig(RigState{{RigRow{}}, "uid\n", "", false, {}});
+  TestAccess::set_rig(s.model->rig_model(), RigState{{RigRow{}}, "uid\n", "", false, {}});
   s.model->rig_model().save_rig();
   ASSERT_TRUE(wait_until([&] { return !s.model->busy(); }));
   ASSERT_TRUE(s.model->error_message());

@@ -54,7 +54,7 @@ TEST(LineIdle, EachHolderInOrder) {
       {"load test", [](AppModel& m) { TestAccess::set_show_load_test(m.monitor_model(), true); }},
       {"finish", [](AppModel& m) { TestAccess::set_finish(m.repair_model(), FinishState{}); }},
       {"config edit", [](AppModel& m) { TestAccess::set_config_edit(m.change_model(), ConfigEdit{}); }},
-      {"line plan", [](AppModel& m) { m.plan_model().set_line_plan(LinePlanState{}); }},
+      {"line plan", [](AppModel& m) { TestAccess::set_line_plan(m.plan_model(), LinePlanState{}); }},
       {"label edit", [](AppModel& m) { TestAccess::set_label_edit(m.change_model(), LabelEdit{}); }},
       {"template", [](AppModel& m) { m.repair_model().set_template_sheet(TemplateState{}); }},
       {"assistant driving", [](AppModel& m) { m.agent_model().set_agent_driving(true); }},

@@ -343,7 +343,7 @@ ConnectView::ConnectView(const appmodel::CoreFacts& facts, appmodel::ConnectMode
 
   // However the dialog goes, the failure it showed goes with it.
   connect(this, &QDialog::finished, &connect_model_,
-          [model = &connect_model_] { model->set_connect_error(std::nullopt); });
+          [model = &connect_model_] { model->dismiss_connect_error(); });
   connect(&connect_model_, &appmodel::ConnectModel::connect_error_changed, this,
           &ConnectView::refresh);
   fill_ports();
@@ -511,8 +511,8 @@ void ConnectView::connect_chosen() {
   std::set<std::int64_t> offered;
   for (const auto& row : found_)
     if (row.rdm != false) offered.insert(row.universe);
-  appmodel::connect_rig_as_typed(connect_model_, node_address(address_->text().toStdString()),
-                                 rig_universes(chosen_, offered, other_universes(others_->text().toStdString())));
+  connect_model_.connect_rig_as_typed(node_address(address_->text().toStdString()),
+                                      rig_universes(chosen_, offered, other_universes(others_->text().toStdString())));
 }
 
 void ConnectView::fill_ports() {

@@ -224,7 +224,7 @@ void ContentView::build_sheets() {
                   return new ConnectView(model_.facts(), model_.connect_model(), model_.library_model(),
                                          [this](const QString& address) { open_help(address); }, host);
                 },
-                [&m] { m.connect_model().set_show_connect(false); }});
+                [&m] { m.connect_model().close_connect_dialog(); }});
   // Any close of the interrupted-work sheet is the model's close.
   sheets_->add({QStringLiteral("recoverySheet"),
                 [&m] { return identity_of(m.recovery_model().show_recovery()); },
@@ -430,7 +430,7 @@ void ContentView::refresh_toolbar() {
 void ContentView::run_toolbar(ToolbarCommand command) {
   switch (command) {
     case ToolbarCommand::Connect:
-      model_.connect_model().set_show_connect(true);
+      model_.connect_model().open_connect_dialog();
       break;
     case ToolbarCommand::Rediscover:
       model_.reading_model().rediscover();

@@ -186,7 +186,7 @@ void MainAlerts::finished(Kind kind, QAbstractButton* clicked) {
       break;
     }
     case Kind::Report:
-      wire_log_.set_problem_report(std::nullopt);
+      wire_log_.dismiss_problem_report();
       break;
   }
   help_ = report_ = nullptr;

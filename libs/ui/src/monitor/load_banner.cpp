@@ -59,7 +59,7 @@ LoadBanner::LoadBanner(const appmodel::CoreFacts& facts, appmodel::MonitorModel&
       Q_EMIT show_report(*monitor_.load_result());
   });
   connect(dismiss_, &QToolButton::clicked, this,
-          [this] { monitor_.set_load_result(std::nullopt); });
+          [this] { monitor_.dismiss_load_result(); });
   connect(&monitor_, &appmodel::MonitorModel::load_result_changed, this,
           &LoadBanner::refresh);
   connect(&facts_, &appmodel::CoreFacts::busy_changed, this, &LoadBanner::refresh);

@@ -336,9 +336,7 @@ QWidget* LinePlanWindow::build_confirming() {
   connect(back_, &QPushButton::clicked, this, [this] {
     if (!plan_.line_plan()) return;
     if (plan_.line_plan()->putting_back) return close_plan();
-    appmodel::LinePlanState plan = *plan_.line_plan();
-    plan.phase = Phase::Editing;
-    plan_.set_line_plan(plan);
+    plan_.back_to_plan_editing();
   });
   buttons->addWidget(back_);
   send_ = button(tr("Change Units"), QStringLiteral("send"), page);
@@ -616,15 +614,13 @@ void LinePlanWindow::refresh_done(const appmodel::LinePlanState& plan) {
 }
 
 void LinePlanWindow::close_plan() {
-  plan_.set_line_plan(std::nullopt);
+  plan_.close_line_plan();
 }
 
 void LinePlanWindow::continue_to_confirm() {
   if (!plan_.line_plan() || !continue_->isEnabled()) return;
   plan_.select_plan_unit(std::nullopt, false);
-  appmodel::LinePlanState plan = *plan_.line_plan();
-  plan.phase = Phase::Confirming;
-  plan_.set_line_plan(plan);
+  plan_.review_line_plan();
 }
 
 void LinePlanWindow::keyPressEvent(QKeyEvent* event) {

@@ -186,10 +186,7 @@ void MapCanvas::paintEvent(QPaintEvent*) {
 void MapCanvas::hover(std::optional<std::string> owner) {
   over_block_ = owner.has_value();
   update_cursor();
-  if (!plan_.line_plan() || plan_.line_plan()->hovered == owner) return;
-  appmodel::LinePlanState plan = *plan_.line_plan();
-  plan.hovered = std::move(owner);
-  plan_.set_line_plan(plan);
+  plan_.hover_plan_unit(owner);
 }
 
 void MapCanvas::update_cursor() {

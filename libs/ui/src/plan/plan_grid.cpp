@@ -129,13 +129,13 @@ PlanGrid::PlanGrid(const appmodel::CoreFacts& facts, appmodel::PlanModel& plan, 
   changes_only_ = new QCheckBox(tr("Changes only"), this);
   changes_only_->setObjectName(QStringLiteral("changesOnly"));
   connect(changes_only_, &QCheckBox::toggled, this,
-          [this](bool on) { toggle(&appmodel::LinePlanState::changes_only, on); });
+          [this](bool on) { plan_.show_plan_changes_only(on); });
   toggles->addWidget(changes_only_);
   reflow_ = new QCheckBox(tr("Move the units after a mode change"), this);
   reflow_->setObjectName(QStringLiteral("reflow"));
   reflow_->setToolTip(tr("A mode with fewer or more channels moves every unit placed after it by the difference, "
                          "keeping the gaps between them"));
-  connect(reflow_, &QCheckBox::toggled, this, [this](bool on) { toggle(&appmodel::LinePlanState::reflow, on); });
+  connect(reflow_, &QCheckBox::toggled, this, [this](bool on) { plan_.reflow_plan_modes(on); });
   toggles->addWidget(reflow_);
   toggles->addStretch(1);
   column->addLayout(toggles);
@@ -176,13 +176,6 @@ PlanGridRow* PlanGrid::row(const std::string& uid) const {
   for (PlanGridRow* row : rows_)
     if (row->uid() == uid) return row;
   return nullptr;
-}
-
-void PlanGrid::toggle(bool appmodel::LinePlanState::*field, bool on) {
-  if (!plan_.line_plan() || (*plan_.line_plan()).*field == on) return;
-  appmodel::LinePlanState plan = *plan_.line_plan();
-  plan.*field = on;
-  plan_.set_line_plan(plan);
 }
 
 void PlanGrid::refresh() {

@@ -13,7 +13,6 @@
 #include <cmath>
 
 #include "veltrix/appmodel/output/output_facts.hpp"
-#include "veltrix/appmodel/plan/line_plan_actions.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/ui/plan/plan_grid_rules.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
@@ -125,7 +124,7 @@ PlanGridRow::PlanGridRow(const appmodel::CoreFacts& facts, appmodel::PlanModel& 
     identify_->setIconSize(QSize(side, side));
     identify_->setFixedWidth(grid_identify_width(scale));
   });
-  connect(identify_, &QToolButton::clicked, this, [this] { appmodel::identify_plan_unit(plan_, uid_); });
+  connect(identify_, &QToolButton::clicked, this, [this] { plan_.identify_plan_unit(uid_); });
   line->addWidget(identify_);
   line->addStretch(1);
 }
@@ -234,18 +233,13 @@ void PlanGridRow::paintEvent(QPaintEvent*) {
 
 void PlanGridRow::enterEvent(QEnterEvent* event) {
   QWidget::enterEvent(event);
-  if (!plan_.line_plan() || plan_.line_plan()->hovered == uid_) return;
-  appmodel::LinePlanState plan = *plan_.line_plan();
-  plan.hovered = uid_;
-  plan_.set_line_plan(plan);
+  plan_.hover_plan_unit(uid_);
 }
 
 void PlanGridRow::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
   if (!plan_.line_plan() || plan_.line_plan()->hovered != uid_) return;
-  appmodel::LinePlanState plan = *plan_.line_plan();
-  plan.hovered.reset();
-  plan_.set_line_plan(plan);
+  plan_.hover_plan_unit(std::nullopt);
 }
 
 void PlanGridRow::changeEvent(QEvent* event) {
@@ -260,16 +254,12 @@ void PlanGridRow::changeEvent(QEvent* event) {
 }
 
 void PlanGridRow::address_edited(const QString& text) {
-  if (!plan_.line_plan()) return;
-  appmodel::LinePlanState plan = *plan_.line_plan();
-  plan.addresses[uid_] = text.toStdString();
-  plan_.set_line_plan(plan);
-  plan_.recheck_line_plan();
+  plan_.type_plan_address(uid_, text.toStdString());
 }
 
 void PlanGridRow::mode_chosen(int index) {
   if (!plan_.line_plan() || index < 0) return;
-  plan_.set_plan_mode(uid_, mode_->itemData(index).toInt(), undo_);
+  plan_.choose_plan_mode(uid_, mode_->itemData(index).toInt(), undo_);
 }
 
 }  // namespace veltrix::ui

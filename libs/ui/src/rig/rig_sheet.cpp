@@ -210,7 +210,7 @@ void RigSheet::showEvent(QShowEvent* event) {
 
 void RigSheet::closeEvent(QCloseEvent* event) {
   // Closing the window drops the sheet.
-  if (rig_.rig()) rig_.set_rig(std::nullopt);
+  if (rig_.rig()) rig_.close_rig();
   QWidget::closeEvent(event);
 }
 

@@ -256,10 +256,10 @@ void CommandMenus::trigger(MenuCommand command) {
       m.backup.restore_from_backup();
       break;
     case C::InterruptedWork:
-      m.recovery.set_show_recovery(true);
+      m.recovery.open_recovery();
       break;
     case C::Connect:
-      m.connect.set_show_connect(true);
+      m.connect.open_connect_dialog();
       break;
     case C::Disconnect:
       m.connect.disconnect();

@@ -16,11 +16,7 @@ using tasks::edit::plan::LineUnit;
 
 // Writes one planned address and has the plan checked again.
 void plan_address(PlanModel& planner, const LineUnit& unit, const std::string& address) {
-  auto plan = planner.line_plan();
-  if (!plan) return;
-  plan->addresses[unit.uid.to_string()] = address;
-  planner.set_line_plan(plan);
-  planner.recheck_line_plan();
+  planner.type_plan_address(unit.uid.to_string(), address);
 }
 
 void sequence(PlanModel& planner, const std::vector<LineUnit>& units) {
@@ -51,11 +47,8 @@ void arrange(PlanModel& planner, const QString& word, const std::vector<LineUnit
   if (word == QLatin1String("overlap") && units.size() >= 2)
     plan_address(planner, units[1], std::to_string(units[0].address));
   if (word == QLatin1String("reflow") && !units.empty() && units[0].personalities.size() >= 2) {
-    if (auto plan = planner.line_plan()) {
-      plan->reflow = true;
-      planner.set_line_plan(plan);
-    }
-    planner.set_plan_mode(units[0].uid.to_string(), units[0].personalities.front().number, nullptr);
+    planner.reflow_plan_modes(true);
+    planner.choose_plan_mode(units[0].uid.to_string(), units[0].personalities.front().number, nullptr);
   }
   if ((word == QLatin1String("stack") || word == QLatin1String("stackheld")) && units.size() >= 3)
     if (const auto& plan = planner.line_plan()) {
@@ -103,10 +96,7 @@ QCoro::Task<> line_plan_step(StepHost host, StepContext context) {
   if (words.action == QLatin1String("open")) co_return;
   auto paused = clock.sleep(300ms);
   if (!co_await paused) co_return;
-  if (auto plan = clock.plan_model()->line_plan()) {
-    plan->phase = LinePlanState::Phase::Confirming;
-    clock.plan_model()->set_line_plan(plan);
-  }
+  clock.plan_model()->review_line_plan();
   if (words.action != QLatin1String("apply") && words.action != QLatin1String("putback")) co_return;
   auto before_send = clock.sleep(500ms);
   if (!co_await before_send) co_return;

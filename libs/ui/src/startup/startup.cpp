@@ -43,7 +43,7 @@ class WindowTarget final : public ScriptTarget {
   explicit WindowTarget(ContentView& window, AppModel& model) : window_(window), model_(model) {}
 
   void set_appearance(Appearance appearance) override { apply_appearance(appearance); }
-  void show_connect() override { model_.connect_model().set_show_connect(true); }
+  void show_connect() override { model_.connect_model().open_connect_dialog(); }
   void connect_path(const QString& path) override {
     model_.connect_model().connect_path(path.toStdString());
   }

@@ -46,10 +46,9 @@ QCoro::Task<> wire_step(StepHost host, StepContext context) {
   if (!co_await paged) co_return;
   if (context.value == QLatin1String("open")) co_return;
   appmodel::WireLogModel& wire_log = *clock.wire_log_model();
-  auto state = wire_log.wire_log();
+  const auto& state = wire_log.wire_log();
   if (!state || !state->view) co_return;
-  state->selection = first_notable_or_last(state->view->rows);
-  wire_log.set_wire_log(state);
+  wire_log.select_wire_log_exchange(first_notable_or_last(state->view->rows));
 }
 
 QCoro::Task<> compare_step(StepHost host, StepContext) {

@@ -571,9 +571,7 @@ void WireLogWindow::selection_picked() {
   if (selecting_ || !wire_log_.wire_log()) return;
   const std::optional<std::uint64_t> number = table_selection();
   if (number == wire_log_.wire_log()->selection) return;
-  appmodel::WireLogState state = *wire_log_.wire_log();
-  state.selection = number;
-  wire_log_.set_wire_log(state);
+  wire_log_.select_wire_log_exchange(number);
   if (number) table_->scrollTo(rows_->index(*rows_->row_of(*number), 0));
 }
 
@@ -616,7 +614,7 @@ void WireLogWindow::hideEvent(QHideEvent* event) {
 void WireLogWindow::closeEvent(QCloseEvent* event) {
   follow_timer_.stop();
   had_log_ = false;
-  if (wire_log_.wire_log()) wire_log_.set_wire_log(std::nullopt);
+  if (wire_log_.wire_log()) wire_log_.close_wire_log();
   QWidget::closeEvent(event);
 }
 

@@ -21,6 +21,7 @@
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/toolbox/script_environment.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
@@ -286,7 +287,7 @@ TEST_F(ConnectViewTest, AFailedPollLeavesOnlyTheTypedUniverses) {
 }
 
 TEST_F(ConnectViewTest, TheConnectErrorShowsUntilTheDialogGoes) {
-  model->connect_model().set_connect_error(std::string("the port is busy"));
+  appmodel::TestAccess::set_connect_error(model->connect_model(), std::string("the port is busy"));
   open();
   answer_listing({kWidgetA});
   EXPECT_TRUE(find<QWidget>("connectError")->isVisible());

@@ -13,6 +13,7 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/testing/env_var.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 
@@ -55,12 +56,12 @@ class LibraryStepsTest : public appmodel::FakeLineFixture {
 TEST_F(LibraryStepsTest, TheLibraryStepWaitsForTheConnectionDialogAtMostTenSeconds) {
   for (bool closes : {true, false}) {
     model->library_model().set_pid_library_sheet(std::nullopt);
-    model->connect_model().set_show_connect(true);
+    appmodel::TestAccess::set_show_connect(model->connect_model(), true);
     run("VELTRIX_AUTO_PIDS", "1");
     pass(1500ms);
     EXPECT_FALSE(model->library_model().pid_library_sheet())
         << "not while the connection dialog shows";
-    if (closes) model->connect_model().set_show_connect(false);
+    if (closes) appmodel::TestAccess::set_show_connect(model->connect_model(), false);
     pass(closes ? 200ms : 10s);
     ASSERT_TRUE(testing::wait_until([&] {
       return model->library_model().pid_library_sheet().has_value();

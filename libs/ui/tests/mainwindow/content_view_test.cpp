@@ -236,7 +236,7 @@ TEST_F(ContentViewTest, ProblemReportAlertNamesTheFileFolderAndAddress) {
             QStringLiteral("veltrix-report.zip is in Desktop. It holds the app's log, the last error and the packets "
                            "of the last connection; passwords, cookies and tokens were hidden. Open it to see what it "
                            "holds before you send it to reports@example.org."));
-  model.wire_log_model().set_problem_report("/home/tech/Desktop/veltrix-report.zip");
+  appmodel::TestAccess::set_problem_report(model.wire_log_model(), "/home/tech/Desktop/veltrix-report.zip");
   QMessageBox* box = alert();
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->windowTitle(), QString::fromUtf8("Problem Report Saved — Veltrix"));

@@ -713,11 +713,11 @@ TEST_F(MonitorViewTest, TheLoadBannerCountsDownOnTheModelsClock) {
   mine->set_load(std::nullopt);
   auto result = rec::report(0, 10'000);
   result.uid = *rdm::Uid::parse(kOther);
-  model.monitor_model().set_load_result(result);
+  appmodel::TestAccess::set_load_result(model.monitor_model(), result);
   EXPECT_FALSE(view.load_banner()->isVisible()) << "another unit's result";
   result.uid = *rdm::Uid::parse(kUnit);
   result.output_ended = false;
-  model.monitor_model().set_load_result(result);
+  appmodel::TestAccess::set_load_result(model.monitor_model(), result);
   EXPECT_TRUE(view.load_banner()->isVisible());
   EXPECT_EQ(view.load_banner()->headline()->text(),
             "Output could not be ended — unplug the widget or power the fixture down");

@@ -13,6 +13,7 @@
 
 #include "plan/plan_fixture.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/plan/channel_map.hpp"
 
 namespace veltrix::ui {
@@ -194,7 +195,7 @@ TEST_F(MapEditing, ArrowsStepAndShiftFlushesOtherModifiersPassOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    model->plan_model().set_line_plan(std::nullopt);
+    appmodel::TestAccess::set_line_plan(model->plan_model(), std::nullopt);
     open_line();
     click(6);
     EXPECT_EQ(key(c.key, c.mods), c.taken);

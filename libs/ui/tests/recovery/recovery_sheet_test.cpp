@@ -16,6 +16,7 @@
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace recovery_sheet_test {
@@ -51,15 +52,15 @@ class RecoverySheetTest : public ::testing::Test {
   void open(std::vector<session::InterruptedRun> runs) {
     appmodel::RecoveryState state;
     state.runs = std::move(runs);
-    model->recovery_model().set_recovery(state);
-    model->recovery_model().set_show_recovery(true);
+    appmodel::TestAccess::set_recovery(model->recovery_model(), state);
+    appmodel::TestAccess::set_show_recovery(model->recovery_model(), true);
     sheet = std::make_unique<RecoverySheet>(model->facts(), model->recovery_model());
     sheet->show();
   }
   void edit(const std::function<void(appmodel::RecoveryState&)>& change) {
     appmodel::RecoveryState state = model->recovery_model().recovery();
     change(state);
-    model->recovery_model().set_recovery(state);
+    appmodel::TestAccess::set_recovery(model->recovery_model(), state);
   }
   // The row of the task with `id`.
   QWidget* row(std::uint64_t id) const {

@@ -17,6 +17,7 @@
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/rig/rig_model.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/toolbox/text_columns.hpp"
 
 namespace veltrix::ui {
@@ -92,7 +93,7 @@ TEST_F(RigSheetTest, TheTableCopyAndTheUnitsLeftOut) {
   b.uid = "7FF0:000000A2";
   c.uid = "7FF0:000000A3";
   state.unreported = {a, b, c};
-  model.rig_model().set_rig(state);
+  appmodel::TestAccess::set_rig(model.rig_model(), state);
   RigSheet sheet(model.facts(), model.readings(), model.rig_model(), model.services());
   sheet.show();
   auto* table = sheet.findChild<QTableWidget*>("rigTable");
@@ -127,7 +128,7 @@ TEST_F(RigSheetTest, ManyUnitsTakeTheWindowsHeightAndLongNotesEndInAnEllipsis) {
     if (n == 2) r.notes = "Tripped breaker on phase two, reset twice during the visit and again before it left";
     state.rows.push_back(r);
   }
-  model.rig_model().set_rig(state);
+  appmodel::TestAccess::set_rig(model.rig_model(), state);
   RigSheet sheet(model.facts(), model.readings(), model.rig_model(), model.services());
   sheet.resize(1040, 700);
   sheet.show();
@@ -158,7 +159,7 @@ TEST_F(RigSheetTest, TheRowsGrowWithTheTextSizeAndTheWindowWithThem) {
       r.uid = *rdm::Uid::parse(QStringLiteral("7FF0:%1").arg(n + 1, 8, 16, QLatin1Char('0')).toUpper().toStdString());
       state.rows.push_back(r);
     }
-    model.rig_model().set_rig(state);
+    appmodel::TestAccess::set_rig(model.rig_model(), state);
     RigSheet sheet(model.facts(), model.readings(), model.rig_model(), model.services());
     sheet.resize(1040, 480);
     sheet.setProperty("textScale", 2.0);
@@ -199,7 +200,7 @@ TEST_F(RigSheetTest, ColumnsFollowTheirTextsInTheDesktopsFont) {
     r.notes = "Fan speed below its normal range";
     state.rows.push_back(r);
   }
-  model.rig_model().set_rig(state);
+  appmodel::TestAccess::set_rig(model.rig_model(), state);
   for (const double scale : {1.0, 2.0}) {
     SCOPED_TRACE(scale);
     RigSheet sheet(model.facts(), model.readings(), model.rig_model(), model.services());
@@ -234,7 +235,7 @@ TEST_F(RigSheetTest, ColumnsFollowTheirTextsInTheDesktopsFont) {
 }
 
 TEST_F(RigSheetTest, WithNoRowsNothingCanBeCopiedOrSaved) {
-  model.rig_model().set_rig(appmodel::RigState{});
+  appmodel::TestAccess::set_rig(model.rig_model(), appmodel::RigState{});
   RigSheet sheet(model.facts(), model.readings(), model.rig_model(), model.services());
   sheet.show();
   EXPECT_TRUE(sheet.findChild<QLabel*>("noReports"));
@@ -244,15 +245,15 @@ TEST_F(RigSheetTest, WithNoRowsNothingCanBeCopiedOrSaved) {
 }
 
 TEST_F(RigSheetTest, TheWindowAndTheSheetLiveAndDieTogether) {
-  model.rig_model().set_rig(appmodel::RigState{});
+  appmodel::TestAccess::set_rig(model.rig_model(), appmodel::RigState{});
   auto* sheet = new RigSheet(model.facts(), model.readings(), model.rig_model(), model.services());
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   QPointer<RigSheet> alive(sheet);
   sheet->show();
-  model.rig_model().set_rig(std::nullopt);
+  appmodel::TestAccess::set_rig(model.rig_model(), std::nullopt);
   ASSERT_TRUE(testing::wait_until([&] { return alive.isNull(); })) << "dropping the sheet closes the window";
 
-  model.rig_model().set_rig(appmodel::RigState{});
+  appmodel::TestAccess::set_rig(model.rig_model(), appmodel::RigState{});
   sheet = new RigSheet(model.facts(), model.readings(), model.rig_model(), model.services());
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   sheet->show();

@@ -52,7 +52,7 @@ TEST_F(UniverseReportPlanTest, PutThemBackIsOfferedOnlyWhileAPlanMayOpen) {
   ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
   EXPECT_TRUE(settles_to(report, "putThemBack", false));
   EXPECT_TRUE(settles_to(report, "changeAddresses", true)) << "the open plan is this line's";
-  model->plan_model().set_line_plan(std::nullopt);
+  appmodel::TestAccess::set_line_plan(model->plan_model(), std::nullopt);
   EXPECT_TRUE(settles_to(report, "putThemBack", true));
 
   // Every unit left alone: nothing a plan could change.

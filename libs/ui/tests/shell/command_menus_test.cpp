@@ -17,6 +17,7 @@
 #include "../mainwindow/view_fixture.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/help/help_menu_search.hpp"
 
 namespace veltrix::ui {
@@ -127,7 +128,7 @@ TEST_F(MenuBarTest, HelpItemsOpenTheirWindows) {
   EXPECT_EQ(opened, (QStringList{"licenses", "help"}));
   view->menus()->action(MenuCommand::InterruptedWork)->trigger();
   EXPECT_TRUE(model.recovery_model().show_recovery());
-  model.recovery_model().set_show_recovery(false);
+  appmodel::TestAccess::set_show_recovery(model.recovery_model(), false);
 }
 
 }  // namespace command_menus_test

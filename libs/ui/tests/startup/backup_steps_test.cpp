@@ -13,6 +13,7 @@
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "virtual_time.hpp"
 
@@ -84,7 +85,7 @@ TEST_F(RecoverStepTest, AValueNamingNoActionDoesNothing) {
 class BackupStepTest : public appmodel::backup_test::BackupFixture {};
 
 TEST_F(BackupStepTest, WriteWaitsForTheConnectionDialogAtMostAboutTenSeconds) {
-  model->connect_model().set_show_connect(true);
+  appmodel::TestAccess::set_show_connect(model->connect_model(), true);
   const auto folder = home.path() / "backups";
   std::filesystem::create_directories(folder);
   start(*model, "VELTRIX_AUTO_BACKUP", QString::fromStdString("write:" + folder.string()));

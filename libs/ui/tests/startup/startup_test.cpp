@@ -127,7 +127,7 @@ TEST_F(StartupTest, AFailedListingOrALineConnectedMeanwhile) {
   EXPECT_TRUE(testing::wait_until([&] { return model->connect_model().show_connect(); }))
       << "a failed listing is as good as none";
 
-  model->connect_model().set_show_connect(false);
+  appmodel::TestAccess::set_show_connect(model->connect_model(), false);
   start();
   model->connect_model().connect_simulated();  // the user was quicker than the listing
   factory->listings.back().complete({port("/dev/ttyUSB0", true)});

@@ -160,7 +160,7 @@ TEST(WireLogWindowView, ALiveLogFollowsTheLineUntilARowIsSelected) {
   // The selection written elsewhere shows here.
   WireLogState state = *bench.model->wire_log_model().wire_log();
   state.selection.reset();
-  bench.model->wire_log_model().set_wire_log(state);
+  appmodel::TestAccess::set_wire_log(bench.model->wire_log_model(), state);
   EXPECT_TRUE(window.table()->selectionModel()->selectedRows().isEmpty());
   EXPECT_TRUE(bench.shows("wirePrompt"));
 
@@ -487,7 +487,7 @@ TEST(WireLogWindowView, TheWindowGoesWithTheLog) {
 
   bench.model->wire_log_model().show_wire_log();
   bench.open();
-  bench.model->wire_log_model().set_wire_log(std::nullopt);
+  appmodel::TestAccess::set_wire_log(bench.model->wire_log_model(), std::nullopt);
   settle();
   EXPECT_FALSE(bench.window) << "dropping the log closes the window";
 }

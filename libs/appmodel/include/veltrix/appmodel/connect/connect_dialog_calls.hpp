@@ -3,11 +3,10 @@
 // line is chosen, forwarded to the client layer: the serial ports (through
 // the model's factory of line clients, so a test's factory answers), the
 // node ports Art-Net nodes offer (off the GUI thread, which never waits for
-// the network), the universes a typed rig connect asks for, and the host
-// the parameter library check contacts.
+// the network) and the host the parameter library check contacts. A typed
+// rig connect is the connect model's own (`connect_rig_as_typed`).
 //
 //   auto ports = list_ports(model.connect_model());       // a QFuture; failures are ClientErrors
-//   connect_rig_as_typed(model.connect_model(), "2.0.0.10", {-1});  // connectError: "-1 is not a universe: ..."
 
 #include <QtCore/QFuture>
 #include <cstdint>
@@ -29,13 +28,6 @@ QFuture<std::vector<session::PortInfo>> list_ports(const ConnectModel& connect);
 // rig's with `simulated`, offer; asked on a background thread. A bad address
 // fails with the engine's sentence; no answer is an empty list.
 QFuture<std::vector<session::UniverseRow>> poll_artnet(const std::optional<std::string>& address, bool simulated);
-// Connects the rig of the universes as typed. A number below 0 or above
-// 65535 is never narrowed to a neighbouring universe: nothing is connected
-// and the connect dialog shows the sentence naming it ("-1 is not a
-// universe: Art-Net's run 0 to 32767"); from 32768 the engine refuses it the
-// same way once asked.
-void connect_rig_as_typed(ConnectModel& connect, const std::optional<std::string>& address,
-                          const std::vector<std::int64_t>& universes);
 // The host of the address the parameter library check fetches its manifest from.
 std::string pid_library_host();
 

@@ -74,14 +74,8 @@ class ConnectModel final : public QObject {
 
   // the connect dialog shows
   bool show_connect() const { return show_connect_; }
-  void set_show_connect(bool value) {
-    if (store_changed(show_connect_, value)) Q_EMIT show_connect_changed();
-  }
   // the error inside the connect dialog
   const std::optional<std::string>& connect_error() const { return connect_error_; }
-  void set_connect_error(const std::optional<std::string>& value) {
-    if (store_changed(connect_error_, value)) Q_EMIT connect_error_changed();
-  }
   // the widget watch
   const std::optional<TaskHandle>& widget_watch() const { return widget_watch_; }
   // the adopted USB widget's port; none for the simulator, a replay, a rig
@@ -108,6 +102,15 @@ class ConnectModel final : public QObject {
   std::string artnet_address() const;
   void set_artnet_address(const std::string& address);
 
+  // --- the connect dialog as the technician opens and closes it
+  // The dialog opens at once (the toolbar, the menu, the tour), also over
+  // the interrupted-work sheet; show_connect_unless_recovering waits for it.
+  void open_connect_dialog() { set_show_connect(true); }
+  // The dialog closed, however it went.
+  void close_connect_dialog() { set_show_connect(false); }
+  // The failure the dialog showed goes with the dialog.
+  void dismiss_connect_error() { set_connect_error(std::nullopt); }
+
   // --- connecting and adopting a line
   void connect(const std::string& description, const std::optional<std::string>& port,
                std::function<QFuture<LineClientPtr>()> make);
@@ -120,6 +123,13 @@ class ConnectModel final : public QObject {
                    const std::vector<std::uint16_t>& universes);
   void connect_simulated_rig(const std::vector<std::uint16_t>& universes);
   void connect_rig(bool simulated, std::function<QFuture<std::shared_ptr<session::Rig>>()> make);
+  // Connects the rig of the universes as typed. A number below 0 or above
+  // 65535 is never narrowed to a neighbouring universe: nothing is connected
+  // and the connect dialog shows the sentence naming it ("-1 is not a
+  // universe: Art-Net's run 0 to 32767"); from 32768 the engine refuses it the
+  // same way once asked. In src/connect/connect_dialog_calls.cpp.
+  void connect_rig_as_typed(const std::optional<std::string>& address,
+                            const std::vector<std::int64_t>& universes);
   QCoro::Task<> adopt(LineClientPtr client, std::string description,
                       std::optional<std::string> port);
   QCoro::Task<> adopt(std::shared_ptr<session::Rig> rig, bool simulated);
@@ -157,6 +167,14 @@ class ConnectModel final : public QObject {
   // The writers of the fields above that only this model's own work
   // changes: its alone (tests through their own TestAccess).
   friend struct TestAccess;
+  // The dialog and its error, which the views open, close and dismiss
+  // through the operations above.
+  void set_show_connect(bool value) {
+    if (store_changed(show_connect_, value)) Q_EMIT show_connect_changed();
+  }
+  void set_connect_error(const std::optional<std::string>& value) {
+    if (store_changed(connect_error_, value)) Q_EMIT connect_error_changed();
+  }
   void set_widget_watch(const std::optional<TaskHandle>& value) {
     if (store_changed(widget_watch_, value)) Q_EMIT widget_watch_changed();
   }

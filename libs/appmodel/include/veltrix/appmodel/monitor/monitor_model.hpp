@@ -57,9 +57,6 @@ class MonitorModel final : public QObject {
   bool show_load_test() const { return show_load_test_; }
   // the last load test's result
   const std::optional<tasks::load::LoadReport>& load_result() const { return load_result_; }
-  void set_load_result(const std::optional<tasks::load::LoadReport>& value) {
-    if (store_changed(load_result_, value)) Q_EMIT load_result_changed();
-  }
   // the whole-line monitor
   const std::shared_ptr<LineMonitorState>& line_monitor() const { return line_monitor_; }
   // stops a monitor and fetches its summary
@@ -89,6 +86,8 @@ class MonitorModel final : public QObject {
   void stop_load();
   // A load run holds the monitored unit now.
   bool under_load() const;
+  // The banner of the last run's result, dismissed.
+  void dismiss_load_result() { set_load_result(std::nullopt); }
 
  Q_SIGNALS:
   void monitor_changed();
@@ -119,6 +118,11 @@ class MonitorModel final : public QObject {
   }
   void set_monitor_client(const LineClientPtr& value) {
     if (store_changed(monitor_client_, value)) Q_EMIT monitor_client_changed();
+  }
+  // The last run's result, which the banner dismisses through
+  // dismiss_load_result; a poll apart from the model is handed this writer.
+  void set_load_result(const std::optional<tasks::load::LoadReport>& value) {
+    if (store_changed(load_result_, value)) Q_EMIT load_result_changed();
   }
 
   // Lets go of this feature's work when its line is let go or released to

@@ -65,9 +65,6 @@ class PlanModel final : public QObject {
 
   // the line plan window
   const std::optional<LinePlanState>& line_plan() const { return line_plan_; }
-  void set_line_plan(const std::optional<LinePlanState>& value) {
-    if (store_changed(line_plan_, value)) Q_EMIT line_plan_changed();
-  }
   // grows to open the line plan window
   int line_plan_window_request() const { return line_plan_window_request_; }
   // universes whose former addresses and modes can be put back
@@ -88,7 +85,7 @@ class PlanModel final : public QObject {
   void move_plan_unit(const std::string& uid, std::int64_t to);
   void nudge_plan_unit(MapMove::Direction direction, bool flush, PlanUndoSink* undo);
   void drop_plan_unit(const std::string& uid, const PlanFields& was, PlanUndoSink* undo);
-  void set_plan_mode(const std::string& uid, std::int64_t personality, PlanUndoSink* undo);
+  void choose_plan_mode(const std::string& uid, std::int64_t personality, PlanUndoSink* undo);
   void register_plan_undo(const PlanFields& was, PlanUndoSink* undo);
   void register_plan_fields_undo(const std::map<std::string, std::string>& addresses,
                                  const std::map<std::string, std::int64_t>& modes,
@@ -99,6 +96,47 @@ class PlanModel final : public QObject {
   std::optional<std::string> line_plan_blocked() const;
   void apply_line_plan();
   void put_line_back(std::optional<std::uint16_t> universe);
+  // Lights the unit's identify or puts it out; a failure becomes the plan's
+  // problem "Identify on row {row}: {error}" rather than the banner's. In
+  // src/plan/line_plan_actions.cpp.
+  void identify_plan_unit(const std::string& uid);
+
+  // --- the open plan as the technician edits it in the window; each does
+  // nothing while no plan is open
+  // The unit the pointer is over (none: over no unit).
+  void hover_plan_unit(const std::optional<std::string>& uid) {
+    if (!line_plan_ || line_plan_->hovered == uid) return;
+    LinePlanState plan = *line_plan_;
+    plan.hovered = uid;
+    set_line_plan(plan);
+  }
+  // The start address typed for the unit; the plan is checked again.
+  void type_plan_address(const std::string& uid, const std::string& text) {
+    if (!line_plan_) return;
+    LinePlanState plan = *line_plan_;
+    plan.addresses[uid] = text;
+    set_line_plan(plan);
+    recheck_line_plan();
+  }
+  // The grid's filter: only the units that change.
+  void show_plan_changes_only(bool on) {
+    if (!line_plan_ || line_plan_->changes_only == on) return;
+    LinePlanState plan = *line_plan_;
+    plan.changes_only = on;
+    set_line_plan(plan);
+  }
+  // A mode chosen from now on moves the units after the unit.
+  void reflow_plan_modes(bool on) {
+    if (!line_plan_ || line_plan_->reflow == on) return;
+    LinePlanState plan = *line_plan_;
+    plan.reflow = on;
+    set_line_plan(plan);
+  }
+  // On to the review of the changes before they are sent, and back to editing.
+  void review_line_plan() { enter_plan_phase(LinePlanState::Phase::Confirming); }
+  void back_to_plan_editing() { enter_plan_phase(LinePlanState::Phase::Editing); }
+  // The window closed by the technician.
+  void close_line_plan() { set_line_plan(std::nullopt); }
 
  Q_SIGNALS:
   // A text for screen readers to speak now (the line plan's moves).
@@ -111,6 +149,18 @@ class PlanModel final : public QObject {
   // The writers of the fields above that only this model's own work
   // changes: its alone (tests through their own TestAccess).
   friend struct TestAccess;
+  // The open plan, which the window edits through the operations above; the
+  // undo steps and the send's progress loop, in the model's own lambdas,
+  // write it too.
+  void set_line_plan(const std::optional<LinePlanState>& value) {
+    if (store_changed(line_plan_, value)) Q_EMIT line_plan_changed();
+  }
+  void enter_plan_phase(LinePlanState::Phase phase) {
+    if (!line_plan_) return;
+    LinePlanState plan = *line_plan_;
+    plan.phase = phase;
+    set_line_plan(plan);
+  }
   void set_line_plan_window_request(int value) {
     if (store_changed(line_plan_window_request_, value)) Q_EMIT line_plan_window_request_changed();
   }

@@ -52,14 +52,8 @@ class RecoveryModel final : public QObject {
 
   // the interrupted-work sheet
   const RecoveryState& recovery() const { return recovery_; }
-  void set_recovery(const RecoveryState& value) {
-    if (store_changed(recovery_, value)) Q_EMIT recovery_changed();
-  }
   // the interrupted-work sheet shows
   bool show_recovery() const { return show_recovery_; }
-  void set_show_recovery(bool value) {
-    if (store_changed(show_recovery_, value)) Q_EMIT show_recovery_changed();
-  }
   // open the connect dialog once that sheet closes
   bool connect_after_recovery() const { return connect_after_recovery_; }
 
@@ -84,6 +78,8 @@ class RecoveryModel final : public QObject {
   // same archive is inspected again (`restore_wanted`), whose plan lists
   // what is missing.
   void recover_restore(const std::string& run_path, std::uint64_t task_id);
+  // The sheet opened again from the menu, on what it lists now.
+  void open_recovery() { set_show_recovery(true); }
   void close_recovery();
 
  Q_SIGNALS:
@@ -99,6 +95,15 @@ class RecoveryModel final : public QObject {
   // The writers of the fields above that only this model's own work
   // changes: its alone (tests through their own TestAccess).
   friend struct TestAccess;
+  // The sheet, which the menu opens and the views act on through the
+  // operations above; the helpers of its actions apart from the model are
+  // handed its writer (src/recovery/recovery_task.hpp).
+  void set_recovery(const RecoveryState& value) {
+    if (store_changed(recovery_, value)) Q_EMIT recovery_changed();
+  }
+  void set_show_recovery(bool value) {
+    if (store_changed(show_recovery_, value)) Q_EMIT show_recovery_changed();
+  }
   void set_connect_after_recovery(bool value) {
     if (store_changed(connect_after_recovery_, value)) Q_EMIT connect_after_recovery_changed();
   }

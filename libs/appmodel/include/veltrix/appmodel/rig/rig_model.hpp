@@ -47,9 +47,6 @@ class RigModel final : public QObject {
 
   // the rig sheet window
   const std::optional<RigState>& rig() const { return rig_; }
-  void set_rig(const std::optional<RigState>& value) {
-    if (store_changed(rig_, value)) Q_EMIT rig_changed();
-  }
   // grows to open the rig sheet window
   int rig_window_request() const { return rig_window_request_; }
   // units read (done, total) for the rig sheet
@@ -61,6 +58,9 @@ class RigModel final : public QObject {
   void refresh_rig();
   void export_rig();
   void save_rig();
+  // The window closed by the technician: the sheet goes; a refresh still
+  // reading builds none for it.
+  void close_rig() { set_rig(std::nullopt); }
 
  Q_SIGNALS:
   void rig_changed();
@@ -71,6 +71,10 @@ class RigModel final : public QObject {
   // The writers of the fields above that only this model's own work
   // changes: its alone (tests through their own TestAccess).
   friend struct TestAccess;
+  // The sheet, which the window closes through close_rig.
+  void set_rig(const std::optional<RigState>& value) {
+    if (store_changed(rig_, value)) Q_EMIT rig_changed();
+  }
   void set_sheet_read(const ReadCount& value) {
     if (store_changed(sheet_read_, value)) Q_EMIT sheet_read_changed();
   }

@@ -4,8 +4,8 @@
 // and personalities the technician plans for them, the engine's check of
 // that plan, the block that moves with the selected unit, and the progress,
 // result and read-back of sending it. The model holds it as an optional
-// field; the window reads it whole and writes `changes_only`, `reflow`,
-// `hovered` and `phase` itself.
+// field; the window reads it whole and changes `changes_only`, `reflow`,
+// `hovered`, the typed addresses and `phase` through the model's operations.
 //
 // Derived values are pure reads of the record:
 //

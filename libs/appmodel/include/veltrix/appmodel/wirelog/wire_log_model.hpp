@@ -45,14 +45,8 @@ class WireLogModel final : public QObject {
 
   // the problem report written last
   const std::optional<std::string>& problem_report() const { return problem_report_; }
-  void set_problem_report(const std::optional<std::string>& value) {
-    if (store_changed(problem_report_, value)) Q_EMIT problem_report_changed();
-  }
   // the wire log window
   const std::optional<WireLogState>& wire_log() const { return wire_log_; }
-  void set_wire_log(const std::optional<WireLogState>& value) {
-    if (store_changed(wire_log_, value)) Q_EMIT wire_log_changed();
-  }
   // grows to open the wire log window
   int wire_log_window_request() const { return wire_log_window_request_; }
   // the wire log kept from the last connection
@@ -79,6 +73,16 @@ class WireLogModel final : public QObject {
   // The window's timer, every second: the newest page of a live log when
   // something new arrived; an older page on show stays.
   void follow_wire_log();
+  // The exchange the technician selected in the open window (none: no row);
+  // nothing while the window is closed.
+  void select_wire_log_exchange(std::optional<std::uint64_t> number) {
+    if (!wire_log_ || wire_log_->selection == number) return;
+    WireLogState state = *wire_log_;
+    state.selection = number;
+    set_wire_log(state);
+  }
+  // The window closed by the technician.
+  void close_wire_log() { set_wire_log(std::nullopt); }
   void open_wire_log_file();
   void export_wire_log();
   // The path with one ".jsonl" where it ended in several.
@@ -88,6 +92,8 @@ class WireLogModel final : public QObject {
 
   // --- problem report, backups
   void report_problem(const std::optional<std::string>& folder);
+  // The alert saying where the report was written, dismissed.
+  void dismiss_problem_report() { set_problem_report(std::nullopt); }
 
  Q_SIGNALS:
   void problem_report_changed();
@@ -100,6 +106,15 @@ class WireLogModel final : public QObject {
   // own TestAccess); a connection and the banner tell it through the
   // operations above.
   friend struct TestAccess;
+  // The window and the report's alert, which the views change through the
+  // operations above; a page read apart from the model is handed the
+  // window's writer.
+  void set_problem_report(const std::optional<std::string>& value) {
+    if (store_changed(problem_report_, value)) Q_EMIT problem_report_changed();
+  }
+  void set_wire_log(const std::optional<WireLogState>& value) {
+    if (store_changed(wire_log_, value)) Q_EMIT wire_log_changed();
+  }
   void set_wire_log_window_request(int value) {
     if (store_changed(wire_log_window_request_, value)) Q_EMIT wire_log_window_request_changed();
   }

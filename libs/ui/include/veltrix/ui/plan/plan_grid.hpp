@@ -50,7 +50,6 @@ class PlanGrid final : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void toggle(bool appmodel::LinePlanState::*field, bool on);
   void place_empty_note();
   // The columns' widths shared out within the rows' room, titles and rows alike.
   void fit_columns();

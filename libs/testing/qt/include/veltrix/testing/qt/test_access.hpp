@@ -104,6 +104,9 @@ struct TestAccess {
   VELTRIX_TEST_WRITER(ConnectModel, set_reconnected_at)
   VELTRIX_TEST_WRITER(ConnectModel, set_reopened_ports)
   VELTRIX_TEST_WRITER(ConnectModel, set_opening_port)
+  // ... and the connect dialog the views open, close and dismiss through named operations
+  VELTRIX_TEST_WRITER(ConnectModel, set_show_connect)
+  VELTRIX_TEST_WRITER(ConnectModel, set_connect_error)
 
   // KnowledgeModel's fields only its own work changes
   VELTRIX_TEST_WRITER(KnowledgeModel, set_gdtf_matches)
@@ -129,6 +132,8 @@ struct TestAccess {
   VELTRIX_TEST_WRITER(MonitorModel, set_line_monitor)
   VELTRIX_TEST_WRITER(MonitorModel, set_monitor_stopping)
   VELTRIX_TEST_WRITER(MonitorModel, set_monitor_client)
+  // ... and the last run's result the banner dismisses through a named operation
+  VELTRIX_TEST_WRITER(MonitorModel, set_load_result)
 
   // OutputModel's fields only its own work changes
   VELTRIX_TEST_WRITER(OutputModel, set_walk)
@@ -144,9 +149,14 @@ struct TestAccess {
   // PlanModel's fields only its own work changes
   VELTRIX_TEST_WRITER(PlanModel, set_line_plan_window_request)
   VELTRIX_TEST_WRITER(PlanModel, set_line_put_back)
+  // ... and the open plan the window edits through named operations
+  VELTRIX_TEST_WRITER(PlanModel, set_line_plan)
 
   // RecoveryModel's fields only its own work changes
   VELTRIX_TEST_WRITER(RecoveryModel, set_connect_after_recovery)
+  // ... and the sheet the menu opens and the views act on through named operations
+  VELTRIX_TEST_WRITER(RecoveryModel, set_recovery)
+  VELTRIX_TEST_WRITER(RecoveryModel, set_show_recovery)
 
   // RepairModel's fields only its own work changes
   VELTRIX_TEST_WRITER(RepairModel, set_compare_window_request)
@@ -157,9 +167,14 @@ struct TestAccess {
   // RigModel's fields only its own work changes
   VELTRIX_TEST_WRITER(RigModel, set_rig_window_request)
   VELTRIX_TEST_WRITER(RigModel, set_sheet_read)
+  // ... and the sheet the window closes through a named operation
+  VELTRIX_TEST_WRITER(RigModel, set_rig)
 
   // WireLogModel's fields only its own work changes
   VELTRIX_TEST_WRITER(WireLogModel, set_wire_log_window_request)
+  // ... and the window and the report's alert the views change through named operations
+  VELTRIX_TEST_WRITER(WireLogModel, set_wire_log)
+  VELTRIX_TEST_WRITER(WireLogModel, set_problem_report)
 
 #undef VELTRIX_TEST_WRITER
 };
