@@ -263,7 +263,7 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
     model->select(model->fixtures().front().uid);
     run_for(300ms);
     phase("monitor");
-    model->set_mode(DetailMode::Monitor);
+    model->show_detail(DetailMode::Monitor);
     model->monitor_model().start_monitor(250ms);
     run_until(
         [&] {
@@ -342,7 +342,7 @@ void SidebarOf64(benchmark::State& state, SidebarChange change) {
   veltrix::ui::SidebarView sidebar(veltrix::ui::SidebarView::Models::of(model));
   sidebar.resize(280, 800);
   sidebar.show();
-  model.set_connection(Connection::connected("Simulator"));
+  TestAccess::set_connection(model, Connection::connected("Simulator"));
   std::vector<Fixture> units;
   SnapshotsByUid readings;
   for (int i = 0; i < 64; ++i) {
@@ -360,7 +360,7 @@ void SidebarOf64(benchmark::State& state, SidebarChange change) {
     readings[uid] = reading;
   }
   TestAccess::set_snapshots(model.readings(), readings);
-  model.set_fixtures(units);
+  TestAccess::set_fixtures(model, units);
   run_for(100ms);
   int at = 0;
   for (auto _ : state) {

@@ -35,6 +35,7 @@
 #include "veltrix/testing/fake_clock.hpp"
 #include "veltrix/testing/qt/fake_time_lines.hpp"
 #include "veltrix/testing/qt/settable_clock.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/testing/qt/null_platform_services.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
@@ -102,7 +103,7 @@ void MonitorOneUnitForEightHours(benchmark::State& state) {
                                                  : "the simulated line did not connect");
       return;
     }
-    model->set_selected_uid(kRack);
+    appmodel::TestAccess::set_selected_uid(*model, kRack);
     model->monitor_model().start_monitor(kInterval);
     auto& monitors = model->monitor_model();
     // The start is done (its poll task waits out its first pause) once the

@@ -130,7 +130,7 @@ TemperatureUnit AppModel::temperature_unit() const {
   return TemperatureUnit::from_setting(services_->settings->text(setting_keys::kTemperatureUnit));
 }
 
-void AppModel::set_temperature_unit(TemperatureUnit unit) {
+void AppModel::store_temperature_unit(TemperatureUnit unit) {
   services_->settings->set(setting_keys::kTemperatureUnit, std::string(unit.raw_value()));
 }
 
@@ -138,7 +138,7 @@ std::optional<double> AppModel::text_scale() const {
   return services_->settings->number(setting_keys::kTextScale);
 }
 
-void AppModel::set_text_scale(double scale) {
+void AppModel::store_text_scale(double scale) {
   const std::optional<double> before = text_scale();
   services_->settings->set(setting_keys::kTextScale, scale);
   if (text_scale() != before) Q_EMIT text_scale_changed();
@@ -234,6 +234,14 @@ void AppModel::dismiss_internal_error() {
   client::AppLog::dismiss_internal_error();
   set_internal_error(std::nullopt);
 }
+
+void AppModel::close_internal_error() { set_internal_error(std::nullopt); }
+
+void AppModel::start_app_log() { set_internal_error(client::AppLog::start()); }
+
+void AppModel::show_detail(DetailMode mode) { set_mode(mode); }
+
+void AppModel::pick_settings_tab(SettingsTab tab) { set_settings_tab(tab); }
 
 ModelGuard::ModelGuard(AppModel* model, std::uint64_t epoch) : model_(model), epoch_(epoch) {}
 

@@ -53,6 +53,10 @@ void CoreActions::select_universe(std::uint16_t universe) const {
 void CoreActions::select_sidebar(const std::optional<std::string>& id) const {
   core_.select_sidebar(id);
 }
+void CoreActions::select_line() const { core_.select_line(); }
+void CoreActions::expand_universe(std::uint16_t universe, bool open) const {
+  core_.expand_universe(universe, open);
+}
 void CoreActions::set_shows_line(bool value) const {
   core_.set_shows_line(value);
 }
@@ -98,22 +102,17 @@ const std::set<std::uint16_t>& CoreActions::expanded_universes() const {
 void CoreActions::set_expanded_universes(const std::set<std::uint16_t>& value) const {
   core_.set_expanded_universes(value);
 }
-void CoreActions::set_settings_tab(SettingsTab value) const {
-  core_.set_settings_tab(value);
+void CoreActions::show_detail(DetailMode mode) const { core_.show_detail(mode); }
+void CoreActions::pick_settings_tab(SettingsTab tab) const { core_.pick_settings_tab(tab); }
+void CoreActions::store_temperature_unit(TemperatureUnit unit) const {
+  core_.store_temperature_unit(unit);
 }
-void CoreActions::set_temperature_unit(TemperatureUnit unit) const {
-  core_.set_temperature_unit(unit);
-}
-void CoreActions::set_text_scale(double scale) const {
-  core_.set_text_scale(scale);
-}
+void CoreActions::store_text_scale(double scale) const { core_.store_text_scale(scale); }
 bool CoreActions::error_is_widget() const { return core_.error_is_widget(); }
 const std::optional<std::string>& CoreActions::last_shown_error() const {
   return core_.last_shown_error();
 }
-void CoreActions::set_internal_error(const std::optional<state::applog::Panic>& value) const {
-  core_.set_internal_error(value);
-}
+void CoreActions::close_internal_error() const { core_.close_internal_error(); }
 void CoreActions::dismiss_error() const {
   core_.dismiss_error();
 }

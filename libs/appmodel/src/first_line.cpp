@@ -15,14 +15,13 @@
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/appmodel/settings.hpp"
-#include "veltrix/client/services/app_log.hpp"
 #include "veltrix/enttec/port_info.hpp"
 #include "veltrix/session/problem.hpp"
 
 namespace veltrix::appmodel {
 
 void start_app_log(AppModel& model) {
-  model.set_internal_error(client::AppLog::start());
+  model.start_app_log();
   tell_settings_problems(model);
 }
 

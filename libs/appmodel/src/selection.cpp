@@ -45,8 +45,7 @@ void AppModel::select_sidebar(const std::optional<std::string>& id) {
       return;
     }
     if (*id == kLineRow) {
-      set_shows_line(true);
-      set_selected_uid(std::nullopt);
+      select_line();
       return;
     }
   }
@@ -57,6 +56,20 @@ void AppModel::select_universe(std::uint16_t universe) {
   set_selected_universe(universe);
   set_selected_uid(std::nullopt);
   set_expanded_universes(with(expanded_universes(), universe));
+}
+
+void AppModel::select_line() {
+  set_shows_line(true);
+  set_selected_uid(std::nullopt);
+}
+
+void AppModel::expand_universe(std::uint16_t universe, bool open) {
+  std::set<std::uint16_t> expanded = expanded_universes();
+  if (open)
+    expanded.insert(universe);
+  else
+    expanded.erase(universe);
+  set_expanded_universes(expanded);
 }
 
 void AppModel::select(const std::optional<std::string>& uid) {

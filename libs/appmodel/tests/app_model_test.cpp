@@ -65,9 +65,9 @@ TEST(AppModel, EqualWritesStaySilent) {
   AppModel model(test.services());
   int changes = 0;
   QObject::connect(&model, &AppModel::selected_uid_changed, [&] { ++changes; });
-  model.set_selected_uid(std::string("7FF0:00000002"));
-  model.set_selected_uid(std::string("7FF0:00000002"));
-  model.set_selected_uid(std::nullopt);
+  TestAccess::set_selected_uid(model, std::string("7FF0:00000002"));
+  TestAccess::set_selected_uid(model, std::string("7FF0:00000002"));
+  TestAccess::set_selected_uid(model, std::nullopt);
   EXPECT_EQ(changes, 2);
 }
 
@@ -166,9 +166,9 @@ TEST(AppModel, WidgetGoneOnAWidgetDisconnectsAndWaitsForIt) {
   ModelServicesForTest test;
   AppModel model(test.services());
   auto line = std::make_shared<testing::FakeLineClient>();
-  model.set_client(line);
+  TestAccess::set_client(model, line);
   TestAccess::set_widget_port(model.connect_model(), WidgetPort{"/dev/ttyUSB0", "DMX USB Pro (EN123)"});
-  model.set_connection(Connection::connected("DMX USB Pro (EN123)"));
+  TestAccess::set_connection(model, Connection::connected("DMX USB Pro (EN123)"));
   TestAccess::set_wire_log(model.wire_log_model(), WireLogState{WireLogState::Source::Connection, std::nullopt});
 
   model.fail(client::ClientError("the widget is gone", Message("widget-gone")));
@@ -222,7 +222,7 @@ TEST(AppModel, AnActionOfALineLetGoRunsItsResetButShowsNoBanner) {
     ModelServicesForTest test;
     AppModel model(test.services());
     auto line = std::make_shared<testing::FakeLineClient>();
-    model.set_client(line);
+    TestAccess::set_client(model, line);
     Pending<void> action;
     int resets = 0;
     model.run(waiting_for(action.future()), [&] { ++resets; });
@@ -240,7 +240,7 @@ TEST(AppModel, AnActionOfALineLetGoRunsItsResetButShowsNoBanner) {
         break;
       case Going::Replaced:
         model.connect_model().disconnect();
-        model.set_client(std::make_shared<testing::FakeLineClient>());
+        TestAccess::set_client(model, std::make_shared<testing::FakeLineClient>());
         break;
       case Going::Quitting:
         quit();
@@ -255,7 +255,7 @@ TEST(AppModel, AnActionOfALineLetGoRunsItsResetButShowsNoBanner) {
     ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
     EXPECT_EQ(resets, c.reset ? 1 : 0);
     EXPECT_EQ(model.error_message().has_value(), c.banner);
-    model.set_client(nullptr);
+    TestAccess::set_client(model, nullptr);
     line->fail_open();  // what the let-go asked of the line (the server's stop) ends
     ASSERT_TRUE(wait_until([&] { return line.use_count() == 1; }));
   }

@@ -13,6 +13,7 @@
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 
@@ -20,7 +21,7 @@ class FakeLineFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     model = std::make_unique<AppModel>(services());
-    model->set_client(line);
+    TestAccess::set_client(*model, line);
   }
   void TearDown() override {
     stop_tasks();

@@ -228,7 +228,7 @@ TEST(SettingsDamage, NothingThatDoesNotReadIsWrittenOverAndEachCaseIsSaidOnce) {
       AppModel model(test.services());
       tell_settings_problems(model);
       EXPECT_EQ(test.settings->number("textScale"), c.text_scale);
-      model.set_temperature_unit(client::TemperatureUnit::Celsius);
+      model.store_temperature_unit(client::TemperatureUnit::Celsius);
       EXPECT_EQ(model.temperature_unit(), client::TemperatureUnit::Celsius)
           << "kept for the session";
       test.settings->flush();

@@ -89,7 +89,7 @@ TEST(Settings, TheDefaultPathFollowsXdgConfigHome) {
 TEST(Settings, TheModelsStoreTheirChoicesUnderTheFilesKeys) {
   ModelServicesForTest services;
   AppModel model(services.services());
-  model.set_temperature_unit(client::TemperatureUnit::Fahrenheit);
+  model.store_temperature_unit(client::TemperatureUnit::Fahrenheit);
   model.repair_model().set_repair_sheet_shop("Bench 3\nphone");
   model.connect_model().set_dialog_kind("artnet");
   model.connect_model().set_artnet_address("2.0.0.10");

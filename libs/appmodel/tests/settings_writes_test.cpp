@@ -60,7 +60,7 @@ TEST(SettingsWrites, WhatWasSetReachesTheFileWhenTheStoreOrTheModelEnds) {
   test.settings = std::make_shared<Settings>(path, 1h);
   {
     AppModel model(test.services());
-    model.set_temperature_unit(client::TemperatureUnit::Fahrenheit);
+    model.store_temperature_unit(client::TemperatureUnit::Fahrenheit);
     EXPECT_EQ((*on_disk(path))["textScale"], 1.3);
     EXPECT_FALSE(on_disk(path)->contains("temperatureUnit"));
   }
@@ -80,14 +80,14 @@ TEST(SettingsWrites, AFailedBackgroundWriteIsToldOnceAndClearedByOneThatWorks) {
   tell_settings_problems(model);
   QSignalSpy told(&model.facts(), &CoreFacts::settings_problem_changed);
 
-  model.set_temperature_unit(client::TemperatureUnit::Celsius);
+  model.store_temperature_unit(client::TemperatureUnit::Celsius);
   ASSERT_TRUE(told.wait(10000));
   ASSERT_TRUE(model.facts().settings_problem());
   EXPECT_NE(model.facts().settings_problem()->find("Settings cannot be saved to " +
                                                    (folder / "settings.json").string()),
             std::string::npos)
       << *model.facts().settings_problem();
-  model.set_temperature_unit(client::TemperatureUnit::Fahrenheit);
+  model.store_temperature_unit(client::TemperatureUnit::Fahrenheit);
   test.settings->flush();
   QCoreApplication::processEvents();
   std::vector<std::string> said;
@@ -99,7 +99,7 @@ TEST(SettingsWrites, AFailedBackgroundWriteIsToldOnceAndClearedByOneThatWorks) {
       << said[0];
 
   fs::remove(folder);
-  model.set_temperature_unit(client::TemperatureUnit::Celsius);
+  model.store_temperature_unit(client::TemperatureUnit::Celsius);
   EXPECT_TRUE(test.settings->flush());
   EXPECT_FALSE(model.facts().settings_problem());
   EXPECT_EQ((*on_disk(folder / "settings.json"))["temperatureUnit"], "celsius");

@@ -46,8 +46,8 @@ struct AgentBench {
 
   AgentBench() {
     model = std::make_unique<AppModel>(test.services());
-    model->set_client(line);
-    model->set_connection(Connection::connected("Simulator"));
+    TestAccess::set_client(*model, line);
+    TestAccess::set_connection(*model, Connection::connected("Simulator"));
     line->answer("line_findings", std::vector<findings::line::LineFinding>{});
     line->answer("read_complaint", std::vector<findings::symptom::SymptomReading>{});
     line->refuse_knowledge();
@@ -178,7 +178,7 @@ TEST(AgentServer, ScansMergeIntoTheUnitsAndStoppingClearsWhatAssistantsDo) {
   AppModel& model = *bench.model;
   Fixture known;
   known.uid = kKnown;
-  model.set_fixtures({known});
+  TestAccess::set_fixtures(model, {known});
   TestAccess::set_complaints(model.knowledge_model(), {{kKnown, {Symptom::Flickers}}});
   TestAccess::set_gdtf_matches(model.knowledge_model(), {{kKnown, knowledge::gdtf::GdtfMatch{}}});
   const GdtfMatchesByUid matches = model.knowledge_model().gdtf_matches();

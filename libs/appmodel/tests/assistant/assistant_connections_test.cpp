@@ -19,6 +19,7 @@
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 
 namespace veltrix::appmodel {
@@ -231,7 +232,7 @@ TEST_F(AssistantConnectionsTest, ConnectActsOnTheStepThenRefreshes) {
 
 TEST_F(AssistantConnectionsTest, AConnectAnsweredWhileTheBenchQuitsOpensNothing) {
   auto line = std::make_shared<testing::FakeLineClient>();
-  model.set_client(line);
+  TestAccess::set_client(model, line);
   connections->connect(Assistant::Cursor);
   bool released = false;
   auto quit = [&]() -> QCoro::Task<> {
@@ -243,7 +244,7 @@ TEST_F(AssistantConnectionsTest, AConnectAnsweredWhileTheBenchQuitsOpensNothing)
   answer(calls.size() - 1, step::Open{"cursor://anysphere.cursor-deeplink/mcp/install?name=veltrix"});
   EXPECT_TRUE(services.platform->opened.empty()) << "no browser opens behind a closing window";
   EXPECT_FALSE(connections->busy());
-  model.set_client(nullptr);
+  TestAccess::set_client(model, nullptr);
 }
 
 TEST_F(AssistantConnectionsTest, OneBusyKindAndFailuresSkipTheRefresh) {

@@ -69,7 +69,7 @@ TEST_F(BackupSheet, BackUpInspectAndRestoreWithTheSettingsItCarries) {
   env.settings->set("temperatureUnit", "celsius");
   env.settings->remove("repairSheetShop");
   fs::remove(data() / "gdtf/Spot.gdtf");
-  model->set_client(line);
+  TestAccess::set_client(*model, line);
   TestAccess::set_snapshots(model->readings(), 
       {{kUnit, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(
                    monitor_test::snapshot(kUnit))}});
@@ -205,7 +205,7 @@ TEST_F(BackupSheet, ARestoreWaitingOnItsRefreshesEndsAsTheLineGoes) {
     line = std::make_shared<testing::FakeLineClient>();
     line->answer("load_pid_library", std::uint32_t{0});
     line->hooks.erase(waits);
-    model->set_client(line);
+    TestAccess::set_client(*model, line);
     TestAccess::set_snapshots(model->readings(),
         {{kUnit, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(
                      monitor_test::snapshot(kUnit))}});

@@ -7,6 +7,7 @@
 
 #include "pids/fake_bench.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace behaviour_check_test {
@@ -77,7 +78,7 @@ TEST(BehaviourCheck, ClosingWhileItRunsOrAFailureLeavesNoSheet) {
   model.library_model().show_behaviour("7FF0:000000FF");  // not listed
   EXPECT_FALSE(model.library_model().behaviour());
 
-  model.set_selected_uid(kA);
+  TestAccess::set_selected_uid(model, kA);
   model.library_model().show_behaviour(std::nullopt);
   auto* closing = bench.asked("behaviour_check");
   model.library_model().set_behaviour(std::nullopt);

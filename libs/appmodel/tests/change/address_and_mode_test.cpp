@@ -57,7 +57,7 @@ TEST_F(AddressAndMode, TheActionIsOpenOnlyForAPlacedUnitOnAnIdleLine) {
   };
   const std::vector<Case> cases = {
       {"a read unit on an idle line", [](AppModel&) {}, true},
-      {"nothing selected", [](AppModel& m) { m.set_selected_uid(std::nullopt); }, false},
+      {"nothing selected", [](AppModel& m) { TestAccess::set_selected_uid(m, std::nullopt); }, false},
       {"not read", [](AppModel& m) { TestAccess::set_snapshots(m.readings(), {}); }, false},
       {"no footprint",
        [](AppModel& m) {
@@ -69,7 +69,7 @@ TEST_F(AddressAndMode, TheActionIsOpenOnlyForAPlacedUnitOnAnIdleLine) {
          TestAccess::set_snapshots(m.readings(), {{kUnit, reading(0xFFFF)}});
        },
        false},
-      {"busy", [](AppModel& m) { m.set_busy(true); }, false},
+      {"busy", [](AppModel& m) { TestAccess::set_busy(m, true); }, false},
       {"a load test",
        [](AppModel& m) {
          auto record = std::make_shared<MonitorState>(kUnit, nullptr, std::chrono::seconds(2));
@@ -86,9 +86,9 @@ TEST_F(AddressAndMode, TheActionIsOpenOnlyForAPlacedUnitOnAnIdleLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     AppModel fresh(env.services());
-    fresh.set_client(line);
-    fresh.set_fixtures(model->fixtures());
-    fresh.set_selected_uid(std::string(kUnit));
+    TestAccess::set_client(fresh, line);
+    TestAccess::set_fixtures(fresh, model->fixtures());
+    TestAccess::set_selected_uid(fresh, std::string(kUnit));
     TestAccess::set_snapshots(fresh.readings(), {{kUnit, reading(10)}});
     c.set(fresh);
     EXPECT_EQ(fresh.change_model().can_edit_config(), c.open);
@@ -140,11 +140,11 @@ TEST_F(AddressAndMode, AnEarlierOpeningsLateListNeverReachesTheSheetOpenedAgain)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestAccess::set_config_edit(model->change_model(), std::nullopt);
-    model->set_busy(false);
+    TestAccess::set_busy(*model, false);
     opened(3);
     testing::FakeLineClient::Asked reading_first = last("personalities");
     TestAccess::set_config_edit(model->change_model(), std::nullopt);
-    model->set_busy(false);  // another action ended meanwhile
+    TestAccess::set_busy(*model, false);  // another action ended meanwhile
     opened(3);
     testing::FakeLineClient::Asked reading_second = last("personalities");
     c.late(reading_first);

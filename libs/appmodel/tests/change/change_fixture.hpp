@@ -43,8 +43,8 @@ class ChangeFixture : public FakeLineFixture {
     line->answer("complaint", std::vector<findings::symptom::Symptom>{});
     line->refuse_knowledge();
     line->answer("line_findings", std::vector<findings::line::LineFinding>{});
-    model->set_fixtures({Fixture{kUnit, identity("Truss 1"), std::nullopt}});
-    model->set_selected_uid(std::string(kUnit));
+    TestAccess::set_fixtures(*model, {Fixture{kUnit, identity("Truss 1"), std::nullopt}});
+    TestAccess::set_selected_uid(*model, std::string(kUnit));
   }
   void read_as(Snapshot taken) {
     TestAccess::set_snapshots(model->readings(), {{kUnit, std::move(taken)}});

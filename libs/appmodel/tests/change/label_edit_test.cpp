@@ -22,7 +22,7 @@ TEST_F(LabelEditTest, TheSheetOpensWithTheLabelAndTheModelsNote) {
   EXPECT_EQ(model->change_model().label_edit()->label, "Truss 1");
   EXPECT_EQ(model->change_model().label_edit()->note, "This model drops labels sent over RDM.");
 
-  model->set_fixtures({Fixture{kUnit, std::nullopt, std::nullopt}});
+  TestAccess::set_fixtures(*model, {Fixture{kUnit, std::nullopt, std::nullopt}});
   model->change_model().edit_label(std::string(kUnit));
   EXPECT_EQ(model->change_model().label_edit()->label, "");
   EXPECT_FALSE(model->change_model().label_edit()->note) << "no identity, no note";
@@ -71,7 +71,7 @@ TEST_F(LabelEditTest, AFailedWriteReachesTheBannerAndTheListKeepsTheOldLabel) {
 
 TEST_F(LabelEditTest, WithoutAClientTheSheetStaysOpenAndNothingIsSent) {
   model->change_model().edit_label();
-  model->set_client(nullptr);
+  TestAccess::set_client(*model, nullptr);
   model->change_model().save_label();
   EXPECT_TRUE(model->change_model().label_edit());
   EXPECT_EQ(count("set_device_label"), 0u);

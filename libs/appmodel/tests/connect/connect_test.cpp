@@ -360,11 +360,11 @@ TEST(Connecting, ReconnectingToAPortWaitsForWorkStillRunningOnItsEarlierClient) 
     {
       auto line = answering_line();
       line->hooks.erase("set_identify_lit");  // switching off stays pending
-      model.set_client(line);
-      model.set_connection(Connection::connected(kPort));
+      TestAccess::set_client(model, line);
+      TestAccess::set_connection(model, Connection::connected(kPort));
       TestAccess::set_widget_port(model.connect_model(), WidgetPort{kPort, kPort});
-      model.set_fixtures({Fixture{kUnit, std::nullopt, std::nullopt}});
-      model.set_selected_uid(kUnit);
+      TestAccess::set_fixtures(model, {Fixture{kUnit, std::nullopt, std::nullopt}});
+      TestAccess::set_selected_uid(model, kUnit);
       TestAccess::set_identifying(model.output_model(), {kUnit});
       model.reading_model().take_snapshot();
       ASSERT_EQ(line->snapshots_asked.size(), 1u);

@@ -63,10 +63,10 @@ struct LateBench {
   }
   // Connects `line` as a widget on kPort, its units listed.
   void on(const std::shared_ptr<FakeLineClient>& line) {
-    model->set_client(line);
-    model->set_connection(Connection::connected(kPort));
+    TestAccess::set_client(*model, line);
+    TestAccess::set_connection(*model, Connection::connected(kPort));
     TestAccess::set_widget_port(model->connect_model(), WidgetPort{kPort, kPort});
-    model->set_fixtures({Fixture{kUnit, std::nullopt, std::nullopt}});
+    TestAccess::set_fixtures(*model, {Fixture{kUnit, std::nullopt, std::nullopt}});
   }
   // Lets line a go and connects line b, as a new connection does.
   void move_to_b() {

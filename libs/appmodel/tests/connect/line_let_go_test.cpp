@@ -44,7 +44,7 @@ class SheetsOfALineLetGo : public OutputFixture {
  protected:
   void SetUp() override {
     OutputFixture::SetUp();
-    model->set_connection(Connection::connected("Simulator"));
+    TestAccess::set_connection(*model, Connection::connected("Simulator"));
     TestAccess::set_snapshots(model->readings(), {{kUnit, snapshot_with(kUnit, config(17, 12, 3))}});
   }
 

@@ -43,6 +43,7 @@
 #include "veltrix/session/enttec_transport.hpp"
 #include "veltrix/stores/backup/restore.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::explorer {
 
@@ -330,7 +331,7 @@ void ExplorerRun::act(const std::string& action) {
       change.apply_config_edit();
     }
   } else if (action == "monitor") {
-    if (unit) model_->set_selected_uid(*unit);
+    if (unit) TestAccess::set_selected_uid(*model_, *unit);
     monitor.start_monitor(std::chrono::milliseconds(schedule_.draw(200, 2000)));
   } else if (action == "line monitor") {
     monitor.start_line_monitor(std::chrono::milliseconds(schedule_.draw(200, 2000)),
@@ -341,7 +342,7 @@ void ExplorerRun::act(const std::string& action) {
     else
       monitor.stop_monitor();
   } else if (action == "load test") {
-    if (unit) model_->set_selected_uid(*unit);
+    if (unit) TestAccess::set_selected_uid(*model_, *unit);
     if (!monitor.show_load_test())
       monitor.load_test();
     else

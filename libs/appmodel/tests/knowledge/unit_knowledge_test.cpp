@@ -30,11 +30,11 @@ struct Line {
   std::shared_ptr<FakeLineClient> line = std::make_shared<FakeLineClient>();
 
   Line() {
-    model.set_client(line);
+    TestAccess::set_client(model, line);
     Fixture a, b;
     a.uid = kA;
     b.uid = kB;
-    model.set_fixtures({a, b});
+    TestAccess::set_fixtures(model, {a, b});
   }
   void read(const std::string& uid, std::uint64_t at_ms) {
     auto snapshot = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
@@ -81,7 +81,7 @@ TEST(UnitKnowledge, ARefreshReplacesTheEntryAndAFailedOneRemovesIt) {
 
 TEST(UnitKnowledge, WithoutALineNothingIsAskedOrChanged) {
   Line l;
-  l.model.set_client(nullptr);
+  TestAccess::set_client(l.model, nullptr);
   TestAccess::set_complaints(l.model.knowledge_model(), {{kA, {Symptom::Dim}}});
   l.model.knowledge_model().refresh_quirks(kA);
   l.model.knowledge_model().refresh_complaint(kA);

@@ -33,7 +33,7 @@ session::MonitorPoll line_poll(std::vector<std::optional<LeanSample>> samples, b
 }
 
 TEST_F(LineMonitorSessionTest, TheStartSelectsTheFirstUnitAndListsTheEnginesNewOnes) {
-  model->set_selected_uid(std::nullopt);
+  TestAccess::set_selected_uid(*model, std::nullopt);
   model->monitor_model().start_line_monitor(2s, true);
   EXPECT_EQ(model->mode(), DetailMode::Monitor);
   EXPECT_EQ(model->selected_uid(), std::optional<std::string>(kUnit));
@@ -163,8 +163,8 @@ TEST_F(LineMonitorSessionTest, StartingWhileAUnitIsMonitoredEndsThatFirst) {
 }
 
 TEST_F(LineMonitorSessionTest, WithNoLineNothingStarts) {
-  model->set_selected_uid(std::nullopt);
-  model->set_client(nullptr);
+  TestAccess::set_selected_uid(*model, std::nullopt);
+  TestAccess::set_client(*model, nullptr);
   model->monitor_model().start_line_monitor(2s, false);
   EXPECT_TRUE(line->calls.empty());
   EXPECT_EQ(model->mode(), DetailMode::Report);

@@ -61,7 +61,7 @@ TEST_F(LoadTestTest, OpeningStartsAMonitorOnTheSelectedUnitUnlessOneRunsOnIt) {
       record->set_ended(c.stopped);
       TestAccess::set_monitor(model->monitor_model(), record);
     }
-    model->set_mode(DetailMode::Report);
+    TestAccess::set_mode(*model, DetailMode::Report);
     TestAccess::set_show_load_test(model->monitor_model(), false);
     line->calls.clear();
     model->monitor_model().load_test();
@@ -81,7 +81,7 @@ TEST_F(LoadTestTest, OpeningStartsAMonitorOnTheSelectedUnitUnlessOneRunsOnIt) {
     EXPECT_EQ(model->monitor_model().monitor()->interval(), *c.started);
     model->monitor_model().monitor()->task->cancel();
   }
-  model->set_selected_uid(std::nullopt);
+  TestAccess::set_selected_uid(*model, std::nullopt);
   TestAccess::set_show_load_test(model->monitor_model(), false);
   model->monitor_model().load_test();
   EXPECT_FALSE(model->monitor_model().show_load_test());
@@ -192,7 +192,7 @@ TEST_F(LoadTestTest, LevelsAndHoldsAreBroughtIntoWhatTheEngineHolds) {
               std::make_tuple(c.sent_level, c.sent_seconds, client::LevelPairs{{9, c.sent_slot_level}}));
     fail_last("monitor_load_start", "refused");
     ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
-    model->set_error_message(std::nullopt);
+    TestAccess::set_error_message(*model, std::nullopt);
   }
   bool planned = false;
   ask_wide_plan(model.get(), &planned);
@@ -250,7 +250,7 @@ TEST_F(LoadTestTest, ThePlanComesFromTheMonitorsLineAndItsFailureGoesToTheCaller
   std::optional<tasks::load::LoadPlanned>& plan = asked.plan;
   auto ask = [&] { ask_plan(model.get(), &asked); };
 
-  model->set_client(nullptr);
+  TestAccess::set_client(*model, nullptr);
   plan = tasks::load::LoadPlanned{};
   ask();
   ASSERT_TRUE(wait_until([&] { return done; }));

@@ -10,6 +10,7 @@
 #include "monitor_records.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::monitor_test {
 
@@ -23,8 +24,9 @@ class MonitorFixture : public FakeLineFixture {
  protected:
   void SetUp() override {
     FakeLineFixture::SetUp();
-    model->set_fixtures({Fixture{kUnit, std::nullopt, std::nullopt}, Fixture{kOther, std::nullopt, std::nullopt}});
-    model->set_selected_uid(std::string(kUnit));
+    TestAccess::set_fixtures(*model, {Fixture{kUnit, std::nullopt, std::nullopt},
+                                      Fixture{kOther, std::nullopt, std::nullopt}});
+    TestAccess::set_selected_uid(*model, std::string(kUnit));
     // A start refreshes the unit's parameter export and the line's findings: none here.
     line->refuse_knowledge();
     line->answer("line_findings", std::vector<findings::line::LineFinding>{});

@@ -26,10 +26,10 @@ session::MonitorPoll poll_with(std::optional<tasks::poll::LeanSample> sample,
 using MonitorSessionTest = MonitorFixture;
 
 TEST_F(MonitorSessionTest, WithNoUnitSelectedOrNoLineNothingStarts) {
-  model->set_selected_uid(std::nullopt);
+  TestAccess::set_selected_uid(*model, std::nullopt);
   model->monitor_model().start_monitor(2s);
-  model->set_selected_uid(std::string(kUnit));
-  model->set_client(nullptr);
+  TestAccess::set_selected_uid(*model, std::string(kUnit));
+  TestAccess::set_client(*model, nullptr);
   model->monitor_model().start_monitor(2s);
   EXPECT_TRUE(line->calls.empty());
   EXPECT_FALSE(model->monitor_model().monitor());
@@ -113,7 +113,7 @@ TEST_F(MonitorSessionTest, AStartWaitsForTheStopBeforeIt) {
   started();
   model->monitor_model().stop_monitor();
   ASSERT_TRUE(wait_until([&] { return count("monitor_summary") == 1; }));
-  model->set_selected_uid(std::string(kOther));
+  TestAccess::set_selected_uid(*model, std::string(kOther));
   model->monitor_model().start_monitor(2s);
   QCoreApplication::processEvents();
   EXPECT_EQ(count("monitor_start"), 1u);  // only the first
@@ -255,7 +255,7 @@ TEST_F(MonitorSessionTest, AStopWaitingOnALineThatGoesEndsWithIt) {
 
 TEST_F(MonitorSessionTest, WithoutALineTheStopOnlyEndsTheRecord) {
   auto record = started();
-  model->set_client(nullptr);
+  TestAccess::set_client(*model, nullptr);
   TestAccess::set_monitor_client(model->monitor_model(), nullptr);
   line->calls.clear();
   model->monitor_model().stop_monitor();

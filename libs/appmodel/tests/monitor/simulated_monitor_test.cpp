@@ -18,6 +18,7 @@
 #include "veltrix/testing/fake_clock.hpp"
 #include "veltrix/testing/qt/fake_time_lines.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace simulated_monitor_test {
@@ -136,7 +137,7 @@ TEST_F(SimulatedMonitorTest, ALoadRunReportsThroughAPoll) {
   // none), so the run holds the moving head.
   SimVariables sim{{"VELTRIX_SIM_FIXTURES", "aura"}};
   connect();
-  model->set_selected_uid(kAura);
+  TestAccess::set_selected_uid(*model, kAura);
   model->monitor_model().load_test();
   ASSERT_TRUE(until([&] {
     return model->monitor_model().monitor() && model->monitor_model().monitor()->polls() >= 1;

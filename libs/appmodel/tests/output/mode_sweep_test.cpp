@@ -78,12 +78,12 @@ TEST_F(ModeSweep, EachRuleThatRefusesASweep) {
     return record;
   };
   const std::vector<Case> refused = {
-      {"no unit", [](AppModel& m) { m.set_selected_uid(std::nullopt); }},
+      {"no unit", [](AppModel& m) { TestAccess::set_selected_uid(m, std::nullopt); }},
       {"no snapshot", [](AppModel& m) { TestAccess::set_snapshots(m.readings(), {}); }},
       {"one personality", with_config([](auto& c) { c.personality_count = 1; })},
       {"footprint 0", with_config([](auto& c) { c.footprint = 0; })},
       {"no address", with_config([](auto& c) { c.start_address = 65535; })},
-      {"busy", [](AppModel& m) { m.set_busy(true); }},
+      {"busy", [](AppModel& m) { TestAccess::set_busy(m, true); }},
       {"dmx hold",
        [](AppModel& m) { m.output_model().set_dmx_hold(tasks::output::HoldReport{}); }},
       {"channel walk", [](AppModel& m) { TestAccess::set_channel_walk(m.output_model(), ChannelWalkState{}); }},
@@ -152,12 +152,12 @@ TEST_F(ModeSweep, AnEarlierOpeningsLateListNeverReachesTheSetupOpenedAgain) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     model->output_model().close_sweep();
-    model->set_busy(false);
+    TestAccess::set_busy(*model, false);
     model->output_model().open_sweep(kUnit);
     ASSERT_TRUE(line->last("personalities"));
     Asked first = *line->last("personalities");
     model->output_model().close_sweep();
-    model->set_busy(false);  // another action ended meanwhile
+    TestAccess::set_busy(*model, false);  // another action ended meanwhile
     model->output_model().open_sweep(kUnit);
     ASSERT_TRUE(model->output_model().sweep());
     Asked second = *line->last("personalities");

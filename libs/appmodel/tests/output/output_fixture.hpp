@@ -14,6 +14,7 @@
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/timings.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::output_test {
 
@@ -52,10 +53,10 @@ class OutputFixture : public FakeLineFixture {
  protected:
   void SetUp() override {
     FakeLineFixture::SetUp();
-    model->set_fixtures({Fixture{kUnit, std::nullopt, std::nullopt},
-                         Fixture{kOther, std::nullopt, std::nullopt},
-                         Fixture{kThird, std::nullopt, std::nullopt}});
-    model->set_selected_uid(std::string(kUnit));
+    TestAccess::set_fixtures(*model, {Fixture{kUnit, std::nullopt, std::nullopt},
+                                      Fixture{kOther, std::nullopt, std::nullopt},
+                                      Fixture{kThird, std::nullopt, std::nullopt}});
+    TestAccess::set_selected_uid(*model, std::string(kUnit));
   }
   // The model's timings at their real lengths.
   ModelServices services() override {

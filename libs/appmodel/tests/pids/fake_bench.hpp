@@ -16,6 +16,7 @@
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/temp_dir.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 
@@ -39,7 +40,7 @@ struct FakeBench {
       return checks.back().future();
     };
     model = std::make_unique<AppModel>(std::move(services));
-    if (connected) model->set_client(line());
+    if (connected) TestAccess::set_client(*model, line());
   }
   ~FakeBench() {
     model->connect_model().disconnect();
@@ -57,7 +58,7 @@ struct FakeBench {
   void list(const std::vector<std::string>& uids) {
     std::vector<Fixture> rows;
     for (const auto& uid : uids) rows.push_back(Fixture{uid, std::nullopt, std::nullopt});
-    model->set_fixtures(rows);
+    TestAccess::set_fixtures(*model, rows);
   }
   // The latest call of `name` on the line, once the model made it.
   testing::FakeLineClient::Asked* asked(const std::string& name, std::size_t count = 1) {

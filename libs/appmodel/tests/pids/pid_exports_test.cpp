@@ -162,7 +162,7 @@ TEST(PidExports, ACapturedModelFileOutlivesACancelledPanel) {
   FakeBench bench;
   AppModel& model = *bench.model;
   bench.list({kA});
-  model.set_selected_uid(kA);
+  TestAccess::set_selected_uid(model, kA);
   ProfileCapture capture;
   capture.export_.model = "Spot, software 1.0";
   capture.export_.suggested_path = "acme/spot.json";

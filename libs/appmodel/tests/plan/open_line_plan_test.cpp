@@ -22,7 +22,7 @@ class OpenLinePlan : public PlanFixture {
   void list(const std::vector<std::string>& uids) {
     std::vector<Fixture> rows;
     for (const auto& uid : uids) rows.push_back(Fixture{uid, {}, {}});
-    model->set_fixtures(rows);
+    TestAccess::set_fixtures(*model, rows);
   }
 };
 
@@ -40,7 +40,7 @@ TEST_F(OpenLinePlan, APlanOpensOnlyWhenNothingElseHoldsTheLine) {
   };
   const std::vector<Case> cases = {
       {"nothing", [](AppModel&) {}, true},
-      {"busy", [](AppModel& m) { m.set_busy(true); }, false},
+      {"busy", [](AppModel& m) { TestAccess::set_busy(m, true); }, false},
       {"levels held",
        [](AppModel& m) { m.output_model().set_dmx_hold(tasks::output::HoldReport{}); },
        false},
@@ -72,8 +72,8 @@ TEST_F(OpenLinePlan, APlanOpensOnlyWhenNothingElseHoldsTheLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     AppModel fresh(env.services());
-    fresh.set_client(line);
-    fresh.set_fixtures({Fixture{kA, {}, {}}, Fixture{kB, {}, {}}});
+    TestAccess::set_client(fresh, line);
+    TestAccess::set_fixtures(fresh, {Fixture{kA, {}, {}}, Fixture{kB, {}, {}}});
     c.set(fresh);
     EXPECT_EQ(fresh.plan_model().can_plan_line(std::nullopt), c.can);
   }

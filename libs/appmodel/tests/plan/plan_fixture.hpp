@@ -92,7 +92,7 @@ class PlanFixture : public FakeLineFixture {
                               std::optional<tasks::edit::plan::Plan> put_back = {}) {
     std::vector<Fixture> rows;
     for (const LineUnit& u : units) rows.push_back(Fixture{u.uid.to_string(), {}, {}});
-    model->set_fixtures(rows);
+    TestAccess::set_fixtures(*model, rows);
     model->plan_model().open_line_plan(std::nullopt, put_back);
     EXPECT_TRUE(model->plan_model().line_plan());
     answer_last("plan_line", units);

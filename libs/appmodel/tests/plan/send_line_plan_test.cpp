@@ -67,13 +67,13 @@ TEST_F(SendLinePlan, TheFirstThingHoldingTheLineSaysWhyNoPlanCanBeSent) {
        [&](AppModel& m) {
          m.output_model().set_dmx_hold(tasks::output::HoldReport{});
          TestAccess::set_monitor(m.monitor_model(), loaded());
-         m.set_busy(true);
+         TestAccess::set_busy(m, true);
        },
        kHeld},
       {"a load test and busy",
        [&](AppModel& m) {
          TestAccess::set_monitor(m.monitor_model(), loaded());
-         m.set_busy(true);
+         TestAccess::set_busy(m, true);
        },
        kLoad},
       {"a channel walk", [](AppModel& m) { TestAccess::set_channel_walk(m.output_model(), ChannelWalkState{}); },
@@ -93,7 +93,7 @@ TEST_F(SendLinePlan, TheFirstThingHoldingTheLineSaysWhyNoPlanCanBeSent) {
       {"an ended monitor while busy",
        [&](AppModel& m) {
          TestAccess::set_monitor(m.monitor_model(), monitor(true, false));
-         m.set_busy(true);
+         TestAccess::set_busy(m, true);
        },
        kBusy},
   };

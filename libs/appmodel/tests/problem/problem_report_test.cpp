@@ -44,8 +44,8 @@ struct ReportBench {
 TEST(ProblemReport, TheReportCarriesTheLinesWireLogAndTheLastErrorShown) {
   ReportBench bench;
   AppModel& model = *bench.model;
-  model.set_internal_error(state::applog::Panic{1, "app", "1.0", "main", "boom", {}});
-  model.set_error_message("The unit did not answer.");
+  TestAccess::set_internal_error(model, state::applog::Panic{1, "app", "1.0", "main", "boom", {}});
+  TestAccess::set_error_message(model, "The unit did not answer.");
   model.dismiss_error();
 
   // Neither a line nor a kept log: no wire log.
@@ -74,7 +74,7 @@ TEST(ProblemReport, TheReportCarriesTheLinesWireLogAndTheLastErrorShown) {
 
   // The connected line's log.
   auto line = std::make_shared<testing::FakeLineClient>();
-  model.set_client(line);
+  TestAccess::set_client(model, line);
   written = bench.report();
   EXPECT_NE(listing(written).find("wire.jsonl"), std::string::npos);
   EXPECT_NE(static_cast<std::ptrdiff_t>(line->calls.count("keep_wire_log")), 0);
@@ -84,7 +84,7 @@ TEST(ProblemReport, AFailedWriteLeavesTheNoticeAndShowsWhy) {
   ReportBench bench;
   AppModel& model = *bench.model;
   const state::applog::Panic panic{1, "app", "1.0", "main", "boom", {}};
-  model.set_internal_error(panic);
+  TestAccess::set_internal_error(model, panic);
   const fs::path blocked = bench.test.dir.path() / "a-file";
   std::ofstream(blocked) << "not a folder";
   model.wire_log_model().report_problem((blocked / "reports").string());

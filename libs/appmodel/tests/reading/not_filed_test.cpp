@@ -15,6 +15,7 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/stores/captures/captures.hpp"
 
 namespace veltrix::appmodel {
@@ -44,9 +45,9 @@ TEST(ReadingNotFiled, TheModelKeepsAndLogsWhyAndForgetsItOnceFiled) {
   line->answer("complaint", std::vector<findings::symptom::Symptom>{});
   line->refuse_knowledge();
   line->answer("line_findings", std::vector<findings::line::LineFinding>{});
-  model.set_client(line);
-  model.set_connection(Connection::connected("Simulator"));
-  model.set_fixtures({Fixture{kUid, std::nullopt, std::nullopt}});
+  TestAccess::set_client(model, line);
+  TestAccess::set_connection(model, Connection::connected("Simulator"));
+  TestAccess::set_fixtures(model, {Fixture{kUid, std::nullopt, std::nullopt}});
 
   model.select(kUid);
   ASSERT_EQ(line->snapshots_asked.size(), 1u);

@@ -43,11 +43,11 @@ struct ReadingBench {
     // What a read refreshes afterwards: nothing known, no findings.
     line->refuse_knowledge();
     line->answer("line_findings", std::vector<findings::line::LineFinding>{});
-    model.set_client(line);
-    model.set_connection(Connection::connected("Simulator"));
+    TestAccess::set_client(model, line);
+    TestAccess::set_connection(model, Connection::connected("Simulator"));
     std::vector<Fixture> rows;
     for (const auto& uid : kUnits) rows.push_back(Fixture{uid, std::nullopt, std::nullopt});
-    model.set_fixtures(rows);
+    TestAccess::set_fixtures(model, rows);
   }
   // The stop loops sleeping on the test's clock take their last look.
   ~ReadingBench() {
@@ -142,7 +142,7 @@ TEST(ReadingUnits, AStoppedReadOutsideAPassSaysNothingAndKeepsTheEarlierSnapshot
   const std::string uid = kUnits[1];
   Snapshot earlier = snapshot_of(uid);
   TestAccess::set_snapshots(bench.model.readings(), {{uid, earlier}});
-  bench.model.set_selected_uid(uid);
+  TestAccess::set_selected_uid(bench.model, uid);
   bench.model.reading_model().take_snapshot();
   ASSERT_EQ(bench.asked().size(), 1u);
 
@@ -206,7 +206,7 @@ TEST(ReadingUnits, ChoosingAndLeavingAlone) {
   ReadingBench bench;
   const std::string uid = kUnits[0];
   TestAccess::set_silent_since(bench.model.watch_model(), {{uid, std::chrono::system_clock::time_point{}}});
-  bench.model.set_selected_uid(uid);
+  TestAccess::set_selected_uid(bench.model, uid);
   bench.model.reading_model().set_chosen({uid}, false);
   EXPECT_EQ(bench.model.readings().left_alone(), std::set<std::string>{uid});
   EXPECT_TRUE(bench.model.watch_model().silent_since().empty())

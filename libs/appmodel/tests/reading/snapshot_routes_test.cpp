@@ -11,6 +11,7 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace snapshot_routes_test {
@@ -42,9 +43,9 @@ struct RouteBench {
     line->answer("complaint", std::vector<findings::symptom::Symptom>{});
     line->refuse_knowledge();
     line->answer("line_findings", std::vector<findings::line::LineFinding>{});
-    model.set_client(line);
-    model.set_connection(Connection::connected("Simulator"));
-    model.set_fixtures({Fixture{kKnown, std::nullopt, std::nullopt}});
+    TestAccess::set_client(model, line);
+    TestAccess::set_connection(model, Connection::connected("Simulator"));
+    TestAccess::set_fixtures(model, {Fixture{kKnown, std::nullopt, std::nullopt}});
     const std::vector<std::pair<AfterRead, std::string>> steps = {
         {AfterRead::Records, "records"}, {AfterRead::Identify, "identify"},
         {AfterRead::Export, "export"},   {AfterRead::Matches, "matches"},

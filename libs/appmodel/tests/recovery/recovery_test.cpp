@@ -97,7 +97,7 @@ TEST(Recovery, WhatCanOnlyBeReportedIsDismissedOnceTheSheetCloses) {
   EXPECT_TRUE(run.lists(6));
 
   // Reopened from the menu while connected: closing opens no dialog.
-  model.set_connection(Connection::connected("Simulator"));
+  TestAccess::set_connection(model, Connection::connected("Simulator"));
   TestAccess::set_show_connect(model.connect_model(), false);
   TestAccess::set_show_recovery(model.recovery_model(), true);
   model.recovery_model().show_connect_unless_recovering();
@@ -167,12 +167,12 @@ TEST(Recovery, PutBackAndResumeSayWhyTheyCannotRunNow) {
   EXPECT_EQ(model.recovery_model().put_back_blocked(task), connect_back);
   EXPECT_EQ(model.recovery_model().resume_blocked(task), connect_resume);
 
-  model.set_client(std::make_shared<testing::FakeLineClient>());
-  model.set_connection(Connection::waiting("ENTTEC DMX USB Pro"));
+  TestAccess::set_client(model, std::make_shared<testing::FakeLineClient>());
+  TestAccess::set_connection(model, Connection::waiting("ENTTEC DMX USB Pro"));
   EXPECT_EQ(model.recovery_model().put_back_blocked(task), connect_back)
       << "a widget waited for is not connected";
 
-  model.set_connection(Connection::connected("Simulator"));
+  TestAccess::set_connection(model, Connection::connected("Simulator"));
   EXPECT_EQ(model.recovery_model().resume_blocked(task), "This connection cannot send DMX.");
   EXPECT_EQ(model.recovery_model().put_back_blocked(task), absent_back);
   TestAccess::set_can_send_dmx(model.output_model(), true);
@@ -180,7 +180,7 @@ TEST(Recovery, PutBackAndResumeSayWhyTheyCannotRunNow) {
 
   Fixture unit;
   unit.uid = kUnit;
-  model.set_fixtures({unit});
+  TestAccess::set_fixtures(model, {unit});
   EXPECT_EQ(model.recovery_model().put_back_blocked(task), std::nullopt);
   EXPECT_EQ(model.recovery_model().resume_blocked(task), std::nullopt);
   EXPECT_EQ(model.recovery_model().resume_blocked(no_unit), absent_resume)

@@ -42,8 +42,8 @@ Comparison comparison_of(const SavedSnapshot& saved) {
 struct CompareBench : FakeBench {
   // The unit listed, selected and read on day 10.
   CompareBench() {
-    model->set_fixtures({Fixture{kUnit, identity(kUnit, 1, 1), std::nullopt}});
-    model->set_selected_uid(kUnit);
+    TestAccess::set_fixtures(*model, {Fixture{kUnit, identity(kUnit, 1, 1), std::nullopt}});
+    TestAccess::set_selected_uid(*model, kUnit);
     auto current = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
     current->uid = uid_of(kUnit);
     current->taken_at_unix_ms = 10 * kDay;
@@ -104,7 +104,7 @@ TEST(CompareWithEarlierVisits, OffersTheVisitsBeforeTheReadingNewestFirstAndComp
 TEST(CompareWithEarlierVisits, AFirstReportSaysSoAndLeavesTheOpenComparisonAlone) {
   CompareBench b;
   auto earlier = b.opened(kVisits);
-  b.model->set_fixtures({});  // the row went: the unit is titled by its UID
+  TestAccess::set_fixtures(*b.model, {});  // the row went: the unit is titled by its UID
   auto current = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
   current->uid = uid_of(kUnit);
   current->taken_at_unix_ms = 1 * kDay;
@@ -133,7 +133,7 @@ TEST(CompareWithEarlierVisits, AFirstReportSaysSoAndLeavesTheOpenComparisonAlone
   // Without a reading, or without a line, nothing is asked.
   TestAccess::set_snapshots(b.model->readings(), {});
   b.model->repair_model().compare_with_previous(kUnit);
-  b.model->set_client(nullptr);
+  TestAccess::set_client(*b.model, nullptr);
   b.model->repair_model().compare_with_previous(kUnit);
   EXPECT_EQ(b.count("saved_snapshots"), 3u);
 }

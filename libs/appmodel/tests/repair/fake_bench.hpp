@@ -17,6 +17,7 @@
 #include "model_fixture.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::repair_test {
 
@@ -78,7 +79,7 @@ struct FakeBench {
     ModelServices services = env.services();
     services.platform = platform;
     model = std::make_unique<AppModel>(services);
-    model->set_client(line);
+    TestAccess::set_client(*model, line);
     line->answer("line_findings", std::vector<findings::line::LineFinding>{});
     line->answer("complaint", std::vector<findings::symptom::Symptom>{});
     line->refuse_knowledge();

@@ -95,8 +95,8 @@ TEST(FinishRepair, SendsOnlyWhatTheUnitHasAndANoteThatSaysSomething) {
   for (const Gate& gate : gates) {
     SCOPED_TRACE(gate.name);
     FakeBench b;
-    b.model->set_fixtures({Fixture{kUnit, std::nullopt, std::nullopt}});
-    b.model->set_selected_uid(kUnit);
+    TestAccess::set_fixtures(*b.model, {Fixture{kUnit, std::nullopt, std::nullopt}});
+    TestAccess::set_selected_uid(*b.model, kUnit);
     if (gate.reading)
       TestAccess::set_snapshots(b.model->readings(),
           {{kUnit, std::make_shared<DiagnosticSnapshot>(*gate.reading)}});
@@ -121,8 +121,8 @@ TEST(FinishRepair, SendsOnlyWhatTheUnitHasAndANoteThatSaysSomething) {
 
 TEST(FinishRepair, TheClosingReportBecomesTheUnitsReadingIdentityAndFindings) {
   FakeBench b;
-  b.model->set_fixtures({Fixture{kUnit, identity(kUnit, 1, 1, "1.0"), std::nullopt},
-                         Fixture{"7FF0:00000003", std::nullopt, std::nullopt}});
+  TestAccess::set_fixtures(*b.model, {Fixture{kUnit, identity(kUnit, 1, 1, "1.0"), std::nullopt},
+                                      Fixture{"7FF0:00000003", std::nullopt, std::nullopt}});
   b.model->repair_model().finish_repair(kUnit);
   b.model->repair_model().run_finish();
   EXPECT_TRUE(b.model->repair_model().finish()->running);
@@ -158,7 +158,7 @@ TEST(FinishRepair, TheClosingReportBecomesTheUnitsReadingIdentityAndFindings) {
 // never shown in the sheet open now.
 TEST(FinishRepair, AnEarlierOpeningsLateReportNeverReachesTheSheetOpenedAgain) {
   FakeBench b;
-  b.model->set_fixtures({Fixture{kUnit, identity(kUnit, 1, 1, "1.0"), std::nullopt}});
+  TestAccess::set_fixtures(*b.model, {Fixture{kUnit, identity(kUnit, 1, 1, "1.0"), std::nullopt}});
   b.model->repair_model().finish_repair(kUnit);
   b.model->repair_model().run_finish();
   TestAccess::set_finish(b.model->repair_model(), std::nullopt);
@@ -180,9 +180,9 @@ TEST(FinishRepair, OpensOnlyForAListedUnitAndRunsOnlyWithALine) {
   b.model->repair_model().finish_repair("");     // nothing selected
   b.model->repair_model().finish_repair(kUnit);  // not listed
   EXPECT_FALSE(b.model->repair_model().finish());
-  b.model->set_fixtures({Fixture{kUnit, std::nullopt, std::nullopt}});
+  TestAccess::set_fixtures(*b.model, {Fixture{kUnit, std::nullopt, std::nullopt}});
   b.model->repair_model().finish_repair(kUnit);
-  b.model->set_client(nullptr);
+  TestAccess::set_client(*b.model, nullptr);
   b.model->repair_model().run_finish();
   EXPECT_FALSE(b.model->repair_model().finish()->running);
   EXPECT_EQ(b.count("finish_repair"), 0u);

@@ -37,8 +37,8 @@ TEST(RepairSheetName, TitleWithoutPathSeparatorsAndTheClosingDayInUtc) {
 
 TEST(RepairSheet, TheShopLineIsTheSettingAtTheMomentTheSheetIsBuilt) {
   FakeBench b;
-  b.model->set_fixtures({Fixture{kUnit, identity(kUnit, 1, 1), std::nullopt}});
-  b.model->set_selected_uid(kUnit);
+  TestAccess::set_fixtures(*b.model, {Fixture{kUnit, identity(kUnit, 1, 1), std::nullopt}});
+  TestAccess::set_selected_uid(*b.model, kUnit);
   b.model->repair_model().show_repair_sheet("");
   ASSERT_TRUE(b.model->repair_model().repair_sheet());
   EXPECT_EQ(b.model->repair_model().repair_sheet()->title, b.model->fixtures()[0].title());
@@ -61,7 +61,7 @@ TEST(RepairSheet, TheShopLineIsTheSettingAtTheMomentTheSheetIsBuilt) {
   EXPECT_FALSE(b.model->repair_model().repair_sheet()) << "a late sheet does not reopen the window";
 
   // A unit that is not listed is titled by its UID; a sheet that fails closes the window.
-  b.model->set_fixtures({});
+  TestAccess::set_fixtures(*b.model, {});
   b.model->repair_model().show_repair_sheet(kUnit);
   EXPECT_EQ(b.model->repair_model().repair_sheet()->title, kUnit);
   b.refuse("repair_sheet", "no report of this unit", 3);
@@ -88,11 +88,11 @@ TEST(RepairSheet, AnEarlierOpeningsLateSheetNeverReachesTheWindowOpenedAgain) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeBench b;
-    b.model->set_fixtures({Fixture{kUnit, identity(kUnit, 1, 1), std::nullopt}});
+    TestAccess::set_fixtures(*b.model, {Fixture{kUnit, identity(kUnit, 1, 1), std::nullopt}});
     b.model->repair_model().show_repair_sheet(kUnit);
     Call first = b.asked("repair_sheet");
     TestAccess::set_repair_sheet(b.model->repair_model(), std::nullopt);
-    b.model->set_busy(false);  // another action ended meanwhile
+    TestAccess::set_busy(*b.model, false);  // another action ended meanwhile
     b.model->repair_model().show_repair_sheet(kUnit);
     Call second = b.asked("repair_sheet", 2);
     c.late(first);

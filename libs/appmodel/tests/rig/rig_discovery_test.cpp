@@ -15,6 +15,7 @@
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/services/rig_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace rig_discovery_test {
@@ -39,9 +40,9 @@ struct RigBench {
     ClientsByUniverse lines;
     for (std::size_t i = 0; i < rig->lines().size(); ++i)
       lines[static_cast<std::uint16_t>(i + 1)] = rig->lines()[i];
-    model.set_rig_connection(rig->rig());
-    model.set_rig_lines(lines);
-    model.set_client(rig->lines().front());
+    TestAccess::set_rig_connection(model, rig->rig());
+    TestAccess::set_rig_lines(model, lines);
+    TestAccess::set_client(model, rig->lines().front());
   }
   ~RigBench() { rig->release_line(); }
 

@@ -74,11 +74,11 @@ struct Sheet {
     ModelServices services = test.services();
     services.platform = panel;
     model = std::make_unique<AppModel>(services);
-    model->set_client(line);
+    TestAccess::set_client(*model, line);
     Fixture a, b;
     a.uid = kA;
     b.uid = kB;
-    model->set_fixtures({a, b});
+    TestAccess::set_fixtures(*model, {a, b});
   }
   void answer(const std::string& csv, const std::string& sensors) {
     RigRow row;
@@ -217,7 +217,7 @@ TEST(RigSheet, AFailedWriteIsShownAndNothingRevealed) {
 
 TEST(RigSheet, ReadingEveryUnitOfAnEmptyLineDoesNothing) {
   Sheet s;
-  s.model->set_fixtures({});
+  TestAccess::set_fixtures(*s.model, {});
   s.model->rig_model().read_every_unit_for_rig_sheet();
   EXPECT_FALSE(s.model->readings().scanning());
   EXPECT_FALSE(s.model->rig_model().sheet_read());

@@ -6,6 +6,7 @@
 #include "model_fixture.hpp"
 #include "veltrix/rdm/pid/text/device_text.hpp"
 #include "veltrix/session/pid_library.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace selection_test {
@@ -37,9 +38,9 @@ TEST(Sidebar, SelectingARowById) {
     SCOPED_TRACE(c.name);
     ModelServicesForTest test;
     AppModel model(test.services());
-    model.set_fixtures({Fixture{"7FF0:00000001", std::nullopt, 5}});
-    model.set_selected_universe(3);
-    model.set_shows_line(true);
+    TestAccess::set_fixtures(model, {Fixture{"7FF0:00000001", std::nullopt, 5}});
+    TestAccess::set_selected_universe(model, 3);
+    TestAccess::set_shows_line(model, true);
     model.select_sidebar(c.id);
     EXPECT_EQ(model.selected_universe(), c.universe);
     EXPECT_EQ(model.shows_line(), c.shows_line);
@@ -53,20 +54,59 @@ TEST(Sidebar, TheSelectionsId) {
   ModelServicesForTest test;
   AppModel model(test.services());
   EXPECT_EQ(model.sidebar_selection(), std::nullopt);
-  model.set_selected_uid(std::string("7FF0:00000001"));
+  TestAccess::set_selected_uid(model, std::string("7FF0:00000001"));
   EXPECT_EQ(model.sidebar_selection(), "7FF0:00000001");
-  model.set_shows_line(true);
+  TestAccess::set_shows_line(model, true);
   EXPECT_EQ(model.sidebar_selection(), "line");
-  model.set_selected_universe(2);
+  TestAccess::set_selected_universe(model, 2);
   EXPECT_EQ(model.sidebar_selection(), "universe:2") << "the universe wins over the line row";
   UniverseLine two;
   two.universe = 2;
   two.port_address = "0:0:2";
-  model.set_universes({two});
+  TestAccess::set_universes(model, {two});
   ASSERT_TRUE(model.selected_line());
   EXPECT_EQ(model.selected_line()->port_address, "0:0:2");
-  model.set_selected_universe(9);
+  TestAccess::set_selected_universe(model, 9);
   EXPECT_FALSE(model.selected_line());
+}
+
+TEST(Sidebar, OpeningAndClosingAUniverseRow) {
+  struct Turn {
+    const char* name;
+    std::uint16_t universe;
+    bool open;
+    std::set<std::uint16_t> expanded;
+    bool told;
+  };
+  // Before each: universes 1 and 4 open.
+  const std::vector<Turn> turns = {
+      {"another one opened", 2, true, {1, 2, 4}, true},
+      {"an open one closed", 4, false, {1}, true},
+      {"an open one opened again", 1, true, {1, 4}, false},
+      {"a closed one closed", 3, false, {1, 4}, false},
+  };
+  for (const Turn& turn : turns) {
+    SCOPED_TRACE(turn.name);
+    ModelServicesForTest test;
+    AppModel model(test.services());
+    TestAccess::set_expanded_universes(model, {1, 4});
+    int told = 0;
+    QObject::connect(&model, &AppModel::expanded_universes_changed, [&told] { ++told; });
+    model.expand_universe(turn.universe, turn.open);
+    EXPECT_EQ(model.expanded_universes(), turn.expanded);
+    EXPECT_EQ(told, turn.told ? 1 : 0);
+    EXPECT_EQ(model.selected_universe(), std::nullopt) << "opening a row selects nothing";
+  }
+}
+
+TEST(Sidebar, TheLineRowShowsTheLineAndNoUnit) {
+  ModelServicesForTest test;
+  AppModel model(test.services());
+  TestAccess::set_selected_uid(model, std::string("7FF0:00000001"));
+  model.select_line();
+  EXPECT_TRUE(model.shows_line());
+  EXPECT_EQ(model.selected_uid(), std::nullopt);
+  EXPECT_EQ(model.sidebar_selection(), "line");
 }
 
 rdm::DeviceIdentity identity(const std::string& uid, std::optional<std::string> maker,

@@ -6,6 +6,7 @@
 
 #include "repair/fake_bench.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::repair_test {
 namespace filed_standards_test {
@@ -105,7 +106,7 @@ TEST(FiledStandards, AListThatCannotBeReadClosesTheSheetAndALateOneIsDropped) {
       << "the earlier sheet's list stays out";
   EXPECT_TRUE(b.model->repair_model().standards()->loading);
 
-  b.model->set_client(nullptr);
+  TestAccess::set_client(*b.model, nullptr);
   b.model->repair_model().set_standards(std::nullopt);
   b.model->repair_model().show_standards();
   EXPECT_FALSE(b.model->repair_model().standards());

@@ -8,6 +8,7 @@
 #include "repair/fake_bench.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::repair_test {
 namespace template_sheet_test {
@@ -71,7 +72,7 @@ TEST(TemplateCandidates, EachUnitTheTemplateCannotTakeSaysWhy) {
   };
   std::vector<Fixture> rows = {unit(kReference, identity(kReference, 1, 1, "1.0"))};
   for (const Offer& offer : line) rows.push_back(offer.unit);
-  b.model->set_fixtures(rows);
+  TestAccess::set_fixtures(*b.model, rows);
   expect_offers(*b.model, template_of(kReference), kReference, line);
 
   // From a standard read off unit 2: that unit reads as other firmware and is not chosen.
@@ -80,28 +81,28 @@ TEST(TemplateCandidates, EachUnitTheTemplateCannotTakeSaysWhy) {
       {{line[0].unit, "Other firmware (?)"}, line[1], line[2], line[3], line[4], line[5]});
 
   // On a rig: a unit on another universe, or on one when the reference is on none.
-  b.model->set_fixtures({unit(kReference, identity(kReference, 1, 1), 1),
-                         unit("7FF0:00000002", identity("7FF0:00000002", 1, 1), 1),
-                         unit("7FF0:00000003", identity("7FF0:00000003", 1, 1), 2),
-                         unit("7FF0:00000004", std::nullopt, 3)});
+  TestAccess::set_fixtures(*b.model, {unit(kReference, identity(kReference, 1, 1), 1),
+                                      unit("7FF0:00000002", identity("7FF0:00000002", 1, 1), 1),
+                                      unit("7FF0:00000003", identity("7FF0:00000003", 1, 1), 2),
+                                      unit("7FF0:00000004", std::nullopt, 3)});
   expect_offers(*b.model, template_of(kReference), kReference,
                 {{b.model->fixtures()[1], std::nullopt},
                  {b.model->fixtures()[2], "On universe 2"},
                  {b.model->fixtures()[3], "On universe 3"}});
-  b.model->set_fixtures({unit(kReference, identity(kReference, 1, 1)),
-                         unit("7FF0:00000002", identity("7FF0:00000002", 1, 1), 1)});
+  TestAccess::set_fixtures(*b.model, {unit(kReference, identity(kReference, 1, 1)),
+                                      unit("7FF0:00000002", identity("7FF0:00000002", 1, 1), 1)});
   expect_offers(*b.model, template_of(kReference), kReference,
                 {{b.model->fixtures()[1], "On universe 1"}});
 }
 
 struct TemplateBench : FakeBench {
   TemplateBench() {
-    model->set_fixtures({unit(kReference, identity(kReference, 1, 1)),
-                         unit("7FF0:00000002", identity("7FF0:00000002", 1, 1)),
-                         unit("7FF0:00000003", identity("7FF0:00000003", 1, 1)),
-                         unit("7FF0:00000004", identity("7FF0:00000004", 1, 1)),
-                         unit("7FF0:00000005", identity("7FF0:00000005", 1, 1))});
-    model->set_selected_uid(kReference);
+    TestAccess::set_fixtures(*model, {unit(kReference, identity(kReference, 1, 1)),
+                                      unit("7FF0:00000002", identity("7FF0:00000002", 1, 1)),
+                                      unit("7FF0:00000003", identity("7FF0:00000003", 1, 1)),
+                                      unit("7FF0:00000004", identity("7FF0:00000004", 1, 1)),
+                                      unit("7FF0:00000005", identity("7FF0:00000005", 1, 1))});
+    TestAccess::set_selected_uid(*model, kReference);
   }
   // Opens the sheet on the reference unit with `filed` on file.
   void open(const std::vector<SavedTemplate>& filed = {}) {
@@ -135,7 +136,7 @@ TEST(MatchOthers, AnEarlierOpeningsLateReadNeverReachesTheSheetOpenedAgain) {
     ASSERT_TRUE(b.line->last("read_template"));
     Asked first = *b.line->last("read_template");
     b.model->repair_model().set_template_sheet(std::nullopt);
-    b.model->set_busy(false);  // another action ended meanwhile
+    TestAccess::set_busy(*b.model, false);  // another action ended meanwhile
     b.model->repair_model().match_others("");
     c.late(first);
     QTest::qWait(5);
@@ -188,8 +189,8 @@ TEST(MatchOthers, OpensOnTheUnitsOwnSettingsWithTheStandardsFiledForIt) {
 
 TEST(MatchOthers, AUnitReadAfterTheSheetOpenedIsOfferedOnceItFits) {
   TemplateBench b;
-  b.model->set_fixtures({unit(kReference, identity(kReference, 1, 1)), unit("7FF0:00000002", std::nullopt),
-                         unit("7FF0:00000003", identity("7FF0:00000003", 1, 1))});
+  TestAccess::set_fixtures(*b.model, {unit(kReference, identity(kReference, 1, 1)), unit("7FF0:00000002", std::nullopt),
+                                      unit("7FF0:00000003", identity("7FF0:00000003", 1, 1))});
   b.open();
   EXPECT_EQ(b.model->repair_model().template_sheet()->candidates[0].unfit, "No report yet");
   EXPECT_EQ(b.model->repair_model().template_sheet()->chosen(),
@@ -199,9 +200,9 @@ TEST(MatchOthers, AUnitReadAfterTheSheetOpenedIsOfferedOnceItFits) {
   b.model->repair_model().set_template_sheet(sheet);
 
   // Discovery reads the second unit's identity on.
-  b.model->set_fixtures({unit(kReference, identity(kReference, 1, 1)),
-                         unit("7FF0:00000002", identity("7FF0:00000002", 1, 1)),
-                         unit("7FF0:00000003", identity("7FF0:00000003", 1, 1))});
+  TestAccess::set_fixtures(*b.model, {unit(kReference, identity(kReference, 1, 1)),
+                                      unit("7FF0:00000002", identity("7FF0:00000002", 1, 1)),
+                                      unit("7FF0:00000003", identity("7FF0:00000003", 1, 1))});
   EXPECT_FALSE(b.model->repair_model().template_sheet()->candidates[0].unfit);
   EXPECT_EQ(b.model->repair_model().template_sheet()->chosen(),
             std::vector<std::string>{"7FF0:00000002"})

@@ -38,7 +38,7 @@ TEST(LineIdle, EachHolderInOrder) {
     std::function<void(AppModel&)> hold;
   };
   const std::vector<Case> cases = {
-      {"busy", [](AppModel& m) { m.set_busy(true); }},
+      {"busy", [](AppModel& m) { TestAccess::set_busy(m, true); }},
       {"scanning", [](AppModel& m) { TestAccess::set_scanning(m.readings(), true); }},
       {"reading", [](AppModel& m) { TestAccess::set_reading(m.readings(), {"7FF0:00000002"}); }},
       {"monitor", [](AppModel& m) { TestAccess::set_monitor(m.monitor_model(), loop<MonitorState>(true)); }},

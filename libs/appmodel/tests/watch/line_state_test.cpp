@@ -55,9 +55,9 @@ TEST(LineState, UnitsInLineOrder) {
   ModelServicesForTest test;
   AppModel model(test.services());
   // The snapshot's patch wins over the identity's; unpatched units follow in UID order.
-  model.set_fixtures({unit("7FF0:00000009"), unit("7FF0:00000005", std::nullopt, 300),
-                      unit("7FF0:00000001"), unit("7FF0:00000004", std::nullopt, 1),
-                      unit("7FF0:00000003", std::nullopt, 100), unit("7FF0:00000002", 1, 1)});
+  TestAccess::set_fixtures(model, {unit("7FF0:00000009"), unit("7FF0:00000005", std::nullopt, 300),
+                                   unit("7FF0:00000001"), unit("7FF0:00000004", std::nullopt, 1),
+                                   unit("7FF0:00000003", std::nullopt, 100), unit("7FF0:00000002", 1, 1)});
   TestAccess::set_snapshots(model.readings(), {{"7FF0:00000004", read(200)}, {"7FF0:00000003", read(100)}});
   EXPECT_EQ(uids(model.fixtures_on_universe(std::nullopt)),
             (std::vector<std::string>{"7FF0:00000003", "7FF0:00000004", "7FF0:00000005",
@@ -72,7 +72,7 @@ TEST(LineState, MarksAndRollupsOfTheSingleLine) {
   ModelServicesForTest test;
   AppModel model(test.services());
   const Fixture a = unit("7FF0:00000001"), b = unit("7FF0:00000002");
-  model.set_fixtures({a, b});
+  TestAccess::set_fixtures(model, {a, b});
   EXPECT_EQ(model.watch_model().line_rollup(), std::nullopt);  // nothing read, nothing found
   TestAccess::set_snapshots(model.readings(), {{a.uid, read(1)}});
   EXPECT_EQ(model.watch_model().line_rollup(), Severity::Ok);
@@ -82,7 +82,7 @@ TEST(LineState, MarksAndRollupsOfTheSingleLine) {
   LineFinding across;
   across.uids = {*rdm::Uid::parse(b.uid)};
   across.finding = Finding(Severity::Warning, "x", {}, "x");
-  model.set_across({across});
+  TestAccess::set_across(model, {across});
   EXPECT_TRUE(model.watch_model().has_problem(b));
   EXPECT_EQ(model.watch_model().line_rollup(), Severity::Warning);
 
@@ -101,7 +101,7 @@ TEST(LineState, MarksAndRollupsOfTheSingleLine) {
 TEST(LineState, AUniverseLinesProblemsAndRollup) {
   ModelServicesForTest test;
   AppModel model(test.services());
-  model.set_fixtures(
+  TestAccess::set_fixtures(model,
       {unit("7FF0:00000001", 2), unit("7FF0:00000002", 2), unit("7FF0:00000003", 3)});
   TestAccess::set_snapshots(model.readings(), {{"7FF0:00000001", read(1, Severity::Warning)},
                                        {"7FF0:00000002", read(10)},
@@ -109,7 +109,7 @@ TEST(LineState, AUniverseLinesProblemsAndRollup) {
   UniverseLine line;
   line.universe = 2;
   line.uids = {"7FF0:00000001", "7FF0:00000002"};
-  model.set_universes({line});
+  TestAccess::set_universes(model, {line});
   EXPECT_EQ(model.watch_model().problems_in(line), 1u);
   EXPECT_EQ(model.watch_model().rollup(line), Severity::Warning);
   line.twins = {"7FF0:00000003", "7FF0:00000004"};
@@ -122,7 +122,7 @@ TEST(LineState, RefreshAsksForTheChosenUnitsThenRereadsComplaints) {
   ModelServicesForTest test;
   AppModel model(test.services());
   auto line = std::make_shared<FakeLineClient>();
-  model.set_fixtures({unit("7FF0:00000001"), unit("7FF0:00000002"), unit("7FF0:00000003")});
+  TestAccess::set_fixtures(model, {unit("7FF0:00000001"), unit("7FF0:00000002"), unit("7FF0:00000003")});
   TestAccess::set_left_alone(model.readings(), {"7FF0:00000002"});
   TestAccess::set_snapshots(model.readings(), {{"7FF0:00000003", read(1)}});
   TestAccess::set_complaints(model.knowledge_model(), 
@@ -131,7 +131,7 @@ TEST(LineState, RefreshAsksForTheChosenUnitsThenRereadsComplaints) {
   model.watch_model().refresh_line();  // no line: nothing asked, nothing changed
   EXPECT_TRUE(line->calls.empty());
 
-  model.set_client(line);
+  TestAccess::set_client(model, line);
   LineFinding found;
   found.finding = Finding(Severity::Error, "line-overlap", {}, "overlap");
   line->answer("line_findings", std::vector<LineFinding>{found});

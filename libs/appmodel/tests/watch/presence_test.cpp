@@ -40,8 +40,8 @@ struct Watched {
   std::shared_ptr<FakeLineClient> line = std::make_shared<FakeLineClient>();
 
   Watched() {
-    model->set_client(line);
-    model->set_fixtures({unit(kA), unit(kB)});
+    TestAccess::set_client(*model, line);
+    TestAccess::set_fixtures(*model, {unit(kA), unit(kB)});
     model->watch_model().watch_presence(line);
   }
   std::size_t probes() const {
@@ -140,9 +140,9 @@ TEST(Presence, AHeldLineOrAnotherLineIsNotProbed) {
   TestAccess::set_dmx(w.model->output_model(), DmxState{});
   EXPECT_FALSE(w.cycle());
   TestAccess::set_dmx(w.model->output_model(), std::nullopt);
-  w.model->set_client(std::make_shared<FakeLineClient>());
+  TestAccess::set_client(*w.model, std::make_shared<FakeLineClient>());
   EXPECT_FALSE(w.cycle());
-  w.model->set_client(w.line);
+  TestAccess::set_client(*w.model, w.line);
   EXPECT_TRUE(w.cycle());
 }
 

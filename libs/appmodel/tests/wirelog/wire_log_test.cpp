@@ -50,8 +50,8 @@ struct WireBench {
 
   WireBench() {
     model = std::make_unique<AppModel>(test.services());
-    model->set_client(line);
-    model->set_connection(Connection::connected("Simulator"));
+    TestAccess::set_client(*model, line);
+    TestAccess::set_connection(*model, Connection::connected("Simulator"));
   }
   ~WireBench() { settle(); }
   const state::wire::WireView& view() const {

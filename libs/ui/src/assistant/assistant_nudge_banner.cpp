@@ -83,7 +83,7 @@ AssistantNudgeBanner::AssistantNudgeBanner(const appmodel::CoreFacts& facts,
   connect(set_up, &QPushButton::clicked, this, [this, open_settings = std::move(open_settings)] {
     connections_.answer_nudge();
     if (facts_.settings_tab() != appmodel::SettingsTab::Assistant)
-      actions_.set_settings_tab(appmodel::SettingsTab::Assistant);
+      actions_.pick_settings_tab(appmodel::SettingsTab::Assistant);
     if (open_settings) open_settings();
   });
   connect(not_now, &QPushButton::clicked, this, [this] { connections_.answer_nudge(); });

@@ -180,7 +180,7 @@ void MainAlerts::finished(Kind kind, QAbstractButton* clicked) {
     case Kind::Internal: {
       const bool report = clicked && clicked == report_;
       // Any dismissal forgets the recorded failure, so it is not offered again.
-      if (facts_.internal_error()) actions_.set_internal_error(std::nullopt);
+      if (facts_.internal_error()) actions_.close_internal_error();
       // The report goes to the model's own folder; its alert says where.
       if (report) wire_log_.report_problem(std::nullopt);
       break;

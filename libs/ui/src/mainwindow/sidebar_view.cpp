@@ -398,15 +398,10 @@ void SidebarView::expansion_changed(const QModelIndex& index, bool open) {
   if (applying_expansion_ || index.data(FixtureListModel::KindRole).toInt() !=
                                  static_cast<int>(RigRowKind::UniverseHeader))
     return;
-  auto stored = models_.facts.expanded_universes();
   const auto universe = static_cast<std::uint16_t>(index.data(UniverseRole).toInt());
-  if (open)
-    stored.insert(universe);
-  else
-    stored.erase(universe);
-  if (stored == models_.facts.expanded_universes()) return;
+  if (models_.facts.expanded_universes().contains(universe) == open) return;
   applying_expansion_ = true;
-  models_.actions.set_expanded_universes(stored);
+  models_.actions.expand_universe(universe, open);
   applying_expansion_ = false;
   // A group closed while filtering stays open on screen.
   if (!open && rows_->rig_filter().filtering()) QTimer::singleShot(0, this, &SidebarView::apply_expansion);
@@ -551,7 +546,7 @@ void SidebarView::press_backup_line() {
       break;
     case BackupLine::Press::OpenBackups:
       if (models_.facts.settings_tab() != appmodel::SettingsTab::Backups)
-        models_.actions.set_settings_tab(appmodel::SettingsTab::Backups);
+        models_.actions.pick_settings_tab(appmodel::SettingsTab::Backups);
       if (open_settings_) open_settings_();
       break;
   }

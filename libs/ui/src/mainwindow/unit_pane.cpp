@@ -75,9 +75,9 @@ UnitPane::UnitPane(Models models, std::function<void(const QString&)> open_help,
     segment_row->addWidget(segment);
   }
   connect(report_mode_, &QToolButton::clicked, this,
-          [this] { models_.actions.set_mode(appmodel::DetailMode::Report); });
+          [this] { models_.actions.show_detail(appmodel::DetailMode::Report); });
   connect(monitor_mode_, &QToolButton::clicked, this,
-          [this] { models_.actions.set_mode(appmodel::DetailMode::Monitor); });
+          [this] { models_.actions.show_detail(appmodel::DetailMode::Monitor); });
   report_help_ = new QToolButton(this);
   report_help_->setObjectName(QStringLiteral("reportHelp"));
   report_help_->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));

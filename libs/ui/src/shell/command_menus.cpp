@@ -366,7 +366,7 @@ void CommandMenus::trigger(MenuCommand command) {
       break;
     case C::StartMonitoring:
       if (m.facts.mode() != appmodel::DetailMode::Monitor)
-        m.actions.set_mode(appmodel::DetailMode::Monitor);
+        m.actions.show_detail(appmodel::DetailMode::Monitor);
       m.monitor.start_monitor(2000ms);
       break;
     case C::WatchWholeLine:

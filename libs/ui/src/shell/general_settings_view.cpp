@@ -91,7 +91,7 @@ GeneralSettingsView::GeneralSettingsView(Models models, appmodel::AppUpdater* up
     if (unit == stored) temperature_->setCurrentIndex(temperature_->count() - 1);
   }
   connect(temperature_, &QComboBox::currentIndexChanged, this, [this](int index) {
-    models_.actions.set_temperature_unit(
+    models_.actions.store_temperature_unit(
         client::TemperatureUnit::from_raw(temperature_->itemData(index).toString().toStdString())
             .value_or(client::TemperatureUnit::System));
     // The engine's sentences follow the unit from now on.

@@ -56,7 +56,7 @@ SettingsWindow::SettingsWindow(GeneralSettingsView::Models models, appmodel::App
   connect(&facts_, &appmodel::CoreFacts::settings_tab_changed, this, &SettingsWindow::follow_model);
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
     if (following_ || index < 0) return;
-    actions_.set_settings_tab(static_cast<appmodel::SettingsTab>(index));
+    actions_.pick_settings_tab(static_cast<appmodel::SettingsTab>(index));
   });
 }
 

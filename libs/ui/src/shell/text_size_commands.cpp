@@ -51,7 +51,7 @@ double TextSizeCommands::stored_scale() const {
   return *stored;
 }
 
-void TextSizeCommands::store(double scale) { actions_.set_text_scale(scale); }
+void TextSizeCommands::store(double scale) { actions_.store_text_scale(scale); }
 
 void TextSizeCommands::update_enabling() {
   const double scale = stored_scale();

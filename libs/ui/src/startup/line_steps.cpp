@@ -41,8 +41,7 @@ QCoro::Task<> line_overview(StepHost host, StepContext) {
   auto ready = clock.until(
       [&clock] { return clock.facts()->fixtures().size() >= 2 && !clock.facts()->busy(); }, 100ms);
   if (!co_await ready) co_return;
-  clock.actions()->set_shows_line(true);
-  clock.actions()->set_selected_uid(std::nullopt);
+  clock.actions()->select_line();
 }
 
 QCoro::Task<> select_unit(StepHost host, StepContext context) {

@@ -57,10 +57,10 @@ class WindowTarget final : public ScriptTarget {
   void set_presence_every(std::chrono::milliseconds every) override {
     model_.watch_model().set_presence_every(every);
   }
-  void show_monitor_view() override { model_.set_mode(appmodel::DetailMode::Monitor); }
+  void show_monitor_view() override { model_.show_detail(appmodel::DetailMode::Monitor); }
   void store_temperature_unit(const QString& name) override {
-    model_.set_temperature_unit(client::TemperatureUnit::from_raw(name.toStdString())
-                                    .value_or(client::TemperatureUnit::System));
+    model_.store_temperature_unit(client::TemperatureUnit::from_raw(name.toStdString())
+                                      .value_or(client::TemperatureUnit::System));
   }
   void show_pid_library_stale() override {
     model_.library_model().show_pid_library_stale_for_capture();

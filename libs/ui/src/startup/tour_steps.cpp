@@ -280,7 +280,7 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
   // The monitor pane of the whole line before a session, its controls (the
   // sensors check box among them) as the technician finds them.
   if (appmodel::AppModel* model = clock.model()) {
-    model->set_mode(appmodel::DetailMode::Monitor);
+    model->show_detail(appmodel::DetailMode::Monitor);
     auto monitor_shown = settle(host);
     if (!co_await monitor_shown || !host.window) co_return;
     if (auto* monitor = host.window->findChild<MonitorView*>())
@@ -290,7 +290,7 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
     if (!co_await line_shown || !host.window) co_return;
     look_at(host.window, nullptr, QStringLiteral("main-monitor"), *log);
     picture(host.window, QStringLiteral("main-monitor"), *log);
-    if (appmodel::AppModel* back = clock.model()) back->set_mode(appmodel::DetailMode::Report);
+    if (appmodel::AppModel* back = clock.model()) back->show_detail(appmodel::DetailMode::Report);
     auto report_shown = settle(host);
     if (!co_await report_shown || !host.window) co_return;
   }

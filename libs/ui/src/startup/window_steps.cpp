@@ -19,10 +19,11 @@ QCoro::Task<> settings_step(StepHost host, StepContext context) {
   StepClock clock(host);
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
-  clock.actions()->set_settings_tab(context.value == QLatin1String("general") ? SettingsTab::General
-                                    : context.value == QLatin1String("backups")
-                                        ? SettingsTab::Backups
-                                        : SettingsTab::Assistant);
+  clock.actions()->pick_settings_tab(context.value == QLatin1String("general")
+                                         ? SettingsTab::General
+                                     : context.value == QLatin1String("backups")
+                                         ? SettingsTab::Backups
+                                         : SettingsTab::Assistant);
   if (host.window) host.window->open_settings();
 }
 

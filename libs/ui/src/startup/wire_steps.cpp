@@ -66,7 +66,7 @@ QCoro::Task<> temperature_step(StepHost host, StepContext context) {
   StepClock clock(host);
   auto delay = clock.sleep(context.seconds.value_or(10s));
   if (!co_await delay) co_return;
-  clock.actions()->set_temperature_unit(
+  clock.actions()->store_temperature_unit(
       client::TemperatureUnit::from_raw(context.units.at(1).toStdString())
           .value_or(client::TemperatureUnit::System));
   auto applied = clock.connect_model()->apply_locale();

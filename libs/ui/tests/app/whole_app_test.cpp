@@ -31,6 +31,7 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/app/app_windows.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/shell/about_panel.hpp"
@@ -270,7 +271,7 @@ TEST_F(WholeApp, EveryWindowOpensFromItsCommand) {
   ASSERT_NE(tabs, nullptr);
   ASSERT_EQ(tabs->count(), 3);
   for (int tab = 0; tab < tabs->count(); ++tab) {
-    model->set_settings_tab(static_cast<appmodel::SettingsTab>(tab));
+    appmodel::TestAccess::set_settings_tab(*model, static_cast<appmodel::SettingsTab>(tab));
     EXPECT_EQ(tabs->currentIndex(), tab);
     EXPECT_TRUE(tabs->currentWidget()->isVisible());
   }
@@ -334,7 +335,7 @@ TEST_F(WholeApp, EveryTextFollowsTheScaleAndComesBack) {
   // The wire log beside the monitor pane watching the unit.
   reaches(
       C::WireLog, [&] { return window_shows("wire-log"); }, "wire log");
-  model->set_mode(appmodel::DetailMode::Monitor);
+  appmodel::TestAccess::set_mode(*model, appmodel::DetailMode::Monitor);
   reaches(
       C::StartMonitoring, [&] { return watching() && idle(); }, "monitoring");
   QWidget* wire = app->windows().window(QStringLiteral("wire-log"));
@@ -352,7 +353,7 @@ TEST_F(WholeApp, EveryTextFollowsTheScaleAndComesBack) {
 
   reaches(
       C::StopMonitoring, [&] { return !watching(); }, "monitoring's end");
-  model->set_mode(appmodel::DetailMode::Report);
+  appmodel::TestAccess::set_mode(*model, appmodel::DetailMode::Report);
   ASSERT_TRUE(wait_until([&] { return badge_pixels() == 10; }, 5s)) << badge_pixels();
   bigger->trigger();
   bigger->trigger();

@@ -36,6 +36,7 @@
 #include "veltrix/ui/toolbox/script_environment.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace assistant_views_test {
@@ -311,7 +312,7 @@ TEST_F(AssistantViewsTest, AtTheLargestTextSizeTheTabsTextsNeitherOverlapNorCut)
                  assistant_entry(Assistant::Vscode, true)};
   model.agent_model().set_agent_server_url("http://127.0.0.1:40111/mcp");
   model.agent_model().set_agent_server_password("loop-secret");
-  model.set_settings_tab(appmodel::SettingsTab::Assistant);
+  appmodel::TestAccess::set_settings_tab(model, appmodel::SettingsTab::Assistant);
   AssistantSettingsView* page = nullptr;
   SettingsWindow window(GeneralSettingsView::Models::of(model), nullptr,
                         {{},

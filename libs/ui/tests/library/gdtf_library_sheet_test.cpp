@@ -123,7 +123,7 @@ TEST_F(GdtfLibrarySheetFirstReading, FirstReadingThenTheFolder) {
   EXPECT_EQ(sheet->folder()->toolTip().toStdString(), folder().string());
   EXPECT_TRUE(sheet->reveal_button()->isEnabled());
 
-  bench.model->set_is_simulated(false);
+  appmodel::TestAccess::set_is_simulated(*bench.model, false);
   EXPECT_FALSE(sheet->samples_button()->isVisible());
 }
 
@@ -144,7 +144,7 @@ TEST_F(GdtfLibrarySheetTest, SampleFilesWrittenThenReadAndEveryUnitMatchedAgain)
 TEST(GdtfLibrarySheetNoLine, SampleFilesNeedALine) {
   appmodel::ModelServicesForTest env;
   appmodel::AppModel model(env.services());
-  model.set_is_simulated(true);
+  appmodel::TestAccess::set_is_simulated(model, true);
   appmodel::GdtfLibraryState state;
   state.id = QUuid::createUuid();
   state.loading = false;

@@ -22,6 +22,7 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/ui/library/pid_library_banners.hpp"
 #include "veltrix/ui/library/pid_library_texts.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace pid_library_sheet_test {
@@ -286,7 +287,7 @@ TEST(PidLibraryOnLoopback, OfferedSkippedThenANewerVersionOffered) {
   EXPECT_EQ(model.library_model().pid_library_offer()->update.available.version,
             (library::Version{20261121, 1}));
   bench.line->answer("load_pid_library", std::uint32_t{1});
-  model.set_client(bench.line);
+  appmodel::TestAccess::set_client(model, bench.line);
   QTest::mouseClick(banners.findChild<QPushButton*>("pidUpdateNow"), Qt::LeftButton);
   EXPECT_FALSE(banners.isVisible()) << "the offer is withdrawn at once";
   ASSERT_TRUE(bench.settled());

@@ -17,6 +17,7 @@
 
 #include "library/library_fixture.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace standards_sheet_test {
@@ -105,15 +106,15 @@ TEST_F(StandardsSheetTest, TableHeightAndOnTheLine) {
   EXPECT_EQ(named<QLabel>("standardsFolder")->text(), "/data/captures/templates") << "the first standard's folder";
 
   // The unit on the same firmware stands after one on other firmware.
-  model.set_fixtures({unit("4D50:00000001", 0x0300), unit("4D50:00000002", 0x0100)});
+  appmodel::TestAccess::set_fixtures(model, {unit("4D50:00000001", 0x0300), unit("4D50:00000002", 0x0100)});
   auto* match = qobject_cast<QPushButton*>(table->cellWidget(0, 5));
   ASSERT_TRUE(match);
   EXPECT_EQ(match->text(), "Match units…");
   EXPECT_TRUE(match->isEnabled());
   EXPECT_EQ(table->item(1, 5)->text(), "On the line on 0x00000300");
-  model.set_busy(true);
+  appmodel::TestAccess::set_busy(model, true);
   EXPECT_FALSE(match->isEnabled());
-  model.set_busy(false);
+  appmodel::TestAccess::set_busy(model, false);
   EXPECT_TRUE(match->isEnabled());
 }
 
@@ -139,7 +140,7 @@ TEST_F(StandardsSheetTest, ForgettingAsksFirstAndCancelOrDismissalClearsTheQuest
   EXPECT_FALSE(model.repair_model().standards()->deleting);
 
   // Confirmed: the file goes through the line, and the list is read again.
-  model.set_client(bench.line);
+  appmodel::TestAccess::set_client(model, bench.line);
   bench.line->answer("delete_template");
   bench.line->answer("captures_dir", std::optional<std::string>("/data/captures"));
   bench.line->answer("saved_templates", std::vector<SavedTemplate>{filed("acme-spot")});

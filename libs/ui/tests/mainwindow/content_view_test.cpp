@@ -95,8 +95,8 @@ class ContentViewTest : public MainWindowTest {
 };
 
 TEST_F(ContentViewTest, WidgetErrorOffersHelpThatOpensTheWidgetTopic) {
-  model.set_error_message("The DMX USB PRO stopped answering.");
-  model.set_error_is_widget(true);
+  appmodel::TestAccess::set_error_message(model, "The DMX USB PRO stopped answering.");
+  appmodel::TestAccess::set_error_is_widget(model, true);
   QMessageBox* box = alert();
   ASSERT_NE(box, nullptr);
   // The program's name once, in the title; the sentence is the first line, by the standard icon.
@@ -115,8 +115,8 @@ TEST_F(ContentViewTest, WidgetErrorOffersHelpThatOpensTheWidgetTopic) {
 // An alert closes on Ctrl+W as on Escape, as every window of the program does,
 // and its buttons have access keys.
 TEST_F(ContentViewTest, AnAlertClosesOnCtrlWAndItsButtonsHaveAccessKeys) {
-  model.set_error_message("The DMX USB PRO stopped answering.");
-  model.set_error_is_widget(true);
+  appmodel::TestAccess::set_error_message(model, "The DMX USB PRO stopped answering.");
+  appmodel::TestAccess::set_error_is_widget(model, true);
   QMessageBox* box = alert();
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(wait_until([&] {
@@ -132,7 +132,7 @@ TEST_F(ContentViewTest, AnAlertClosesOnCtrlWAndItsButtonsHaveAccessKeys) {
 TEST_F(ContentViewTest, AnErrorAlertIsWideEnoughForItsSentenceAndKeepsNamesWhole) {
   const QString sentence = QStringLiteral(
       "Could not reach https://share.gdtf-hub.example/api/v1/fixtures: the connection was refused by the server.");
-  model.set_error_message(sentence.toStdString());
+  appmodel::TestAccess::set_error_message(model, sentence.toStdString());
   QMessageBox* box = alert();
   ASSERT_NE(box, nullptr);
   auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -171,7 +171,7 @@ TEST_F(ContentViewTest, ALongAlertSentenceWrapsWholeUnderASmallDesktopFont) {
   const QString sentence = QStringLiteral(
       "This is the first report of this unit on this bench, so there is nothing to compare it with yet. Take "
       "another snapshot after the repair and compare then.");
-  model.set_error_message(sentence.toStdString());
+  appmodel::TestAccess::set_error_message(model, sentence.toStdString());
   QMessageBox* box = alert();
   ASSERT_NE(box, nullptr);
   auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -188,8 +188,8 @@ TEST_F(ContentViewTest, ALongAlertSentenceWrapsWholeUnderASmallDesktopFont) {
 TEST_F(ContentViewTest, PlainErrorHasOnlyOkAndComesBeforeTheInternalError) {
   state::applog::Panic panic;
   panic.at_unix_ms = 1772461800000;  // 2026-03-02 14:30 UTC
-  model.set_internal_error(panic);
-  model.set_error_message("Reading failed.");
+  appmodel::TestAccess::set_internal_error(model, panic);
+  appmodel::TestAccess::set_error_message(model, "Reading failed.");
   QMessageBox* box = alert();
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->objectName(), QStringLiteral("errorAlert"));
@@ -216,7 +216,7 @@ TEST_F(ContentViewTest, ReportAProblemWritesTheReportAndSaysWhere) {
   veltrix::testing::EnvVar home_var("HOME", home.path().c_str());
   state::applog::Panic panic;
   panic.at_unix_ms = 1772461800000;
-  model.set_internal_error(panic);
+  appmodel::TestAccess::set_internal_error(model, panic);
   QMessageBox* internal = alert();
   ASSERT_NE(internal, nullptr);
   button_of(internal, QStringLiteral("Report a Problem…"))->click();
@@ -249,7 +249,7 @@ TEST_F(ContentViewTest, ErrorDuringASheetComesOverTheSheet) {
   appmodel::TestAccess::set_label_edit(model.change_model(),
       appmodel::LabelEdit{"7FF1:00000001", "Unit", "", std::nullopt});
   ASSERT_TRUE(wait_until([&] { return view->sheets()->current() != nullptr; }));
-  model.set_error_message("Writing the label failed.");
+  appmodel::TestAccess::set_error_message(model, "Writing the label failed.");
   QMessageBox* box = alert();
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->parentWidget(), view->sheets()->current());
@@ -293,21 +293,21 @@ TEST_F(ContentViewTest, EmptyStatePanelOnAnIdleConnectedEmptyLine) {
   ASSERT_NE(panel, nullptr);
   EXPECT_FALSE(panel->isVisible());
   // The fixture list's panel follows the model in the turn after each change.
-  model.set_connection(Connection::connected("Simulator"));
+  appmodel::TestAccess::set_connection(model, Connection::connected("Simulator"));
   QCoreApplication::processEvents();
   EXPECT_TRUE(panel->isVisible());
   EXPECT_EQ(panel->title(), QStringLiteral("No fixtures found"));
   EXPECT_EQ(panel->description(), QStringLiteral("Check the DMX line and rediscover."));
-  model.set_busy(true);
+  appmodel::TestAccess::set_busy(model, true);
   QCoreApplication::processEvents();
   EXPECT_FALSE(panel->isVisible());
-  model.set_busy(false);
-  model.set_fixtures({unit("7FF1:00000001")});
+  appmodel::TestAccess::set_busy(model, false);
+  appmodel::TestAccess::set_fixtures(model, {unit("7FF1:00000001")});
   QCoreApplication::processEvents();
   EXPECT_FALSE(panel->isVisible());
   auto* placeholder = find_named<EmptyState>(view.get(), QStringLiteral("detailPlaceholder"));
   EXPECT_EQ(placeholder->title(), QStringLiteral("Select a fixture"));
-  model.set_connection(Connection::waiting("DMX USB PRO"));
+  appmodel::TestAccess::set_connection(model, Connection::waiting("DMX USB PRO"));
   EXPECT_EQ(placeholder->title(), QStringLiteral("Not connected"));
 }
 
@@ -315,9 +315,9 @@ TEST_F(ContentViewTest, EmptyStatePanelOnAnIdleConnectedEmptyLine) {
 // of the turn's changes: a read sets busy and clears it, the selection moves.
 TEST_F(ContentViewTest, TheToolbarFollowsTheModelOncePerTurn) {
   const std::string a = "7FF1:00000001";
-  model.set_connection(Connection::connected("Simulator"));
-  model.set_fixtures({unit(a)});
-  model.set_selected_uid(a);
+  appmodel::TestAccess::set_connection(model, Connection::connected("Simulator"));
+  appmodel::TestAccess::set_fixtures(model, {unit(a)});
+  appmodel::TestAccess::set_selected_uid(model, a);
   QCoreApplication::processEvents();
   auto* snapshot = find_named<QToolButton>(view.get(), QStringLiteral("toolbarSnapshot"));
   ASSERT_NE(snapshot, nullptr);
@@ -328,11 +328,15 @@ TEST_F(ContentViewTest, TheToolbarFollowsTheModelOncePerTurn) {
     bool snapshot_enabled;
   };
   for (const Turn& turn : std::vector<Turn>{
-           {"busy, then clear, then busy", [&] { model.set_busy(true); model.set_busy(false); model.set_busy(true); }, false},
+           {"busy, then clear, then busy", [&] {
+              appmodel::TestAccess::set_busy(model, true);
+              appmodel::TestAccess::set_busy(model, false);
+              appmodel::TestAccess::set_busy(model, true);
+            }, false},
            {"clear and the selection away and back", [&] {
-              model.set_busy(false);
-              model.set_selected_uid(std::nullopt);
-              model.set_selected_uid(a);
+              appmodel::TestAccess::set_busy(model, false);
+              appmodel::TestAccess::set_selected_uid(model, std::nullopt);
+              appmodel::TestAccess::set_selected_uid(model, a);
             }, true}}) {
     const int before = view->toolbar_refreshes();
     turn.changes();
@@ -348,9 +352,9 @@ TEST_F(ContentViewTest, TheToolbarFollowsTheModelOncePerTurn) {
 TEST_F(ContentViewTest, OnlyTheToolbarButtonsThatChangeAreDrawnAgain) {
   const std::string a = "7FF1:00000001";
   const std::string b = "7FF1:00000002";
-  model.set_connection(Connection::connected("Simulator"));
-  model.set_fixtures({unit(a), unit(b)});
-  model.set_selected_uid(a);
+  appmodel::TestAccess::set_connection(model, Connection::connected("Simulator"));
+  appmodel::TestAccess::set_fixtures(model, {unit(a), unit(b)});
+  appmodel::TestAccess::set_selected_uid(model, a);
   const QStringList names{QStringLiteral("toolbarRediscover"), QStringLiteral("toolbarSnapshot"),
                           QStringLiteral("toolbarIdentify"), QStringLiteral("toolbarDisconnect")};
   struct Paints final : QObject {
@@ -375,13 +379,16 @@ TEST_F(ContentViewTest, OnlyTheToolbarButtonsThatChangeAreDrawnAgain) {
     QStringList drawn;
   };
   for (const Turn& turn : std::vector<Turn>{
-           {"another unit chosen", [&] { model.set_selected_uid(b); }, {}},
-           {"busy", [&] { model.set_busy(true); },
+           {"another unit chosen", [&] { appmodel::TestAccess::set_selected_uid(model, b); }, {}},
+           {"busy", [&] { appmodel::TestAccess::set_busy(model, true); },
             {QStringLiteral("toolbarRediscover"), QStringLiteral("toolbarSnapshot"), QStringLiteral("toolbarIdentify")}},
-           {"busy, then clear, then busy", [&] { model.set_busy(false); model.set_busy(true); }, {}},
-           {"clear", [&] { model.set_busy(false); },
+           {"busy, then clear, then busy", [&] {
+              appmodel::TestAccess::set_busy(model, false);
+              appmodel::TestAccess::set_busy(model, true);
+            }, {}},
+           {"clear", [&] { appmodel::TestAccess::set_busy(model, false); },
             {QStringLiteral("toolbarRediscover"), QStringLiteral("toolbarSnapshot"), QStringLiteral("toolbarIdentify")}},
-           {"the selection away", [&] { model.set_selected_uid(std::nullopt); },
+           {"the selection away", [&] { appmodel::TestAccess::set_selected_uid(model, std::nullopt); },
             {QStringLiteral("toolbarSnapshot"), QStringLiteral("toolbarIdentify")}}}) {
     paints.count.clear();
     turn.changes();
@@ -411,7 +418,7 @@ TEST_F(ContentViewTest, TheFixtureListWidensWithTheTextAndItsStatusLineEndsInAnE
   EXPECT_EQ(columns->sizes().front(), sidebar_width(2.0, columns->width()));
   EXPECT_EQ(columns->sizes().front(), 520);
 
-  model.set_connection(Connection::connected(
+  appmodel::TestAccess::set_connection(model, Connection::connected(
       "Simulator · a description far longer than any fixture list is wide at this size"));
   QCoreApplication::processEvents();
   auto* status = find_named<ElidedLabel>(view.get(), QStringLiteral("statusLabel"));
@@ -454,7 +461,7 @@ TEST_F(ContentViewTest, ATextSizeStoredThroughTheModelReachesTheOpenWindowAndIts
   ASSERT_NE(bigger, nullptr);
   ASSERT_NE(actual, nullptr);
   EXPECT_FALSE(actual->isEnabled());
-  model.actions().set_text_scale(2.0);
+  model.actions().store_text_scale(2.0);
   EXPECT_EQ(services.settings->number(appmodel::setting_keys::kTextScale), 2.0);
   EXPECT_EQ(root->scale(), 2.0);
   EXPECT_EQ(text_scale_of(view.get()), 2.0);
@@ -487,9 +494,9 @@ TEST_F(ContentViewTest, TheFixtureListKeepsItsWidthBesideEveryPageAtTheLargestTe
   ASSERT_NE(columns, nullptr);
   const int side = sidebar_width(2.0, columns->width());
   ASSERT_EQ(side, 440);
-  model.set_connection(Connection::connected("Simulator"));
-  model.set_fixtures({unit(a), unit(b)});
-  model.set_selected_uid(a);
+  appmodel::TestAccess::set_connection(model, Connection::connected("Simulator"));
+  appmodel::TestAccess::set_fixtures(model, {unit(a), unit(b)});
+  appmodel::TestAccess::set_selected_uid(model, a);
   session::LineStart start;
   start.baseline = {rec::snapshot(a), rec::snapshot(b)};
   auto line = std::make_shared<appmodel::LineMonitorState>(start, std::chrono::seconds(2), true,
@@ -498,7 +505,7 @@ TEST_F(ContentViewTest, TheFixtureListKeepsItsWidthBesideEveryPageAtTheLargestTe
   QCoreApplication::processEvents();
   EXPECT_EQ(columns->sizes().front(), side) << "the report";
 
-  model.set_mode(appmodel::DetailMode::Monitor);
+  appmodel::TestAccess::set_mode(model, appmodel::DetailMode::Monitor);
   QCoreApplication::processEvents();
   auto* monitor = view->unit_pane()->findChild<MonitorView*>();
   ASSERT_NE(monitor, nullptr);
@@ -526,10 +533,10 @@ TEST_F(ContentViewTest, TheUnitsWatchNeedsNoSidewaysScrollInTheDefaultWindow) {
   namespace rec = appmodel::monitor_test;
   const std::string a = "7FF1:00000001";
   view->resize(1100, 760);
-  model.set_connection(Connection::connected("Simulator"));
-  model.set_fixtures({unit(a)});
-  model.set_selected_uid(a);
-  model.set_mode(appmodel::DetailMode::Monitor);
+  appmodel::TestAccess::set_connection(model, Connection::connected("Simulator"));
+  appmodel::TestAccess::set_fixtures(model, {unit(a)});
+  appmodel::TestAccess::set_selected_uid(model, a);
+  appmodel::TestAccess::set_mode(model, appmodel::DetailMode::Monitor);
   auto baseline = rec::snapshot(a);
   baseline.sensors = {rec::reading(1, "Head temperature", 40, {20, 60}, true),
                       rec::reading(2, "LED board temperature", 38, {10, 70}, true),
@@ -559,9 +566,9 @@ TEST_F(ContentViewTest, TheUnitsWatchNeedsNoSidewaysScrollInTheDefaultWindow) {
 // the line's changes; it is, with them, once it shows.
 TEST_F(ContentViewTest, TheLinesReportIsLaidOutWhenItShows) {
   const std::string a = "7FF1:00000001", b = "7FF1:00000002";
-  model.set_connection(Connection::connected("Simulator"));
-  model.set_fixtures({unit(a), unit(b)});
-  model.set_selected_uid(a);
+  appmodel::TestAccess::set_connection(model, Connection::connected("Simulator"));
+  appmodel::TestAccess::set_fixtures(model, {unit(a), unit(b)});
+  appmodel::TestAccess::set_selected_uid(model, a);
   QCoreApplication::processEvents();
   auto* report = view->findChild<UniverseReportView*>(QStringLiteral("universeReport"));
   ASSERT_NE(report, nullptr);
@@ -581,10 +588,10 @@ TEST_F(ContentViewTest, TheLinesReportIsLaidOutWhenItShows) {
 
 TEST_F(ContentViewTest, ReadOnceAndTakeSnapshotWaitWhileBusy) {
   const std::string uid = "7FF1:00000001";
-  model.set_connection(Connection::connected("Simulator"));
-  model.set_fixtures({unit(uid)});
+  appmodel::TestAccess::set_connection(model, Connection::connected("Simulator"));
+  appmodel::TestAccess::set_fixtures(model, {unit(uid)});
   appmodel::TestAccess::set_left_alone(model.readings(), {uid});
-  model.set_selected_uid(uid);
+  appmodel::TestAccess::set_selected_uid(model, uid);
   UnitPane* pane = view->unit_pane();
   ASSERT_TRUE(pane->isVisible());
   EXPECT_EQ(pane->body(), UnitBody::LeftAloneUnread);
@@ -594,7 +601,7 @@ TEST_F(ContentViewTest, ReadOnceAndTakeSnapshotWaitWhileBusy) {
   EXPECT_TRUE(read_once->isEnabled());
   // The pane follows the model's changes in the next turn of the event loop.
   const auto settled = [] { QCoreApplication::processEvents(); };
-  model.set_busy(true);
+  appmodel::TestAccess::set_busy(model, true);
   settled();
   EXPECT_FALSE(read_once->isEnabled());
   appmodel::TestAccess::set_left_alone(model.readings(), {});
@@ -603,14 +610,14 @@ TEST_F(ContentViewTest, ReadOnceAndTakeSnapshotWaitWhileBusy) {
   EXPECT_EQ(pane->body(), UnitBody::NoReport);
   auto* take = find_named<QPushButton>(pane, QStringLiteral("takeSnapshot"));
   EXPECT_FALSE(take->isEnabled());
-  model.set_busy(false);
+  appmodel::TestAccess::set_busy(model, false);
   settled();
   EXPECT_TRUE(take->isEnabled());
   appmodel::TestAccess::set_not_read(model.readings(), {});
   settled();
   EXPECT_EQ(pane->body(), UnitBody::Reading);
   EXPECT_NE(veltrix::testing::find_by_text(pane, QStringLiteral("Reading 7FF1:00000001…")), nullptr);
-  model.set_mode(appmodel::DetailMode::Monitor);
+  appmodel::TestAccess::set_mode(model, appmodel::DetailMode::Monitor);
   settled();
   EXPECT_EQ(pane->body(), UnitBody::Monitor);
   EXPECT_FALSE(find_named<QWidget>(pane, QStringLiteral("reportHelp"))->isVisible());
@@ -628,7 +635,7 @@ TEST_F(ContentViewTest, TheLinesUnitsNeedNoSidewaysScrollInTheDefaultWindow) {
   namespace rec = appmodel::monitor_test;
   const std::vector<std::string> uids = {"7FF1:00000001", "7FF1:00000002", "7FF1:00000003"};
   view->resize(1100, 760);
-  model.set_connection(Connection::connected("Simulator"));
+  appmodel::TestAccess::set_connection(model, Connection::connected("Simulator"));
   std::vector<appmodel::Fixture> fixtures;
   session::LineStart start;
   for (std::size_t i = 0; i < uids.size(); ++i) {
@@ -640,9 +647,9 @@ TEST_F(ContentViewTest, TheLinesUnitsNeedNoSidewaysScrollInTheDefaultWindow) {
                         rec::reading(2, "LED board temperature", 38, {10, 70}, true)};
     start.baseline.push_back(snapshot);
   }
-  model.set_fixtures(fixtures);
-  model.set_selected_uid(uids[0]);
-  model.set_mode(appmodel::DetailMode::Monitor);
+  appmodel::TestAccess::set_fixtures(model, fixtures);
+  appmodel::TestAccess::set_selected_uid(model, uids[0]);
+  appmodel::TestAccess::set_mode(model, appmodel::DetailMode::Monitor);
   auto line = std::make_shared<appmodel::LineMonitorState>(start, std::chrono::seconds(2), true,
                                                            std::chrono::system_clock::time_point{});
   appmodel::TestAccess::set_line_monitor(model.monitor_model(), line);
@@ -698,7 +705,7 @@ TEST_F(ContentViewTest, TheLinesUnitsScrollOnlyByWhatTheirLeastWidthsPassTheLapt
   namespace rec = appmodel::monitor_test;
   ScreenRoomForTests laptop(QRect(0, 32, 1366, 736));
   const std::vector<std::string> uids = {"7FF1:00000001", "7FF1:00000002", "7FF1:00000003"};
-  model.set_connection(Connection::connected("Simulator"));
+  appmodel::TestAccess::set_connection(model, Connection::connected("Simulator"));
   std::vector<appmodel::Fixture> fixtures;
   session::LineStart start;
   for (std::size_t i = 0; i < uids.size(); ++i) {
@@ -709,9 +716,9 @@ TEST_F(ContentViewTest, TheLinesUnitsScrollOnlyByWhatTheirLeastWidthsPassTheLapt
     snapshot.sensors = {rec::reading(1, "Head temperature", 40, {20, 60}, true)};
     start.baseline.push_back(snapshot);
   }
-  model.set_fixtures(fixtures);
-  model.set_selected_uid(uids[0]);
-  model.set_mode(appmodel::DetailMode::Monitor);
+  appmodel::TestAccess::set_fixtures(model, fixtures);
+  appmodel::TestAccess::set_selected_uid(model, uids[0]);
+  appmodel::TestAccess::set_mode(model, appmodel::DetailMode::Monitor);
   auto line = std::make_shared<appmodel::LineMonitorState>(start, std::chrono::seconds(2), true,
                                                            std::chrono::system_clock::time_point{});
   appmodel::TestAccess::set_line_monitor(model.monitor_model(), line);

@@ -70,7 +70,7 @@ class SidebarViewTest : public MainWindowTest {
 
   void SetUp() override {
     show_view();
-    model.set_connection(Connection::connected("Simulator"));
+    appmodel::TestAccess::set_connection(model, Connection::connected("Simulator"));
     std::vector<appmodel::Fixture> fixtures;
     for (const std::string& uid : {c, b, a}) {
       appmodel::Fixture fixture = unit(uid);
@@ -84,7 +84,7 @@ class SidebarViewTest : public MainWindowTest {
     }
     // b sits at 001, a at 017, c was never read.
     appmodel::TestAccess::set_snapshots(model.readings(), {{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}});
-    model.set_fixtures(fixtures);
+    appmodel::TestAccess::set_fixtures(model, fixtures);
     view->sidebar()->flush_rows();
   }
   QModelIndex row(const std::string& uid) {
@@ -321,14 +321,14 @@ TEST_F(SidebarViewTest, SelectionBothWaysAndTheToolbar) {
   snapshot = veltrix::testing::find_named<QToolButton>(view.get(), QStringLiteral("toolbarSnapshot"));
   EXPECT_TRUE(snapshot->isEnabled());
   // The model moves the selection: the list follows.
-  model.set_selected_uid(a);
+  appmodel::TestAccess::set_selected_uid(model, a);
   ASSERT_EQ(list->selectionModel()->selectedIndexes().size(), 1);
   EXPECT_EQ(list->selectionModel()->selectedIndexes().front(), row(a));
   // The line row shows the line's report.
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(view->sidebar()->rows()->find(QStringLiteral("line"))).center());
   EXPECT_TRUE(model.shows_line());
   EXPECT_EQ(model.selected_uid(), std::nullopt);
-  model.set_busy(true);
+  appmodel::TestAccess::set_busy(model, true);
   QCoreApplication::processEvents();
   for (const char* name : {"toolbarRediscover", "toolbarSnapshot", "toolbarIdentify"})
     EXPECT_FALSE(veltrix::testing::find_named<QToolButton>(view.get(), QString::fromLatin1(name))->isEnabled()) << name;
@@ -360,7 +360,7 @@ TEST_F(SidebarViewTest, RowsFollowTheModelInPlaceOncePerTurn) {
     appmodel::TestAccess::set_snapshots(model.readings(), {{a, reading(a, 17, 16)}, {b, reading(b, 1, 16)}});
     std::vector<appmodel::Fixture> fixtures = model.fixtures();
     std::reverse(fixtures.begin(), fixtures.end());
-    model.set_fixtures(fixtures);
+    appmodel::TestAccess::set_fixtures(model, fixtures);
     QCoreApplication::processEvents();
     EXPECT_EQ(heard.resets.size() + heard.layouts.size() + heard.inserted.size() + heard.removed.size(), 0);
     EXPECT_EQ(heard.changed.size(), 0);
@@ -394,7 +394,7 @@ TEST_F(SidebarViewTest, RowsFollowTheModelInPlaceOncePerTurn) {
                                       [&](const appmodel::Fixture& f) { return f.uid == uid; });
       fixtures.push_back(found != model.fixtures().end() ? *found : unit(uid));
     }
-    model.set_fixtures(fixtures);
+    appmodel::TestAccess::set_fixtures(model, fixtures);
     QCoreApplication::processEvents();
     EXPECT_EQ(heard.resets.size() + heard.layouts.size(), 0);
     EXPECT_EQ(heard.inserted.size(), 1);
@@ -530,7 +530,7 @@ TEST_F(SidebarViewTest, ALookIsWorkedOutOncePerChangeAndOnlyItsRowIsLaidOutAgain
          for (const appmodel::Fixture& fixture : model.fixtures())
            if (fixture.uid != c) fixtures.push_back(fixture);
          fixtures.push_back(unit(d));
-         model.set_fixtures(fixtures);
+         appmodel::TestAccess::set_fixtures(model, fixtures);
        },
        {d},
        {},
@@ -781,10 +781,10 @@ TEST_F(SidebarViewTest, ThePanelFollowsTheModelOncePerTurn) {
   ASSERT_NE(status, nullptr);
   ASSERT_NE(stop, nullptr);
   const int before = sidebar->refreshes();
-  model.set_busy(true);
+  appmodel::TestAccess::set_busy(model, true);
   appmodel::TestAccess::set_scanning(model.readings(), true);
   appmodel::TestAccess::set_reading(model.readings(), {a});
-  model.set_connection(Connection::connected("Simulator · bench two"));
+  appmodel::TestAccess::set_connection(model, Connection::connected("Simulator · bench two"));
   appmodel::TestAccess::set_unlabelled_lit(model.output_model(), {a});
   appmodel::TestAccess::set_identifying(model.output_model(), {a});
   EXPECT_EQ(sidebar->refreshes(), before) << "not before the turn ends";
@@ -799,7 +799,7 @@ TEST_F(SidebarViewTest, ThePanelFollowsTheModelOncePerTurn) {
   // The read ends: the stop goes in the turn after.
   appmodel::TestAccess::set_reading(model.readings(), {});
   appmodel::TestAccess::set_scanning(model.readings(), false);
-  model.set_busy(false);
+  appmodel::TestAccess::set_busy(model, false);
   QCoreApplication::processEvents();
   EXPECT_EQ(sidebar->refreshes() - before, 2);
   EXPECT_FALSE(stop->isVisibleTo(view.get()));
@@ -845,8 +845,8 @@ namespace sidebar_view_test {
 
 TEST_F(SidebarViewTest, TheCaptureOfferSitsInTheReportAndAnotherUnitOpensAtTheTop) {
   appmodel::TestAccess::set_pid_exports(model.library_model(), {{a, pid_capture_test::one_new_pid(0x7FF1, "Spiider", "Robe")}});
-  model.set_mode(appmodel::DetailMode::Report);
-  model.set_selected_uid(a);
+  appmodel::TestAccess::set_mode(model, appmodel::DetailMode::Report);
+  appmodel::TestAccess::set_selected_uid(model, a);
   UnitPane* pane = view->unit_pane();
   auto* banner = pane->findChild<QWidget*>(QStringLiteral("pidCaptureBanner"));
   auto* report = pane->findChild<QWidget*>(QStringLiteral("reportBody"));
@@ -858,22 +858,22 @@ TEST_F(SidebarViewTest, TheCaptureOfferSitsInTheReportAndAnotherUnitOpensAtTheTo
   ASSERT_NE(column, nullptr);
   EXPECT_EQ(column->indexOf(banner), column->indexOf(pane->findChild<QWidget*>(QStringLiteral("leftAloneBanner"))) + 1)
       << "below the left-alone banner";
-  model.set_mode(appmodel::DetailMode::Monitor);
+  appmodel::TestAccess::set_mode(model, appmodel::DetailMode::Monitor);
   ASSERT_TRUE(veltrix::testing::wait_until([&] { return !banner->isVisible(); })) << "the report's, not the monitor's";
-  model.set_mode(appmodel::DetailMode::Report);
+  appmodel::TestAccess::set_mode(model, appmodel::DetailMode::Report);
 
   QScrollBar* bar = pane->report_view()->verticalScrollBar();
   bar->setRange(0, 1000);
   bar->setValue(600);
-  model.set_selected_uid(b);
+  appmodel::TestAccess::set_selected_uid(model, b);
   EXPECT_TRUE(veltrix::testing::wait_until([&] { return bar->value() == 0; }))
       << "the next unit's report opens at its top";
 }
 
 TEST_F(SidebarViewTest, AReadingNotFiledIsSaidAboveItsReport) {
   appmodel::TestAccess::set_not_filed(model.readings(), {{a, "/bench/captures: Permission denied"}});
-  model.set_mode(appmodel::DetailMode::Report);
-  model.set_selected_uid(a);
+  appmodel::TestAccess::set_mode(model, appmodel::DetailMode::Report);
+  appmodel::TestAccess::set_selected_uid(model, a);
   UnitPane* pane = view->unit_pane();
   auto* banner = pane->findChild<QWidget*>(QStringLiteral("notFiledBanner"));
   auto* text = pane->findChild<QLabel*>(QStringLiteral("notFiledText"));
@@ -882,9 +882,9 @@ TEST_F(SidebarViewTest, AReadingNotFiledIsSaidAboveItsReport) {
   ASSERT_TRUE(veltrix::testing::wait_until([&] { return banner->isVisible(); }));
   EXPECT_EQ(text->text(), QStringLiteral("This reading was not filed, so the unit's history and repair sheet lack "
                                          "it: /bench/captures: Permission denied"));
-  model.set_selected_uid(b);
+  appmodel::TestAccess::set_selected_uid(model, b);
   ASSERT_TRUE(veltrix::testing::wait_until([&] { return !banner->isVisible(); })) << "another unit's was filed";
-  model.set_selected_uid(a);
+  appmodel::TestAccess::set_selected_uid(model, a);
   ASSERT_TRUE(veltrix::testing::wait_until([&] { return banner->isVisible(); }));
   appmodel::TestAccess::set_not_filed(model.readings(), {});
   ASSERT_TRUE(veltrix::testing::wait_until([&] { return !banner->isVisible(); })) << "filed by a later reading";

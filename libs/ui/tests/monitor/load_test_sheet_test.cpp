@@ -142,10 +142,10 @@ TEST_F(LoadTestSheetView, ThePlanSectionShowsOneStateAndTheStartWaitsForAllItNee
   type("");
   answer(plans()[2], "again");
   EXPECT_TRUE(up()->start_button()->isEnabled());
-  model->set_busy(true);
+  appmodel::TestAccess::set_busy(*model, true);
   settle();
   EXPECT_FALSE(up()->start_button()->isEnabled());
-  model->set_busy(false);
+  appmodel::TestAccess::set_busy(*model, false);
 
   // The monitor stops: reading again, no start; it runs: asked again.
   record->set_running(false);

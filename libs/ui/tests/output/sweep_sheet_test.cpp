@@ -100,10 +100,10 @@ TEST_F(SweepSheetView, SetupFromThePersonalitiesAndTheLine) {
   click(sweep()->mode_toggles()[1]);
   EXPECT_EQ(model->output_model().sweep()->picked, (std::set<std::uint8_t>{2}));
   EXPECT_TRUE(sweep()->sweep_button()->isEnabled()) << "only modes past 512 picked: still allowed";
-  model->set_busy(true);
+  appmodel::TestAccess::set_busy(*model, true);
   settle();
   EXPECT_FALSE(sweep()->sweep_button()->isEnabled());
-  model->set_busy(false);
+  appmodel::TestAccess::set_busy(*model, false);
   settle();
 
   // The checks: the stepper under load only, from 30 in steps of 5 within 5 to 600.

@@ -107,7 +107,7 @@ TEST_F(LinePlanWindowTest, ShownWithoutAPlanItClosesAtOnce) {
 }
 
 TEST_F(LinePlanWindowTest, ReadingThenEditing) {
-  model->set_fixtures({appmodel::Fixture{kA, {}, {}}, appmodel::Fixture{kB, {}, {}}});
+  appmodel::TestAccess::set_fixtures(*model, {appmodel::Fixture{kA, {}, {}}, appmodel::Fixture{kB, {}, {}}});
   show();
   model->plan_model().open_line_plan(std::nullopt);
   EXPECT_EQ(step(), "readingStep");
@@ -190,10 +190,10 @@ TEST_F(LinePlanWindowTest, ConfirmingListsTheChangesAndStacks) {
   EXPECT_EQ(text("planBlocked"), "A mode sweep is open. Close it before sending the plan.");
   EXPECT_FALSE(find<QPushButton>("send")->isEnabled());
   appmodel::TestAccess::set_sweep(model->output_model(), std::nullopt);
-  model->set_busy(true);
+  appmodel::TestAccess::set_busy(*model, true);
   EXPECT_FALSE(find("planBlockedLine")->isVisible()) << "busy: no reason shown";
   EXPECT_FALSE(find<QPushButton>("send")->isEnabled()) << "but nothing can be sent";
-  model->set_busy(false);
+  appmodel::TestAccess::set_busy(*model, false);
   find<QPushButton>("confirmBack")->click();
   EXPECT_EQ(step(), "editingStep");
 }

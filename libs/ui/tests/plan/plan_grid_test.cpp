@@ -210,9 +210,9 @@ TEST_F(PlanGridTest, IdentifyFailsIntoTheProblemAndWaitsWhileBusy) {
   ASSERT_TRUE(wait_until([&] { return model->plan_model().line_plan()->problem.has_value(); }));
   EXPECT_EQ(model->plan_model().line_plan()->problem, "Identify on row 2: no reply");
   EXPECT_FALSE(model->error_message()) << "not the banner";
-  model->set_busy(true);
+  appmodel::TestAccess::set_busy(*model, true);
   EXPECT_FALSE(identify->isEnabled());
-  model->set_busy(false);
+  appmodel::TestAccess::set_busy(*model, false);
   appmodel::TestAccess::set_identifying(model->output_model(), {kB});
   EXPECT_EQ(identify->accessibleName(), "Stop Identify, row 2, 7FF0:00000002");
   EXPECT_EQ(identify->toolTip(), "Stop this unit identifying");

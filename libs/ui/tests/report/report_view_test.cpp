@@ -862,7 +862,7 @@ TEST(ReportSensorTable, FitsThePaneALaptopsWindowGivesItAtEveryTextSize) {
   appmodel::AppModel model(test.services());
   for (const double scale : {1.0, 1.3, 1.5, 1.75, 2.0}) {
     SCOPED_TRACE(scale);
-    model.actions().set_text_scale(scale);
+    model.actions().store_text_scale(scale);
     TextSizeRoot root(model.facts());
     // The window opens at 1100 at actual size, at the screen's width larger.
     const int window = scale == 1.0 ? 1100 : 1366;

@@ -139,7 +139,7 @@ TEST(MainWindowOnTheSimulatedRig, AHeaderFollowsItsLineInItsOwnRow) {
       std::chrono::seconds(120)));
   std::set<std::uint16_t> every;
   for (const auto& line : model.universes()) every.insert(line.universe);
-  model.set_expanded_universes(every);
+  appmodel::TestAccess::set_expanded_universes(model, every);
   view.sidebar()->flush_rows();
   QApplication::processEvents();
   FixtureListModel* rows = view.sidebar()->rows();

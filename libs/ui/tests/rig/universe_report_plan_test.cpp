@@ -36,7 +36,7 @@ class UniverseReportPlanTest : public appmodel::plan_test::PlanFixture {
 };
 
 TEST_F(UniverseReportPlanTest, PutThemBackIsOfferedOnlyWhileAPlanMayOpen) {
-  model->set_fixtures({appmodel::Fixture{kFirst, {}, {}}, appmodel::Fixture{kSecond, {}, {}}});
+  appmodel::TestAccess::set_fixtures(*model, {appmodel::Fixture{kFirst, {}, {}}, appmodel::Fixture{kSecond, {}, {}}});
   appmodel::TestAccess::set_line_put_back(model->plan_model(), {0});
   UniverseReportView report(UniverseReportView::Models::of(*model), {});
   report.set_line(std::nullopt);

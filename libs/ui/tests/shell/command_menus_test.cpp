@@ -19,6 +19,7 @@
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/help/help_menu_search.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace command_menus_test {
@@ -57,8 +58,8 @@ TEST_F(MenuBarTest, ItemsFollowTheModel) {
   QAction* send = menus_->action(MenuCommand::SendDmx);
   QAction* release = menus_->action(MenuCommand::ReleaseDmx);
   EXPECT_FALSE(snapshot->isEnabled());
-  model.set_fixtures({unit("7a70:00000001")});
-  model.set_selected_uid(std::string("7a70:00000001"));
+  appmodel::TestAccess::set_fixtures(model, {unit("7a70:00000001")});
+  appmodel::TestAccess::set_selected_uid(model, std::string("7a70:00000001"));
   EXPECT_TRUE(snapshot->isEnabled());
   EXPECT_TRUE(send->isVisible());
   EXPECT_FALSE(release->isVisible());
@@ -66,9 +67,9 @@ TEST_F(MenuBarTest, ItemsFollowTheModel) {
   EXPECT_FALSE(send->isVisible());
   EXPECT_TRUE(release->isVisible());
   EXPECT_EQ(release->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));
-  model.set_busy(true);
+  appmodel::TestAccess::set_busy(model, true);
   EXPECT_FALSE(menus_->action(MenuCommand::Connect)->isEnabled());
-  model.set_busy(false);
+  appmodel::TestAccess::set_busy(model, false);
   EXPECT_TRUE(menus_->action(MenuCommand::Connect)->isEnabled());
 
   QAction* recovery = menus_->action(MenuCommand::InterruptedWork);
@@ -80,8 +81,8 @@ TEST_F(MenuBarTest, ItemsFollowTheModel) {
 }
 
 TEST_F(MenuBarTest, CtrlSSnapshotsInTheMainWindowOnly) {
-  model.set_fixtures({unit("7a70:00000001")});
-  model.set_selected_uid(std::string("7a70:00000001"));
+  appmodel::TestAccess::set_fixtures(model, {unit("7a70:00000001")});
+  appmodel::TestAccess::set_selected_uid(model, std::string("7a70:00000001"));
   QSignalSpy snapshot(view->menus()->action(MenuCommand::TakeSnapshot), &QAction::triggered);
   view->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));

@@ -72,7 +72,7 @@ TEST_F(LicensesViewTest, TheFontFollowsTheScaleAndKeepsTheSelection) {
   selection.setPosition(6);
   selection.setPosition(10, QTextCursor::KeepAnchor);
   view.text()->setTextCursor(selection);
-  model.actions().set_text_scale(1.3);
+  model.actions().store_text_scale(1.3);
   EXPECT_EQ(view.text()->font().pixelSize(), 14);
   EXPECT_EQ(view.text()->textCursor().selectedText(), QStringLiteral("beta"));
   EXPECT_EQ(view.text()->toPlainText(), QStringLiteral("alpha beta gamma\n"));
@@ -108,7 +108,7 @@ TEST_F(LicensesViewTest, TheNoticesWrapAtTheWindowsWidthAndCopyAsWritten) {
   appmodel::AppModel model(test.services());
   for (const double scale : {1.0, 2.0}) {
     SCOPED_TRACE(scale);
-    model.actions().set_text_scale(scale);
+    model.actions().store_text_scale(scale);
     TextSizeRoot root(model.facts());
     LicensesView view(write(notices));
     view.resize(560, 400);

@@ -9,6 +9,7 @@
 
 #include "model_fixture.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/shell/quit_handshake.hpp"
 
 namespace veltrix::ui {
@@ -35,7 +36,7 @@ TEST_P(QuitHandshakeTest, AnswersOnceAtTheRightMoment) {
   const Case& c = GetParam();
   appmodel::ModelServicesForTest services;
   appmodel::AppModel model(services.services());
-  model.set_connection(c.connection);
+  appmodel::TestAccess::set_connection(model, c.connection);
 
   int releases = 0;
   auto promise = std::make_shared<QPromise<void>>();

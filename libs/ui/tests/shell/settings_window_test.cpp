@@ -26,6 +26,7 @@
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace settings_window_test {
@@ -53,7 +54,7 @@ class SettingsWindowTest : public ::testing::Test {
 };
 
 TEST_F(SettingsWindowTest, TheTabIsTheModelsBothWays) {
-  model.set_settings_tab(Tab::Assistant);
+  appmodel::TestAccess::set_settings_tab(model, Tab::Assistant);
   SettingsWindow window(models(), &updater, {});
   EXPECT_EQ(window.tabs()->currentIndex(), 2) << "a view chose the tab before the window opened";
   EXPECT_EQ(window.tabs()->tabText(0), QStringLiteral("General"));
@@ -61,7 +62,7 @@ TEST_F(SettingsWindowTest, TheTabIsTheModelsBothWays) {
   EXPECT_EQ(window.tabs()->tabText(2), QStringLiteral("AI Assistant"));
   window.tabs()->setCurrentIndex(1);
   EXPECT_EQ(model.settings_tab(), Tab::Backups);
-  model.set_settings_tab(Tab::General);
+  appmodel::TestAccess::set_settings_tab(model, Tab::General);
   EXPECT_EQ(window.tabs()->currentIndex(), 0);
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Settings"));
   EXPECT_FALSE(window.isModal());

@@ -239,7 +239,7 @@ TEST(TextSizeRoot, AScaleChangeRefontsEveryOpenWindowAndIsStored) {
 
   const auto menu = [](QAction* item) { return std::function<void()>([item] { item->trigger(); }); };
   const auto through_model = [&model](double scale) {
-    return std::function<void()>([&model, scale] { model.actions().set_text_scale(scale); });
+    return std::function<void()>([&model, scale] { model.actions().store_text_scale(scale); });
   };
   struct Row {
     std::function<void()> change;  // empty: as the windows opened
@@ -301,8 +301,8 @@ TEST(TextSizeRoot, LaterWindowsAndMovedViewsTakeTheCurrentScale) {
 
   std::vector<double> zooms;
   follow_text_scale(help.plain, [&](double scale) { zooms.push_back(scale); });
-  model.actions().set_text_scale(1.5);  // no change: nothing re-applied
-  model.actions().set_text_scale(9.0);  // drawn at the largest step
+  model.actions().store_text_scale(1.5);  // no change: nothing re-applied
+  model.actions().store_text_scale(9.0);  // drawn at the largest step
   EXPECT_EQ(zooms, (std::vector<double>{1.5, 2.0}));
   EXPECT_EQ(help.heading->font().pixelSize(), 34);
 }
@@ -318,7 +318,7 @@ TEST(TextSizeRoot, NonsenseStoredDrawsAtActualSizeAndMenusAreLeftAlone) {
   popup.show();
   EXPECT_EQ(root.scale(), 1.0);
   EXPECT_EQ(window.heading->font().pixelSize(), 17);
-  model.actions().set_text_scale(1.3);
+  model.actions().store_text_scale(1.3);
   EXPECT_EQ(window.heading->font().pixelSize(), 22);
   EXPECT_FALSE(popup.property("textScale").isValid());
 }
@@ -338,7 +338,7 @@ TEST(TextSizeRoot, MenusTakeTheScaleOfTheWindows) {
   EXPECT_EQ(text_scale_of(&menu), 2.0);
   EXPECT_EQ(menu.font().pixelSize(), window.plain->font().pixelSize());
   EXPECT_EQ(menu.font().pixelSize(), 26);
-  model.actions().set_text_scale(1.3);
+  model.actions().store_text_scale(1.3);
   EXPECT_EQ(menu.font().pixelSize(), 17);
 }
 

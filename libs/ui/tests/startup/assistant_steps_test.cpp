@@ -12,6 +12,7 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "virtual_time.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace assistant_steps_test {
@@ -34,7 +35,7 @@ TEST(AssistantSteps, TheModelFileStepCapturesTheSelectedUnitASecondAfterTheStart
   EXPECT_FALSE(model.busy());
 
   bench.list({"7FF1:00000042"});
-  model.set_selected_uid("7FF1:00000042");
+  appmodel::TestAccess::set_selected_uid(model, "7FF1:00000042");
   run();
   pass(*bench.test.clock, 990ms);
   EXPECT_EQ(captures(), 0);

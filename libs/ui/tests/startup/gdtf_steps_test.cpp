@@ -47,8 +47,8 @@ class GdtfSteps : public appmodel::FakeLineFixture {
   void select_unit() {
     appmodel::Fixture unit;
     unit.uid = "7FF1:00000042";
-    model->set_fixtures({unit});
-    model->set_selected_uid(unit.uid);
+    appmodel::TestAccess::set_fixtures(*model, {unit});
+    appmodel::TestAccess::set_selected_uid(*model, unit.uid);
   }
 
   ScriptSteps steps;

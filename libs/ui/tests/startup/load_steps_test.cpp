@@ -116,7 +116,7 @@ TEST_F(MonitorSteps, LoadStartsAtFullWithTheHoldTheEngineTakesAndFetchesTheSumma
     EXPECT_EQ((last("monitor_load_start").arguments<std::int64_t, std::int64_t, client::LevelPairs>()),
               std::make_tuple(std::int64_t{255}, seconds, client::LevelPairs{}));
     fail_last("monitor_load_start", "refused");
-    model->set_error_message(std::nullopt);
+    appmodel::TestAccess::set_error_message(*model, std::nullopt);
     if (std::string(value) == "summary@5") {
       pass(8800ms);
       EXPECT_TRUE(model->monitor_model().monitor()->running());
@@ -152,13 +152,13 @@ class DmxSteps : public appmodel::output_test::OutputFixture {
 TEST_F(DmxSteps, OpensOnceTheSelectedUnitIsListedAsWellAsRead) {
   using appmodel::output_test::kUnit;
   const std::vector<appmodel::Fixture> listed = model->fixtures();
-  model->set_fixtures({});
+  appmodel::TestAccess::set_fixtures(*model, {});
   appmodel::TestAccess::set_snapshots(model->readings(), 
       {{kUnit, appmodel::output_test::snapshot_with(kUnit, appmodel::output_test::config(1, 4))}});
   run("VELTRIX_AUTO_DMX", "1=255");
   pass(2000ms);
   EXPECT_FALSE(model->output_model().dmx()) << "read before the discovery listed it";
-  model->set_fixtures(listed);
+  appmodel::TestAccess::set_fixtures(*model, listed);
   pass(300ms);
   ASSERT_TRUE(model->output_model().dmx());
   pass(500ms);
@@ -209,7 +209,7 @@ TEST_F(DmxSteps, BehaviourWaitsForTheNamedUnitThenASecond) {
   run("VELTRIX_AUTO_BEHAVIOUR", "1", {{QStringLiteral("VELTRIX_AUTO_UID"), QString::fromLatin1(kOther)}});
   pass(3s);
   EXPECT_FALSE(model->library_model().behaviour()) << "another unit is selected";
-  model->set_selected_uid(std::string(kOther));
+  appmodel::TestAccess::set_selected_uid(*model, std::string(kOther));
   pass(1000ms);
   EXPECT_FALSE(model->library_model().behaviour()) << "a second after the look that saw it";
   pass(110ms);

@@ -13,6 +13,7 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "virtual_time.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace repair_steps_test {
@@ -62,11 +63,11 @@ class RepairStepsTest : public appmodel::FakeLineFixture {
 TEST_F(RepairStepsTest, LabelWaitsForASelectionAndSavesASecondLater) {
   appmodel::Fixture unit;
   unit.uid = "7FF0:00000002";
-  model->set_fixtures({unit});
+  appmodel::TestAccess::set_fixtures(*model, {unit});
   run("VELTRIX_AUTO_LABEL", "save:Stage left");
   pass(1500ms);
   EXPECT_FALSE(model->change_model().label_edit()) << "no unit selected yet";
-  model->set_selected_uid(unit.uid);
+  appmodel::TestAccess::set_selected_uid(*model, unit.uid);
   pass(110ms);
   ASSERT_TRUE(model->change_model().label_edit());
   EXPECT_EQ(model->change_model().label_edit()->label, "Stage left");
@@ -78,15 +79,15 @@ TEST_F(RepairStepsTest, LabelWaitsForASelectionAndSavesASecondLater) {
 TEST_F(RepairStepsTest, IdentifyActsAtItsFixedTimeWhateverTheModelDoes) {
   appmodel::Fixture unit;
   unit.uid = "7FF0:00000002";
-  model->set_fixtures({unit});
-  model->set_selected_uid(unit.uid);
-  model->set_busy(true);
+  appmodel::TestAccess::set_fixtures(*model, {unit});
+  appmodel::TestAccess::set_selected_uid(*model, unit.uid);
+  appmodel::TestAccess::set_busy(*model, true);
   run("VELTRIX_AUTO_IDENTIFY", "1");
   pass(990ms);
   EXPECT_EQ(count("set_identify_lit"), 0u);
   pass(20ms);
   EXPECT_EQ(count("set_identify_lit"), 1u);
-  model->set_busy(false);
+  appmodel::TestAccess::set_busy(*model, false);
 }
 
 // A unit chosen by name before the discovery listed it is lit once it is
@@ -94,11 +95,11 @@ TEST_F(RepairStepsTest, IdentifyActsAtItsFixedTimeWhateverTheModelDoes) {
 TEST_F(RepairStepsTest, IdentifyWaitsForTheSelectedUnitToBeListed) {
   appmodel::Fixture unit;
   unit.uid = "7FF0:00000002";
-  model->set_selected_uid(unit.uid);
+  appmodel::TestAccess::set_selected_uid(*model, unit.uid);
   run("VELTRIX_AUTO_IDENTIFY", "1");
   pass(1500ms);
   EXPECT_EQ(count("set_identify_lit"), 0u) << "not listed yet";
-  model->set_fixtures({unit});
+  appmodel::TestAccess::set_fixtures(*model, {unit});
   pass(110ms);
   EXPECT_EQ(count("set_identify_lit"), 1u);
 }

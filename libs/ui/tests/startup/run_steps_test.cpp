@@ -32,7 +32,9 @@ class ChannelWalkStep : public appmodel::output_test::OutputFixture {
     (*steps.find(context.variable))(StepHost{model.get(), nullptr}, context);
   }
   void pass(std::chrono::milliseconds time) { ui::pass(*env.clock, time); }
-  void list_unit() { model->set_fixtures({appmodel::Fixture{kUnit, std::nullopt, std::nullopt}}); }
+  void list_unit() {
+    appmodel::TestAccess::set_fixtures(*model, {appmodel::Fixture{kUnit, std::nullopt, std::nullopt}});
+  }
   void read_unit() {
     appmodel::TestAccess::set_snapshots(model->readings(), 
         {{kUnit, appmodel::output_test::snapshot_with(kUnit, appmodel::output_test::config(1, 4))}});
@@ -52,7 +54,7 @@ TEST_F(ChannelWalkStep, OpensOnceTheSelectedUnitIsListedAndRead) {
   };
   for (const Order& order : orders) {
     SCOPED_TRACE(order.name);
-    model->set_fixtures({});
+    appmodel::TestAccess::set_fixtures(*model, {});
     appmodel::TestAccess::set_snapshots(model->readings(), {});
     line->calls.clear();
     run("open");
@@ -72,7 +74,7 @@ TEST_F(ChannelWalkStep, OpensOnceTheSelectedUnitIsListedAndRead) {
     // without asking again.
     pass(4100ms);
     EXPECT_EQ(count("channel_walk_start"), 1u);
-    model->set_error_message(std::nullopt);
+    appmodel::TestAccess::set_error_message(*model, std::nullopt);
   }
 }
 

@@ -178,12 +178,12 @@ TEST_F(LineStepsTest, SelectsTheUnitHalfASecondAfterTheStart) {
 TEST_F(LineStepsTest, ScanStopsThreeTenthsAfterItStarted) {
   appmodel::Fixture unit;
   unit.uid = "7FF0:00000002";
-  model->set_fixtures({unit});
-  model->set_busy(true);
+  appmodel::TestAccess::set_fixtures(*model, {unit});
+  appmodel::TestAccess::set_busy(*model, true);
   run("VELTRIX_AUTO_SCAN_ALL", valued("stop"));
   pass(1500ms);
   EXPECT_FALSE(model->readings().scanning()) << "no scan while the model is busy";
-  model->set_busy(false);
+  appmodel::TestAccess::set_busy(*model, false);
   pass(100ms);
   ASSERT_TRUE(model->readings().scanning());
   pass(250ms);
@@ -220,7 +220,7 @@ TEST_F(LineStepsTest, LeaveWaitsForUnitsThenItsDelay) {
   EXPECT_EQ(count("set_chosen"), 0u) << "no units listed yet";
   appmodel::Fixture unit;
   unit.uid = "7FF0:00000002";
-  model->set_fixtures({unit});
+  appmodel::TestAccess::set_fixtures(*model, {unit});
   pass(2950ms);
   EXPECT_EQ(count("set_chosen"), 0u);
   pass(200ms);
@@ -236,13 +236,13 @@ TEST_F(LineStepsTest, RigSelectionWaitsForTheUniversesThenSelectsAndExpands) {
   appmodel::UniverseLine one, two;
   one.universe = 1;
   two.universe = 2;
-  model->set_universes({one, two});
+  appmodel::TestAccess::set_universes(*model, {one, two});
   pass(110ms);
   EXPECT_EQ(model->selected_universe(), 2);
   EXPECT_TRUE(model->expanded_universes().contains(2));
 
   // A universe past what a rig numbers selects nothing.
-  model->set_selected_universe(std::nullopt);
+  appmodel::TestAccess::set_selected_universe(*model, std::nullopt);
   rig.universe = 65538;
   run("VELTRIX_AUTO_SIM", rig);
   pass(10ms);
@@ -253,12 +253,12 @@ TEST_F(LineStepsTest, LineOverviewOnceTwoUnitsAreListedAndTheModelIsIdle) {
   appmodel::Fixture a, b;
   a.uid = "7FF0:00000001";
   b.uid = "7FF0:00000002";
-  model->set_fixtures({a});
-  model->set_selected_uid(a.uid);
+  appmodel::TestAccess::set_fixtures(*model, {a});
+  appmodel::TestAccess::set_selected_uid(*model, a.uid);
   run("VELTRIX_AUTO_UNIVERSE", valued("line"));
   pass(500ms);
   EXPECT_FALSE(model->shows_line());
-  model->set_fixtures({a, b});
+  appmodel::TestAccess::set_fixtures(*model, {a, b});
   pass(110ms);
   EXPECT_TRUE(model->shows_line());
   EXPECT_FALSE(model->selected_uid());

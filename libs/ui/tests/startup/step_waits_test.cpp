@@ -33,19 +33,20 @@ TEST_F(IdleWithSnapshot, WantsTheSelectedUnitListedReadAndTheModelIdle) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    model->set_selected_uid(row.selected);
-    model->set_fixtures(row.listed ? std::vector{appmodel::Fixture{kUnit, std::nullopt, std::nullopt}}
-                                   : std::vector<appmodel::Fixture>{});
+    appmodel::TestAccess::set_selected_uid(*model, row.selected);
+    appmodel::TestAccess::set_fixtures(
+        *model, row.listed ? std::vector{appmodel::Fixture{kUnit, std::nullopt, std::nullopt}}
+                           : std::vector<appmodel::Fixture>{});
     appmodel::SnapshotsByUid read;
     if (row.read)
       for (const char* uid : {kUnit, kOther})
         read[uid] = appmodel::output_test::snapshot_with(uid, appmodel::output_test::config(1, 4));
     appmodel::TestAccess::set_snapshots(model->readings(), read);
-    model->set_busy(row.busy);
+    appmodel::TestAccess::set_busy(*model, row.busy);
     EXPECT_EQ(idle_with_snapshot(*model), row.ready);
     EXPECT_EQ(selected_listed(*model), row.listed && row.selected == kUnit);
   }
-  model->set_busy(false);
+  appmodel::TestAccess::set_busy(*model, false);
 }
 
 }  // namespace step_waits_test

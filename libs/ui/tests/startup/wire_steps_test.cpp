@@ -15,6 +15,7 @@
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 
@@ -51,8 +52,8 @@ struct StepBench {
 
   StepBench() {
     add_wire_steps(steps);
-    model.set_client(line);
-    model.set_connection(appmodel::Connection::connected("Simulator"));
+    appmodel::TestAccess::set_client(model, line);
+    appmodel::TestAccess::set_connection(model, appmodel::Connection::connected("Simulator"));
   }
   ~StepBench() {
     // Each round fails the calls the previous one's answers led to.

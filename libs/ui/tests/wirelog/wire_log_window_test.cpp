@@ -72,8 +72,8 @@ struct WireWindowBench {
 
   WireWindowBench() {
     model = std::make_unique<AppModel>(test.services());
-    model->set_client(line);
-    model->set_connection(appmodel::Connection::connected("Simulator"));
+    appmodel::TestAccess::set_client(*model, line);
+    appmodel::TestAccess::set_connection(*model, appmodel::Connection::connected("Simulator"));
   }
   ~WireWindowBench() {
     delete window.data();
@@ -285,7 +285,7 @@ TEST(WireLogWindowView, TheEndedLogOffersTheConnectionOnlyWhileConnected) {
   EXPECT_FALSE(bench.shows("wireEndedBefore"));
   EXPECT_TRUE(bench.shows("wireShowConnection"));
   EXPECT_TRUE(bench.shows("wireExport"));
-  bench.model->set_connection(appmodel::Connection::disconnected());
+  appmodel::TestAccess::set_connection(*bench.model, appmodel::Connection::disconnected());
   EXPECT_FALSE(bench.shows("wireShowConnection"));
 }
 

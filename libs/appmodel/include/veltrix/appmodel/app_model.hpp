@@ -71,10 +71,6 @@ class AppModel final : public QObject {
   const ModelServices& services() const { return *services_; }
   // The rig's line clients and rig-wide calls; none without a rig.
   const std::shared_ptr<client::RigClient>& rig_client() const { return rig_client_; }
-  void set_rig_client(std::shared_ptr<client::RigClient> value) { rig_client_ = std::move(value); }
-  std::shared_ptr<client::RigClient> take_rig_client() {
-    return std::exchange(rig_client_, nullptr);
-  }
   // Fixed for the model's life.
   AssistantModel& assistants() { return *assistants_; }
 
@@ -110,60 +106,43 @@ class AppModel final : public QObject {
   AgentModel& agent_model() const { return *agent_model_; }
   WireLogModel& wire_log_model() const { return *wire_log_model_; }
 
-  // ==== Observed fields, each with its change signal.
+  // ==== Observed fields, each with its change signal. Their writers are
+  // private: the core's own operations and CoreActions (the features'
+  // writes) set them; the views change them through the operations below.
   // the line's state; its label is the main window's status text
   const Connection& connection() const { return connection_; }
-  void set_connection(const Connection& value);
   // the units found on the line, or on every universe of a rig
   const std::vector<Fixture>& fixtures() const { return fixtures_; }
-  void set_fixtures(const std::vector<Fixture>& value);
   // the universe lines of a connected rig
   const std::vector<UniverseLine>& universes() const { return universes_; }
-  void set_universes(const std::vector<UniverseLine>& value);
-  // Sets the findings of one universe line, none when the rig has no such universe (any more).
-  void set_line_findings_of(std::uint16_t universe,
-                            const std::vector<findings::line::LineFinding>& value);
   // findings across the lines of a rig
   const std::vector<findings::line::LineFinding>& across() const { return across_; }
-  void set_across(const std::vector<findings::line::LineFinding>& value);
   // what the rig reports about itself
   const std::vector<text::Sentence>& rig_notices() const { return rig_notices_; }
-  void set_rig_notices(const std::vector<text::Sentence>& value);
   // the selected universe row; none while a unit is selected
   const std::optional<std::uint16_t>& selected_universe() const { return selected_universe_; }
-  void set_selected_universe(const std::optional<std::uint16_t>& value);
   // the detail pane shows the line overview
   bool shows_line() const { return shows_line_; }
-  void set_shows_line(bool value);
   // universe rows expanded in the sidebar
   const std::set<std::uint16_t>& expanded_universes() const { return expanded_universes_; }
-  void set_expanded_universes(const std::set<std::uint16_t>& value);
   // the selected unit
   const std::optional<std::string>& selected_uid() const { return selected_uid_; }
-  void set_selected_uid(const std::optional<std::string>& value);
   // what the unit pane shows
   DetailMode mode() const { return mode_; }
-  void set_mode(DetailMode value);
   // a user action (or a long operation) is in progress
   bool busy() const { return busy_; }
-  void set_busy(bool value);
   // the error banner's text
   const std::optional<std::string>& error_message() const { return error_message_; }
-  void set_error_message(const std::optional<std::string>& value);
   // the last text the banner or the connect dialog showed
   const std::optional<std::string>& last_shown_error() const { return last_shown_error_; }
-  void set_last_shown_error(const std::optional<std::string>& value);
   // the failure an earlier run left, shown until dismissed
   const std::optional<state::applog::Panic>& internal_error() const {
     return internal_error_;
   }
-  void set_internal_error(const std::optional<state::applog::Panic>& value);
   // the banner's error came from the USB widget
   bool error_is_widget() const { return error_is_widget_; }
-  void set_error_is_widget(bool value);
   // the settings window's tab
   SettingsTab settings_tab() const { return settings_tab_; }
-  void set_settings_tab(SettingsTab value);
   // What the views say about the settings store (a file that did not read,
   // changes that cannot be saved); none while it reads and saves.
   std::optional<std::string> settings_problem() const;
@@ -172,16 +151,12 @@ class AppModel final : public QObject {
   void tell_settings_notes();
   // the single line's client; for a rig, its first line's
   const LineClientPtr& client() const { return client_; }
-  void set_client(const LineClientPtr& value);
   // the connected rig
   const std::shared_ptr<session::Rig>& rig_connection() const { return rig_connection_; }
-  void set_rig_connection(const std::shared_ptr<session::Rig>& value);
   // the client of each universe of the rig
   const ClientsByUniverse& rig_lines() const { return rig_lines_; }
-  void set_rig_lines(const ClientsByUniverse& value);
   // the simulated line, a replay or a simulated rig
   bool is_simulated() const { return is_simulated_; }
-  void set_is_simulated(bool value);
 
   // ==== Operations.
   // --- the action runner and the error banner
@@ -204,16 +179,29 @@ class AppModel final : public QObject {
   void dismiss_error();
   // The internal-failure notice's dismissal; the log forgets the record.
   void dismiss_internal_error();
-  // The chosen unit, read from the settings on every use; the setter stores
-  // it (the engine's sentences follow once the locale is applied again).
+  // The internal-failure notice closed without the log forgetting the
+  // record (a problem report being written forgets it once it is written).
+  void close_internal_error();
+  // Starts the application log and keeps what it says of an earlier run's
+  // failure as internal_error (none: nothing recorded, or a record that
+  // does not read).
+  void start_app_log();
+  // The chosen unit, read from the settings on every use; the technician's
+  // choice is stored (the engine's sentences follow once the locale is
+  // applied again).
   TemperatureUnit temperature_unit() const;
-  void set_temperature_unit(TemperatureUnit unit);
+  void store_temperature_unit(TemperatureUnit unit);
   // The text scale as stored, read on every use (none when unset or not a
-  // number; the views decide what they draw at); the setter stores it and
-  // tells text_scale_changed when that changed it. The one reader and the
-  // one writer of the setting.
+  // number; the views decide what they draw at); storing it tells
+  // text_scale_changed when that changed it. The one reader and the one
+  // writer of the setting.
   std::optional<double> text_scale() const;
-  void set_text_scale(double scale);
+  void store_text_scale(double scale);
+  // --- what the views show and pick
+  // What the unit pane shows: the report or the monitor.
+  void show_detail(DetailMode mode);
+  // The settings window's tab the technician picked.
+  void pick_settings_tab(SettingsTab tab);
 
   // --- re-checks after a wait: a coroutine takes a guard before it awaits
   // and, once resumed, goes on only while the guard holds (the model still
@@ -261,6 +249,10 @@ class AppModel final : public QObject {
   std::optional<std::string> sidebar_selection() const;
   void select_sidebar(const std::optional<std::string>& id);
   void select_universe(std::uint16_t universe);
+  // Selects the whole line's row: the detail pane shows the line overview, no unit.
+  void select_line();
+  // A universe row of the sidebar opened (or closed) by the technician.
+  void expand_universe(std::uint16_t universe, bool open);
   // Selects a unit (none: no unit) and starts reading it when unread.
   void select(const std::optional<std::string>& uid);
   // Selects the unit an identify walk lit, without reading it, and expands
@@ -297,6 +289,38 @@ class AppModel final : public QObject {
   void line_let_go(LineLetGo& going);
 
  private:
+  friend class CoreActions;
+  friend struct TestAccess;
+  // The fields' writers: an equal write stays silent, any other tells its
+  // change signal.
+  void set_rig_client(std::shared_ptr<client::RigClient> value) { rig_client_ = std::move(value); }
+  std::shared_ptr<client::RigClient> take_rig_client() {
+    return std::exchange(rig_client_, nullptr);
+  }
+  void set_connection(const Connection& value);
+  void set_fixtures(const std::vector<Fixture>& value);
+  void set_universes(const std::vector<UniverseLine>& value);
+  // Sets the findings of one universe line, none when the rig has no such universe (any more).
+  void set_line_findings_of(std::uint16_t universe,
+                            const std::vector<findings::line::LineFinding>& value);
+  void set_across(const std::vector<findings::line::LineFinding>& value);
+  void set_rig_notices(const std::vector<text::Sentence>& value);
+  void set_selected_universe(const std::optional<std::uint16_t>& value);
+  void set_shows_line(bool value);
+  void set_expanded_universes(const std::set<std::uint16_t>& value);
+  void set_selected_uid(const std::optional<std::string>& value);
+  void set_mode(DetailMode value);
+  void set_busy(bool value);
+  void set_error_message(const std::optional<std::string>& value);
+  void set_last_shown_error(const std::optional<std::string>& value);
+  void set_internal_error(const std::optional<state::applog::Panic>& value);
+  void set_error_is_widget(bool value);
+  void set_settings_tab(SettingsTab value);
+  void set_client(const LineClientPtr& value);
+  void set_rig_connection(const std::shared_ptr<session::Rig>& value);
+  void set_rig_lines(const ClientsByUniverse& value);
+  void set_is_simulated(bool value);
+
   QCoro::Task<> run_action(std::function<QCoro::Task<>()> action, std::function<void()> on_error);
   // The banner's text of a failure; "widget-gone" on a USB widget reacts first.
   std::string banner_text(const ClientError& error);

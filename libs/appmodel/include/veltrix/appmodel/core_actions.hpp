@@ -43,9 +43,6 @@ struct LineFinding;
 namespace veltrix::session {
 class Rig;
 }  // namespace veltrix::session
-namespace veltrix::state::applog {
-struct Panic;
-}  // namespace veltrix::state::applog
 namespace veltrix::text {
 class Sentence;
 }  // namespace veltrix::text
@@ -113,24 +110,30 @@ class CoreActions final {
   void set_busy(bool value) const;
   // Sets what the unit pane shows.
   void set_mode(DetailMode value) const;
+  // Sets whether the detail pane shows the line overview.
+  void set_shows_line(bool value) const;
+  // Sets the universe rows expanded in the sidebar.
+  void set_expanded_universes(const std::set<std::uint16_t>& value) const;
 
   // --- what the main window's views change of the selection, the banners and the settings
   // Selects a universe row (no unit).
   void select_universe(std::uint16_t universe) const;
   // Selects a sidebar row by its id ("universe:N", "line" or a UID; none: nothing).
   void select_sidebar(const std::optional<std::string>& id) const;
-  // Sets whether the detail pane shows the line overview.
-  void set_shows_line(bool value) const;
-  // Sets the universe rows expanded in the sidebar.
-  void set_expanded_universes(const std::set<std::uint16_t>& value) const;
-  // Sets the settings window's tab.
-  void set_settings_tab(SettingsTab value) const;
+  // Selects the whole line's row: the detail pane shows the line overview, no unit.
+  void select_line() const;
+  // A universe row of the sidebar opened (or closed) by the technician.
+  void expand_universe(std::uint16_t universe, bool open) const;
+  // What the unit pane shows, as the technician switches it.
+  void show_detail(DetailMode mode) const;
+  // The settings window's tab the technician picked.
+  void pick_settings_tab(SettingsTab tab) const;
   // Stores the chosen temperature unit.
-  void set_temperature_unit(TemperatureUnit unit) const;
+  void store_temperature_unit(TemperatureUnit unit) const;
   // Stores the text scale; the windows follow its change (CoreFacts::text_scale_changed).
-  void set_text_scale(double scale) const;
-  // Sets the failure an earlier run left (none: dismissed without forgetting the record).
-  void set_internal_error(const std::optional<state::applog::Panic>& value) const;
+  void store_text_scale(double scale) const;
+  // Closes the internal-failure notice without the log forgetting the record.
+  void close_internal_error() const;
   // The error banner's dismissal: clears the text and the widget mark.
   void dismiss_error() const;
 

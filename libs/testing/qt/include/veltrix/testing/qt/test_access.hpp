@@ -12,6 +12,7 @@
 // Each writer is the owner's own, called unchanged: an equal write stays
 // silent, any other says it changed.
 
+#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -175,6 +176,33 @@ struct TestAccess {
   // ... and the window and the report's alert the views change through named operations
   VELTRIX_TEST_WRITER(WireLogModel, set_wire_log)
   VELTRIX_TEST_WRITER(WireLogModel, set_problem_report)
+
+  // AppModel's fields, which the core and the features' CoreActions write
+  VELTRIX_TEST_WRITER(AppModel, set_rig_client)
+  VELTRIX_TEST_WRITER(AppModel, set_connection)
+  VELTRIX_TEST_WRITER(AppModel, set_fixtures)
+  VELTRIX_TEST_WRITER(AppModel, set_universes)
+  VELTRIX_TEST_WRITER(AppModel, set_across)
+  VELTRIX_TEST_WRITER(AppModel, set_rig_notices)
+  VELTRIX_TEST_WRITER(AppModel, set_selected_universe)
+  VELTRIX_TEST_WRITER(AppModel, set_shows_line)
+  VELTRIX_TEST_WRITER(AppModel, set_expanded_universes)
+  VELTRIX_TEST_WRITER(AppModel, set_selected_uid)
+  VELTRIX_TEST_WRITER(AppModel, set_mode)
+  VELTRIX_TEST_WRITER(AppModel, set_busy)
+  VELTRIX_TEST_WRITER(AppModel, set_error_message)
+  VELTRIX_TEST_WRITER(AppModel, set_last_shown_error)
+  VELTRIX_TEST_WRITER(AppModel, set_internal_error)
+  VELTRIX_TEST_WRITER(AppModel, set_error_is_widget)
+  VELTRIX_TEST_WRITER(AppModel, set_settings_tab)
+  VELTRIX_TEST_WRITER(AppModel, set_client)
+  VELTRIX_TEST_WRITER(AppModel, set_rig_connection)
+  VELTRIX_TEST_WRITER(AppModel, set_rig_lines)
+  VELTRIX_TEST_WRITER(AppModel, set_is_simulated)
+  static void set_line_findings_of(AppModel& owner, std::uint16_t universe,
+                                   const std::vector<findings::line::LineFinding>& value) {
+    owner.set_line_findings_of(universe, value);
+  }
 
 #undef VELTRIX_TEST_WRITER
 };
