@@ -6,6 +6,7 @@
 
 #include "fake_line_fixture.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace gdtf_match_reopened_test {
@@ -20,7 +21,7 @@ TEST_F(GdtfMatchReopened, AnEarlierOpeningsLateFolderNeverReachesTheSheetOpenedA
   model->set_fixtures({Fixture{kUnit, std::nullopt, std::nullopt}});
   model->library_model().show_gdtf(kUnit);
   testing::FakeLineClient::Asked first = last("gdtf_dir");
-  model->library_model().set_gdtf(std::nullopt);
+  TestAccess::set_gdtf(model->library_model(), std::nullopt);
   model->set_busy(false);  // another action ended meanwhile
   model->library_model().show_gdtf(kUnit);
   testing::FakeLineClient::Asked second = last("gdtf_dir");

@@ -98,12 +98,9 @@ QCoro::Task<> pids_step(StepHost host, StepContext context) {
   if (!co_await listed) co_return;
   if (context.value != QLatin1String("expand")) co_return;
   appmodel::LibraryModel& library = *clock.library_model();
-  auto sheet = library.pid_library_sheet();
+  const auto& sheet = library.pid_library_sheet();
   if (!sheet || !sheet->inventory) co_return;
-  if (auto path = fullest_table(*sheet->inventory)) {
-    sheet->expanded = *path;
-    library.set_pid_library_sheet(sheet);
-  }
+  if (auto path = fullest_table(*sheet->inventory)) library.expand_pid_table(*path);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // "expand", and the standards step's "forget", which only asks, and its
 // exact words.
 
+#include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/startup/library_steps.hpp"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ class LibraryStepsTest : public appmodel::FakeLineFixture {
 
 TEST_F(LibraryStepsTest, TheLibraryStepWaitsForTheConnectionDialogAtMostTenSeconds) {
   for (bool closes : {true, false}) {
-    model->library_model().set_pid_library_sheet(std::nullopt);
+    appmodel::TestAccess::set_pid_library_sheet(model->library_model(), std::nullopt);
     model->connect_model().set_show_connect(true);
     run("VELTRIX_AUTO_PIDS", "1");
     pass(1500ms);

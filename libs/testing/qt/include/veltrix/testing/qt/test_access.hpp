@@ -118,6 +118,15 @@ struct TestAccess {
   VELTRIX_TEST_WRITER(LibraryModel, set_pid_library_check)
   VELTRIX_TEST_WRITER(LibraryModel, set_gdtf_library)
   VELTRIX_TEST_WRITER(LibraryModel, set_pid_library_stale)
+  // ... and its sheets, offers and notices, which the technician edits and
+  // closes through named operations
+  VELTRIX_TEST_WRITER(LibraryModel, set_pid_library_offer)
+  VELTRIX_TEST_WRITER(LibraryModel, set_pid_library_stale_hidden)
+  VELTRIX_TEST_WRITER(LibraryModel, set_profile_offer)
+  VELTRIX_TEST_WRITER(LibraryModel, set_pid_library_sheet)
+  VELTRIX_TEST_WRITER(LibraryModel, set_behaviour)
+  VELTRIX_TEST_WRITER(LibraryModel, set_gdtf)
+  VELTRIX_TEST_WRITER(LibraryModel, set_share)
 
   // ChangeModel's sheets, which the technician edits through named operations
   VELTRIX_TEST_WRITER(ChangeModel, set_label_edit)
