@@ -260,11 +260,11 @@ void ContentView::build_sheets() {
   sheets_->add({QStringLiteral("templateSheet"),
                 [&m] { return identity_of(m.repair_model().template_sheet()); },
                 [&m](QWidget* host) -> QDialog* { return new TemplateSheet(m.repair_model(), host); },
-                [&m] { m.repair_model().set_template_sheet(std::nullopt); }});
+                [&m] { m.repair_model().close_template_sheet(); }});
   sheets_->add({QStringLiteral("standardsSheet"),
                 [&m] { return identity_of(m.repair_model().standards()); },
                 [&m](QWidget* host) -> QDialog* { return new StandardsSheet(m.facts(), m.repair_model(), host); },
-                [&m] { m.repair_model().set_standards(std::nullopt); }});
+                [&m] { m.repair_model().close_standards(); }});
   sheets_->add({QStringLiteral("dmxSheet"), [&m] { return identity_of(m.output_model().dmx()); },
                 [this](QWidget* host) -> QDialog* {
                   return new DmxSheet(model_.output_model(), [this](const QString& address) { open_help(address); }, host);

@@ -71,17 +71,15 @@ QCoro::Task<> standards_step(StepHost host, StepContext context) {
     clock.repair_model()->file_template_as_standard();
     auto filed = clock.until([&clock] { return !template_running(*clock.repair_model()); }, 100ms);
     if (!co_await filed) co_return;
-    clock.repair_model()->set_template_sheet(std::nullopt);
+    clock.repair_model()->close_template_sheet();
   }
   clock.repair_model()->show_standards();
   auto loaded = clock.until([&clock] { return !clock.facts()->busy(); }, 100ms);
   if (!co_await loaded) co_return;
   appmodel::RepairModel& repair = *clock.repair_model();
   if (context.value != QLatin1String("forget")) co_return;
-  if (auto sheet = repair.standards(); sheet && !sheet->filed.empty()) {
-    sheet->deleting = sheet->filed.front();
-    repair.set_standards(sheet);
-  }
+  if (const auto& sheet = repair.standards(); sheet && !sheet->filed.empty())
+    repair.ask_delete_standard(sheet->filed.front());
 }
 
 QCoro::Task<> pids_step(StepHost host, StepContext context) {

@@ -79,7 +79,7 @@ TEST_F(LibraryStepsTest, ForgetAsksAboutTheFirstStandardAndWordsAreExact) {
   line->answer("captures_dir", std::optional<std::string>("/t"));
   line->answer("saved_templates", std::vector<SavedTemplate>{first, second});
   for (const char* value : {"forget", "Forget", "1"}) {
-    model->repair_model().set_standards(std::nullopt);
+    appmodel::TestAccess::set_standards(model->repair_model(), std::nullopt);
     run("VELTRIX_AUTO_STANDARDS", value);
     pass(900ms);
     EXPECT_FALSE(model->repair_model().standards()) << "a second first";

@@ -162,6 +162,11 @@ struct TestAccess {
   VELTRIX_TEST_WRITER(RepairModel, set_template_client)
   VELTRIX_TEST_WRITER(RepairModel, set_finish)
   VELTRIX_TEST_WRITER(RepairModel, set_repair_sheet)
+  // ... and the compare window, the match-other-units and the standards
+  // sheets, which the technician edits and closes through named operations
+  VELTRIX_TEST_WRITER(RepairModel, set_compare_offer)
+  VELTRIX_TEST_WRITER(RepairModel, set_template_sheet)
+  VELTRIX_TEST_WRITER(RepairModel, set_standards)
 
   // RigModel's fields only its own work changes
   VELTRIX_TEST_WRITER(RigModel, set_rig_window_request)
