@@ -140,7 +140,7 @@ TEST(CompareWindowView, ShowsTheUnitItsVisitsAndWhatChanged) {
   EXPECT_FALSE(bench.shows("compareSummary"));
   EXPECT_EQ(bench.find<QWidget>("compareBadge")->findChild<SeverityBadge*>(), nullptr);
 
-  offer->set_comparison(comparison(2 * kHour, 0));
+  appmodel::TestAccess::set_comparison(*offer, comparison(2 * kHour, 0));
   EXPECT_FALSE(bench.shows("compareWaiting"));
   EXPECT_TRUE(bench.shows("compareNothing"));
   EXPECT_FALSE(bench.shows("compareChanges"));
@@ -150,7 +150,7 @@ TEST(CompareWindowView, ShowsTheUnitItsVisitsAndWhatChanged) {
 
   Comparison two = comparison(2 * kHour, 2);
   two.worst = Severity::Warning;
-  offer->set_comparison(two);
+  appmodel::TestAccess::set_comparison(*offer, two);
   EXPECT_FALSE(bench.shows("compareNothing"));
   EXPECT_TRUE(bench.shows("compareChanges"));
   EXPECT_EQ(bench.changes(), (QStringList{"stored sentence 0", "stored sentence 1"})) << "no message: the stored text";

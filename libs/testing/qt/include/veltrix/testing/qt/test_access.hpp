@@ -167,6 +167,10 @@ struct TestAccess {
   VELTRIX_TEST_WRITER(RepairModel, set_compare_offer)
   VELTRIX_TEST_WRITER(RepairModel, set_template_sheet)
   VELTRIX_TEST_WRITER(RepairModel, set_standards)
+  // ... and the compare window's state, which only it writes
+  VELTRIX_TEST_WRITER(CompareState, set_chosen)
+  VELTRIX_TEST_WRITER(CompareState, set_unreadable)
+  VELTRIX_TEST_WRITER(CompareState, set_comparison)
 
   // RigModel's fields only its own work changes
   VELTRIX_TEST_WRITER(RigModel, set_rig_window_request)
