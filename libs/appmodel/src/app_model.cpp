@@ -4,7 +4,6 @@
 #include <QtCore/QPointer>
 #include <algorithm>
 
-#include "templates/template_line.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
@@ -87,7 +86,8 @@ AppModel::AppModel(ModelServices services, QObject* parent)
                    [this] { log_shown(error_message()); });
   QObject::connect(&connect_model(), &ConnectModel::connect_error_changed, this,
                    [this] { log_shown(connect_model().connect_error()); });
-  QObject::connect(this, &AppModel::fixtures_changed, this, [this] { template_follows_line(*repair_model_); });
+  QObject::connect(this, &AppModel::fixtures_changed, this,
+                   [this] { repair_model_->note_fixtures_changed(); });
   QObject::connect(recovery_model_.get(), &RecoveryModel::restore_wanted, this,
                    [this](const std::string& archive) { backup_model().inspect_backup(archive); });
   QObject::connect(services_->settings.get(), &Settings::problem_changed, this, [this] {

@@ -51,14 +51,15 @@ QCoro::Task<Folder> read_folder(LineOf<client::LibraryLine> line) {
   co_return folder;
 }
 
-// Changes the open match sheet when it is still the opening that asked, not
-// one opened again since for the same unit.
+// Changes the open match sheet through the model's writer `write` when it is
+// still the opening that asked, not one opened again since for the same unit.
 template <class Edit>
-void edit_match_sheet(LibraryModel& library, std::uint64_t opening, Edit edit) {
+void edit_match_sheet(LibraryModel& library, std::uint64_t opening,
+                      void (LibraryModel::*write)(const std::optional<GdtfState>&), Edit edit) {
   if (!library.gdtf() || library.gdtf()->opening != opening) return;
   GdtfState sheet = *library.gdtf();
   edit(sheet);
-  library.set_gdtf(sheet);
+  (library.*write)(sheet);
 }
 
 }  // namespace
@@ -81,15 +82,18 @@ void LibraryModel::show_gdtf(const std::optional<std::string>& asked) {
         auto dir_asked = answer_while(held, line->gdtf_dir());
         std::optional<std::optional<std::string>> dir = co_await dir_asked;
         if (!dir) co_return;
-        edit_match_sheet(*this, opening, [&](GdtfState& s) { s.dir = *dir; });
+        edit_match_sheet(*this, opening, &LibraryModel::set_gdtf,
+                         [&](GdtfState& s) { s.dir = *dir; });
         auto library_asked = answer_while(held, line->gdtf_library());
         std::optional<knowledge::gdtf::GdtfLibrary> library = co_await library_asked;
         if (!library) co_return;
-        edit_match_sheet(*this, opening, [&](GdtfState& s) { s.library = std::move(*library); });
+        edit_match_sheet(*this, opening, &LibraryModel::set_gdtf,
+                         [&](GdtfState& s) { s.library = std::move(*library); });
         auto matching = answer_while(held, knowledge_.refresh_gdtf(uid));
         std::optional<bool> matched = co_await matching;
         if (!matched) co_return;
-        edit_match_sheet(*this, opening, [&](GdtfState& s) { s.match = match_of(knowledge_, uid); });
+        edit_match_sheet(*this, opening, &LibraryModel::set_gdtf,
+                         [&](GdtfState& s) { s.match = match_of(knowledge_, uid); });
       },
       [this, opening = sheet.opening] {
         if (gdtf() && gdtf()->opening == opening) set_gdtf(std::nullopt);

@@ -47,13 +47,16 @@ std::optional<QUuid> opening(const LibraryModel& library) {
   return library.share()->id;
 }
 
-// Changes the sheet when it is still the opening `id`.
+// The model's writer of the sheet, handed to the steps below.
+using ShareWriter = void (LibraryModel::*)(const std::optional<ShareState>&);
+
+// Changes the sheet through `write` when it is still the opening `id`.
 template <class Edit>
-void edit_sheet(LibraryModel& library, const QUuid& id, Edit edit) {
+void edit_sheet(LibraryModel& library, const QUuid& id, ShareWriter write, Edit edit) {
   if (!library.share() || library.share()->id != id) return;
   ShareState sheet = *library.share();
   edit(sheet);
-  library.set_share(sheet);
+  (library.*write)(sheet);
 }
 
 // The steps running on each opening of the sheet, oldest first, with their
@@ -90,7 +93,7 @@ std::optional<std::string> step_ended(const QUuid& id, std::uint64_t token) {
 }
 
 QCoro::Task<> run_step(QPointer<LibraryModel> model, QUuid id, std::uint64_t token, ShareLine line,
-                       Work work) {
+                       Work work, ShareWriter write) {
   std::optional<std::string> failure;
   try {
     auto working = work(line);
@@ -100,7 +103,7 @@ QCoro::Task<> run_step(QPointer<LibraryModel> model, QUuid id, std::uint64_t tok
   }
   const std::optional<std::string> still = step_ended(id, token);
   if (!model) co_return;
-  edit_sheet(*model, id, [&](ShareState& sheet) {
+  edit_sheet(*model, id, write, [&](ShareState& sheet) {
     if (failure) sheet.error = failure;
     sheet.busy = still;
   });
@@ -108,20 +111,22 @@ QCoro::Task<> run_step(QPointer<LibraryModel> model, QUuid id, std::uint64_t tok
 
 // Runs one step of the sheet on the core's line `line`: its progress text
 // shows, the last failure goes, and the step's own failure shows in the sheet.
-void share_step(LibraryModel& model, ShareLine line, const QString& progress, Work work) {
+void share_step(LibraryModel& model, ShareLine line, const QString& progress, Work work,
+                ShareWriter write) {
   auto id = opening(model);
   if (!line || !id) return;
   const std::string text = progress.toStdString();
-  edit_sheet(model, *id, [&](ShareState& sheet) {
+  edit_sheet(model, *id, write, [&](ShareState& sheet) {
     sheet.busy = text;
     sheet.error = std::nullopt;
   });
-  run_step(&model, *id, step_started(*id, text), line, std::move(work));
+  run_step(&model, *id, step_started(*id, text), line, std::move(work), write);
 }
 
 // The shortlist of the sheet's unit, asked of the core's line now; a failure
 // shows in the sheet and the step goes on. `core` outlives `model`.
-QCoro::Task<> load_shortlist(QPointer<LibraryModel> model, const CoreActions* core, QUuid id) {
+QCoro::Task<> load_shortlist(QPointer<LibraryModel> model, const CoreActions* core, QUuid id,
+                             ShareWriter write) {
   if (!model || !model->share() || model->share()->id != id || !model->share()->uid) co_return;
   ShareLine line = core->client();
   if (!line) co_return;
@@ -135,7 +140,7 @@ QCoro::Task<> load_shortlist(QPointer<LibraryModel> model, const CoreActions* co
     failure = ClientError::from_current_exception().message();
   }
   if (!model) co_return;
-  edit_sheet(*model, id, [&](ShareState& sheet) {
+  edit_sheet(*model, id, write, [&](ShareState& sheet) {
     if (shortlist) sheet.shortlist = std::move(shortlist);
     if (failure) sheet.error = failure;
   });
@@ -168,15 +173,18 @@ void LibraryModel::show_share(const std::optional<std::string>& asked) {
                auto account_asked = answer_of(line->share_account());
                auto account = co_await account_asked;
                if (!self) co_return;
-               edit_sheet(*self, id, [&](ShareState& s) { s.account = account; });
+               edit_sheet(*self, id, &LibraryModel::set_share,
+                          [&](ShareState& s) { s.account = account; });
                auto catalogue_asked = answer_of(line->share_cached_catalogue());
                auto catalogue = co_await catalogue_asked;
                if (!self) co_return;
-               edit_sheet(*self, id, [&](ShareState& s) { s.catalogue = catalogue; });
+               edit_sheet(*self, id, &LibraryModel::set_share,
+                          [&](ShareState& s) { s.catalogue = catalogue; });
                if (!account.user) co_return;
-               auto listing = load_shortlist(self, core, id);
+               auto listing = load_shortlist(self, core, id, &LibraryModel::set_share);
                co_await listing;
-             });
+             },
+             &LibraryModel::set_share);
 }
 
 void LibraryModel::close_share() {
@@ -200,7 +208,7 @@ QCoro::Task<> LibraryModel::load_catalogue(bool refresh) {
     failure = ClientError::from_current_exception().message();
   }
   if (!self) co_return;
-  edit_sheet(*this, *id, [&](ShareState& sheet) {
+  edit_sheet(*this, *id, &LibraryModel::set_share, [&](ShareState& sheet) {
     if (catalogue) sheet.catalogue = std::move(catalogue);
     if (failure) sheet.error = failure;
   });
@@ -218,15 +226,16 @@ void LibraryModel::share_sign_in() {
                auto signing = answer_of(line->share_sign_in(user, password));
                auto account = co_await signing;
                if (!self) co_return;
-               edit_sheet(*self, id, [&](ShareState& s) {
+               edit_sheet(*self, id, &LibraryModel::set_share, [&](ShareState& s) {
                  s.password.clear();
                  s.account = account;
                });
                auto catalogue = self->load_catalogue(false);
                co_await catalogue;
-               auto listing = load_shortlist(self, core, id);
+               auto listing = load_shortlist(self, core, id, &LibraryModel::set_share);
                co_await listing;
-             });
+             },
+             &LibraryModel::set_share);
 }
 
 void LibraryModel::share_sign_out() {
@@ -239,12 +248,13 @@ void LibraryModel::share_sign_out() {
                auto account_asked = answer_of(line->share_account());
                auto account = co_await account_asked;
                if (!self) co_return;
-               edit_sheet(*self, id, [&](ShareState& s) {
+               edit_sheet(*self, id, &LibraryModel::set_share, [&](ShareState& s) {
                  s.account = account;
                  s.shortlist = std::nullopt;
                  s.hits = std::nullopt;
                });
-             });
+             },
+             &LibraryModel::set_share);
 }
 
 void LibraryModel::share_refresh() {
@@ -255,16 +265,18 @@ void LibraryModel::share_refresh() {
                if (!self) co_return;
                auto catalogue = self->load_catalogue(true);
                co_await catalogue;
-               auto listing = load_shortlist(self, core, id);
+               auto listing = load_shortlist(self, core, id, &LibraryModel::set_share);
                co_await listing;
-             });
+             },
+             &LibraryModel::set_share);
 }
 
 void LibraryModel::share_search() {
   if (!share()) return;
   const std::string query = trimmed(share()->search);
   if (query.empty()) {
-    edit_sheet(*this, share()->id, [](ShareState& s) { s.hits = std::nullopt; });
+    edit_sheet(*this, share()->id, &LibraryModel::set_share,
+               [](ShareState& s) { s.hits = std::nullopt; });
     return;
   }
   QPointer<LibraryModel> self(this);
@@ -273,12 +285,15 @@ void LibraryModel::share_search() {
                auto searching = answer_of(line->share_search(query, kSearchLimit));
                auto hits = co_await searching;
                if (!self) co_return;
-               edit_sheet(*self, id, [&](ShareState& s) { s.hits = hits; });
+               edit_sheet(*self, id, &LibraryModel::set_share,
+                          [&](ShareState& s) { s.hits = hits; });
                auto catalogue_asked = answer_of(line->share_cached_catalogue());
                auto catalogue = co_await catalogue_asked;
                if (!self) co_return;
-               edit_sheet(*self, id, [&](ShareState& s) { s.catalogue = catalogue; });
-             });
+               edit_sheet(*self, id, &LibraryModel::set_share,
+                          [&](ShareState& s) { s.catalogue = catalogue; });
+             },
+             &LibraryModel::set_share);
 }
 
 void LibraryModel::share_fetch(std::uint64_t rid) {
@@ -292,21 +307,22 @@ void LibraryModel::share_fetch(std::uint64_t rid) {
                auto fetched = co_await fetching;
                if (!self) co_return;
                const bool placed = fetched.path.has_value();
-               edit_sheet(*self, id, [&](ShareState& s) {
+               edit_sheet(*self, id, &LibraryModel::set_share, [&](ShareState& s) {
                  s.fetched = fetched;
                  s.placed = s.placed || placed;
                });
                if (!placed) co_return;
                auto reloading = self->reload_share_held();
                co_await reloading;
-             });
+             },
+             &LibraryModel::set_share);
 }
 
 QCoro::Task<> LibraryModel::reload_share_held() {
   auto id = opening(*this);
   if (!actions_.client() || !id) co_return;
   QPointer<LibraryModel> self(this);
-  auto listing = load_shortlist(self, &actions_, *id);
+  auto listing = load_shortlist(self, &actions_, *id, &LibraryModel::set_share);
   co_await listing;
   if (!self || !share() || share()->id != *id || !share()->hits) co_return;
   const std::string query = trimmed(share()->search);
@@ -319,7 +335,7 @@ QCoro::Task<> LibraryModel::reload_share_held() {
   } catch (...) {
     // The results go; no error is shown.
   }
-  if (self) edit_sheet(*this, *id, [&](ShareState& s) { s.hits = hits; });
+  if (self) edit_sheet(*this, *id, &LibraryModel::set_share, [&](ShareState& s) { s.hits = hits; });
 }
 
 }  // namespace veltrix::appmodel

@@ -25,7 +25,8 @@ bool same_model(const SettingsTemplate& a, const SettingsTemplate& b) {
 }  // namespace
 
 void RepairModel::file_template_as_standard() {
-  std::optional<TemplateStep> step = begin_template_step(*this, actions_);
+  std::optional<TemplateStep> step =
+      begin_template_step(*this, actions_, &RepairModel::set_template_sheet);
   if (!step) return;
   auto open = step->open;
 
@@ -45,7 +46,7 @@ void RepairModel::file_template_as_standard() {
         auto listing = answer_while(held, line->saved_templates(), open);
         std::optional<std::vector<SavedTemplate>> listed = co_await listing;
         if (!listed) co_return;
-        change_template_sheet(*this, [&](TemplateState& sheet) {
+        change_template_sheet(*this, &RepairModel::set_template_sheet, [&](TemplateState& sheet) {
           sheet.filed.clear();
           sheet.just_filed = std::nullopt;
           for (const SavedTemplate& standard : *listed) {
@@ -58,7 +59,8 @@ void RepairModel::file_template_as_standard() {
         });
       },
       [this, open] {
-        if (open()) change_template_sheet(*this, [](TemplateState& s) { s.running = false; });
+        if (open()) change_template_sheet(*this, &RepairModel::set_template_sheet,
+                                          [](TemplateState& s) { s.running = false; });
       });
 }
 

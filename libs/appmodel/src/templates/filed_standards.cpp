@@ -19,11 +19,14 @@ std::function<bool()> standards_open(const RepairModel& repair, QUuid id) {
   return [&repair, id] { return repair.standards() && repair.standards()->id == id; };
 }
 
+// The open sheet with `change` made to it, written through the model's `write`.
 template <class Change>
-void change_standards(RepairModel& repair, Change change) {
+void change_standards(RepairModel& repair,
+                      void (RepairModel::*write)(const std::optional<StandardsState>&),
+                      Change change) {
   StandardsState sheet = *repair.standards();
   change(sheet);
-  repair.set_standards(sheet);
+  (repair.*write)(sheet);
 }
 
 }  // namespace
@@ -48,20 +51,35 @@ QCoro::Task<> RepairModel::reload_standards() {
   auto reading_dir = answer_while(held, line->captures_dir(), open);
   std::optional<std::optional<std::string>> dir = co_await reading_dir;
   if (!dir) co_return;
-  change_standards(*this, [&](StandardsState& sheet) { sheet.dir = *dir; });
+  change_standards(*this, &RepairModel::set_standards,
+                   [&](StandardsState& sheet) { sheet.dir = *dir; });
   auto listing = answer_while(held, line->saved_templates(), open);
   auto filed = co_await listing;  // a failure leaves the list and `loading` as they were
   if (!filed) co_return;
-  change_standards(*this, [&](StandardsState& sheet) {
+  change_standards(*this, &RepairModel::set_standards, [&](StandardsState& sheet) {
     sheet.filed = std::move(*filed);
     sheet.loading = false;
   });
 }
 
+void RepairModel::ask_delete_standard(const tasks::template_::SavedTemplate& standard) {
+  if (!standards()) return;
+  change_standards(*this, &RepairModel::set_standards,
+                   [&](StandardsState& sheet) { sheet.deleting = standard; });
+}
+
+void RepairModel::cancel_delete_standard() {
+  if (!standards()) return;
+  change_standards(*this, &RepairModel::set_standards,
+                   [](StandardsState& sheet) { sheet.deleting.reset(); });
+}
+
 void RepairModel::delete_standard(const std::string& path) {
   if (!actions_.client()) return;
   // The question goes before the file does.
-  if (standards()) change_standards(*this, [](StandardsState& sheet) { sheet.deleting.reset(); });
+  if (standards())
+    change_standards(*this, &RepairModel::set_standards,
+                     [](StandardsState& sheet) { sheet.deleting.reset(); });
   actions_.run([this, path]() -> QCoro::Task<> {
     LineOf<client::RepairLine> line = actions_.client();
     if (!line) co_return;

@@ -65,7 +65,7 @@ void RepairModel::match_others(const std::string& uid) {
         auto reading = answer_while(held, line->read_template(listed.uid), open);
         std::optional<SettingsTemplate> read = co_await reading;
         if (!read) co_return;
-        change_template_sheet(*this, [&](TemplateState& sheet) {
+        change_template_sheet(*this, &RepairModel::set_template_sheet, [&](TemplateState& sheet) {
           sheet.template_ = *read;
           sheet.unit_template = *read;
           sheet.candidates = candidates(*read, listed.uid);
@@ -74,7 +74,7 @@ void RepairModel::match_others(const std::string& uid) {
         auto listing = heard_while(held, line->saved_templates(), open);
         std::optional<Heard<std::vector<SavedTemplate>>> filed = co_await listing;
         if (!filed) co_return;
-        change_template_sheet(*this, [&](TemplateState& sheet) {
+        change_template_sheet(*this, &RepairModel::set_template_sheet, [&](TemplateState& sheet) {
           sheet.filed = filed_for(listed.identity, filed->answer.value_or(std::vector<SavedTemplate>{}));
           sheet.running = false;
         });
@@ -89,7 +89,7 @@ void RepairModel::use_template(const std::string& key) {
   if (!line || !template_sheet() || template_sheet()->running) return;
   const TemplateSource source = key.empty() ? TemplateSource::unit() : TemplateSource::saved(key);
   if (source == template_sheet()->source) return;
-  change_template_sheet(*this, [](TemplateState& sheet) {
+  change_template_sheet(*this, &RepairModel::set_template_sheet, [](TemplateState& sheet) {
     sheet.running = true;
     sheet.just_filed = std::nullopt;
   });
@@ -109,7 +109,7 @@ void RepairModel::use_template(const std::string& key) {
           chosen = template_sheet()->unit_template ? template_sheet()->unit_template
                                                    : template_sheet()->template_;
         }
-        change_template_sheet(*this, [&](TemplateState& sheet) {
+        change_template_sheet(*this, &RepairModel::set_template_sheet, [&](TemplateState& sheet) {
           if (chosen) {
             sheet.source = source;
             sheet.template_ = chosen;
@@ -119,7 +119,8 @@ void RepairModel::use_template(const std::string& key) {
         });
       },
       [this, open] {
-        if (open()) change_template_sheet(*this, [](TemplateState& s) { s.running = false; });
+        if (open()) change_template_sheet(*this, &RepairModel::set_template_sheet,
+                                          [](TemplateState& s) { s.running = false; });
       });
 }
 

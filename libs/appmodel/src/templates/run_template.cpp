@@ -38,7 +38,8 @@ std::vector<std::string> touched(const ApplyReport& report) {
 }  // namespace
 
 void RepairModel::run_template(bool dry_run) {
-  std::optional<TemplateStep> step = begin_template_step(*this, actions_);
+  std::optional<TemplateStep> step =
+      begin_template_step(*this, actions_, &RepairModel::set_template_sheet);
   if (!step) return;
   auto open = step->open;
 
@@ -50,7 +51,8 @@ void RepairModel::run_template(bool dry_run) {
         const std::optional<ApplyReport> applied = co_await applying;
         if (!applied) co_return;
         const ApplyReport& report = *applied;
-        if (open()) change_template_sheet(*this, [&](TemplateState& s) { s.result = report; });
+        if (open()) change_template_sheet(*this, &RepairModel::set_template_sheet,
+                                          [&](TemplateState& s) { s.result = report; });
         if (!dry_run) {
           // One after the other, in the report's order; a read that fails ends the step.
           for (const std::string& uid : touched(report)) {
@@ -62,10 +64,12 @@ void RepairModel::run_template(bool dry_run) {
           std::optional<bool> refreshed = co_await line_refresh;
           if (!refreshed) co_return;
         }
-        if (open()) change_template_sheet(*this, [](TemplateState& s) { s.running = false; });
+        if (open()) change_template_sheet(*this, &RepairModel::set_template_sheet,
+                                          [](TemplateState& s) { s.running = false; });
       },
       [this, open] {
-        if (open()) change_template_sheet(*this, [](TemplateState& s) { s.running = false; });
+        if (open()) change_template_sheet(*this, &RepairModel::set_template_sheet,
+                                          [](TemplateState& s) { s.running = false; });
       });
 }
 

@@ -63,10 +63,21 @@ std::vector<TemplateCandidate> RepairModel::candidates(
   return offered;
 }
 
-void template_follows_line(RepairModel& repair) {
-  const std::optional<TemplateState>& open = repair.template_sheet();
+void RepairModel::choose_template_unit(const std::string& uid, bool chosen) {
+  if (!template_sheet_) return;
+  std::optional<TemplateState> sheet = template_sheet_;
+  for (TemplateCandidate& candidate : sheet->candidates)
+    if (candidate.uid == uid) {
+      candidate.chosen = chosen;
+      set_template_sheet(sheet);
+      return;
+    }
+}
+
+void RepairModel::note_fixtures_changed() {
+  const std::optional<TemplateState>& open = template_sheet();
   if (!open || !open->template_ || open->running) return;
-  std::vector<TemplateCandidate> now = repair.candidates(*open->template_, open->uid);
+  std::vector<TemplateCandidate> now = candidates(*open->template_, open->uid);
   // A unit keeps the technician's choice while it still fits; one that
   // came to fit (its identity read after the sheet opened) is chosen.
   for (TemplateCandidate& candidate : now)
@@ -75,7 +86,7 @@ void template_follows_line(RepairModel& repair) {
   if (now == open->candidates) return;
   TemplateState sheet = *open;
   sheet.candidates = std::move(now);
-  repair.set_template_sheet(sheet);
+  set_template_sheet(sheet);
 }
 
 std::vector<std::string> TemplateState::chosen() const {

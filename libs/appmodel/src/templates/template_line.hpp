@@ -36,31 +36,30 @@ struct TemplateStep {
   std::function<bool()> open;
 };
 
+// The model's writer of the sheet, handed to the helpers below.
+using TemplateSheetWriter = void (RepairModel::*)(const std::optional<TemplateState>&);
+
 inline std::optional<TemplateStep> begin_template_step(RepairModel& repair,
-                                                       const CoreActions& actions) {
+                                                       const CoreActions& actions,
+                                                       TemplateSheetWriter write) {
   LineOf<client::RepairLine> line = template_line(repair, actions);
   if (!line || !repair.template_sheet() || repair.template_sheet()->running ||
       !repair.template_sheet()->template_)
     return std::nullopt;
   TemplateState sheet = *repair.template_sheet();
   sheet.running = true;
-  repair.set_template_sheet(sheet);
+  (repair.*write)(sheet);
   std::string key = sheet.source.is_saved() ? *sheet.source.path : sheet.uid;
   auto open = template_open_for(repair, sheet.opening);
   return TemplateStep{std::move(line), std::move(key), std::move(sheet), std::move(open)};
 }
 
-// The open sheet's units offered again as the line changes: a unit whose
-// identity was read after the sheet opened is offered, and chosen, once it
-// fits. Nothing changes while a step runs.
-void template_follows_line(RepairModel& repair);
-
-// The open sheet with `change` made to it.
+// The open sheet with `change` made to it, written through `write`.
 template <class Change>
-void change_template_sheet(RepairModel& repair, Change change) {
+void change_template_sheet(RepairModel& repair, TemplateSheetWriter write, Change change) {
   TemplateState sheet = *repair.template_sheet();
   change(sheet);
-  repair.set_template_sheet(sheet);
+  (repair.*write)(sheet);
 }
 
 }  // namespace veltrix::appmodel

@@ -45,7 +45,7 @@ TEST(BehaviourCheck, AnAnswerLandsOnlyInTheOpeningItWasAskedFor) {
   EXPECT_TRUE(model.busy());
   ASSERT_TRUE(bench.asked("behaviour_check"));
 
-  model.library_model().set_behaviour(std::nullopt);  // closed, then opened for B
+  TestAccess::set_behaviour(model.library_model(), std::nullopt);  // closed, then opened for B
   model.library_model().show_behaviour(kB);
   ASSERT_TRUE(bench.asked("behaviour_check", 2));
   // The line was asked nothing else: A's check is the first call.
@@ -81,7 +81,7 @@ TEST(BehaviourCheck, ClosingWhileItRunsOrAFailureLeavesNoSheet) {
   TestAccess::set_selected_uid(model, kA);
   model.library_model().show_behaviour(std::nullopt);
   auto* closing = bench.asked("behaviour_check");
-  model.library_model().set_behaviour(std::nullopt);
+  TestAccess::set_behaviour(model.library_model(), std::nullopt);
   closing->pending<session::BehaviourRun>().complete(run_of(kA, "late"));
   ASSERT_TRUE(bench.settled());
   EXPECT_FALSE(model.library_model().behaviour()) << "a closed sheet is not reopened";

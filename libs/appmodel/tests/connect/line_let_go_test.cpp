@@ -226,7 +226,7 @@ std::vector<SheetCase> sheets() {
          const auto& sheet = model.repair_model().standards();
          return sheet && sheet->loading;
        },
-       [](AppModel& model) { model.repair_model().set_standards(std::nullopt); },
+       [](AppModel& model) { TestAccess::set_standards(model.repair_model(), std::nullopt); },
        [](const AppModel& model) { return !model.repair_model().standards(); }},
   };
 }

@@ -286,7 +286,7 @@ void ExplorerRun::act(const std::string& action) {
     change.close_label_edit();
     change.close_config_edit();
     repair.close_finish();
-    repair.set_template_sheet(std::nullopt);
+    repair.close_template_sheet();
     repair.close_repair_sheet();
     if (output.channel_walk()) output.close_channel_walk();
     if (output.sweep()) output.close_sweep();

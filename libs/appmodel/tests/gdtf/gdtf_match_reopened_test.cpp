@@ -21,7 +21,7 @@ TEST_F(GdtfMatchReopened, AnEarlierOpeningsLateFolderNeverReachesTheSheetOpenedA
   TestAccess::set_fixtures(*model, {Fixture{kUnit, std::nullopt, std::nullopt}});
   model->library_model().show_gdtf(kUnit);
   testing::FakeLineClient::Asked first = last("gdtf_dir");
-  model->library_model().set_gdtf(std::nullopt);
+  TestAccess::set_gdtf(model->library_model(), std::nullopt);
   TestAccess::set_busy(*model, false);  // another action ended meanwhile
   model->library_model().show_gdtf(kUnit);
   testing::FakeLineClient::Asked second = last("gdtf_dir");

@@ -67,7 +67,7 @@ TEST(GdtfShare, SignInSearchTwoDownloadsAndClose) {
   auto edit = [&](auto change) {
     ShareState sheet = *model.library_model().share();
     change(sheet);
-    model.library_model().set_share(sheet);
+    TestAccess::set_share(model.library_model(), sheet);
   };
 
   // Each step's busy text is looked at while the line is held: a line that

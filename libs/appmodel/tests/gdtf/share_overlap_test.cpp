@@ -7,6 +7,7 @@
 
 #include "fake_line_fixture.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace share_overlap_test {
@@ -29,7 +30,7 @@ class ShareOverlap : public FakeLineFixture {
   void search_for(const std::string& text) {
     ShareState sheet = *model->library_model().share();
     sheet.search = text;
-    model->library_model().set_share(sheet);
+    TestAccess::set_share(model->library_model(), sheet);
     model->library_model().share_search();
   }
   void end_search() {

@@ -188,7 +188,7 @@ TEST(PidExports, ACapturedModelFileOutlivesACancelledPanel) {
   EXPECT_EQ(read_file(target), capture.file);
   EXPECT_FALSE(model.library_model().profile_offer());
 
-  model.library_model().set_profile_offer(capture);
+  TestAccess::set_profile_offer(model.library_model(), capture);
   model.library_model().propose_profile();
   ASSERT_EQ(bench.platform->opened.size(), 1u);
   EXPECT_EQ(QUrlQuery(bench.platform->opened[0]).queryItemValue("filename", QUrl::FullyDecoded),

@@ -11,6 +11,7 @@
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/settings.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace pid_library_test {
@@ -118,7 +119,8 @@ TEST(PidLibraryCheck, SkippingRemembersTheVersionAndTheSwitchStopsTheCheck) {
   EXPECT_FALSE(model.library_model().pid_library_offer());
   EXPECT_EQ(bench.test.settings->text("skippedPidLibraryVersion"), "20231130.12");
 
-  model.library_model().set_pid_library_offer(PidLibraryOffer{update_to({20231201, 1})});
+  TestAccess::set_pid_library_offer(model.library_model(),
+      PidLibraryOffer{update_to({20231201, 1})});
   bench.test.settings->set("checkPidLibraryUpdates", false);
   model.library_model().check_pid_library();
   EXPECT_FALSE(model.library_model().pid_library_offer())
@@ -142,7 +144,7 @@ TEST(PidLibraryCheck, OnlyTheLibrarysOwnErrorsMakeTheStaleNotice) {
   ASSERT_TRUE(wait_until([&] { return model.library_model().pid_library_stale().has_value(); }));
   EXPECT_TRUE(model.library_model().pid_library_stale_text());
   EXPECT_FALSE(model.error_message()) << "the automatic check shows no banner";
-  model.library_model().set_pid_library_stale_hidden(true);
+  TestAccess::set_pid_library_stale_hidden(model.library_model(), true);
 
   model.library_model().check_pid_library_now();
   bench.checks[1].fail(client::ClientError("no network"));
@@ -178,7 +180,7 @@ TEST(PidLibrarySheet, OpensAtOnceAndListsTheLibrary) {
   EXPECT_TRUE(model.library_model().pid_library_sheet()->inventory) << "an empty library lists";
   EXPECT_FALSE(model.error_message());
 
-  model.library_model().set_pid_library_sheet(std::nullopt);
+  TestAccess::set_pid_library_sheet(model.library_model(), std::nullopt);
   bench.test.settings->set("checkedPidLibraryAt", 0);
   model.library_model().show_pid_library();
   ASSERT_TRUE(model.library_model().pid_library_sheet());

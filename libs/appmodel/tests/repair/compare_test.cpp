@@ -153,7 +153,7 @@ TEST(CompareWithEarlierVisits,
   EXPECT_EQ(state->comparison(), comparison_of(kVisits[3]));
 
   b.model->repair_model().compare(kVisits[1].path.string());
-  b.model->repair_model().set_compare_offer(nullptr);  // the window closes
+  TestAccess::set_compare_offer(b.model->repair_model(), nullptr);  // the window closes
   b.answer("compare", comparison_of(kVisits[1]), 4);
   ASSERT_TRUE(b.settled());
   EXPECT_EQ(state->comparison(), comparison_of(kVisits[3]));

@@ -49,9 +49,9 @@ TEST(FiledStandards, LoadsTheListAndShowsTheFolderOfTheFirstElseTheCapturesFolde
   EXPECT_EQ(b.platform->revealed.back(), "/bench/captures");
 
   // Neither known: nothing is shown. Closed: nothing either.
-  b.model->repair_model().set_standards(StandardsState{});
+  TestAccess::set_standards(b.model->repair_model(), StandardsState{});
   b.model->repair_model().reveal_standards_folder();
-  b.model->repair_model().set_standards(std::nullopt);
+  TestAccess::set_standards(b.model->repair_model(), std::nullopt);
   b.model->repair_model().reveal_standards_folder();
   EXPECT_EQ(b.platform->revealed.size(), 2u);
 }
@@ -64,7 +64,7 @@ TEST(FiledStandards, ForgettingAsksFirstThenDeletesAndReloads) {
   ASSERT_TRUE(b.settled());
   StandardsState asking = *b.model->repair_model().standards();
   asking.deleting = kDimmer;
-  b.model->repair_model().set_standards(asking);
+  TestAccess::set_standards(b.model->repair_model(), asking);
 
   b.model->repair_model().delete_standard(kDimmer.path.string());
   EXPECT_FALSE(b.model->repair_model().standards()->deleting)
@@ -97,7 +97,8 @@ TEST(FiledStandards, AListThatCannotBeReadClosesTheSheetAndALateOneIsDropped) {
   b.model->repair_model().show_standards();
   b.answer("captures_dir", std::optional<std::string>("/bench/captures"), 2);
   b.asked("saved_templates", 2);
-  b.model->repair_model().set_standards(std::nullopt);  // closed while the list was read
+  // closed while the list was read
+  TestAccess::set_standards(b.model->repair_model(), std::nullopt);
   b.model->repair_model().show_standards();
   EXPECT_EQ(b.count("captures_dir"), 3u);
   b.answer("saved_templates", Filed{kDimmer}, 2);
@@ -107,7 +108,7 @@ TEST(FiledStandards, AListThatCannotBeReadClosesTheSheetAndALateOneIsDropped) {
   EXPECT_TRUE(b.model->repair_model().standards()->loading);
 
   TestAccess::set_client(*b.model, nullptr);
-  b.model->repair_model().set_standards(std::nullopt);
+  TestAccess::set_standards(b.model->repair_model(), std::nullopt);
   b.model->repair_model().show_standards();
   EXPECT_FALSE(b.model->repair_model().standards());
 }

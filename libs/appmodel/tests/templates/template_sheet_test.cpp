@@ -135,7 +135,7 @@ TEST(MatchOthers, AnEarlierOpeningsLateReadNeverReachesTheSheetOpenedAgain) {
     b.model->repair_model().match_others("");
     ASSERT_TRUE(b.line->last("read_template"));
     Asked first = *b.line->last("read_template");
-    b.model->repair_model().set_template_sheet(std::nullopt);
+    TestAccess::set_template_sheet(b.model->repair_model(), std::nullopt);
     TestAccess::set_busy(*b.model, false);  // another action ended meanwhile
     b.model->repair_model().match_others("");
     c.late(first);
@@ -152,7 +152,7 @@ TEST(MatchOthers, AnEarlierOpeningsLateReadNeverReachesTheSheetOpenedAgain) {
 
 TEST(MatchOthers, OpensOnTheUnitsOwnSettingsWithTheStandardsFiledForIt) {
   TemplateBench b;
-  b.model->repair_model().set_standards(StandardsState{});
+  TestAccess::set_standards(b.model->repair_model(), StandardsState{});
   b.model->repair_model().match_others("");
   EXPECT_FALSE(b.model->repair_model().standards()) << "the filed standards sheet closes";
   EXPECT_EQ(b.model->repair_model().template_client(), b.line);
@@ -197,7 +197,7 @@ TEST(MatchOthers, AUnitReadAfterTheSheetOpenedIsOfferedOnceItFits) {
             std::vector<std::string>{"7FF0:00000003"});
   TemplateState sheet = *b.model->repair_model().template_sheet();
   sheet.candidates[1].chosen = false;  // the technician leaves the third unit out
-  b.model->repair_model().set_template_sheet(sheet);
+  TestAccess::set_template_sheet(b.model->repair_model(), sheet);
 
   // Discovery reads the second unit's identity on.
   TestAccess::set_fixtures(*b.model, {unit(kReference, identity(kReference, 1, 1)),

@@ -124,7 +124,7 @@ GdtfSheet::GdtfSheet(appmodel::LibraryModel& model, std::function<void(const QSt
   done_->setObjectName(QStringLiteral("gdtfDone"));
   connect(done_, &QPushButton::clicked, this, [this] {
     if (model_.gdtf() && model_.gdtf()->uid == uid_)
-      model_.set_gdtf(std::nullopt);
+      model_.close_gdtf();
   });
 
   connect(&model_, &appmodel::LibraryModel::gdtf_changed, this,

@@ -78,7 +78,7 @@ PidLibraryBanners::PidLibraryBanners(const appmodel::CoreFacts& facts, appmodel:
   connect(update_, &QPushButton::clicked, &library_,
           [m = &library_] { m->update_pid_library(); });
   connect(later, &QPushButton::clicked, &library_,
-          [m = &library_] { m->set_pid_library_offer(std::nullopt); });
+          [m = &library_] { m->dismiss_pid_library_offer(); });
   connect(skip, &QPushButton::clicked, &library_,
           [m = &library_] { m->skip_pid_library(); });
   column->addWidget(update_banner_);
@@ -105,7 +105,7 @@ PidLibraryBanners::PidLibraryBanners(const appmodel::CoreFacts& facts, appmodel:
   QPushButton* stale_later = quiet_button(tr("Later"), "pidStaleLater", strip);
   row->add_button(stale_later);
   connect(stale_later, &QPushButton::clicked, &library_,
-          [m = &library_] { m->set_pid_library_stale_hidden(true); });
+          [m = &library_] { m->hide_pid_library_stale(); });
   column->addWidget(stale_banner_);
 
   for (auto signal : {&appmodel::LibraryModel::pid_library_offer_changed,

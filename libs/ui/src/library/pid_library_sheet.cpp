@@ -133,7 +133,7 @@ PidLibrarySheet::PidLibrarySheet(const appmodel::CoreFacts& facts, appmodel::Lib
           [library = &library_] { library->check_pid_library_now(); });
   connect(reveal_, &QPushButton::clicked, this, &PidLibrarySheet::reveal_selected_or_folder);
   connect(done, &QPushButton::clicked, &library_,
-          [library = &library_] { library->set_pid_library_sheet(std::nullopt); });
+          [library = &library_] { library->close_pid_library_sheet(); });
 
   for (auto signal : {&appmodel::LibraryModel::pid_library_sheet_changed,
                       &appmodel::LibraryModel::pid_library_stale_changed,
@@ -385,14 +385,14 @@ void PidLibrarySheet::refresh_detail(const appmodel::PidLibraryState& state) {
 }
 
 void PidLibrarySheet::select_from_table() {
-  auto state = library_.pid_library_sheet();
+  const auto& state = library_.pid_library_sheet();
   if (!state || !state->inventory || !table_) return;
   const auto rows = table_->selectionModel()->selectedRows();
   if (rows.isEmpty())
-    state->expanded.reset();
+    library_.expand_pid_table(std::nullopt);
   else
-    state->expanded = state->inventory->tables.at(static_cast<std::size_t>(rows.front().row())).path;
-  library_.set_pid_library_sheet(state);
+    library_.expand_pid_table(
+        state->inventory->tables.at(static_cast<std::size_t>(rows.front().row())).path);
 }
 
 void PidLibrarySheet::reveal_selected_or_folder() {

@@ -109,7 +109,7 @@ ProfileSheet::ProfileSheet(appmodel::LibraryModel& library, QWidget* parent)
   propose->setToolTip(proposable ? tr("Open a prefilled pull request on the public PID library carrying the model file")
                                  : tr("This model file cannot be published — see above"));
   connect(cancel_button(), &QPushButton::clicked, &library,
-          [m = &library] { m->set_profile_offer(std::nullopt); });
+          [m = &library] { m->close_profile_offer(); });
   connect(export_, &QPushButton::clicked, &library, [m = &library] { m->export_profile(); });
   connect(propose, &QPushButton::clicked, &library, [m = &library] { m->propose_profile(); });
 }

@@ -336,7 +336,7 @@ void ShareSheet::edit(const std::function<void(appmodel::ShareState&)>& change) 
   if (!model_.share() || model_.share()->id != id_) return;
   appmodel::ShareState sheet = *model_.share();
   change(sheet);
-  if (sheet != *model_.share()) model_.set_share(sheet);
+  if (sheet != *model_.share()) model_.edit_share(sheet);
 }
 
 void ShareSheet::refresh() {

@@ -107,7 +107,7 @@ StandardsSheet::StandardsSheet(const appmodel::CoreFacts& facts, appmodel::Repai
   connect(reveal_, &QPushButton::clicked, &repair_,
           [m = &repair_] { m->reveal_standards_folder(); });
   connect(done, &QPushButton::clicked, &repair_,
-          [m = &repair_] { m->set_standards(std::nullopt); });
+          [m = &repair_] { m->close_standards(); });
 
   using F = appmodel::CoreFacts;
   connect(&repair_, &appmodel::RepairModel::standards_changed, this,
@@ -196,16 +196,10 @@ void StandardsSheet::rebuild_table(const appmodel::StandardsState& state) {
     forget->setText(tr("Forget"));
     forget->setAccessibleName(tr("Forget"));
     forget->setToolTip(tr("Remove this filed standard from the bench"));
-    connect(forget, &QToolButton::clicked, this, [this, standard] { set_deleting(standard); });
+    connect(forget, &QToolButton::clicked, this,
+            [this, standard] { repair_.ask_delete_standard(standard); });
     table_->setCellWidget(r, 6, forget);
   }
-}
-
-void StandardsSheet::set_deleting(std::optional<tasks::template_::SavedTemplate> standard) {
-  auto state = repair_.standards();
-  if (!state) return;  // a change while the sheet is closed is dropped
-  state->deleting = std::move(standard);
-  repair_.set_standards(state);
 }
 
 void StandardsSheet::refresh_confirmation(const appmodel::StandardsState& state) {
@@ -241,7 +235,7 @@ void StandardsSheet::refresh_confirmation(const appmodel::StandardsState& state)
     if (forgetting)
       repair_.delete_standard(standard.path.string());
     else
-      set_deleting(std::nullopt);  // Cancel, Escape or any other dismissal
+      repair_.cancel_delete_standard();  // Cancel, Escape or any other dismissal
   });
   confirm_->open();
 }

@@ -233,7 +233,7 @@ void ContentView::build_sheets() {
   sheets_->add({QStringLiteral("profileSheet"),
                 [&m] { return identity_of(m.library_model().profile_offer()); },
                 [&m](QWidget* host) -> QDialog* { return new ProfileSheet(m.library_model(), host); },
-                [&m] { m.library_model().set_profile_offer(std::nullopt); }});
+                [&m] { m.library_model().close_profile_offer(); }});
   sheets_->add({QStringLiteral("labelSheet"),
                 [&m] { return identity_of(m.change_model().label_edit()); },
                 [&m](QWidget* host) -> QDialog* { return new LabelSheet(m.change_model(), host); },
@@ -260,11 +260,11 @@ void ContentView::build_sheets() {
   sheets_->add({QStringLiteral("templateSheet"),
                 [&m] { return identity_of(m.repair_model().template_sheet()); },
                 [&m](QWidget* host) -> QDialog* { return new TemplateSheet(m.repair_model(), host); },
-                [&m] { m.repair_model().set_template_sheet(std::nullopt); }});
+                [&m] { m.repair_model().close_template_sheet(); }});
   sheets_->add({QStringLiteral("standardsSheet"),
                 [&m] { return identity_of(m.repair_model().standards()); },
                 [&m](QWidget* host) -> QDialog* { return new StandardsSheet(m.facts(), m.repair_model(), host); },
-                [&m] { m.repair_model().set_standards(std::nullopt); }});
+                [&m] { m.repair_model().close_standards(); }});
   sheets_->add({QStringLiteral("dmxSheet"), [&m] { return identity_of(m.output_model().dmx()); },
                 [this](QWidget* host) -> QDialog* {
                   return new DmxSheet(model_.output_model(), [this](const QString& address) { open_help(address); }, host);
@@ -301,7 +301,7 @@ void ContentView::build_sheets() {
                   return new GdtfSheet(
                       model_.library_model(), [this](const QString& address) { open_help(address); }, host);
                 },
-                [&m] { m.library_model().set_gdtf(std::nullopt); }});
+                [&m] { m.library_model().close_gdtf(); }});
   // Closing the library sheet any way brings back the match sheet it came from.
   sheets_->add({QStringLiteral("gdtfLibrarySheet"),
                 [&m] { return identity_of(m.library_model().gdtf_library()); },
@@ -324,14 +324,14 @@ void ContentView::build_sheets() {
                   return new PidLibrarySheet(model_.facts(), model_.library_model(), model_.services(),
                                              [this](const QString& address) { open_help(address); }, host);
                 },
-                [&m] { m.library_model().set_pid_library_sheet(std::nullopt); }});
+                [&m] { m.library_model().close_pid_library_sheet(); }});
   sheets_->add({QStringLiteral("behaviourSheet"),
                 [&m] { return identity_of(m.library_model().behaviour()); },
                 [this](QWidget* host) -> QDialog* {
                   return new BehaviourSheet(model_.library_model(), model_.wire_log_model(), model_.services(),
                                             [this](const QString& address) { open_help(address); }, host);
                 },
-                [&m] { m.library_model().set_behaviour(std::nullopt); }});
+                [&m] { m.library_model().close_behaviour(); }});
   // Keyed by the backup state's own identity: each backup or restore gets a sheet of its own.
   sheets_->add({QStringLiteral("backupSheet"),
                 [&m]() -> std::optional<QString> {

@@ -200,7 +200,7 @@ void CompareWindow::showEvent(QShowEvent* event) {
 
 void CompareWindow::closeEvent(QCloseEvent* event) {
   watch(nullptr);
-  if (repair_.compare_offer()) repair_.set_compare_offer(nullptr);
+  if (repair_.compare_offer()) repair_.close_compare_window();
   QWidget::closeEvent(event);
 }
 

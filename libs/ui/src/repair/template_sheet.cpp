@@ -115,21 +115,10 @@ TemplateSheet::TemplateSheet(appmodel::RepairModel& model, QWidget* parent)
   connect(apply_, &QPushButton::clicked, &model_,
           [model = &model_] { model->run_template(false); });
   connect(done_, &QPushButton::clicked, &model_,
-          [model = &model_] { model->set_template_sheet(std::nullopt); });
+          [model = &model_] { model->close_template_sheet(); });
   connect(&model_, &appmodel::RepairModel::template_sheet_changed, this,
           &TemplateSheet::refresh);
   refresh();
-}
-
-void TemplateSheet::choose(const std::string& uid, bool chosen) {
-  auto state = model_.template_sheet();
-  if (!state) return;
-  for (auto& candidate : state->candidates)
-    if (candidate.uid == uid) {
-      candidate.chosen = chosen;
-      model_.set_template_sheet(state);
-      return;
-    }
 }
 
 void TemplateSheet::refresh() {
@@ -257,7 +246,8 @@ void TemplateSheet::refresh_candidates(const appmodel::TemplateState& state) {
         toggle->setObjectName(QStringLiteral("candidate"));
         toggle->setProperty("uid", QString::fromStdString(candidate.uid));
         toggle->setAccessibleName(QString::fromStdString(candidate.title));
-        connect(toggle, &QCheckBox::toggled, this, [this, uid = candidate.uid](bool on) { choose(uid, on); });
+        connect(toggle, &QCheckBox::toggled, this,
+                [this, uid = candidate.uid](bool on) { model_.choose_template_unit(uid, on); });
         row->addWidget(toggle, 0, Qt::AlignTop);
         auto* lines = new QVBoxLayout;
         lines->setSpacing(1);

@@ -26,7 +26,7 @@ QCoro::Task<> gdtf_step(StepHost host, StepContext context) {
   auto written = clock.until(idle(clock), 100ms);
   if (!co_await written) co_return;
   if (context.value == QLatin1String("report")) {
-    clock.library_model()->set_gdtf(std::nullopt);
+    clock.library_model()->close_gdtf();
   } else if (context.value == QLatin1String("library")) {
     clock.library_model()->show_gdtf_library(std::nullopt);
     auto loaded = clock.until(idle(clock), 100ms);

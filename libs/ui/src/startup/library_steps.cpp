@@ -71,17 +71,15 @@ QCoro::Task<> standards_step(StepHost host, StepContext context) {
     clock.repair_model()->file_template_as_standard();
     auto filed = clock.until([&clock] { return !template_running(*clock.repair_model()); }, 100ms);
     if (!co_await filed) co_return;
-    clock.repair_model()->set_template_sheet(std::nullopt);
+    clock.repair_model()->close_template_sheet();
   }
   clock.repair_model()->show_standards();
   auto loaded = clock.until([&clock] { return !clock.facts()->busy(); }, 100ms);
   if (!co_await loaded) co_return;
   appmodel::RepairModel& repair = *clock.repair_model();
   if (context.value != QLatin1String("forget")) co_return;
-  if (auto sheet = repair.standards(); sheet && !sheet->filed.empty()) {
-    sheet->deleting = sheet->filed.front();
-    repair.set_standards(sheet);
-  }
+  if (const auto& sheet = repair.standards(); sheet && !sheet->filed.empty())
+    repair.ask_delete_standard(sheet->filed.front());
 }
 
 QCoro::Task<> pids_step(StepHost host, StepContext context) {
@@ -98,12 +96,9 @@ QCoro::Task<> pids_step(StepHost host, StepContext context) {
   if (!co_await listed) co_return;
   if (context.value != QLatin1String("expand")) co_return;
   appmodel::LibraryModel& library = *clock.library_model();
-  auto sheet = library.pid_library_sheet();
+  const auto& sheet = library.pid_library_sheet();
   if (!sheet || !sheet->inventory) co_return;
-  if (auto path = fullest_table(*sheet->inventory)) {
-    sheet->expanded = *path;
-    library.set_pid_library_sheet(sheet);
-  }
+  if (auto path = fullest_table(*sheet->inventory)) library.expand_pid_table(*path);
 }
 
 }  // namespace

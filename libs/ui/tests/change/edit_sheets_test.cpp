@@ -289,7 +289,7 @@ TEST_F(EditSheetsTest, TemplateTogglesWriteTheirCandidateAndApplyUnderAPreviewTa
   state.candidates = {{"7FF0:00000003", "Spot 3", std::nullopt, std::nullopt, true},
                       {"7FF0:00000004", "Wash", std::nullopt, "Other model", false}};
   appmodel::TestAccess::set_template_client(model->repair_model(), line);
-  model->repair_model().set_template_sheet(state);
+  appmodel::TestAccess::set_template_sheet(model->repair_model(), state);
   auto* sheet = this->sheet<TemplateSheet>("templateSheet");
   ASSERT_NE(sheet, nullptr);
   EXPECT_TRUE(named<QWidget>(sheet, "templateSources")->isHidden()) << "nothing filed: no picker";
@@ -345,7 +345,7 @@ TEST_F(EditSheetsTest, TheTemplateSheetGrowsToTheFormThatArrivesAfterItShows) {
     state.title = "Martin Professional MAC Aura";
     state.running = true;
     appmodel::TestAccess::set_template_client(model->repair_model(), line);
-    model->repair_model().set_template_sheet(state);
+    appmodel::TestAccess::set_template_sheet(model->repair_model(), state);
     auto* sheet = this->sheet<TemplateSheet>("templateSheet");
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(wait_until([&] { return sheet->isVisible(); }));
@@ -363,7 +363,7 @@ TEST_F(EditSheetsTest, TheTemplateSheetGrowsToTheFormThatArrivesAfterItShows) {
                         {"4D50:0A1B2C3F", "Martin Professional MAC Aura", std::nullopt, std::nullopt, true},
                         {"7FF0:00000004", "Wash", std::nullopt, "Other model", false}};
     state.running = false;
-    model->repair_model().set_template_sheet(state);
+    appmodel::TestAccess::set_template_sheet(model->repair_model(), state);
     auto* apply = named<QPushButton>(sheet, "templateApply");
     ASSERT_TRUE(wait_until([&] { return apply->isVisible(); }));
     for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
@@ -377,7 +377,7 @@ TEST_F(EditSheetsTest, TheTemplateSheetGrowsToTheFormThatArrivesAfterItShows) {
     }
     const QRect button(apply->mapTo(sheet, QPoint(0, 0)), apply->size());
     EXPECT_TRUE(sheet->rect().contains(button)) << "Apply lies outside the sheet";
-    model->repair_model().set_template_sheet(std::nullopt);
+    appmodel::TestAccess::set_template_sheet(model->repair_model(), std::nullopt);
     ASSERT_TRUE(closed());
   }
 }

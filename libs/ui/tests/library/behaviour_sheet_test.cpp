@@ -7,6 +7,7 @@
 
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/appmodel/settings.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/library/behaviour_sheet.hpp"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ class BehaviourSheetView : public RunsFixture {
   BehaviourSheet* up() const { return sheet<BehaviourSheet>(); }
   void show(std::optional<BehaviourReport> report, KnownBehaviour known = {},
             std::optional<stores::captures::SavedBehaviour> saved = std::nullopt) {
-    model->library_model().set_behaviour(appmodel::BehaviourState{
+    appmodel::TestAccess::set_behaviour(model->library_model(), appmodel::BehaviourState{
         kUnit, "Spot 1", std::move(report), std::move(saved), std::move(known), 1});
     settle();
   }

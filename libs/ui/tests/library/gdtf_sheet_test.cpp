@@ -5,6 +5,7 @@
 // the widths disagree) and the other files; a match without modes naming
 // the folder's fixture types instead; and "Done" closing the sheet.
 
+#include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/library/gdtf_sheet.hpp"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ class GdtfSheetTest : public ::testing::Test {
   void SetUp() override {
     state.uid = "7FF1:00000042";
     state.title = "Dimmer 4ch";
-    model.library_model().set_gdtf(state);
+    appmodel::TestAccess::set_gdtf(model.library_model(), state);
     sheet = std::make_unique<GdtfSheet>(model.library_model(), nullptr);
     sheet->show();
   }
@@ -58,7 +59,7 @@ class GdtfSheetTest : public ::testing::Test {
     state.dir = "/g";
     state.library.profiles.assign(static_cast<std::size_t>(profiles), GdtfProfile{});
     state.match = std::move(match);
-    model.library_model().set_gdtf(state);
+    appmodel::TestAccess::set_gdtf(model.library_model(), state);
   }
   QTableWidget* modes() const { return sheet->contents()->findChild<QTableWidget*>("gdtfModes"); }
   QLabel* line(const char* name) const { return sheet->contents()->findChild<QLabel*>(name); }

@@ -3,6 +3,7 @@
 // "expand", and the standards step's "forget", which only asks, and its
 // exact words.
 
+#include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/startup/library_steps.hpp"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ class LibraryStepsTest : public appmodel::FakeLineFixture {
 
 TEST_F(LibraryStepsTest, TheLibraryStepWaitsForTheConnectionDialogAtMostTenSeconds) {
   for (bool closes : {true, false}) {
-    model->library_model().set_pid_library_sheet(std::nullopt);
+    appmodel::TestAccess::set_pid_library_sheet(model->library_model(), std::nullopt);
     appmodel::TestAccess::set_show_connect(model->connect_model(), true);
     run("VELTRIX_AUTO_PIDS", "1");
     pass(1500ms);
@@ -79,7 +80,7 @@ TEST_F(LibraryStepsTest, ForgetAsksAboutTheFirstStandardAndWordsAreExact) {
   line->answer("captures_dir", std::optional<std::string>("/t"));
   line->answer("saved_templates", std::vector<SavedTemplate>{first, second});
   for (const char* value : {"forget", "Forget", "1"}) {
-    model->repair_model().set_standards(std::nullopt);
+    appmodel::TestAccess::set_standards(model->repair_model(), std::nullopt);
     run("VELTRIX_AUTO_STANDARDS", value);
     pass(900ms);
     EXPECT_FALSE(model->repair_model().standards()) << "a second first";

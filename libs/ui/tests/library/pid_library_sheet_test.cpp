@@ -6,6 +6,7 @@
 // with the offer gone.
 
 #include "veltrix/appmodel/settings.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/library/pid_library_sheet.hpp"
 
 #include <gtest/gtest.h>
@@ -76,14 +77,14 @@ class PidLibrarySheetTest : public ::testing::Test {
     appmodel::PidLibraryState state;
     state.id = QUuid::createUuid();
     state.inventory = std::move(listed);
-    model.library_model().set_pid_library_sheet(state);
+    appmodel::TestAccess::set_pid_library_sheet(model.library_model(), state);
     sheet = std::make_unique<PidLibrarySheet>(model.facts(), model.library_model(), model.services(), [this](const QString& topic) { help << topic; });
     sheet->show();
   }
   void list(library::Inventory listed) {
     auto state = *model.library_model().pid_library_sheet();
     state.inventory = std::move(listed);
-    model.library_model().set_pid_library_sheet(state);
+    appmodel::TestAccess::set_pid_library_sheet(model.library_model(), state);
   }
   template <class W>
   W* named(const char* name) const {
@@ -190,7 +191,7 @@ TEST_F(PidLibrarySheetTest, CheckingOnDemandReportsCurrentAndTheStaleNotice) {
   model.library_model().show_pid_library_stale_for_capture();
   EXPECT_TRUE(shown("pidStale"));
   EXPECT_FALSE(named<QLabel>("pidStaleNotice")->text().isEmpty());
-  model.library_model().set_pid_library_offer(appmodel::PidLibraryOffer{});
+  appmodel::TestAccess::set_pid_library_offer(model.library_model(), appmodel::PidLibraryOffer{});
   EXPECT_FALSE(named<QPushButton>("pidUpdate")->isEnabled()) << "an offer is taken up from its banner";
 }
 
@@ -210,7 +211,7 @@ TEST(PidLibraryBannersView, OfferFirstThenTheStaleNoticeUntilLater) {
   appmodel::PidLibraryOffer offer;
   offer.update.available.version = library::Version{20261201, 1};
   offer.update.fetch_profiles = {"acme/a.json"};
-  model.library_model().set_pid_library_offer(offer);
+  appmodel::TestAccess::set_pid_library_offer(model.library_model(), offer);
   EXPECT_TRUE(visible("pidUpdateBanner"));
   EXPECT_FALSE(visible("pidStaleBanner")) << "the offer hides the stale notice";
   EXPECT_EQ(banners.findChild<QLabel*>("pidUpdateDetail")->text(),

@@ -50,7 +50,7 @@ class ProfileSheetTest : public ::testing::Test {
   std::unique_ptr<ProfileSheet> sheet;
 
   void open(bool publishable) {
-    model.library_model().set_profile_offer(capture(publishable));
+    appmodel::TestAccess::set_profile_offer(model.library_model(), capture(publishable));
     sheet = std::make_unique<ProfileSheet>(model.library_model());
     sheet->show();
   }
@@ -117,7 +117,7 @@ TEST_F(ProfileSheetTest, TheSavePanelProposesTheLastPartOfTheSuggestedPath) {
   for (auto [path, proposed] : cases) {
     auto offered = capture(true);
     offered.export_.suggested_path = path;
-    model.library_model().set_profile_offer(offered);
+    appmodel::TestAccess::set_profile_offer(model.library_model(), offered);
     model.library_model().export_profile();
     ASSERT_TRUE(bench.settled());
     EXPECT_EQ(bench.platform->panels.back().suggested, proposed) << path;

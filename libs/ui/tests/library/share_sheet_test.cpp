@@ -4,6 +4,7 @@
 // high); on a fake line, a search started with Return while a download
 // runs keeps every fetch button disabled until both have ended.
 
+#include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/library/share_sheet.hpp"
 
 #include <gtest/gtest.h>
@@ -113,7 +114,7 @@ TEST_F(ShareSheetOverlap, ASearchDuringADownloadKeepsFetchingOffUntilBothEnd) {
     shortlist.candidates.push_back(candidate);
   }
   state.shortlist = shortlist;
-  model->library_model().set_share(state);
+  appmodel::TestAccess::set_share(model->library_model(), state);
   ShareSheet sheet(model->library_model(), model->services().platform, model->share_site(), nullptr);
   sheet.show();
   auto fetch_enabled = [&] {

@@ -4,6 +4,7 @@
 // and confirmed, after which the model forgets the file and reads the list
 // again.
 
+#include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/library/standards_sheet.hpp"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ class StandardsSheetTest : public ::testing::Test {
     state.loading = loading;
     state.filed = std::move(standards);
     state.dir = std::move(dir);
-    model.repair_model().set_standards(state);
+    appmodel::TestAccess::set_standards(model.repair_model(), state);
     if (!sheet) {
       sheet = std::make_unique<StandardsSheet>(model.facts(), model.repair_model());
       sheet->show();

@@ -244,7 +244,7 @@ TEST_F(UnitPaneBanners, EveryBannersButtonsGoUnderItsTextWhereThePaneIsNarrow) {
   appmodel::PidLibraryOffer offer;
   offer.update.available.version = knowledge::library::Version{20261201, 1};
   offer.update.fetch_profiles = {"acme/a.json"};
-  model->library_model().set_pid_library_offer(offer);
+  appmodel::TestAccess::set_pid_library_offer(model->library_model(), offer);
   model->output_model().set_dmx_hold(hold(0));
   appmodel::TestAccess::set_pid_exports(model->library_model(), 
       {{uid, pid_capture_test::one_new_pid(s.uid.manufacturer_id, "Spot 2, software 1.0", "Acme")}});

@@ -3,6 +3,7 @@
 // "Nothing changed…", a new unit's comparison replacing the old one, and
 // the window going with the model's offer.
 
+#include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/repair/compare_window.hpp"
 
 #include <gtest/gtest.h>
@@ -128,7 +129,7 @@ struct CompareBench {
 TEST(CompareWindowView, ShowsTheUnitItsVisitsAndWhatChanged) {
   CompareBench bench;
   auto offer = CompareBench::offer("4D50:0A1B2C3D", "Spot 1", 2);
-  bench.model.repair_model().set_compare_offer(offer);
+  appmodel::TestAccess::set_compare_offer(bench.model.repair_model(), offer);
   CompareWindow& window = bench.open();
   EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Compare — Spot 1"));
   EXPECT_EQ(bench.find<QLabel>("compareUid")->text(), QStringLiteral("4D50:0A1B2C3D"));
@@ -139,7 +140,7 @@ TEST(CompareWindowView, ShowsTheUnitItsVisitsAndWhatChanged) {
   EXPECT_FALSE(bench.shows("compareSummary"));
   EXPECT_EQ(bench.find<QWidget>("compareBadge")->findChild<SeverityBadge*>(), nullptr);
 
-  offer->set_comparison(comparison(2 * kHour, 0));
+  appmodel::TestAccess::set_comparison(*offer, comparison(2 * kHour, 0));
   EXPECT_FALSE(bench.shows("compareWaiting"));
   EXPECT_TRUE(bench.shows("compareNothing"));
   EXPECT_FALSE(bench.shows("compareChanges"));
@@ -149,7 +150,7 @@ TEST(CompareWindowView, ShowsTheUnitItsVisitsAndWhatChanged) {
 
   Comparison two = comparison(2 * kHour, 2);
   two.worst = Severity::Warning;
-  offer->set_comparison(two);
+  appmodel::TestAccess::set_comparison(*offer, two);
   EXPECT_FALSE(bench.shows("compareNothing"));
   EXPECT_TRUE(bench.shows("compareChanges"));
   EXPECT_EQ(bench.changes(), (QStringList{"stored sentence 0", "stored sentence 1"})) << "no message: the stored text";
@@ -167,9 +168,11 @@ TEST(CompareWindowView, ANewOfferShowsTheNewUnitAndTheWindowGoesWithTheOffer) {
   bench.open();
   EXPECT_TRUE(bench.closed()) << "shown without an offer, it closes at once";
 
-  bench.model.repair_model().set_compare_offer(CompareBench::offer("4D50:0A1B2C3D", "Spot 1", 1));
+  appmodel::TestAccess::set_compare_offer(bench.model.repair_model(),
+                                          CompareBench::offer("4D50:0A1B2C3D", "Spot 1", 1));
   CompareWindow& window = bench.open();
-  bench.model.repair_model().set_compare_offer(CompareBench::offer("7FF1:00000042", "Dimmer", 3));
+  appmodel::TestAccess::set_compare_offer(bench.model.repair_model(),
+                                          CompareBench::offer("7FF1:00000042", "Dimmer", 3));
   EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Compare — Dimmer"));
   EXPECT_EQ(bench.find<QLabel>("compareUid")->text(), QStringLiteral("7FF1:00000042"));
   EXPECT_EQ(window.picker()->count(), 3);
@@ -177,9 +180,10 @@ TEST(CompareWindowView, ANewOfferShowsTheNewUnitAndTheWindowGoesWithTheOffer) {
   window.close();
   EXPECT_FALSE(bench.model.repair_model().compare_offer()) << "closing drops the offer";
 
-  bench.model.repair_model().set_compare_offer(CompareBench::offer("4D50:0A1B2C3D", "Spot 1", 1));
+  appmodel::TestAccess::set_compare_offer(bench.model.repair_model(),
+                                          CompareBench::offer("4D50:0A1B2C3D", "Spot 1", 1));
   bench.open();
-  bench.model.repair_model().set_compare_offer(nullptr);
+  appmodel::TestAccess::set_compare_offer(bench.model.repair_model(), nullptr);
   EXPECT_TRUE(bench.closed()) << "dropping the offer closes the window";
 }
 

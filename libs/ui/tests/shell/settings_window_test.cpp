@@ -4,6 +4,7 @@
 // before the sheet opens.
 
 #include "veltrix/appmodel/settings.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/shell/settings_window.hpp"
 
 #include <gtest/gtest.h>
@@ -229,7 +230,7 @@ TEST_F(SettingsWindowTest, ShowPidLibraryClosesTheWindowFirst) {
   if (model.library_model().pid_library_sheet()) {
     EXPECT_TRUE(closed_first);
   }
-  model.library_model().set_pid_library_sheet(std::nullopt);
+  appmodel::TestAccess::set_pid_library_sheet(model.library_model(), std::nullopt);
 }
 
 }  // namespace settings_window_test

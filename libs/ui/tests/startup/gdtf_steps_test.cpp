@@ -63,7 +63,7 @@ TEST_F(GdtfSteps, SamplesWrittenThenTheSheetAsTheValueSays) {
   for (const Case& c : {Case{"report", false, false}, Case{"library", false, true}, Case{"1", true, false},
                         Case{"LIBRARY", true, false}}) {
     SCOPED_TRACE(c.value);
-    model->library_model().set_gdtf(std::nullopt);
+    appmodel::TestAccess::set_gdtf(model->library_model(), std::nullopt);
     appmodel::TestAccess::set_gdtf_library(model->library_model(), std::nullopt);
     line->calls.clear();
     select_unit();

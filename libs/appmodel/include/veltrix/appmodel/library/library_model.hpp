@@ -75,44 +75,53 @@ class LibraryModel final : public QObject {
   const std::set<std::string>& answered_pid_offers() const { return answered_pid_offers_; }
   // a newer parameter library on offer
   const std::optional<PidLibraryOffer>& pid_library_offer() const { return pid_library_offer_; }
-  void set_pid_library_offer(const std::optional<PidLibraryOffer>& value) {
-    if (store_changed(pid_library_offer_, value)) Q_EMIT pid_library_offer_changed();
-  }
   // the running parameter-library check
   const std::optional<TaskHandle>& pid_library_check() const { return pid_library_check_; }
   // the last "pid-library-" error, shown as a notice
   const std::optional<ClientError>& pid_library_stale() const { return pid_library_stale_; }
   // the technician hid that notice
   bool pid_library_stale_hidden() const { return pid_library_stale_hidden_; }
-  void set_pid_library_stale_hidden(bool value) {
-    if (store_changed(pid_library_stale_hidden_, value)) Q_EMIT pid_library_stale_hidden_changed();
-  }
   // a captured model file waiting to be saved or proposed
   const std::optional<ProfileCapture>& profile_offer() const { return profile_offer_; }
-  void set_profile_offer(const std::optional<ProfileCapture>& value) {
-    if (store_changed(profile_offer_, value)) Q_EMIT profile_offer_changed();
-  }
   // the parameter library sheet
   const std::optional<PidLibraryState>& pid_library_sheet() const { return pid_library_sheet_; }
-  void set_pid_library_sheet(const std::optional<PidLibraryState>& value) {
-    if (store_changed(pid_library_sheet_, value)) Q_EMIT pid_library_sheet_changed();
-  }
   // the behaviour check sheet
   const std::optional<BehaviourState>& behaviour() const { return behaviour_; }
-  void set_behaviour(const std::optional<BehaviourState>& value) {
-    if (store_changed(behaviour_, value)) Q_EMIT behaviour_changed();
-  }
   // a unit's GDTF sheet
   const std::optional<GdtfState>& gdtf() const { return gdtf_; }
-  void set_gdtf(const std::optional<GdtfState>& value) {
-    if (store_changed(gdtf_, value)) Q_EMIT gdtf_changed();
-  }
   // the GDTF library sheet
   const std::optional<GdtfLibraryState>& gdtf_library() const { return gdtf_library_; }
   // the GDTF Share sheet
   const std::optional<ShareState>& share() const { return share_; }
-  void set_share(const std::optional<ShareState>& value) {
-    if (store_changed(share_, value)) Q_EMIT share_changed();
+
+  // --- the sheets, offers and notices as the technician edits and closes them
+  // The newer parameter library's offer put off ("Later"): asked again at
+  // the next check.
+  void dismiss_pid_library_offer() { set_pid_library_offer(std::nullopt); }
+  // The stale library notice hidden by the technician ("Later") until the
+  // next stale error.
+  void hide_pid_library_stale() { set_pid_library_stale_hidden(true); }
+  // The captured model file's sheet closed, the file neither saved nor
+  // proposed.
+  void close_profile_offer() { set_profile_offer(std::nullopt); }
+  // The table the open parameter library sheet shows opened (none: no
+  // table); nothing while the sheet is closed.
+  void expand_pid_table(const std::optional<std::string>& path) {
+    if (!pid_library_sheet_) return;
+    std::optional<PidLibraryState> sheet = pid_library_sheet_;
+    sheet->expanded = path;
+    set_pid_library_sheet(sheet);
+  }
+  // The parameter library sheet closed by the technician.
+  void close_pid_library_sheet() { set_pid_library_sheet(std::nullopt); }
+  // The behaviour check sheet closed by the technician.
+  void close_behaviour() { set_behaviour(std::nullopt); }
+  // A unit's GDTF sheet closed by the technician.
+  void close_gdtf() { set_gdtf(std::nullopt); }
+  // The GDTF Share sheet as the technician types into it; nothing unless it
+  // is the opening still shown (`id`).
+  void edit_share(const ShareState& sheet) {
+    if (share_ && share_->id == sheet.id) set_share(sheet);
   }
 
   // --- connecting and adopting a line
@@ -216,6 +225,27 @@ class LibraryModel final : public QObject {
   }
   void set_gdtf_library(const std::optional<GdtfLibraryState>& value) {
     if (store_changed(gdtf_library_, value)) Q_EMIT gdtf_library_changed();
+  }
+  void set_pid_library_offer(const std::optional<PidLibraryOffer>& value) {
+    if (store_changed(pid_library_offer_, value)) Q_EMIT pid_library_offer_changed();
+  }
+  void set_pid_library_stale_hidden(bool value) {
+    if (store_changed(pid_library_stale_hidden_, value)) Q_EMIT pid_library_stale_hidden_changed();
+  }
+  void set_profile_offer(const std::optional<ProfileCapture>& value) {
+    if (store_changed(profile_offer_, value)) Q_EMIT profile_offer_changed();
+  }
+  void set_pid_library_sheet(const std::optional<PidLibraryState>& value) {
+    if (store_changed(pid_library_sheet_, value)) Q_EMIT pid_library_sheet_changed();
+  }
+  void set_behaviour(const std::optional<BehaviourState>& value) {
+    if (store_changed(behaviour_, value)) Q_EMIT behaviour_changed();
+  }
+  void set_gdtf(const std::optional<GdtfState>& value) {
+    if (store_changed(gdtf_, value)) Q_EMIT gdtf_changed();
+  }
+  void set_share(const std::optional<ShareState>& value) {
+    if (store_changed(share_, value)) Q_EMIT share_changed();
   }
   // The offers answered in earlier runs, read from the settings once, as the model is made
   // (src/pids/pid_exports.cpp).

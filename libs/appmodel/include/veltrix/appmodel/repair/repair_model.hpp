@@ -27,6 +27,7 @@
 #include "veltrix/appmodel/states/template_candidate.hpp"
 #include "veltrix/appmodel/states/template_state.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
+#include "veltrix/tasks/template/saved_template.hpp"
 #include "veltrix/tasks/template/settings_template.hpp"
 
 namespace veltrix::appmodel {
@@ -62,27 +63,18 @@ class RepairModel final : public QObject {
 
   // the compare window's state
   const std::shared_ptr<CompareState>& compare_offer() const { return compare_offer_; }
-  void set_compare_offer(const std::shared_ptr<CompareState>& value) {
-    if (store_changed(compare_offer_, value)) Q_EMIT compare_offer_changed();
-  }
   // grows to ask the views to open the compare window
   int compare_window_request() const { return compare_window_request_; }
   // the finish-repair sheet
   const std::optional<FinishState>& finish() const { return finish_; }
   // the match-other-units sheet
   const std::optional<TemplateState>& template_sheet() const { return template_sheet_; }
-  void set_template_sheet(const std::optional<TemplateState>& value) {
-    if (store_changed(template_sheet_, value)) Q_EMIT template_sheet_changed();
-  }
   // the repair sheet window
   const std::optional<RepairSheetState>& repair_sheet() const { return repair_sheet_; }
   // the line a template is applied on
   const LineClientPtr& template_client() const { return template_client_; }
   // the filed standards sheet
   const std::optional<StandardsState>& standards() const { return standards_; }
-  void set_standards(const std::optional<StandardsState>& value) {
-    if (store_changed(standards_, value)) Q_EMIT standards_changed();
-  }
 
   // --- compare with earlier visits, the rig sheet
   // The unit's current reading against its most recent earlier visit, the
@@ -92,6 +84,8 @@ class RepairModel final : public QObject {
   // The open window's unit against the candidate stored at `saved_path`; the
   // visit already chosen, or a path that is no candidate, asks nothing.
   void compare(const std::string& saved_path);
+  // The compare window closed by the technician.
+  void close_compare_window() { set_compare_offer(nullptr); }
 
   // --- finish repair, repair sheet, templates, filed standards
   // An empty UID is the selected unit. Opens the Finish Repair sheet of a
@@ -137,11 +131,26 @@ class RepairModel final : public QObject {
   void run_template(bool dry_run);
   // Files the template as a standard; the sheet then uses the filed copy.
   void file_template_as_standard();
+  // A unit of the open match-other-units sheet chosen or left out by the
+  // technician; nothing while the sheet is closed.
+  void choose_template_unit(const std::string& uid, bool chosen);
+  // The match-other-units sheet closed by the technician.
+  void close_template_sheet() { set_template_sheet(std::nullopt); }
+  // The sheet's units offered again as the units listed changed: a unit whose
+  // identity was read after the sheet opened is offered, and chosen, once it
+  // fits. Nothing changes while a step runs.
+  void note_fixtures_changed();
   void show_standards();
   // Reads the captures folder and the filed standards into the open sheet.
   QCoro::Task<> reload_standards();
+  // The open sheet asks "Forget this standard?" about `standard`, or asks
+  // nothing any more (the technician cancelled); nothing while it is closed.
+  void ask_delete_standard(const tasks::template_::SavedTemplate& standard);
+  void cancel_delete_standard();
   // Deletes the standard's file (the sheet's question goes at once) and reloads the list.
   void delete_standard(const std::string& path);
+  // The filed standards sheet closed by the technician.
+  void close_standards() { set_standards(std::nullopt); }
   // The folder of the first filed standard, else the captures folder.
   void reveal_standards_folder();
 
@@ -163,6 +172,15 @@ class RepairModel final : public QObject {
   }
   void set_repair_sheet(const std::optional<RepairSheetState>& value) {
     if (store_changed(repair_sheet_, value)) Q_EMIT repair_sheet_changed();
+  }
+  void set_compare_offer(const std::shared_ptr<CompareState>& value) {
+    if (store_changed(compare_offer_, value)) Q_EMIT compare_offer_changed();
+  }
+  void set_template_sheet(const std::optional<TemplateState>& value) {
+    if (store_changed(template_sheet_, value)) Q_EMIT template_sheet_changed();
+  }
+  void set_standards(const std::optional<StandardsState>& value) {
+    if (store_changed(standards_, value)) Q_EMIT standards_changed();
   }
   void set_compare_window_request(int value) {
     if (store_changed(compare_window_request_, value)) Q_EMIT compare_window_request_changed();

@@ -3,12 +3,12 @@
 // against one of its earlier visits on file. The unit, the reading and the
 // earlier visits are fixed when it is made; the technician may pick another
 // visit (`chosen`) and the engine's comparison of it (`comparison`) follows.
-// A QObject the views observe; the model holds it while the window is open
-// (null: closed). GUI thread.
+// A QObject the views observe; the repair model holds it while the window is
+// open (null: closed) and alone writes it. GUI thread.
 //
 //   auto state = std::make_shared<CompareState>(uid, title, current, earlier);
 //   state->chosen();                // earlier.front(): the most recent visit
-//   state->set_comparison(found);   // the window shows it
+//   state->set_comparison(found);   // (the repair model) the window shows it
 
 #include <QtCore/QObject>
 #include <cstddef>
@@ -22,6 +22,8 @@
 #include "veltrix/appmodel/store_changed.hpp"
 
 namespace veltrix::appmodel {
+
+class RepairModel;
 
 class CompareState : public QObject {
   Q_OBJECT
@@ -47,21 +49,12 @@ class CompareState : public QObject {
 
   // the earlier visit compared against
   const SavedSnapshot& chosen() const { return chosen_; }
-  void set_chosen(const SavedSnapshot& value) {
-    if (store_changed(chosen_, value)) Q_EMIT chosen_changed();
-  }
   // how many of the unit's stored snapshots could not be read: visits the
   // window cannot offer (0: none); counted off the GUI thread, so it may
   // come after the window opened
   std::size_t unreadable() const { return unreadable_; }
-  void set_unreadable(std::size_t value) {
-    if (store_changed(unreadable_, value)) Q_EMIT unreadable_changed();
-  }
   // the engine's comparison of a chosen visit with the current reading
   const std::optional<Comparison>& comparison() const { return comparison_; }
-  void set_comparison(const std::optional<Comparison>& value) {
-    if (store_changed(comparison_, value)) Q_EMIT comparison_changed();
-  }
 
  Q_SIGNALS:
   void chosen_changed();
@@ -69,6 +62,20 @@ class CompareState : public QObject {
   void unreadable_changed();
 
  private:
+  // The writers of the fields above: the repair model's alone (tests through
+  // their own TestAccess).
+  friend class RepairModel;
+  friend struct TestAccess;
+  void set_chosen(const SavedSnapshot& value) {
+    if (store_changed(chosen_, value)) Q_EMIT chosen_changed();
+  }
+  void set_unreadable(std::size_t value) {
+    if (store_changed(unreadable_, value)) Q_EMIT unreadable_changed();
+  }
+  void set_comparison(const std::optional<Comparison>& value) {
+    if (store_changed(comparison_, value)) Q_EMIT comparison_changed();
+  }
+
   std::string uid_;
   std::string title_;
   Snapshot current_;

@@ -38,7 +38,6 @@ class StandardsSheet final : public SheetFrame {
   void refresh();
   void rebuild_table(const appmodel::StandardsState& state);
   void refresh_confirmation(const appmodel::StandardsState& state);
-  void set_deleting(std::optional<tasks::template_::SavedTemplate> standard);
 
   const appmodel::CoreFacts& facts_;
   appmodel::RepairModel& repair_;

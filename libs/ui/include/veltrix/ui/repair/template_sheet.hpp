@@ -36,7 +36,6 @@ class TemplateSheet final : public EditSheet {
   void refresh_settings(const appmodel::TemplateState& state);
   void refresh_candidates(const appmodel::TemplateState& state);
   void refresh_result(const appmodel::TemplateState& state);
-  void choose(const std::string& uid, bool chosen);
 
   appmodel::RepairModel& model_;
   QLabel* subtitle_;

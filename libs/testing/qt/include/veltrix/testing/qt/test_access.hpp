@@ -122,6 +122,15 @@ struct TestAccess {
   VELTRIX_TEST_WRITER(LibraryModel, set_pid_library_check)
   VELTRIX_TEST_WRITER(LibraryModel, set_gdtf_library)
   VELTRIX_TEST_WRITER(LibraryModel, set_pid_library_stale)
+  // ... and its sheets, offers and notices, which the technician edits and
+  // closes through named operations
+  VELTRIX_TEST_WRITER(LibraryModel, set_pid_library_offer)
+  VELTRIX_TEST_WRITER(LibraryModel, set_pid_library_stale_hidden)
+  VELTRIX_TEST_WRITER(LibraryModel, set_profile_offer)
+  VELTRIX_TEST_WRITER(LibraryModel, set_pid_library_sheet)
+  VELTRIX_TEST_WRITER(LibraryModel, set_behaviour)
+  VELTRIX_TEST_WRITER(LibraryModel, set_gdtf)
+  VELTRIX_TEST_WRITER(LibraryModel, set_share)
 
   // ChangeModel's sheets, which the technician edits through named operations
   VELTRIX_TEST_WRITER(ChangeModel, set_label_edit)
@@ -164,6 +173,15 @@ struct TestAccess {
   VELTRIX_TEST_WRITER(RepairModel, set_template_client)
   VELTRIX_TEST_WRITER(RepairModel, set_finish)
   VELTRIX_TEST_WRITER(RepairModel, set_repair_sheet)
+  // ... and the compare window, the match-other-units and the standards
+  // sheets, which the technician edits and closes through named operations
+  VELTRIX_TEST_WRITER(RepairModel, set_compare_offer)
+  VELTRIX_TEST_WRITER(RepairModel, set_template_sheet)
+  VELTRIX_TEST_WRITER(RepairModel, set_standards)
+  // ... and the compare window's state, which only it writes
+  VELTRIX_TEST_WRITER(CompareState, set_chosen)
+  VELTRIX_TEST_WRITER(CompareState, set_unreadable)
+  VELTRIX_TEST_WRITER(CompareState, set_comparison)
 
   // RigModel's fields only its own work changes
   VELTRIX_TEST_WRITER(RigModel, set_rig_window_request)
