@@ -50,7 +50,7 @@ TEST(LineIdle, EachHolderInOrder) {
       {"sweep", [](AppModel& m) { TestAccess::set_sweep(m.output_model(), SweepState{}); }},
       {"dmx sheet", [](AppModel& m) { TestAccess::set_dmx(m.output_model(), DmxState{}); }},
       {"dmx hold",
-       [](AppModel& m) { m.output_model().set_dmx_hold(tasks::output::HoldReport{}); }},
+       [](AppModel& m) { TestAccess::set_dmx_hold(m.output_model(), tasks::output::HoldReport{}); }},
       {"load test", [](AppModel& m) { TestAccess::set_show_load_test(m.monitor_model(), true); }},
       {"finish", [](AppModel& m) { TestAccess::set_finish(m.repair_model(), FinishState{}); }},
       {"config edit", [](AppModel& m) { TestAccess::set_config_edit(m.change_model(), ConfigEdit{}); }},

@@ -18,6 +18,7 @@
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/ui/help/help_menu_search.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace command_menus_test {
@@ -61,7 +62,7 @@ TEST_F(MenuBarTest, ItemsFollowTheModel) {
   EXPECT_TRUE(snapshot->isEnabled());
   EXPECT_TRUE(send->isVisible());
   EXPECT_FALSE(release->isVisible());
-  model.output_model().set_dmx_hold(tasks::output::HoldReport{});
+  appmodel::TestAccess::set_dmx_hold(model.output_model(), tasks::output::HoldReport{});
   EXPECT_FALSE(send->isVisible());
   EXPECT_TRUE(release->isVisible());
   EXPECT_EQ(release->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));

@@ -140,6 +140,12 @@ struct TestAccess {
   VELTRIX_TEST_WRITER(OutputModel, set_sweep)
   VELTRIX_TEST_WRITER(OutputModel, set_dmx)
   VELTRIX_TEST_WRITER(OutputModel, set_channel_walk)
+  // ... and the DMX hold's state, which the hold and its re-hold write
+  VELTRIX_TEST_WRITER(OutputModel, set_dmx_hold)
+  VELTRIX_TEST_WRITER(OutputModel, set_dmx_resting)
+  VELTRIX_TEST_WRITER(OutputModel, set_dmx_held_sheet)
+  VELTRIX_TEST_WRITER(OutputModel, set_dmx_rehold)
+  VELTRIX_TEST_WRITER(OutputModel, set_dmx_pending)
 
   // PlanModel's fields only its own work changes
   VELTRIX_TEST_WRITER(PlanModel, set_line_plan_window_request)
