@@ -57,9 +57,9 @@ TEST(LineIdle, EachHolderInOrder) {
       {"line plan", [](AppModel& m) { m.plan_model().set_line_plan(LinePlanState{}); }},
       {"label edit", [](AppModel& m) { TestAccess::set_label_edit(m.change_model(), LabelEdit{}); }},
       {"template", [](AppModel& m) { m.repair_model().set_template_sheet(TemplateState{}); }},
-      {"assistant driving", [](AppModel& m) { m.agent_model().set_agent_driving(true); }},
+      {"assistant driving", [](AppModel& m) { TestAccess::set_agent_driving(m.agent_model(), true); }},
       {"assistant monitoring",
-       [](AppModel& m) { m.agent_model().set_agent_monitor_uids({"7FF0:00000002"}); }},
+       [](AppModel& m) { TestAccess::set_agent_monitor_uids(m.agent_model(), {"7FF0:00000002"}); }},
   };
   ModelServicesForTest test;
   AppModel model(test.services());

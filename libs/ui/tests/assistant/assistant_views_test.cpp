@@ -36,6 +36,7 @@
 #include "veltrix/ui/toolbox/script_environment.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace assistant_views_test {
@@ -204,8 +205,8 @@ TEST_F(AssistantViewsTest, TheSectionDescribesTheRunningServerAndCopiesItsPasswo
   AdvancedAssistantAccess section(model.agent_model(), model.assistants());
   EXPECT_EQ(section.findChild<AssistantPassword*>(), nullptr);
   EXPECT_TRUE(section.findChild<QLabel*>("serverAddress")->isHidden());
-  model.agent_model().set_agent_server_url("http://127.0.0.1:40111/mcp");
-  model.agent_model().set_agent_server_password("loop-secret");
+  appmodel::TestAccess::set_agent_server_url(model.agent_model(), "http://127.0.0.1:40111/mcp");
+  appmodel::TestAccess::set_agent_server_password(model.agent_model(), "loop-secret");
   EXPECT_EQ(text_of(section, "serverAddress"), "Serving at http://127.0.0.1:40111/mcp");
   // The toggle is for the next start; the running server is still on loopback.
   section.allow_remote()->setChecked(true);
@@ -216,9 +217,9 @@ TEST_F(AssistantViewsTest, TheSectionDescribesTheRunningServerAndCopiesItsPasswo
   EXPECT_EQ(run->new_button(), nullptr);
   EXPECT_EQ(text_of(*run, "passwordText"), "Password: loop-secret");
 
-  model.agent_model().set_agent_server_remote(true);
-  model.agent_model().set_agent_server_url("http://0.0.0.0:8120/mcp");
-  model.agent_model().set_agent_server_password("remote-secret");
+  appmodel::TestAccess::set_agent_server_remote(model.agent_model(), true);
+  appmodel::TestAccess::set_agent_server_url(model.agent_model(), "http://0.0.0.0:8120/mcp");
+  appmodel::TestAccess::set_agent_server_password(model.agent_model(), "remote-secret");
   EXPECT_EQ(text_of(section, "serverAddress"), "On another computer, point the assistant at http://0.0.0.0:8120/mcp");
   auto* remote = section.findChild<AssistantPassword*>();
   ASSERT_NE(remote, nullptr);
@@ -309,8 +310,8 @@ TEST_F(AssistantViewsTest, AtTheLargestTextSizeTheTabsTextsNeitherOverlapNorCut)
   TextSizeRoot root(model.facts());
   fake.listed = {assistant_entry(Assistant::Cursor, true),
                  assistant_entry(Assistant::Vscode, true)};
-  model.agent_model().set_agent_server_url("http://127.0.0.1:40111/mcp");
-  model.agent_model().set_agent_server_password("loop-secret");
+  appmodel::TestAccess::set_agent_server_url(model.agent_model(), "http://127.0.0.1:40111/mcp");
+  appmodel::TestAccess::set_agent_server_password(model.agent_model(), "loop-secret");
   model.set_settings_tab(appmodel::SettingsTab::Assistant);
   AssistantSettingsView* page = nullptr;
   SettingsWindow window(GeneralSettingsView::Models::of(model), nullptr,

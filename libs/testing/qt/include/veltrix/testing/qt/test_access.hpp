@@ -12,6 +12,7 @@
 // Each writer is the owner's own, called unchanged: an equal write stays
 // silent, any other says it changed.
 
+#include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -88,6 +89,14 @@ struct TestAccess {
   // the wire log kept from the last connection
   VELTRIX_TEST_WRITER(WireLogModel, set_ended_wire_log)
 
+
+  // AgentModel's fields, which the assistant server's start and scan poll write
+  VELTRIX_TEST_WRITER(AgentModel, set_agent_server_url)
+  VELTRIX_TEST_WRITER(AgentModel, set_agent_server_password)
+  VELTRIX_TEST_WRITER(AgentModel, set_agent_server_remote)
+  VELTRIX_TEST_WRITER(AgentModel, set_agent_scan_task)
+  VELTRIX_TEST_WRITER(AgentModel, set_agent_monitor_uids)
+  VELTRIX_TEST_WRITER(AgentModel, set_agent_driving)
 
   // BackupModel's fields only its own work changes
   VELTRIX_TEST_WRITER(BackupModel, set_backup_last_success)
