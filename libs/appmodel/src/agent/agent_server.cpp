@@ -77,7 +77,7 @@ QCoro::Task<> apply_start(QPointer<AgentModel> model, ServerWriters write, Assis
     (model->*write.url)(std::nullopt);
     (model->*write.password)(std::nullopt);
     (model->*write.remote)(false);
-    assistants->set_server_error(failure);
+    assistants->note_server_failed(failure);
     co_return;
   }
   // A password that does not read is shown as none.
@@ -87,7 +87,7 @@ QCoro::Task<> apply_start(QPointer<AgentModel> model, ServerWriters write, Assis
   (model->*write.url)(url);
   (model->*write.password)(password->answer.value_or(std::nullopt));
   (model->*write.remote)(remote);
-  assistants->set_server_error(std::nullopt);
+  assistants->note_server_started();
   model->poll_agent_scans();
 }
 
@@ -154,7 +154,7 @@ void AgentModel::new_agent_server_password() {
       try {
         std::rethrow_exception(password->failure);
       } catch (const std::exception& error) {
-        assistants->set_error_message(error.what());
+        assistants->note_error(error.what());
       }
     } else if (model->agent_server_remote()) {
       model->set_agent_server_password(password->answer);

@@ -13,6 +13,7 @@
 // silent, any other says it changed.
 
 #include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/assistant/assistant_connections.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -97,6 +98,18 @@ struct TestAccess {
   VELTRIX_TEST_WRITER(AgentModel, set_agent_scan_task)
   VELTRIX_TEST_WRITER(AgentModel, set_agent_monitor_uids)
   VELTRIX_TEST_WRITER(AgentModel, set_agent_driving)
+
+  // AssistantConnections' members, which its own work writes
+  VELTRIX_TEST_WRITER(AssistantConnections, set_statuses)
+  VELTRIX_TEST_WRITER(AssistantConnections, set_busy)
+  VELTRIX_TEST_WRITER(AssistantConnections, set_snippet)
+  VELTRIX_TEST_WRITER(AssistantConnections, set_manual_disconnect)
+  VELTRIX_TEST_WRITER(AssistantConnections, set_just_connected)
+  VELTRIX_TEST_WRITER(AssistantConnections, set_status_error)
+  VELTRIX_TEST_WRITER(AssistantConnections, set_show_nudge)
+  // ... and the AssistantModel's, told through named operations
+  VELTRIX_TEST_WRITER(AssistantModel, set_server_error)
+  VELTRIX_TEST_WRITER(AssistantModel, set_error_message)
 
   // BackupModel's fields only its own work changes
   VELTRIX_TEST_WRITER(BackupModel, set_backup_last_success)
