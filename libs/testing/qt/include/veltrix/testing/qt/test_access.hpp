@@ -118,6 +118,9 @@ struct TestAccess {
   VELTRIX_TEST_WRITER(BackupModel, set_next_backup_check)
   VELTRIX_TEST_WRITER(BackupModel, set_backup_from_menu)
   VELTRIX_TEST_WRITER(BackupModel, set_backup_from_menu_clear)
+  // ... and the sheet and scheduler, which the views change through named operations
+  VELTRIX_TEST_WRITER(BackupModel, set_backup)
+  VELTRIX_TEST_WRITER(BackupModel, set_backup_scheduler)
 
   // ConnectModel's fields only its own work changes
   VELTRIX_TEST_WRITER(ConnectModel, set_widget_watch)
