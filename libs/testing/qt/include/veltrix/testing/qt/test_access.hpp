@@ -86,6 +86,8 @@ struct TestAccess {
   VELTRIX_TEST_WRITER(WatchModel, set_silent_since)
   VELTRIX_TEST_WRITER(WatchModel, set_presence_watch)
   VELTRIX_TEST_WRITER(WatchModel, set_line_findings)
+  // ... and the interval a run chooses through a named operation
+  VELTRIX_TEST_WRITER(WatchModel, set_presence_every)
 
   // the wire log kept from the last connection
   VELTRIX_TEST_WRITER(WireLogModel, set_ended_wire_log)
