@@ -48,7 +48,13 @@ QCoro::Task<T> or_default(TaskHandle self, QFuture<T> call) {
   co_return value;
 }
 
-QCoro::Task<> poll_scans(QPointer<AgentModel> model, std::vector<PolledLine> lines,
+// The model's own writers of what the poll finds, handed to it.
+struct ScanWriters {
+  void (AgentModel::*driving)(bool);
+  void (AgentModel::*monitored)(const std::vector<std::string>&);
+};
+
+QCoro::Task<> poll_scans(QPointer<AgentModel> model, ScanWriters write, std::vector<PolledLine> lines,
                          std::shared_ptr<ModelClock> clock, TaskHandle self) {
   while (!self.cancelled()) {
     auto sleeping = sleep_for(self, *clock, kScanPoll);
@@ -61,7 +67,7 @@ QCoro::Task<> poll_scans(QPointer<AgentModel> model, std::vector<PolledLine> lin
         break;
       }
     if (!model) co_return;
-    model->set_agent_driving(driving);
+    (model->*write.driving)(driving);
 
     std::vector<std::pair<std::optional<std::uint16_t>, std::vector<Snapshot>>> taken;
     std::vector<std::string> monitored;
@@ -80,7 +86,7 @@ QCoro::Task<> poll_scans(QPointer<AgentModel> model, std::vector<PolledLine> lin
       for (const rdm::Uid& uid : uids) monitored.push_back(uid.to_string());
     }
     if (!model || self.cancelled()) co_return;
-    model->set_agent_monitor_uids(monitored);
+    (model->*write.monitored)(monitored);
     for (const auto& batch : taken) {
       if (batch.second.empty()) continue;
       auto merging = model->merge(batch.second, batch.first);
@@ -100,9 +106,10 @@ void AgentModel::poll_agent_scans() {
   } else if (actions_.client()) {
     lines.emplace_back(std::nullopt, actions_.client());
   }
-  set_agent_scan_task(
-      start_task([model = QPointer<AgentModel>(this), lines, clock = actions_.services().clock](
-                     TaskHandle self) { return poll_scans(model, lines, clock, self); }));
+  const ScanWriters write{&AgentModel::set_agent_driving, &AgentModel::set_agent_monitor_uids};
+  set_agent_scan_task(start_task(
+      [model = QPointer<AgentModel>(this), write, lines, clock = actions_.services().clock](
+          TaskHandle self) { return poll_scans(model, write, lines, clock, self); }));
 }
 
 QCoro::Task<> AgentModel::merge(std::vector<Snapshot> scans,

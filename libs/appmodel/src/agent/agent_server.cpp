@@ -32,6 +32,13 @@ namespace {
 
 constexpr const char* kRemoteAddress = "0.0.0.0:8120";
 
+// The model's own writers of what it shows of the server, handed to the start.
+struct ServerWriters {
+  void (AgentModel::*url)(const std::optional<std::string>&);
+  void (AgentModel::*password)(const std::optional<std::string>&);
+  void (AgentModel::*remote)(bool);
+};
+
 QCoro::Task<> stop_after(AgentServerHost host, QFuture<void> starting) {
   // However the start ended (failed, or dropped with its line), the stop goes.
   try {
@@ -47,8 +54,9 @@ QCoro::Task<> stop_after(AgentServerHost host, QFuture<void> starting) {
   }
 }
 
-QCoro::Task<> apply_start(QPointer<AgentModel> model, AssistantModel* assistants, ModelGuard guard,
-                          AgentServerHost host, QFuture<std::string> starting, bool remote) {
+QCoro::Task<> apply_start(QPointer<AgentModel> model, ServerWriters write, AssistantModel* assistants,
+                          ModelGuard guard, AgentServerHost host, QFuture<std::string> starting,
+                          bool remote) {
   std::optional<std::string> url;
   std::string failure;
   try {
@@ -66,33 +74,33 @@ QCoro::Task<> apply_start(QPointer<AgentModel> model, AssistantModel* assistants
     co_return;
   }
   if (!url) {
-    model->set_agent_server_url(std::nullopt);
-    model->set_agent_server_password(std::nullopt);
-    model->set_agent_server_remote(false);
-    assistants->set_server_error(failure);
+    (model->*write.url)(std::nullopt);
+    (model->*write.password)(std::nullopt);
+    (model->*write.remote)(false);
+    assistants->note_server_failed(failure);
     co_return;
   }
   // A password that does not read is shown as none.
   auto asking = heard_while(guard, host.password());
   std::optional<Heard<std::optional<std::string>>> password = co_await asking;
   if (!model || !password) co_return;
-  model->set_agent_server_url(url);
-  model->set_agent_server_password(password->answer.value_or(std::nullopt));
-  model->set_agent_server_remote(remote);
-  assistants->set_server_error(std::nullopt);
+  (model->*write.url)(url);
+  (model->*write.password)(password->answer.value_or(std::nullopt));
+  (model->*write.remote)(remote);
+  assistants->note_server_started();
   model->poll_agent_scans();
 }
 
 // Starts the server on the host, where the "allowRemoteAssistants" setting
 // says, and notes the start so a stop on the same host waits for it.
-void begin_start(AgentModel& model, const CoreActions& actions, AgentServerHost host,
-                 std::map<const void*, QFuture<void>>& starts) {
+void begin_start(AgentModel& model, ServerWriters write, const CoreActions& actions,
+                 AgentServerHost host, std::map<const void*, QFuture<void>>& starts) {
   const bool remote = model.allows_remote_assistants();
   QFuture<std::string> starting =
       host.start(remote ? std::optional<std::string>(kRemoteAddress) : std::nullopt);
   starts.insert_or_assign(host.key(), starting.then([](const std::string&) {}));
-  apply_start(QPointer<AgentModel>(&model), &actions.assistants(), actions.guard(), host, starting,
-              remote);
+  apply_start(QPointer<AgentModel>(&model), write, &actions.assistants(), actions.guard(), host,
+              starting, remote);
 }
 
 }  // namespace
@@ -106,11 +114,17 @@ void AgentModel::set_allows_remote_assistants(bool on) {
 }
 
 void AgentModel::start_agent_server(LineClientPtr line) {
-  if (line) begin_start(*this, actions_, AgentServerHost::line(std::move(line)), agent_starts_);
+  if (!line) return;
+  const ServerWriters write{&AgentModel::set_agent_server_url, &AgentModel::set_agent_server_password,
+                            &AgentModel::set_agent_server_remote};
+  begin_start(*this, write, actions_, AgentServerHost::line(std::move(line)), agent_starts_);
 }
 
 void AgentModel::start_agent_server(std::shared_ptr<session::Rig> rig) {
-  if (rig) begin_start(*this, actions_, AgentServerHost::rig(std::move(rig)), agent_starts_);
+  if (!rig) return;
+  const ServerWriters write{&AgentModel::set_agent_server_url, &AgentModel::set_agent_server_password,
+                            &AgentModel::set_agent_server_remote};
+  begin_start(*this, write, actions_, AgentServerHost::rig(std::move(rig)), agent_starts_);
 }
 
 void AgentModel::stop_agent_server() {
@@ -140,7 +154,7 @@ void AgentModel::new_agent_server_password() {
       try {
         std::rethrow_exception(password->failure);
       } catch (const std::exception& error) {
-        assistants->set_error_message(error.what());
+        assistants->note_error(error.what());
       }
     } else if (model->agent_server_remote()) {
       model->set_agent_server_password(password->answer);

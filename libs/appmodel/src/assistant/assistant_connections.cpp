@@ -102,7 +102,7 @@ void AssistantConnections::run(Assistant kind, std::function<QCoro::Task<>()> wo
       failure = std::current_exception();
     }
     if (!self) co_return;
-    if (failure) self->owner_.set_error_message(self->failure_text(failure));
+    if (failure) self->owner_.note_error(self->failure_text(failure));
     self->set_busy(std::nullopt);
   }(QPointer<AssistantConnections>(this), std::move(work));
 }
@@ -162,7 +162,7 @@ void AssistantConnections::open(const std::string& text) {
   const QString target = QString::fromStdString(text);
   const QUrl url = target.startsWith(QLatin1Char('/')) ? QUrl::fromLocalFile(target) : QUrl(target, QUrl::StrictMode);
   if (!url.isValid()) {
-    owner_.set_error_message(assistant_text("Could not open %1.").arg(target).toStdString());
+    owner_.note_error(assistant_text("Could not open %1.").arg(target).toStdString());
     return;
   }
   if (services_) services_->platform->open_url(url);

@@ -9,7 +9,6 @@
 #include "off_thread.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/backup/backups.hpp"
-#include "veltrix/appmodel/backup/restart_backup_scheduler.hpp"
 #include "veltrix/appmodel/backup/scheduler_wait.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
@@ -79,7 +78,7 @@ std::optional<ScheduledBackupResult> BackupModel::backup_notice() const {
 
 void BackupModel::close_backup() {
   set_backup(std::nullopt);
-  restart_backup_scheduler(*this);
+  restart_backup_scheduler();
 }
 
 void BackupModel::start_backup_scheduler() {

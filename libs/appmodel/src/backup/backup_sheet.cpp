@@ -112,6 +112,13 @@ void BackupModel::inspect_backup(const std::string& archive) {
   }(this, &actions_, archive);
 }
 
+void BackupModel::restore_unsigned_too(bool on) {
+  if (!backup_) return;
+  BackupState sheet = *backup_;
+  sheet.include_unsigned = on;
+  set_backup(sheet);
+}
+
 void BackupModel::confirm_restore() {
   const std::optional<BackupState>& open = backup();
   if (!open || !open->archive) return;

@@ -20,11 +20,19 @@ namespace veltrix::appmodel {
 
 namespace {
 
-QCoro::Task<> rehold_loop(TaskHandle self, QPointer<OutputModel> model, CoreActions* core,
-                          LineOf<client::OutputLine> line, std::shared_ptr<ModelClock> clock,
+// The model's own writers of the re-hold's state, handed to the loop.
+struct ReholdWriters {
+  void (OutputModel::*pending)(bool);
+  void (OutputModel::*hold)(const std::optional<tasks::output::HoldReport>&);
+  void (OutputModel::*resting)(const std::set<std::uint16_t>&);
+  void (OutputModel::*rehold)(const std::optional<TaskHandle>&);
+};
+
+QCoro::Task<> rehold_loop(TaskHandle self, QPointer<OutputModel> model, ReholdWriters write,
+                          CoreActions* core, LineOf<client::OutputLine> line, std::shared_ptr<ModelClock> clock,
                           std::chrono::milliseconds pause) {
   while (model && model->dmx_pending() && !self.cancelled()) {
-    model->set_dmx_pending(false);
+    (model->*write.pending)(false);
     auto paused = sleep_for(self, *clock, pause);
     co_await paused;
     if (!model || self.cancelled() || !model->dmx_hold() || !model->dmx_held_sheet()) break;
@@ -45,10 +53,10 @@ QCoro::Task<> rehold_loop(TaskHandle self, QPointer<OutputModel> model, CoreActi
       core->fail(failure);
       break;
     }
-    model->set_dmx_hold(report);
-    model->set_dmx_resting(sheet.resting());
+    (model->*write.hold)(report);
+    (model->*write.resting)(sheet.resting());
   }
-  if (model && model->dmx_rehold() == self) model->set_dmx_rehold(std::nullopt);
+  if (model && model->dmx_rehold() == self) (model->*write.rehold)(std::nullopt);
 }
 
 }  // namespace
@@ -61,9 +69,11 @@ void OutputModel::dmx_levels_changed() {
   set_dmx_pending(true);
   if (dmx_rehold()) return;  // the running task picks the change up
   QPointer<OutputModel> model(this);
-  set_dmx_rehold(start_task([model, core = &actions_, line, clock = actions_.services().clock,
+  const ReholdWriters write{&OutputModel::set_dmx_pending, &OutputModel::set_dmx_hold,
+                            &OutputModel::set_dmx_resting, &OutputModel::set_dmx_rehold};
+  set_dmx_rehold(start_task([model, write, core = &actions_, line, clock = actions_.services().clock,
                              pause = actions_.services().timings.dmx_rehold](TaskHandle self) {
-    return rehold_loop(self, model, core, line, clock, pause);
+    return rehold_loop(self, model, write, core, line, clock, pause);
   }));
 }
 

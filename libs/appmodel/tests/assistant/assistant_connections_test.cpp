@@ -21,6 +21,7 @@
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace assistant_connections_test {
@@ -153,7 +154,7 @@ TEST_F(AssistantConnectionsTest, NoteScanOffersTheNudgeOnlyForAnInstalledUnconne
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     services.settings->remove(setting_keys::kAssistantNudgeAnswered);
-    connections->set_show_nudge(false);
+    TestAccess::set_show_nudge(*connections, false);
     listed = c.listed;
     model.assistants().note_scan();
     settle();
@@ -165,10 +166,10 @@ TEST_F(AssistantConnectionsTest, NoteScanOffersTheNudgeOnlyForAnInstalledUnconne
 
 TEST_F(AssistantConnectionsTest, NoteScanAsksNothingOnceAnsweredShownOrWithoutServer) {
   listed = {entry(Assistant::Cursor, true)};
-  connections->set_show_nudge(true);
+  TestAccess::set_show_nudge(*connections, true);
   connections->note_scan();
   services.settings->set(setting_keys::kAssistantNudgeAnswered, true);
-  connections->set_show_nudge(false);
+  TestAccess::set_show_nudge(*connections, false);
   connections->note_scan();
   settle();
   EXPECT_EQ(status_asked, 0);
@@ -214,9 +215,9 @@ TEST_F(AssistantConnectionsTest, ConnectActsOnTheStepThenRefreshes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     services.platform->opened.clear();
-    connections->set_snippet(std::nullopt);
-    connections->set_just_connected(std::nullopt);
-    model.assistants().set_error_message(std::nullopt);
+    TestAccess::set_snippet(*connections, std::nullopt);
+    TestAccess::set_just_connected(*connections, std::nullopt);
+    TestAccess::set_error_message(model.assistants(), std::nullopt);
     listed = {entry(Assistant::Cursor, true, calls.size() % 2 == 0)};
     connections->connect(Assistant::Cursor);
     EXPECT_EQ(connections->busy(), Assistant::Cursor);
@@ -265,7 +266,7 @@ TEST_F(AssistantConnectionsTest, OneBusyKindAndFailuresSkipTheRefresh) {
 
 TEST_F(AssistantConnectionsTest, DisconnectShowsTheManualStepAndForgetsOnlyItsOwnHint) {
   listed = {entry(Assistant::ClaudeDesktop, true, true), entry(Assistant::Cursor, true, true)};
-  connections->set_just_connected(Assistant::Cursor);
+  TestAccess::set_just_connected(*connections, Assistant::Cursor);
   connections->disconnect(Assistant::ClaudeDesktop);
   answer(0, step::Manual{});
   EXPECT_EQ(connections->manual_disconnect(), Assistant::ClaudeDesktop);

@@ -114,7 +114,7 @@ TEST_F(BackupScheduler, NoFolderIsRecordedButNeverWarned) {
 TEST_F(BackupScheduler, TheOpenSheetKeepsChecksIdleAndClosingItRestartsTheLoop) {
   env.settings->set("backupFrequency", "daily");
   env.settings->set("backupFolder", folder.string());
-  model->backup_model().set_backup(BackupState{});
+  TestAccess::set_backup(model->backup_model(), BackupState{});
   model->backup_model().start_backup_scheduler();
   ASSERT_TRUE(wait_until([&] { return model->backup_model().next_backup_check().has_value(); }));
   model->backup_model().back_up_now_from_menu();

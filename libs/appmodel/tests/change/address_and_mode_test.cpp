@@ -78,7 +78,7 @@ TEST_F(AddressAndMode, TheActionIsOpenOnlyForAPlacedUnitOnAnIdleLine) {
        },
        false},
       {"levels held",
-       [](AppModel& m) { m.output_model().set_dmx_hold(tasks::output::HoldReport{}); },
+       [](AppModel& m) { TestAccess::set_dmx_hold(m.output_model(), tasks::output::HoldReport{}); },
        false},
       {"a channel walk", [](AppModel& m) { TestAccess::set_channel_walk(m.output_model(), ChannelWalkState{}); },
        false},

@@ -67,10 +67,10 @@ class ChannelWalk : public OutputFixture {
 };
 
 TEST_F(ChannelWalk, OpeningTakesTheOutputFromTheDmxSheetAndShowsTheFirstLevel) {
-  model->output_model().set_dmx_hold(tasks::output::HoldReport{});
-  model->output_model().set_dmx_resting({1});
-  model->output_model().set_dmx_held_sheet(DmxState{});
-  model->output_model().set_dmx_pending(true);
+  TestAccess::set_dmx_hold(model->output_model(), tasks::output::HoldReport{});
+  TestAccess::set_dmx_resting(model->output_model(), {1});
+  TestAccess::set_dmx_held_sheet(model->output_model(), DmxState{});
+  TestAccess::set_dmx_pending(model->output_model(), true);
   model->output_model().walk_channels(kUnit);
   EXPECT_FALSE(model->output_model().dmx_hold());
   EXPECT_TRUE(model->output_model().dmx_resting().empty());

@@ -202,7 +202,7 @@ TEST_F(DmxHold, AFailedReleaseKeepsTheHoldAndReleaseWithNothingHeldStillAsks) {
   EXPECT_TRUE(model->output_model().dmx_hold());
   EXPECT_TRUE(model->output_model().dmx()->held);
 
-  model->output_model().set_dmx_hold(std::nullopt);
+  TestAccess::set_dmx_hold(model->output_model(), std::nullopt);
   model->output_model().release_dmx();
   ASSERT_TRUE(asked("stop_dmx", 2));
   answer_last("stop_dmx", std::string());

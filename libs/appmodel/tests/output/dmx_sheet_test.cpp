@@ -271,8 +271,8 @@ TEST_F(DmxSheetOpening, TheHeldUnitsSheetComesBackAndAnotherUnitLeavesItHeld) {
   DmxState held = *model->output_model().dmx();
   held.held = true;
   held.rows[0].level = 99;
-  model->output_model().set_dmx_held_sheet(held);
-  model->output_model().set_dmx_hold(tasks::output::HoldReport{});
+  TestAccess::set_dmx_held_sheet(model->output_model(), held);
+  TestAccess::set_dmx_hold(model->output_model(), tasks::output::HoldReport{});
   TestAccess::set_dmx(model->output_model(), std::nullopt);
 
   model->output_model().send_dmx(std::string(kUnit));

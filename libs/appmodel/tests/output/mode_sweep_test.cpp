@@ -85,7 +85,7 @@ TEST_F(ModeSweep, EachRuleThatRefusesASweep) {
       {"no address", with_config([](auto& c) { c.start_address = 65535; })},
       {"busy", [](AppModel& m) { TestAccess::set_busy(m, true); }},
       {"dmx hold",
-       [](AppModel& m) { m.output_model().set_dmx_hold(tasks::output::HoldReport{}); }},
+       [](AppModel& m) { TestAccess::set_dmx_hold(m.output_model(), tasks::output::HoldReport{}); }},
       {"channel walk", [](AppModel& m) { TestAccess::set_channel_walk(m.output_model(), ChannelWalkState{}); }},
       {"monitor", [&](AppModel& m) { TestAccess::set_monitor(m.monitor_model(), monitor(true, false)); }},
       {"failed monitor not stopped",

@@ -37,7 +37,7 @@ std::vector<FactCase> fact_cases() {
       {"can_send_dmx", &OutputFacts::can_send_dmx_changed, [](OutputModel& m) { TestAccess::set_can_send_dmx(m, true); },
        [](const OutputModel& m, const OutputFacts& f) { return f.can_send_dmx() && m.can_send_dmx(); }},
       {"dmx_held", &OutputFacts::dmx_held_changed,
-       [](OutputModel& m) { m.set_dmx_hold(tasks::output::HoldReport{}); },
+       [](OutputModel& m) { TestAccess::set_dmx_hold(m, tasks::output::HoldReport{}); },
        [](const OutputModel& m, const OutputFacts& f) { return f.dmx_held() && m.dmx_hold().has_value(); }},
       {"walk_running", &OutputFacts::walk_running_changed,
        [](OutputModel& m) {
@@ -76,7 +76,7 @@ TEST(OutputFacts, ClosingOrLettingGoIsToldAsOnceMore) {
   AppModel model(test.services());
   OutputModel& output = model.output_model();
   const OutputFacts& facts = model.output_facts();
-  output.set_dmx_hold(tasks::output::HoldReport{});
+  TestAccess::set_dmx_hold(output, tasks::output::HoldReport{});
   TestAccess::set_channel_walk(output, ChannelWalkState{});
   TestAccess::set_sweep(output, SweepState{});
   TestAccess::set_dmx(output, DmxState{});
@@ -92,7 +92,7 @@ TEST(OutputFacts, ClosingOrLettingGoIsToldAsOnceMore) {
   TestAccess::set_channel_walk(output, walked);
   EXPECT_EQ(heard, 0);
 
-  output.set_dmx_hold(std::nullopt);
+  TestAccess::set_dmx_hold(output, std::nullopt);
   TestAccess::set_channel_walk(output, std::nullopt);
   TestAccess::set_sweep(output, std::nullopt);
   TestAccess::set_dmx(output, std::nullopt);

@@ -42,7 +42,7 @@ TEST_F(OpenLinePlan, APlanOpensOnlyWhenNothingElseHoldsTheLine) {
       {"nothing", [](AppModel&) {}, true},
       {"busy", [](AppModel& m) { TestAccess::set_busy(m, true); }, false},
       {"levels held",
-       [](AppModel& m) { m.output_model().set_dmx_hold(tasks::output::HoldReport{}); },
+       [](AppModel& m) { TestAccess::set_dmx_hold(m.output_model(), tasks::output::HoldReport{}); },
        false},
       {"channel walk", [](AppModel& m) { TestAccess::set_channel_walk(m.output_model(), ChannelWalkState{}); },
        false},

@@ -65,7 +65,7 @@ TEST_F(SendLinePlan, TheFirstThingHoldingTheLineSaysWhyNoPlanCanBeSent) {
       {"nothing", [](AppModel&) {}, std::nullopt},
       {"held levels, a load test and busy at once",
        [&](AppModel& m) {
-         m.output_model().set_dmx_hold(tasks::output::HoldReport{});
+         TestAccess::set_dmx_hold(m.output_model(), tasks::output::HoldReport{});
          TestAccess::set_monitor(m.monitor_model(), loaded());
          TestAccess::set_busy(m, true);
        },

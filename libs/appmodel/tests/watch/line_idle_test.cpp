@@ -50,7 +50,7 @@ TEST(LineIdle, EachHolderInOrder) {
       {"sweep", [](AppModel& m) { TestAccess::set_sweep(m.output_model(), SweepState{}); }},
       {"dmx sheet", [](AppModel& m) { TestAccess::set_dmx(m.output_model(), DmxState{}); }},
       {"dmx hold",
-       [](AppModel& m) { m.output_model().set_dmx_hold(tasks::output::HoldReport{}); }},
+       [](AppModel& m) { TestAccess::set_dmx_hold(m.output_model(), tasks::output::HoldReport{}); }},
       {"load test", [](AppModel& m) { TestAccess::set_show_load_test(m.monitor_model(), true); }},
       {"finish", [](AppModel& m) { TestAccess::set_finish(m.repair_model(), FinishState{}); }},
       {"config edit", [](AppModel& m) { TestAccess::set_config_edit(m.change_model(), ConfigEdit{}); }},
@@ -58,9 +58,9 @@ TEST(LineIdle, EachHolderInOrder) {
       {"label edit", [](AppModel& m) { TestAccess::set_label_edit(m.change_model(), LabelEdit{}); }},
       {"template",
        [](AppModel& m) { TestAccess::set_template_sheet(m.repair_model(), TemplateState{}); }},
-      {"assistant driving", [](AppModel& m) { m.agent_model().set_agent_driving(true); }},
+      {"assistant driving", [](AppModel& m) { TestAccess::set_agent_driving(m.agent_model(), true); }},
       {"assistant monitoring",
-       [](AppModel& m) { m.agent_model().set_agent_monitor_uids({"7FF0:00000002"}); }},
+       [](AppModel& m) { TestAccess::set_agent_monitor_uids(m.agent_model(), {"7FF0:00000002"}); }},
   };
   ModelServicesForTest test;
   AppModel model(test.services());

@@ -148,7 +148,7 @@ TEST(Presence, AHeldLineOrAnotherLineIsNotProbed) {
 
 TEST(Presence, ANewIntervalTakesEffectAfterTheCurrentWait) {
   Watched w;
-  w.model->watch_model().set_presence_every(seconds(5));  // the first wait is already 30 s long
+  TestAccess::set_presence_every(w.model->watch_model(), seconds(5));  // the first wait is already 30 s long
   w.test.clock->advance(seconds(5));
   EXPECT_FALSE(wait_until([&] { return w.probes() > 0; }, std::chrono::milliseconds(100)));
   w.test.clock->advance(seconds(25));
@@ -171,7 +171,7 @@ TEST(Presence, AnIntervalUnderTheShortestIsFloored) {
   AppModel model(test.services());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.asked.count());
-    model.watch_model().set_presence_every(c.asked);
+    TestAccess::set_presence_every(model.watch_model(), c.asked);
     EXPECT_EQ(model.watch_model().presence_every(), c.kept);
   }
 }

@@ -185,7 +185,7 @@ void AssistantSettingsView::present() {
     snippet_sheet_->setAttribute(Qt::WA_DeleteOnClose);
     connect(snippet_sheet_, &QDialog::finished, this, [this] {
       snippet_sheet_ = nullptr;
-      connections_.set_snippet(std::nullopt);
+      connections_.close_snippet();
       QTimer::singleShot(0, this, &AssistantSettingsView::present);
     });
     snippet_sheet_->open();
@@ -207,10 +207,10 @@ void AssistantSettingsView::present() {
     alert(tr("Disconnect in the assistant"),
           tr("Veltrix was added to Claude Desktop as an extension, which only Claude Desktop can remove: open its "
              "Settings, choose Extensions, and remove Veltrix there."),
-          [this] { connections_.set_manual_disconnect(std::nullopt); });
+          [this] { connections_.dismiss_manual_disconnect(); });
   } else if (const auto& message = assistants_.error_message()) {
     alert(QStringLiteral("Veltrix"), QString::fromStdString(*message),
-          [this] { assistants_.set_error_message(std::nullopt); });
+          [this] { assistants_.dismiss_error(); });
   }
 }
 

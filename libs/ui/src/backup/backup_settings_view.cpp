@@ -18,7 +18,6 @@
 
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/backup/backups.hpp"
-#include "veltrix/appmodel/backup/restart_backup_scheduler.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/ui/backup/backup_path_list.hpp"
 #include "veltrix/ui/backup/backup_schedule_texts.hpp"
@@ -237,7 +236,7 @@ BackupSettingsView::BackupSettingsView(appmodel::BackupModel& model, const appmo
 }
 
 void BackupSettingsView::schedule_changed() {
-  appmodel::restart_backup_scheduler(model_);
+  model_.restart_backup_scheduler();
   refresh();
 }
 

@@ -271,12 +271,8 @@ QWidget* BackupSheet::plan_view(const backup::Plan& plan, const BackupState& sta
       auto* toggle = new QCheckBox(tr("Restore these too"), section);
       toggle->setObjectName(QStringLiteral("backupIncludeUnsigned"));
       toggle->setChecked(state.include_unsigned);
-      connect(toggle, &QCheckBox::toggled, &model_, [model = &model_](bool on) {
-        if (auto current = model->backup()) {
-          current->include_unsigned = on;
-          model->set_backup(current);
-        }
-      });
+      connect(toggle, &QCheckBox::toggled, &model_,
+              [model = &model_](bool on) { model->restore_unsigned_too(on); });
       heading->addWidget(toggle);
     }
     column_of(section)->addLayout(heading);

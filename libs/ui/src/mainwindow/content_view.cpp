@@ -342,7 +342,7 @@ void ContentView::build_sheets() {
                   return new BackupSheet(model_.backup_model(), model_.services(),
                                          [this](const QString& address) { open_help(address); }, host);
                 },
-                [&m] { m.backup_model().set_backup(std::nullopt); }});
+                [&m] { m.backup_model().dismiss_backup_sheet(); }});
 
   connect(&model_.connect_model(), &appmodel::ConnectModel::show_connect_changed, sheets_,
           &SheetPresenter::refresh);

@@ -80,10 +80,7 @@ QCoro::Task<> backup_step(StepHost host, StepContext context) {
   if (!all && verb != QLatin1String("restore")) co_return;
   auto inspected = clock.until([&clock] { return !clock.facts()->busy(); }, 100ms);
   if (!co_await inspected) co_return;
-  if (auto state = clock.backup_model()->backup(); all && state) {
-    state->include_unsigned = true;
-    clock.backup_model()->set_backup(state);
-  }
+  if (all) clock.backup_model()->restore_unsigned_too(true);
   auto paused = clock.sleep(1s);
   if (!co_await paused) co_return;
   clock.backup_model()->confirm_restore();

@@ -109,7 +109,7 @@ void ScriptRun::chain(ScriptTarget& target) const {
       start(target, "VELTRIX_AUTO_LEAVE", std::move(context));
     }
   if (const auto presence = value("VELTRIX_AUTO_PRESENCE"))
-    if (const auto every = script_seconds(*presence)) target.set_presence_every(*every);
+    if (const auto every = script_seconds(*presence)) target.choose_presence_every(*every);
   plain("VELTRIX_AUTO_SCAN_ALL", one_of({"1", "stop"}));
   plain("VELTRIX_AUTO_READ_STOP", flag);
   timed("VELTRIX_AUTO_DISCOVERY_STOP");

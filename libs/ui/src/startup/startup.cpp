@@ -54,8 +54,8 @@ class WindowTarget final : public ScriptTarget {
   }
   void connect_simulated() override { model_.connect_model().connect_simulated(); }
   void connect_simulated_rig() override { model_.connect_model().connect_simulated_rig({}); }
-  void set_presence_every(std::chrono::milliseconds every) override {
-    model_.watch_model().set_presence_every(every);
+  void choose_presence_every(std::chrono::milliseconds every) override {
+    model_.watch_model().choose_presence_every(every);
   }
   void show_monitor_view() override { model_.show_detail(appmodel::DetailMode::Monitor); }
   void store_temperature_unit(const QString& name) override {

@@ -162,8 +162,8 @@ TEST_F(AssistantViewsTest, TheSnippetSheetAndTheAlertsClearWhatPresentedThem) {
     EXPECT_EQ(view.snippet_sheet(), nullptr);
   }
 
-  connections.set_manual_disconnect(Assistant::ClaudeDesktop);
-  model.assistants().set_error_message("Cursor is not installed on this machine");
+  appmodel::TestAccess::set_manual_disconnect(connections, Assistant::ClaudeDesktop);
+  appmodel::TestAccess::set_error_message(model.assistants(), "Cursor is not installed on this machine");
   ASSERT_NE(view.alert(), nullptr);
   EXPECT_EQ(view.alert()->windowTitle(), "Disconnect in the assistant");
   view.alert()->reject();
@@ -205,8 +205,8 @@ TEST_F(AssistantViewsTest, TheSectionDescribesTheRunningServerAndCopiesItsPasswo
   AdvancedAssistantAccess section(model.agent_model(), model.assistants());
   EXPECT_EQ(section.findChild<AssistantPassword*>(), nullptr);
   EXPECT_TRUE(section.findChild<QLabel*>("serverAddress")->isHidden());
-  model.agent_model().set_agent_server_url("http://127.0.0.1:40111/mcp");
-  model.agent_model().set_agent_server_password("loop-secret");
+  appmodel::TestAccess::set_agent_server_url(model.agent_model(), "http://127.0.0.1:40111/mcp");
+  appmodel::TestAccess::set_agent_server_password(model.agent_model(), "loop-secret");
   EXPECT_EQ(text_of(section, "serverAddress"), "Serving at http://127.0.0.1:40111/mcp");
   // The toggle is for the next start; the running server is still on loopback.
   section.allow_remote()->setChecked(true);
@@ -217,9 +217,9 @@ TEST_F(AssistantViewsTest, TheSectionDescribesTheRunningServerAndCopiesItsPasswo
   EXPECT_EQ(run->new_button(), nullptr);
   EXPECT_EQ(text_of(*run, "passwordText"), "Password: loop-secret");
 
-  model.agent_model().set_agent_server_remote(true);
-  model.agent_model().set_agent_server_url("http://0.0.0.0:8120/mcp");
-  model.agent_model().set_agent_server_password("remote-secret");
+  appmodel::TestAccess::set_agent_server_remote(model.agent_model(), true);
+  appmodel::TestAccess::set_agent_server_url(model.agent_model(), "http://0.0.0.0:8120/mcp");
+  appmodel::TestAccess::set_agent_server_password(model.agent_model(), "remote-secret");
   EXPECT_EQ(text_of(section, "serverAddress"), "On another computer, point the assistant at http://0.0.0.0:8120/mcp");
   auto* remote = section.findChild<AssistantPassword*>();
   ASSERT_NE(remote, nullptr);
@@ -241,7 +241,7 @@ TEST_F(AssistantViewsTest, TheSectionDescribesTheRunningServerAndCopiesItsPasswo
   EXPECT_EQ(model.agent_model().agent_server_password(), "remote-secret");
   EXPECT_EQ(model.assistants().error_message(), std::nullopt);
 
-  model.assistants().set_server_error("port 8120 is in use");
+  appmodel::TestAccess::set_server_error(model.assistants(), "port 8120 is in use");
   EXPECT_EQ(text_of(section, "serverError"),
             "The bench's server did not start: port 8120 is in use Saved scans can still be read; scanning from an "
             "assistant cannot.");
@@ -260,8 +260,8 @@ TEST_F(AssistantViewsTest, TheNudgeNamesTheOneInstalledAssistantAndBothAnswersEn
   int opened = 0;
   AssistantNudgeBanner banner(model.facts(), model.actions(), [&] { ++opened; });
   EXPECT_TRUE(banner.isHidden());
-  connections.set_statuses(headlines[0].first);
-  connections.set_show_nudge(true);
+  appmodel::TestAccess::set_statuses(connections, headlines[0].first);
+  appmodel::TestAccess::set_show_nudge(connections, true);
   EXPECT_FALSE(banner.isHidden());
   EXPECT_EQ(banner.headline()->text(), "Want to ask Claude Desktop about this fixture?");
   banner.findChild<QPushButton*>("nudgeNotNow")->click();
@@ -269,7 +269,7 @@ TEST_F(AssistantViewsTest, TheNudgeNamesTheOneInstalledAssistantAndBothAnswersEn
   EXPECT_EQ(services.settings->flag(appmodel::setting_keys::kAssistantNudgeAnswered), true);
   EXPECT_EQ(opened, 0);
 
-  connections.set_show_nudge(true);
+  appmodel::TestAccess::set_show_nudge(connections, true);
   banner.findChild<QPushButton*>("nudgeSetUp")->click();
   EXPECT_EQ(model.settings_tab(), appmodel::SettingsTab::Assistant);
   EXPECT_EQ(opened, 1);
@@ -310,8 +310,8 @@ TEST_F(AssistantViewsTest, AtTheLargestTextSizeTheTabsTextsNeitherOverlapNorCut)
   TextSizeRoot root(model.facts());
   fake.listed = {assistant_entry(Assistant::Cursor, true),
                  assistant_entry(Assistant::Vscode, true)};
-  model.agent_model().set_agent_server_url("http://127.0.0.1:40111/mcp");
-  model.agent_model().set_agent_server_password("loop-secret");
+  appmodel::TestAccess::set_agent_server_url(model.agent_model(), "http://127.0.0.1:40111/mcp");
+  appmodel::TestAccess::set_agent_server_password(model.agent_model(), "loop-secret");
   appmodel::TestAccess::set_settings_tab(model, appmodel::SettingsTab::Assistant);
   AssistantSettingsView* page = nullptr;
   SettingsWindow window(GeneralSettingsView::Models::of(model), nullptr,

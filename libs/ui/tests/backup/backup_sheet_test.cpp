@@ -19,6 +19,7 @@
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/ui/backup/backup_path_list.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
 namespace backup_sheet_test {
@@ -58,14 +59,14 @@ class BackupSheetTest : public ::testing::Test {
     BackupState state;
     state.phase = std::move(phase);
     state.archive = std::move(archive);
-    model->backup_model().set_backup(state);
+    appmodel::TestAccess::set_backup(model->backup_model(), state);
     sheet = std::make_unique<BackupSheet>(model->backup_model(), model->services(), [this](const QString& topic) { help << topic; });
     sheet->show();
   }
   void change(const std::function<void(BackupState&)>& edit) {
     auto state = model->backup_model().backup();
     edit(*state);
-    model->backup_model().set_backup(state);
+    appmodel::TestAccess::set_backup(model->backup_model(), state);
   }
   template <class W>
   W* named(const char* name) const {
@@ -250,19 +251,19 @@ TEST(ElidedPath, ShortenedInTheMiddleNeverAtItsEnds) {
 TEST_F(MainWindowTest, BackupSheetComesUpForEachBackupState) {
   BackupState first;
   first.phase = BackupState::Writing{};
-  model.backup_model().set_backup(first);
+  appmodel::TestAccess::set_backup(model.backup_model(), first);
   ASSERT_TRUE(wait_until([&] { return view->findChild<BackupSheet*>() != nullptr; }));
   QPointer<BackupSheet> shown = view->findChild<BackupSheet*>();
   EXPECT_EQ(shown->width(), 560);
   BackupState second;
   second.phase = BackupState::Inspecting{};
   second.archive = "/b/x.zip";
-  model.backup_model().set_backup(second);
+  appmodel::TestAccess::set_backup(model.backup_model(), second);
   ASSERT_TRUE(wait_until([&] {
     auto* now = view->findChild<BackupSheet*>();
     return now && now != shown.data() && now->isVisible();
   }));
-  model.backup_model().set_backup(std::nullopt);
+  appmodel::TestAccess::set_backup(model.backup_model(), std::nullopt);
   EXPECT_TRUE(wait_until([&] {
     auto* now = view->findChild<BackupSheet*>();
     return !now || !now->isVisible();

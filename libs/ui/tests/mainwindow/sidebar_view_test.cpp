@@ -520,7 +520,7 @@ TEST_F(SidebarViewTest, ALookIsWorkedOutOncePerChangeAndOnlyItsRowIsLaidOutAgain
        0},
       {"one unit changed: left alone", [&] { appmodel::TestAccess::set_left_alone(model.readings(), {a}); }, {a}, {a}, 1},
       {"every unit changed: an assistant watches them all",
-       [&] { model.agent_model().set_agent_monitor_uids({a, b, c}); },
+       [&] { appmodel::TestAccess::set_agent_monitor_uids(model.agent_model(), {a, b, c}); },
        {a, b, c},
        {a, b, c},
        1},

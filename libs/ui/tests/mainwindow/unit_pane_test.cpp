@@ -212,7 +212,7 @@ TEST_F(UnitPaneBanners, ATallBannerStackScrollsAndLeavesThePanesLeastHeight) {
   open(700, 600);
   UnitPane& pane = *unit_pane;
   const auto hold_with = [&](int notes) {
-    model->output_model().set_dmx_hold(hold(notes));
+    appmodel::TestAccess::set_dmx_hold(model->output_model(), hold(notes));
     for (int i = 0; i < 4; ++i) QApplication::processEvents();
   };
   hold_with(1);
@@ -245,7 +245,7 @@ TEST_F(UnitPaneBanners, EveryBannersButtonsGoUnderItsTextWhereThePaneIsNarrow) {
   offer.update.available.version = knowledge::library::Version{20261201, 1};
   offer.update.fetch_profiles = {"acme/a.json"};
   appmodel::TestAccess::set_pid_library_offer(model->library_model(), offer);
-  model->output_model().set_dmx_hold(hold(0));
+  appmodel::TestAccess::set_dmx_hold(model->output_model(), hold(0));
   appmodel::TestAccess::set_pid_exports(model->library_model(), 
       {{uid, pid_capture_test::one_new_pid(s.uid.manufacturer_id, "Spot 2, software 1.0", "Acme")}});
   const struct {

@@ -106,10 +106,10 @@ TEST_F(MonitorViewTest, PicksItsBodyAndShowsOnlyThisUnitsSession) {
   EXPECT_EQ(view.content(), MonitorContent::Empty) << "another unit's session stays out of this pane";
   EXPECT_TRUE(view.start_button()->isVisible());
 
-  model.agent_model().set_agent_monitor_uids({kUnit});
+  appmodel::TestAccess::set_agent_monitor_uids(model.agent_model(), {kUnit});
   QCoreApplication::processEvents();
   EXPECT_EQ(view.empty_state()->title(), "An assistant is watching");
-  model.agent_model().set_agent_monitor_uids({});
+  appmodel::TestAccess::set_agent_monitor_uids(model.agent_model(), {});
 
   auto mine = unit_session(kUnit);
   appmodel::TestAccess::set_monitor(model.monitor_model(), mine);
@@ -433,8 +433,8 @@ TEST_F(MonitorViewTest, TheSensorsTableTakesOnlyRowsItDoesNotShowYet) {
   LiveSensors* sensors = view.sensors();
   const int resets = sensors->table_resets();
   const int draws = sensors->chart()->draws();
-  model.agent_model().set_agent_monitor_uids({kUnit});
-  model.agent_model().set_agent_monitor_uids({});
+  appmodel::TestAccess::set_agent_monitor_uids(model.agent_model(), {kUnit});
+  appmodel::TestAccess::set_agent_monitor_uids(model.agent_model(), {});
   sensors->set_chosen(2);
   EXPECT_EQ(sensors->table_resets(), resets);
   EXPECT_EQ(sensors->charted(), 2);
@@ -679,7 +679,7 @@ TEST_F(MonitorViewTest, ATurnsChangesRefreshThePaneOnce) {
   mine->set_polls(1);
   mine->set_polls(2);
   mine->set_interval(5s);
-  model.agent_model().set_agent_monitor_uids({kUnit});
+  appmodel::TestAccess::set_agent_monitor_uids(model.agent_model(), {kUnit});
   mine->set_running(false);
   EXPECT_EQ(view.refreshes(), before) << "nothing until the turn is over";
   QCoreApplication::processEvents();

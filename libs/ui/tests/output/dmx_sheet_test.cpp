@@ -224,15 +224,15 @@ TEST_F(DmxSheetView, DoneLeavesTheLevelsUpAndAdjustReopensThemLive) {
 
 TEST_F(DmxSheetView, TheBannerOffersAdjustOnlyForAListedUnitAndReleasesFromItself) {
   HoldReport elsewhere = hold_of("7FF0:00000099", {});
-  model->output_model().set_dmx_hold(elsewhere);
+  appmodel::TestAccess::set_dmx_hold(model->output_model(), elsewhere);
   DmxHoldBanner* banner = view->unit_pane()->hold_banner();
   EXPECT_TRUE(banner->isVisible());
   EXPECT_FALSE(banner->adjust()->isVisible()) << "the held unit is not in the list";
   EXPECT_FALSE(banner->levels()->isVisible()) << "no channels, no levels line";
   EXPECT_TRUE(banner->release()->isVisible());
 
-  model->output_model().set_dmx_hold(hold_of(kUnit, {HeldChannel{1, 1, 40}, HeldChannel{2, 2, 0}}));
-  model->output_model().set_dmx_resting({2});
+  appmodel::TestAccess::set_dmx_hold(model->output_model(), hold_of(kUnit, {HeldChannel{1, 1, 40}, HeldChannel{2, 2, 0}}));
+  appmodel::TestAccess::set_dmx_resting(model->output_model(), {2});
   EXPECT_TRUE(banner->adjust()->isVisible());
   EXPECT_EQ(banner->levels()->text(), "1 → 40  ·  1 at defaults");
   appmodel::TestAccess::set_dmx_client(model->output_model(), line);

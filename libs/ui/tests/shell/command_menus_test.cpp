@@ -63,7 +63,7 @@ TEST_F(MenuBarTest, ItemsFollowTheModel) {
   EXPECT_TRUE(snapshot->isEnabled());
   EXPECT_TRUE(send->isVisible());
   EXPECT_FALSE(release->isVisible());
-  model.output_model().set_dmx_hold(tasks::output::HoldReport{});
+  appmodel::TestAccess::set_dmx_hold(model.output_model(), tasks::output::HoldReport{});
   EXPECT_FALSE(send->isVisible());
   EXPECT_TRUE(release->isVisible());
   EXPECT_EQ(release->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K));

@@ -112,7 +112,7 @@ class RecordingTarget final : public ScriptTarget {
   void connect_replay(const QStringList& logs) override { said << "replay " + logs.join('|'); }
   void connect_simulated() override { said << "simulator"; }
   void connect_simulated_rig() override { said << "rig"; }
-  void set_presence_every(std::chrono::milliseconds every) override {
+  void choose_presence_every(std::chrono::milliseconds every) override {
     said << QStringLiteral("presence %1").arg(every.count());
   }
   void show_monitor_view() override { said << "monitor view"; }

@@ -50,34 +50,16 @@ class AgentModel final : public QObject {
 
   // the running assistant server's address
   const std::optional<std::string>& agent_server_url() const { return agent_server_url_; }
-  void set_agent_server_url(const std::optional<std::string>& value) {
-    if (store_changed(agent_server_url_, value)) Q_EMIT agent_server_url_changed();
-  }
   // its password (never logged)
   const std::optional<std::string>& agent_server_password() const { return agent_server_password_; }
-  void set_agent_server_password(const std::optional<std::string>& value) {
-    if (store_changed(agent_server_password_, value)) Q_EMIT agent_server_password_changed();
-  }
   // the assistant server listens on the network
   bool agent_server_remote() const { return agent_server_remote_; }
-  void set_agent_server_remote(bool value) {
-    if (store_changed(agent_server_remote_, value)) Q_EMIT agent_server_remote_changed();
-  }
   // polls the scans an assistant made
   const std::optional<TaskHandle>& agent_scan_task() const { return agent_scan_task_; }
-  void set_agent_scan_task(const std::optional<TaskHandle>& value) {
-    if (store_changed(agent_scan_task_, value)) Q_EMIT agent_scan_task_changed();
-  }
   // units an assistant monitors
   const std::vector<std::string>& agent_monitor_uids() const { return agent_monitor_uids_; }
-  void set_agent_monitor_uids(const std::vector<std::string>& value) {
-    if (store_changed(agent_monitor_uids_, value)) Q_EMIT agent_monitor_uids_changed();
-  }
   // an assistant drives the line now
   bool agent_driving() const { return agent_driving_; }
-  void set_agent_driving(bool value) {
-    if (store_changed(agent_driving_, value)) Q_EMIT agent_driving_changed();
-  }
 
   // --- the assistant server
   // Whether the server is to listen on the network (a setting, off unless
@@ -102,6 +84,28 @@ class AgentModel final : public QObject {
   void agent_driving_changed();
 
  private:
+  // The writers of the fields above: this model's alone (tests through
+  // their own TestAccess); the server's start and the scan poll apart from
+  // the model are handed theirs.
+  friend struct TestAccess;
+  void set_agent_server_url(const std::optional<std::string>& value) {
+    if (store_changed(agent_server_url_, value)) Q_EMIT agent_server_url_changed();
+  }
+  void set_agent_server_password(const std::optional<std::string>& value) {
+    if (store_changed(agent_server_password_, value)) Q_EMIT agent_server_password_changed();
+  }
+  void set_agent_server_remote(bool value) {
+    if (store_changed(agent_server_remote_, value)) Q_EMIT agent_server_remote_changed();
+  }
+  void set_agent_scan_task(const std::optional<TaskHandle>& value) {
+    if (store_changed(agent_scan_task_, value)) Q_EMIT agent_scan_task_changed();
+  }
+  void set_agent_monitor_uids(const std::vector<std::string>& value) {
+    if (store_changed(agent_monitor_uids_, value)) Q_EMIT agent_monitor_uids_changed();
+  }
+  void set_agent_driving(bool value) {
+    if (store_changed(agent_driving_, value)) Q_EMIT agent_driving_changed();
+  }
   // Lets go of this feature's work when its line is let go or released to
   // quit (line_let_go.hpp); in src/agent/line_let_go.cpp.
   void follow_line_let_go();

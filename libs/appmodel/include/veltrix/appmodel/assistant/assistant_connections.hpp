@@ -62,41 +62,22 @@ class AssistantConnections final : public QObject {
   const std::optional<client::AssistantServer>& server() const { return server_; }
 
   // ==== Observed members, each with its signal; an equal write stays silent.
+  // Written by this object's own work alone; the sheets close through the
+  // operations below.
   // the last status list the engine returned, in its order
   const std::vector<assistants::Status>& statuses() const { return statuses_; }
-  void set_statuses(const std::vector<assistants::Status>& value) {
-    if (store_changed(statuses_, value)) Q_EMIT statuses_changed();
-  }
   // the assistant whose connect or disconnect runs
   const std::optional<assistants::Assistant>& busy() const { return busy_; }
-  void set_busy(const std::optional<assistants::Assistant>& value) {
-    if (store_changed(busy_, value)) Q_EMIT busy_changed();
-  }
   // a configuration snippet to show (the snippet sheet)
   const std::optional<std::string>& snippet() const { return snippet_; }
-  void set_snippet(const std::optional<std::string>& value) {
-    if (store_changed(snippet_, value)) Q_EMIT snippet_changed();
-  }
   // the assistant only removable inside itself (the "Disconnect in the assistant" alert)
   const std::optional<assistants::Assistant>& manual_disconnect() const { return manual_disconnect_; }
-  void set_manual_disconnect(const std::optional<assistants::Assistant>& value) {
-    if (store_changed(manual_disconnect_, value)) Q_EMIT manual_disconnect_changed();
-  }
   // the assistant connected last in this run (the first-question hint)
   const std::optional<assistants::Assistant>& just_connected() const { return just_connected_; }
-  void set_just_connected(const std::optional<assistants::Assistant>& value) {
-    if (store_changed(just_connected_, value)) Q_EMIT just_connected_changed();
-  }
   // why the last status refresh failed
   const std::optional<std::string>& status_error() const { return status_error_; }
-  void set_status_error(const std::optional<std::string>& value) {
-    if (store_changed(status_error_, value)) Q_EMIT status_error_changed();
-  }
   // whether the main window shows the nudge banner
   bool show_nudge() const { return show_nudge_; }
-  void set_show_nudge(bool value) {
-    if (store_changed(show_nudge_, value)) Q_EMIT show_nudge_changed();
-  }
 
   // ==== Reads of the statuses.
   // The installed entries, in order.
@@ -125,6 +106,10 @@ class AssistantConnections final : public QObject {
   // An `open` step's text: "/..." is a file, anything else a URL; a text
   // that is no URL sets error_message "Could not open <text>.".
   void open(const std::string& text);
+  // The snippet sheet closed by the technician.
+  void close_snippet() { set_snippet(std::nullopt); }
+  // The "Disconnect in the assistant" alert closed by the technician.
+  void dismiss_manual_disconnect() { set_manual_disconnect(std::nullopt); }
 
  Q_SIGNALS:
   void statuses_changed();
@@ -136,6 +121,30 @@ class AssistantConnections final : public QObject {
   void show_nudge_changed();
 
  private:
+  // The writers of the members above: this object's alone (tests through
+  // their own TestAccess).
+  friend struct TestAccess;
+  void set_statuses(const std::vector<assistants::Status>& value) {
+    if (store_changed(statuses_, value)) Q_EMIT statuses_changed();
+  }
+  void set_busy(const std::optional<assistants::Assistant>& value) {
+    if (store_changed(busy_, value)) Q_EMIT busy_changed();
+  }
+  void set_snippet(const std::optional<std::string>& value) {
+    if (store_changed(snippet_, value)) Q_EMIT snippet_changed();
+  }
+  void set_manual_disconnect(const std::optional<assistants::Assistant>& value) {
+    if (store_changed(manual_disconnect_, value)) Q_EMIT manual_disconnect_changed();
+  }
+  void set_just_connected(const std::optional<assistants::Assistant>& value) {
+    if (store_changed(just_connected_, value)) Q_EMIT just_connected_changed();
+  }
+  void set_status_error(const std::optional<std::string>& value) {
+    if (store_changed(status_error_, value)) Q_EMIT status_error_changed();
+  }
+  void set_show_nudge(bool value) {
+    if (store_changed(show_nudge_, value)) Q_EMIT show_nudge_changed();
+  }
   void run(assistants::Assistant kind, std::function<QCoro::Task<>()> work);
   std::string failure_text(const std::exception_ptr& failure) const;
   // Whether the bench is releasing its line to quit: what answers then opens nothing.

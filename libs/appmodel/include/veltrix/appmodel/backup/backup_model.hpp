@@ -59,9 +59,6 @@ class BackupModel final : public QObject {
 
   // the backup and restore sheet
   const std::optional<BackupState>& backup() const { return backup_; }
-  void set_backup(const std::optional<BackupState>& value) {
-    if (store_changed(backup_, value)) Q_EMIT backup_changed();
-  }
   // the last successful scheduled backup (user default)
   const OptionalTime& backup_last_success() const { return backup_last_success_; }
   // the last scheduled backup's result (user default)
@@ -74,9 +71,6 @@ class BackupModel final : public QObject {
   const OptionalTime& next_backup_check() const { return next_backup_check_; }
   // the backup scheduler
   const std::optional<TaskHandle>& backup_scheduler() const { return backup_scheduler_; }
-  void set_backup_scheduler(const std::optional<TaskHandle>& value) {
-    if (store_changed(backup_scheduler_, value)) Q_EMIT backup_scheduler_changed();
-  }
   // a backup started from the menu, shown as a notice
   const std::optional<ScheduledBackupResult>& backup_from_menu() const { return backup_from_menu_; }
   // takes that notice down
@@ -95,12 +89,24 @@ class BackupModel final : public QObject {
   void confirm_restore();
   // Closes the sheet and restarts the scheduler.
   void close_backup();
+  // The sheet's window closed by the technician (its own buttons go through
+  // `close_backup`): the sheet goes, the scheduler goes on as it is.
+  void dismiss_backup_sheet() { set_backup(std::nullopt); }
+  // The restore's "Restore these too" as the technician ticks it: whether the
+  // files the library's signature doesn't vouch for are restored as well;
+  // nothing without a sheet.
+  void restore_unsigned_too(bool on);
   // The settings a backup carries, as the store holds them now.
   BackupSettings backup_settings() const;
   // The scheduler: one loop that checks at once, then one second after each
   // due moment and at least every backup_check_most; the sheet open keeps
   // it idle.
   void start_backup_scheduler();
+  // Its running loop cancelled and forgotten and a new one started, which
+  // works out its next wake from the schedule as the settings hold it now: a
+  // changed schedule takes effect at once this way, where starting alone
+  // would keep the loop that runs (src/backup/restart_backup_scheduler.cpp).
+  void restart_backup_scheduler();
   // One check; `now` backs up at once into the scheduled folder.
   QCoro::Task<> check_backup_schedule(bool now);
   void back_up_now_from_menu();
@@ -131,6 +137,12 @@ class BackupModel final : public QObject {
   // The writers of the fields above that only this model's own work
   // changes: its alone (tests through their own TestAccess).
   friend struct TestAccess;
+  void set_backup(const std::optional<BackupState>& value) {
+    if (store_changed(backup_, value)) Q_EMIT backup_changed();
+  }
+  void set_backup_scheduler(const std::optional<TaskHandle>& value) {
+    if (store_changed(backup_scheduler_, value)) Q_EMIT backup_scheduler_changed();
+  }
   void set_backup_last_success(const OptionalTime& value) {
     if (store_changed(backup_last_success_, value)) Q_EMIT backup_last_success_changed();
   }

@@ -87,31 +87,14 @@ class OutputModel final : public QObject {
   bool can_send_dmx() const { return facts_.can_send_dmx(); }
   // DMX output held now
   const std::optional<tasks::output::HoldReport>& dmx_hold() const { return dmx_hold_; }
-  void set_dmx_hold(const std::optional<tasks::output::HoldReport>& value) {
-    if (!store_changed(dmx_hold_, value)) return;
-    facts_.set_dmx_held(dmx_hold_.has_value());
-    Q_EMIT dmx_hold_changed();
-  }
   // channels left at rest in the DMX sheet
   const std::set<std::uint16_t>& dmx_resting() const { return dmx_resting_; }
-  void set_dmx_resting(const std::set<std::uint16_t>& value) {
-    if (store_changed(dmx_resting_, value)) Q_EMIT dmx_resting_changed();
-  }
   // the DMX sheet as last held on the line
   const std::optional<DmxState>& dmx_held_sheet() const { return dmx_held_sheet_; }
-  void set_dmx_held_sheet(const std::optional<DmxState>& value) {
-    if (store_changed(dmx_held_sheet_, value)) Q_EMIT dmx_held_sheet_changed();
-  }
   // holds the DMX sheet's changed levels again
   const std::optional<TaskHandle>& dmx_rehold() const { return dmx_rehold_; }
-  void set_dmx_rehold(const std::optional<TaskHandle>& value) {
-    if (store_changed(dmx_rehold_, value)) Q_EMIT dmx_rehold_changed();
-  }
   // changed DMX levels wait to be held
   bool dmx_pending() const { return dmx_pending_; }
-  void set_dmx_pending(bool value) {
-    if (store_changed(dmx_pending_, value)) Q_EMIT dmx_pending_changed();
-  }
   // the line an identify walk runs on
   const LineClientPtr& walk_client() const { return walk_client_; }
   // the line DMX output is held on
@@ -278,6 +261,26 @@ class OutputModel final : public QObject {
   }
   void set_dmx_watch(const std::optional<TaskHandle>& value) {
     if (store_changed(dmx_watch_, value)) Q_EMIT dmx_watch_changed();
+  }
+  // The DMX hold's report, resting channels, held sheet and re-hold: written
+  // by the hold, the re-hold loop (handed these writers) and whatever ends
+  // the hold.
+  void set_dmx_hold(const std::optional<tasks::output::HoldReport>& value) {
+    if (!store_changed(dmx_hold_, value)) return;
+    facts_.set_dmx_held(dmx_hold_.has_value());
+    Q_EMIT dmx_hold_changed();
+  }
+  void set_dmx_resting(const std::set<std::uint16_t>& value) {
+    if (store_changed(dmx_resting_, value)) Q_EMIT dmx_resting_changed();
+  }
+  void set_dmx_held_sheet(const std::optional<DmxState>& value) {
+    if (store_changed(dmx_held_sheet_, value)) Q_EMIT dmx_held_sheet_changed();
+  }
+  void set_dmx_rehold(const std::optional<TaskHandle>& value) {
+    if (store_changed(dmx_rehold_, value)) Q_EMIT dmx_rehold_changed();
+  }
+  void set_dmx_pending(bool value) {
+    if (store_changed(dmx_pending_, value)) Q_EMIT dmx_pending_changed();
   }
   void set_identifying(const std::set<std::string>& value) { facts_.set_identifying(value); }
   void set_unlabelled_lit(const std::set<std::string>& value) { facts_.set_unlabelled_lit(value); }

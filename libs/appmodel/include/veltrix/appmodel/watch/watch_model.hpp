@@ -69,10 +69,6 @@ class WatchModel final : public QObject {
   // the presence watch's interval, never shorter than kShortestPresenceEvery
   static constexpr std::chrono::milliseconds kShortestPresenceEvery{1000};
   const std::chrono::milliseconds& presence_every() const { return presence_every_; }
-  void set_presence_every(const std::chrono::milliseconds& value) {
-    if (store_changed(presence_every_, std::max(value, kShortestPresenceEvery)))
-      Q_EMIT presence_every_changed();
-  }
   // the presence watch
   const std::optional<TaskHandle>& presence_watch() const { return presence_watch_; }
   // findings over the single line's units, as the last refresh of the line found them
@@ -84,6 +80,9 @@ class WatchModel final : public QObject {
   // Probes the chosen units every presence_every while the line is idle and
   // `client` is still the model's line; ends when cancelled or the model goes.
   void watch_presence(LineClientPtr client);
+  // The interval asked for (a scripted run's VELTRIX_AUTO_PRESENCE): it
+  // takes effect after the watch's current wait.
+  void choose_presence_every(std::chrono::milliseconds every) { set_presence_every(every); }
   // Since when the unit has not answered; none while it answers as far as the
   // model knows, or once it was read after it fell silent.
   OptionalTime not_answering(const std::string& uid) const;
@@ -128,6 +127,10 @@ class WatchModel final : public QObject {
   // The writers of the fields above: this model's alone (tests through
   // their own TestAccess).
   friend struct TestAccess;
+  void set_presence_every(const std::chrono::milliseconds& value) {
+    if (store_changed(presence_every_, std::max(value, kShortestPresenceEvery)))
+      Q_EMIT presence_every_changed();
+  }
   void set_silent_since(const TimesByUid& value) {
     if (store_changed(silent_since_, value)) Q_EMIT silent_since_changed();
   }

@@ -43,7 +43,7 @@ class ScriptTarget {
   virtual void connect_replay(const QStringList& logs) = 0;
   virtual void connect_simulated() = 0;
   virtual void connect_simulated_rig() = 0;
-  virtual void set_presence_every(std::chrono::milliseconds every) = 0;
+  virtual void choose_presence_every(std::chrono::milliseconds every) = 0;
   virtual void show_monitor_view() = 0;
   virtual void store_temperature_unit(const QString& name) = 0;
   virtual void show_pid_library_stale() = 0;

@@ -13,6 +13,8 @@
 // silent, any other says it changed.
 
 #include "veltrix/appmodel/app_model.hpp"
+#include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/assistant/assistant_connections.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -85,10 +87,32 @@ struct TestAccess {
   VELTRIX_TEST_WRITER(WatchModel, set_silent_since)
   VELTRIX_TEST_WRITER(WatchModel, set_presence_watch)
   VELTRIX_TEST_WRITER(WatchModel, set_line_findings)
+  // ... and the interval a run chooses through a named operation
+  VELTRIX_TEST_WRITER(WatchModel, set_presence_every)
 
   // the wire log kept from the last connection
   VELTRIX_TEST_WRITER(WireLogModel, set_ended_wire_log)
 
+
+  // AgentModel's fields, which the assistant server's start and scan poll write
+  VELTRIX_TEST_WRITER(AgentModel, set_agent_server_url)
+  VELTRIX_TEST_WRITER(AgentModel, set_agent_server_password)
+  VELTRIX_TEST_WRITER(AgentModel, set_agent_server_remote)
+  VELTRIX_TEST_WRITER(AgentModel, set_agent_scan_task)
+  VELTRIX_TEST_WRITER(AgentModel, set_agent_monitor_uids)
+  VELTRIX_TEST_WRITER(AgentModel, set_agent_driving)
+
+  // AssistantConnections' members, which its own work writes
+  VELTRIX_TEST_WRITER(AssistantConnections, set_statuses)
+  VELTRIX_TEST_WRITER(AssistantConnections, set_busy)
+  VELTRIX_TEST_WRITER(AssistantConnections, set_snippet)
+  VELTRIX_TEST_WRITER(AssistantConnections, set_manual_disconnect)
+  VELTRIX_TEST_WRITER(AssistantConnections, set_just_connected)
+  VELTRIX_TEST_WRITER(AssistantConnections, set_status_error)
+  VELTRIX_TEST_WRITER(AssistantConnections, set_show_nudge)
+  // ... and the AssistantModel's, told through named operations
+  VELTRIX_TEST_WRITER(AssistantModel, set_server_error)
+  VELTRIX_TEST_WRITER(AssistantModel, set_error_message)
 
   // BackupModel's fields only its own work changes
   VELTRIX_TEST_WRITER(BackupModel, set_backup_last_success)
@@ -97,6 +121,9 @@ struct TestAccess {
   VELTRIX_TEST_WRITER(BackupModel, set_next_backup_check)
   VELTRIX_TEST_WRITER(BackupModel, set_backup_from_menu)
   VELTRIX_TEST_WRITER(BackupModel, set_backup_from_menu_clear)
+  // ... and the sheet and scheduler, which the views change through named operations
+  VELTRIX_TEST_WRITER(BackupModel, set_backup)
+  VELTRIX_TEST_WRITER(BackupModel, set_backup_scheduler)
 
   // ConnectModel's fields only its own work changes
   VELTRIX_TEST_WRITER(ConnectModel, set_widget_watch)
@@ -155,6 +182,12 @@ struct TestAccess {
   VELTRIX_TEST_WRITER(OutputModel, set_sweep)
   VELTRIX_TEST_WRITER(OutputModel, set_dmx)
   VELTRIX_TEST_WRITER(OutputModel, set_channel_walk)
+  // ... and the DMX hold's state, which the hold and its re-hold write
+  VELTRIX_TEST_WRITER(OutputModel, set_dmx_hold)
+  VELTRIX_TEST_WRITER(OutputModel, set_dmx_resting)
+  VELTRIX_TEST_WRITER(OutputModel, set_dmx_held_sheet)
+  VELTRIX_TEST_WRITER(OutputModel, set_dmx_rehold)
+  VELTRIX_TEST_WRITER(OutputModel, set_dmx_pending)
 
   // PlanModel's fields only its own work changes
   VELTRIX_TEST_WRITER(PlanModel, set_line_plan_window_request)
