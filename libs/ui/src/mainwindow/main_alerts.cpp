@@ -179,8 +179,15 @@ void MainAlerts::finished(Kind kind, QAbstractButton* clicked) {
     }
     case Kind::Internal: {
       const bool report = clicked && clicked == report_;
-      // Any dismissal forgets the recorded failure, so it is not offered again.
-      if (facts_.internal_error()) actions_.close_internal_error();
+      // Any dismissal forgets the recorded failure, so it is not offered again;
+      // the report forgets it once written, so a report that could not be
+      // written leaves it for the next start.
+      if (facts_.internal_error()) {
+        if (report)
+          actions_.close_internal_error();
+        else
+          actions_.dismiss_internal_error();
+      }
       // The report goes to the model's own folder; its alert says where.
       if (report) wire_log_.report_problem(std::nullopt);
       break;

@@ -2,6 +2,8 @@
 // back, window requests, the sidebar's panel and the unit pane's buttons.
 
 #include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/client/services/app_log.hpp"
+#include "veltrix/json/json.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 
@@ -25,6 +27,7 @@
 #include <QtWidgets/QToolButton>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -209,6 +212,43 @@ TEST_F(ContentViewTest, PlainErrorHasOnlyOkAndComesBeforeTheInternalError) {
   ASSERT_TRUE(wait_until([&] { return !model.internal_error(); }));
   QTest::qWait(20);
   EXPECT_EQ(view->alerts()->current(), nullptr);
+}
+
+// However the notice of an earlier run's failure is put away but by the
+// report, the log forgets the record, so it is not offered again at the next
+// start.
+TEST_F(ContentViewTest, PuttingTheInternalErrorAwayForgetsItsRecord) {
+  const std::vector<std::pair<const char*, std::function<void(QMessageBox*)>>> ways = {
+      {"Not Now", [](QMessageBox* box) { button_of(box, QStringLiteral("Not Now"))->click(); }},
+      {"Escape", [](QMessageBox* box) { QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Escape); }},
+      {"Ctrl+W", [](QMessageBox* box) {
+         QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_W, Qt::ControlModifier);
+       }},
+  };
+  for (const auto& [way, put_away] : ways) {
+    SCOPED_TRACE(way);
+    veltrix::testing::TempDir logs;
+    veltrix::testing::EnvVar log_dir("VELTRIX_LOG_DIR", logs.path().c_str());
+    const state::applog::Panic earlier{1772461800000, "app", "0.14.0", "main", "boom", std::nullopt};
+    std::ofstream(logs.path() / "app-panic.json") << veltrix::json::write_pretty(earlier);
+    const auto offered = client::AppLog::start();
+    ASSERT_TRUE(offered.has_value());
+    appmodel::TestAccess::set_internal_error(model, offered);
+    QMessageBox* internal = alert();
+    ASSERT_NE(internal, nullptr);
+    ASSERT_EQ(internal->objectName(), QStringLiteral("internalErrorAlert"));
+    // Its keys are in place once its buttons have their access keys.
+    ASSERT_TRUE(wait_until([&] {
+      const auto buttons = internal->buttons();
+      return std::all_of(buttons.begin(), buttons.end(), [](QAbstractButton* b) { return b->text().contains('&'); });
+    }));
+    internal->activateWindow();
+    put_away(internal);
+    ASSERT_TRUE(wait_until([&] { return !model.internal_error(); }));
+    EXPECT_EQ(client::AppLog::start(), std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(logs.path() / "app-panic.json"));
+    ASSERT_TRUE(wait_until([&] { return view->alerts()->current() == nullptr; }));
+  }
 }
 
 TEST_F(ContentViewTest, ReportAProblemWritesTheReportAndSaysWhere) {
