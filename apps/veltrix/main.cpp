@@ -1,6 +1,6 @@
 // veltrix: the bench's desktop application. Builds the real services and the
 // one model, shows the main window, and answers every way of quitting
-// (Ctrl+Q, closing the window, SIGTERM, SIGINT) through the quit handshake,
+// (Ctrl+Q, closing the window, SIGTERM, SIGINT, SIGHUP) through the quit handshake,
 // which has the model release the line first; the request ends the engine's
 // background work, and the program ends within the release limit of it
 // whatever still runs.
