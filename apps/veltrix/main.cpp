@@ -36,6 +36,7 @@
 #include <QtWidgets/QApplication>
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -151,6 +152,11 @@ void end_by(Steady::time_point deadline, int status) {
 int run(int argc, char** argv) {
   QElapsedTimer since_start;
   since_start.start();
+  // A write past the file-size limit (ulimit -f) fails with EFBIG, which
+  // every writer reports as it does a full disk, its part file removed,
+  // rather than end the program halfway through a file with the line
+  // still driven.
+  ::signal(SIGXFSZ, SIG_IGN);
   passed_on_messages = qInstallMessageHandler(quiet_platform_noise);
   // A bench run needs no display: without one it draws offscreen, on a
   // desktop's full-HD screen (the platform's own is 800 × 600, and every

@@ -262,6 +262,10 @@ Status<ProgramError> serve(const Cli& cli) {
 }  // namespace
 
 int run_program(int argc, const char* const* argv) {
+  // A write past the file-size limit (ulimit -f) fails with EFBIG, which
+  // every writer reports as it does a full disk, its part file removed,
+  // rather than end the process halfway through a file, the line still driven.
+  ::signal(SIGXFSZ, SIG_IGN);
   auto parsed = parse_cli(argc, argv, std::cout, std::cerr);
   if (!parsed.cli) return parsed.exit_status;
   const Cli& cli = *parsed.cli;

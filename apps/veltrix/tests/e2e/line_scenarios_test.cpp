@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -136,6 +139,33 @@ TEST(EndToEnd, AReadingIntoAnUnwritableCapturesFolderIsShownAsNotFiled) {
   })) << log_text(app);
   EXPECT_NE(app.output().find("veltrix: could not save the snapshot: "), std::string::npos) << app.output();
   app.end();
+}
+
+TEST(EndToEnd, AReadingPastTheFileSizeLimitIsNotFiledAndLeavesNoPart) {
+  // Files held to 40 KiB (ulimit -f), less than the dimmer's snapshot: the
+  // limit fails its write as a full disk does, the program goes on and ends
+  // cleanly, and no part of the snapshot is left.
+  std::optional<AppRun> app;
+  {
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit held = before;
+    held.rlim_cur = 40 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &held), 0);
+    app.emplace("file-size-limit",
+                std::map<std::string, std::string>{{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_UID", "7FF1:00000042"}});
+    ::setrlimit(RLIMIT_FSIZE, &before);
+  }
+  ASSERT_TRUE(app->wait_for("the log saying the reading was not filed", [&] {
+    return log_text(*app).find("the reading of 7FF1:00000042 was not filed: " +
+                               (app->captures() / "simulator").string() + ": File too large") !=
+           std::string::npos;
+  })) << log_text(*app);
+  app->end();
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(app->captures(), ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    EXPECT_NE(it->path().extension(), ".part") << it->path();
 }
 
 TEST(EndToEnd, ABadSimulatedLineVariableIsInTheApplicationLog) {
