@@ -157,6 +157,9 @@ int run(int argc, char** argv) {
   // rather than end the program halfway through a file with the line
   // still driven.
   ::signal(SIGXFSZ, SIG_IGN);
+  // Standard error whose reader has gone (a terminal's pipe closed) makes a
+  // message fail with EPIPE, rather than end the program with the line driven.
+  ::signal(SIGPIPE, SIG_IGN);
   passed_on_messages = qInstallMessageHandler(quiet_platform_noise);
   // A bench run needs no display: without one it draws offscreen, on a
   // desktop's full-HD screen (the platform's own is 800 × 600, and every

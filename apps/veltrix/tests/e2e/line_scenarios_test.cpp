@@ -13,6 +13,7 @@
 
 #include "app_run.hpp"
 #include "veltrix/testing/command_output.hpp"
+#include "veltrix/testing/env_var.hpp"
 #include "veltrix/stores/captures/line_record.hpp"
 #include "veltrix/json/json.hpp"
 
@@ -166,6 +167,26 @@ TEST(EndToEnd, AReadingPastTheFileSizeLimitIsNotFiledAndLeavesNoPart) {
   for (auto it = fs::recursive_directory_iterator(app->captures(), ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec))
     EXPECT_NE(it->path().extension(), ".part") << it->path();
+}
+
+TEST(EndToEnd, AStandardErrorWithNoReaderLeavesTheProgramRunning) {
+  // The program's standard error is a pipe whose reader has gone, as when
+  // the terminal's pipeline it was started in ended; the reading it cannot
+  // file is told there, and the program goes on and quits cleanly.
+  const fs::path wrapper = AppRun::folder_of("stderr-no-reader-start.sh");
+  fs::create_directories(wrapper.parent_path());
+  std::ofstream(wrapper) << "#!/bin/bash\nexec 2> >(exec true)\nwait $!\nexec \"$VELTRIX_REAL_PROGRAM\" \"$@\"\n";
+  fs::permissions(wrapper, fs::perms::owner_all);
+  const std::string real = program().string();
+  testing::EnvVar started_through("VELTRIX_PROGRAM", wrapper.c_str());
+  AppRun app("stderr-no-reader", {{"VELTRIX_REAL_PROGRAM", real}, {"VELTRIX_AUTO_SIM", "1"},
+                                  {"VELTRIX_AUTO_UID", "7FF1:00000042"}, {"VELTRIX_CAPTURES_DIR", "/dev/null"},
+                                  {"VELTRIX_REPORT_START", "1"}});
+  ASSERT_TRUE(app.wait_for("the log saying the reading was not filed", [&] {
+    return log_text(app).find("the reading of 7FF1:00000042 was not filed: /dev/null") != std::string::npos;
+  })) << log_text(app);
+  app.end();
+  fs::remove(wrapper);
 }
 
 TEST(EndToEnd, ABadSimulatedLineVariableIsInTheApplicationLog) {
