@@ -1,5 +1,6 @@
 #include "veltrix/mcp/protocol/stdio.hpp"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -45,9 +46,10 @@ constexpr std::chrono::milliseconds kStoppedWriteWait{1000};
 // a write the client takes nothing of for kStoppedWriteWait gives up, and
 // so does every write after it, as after a write the client is gone for.
 // A write never waits where nothing can wake it: a socket is written
-// without waiting, a pipe or a terminal a piece at a time once poll says
-// it takes one (PIPE_BUF bytes go whole into a pipe with room), a file
-// as it is.
+// without waiting, a pipe or a terminal through a description of its own
+// opened non-blocking (so the one the process shares keeps its flags),
+// or where none can be opened a piece at a time once poll says it takes
+// one (PIPE_BUF bytes go whole into a pipe with room); a file as it is.
 class Output {
  public:
   Output(int fd, int stop_fd) : fd_(fd), stop_fd_(stop_fd), reader_(std::this_thread::get_id()) {
@@ -57,9 +59,13 @@ class Output {
               : S_ISREG(about.st_mode) || S_ISBLK(about.st_mode) ? Kind::File
                                                                  : Kind::Stream;
     }
+    if (kind_ == Kind::Stream)
+      own_fd_ = ::open(("/proc/self/fd/" + std::to_string(fd)).c_str(),
+                       O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     ended_fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   }
   ~Output() {
+    if (own_fd_ >= 0) ::close(own_fd_);
     if (ended_fd_ >= 0) ::close(ended_fd_);
   }
   Output(const Output&) = delete;
@@ -134,6 +140,7 @@ class Output {
       case Kind::Stream:
         break;
     }
+    if (own_fd_ >= 0) return ::write(own_fd_, text.data(), text.size());
     pollfd ready{fd_, POLLOUT, 0};
     const int polled = ::poll(&ready, 1, 0);
     if (polled < 0) return -1;
@@ -173,6 +180,7 @@ class Output {
   int stop_fd_;
   int ended_fd_ = -1;
   Kind kind_ = Kind::Stream;
+  int own_fd_ = -1;  // the stream's own non-blocking description
   std::atomic<bool> ending_{false};
   std::atomic<std::thread::id> reader_;
   std::mutex mutex_;
