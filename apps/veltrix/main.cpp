@@ -1,6 +1,6 @@
 // veltrix: the bench's desktop application. Builds the real services and the
 // one model, shows the main window, and answers every way of quitting
-// (Ctrl+Q, closing the window, SIGTERM, SIGINT) through the quit handshake,
+// (Ctrl+Q, closing the window, SIGTERM, SIGINT, SIGHUP) through the quit handshake,
 // which has the model release the line first; the request ends the engine's
 // background work, and the program ends within the release limit of it
 // whatever still runs.
@@ -36,6 +36,7 @@
 #include <QtWidgets/QApplication>
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -151,6 +152,14 @@ void end_by(Steady::time_point deadline, int status) {
 int run(int argc, char** argv) {
   QElapsedTimer since_start;
   since_start.start();
+  // A write past the file-size limit (ulimit -f) fails with EFBIG, which
+  // every writer reports as it does a full disk, its part file removed,
+  // rather than end the program halfway through a file with the line
+  // still driven.
+  ::signal(SIGXFSZ, SIG_IGN);
+  // Standard error whose reader has gone (a terminal's pipe closed) makes a
+  // message fail with EPIPE, rather than end the program with the line driven.
+  ::signal(SIGPIPE, SIG_IGN);
   passed_on_messages = qInstallMessageHandler(quiet_platform_noise);
   // A bench run needs no display: without one it draws offscreen, on a
   // desktop's full-HD screen (the platform's own is 800 × 600, and every

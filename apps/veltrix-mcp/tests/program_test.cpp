@@ -435,6 +435,70 @@ echo "markers $(ls -A "$running" 2>/dev/null | wc -l)"
   }
 }
 
+// A client over stdio that closes its end of the server's output while a
+// load holds a unit, then its input: the server is not ended by the write
+// that finds no reader (SIGPIPE) but ends as at the end of input, status
+// 0 within the release limit, the output let go and no marker left.
+TEST(Program, AClientThatClosesTheOutputStillEndsTheServerCleanly) {
+  testing::TempDir home;
+  const fs::path running = home.path() / "running";
+  const std::string folder = home.path().string();
+  const std::string env = "env -i HOME='" + folder + "' VELTRIX_RUNNING_DIR='" + running.string() +
+                          "' PATH=/usr/bin:/bin ";
+  const std::string script =
+      "set -u\nrunning='" + running.string() + "'\nfolder='" + folder + "'\n" +
+      "mkfifo \"$folder/in\" \"$folder/out\"\n" + env + "'" + VELTRIX_MCP_PROGRAM +
+      "' --sim <\"$folder/in\" >\"$folder/out\" 2>\"$folder/stderr\" & pid=$!\n" + R"SH(
+exec 3>"$folder/in" 4<"$folder/out"
+printf '%s\n' '{"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18","capabilities":{},"clientInfo":{"name":"t","version":"1"}}}' '{"jsonrpc":"2.0","method":"notifications/initialized"}' '{"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"load","arguments":{"uid":"4D50:0A1B2C3D","seconds":600,"interval_ms":200}}}' >&3
+head -n 1 <&4 >/dev/null
+for i in $(seq 200); do ls "$running"/*.json >/dev/null 2>&1 && break; sleep 0.05; done
+echo "markers $(ls "$running"/*.json 2>/dev/null | wc -l)"
+exec 4<&-
+printf '%s\n' '{"jsonrpc":"2.0","id":3,"method":"ping"}' '{"jsonrpc":"2.0","id":4,"method":"ping"}' >&3
+sleep 0.5
+start=$(date +%s%N)
+exec 3>&-
+for i in $(seq 400); do kill -0 $pid 2>/dev/null || break; sleep 0.025; done
+if kill -0 $pid 2>/dev/null; then echo "still running"; kill -KILL $pid; fi
+wait $pid; echo "exit $?"
+echo "took $(( ($(date +%s%N) - start) / 1000000 ))"
+echo "markers $(ls "$running"/*.json 2>/dev/null | wc -l)"
+)SH";
+  const auto out = veltrix::testing::command_output("bash -c \"$(cat <<'VELTRIX_EOF'\n" + script +
+                                                    "VELTRIX_EOF\n)\"");
+  ASSERT_TRUE(out);
+  ASSERT_EQ(out->rfind("markers 1\nexit 0\ntook ", 0), 0u) << *out;
+  EXPECT_LT(std::stol(out->substr(22)), 5000) << *out;  // the release limit
+  EXPECT_NE(out->find("\nmarkers 0\n"), std::string::npos) << *out;
+}
+
+// A scan under a file-size limit (ulimit -f) too small for the snapshot it
+// files: the limit fails the write as a full disk does, rather than end the
+// server in the middle of the file. The scan answers, the server ends with
+// status 0 at the end of input, and no part file is left.
+TEST(Program, AScanPastTheFileSizeLimitAnswersAndLeavesNoPartFile) {
+  testing::TempDir home;
+  const std::string folder = home.path().string();
+  const std::string script =
+      "set -u\nfolder='" + folder + "'\nmkfifo \"$folder/in\"\n"
+      "(ulimit -f 40; exec env -i HOME=\"$folder\" VELTRIX_RUNNING_DIR=\"$folder/running\" "
+      "PATH=/usr/bin:/bin '" + VELTRIX_MCP_PROGRAM + "' --sim <\"$folder/in\" >\"$folder/out\" "
+      "2>\"$folder/stderr\") & pid=$!\n" + R"SH(
+exec 3>"$folder/in"
+printf '%s\n' '{"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18","capabilities":{},"clientInfo":{"name":"t","version":"1"}}}' '{"jsonrpc":"2.0","method":"notifications/initialized"}' '{"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":"scan","arguments":{"uid":"7FF1:00000042"}}}' >&3
+for i in $(seq 600); do grep -q '"id":2,' "$folder/out" && break; kill -0 $pid 2>/dev/null || break; sleep 0.05; done
+exec 3>&-
+wait $pid; echo "exit $?"
+echo "parts $(find "$folder" -name '*.part' | wc -l)"
+grep -c '"id":2,"result"' "$folder/out"
+)SH";
+  const auto out = veltrix::testing::command_output("bash -c \"$(cat <<'VELTRIX_EOF'\n" + script +
+                                                    "VELTRIX_EOF\n)\"");
+  ASSERT_TRUE(out);
+  EXPECT_EQ(*out, "exit 0\nparts 0\n1\n");
+}
+
 // The official MCP TypeScript client (tools/mcp-client) against the simulated
 // bench, over standard input and output and over HTTP: the tools listed, a
 // scan, a load the client is asked about first, a watch the client cancels,

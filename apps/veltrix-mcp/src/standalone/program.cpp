@@ -199,6 +199,11 @@ Status<ProgramError> serve_http(const Cli& cli, const server::BenchServer::Setup
 // The log, the captures folders and store, the locale and the line, then the
 // protocol on standard input and output or over HTTP until it ends.
 Status<ProgramError> serve(const Cli& cli) {
+  // A client that closes its end of the output (or of standard error) makes
+  // the next write fail with EPIPE rather than end the process at once,
+  // with the line still driven and its markers left: the server ends the
+  // way it does when the client goes.
+  ::signal(SIGPIPE, SIG_IGN);
   if (auto logs = state::applog::default_dir()) {
     state::applog::install(*logs, "mcp", state::applog::About::this_program("mcp").os);
   }
@@ -257,6 +262,10 @@ Status<ProgramError> serve(const Cli& cli) {
 }  // namespace
 
 int run_program(int argc, const char* const* argv) {
+  // A write past the file-size limit (ulimit -f) fails with EFBIG, which
+  // every writer reports as it does a full disk, its part file removed,
+  // rather than end the process halfway through a file, the line still driven.
+  ::signal(SIGXFSZ, SIG_IGN);
   auto parsed = parse_cli(argc, argv, std::cout, std::cerr);
   if (!parsed.cli) return parsed.exit_status;
   const Cli& cli = *parsed.cli;

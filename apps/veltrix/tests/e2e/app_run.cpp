@@ -171,9 +171,9 @@ void AppRun::kill() {
   pid_ = -1;
 }
 
-void AppRun::end(const std::vector<std::string>& expected_errors, std::chrono::milliseconds within) {
+void AppRun::end(const std::vector<std::string>& expected_errors, std::chrono::milliseconds within, int signal) {
   ASSERT_GT(pid_, 0) << "the program is not running";
-  ::kill(pid_, SIGTERM);
+  ::kill(pid_, signal);
   int status = -1;
   const auto limit = std::chrono::steady_clock::now() + within;
   bool ended = false;
@@ -185,7 +185,8 @@ void AppRun::end(const std::vector<std::string>& expected_errors, std::chrono::m
     std::this_thread::sleep_for(50ms);
   }
   if (!ended) {
-    ADD_FAILURE() << "the program did not end within " << within.count() << " ms of SIGTERM\n" << output();
+    ADD_FAILURE() << "the program did not end within " << within.count() << " ms of signal " << signal << "\n"
+                  << output();
     return;  // the destructor kills it
   }
   pid_ = -1;

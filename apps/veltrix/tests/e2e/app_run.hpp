@@ -15,6 +15,8 @@
 
 #include <sys/types.h>
 
+#include <csignal>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -68,10 +70,11 @@ class AppRun {
 
   // SIGKILL, as a crash ends it: nothing of the program runs after it.
   void kill();
-  // SIGTERM, then the checks of a clean end (within `within` of the signal);
-  // failures are reported to the test.
+  // SIGTERM (or `signal`, another that asks the program to end), then the
+  // checks of a clean end (within `within` of the signal); failures are
+  // reported to the test.
   void end(const std::vector<std::string>& expected_errors = {},
-           std::chrono::milliseconds within = std::chrono::seconds(7));
+           std::chrono::milliseconds within = std::chrono::seconds(7), int signal = SIGTERM);
 
  private:
   std::filesystem::path folder_;

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
 #include "app_run.hpp"
 #include "veltrix/testing/command_output.hpp"
+#include "veltrix/testing/env_var.hpp"
 #include "veltrix/stores/captures/line_record.hpp"
 #include "veltrix/json/json.hpp"
 
@@ -136,6 +140,53 @@ TEST(EndToEnd, AReadingIntoAnUnwritableCapturesFolderIsShownAsNotFiled) {
   })) << log_text(app);
   EXPECT_NE(app.output().find("veltrix: could not save the snapshot: "), std::string::npos) << app.output();
   app.end();
+}
+
+TEST(EndToEnd, AReadingPastTheFileSizeLimitIsNotFiledAndLeavesNoPart) {
+  // Files held to 40 KiB (ulimit -f), less than the dimmer's snapshot: the
+  // limit fails its write as a full disk does, the program goes on and ends
+  // cleanly, and no part of the snapshot is left.
+  std::optional<AppRun> app;
+  {
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit held = before;
+    held.rlim_cur = 40 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &held), 0);
+    app.emplace("file-size-limit",
+                std::map<std::string, std::string>{{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_UID", "7FF1:00000042"}});
+    ::setrlimit(RLIMIT_FSIZE, &before);
+  }
+  ASSERT_TRUE(app->wait_for("the log saying the reading was not filed", [&] {
+    return log_text(*app).find("the reading of 7FF1:00000042 was not filed: " +
+                               (app->captures() / "simulator").string() + ": File too large") !=
+           std::string::npos;
+  })) << log_text(*app);
+  app->end();
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(app->captures(), ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
+    EXPECT_NE(it->path().extension(), ".part") << it->path();
+}
+
+TEST(EndToEnd, AStandardErrorWithNoReaderLeavesTheProgramRunning) {
+  // The program's standard error is a pipe whose reader has gone, as when
+  // the terminal's pipeline it was started in ended; the reading it cannot
+  // file is told there, and the program goes on and quits cleanly.
+  const fs::path wrapper = AppRun::folder_of("stderr-no-reader-start.sh");
+  fs::create_directories(wrapper.parent_path());
+  std::ofstream(wrapper) << "#!/bin/bash\nexec 2> >(exec true)\nwait $!\nexec \"$VELTRIX_REAL_PROGRAM\" \"$@\"\n";
+  fs::permissions(wrapper, fs::perms::owner_all);
+  const std::string real = program().string();
+  testing::EnvVar started_through("VELTRIX_PROGRAM", wrapper.c_str());
+  AppRun app("stderr-no-reader", {{"VELTRIX_REAL_PROGRAM", real}, {"VELTRIX_AUTO_SIM", "1"},
+                                  {"VELTRIX_AUTO_UID", "7FF1:00000042"}, {"VELTRIX_CAPTURES_DIR", "/dev/null"},
+                                  {"VELTRIX_REPORT_START", "1"}});
+  ASSERT_TRUE(app.wait_for("the log saying the reading was not filed", [&] {
+    return log_text(app).find("the reading of 7FF1:00000042 was not filed: /dev/null") != std::string::npos;
+  })) << log_text(app);
+  app.end();
+  fs::remove(wrapper);
 }
 
 TEST(EndToEnd, ABadSimulatedLineVariableIsInTheApplicationLog) {

@@ -43,6 +43,9 @@ std::vector<fs::path> part_files(const AppRun& app) {
   return found;
 }
 
+// Whether the program's running-task markers list held output.
+bool holds_output(const AppRun& app) { return running(app, {"output"}); }
+
 // The release limit, which the whole end keeps to however long work runs.
 constexpr std::chrono::seconds kReleaseLimit{5};
 
@@ -111,6 +114,20 @@ TEST(EndToEnd, SweepCutBySigtermPutsTheUnitBackQuietly) {
   ASSERT_EQ(filed.size(), 1u) << "the release files the sweep it ended";
   EXPECT_TRUE(filed.front().incomplete);
   EXPECT_TRUE(filed.front().restored);
+}
+
+// Each signal that asks the program to end (a closed terminal sends SIGHUP)
+// ends it through the line's release while it holds DMX on a unit: status
+// 0, the output let go and its marker ended.
+TEST(EndToEnd, EverySignalToEndReleasesHeldOutput) {
+  constexpr const char* kDimmer = "7FF1:00000042";
+  for (const auto& [signal, name] : {std::pair{SIGTERM, "term"}, {SIGINT, "int"}, {SIGHUP, "hup"}}) {
+    SCOPED_TRACE(name);
+    AppRun app(std::string("dmx-held-sig") + name,
+               {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_UID", kDimmer}, {"VELTRIX_AUTO_DMX", "1=255"}});
+    ASSERT_TRUE(app.wait_for("the held output's marker", [&] { return holds_output(app); }));
+    app.end({}, kReleaseLimit, signal);
+  }
 }
 
 }  // namespace quit_scenarios_test

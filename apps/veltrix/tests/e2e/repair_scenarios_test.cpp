@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "app_run.hpp"
@@ -86,6 +91,48 @@ TEST(EndToEnd, BenchRunNamesAUidTwoUnitsShare) {
   EXPECT_NE(printed.find("7FF1:00000042  could not be listed: More than one device answers as 7FF1:00000042"),
             std::string::npos)
       << printed;
+}
+
+// A bench run whose picture does not fit (files held to 64 KiB, as on a
+// disk that fills; the readings and the repair sheet are smaller) fails
+// naming the file and why, and the picture an earlier run left is still
+// whole, with no part of the new one beside it.
+TEST(EndToEnd, BenchRunThatCannotWriteThePictureNamesItAndKeepsTheOldOne) {
+  const std::string scenario = "bench-run-full";
+  const fs::path results = AppRun::folder_of(scenario) / "home" / "results";
+  fs::remove_all(AppRun::folder_of(scenario));
+  fs::create_directories(results);
+  const std::string old_picture = "the picture an earlier run left";
+  std::ofstream(results / "main-window.png") << old_picture;
+  std::optional<AppRun> app;
+  {
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit held = before;
+    held.rlim_cur = 64 * 1024;
+    // The program inherits both: a write past the limit fails, rather than
+    // SIGXFSZ ending the process.
+    const auto signal_before = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &held), 0);
+    app.emplace(scenario, std::map<std::string, std::string>{}, std::chrono::seconds(150),
+                std::vector<std::string>{"--bench-run", "results"}, AppRun::Folder::Again);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    ::signal(SIGXFSZ, signal_before);
+  }
+  const auto status = app->wait_for_exit();
+  EXPECT_EQ(status, 1) << app->output();
+  EXPECT_NE(app->output().find("the picture of the main window could not be written to " +
+                               (results / "main-window.png").string() + ": "),
+            std::string::npos)
+      << app->output();
+  std::ifstream in(results / "main-window.png", std::ios::binary);
+  const std::string picture(std::istreambuf_iterator<char>(in), {});
+  EXPECT_TRUE(picture == old_picture) << "the old picture was written over with " << picture.size()
+                                      << " bytes";
+  for (const auto& entry : fs::directory_iterator(results))
+    EXPECT_TRUE(entry.path().filename() == "main-window.png" ||
+                entry.path().filename() == "repair-sheet.pdf")
+        << "left beside the results: " << entry.path();
 }
 
 }  // namespace repair_scenarios_test

@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -327,6 +329,61 @@ TEST(Stdio, ALaneAnswerNeverCutsIntoAHeldOne) {
   ::close(in[0]);
   ::close(out[1]);
   ::close(out[0]);
+}
+
+// A client that reads nothing more while the server's answers fill the
+// pipe: a stop still ends serving within a few seconds, whether the write
+// that waits is the reader's own (the answers to quick calls) or a lane's
+// (a long call's answer, written once the call ends).
+TEST(Stdio, AStopEndsServingWhenTheClientReadsNothingMore) {
+  const struct {
+    const char* what;
+    std::size_t padding;
+    std::string requests;
+    bool lane_released;
+  } cases[] = {
+      {"the reader's own answers", 40 * 1024, call(1, "quick") + call(2, "quick") + call(3, "quick"),
+       false},
+      {"a lane's answer", 100 * 1024, call(1, "lane"), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeldLaneCalls service(c.padding);
+    int in[2], out[2], stop[2];
+    ASSERT_EQ(::pipe(in), 0);
+    ASSERT_EQ(::pipe(out), 0);
+    ASSERT_EQ(::pipe(stop), 0);
+    const int size = ::fcntl(out[1], F_GETPIPE_SZ);
+    ASSERT_GT(size, 0);
+    std::promise<void> served;
+    std::future<void> ended = served.get_future();
+    std::thread server([&] {
+      protocol::serve_stdio(service, in[0], out[1],
+                            {.input_ended = [&] { service.release(); }, .stop_fd = stop[0]});
+      served.set_value();
+    });
+    ASSERT_EQ(::write(in[1], c.requests.data(), c.requests.size()),
+              static_cast<ssize_t>(c.requests.size()));
+    if (c.lane_released) service.release();
+    // The pipe is full: the server's write waits for a client that does not read.
+    int queued = 0;
+    for (int i = 0; i < 10'000 && queued < size; ++i) {
+      if (::ioctl(out[0], FIONREAD, &queued) != 0) break;
+      if (queued < size) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(queued, size);
+    ASSERT_EQ(::write(stop[1], "x", 1), 1);
+    EXPECT_EQ(ended.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+        << "serving did not end on the stop";
+    // Reading again lets a server that waits end.
+    char chunk[65536];
+    while (ended.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      pollfd p{out[0], POLLIN, 0};
+      if (::poll(&p, 1, 100) == 1) (void)!::read(out[0], chunk, sizeof chunk);
+    }
+    server.join();
+    for (int fd : {in[0], in[1], out[0], out[1], stop[0], stop[1]}) ::close(fd);
+  }
 }
 
 

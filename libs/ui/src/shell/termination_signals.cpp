@@ -18,6 +18,11 @@ namespace {
 
 int pipe_ends[2] = {-1, -1};
 
+// The signals that ask the program to end: SIGHUP too, which a closed
+// terminal or a logged-out session sends to what it started, so that the
+// line is released then as on any other quit.
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
 void on_signal(int number) {
   const int saved = errno;
   const unsigned char byte = static_cast<unsigned char>(number);
@@ -35,7 +40,7 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
   action.sa_handler = on_signal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  for (int number : {SIGTERM, SIGINT})
+  for (int number : kSignals)
     if (::sigaction(number, &action, nullptr) != 0)
       throw std::runtime_error("cannot handle signal " + std::to_string(number) + ": " + std::strerror(errno));
   notifier_ = new QSocketNotifier(pipe_ends[0], QSocketNotifier::Read, this);
@@ -46,8 +51,7 @@ TerminationSignals::~TerminationSignals() {
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
-  ::sigaction(SIGTERM, &action, nullptr);
-  ::sigaction(SIGINT, &action, nullptr);
+  for (int number : kSignals) ::sigaction(number, &action, nullptr);
   delete notifier_;
   ::close(pipe_ends[0]);
   ::close(pipe_ends[1]);

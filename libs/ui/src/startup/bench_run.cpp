@@ -2,6 +2,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSaveFile>
 
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/app_model.hpp"
@@ -102,8 +103,19 @@ QCoro::Task<> BenchRun::run() {
   }
 
   const QString png = QDir(folder_).absoluteFilePath(QStringLiteral("main-window.png"));
-  if (!window_ || !window_->grab().save(png)) {
+  if (!window_) {
     fail("The picture of the main window");
+    co_return;
+  }
+  // Written whole or not at all: a picture an earlier run left stays until
+  // the new one is complete, and a disk that fills leaves no part of one.
+  QSaveFile picture(png);
+  if (!picture.open(QIODevice::WriteOnly) || !window_->grab().save(&picture, "PNG") ||
+      !picture.commit()) {
+    std::fprintf(err_, "veltrix: the picture of the main window could not be written to %s: %s\n",
+                 qPrintable(png), qPrintable(picture.errorString()));
+    std::fflush(err_);
+    if (finished_) finished_(false);
     co_return;
   }
 

@@ -9,7 +9,10 @@
 // `input_ended` is the server's cue to end its line work early (calls on the
 // line stop short and report what they did, calls waiting for it are
 // refused); whatever still runs at the limit is cancelled and
-// answered with an error that says so (Session::finish). Reading takes
+// answered with an error that says so (Session::finish). Once the reading
+// has ended or the stop descriptor turned readable, a write the client takes
+// nothing of for a second gives up, and the output counts as gone, so that
+// a client that reads no more cannot hold the server past its stop. Reading takes
 // time linear in what is read, however long a line. True when the client initialized the session
 // before its input ended.
 

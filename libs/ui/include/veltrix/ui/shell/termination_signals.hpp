@@ -1,5 +1,5 @@
 #pragma once
-// TerminationSignals: SIGTERM and SIGINT turned into a Qt signal on the GUI
+// TerminationSignals: SIGTERM, SIGINT and SIGHUP turned into a Qt signal on the GUI
 // thread. The handler only writes the signal's number to a pipe (the one
 // thing safe to do there); a QSocketNotifier reads it and emits `received`,
 // so the quit handshake runs as for Ctrl+Q. One per process.
