@@ -21,7 +21,9 @@
 //
 // With VELTRIX_BENCH_PAINTS set, each run lists the widgets painted in the
 // first N ms (the number it holds, 100 without one) of the read phase: how
-// many paints each had and the area they covered.
+// many paints each had and the area they covered. VELTRIX_BENCH_PAINTS_AT=connect
+// counts them in the connect phase's first N ms instead, from the window's
+// first show.
 //
 // With VELTRIX_BENCH_STALLS set, each run also says where its stalls fell:
 // the worst and the count over 16 ms in each phase (connect and discover,
@@ -195,6 +197,21 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
                      std::chrono::duration<double>(Clock::now().time_since_epoch()).count());
     };
     phase("connect");
+    const bool paints = qEnvironmentVariableIsSet("VELTRIX_BENCH_PAINTS");
+    const bool paints_at_connect = qEnvironmentVariable("VELTRIX_BENCH_PAINTS_AT") == QStringLiteral("connect");
+    PaintCounter counter;
+    auto count_paints = [&] {
+      application().installEventFilter(&counter);
+      counter.on = true;
+      counter.start = Clock::now();
+      const int paint_ms = qEnvironmentVariableIntValue("VELTRIX_BENCH_PAINTS");
+      QTimer::singleShot(paint_ms > 0 ? paint_ms : 100, &counter, [&counter] { counter.on = false; });
+    };
+    auto print_paints = [&] {
+      application().removeEventFilter(&counter);
+      for (const auto& [name, count] : counter.counts)
+        std::fprintf(stderr, "paint %4d %9lld %s\n", count.paints, count.area, name.c_str());
+    };
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     tick.setInterval(1);
@@ -221,22 +238,16 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
     // Timed from before the window first shows, connected at once, as the
     // program's start-up connects the simulated bench once its window shows:
     // the first paint, the first units listed and the first report meet here.
+    if (paints && paints_at_connect) count_paints();
     window.show();
     model->connect_model().connect_simulated();
     const bool listed = run_until([&] {
       return model->connection().kind == Connection::Kind::Connected &&
              !model->fixtures().empty() && !model->reading_model().discovering() && !model->busy();
     });
+    if (paints && paints_at_connect) print_paints();
     phase("read");
-    const bool paints = qEnvironmentVariableIsSet("VELTRIX_BENCH_PAINTS");
-    PaintCounter counter;
-    if (paints) {
-      application().installEventFilter(&counter);
-      counter.on = true;
-      counter.start = Clock::now();
-      const int paint_ms = qEnvironmentVariableIntValue("VELTRIX_BENCH_PAINTS");
-      QTimer::singleShot(paint_ms > 0 ? paint_ms : 100, &counter, [&counter] { counter.on = false; });
-    }
+    if (paints && !paints_at_connect) count_paints();
     model->reading_model().scan_all();
     const bool read = listed && run_until([&] {
                         if (model->busy() || model->readings().scanning() ||
@@ -252,11 +263,7 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
       state.SkipWithError(model->error_message().value_or("not every unit was read").c_str());
       return;
     }
-    if (paints) {
-      application().removeEventFilter(&counter);
-      for (const auto& [name, count] : counter.counts)
-        std::fprintf(stderr, "paint %4d %9lld %s\n", count.paints, count.area, name.c_str());
-    }
+    if (paints && !paints_at_connect) print_paints();
     units = model->fixtures().size();
     // The first unit's report, then its monitor for a few polls.
     phase("report");
