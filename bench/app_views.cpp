@@ -142,10 +142,14 @@ class PaintCounter : public QObject {
       Count& count = counts[name];
       ++count.paints;
       count.area += static_cast<long long>(rect.width()) * rect.height();
-      if (each)
-        std::fprintf(stderr, "painted %6.1f %4d,%4d %4dx%4d %s\n",
+      if (each) {
+        // Where the widget stands in its window, and its size.
+        const auto* widget = static_cast<const QWidget*>(watched);
+        const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+        std::fprintf(stderr, "painted %6.1f %4d,%4d %4dx%4d %s at %d,%d %dx%d\n",
                      std::chrono::duration<double, std::milli>(Clock::now() - start).count(), rect.x(), rect.y(),
-                     rect.width(), rect.height(), name.c_str());
+                     rect.width(), rect.height(), name.c_str(), at.x(), at.y(), widget->width(), widget->height());
+      }
     }
     return false;
   }
