@@ -84,7 +84,11 @@ class RequestReader : public boost::beast::http::basic_parser<true> {
     for (char& c : lower) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
-    fields_.emplace_back(std::move(lower), std::string(value.data(), value.size()));
+    // Without the blanks around it, as the message's fields keep a value.
+    std::size_t first = 0, last = value.size();
+    while (first < last && (value[first] == ' ' || value[first] == '\t')) ++first;
+    while (last > first && (value[last - 1] == ' ' || value[last - 1] == '\t')) --last;
+    fields_.emplace_back(std::move(lower), std::string(value.data() + first, last - first));
   }
   void on_header_impl(error_code&) override {}
   void on_body_init_impl(const boost::optional<std::uint64_t>& length, error_code&) override {

@@ -710,22 +710,22 @@ class Session : public std::enable_shared_from_this<Session> {
       beast::error_code ignored;
       stream_.socket().cancel(ignored);
     }
-    auto out = std::make_shared<Outgoing>();
     bool closing = !keep_alive || stopping_;
-    out->head = answer_head(response, closing);
-    out->body = std::move(response.body);
+    Outgoing now{answer_head(response, closing), std::move(response.body)};
     writing_ = true;
     final_ = true;
     // Head and body go out in one write, at once where the socket takes
     // them whole, as it mostly does: the exchange then ends here, without
     // another turn of the loop; what the socket cannot take yet goes out as
-    // it drains.
-    const std::array<asio::const_buffer, 2> whole{asio::buffer(out->head), asio::buffer(out->body)};
+    // it drains, kept until then.
     beast::error_code ec;
-    const std::size_t sent = stream_.socket().write_some(whole, ec);
+    const std::size_t sent = stream_.socket().write_some(
+        std::array<asio::const_buffer, 2>{asio::buffer(now.head), asio::buffer(now.body)}, ec);
     if (ec == asio::error::would_block || ec == asio::error::try_again) ec = {};
-    if (ec || sent == out->head.size() + out->body.size()) return on_written(ec, !closing);
-    beast::buffers_suffix<std::array<asio::const_buffer, 2>> rest(whole);
+    if (ec || sent == now.head.size() + now.body.size()) return on_written(ec, !closing);
+    auto out = std::make_shared<Outgoing>(std::move(now));
+    beast::buffers_suffix<std::array<asio::const_buffer, 2>> rest(
+        std::array<asio::const_buffer, 2>{asio::buffer(out->head), asio::buffer(out->body)});
     rest.consume(sent);
     asio::async_write(stream_, rest,
                       [self = shared_from_this(), out, closing](beast::error_code ec, std::size_t) {
