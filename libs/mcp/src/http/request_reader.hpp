@@ -1,7 +1,8 @@
 #pragma once
 // RequestReader: Beast's HTTP/1.1 request parser, keeping what a request
 // brings the way the routes take it: the method and target as sent, the
-// fields in order with their names in lower case, and the body whole.
+// fields in the order they came with their names in lower case (a repeated
+// name's fields together, at its first place), and the body whole.
 // Beast's own message parser keeps the fields in an indexed container, an
 // allocation and a tree insertion for each, which a server reading a few
 // small requests each millisecond pays on every one, and then copies them
@@ -88,7 +89,16 @@ class RequestReader : public boost::beast::http::basic_parser<true> {
     std::size_t first = 0, last = value.size();
     while (first < last && (value[first] == ' ' || value[first] == '\t')) ++first;
     while (last > first && (value[last - 1] == ' ' || value[last - 1] == '\t')) --last;
-    fields_.emplace_back(std::move(lower), std::string(value.data() + first, last - first));
+    std::string kept(value.data() + first, last - first);
+    // A name that came before keeps its fields together: this one goes
+    // after the last of them, where the message's fields put it.
+    for (auto at = fields_.rbegin(); at != fields_.rend(); ++at) {
+      if (at->first == lower) {
+        fields_.emplace(at.base(), std::move(lower), std::move(kept));
+        return;
+      }
+    }
+    fields_.emplace_back(std::move(lower), std::move(kept));
   }
   void on_header_impl(error_code&) override {}
   void on_body_init_impl(const boost::optional<std::uint64_t>& length, error_code&) override {

@@ -474,10 +474,11 @@ TEST(HttpServer, BodiesThatCameWithTheirHeadsOrInParts) {
 
 // What a route gets of a request is what was sent: the method and target as
 // they came, the fields in order (names in lower case, values without the
-// blanks around them, a repeated one each time, a chunked body's trailer
-// after the head's), the body whole; and the connection stays open after an
-// HTTP/1.1 request unless its first Connection field says close, after an
-// HTTP/1.0 one only when that field asks to keep it alive.
+// blanks around them, a repeated name's fields together where it first
+// came, a chunked body's trailer after the head's), the body whole; and the
+// connection stays open after an HTTP/1.1 request unless its first
+// Connection field says close, after an HTTP/1.0 one only when that field
+// asks to keep it alive.
 TEST(HttpServer, TheRouteSeesTheRequestAsSent) {
   HttpConfig config;
   config.password = kPassword;
@@ -501,7 +502,7 @@ TEST(HttpServer, TheRouteSeesTheRequestAsSent) {
        "POST /mcp/x?q=1 HTTP/1.1\r\nHost: localhost\r\n" + auth +
            "X-One:  a b \r\nACCEPT: text/plain\r\nx-one: c\r\nContent-Length: 2\r\n\r\nhi",
        "<POST /mcp/x?q=1 /x | host=localhost;" + auth_seen +
-           " x-one=a b; accept=text/plain; x-one=c; content-length=2; | hi>",
+           " x-one=a b; x-one=c; accept=text/plain; content-length=2; | hi>",
        true},
       {"the target in absolute form",
        "GET http://localhost/mcp HTTP/1.1\r\nHost: elsewhere\r\n" + auth + "\r\n",
