@@ -836,15 +836,27 @@ bool TextReader::parse_value(nlohmann::json& out) {
         const int k = next_key(first, key);
         if (k < 0) ok = false;
         if (k <= 0) break;
-        nlohmann::json member;
         if (!object_colon()) {
           ok = false;
           break;
         }
-        if (unique_keys_ && out.contains(key)) {
-          ok = fail(Error::Kind::DuplicateField, "duplicate field `" + key + "`");
-          break;
+        if (unique_keys_) {
+          // One look-up: the member is read in its place, which a key seen
+          // before already holds.
+          auto& members = out.get_ref<nlohmann::json::object_t&>();
+          const auto [at, fresh] = members.try_emplace(key);
+          if (!fresh) {
+            ok = fail(Error::Kind::DuplicateField, "duplicate field `" + key + "`");
+            break;
+          }
+          if (!parse_value(at->second)) {
+            members.erase(at);
+            ok = false;
+            break;
+          }
+          continue;
         }
+        nlohmann::json member;
         if (!parse_value(member)) {
           ok = false;
           break;

@@ -1,5 +1,7 @@
 #include "serving.hpp"
 
+#include "request_reader.hpp"
+
 #include <pthread.h>
 #include <sys/socket.h>
 
@@ -45,7 +47,6 @@ IpAddress peer_address(const asio::ip::address& a) {
   return ip;
 }
 
-std::string_view sv(beast::string_view s) { return {s.data(), s.size()}; }
 
 // A target in absolute form ("http://host:port/mcp?x"), which an HTTP/1.1
 // server accepts as well as the usual origin form ("/mcp?x"): its authority
@@ -97,19 +98,9 @@ Response malformed_answer(const beast::error_code& ec, std::uint32_t header_limi
   return Response::text(400, "Bad Request: " + ec.message());
 }
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
-template <class Fields>
-std::optional<std::string> field(const Fields& fields, bhttp::field name) {
-  const auto it = fields.find(name);
-  if (it == fields.end()) return std::nullopt;
-  return std::string(sv(it->value()));
+std::optional<std::string> copy_of(const std::string* value) {
+  if (!value) return std::nullopt;
+  return *value;
 }
 
 // One whole answer on its way out: its head, written here, and its body.
@@ -447,10 +438,10 @@ class Session : public std::enable_shared_from_this<Session> {
     conn_->idle_since.store(
         buffer_.size() == 0 ? std::chrono::steady_clock::now().time_since_epoch().count() : 0,
         std::memory_order_release);
-    head_.emplace();
-    head_->header_limit(kHeadLimit);
+    reader_.emplace();
+    reader_->header_limit(kHeadLimit);
     // The route's own limit is applied once the gate has let the head through.
-    head_->body_limit(std::numeric_limits<std::uint64_t>::max());
+    reader_->body_limit(std::numeric_limits<std::uint64_t>::max());
     time_head();
     parse_head();
   }
@@ -459,9 +450,9 @@ class Session : public std::enable_shared_from_this<Session> {
   void parse_head() {
     if (buffer_.size() > 0) {
       beast::error_code ec;
-      const std::size_t used = head_->put(buffer_.data(), ec);
+      const std::size_t used = reader_->put(buffer_.data(), ec);
       buffer_.consume(used);
-      if (head_->is_header_done()) return on_head({});
+      if (reader_->is_header_done()) return on_head({});
       if (ec && ec != bhttp::error::need_more) return on_head(ec);
     }
     stream_.socket().async_read_some(
@@ -516,28 +507,27 @@ class Session : public std::enable_shared_from_this<Session> {
     state_ = State::Busy;
     ++exchange_;
     admitted_.reset();
-    const auto& req = head_->get();
-    if (req.count(bhttp::field::content_length) > 1 ||
-        (req.find(bhttp::field::content_length) != req.end() &&
-         sv(req.at(bhttp::field::content_length)).find(',') != std::string_view::npos)) {
+    const RequestReader& req = *reader_;
+    if (const std::string* length = req.field("content-length");
+        length && (length->find(',') != std::string::npos || req.count("content-length") > 1)) {
       // The parser takes a length repeated with the same value; a peer
       // between us and the client may have read another, so it is refused.
       return write(Response::text(400, "Bad Request: more than one Content-Length"), false);
     }
     keep_alive_ = req.keep_alive();
-    const bool body_pending = head_->chunked() || head_->content_length().value_or(0) > 0;
+    const bool body_pending = req.chunked() || req.content_length().value_or(0) > 0;
 
     RequestHead gate_head;
-    gate_head.path = path_of(sv(req.target()));
-    gate_head.has_origin = req.find(bhttp::field::origin) != req.end();
+    gate_head.path = path_of(req.target());
+    gate_head.has_origin = req.field("origin") != nullptr;
     // A target in absolute form names the host itself, in place of any
     // Host header.
-    if (const auto absolute = absolute_target(sv(req.target()))) {
+    if (const auto absolute = absolute_target(req.target())) {
       gate_head.host = std::string(absolute->authority);
     } else {
-      gate_head.host = field(req, bhttp::field::host);
+      gate_head.host = copy_of(req.field("host"));
     }
-    gate_head.authorization = field(req, bhttp::field::authorization);
+    gate_head.authorization = copy_of(req.field("authorization"));
     auto admission = serving_->routing()->gate->admit(gate_head, conn_.get());
     if (auto* refusal = std::get_if<Response>(&admission)) {
       // Refusals are not logged; a body not read ends the connection.
@@ -548,12 +538,12 @@ class Session : public std::enable_shared_from_this<Session> {
     const auto& routing = *serving_->routing();
     const bool at_service = gate_head.path.starts_with("/bench/") ? false : true;
     limit_ = at_service && routing.service ? kServiceBodyLimit : kBenchBodyLimit;
-    if (head_->content_length().value_or(0) > limit_) return too_large();
-    const auto expect = field(req, bhttp::field::expect);
-    const std::uint64_t declared = head_->content_length().value_or(limit_);
-    body_.emplace(std::move(*head_));
-    head_.reset();
-    body_->body_limit(limit_);
+    if (req.content_length().value_or(0) > limit_) return too_large();
+    const std::string* expect = req.field("expect");
+    const bool continue_asked = expect && beast::iequals(*expect, "100-continue");
+    const std::uint64_t declared = req.content_length().value_or(limit_);
+    path_ = std::move(gate_head.path);
+    reader_->body_limit(limit_);
     // The whole body, and the leave to send it, within the header time limit
     // again and a second more for every 64 KiB declared (the route's limit
     // for a chunked body): an upload that stalls is closed then. The clock
@@ -562,7 +552,7 @@ class Session : public std::enable_shared_from_this<Session> {
     body_time_ = serving_->limits().header_timeout +
                  std::chrono::seconds(declared / kBodyBytesPerSecond);
     body_timed_ = false;
-    if (expect && beast::iequals(*expect, "100-continue")) {
+    if (continue_asked) {
       time_body();
       // The client waits for leave to send its body.
       static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -583,15 +573,15 @@ class Session : public std::enable_shared_from_this<Session> {
   // and its connection never counts as waiting inside a body.
   void read_body() {
     if (state_ == State::Closed) return;
-    while (buffer_.size() > 0 && !body_->is_done()) {
+    while (buffer_.size() > 0 && !reader_->is_done()) {
       beast::error_code ec;
-      const std::size_t used = body_->put(buffer_.data(), ec);
+      const std::size_t used = reader_->put(buffer_.data(), ec);
       buffer_.consume(used);
       if (ec == bhttp::error::need_more) break;
       if (ec) return body_read(ec);
       if (used == 0) break;
     }
-    if (body_->is_done()) return body_read({});
+    if (reader_->is_done()) return body_read({});
     time_body();
     serving_->reading_body(*conn_);
     read_body_part();
@@ -604,8 +594,8 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void read_body_part() {
-    if (body_->is_done()) return body_read({});
-    bhttp::async_read_some(stream_, buffer_, *body_,
+    if (reader_->is_done()) return body_read({});
+    bhttp::async_read_some(stream_, buffer_, *reader_,
                            [self = shared_from_this()](beast::error_code ec, std::size_t n) {
                              if (self->state_ == State::Closed) return;
                              if (ec) return self->body_read(ec);
@@ -638,19 +628,18 @@ class Session : public std::enable_shared_from_this<Session> {
     // answered, then the connection closes.
     if (ec && malformed(ec)) return write(malformed_answer(ec, kHeadLimit), false);
     if (ec) return close();
-    auto req = body_->release();
-    body_.reset();
+    RequestReader& req = *reader_;
     keep_alive_ = req.keep_alive();
     version_ = req.version();
 
     Request request;
-    request.method = std::string(sv(req.method_string()));
-    request.target = std::string(sv(req.target()));
-    request.path = path_of(request.target);
-    request.headers.reserve(static_cast<std::size_t>(std::distance(req.begin(), req.end())));
-    for (const auto& f : req) request.headers.emplace_back(lower(sv(f.name_string())), std::string(sv(f.value())));
-    request.body = std::move(req.body());
+    request.method = req.method();
+    request.target = req.target();
+    request.path = std::move(path_);
+    request.headers = req.take_fields();
+    request.body = req.take_body();
     request.conn = conn_;
+    reader_.reset();
 
     const auto& routing = *serving_->routing();
     Handler handler;
@@ -721,22 +710,22 @@ class Session : public std::enable_shared_from_this<Session> {
       beast::error_code ignored;
       stream_.socket().cancel(ignored);
     }
-    auto out = std::make_shared<Outgoing>();
     bool closing = !keep_alive || stopping_;
-    out->head = answer_head(response, closing);
-    out->body = std::move(response.body);
+    Outgoing now{answer_head(response, closing), std::move(response.body)};
     writing_ = true;
     final_ = true;
     // Head and body go out in one write, at once where the socket takes
     // them whole, as it mostly does: the exchange then ends here, without
     // another turn of the loop; what the socket cannot take yet goes out as
-    // it drains.
-    const std::array<asio::const_buffer, 2> whole{asio::buffer(out->head), asio::buffer(out->body)};
+    // it drains, kept until then.
     beast::error_code ec;
-    const std::size_t sent = stream_.socket().write_some(whole, ec);
+    const std::size_t sent = stream_.socket().write_some(
+        std::array<asio::const_buffer, 2>{asio::buffer(now.head), asio::buffer(now.body)}, ec);
     if (ec == asio::error::would_block || ec == asio::error::try_again) ec = {};
-    if (ec || sent == out->head.size() + out->body.size()) return on_written(ec, !closing);
-    beast::buffers_suffix<std::array<asio::const_buffer, 2>> rest(whole);
+    if (ec || sent == now.head.size() + now.body.size()) return on_written(ec, !closing);
+    auto out = std::make_shared<Outgoing>(std::move(now));
+    beast::buffers_suffix<std::array<asio::const_buffer, 2>> rest(
+        std::array<asio::const_buffer, 2>{asio::buffer(out->head), asio::buffer(out->body)});
     rest.consume(sent);
     asio::async_write(stream_, rest,
                       [self = shared_from_this(), out, closing](beast::error_code ec, std::size_t) {
@@ -888,8 +877,8 @@ class Session : public std::enable_shared_from_this<Session> {
   Permit permit_;
   Runtime::Lease lease_;  // this connection, counted on its context
 
-  std::optional<bhttp::request_parser<bhttp::empty_body>> head_;
-  std::optional<bhttp::request_parser<bhttp::string_body>> body_;
+  std::optional<RequestReader> reader_;  // the request being read
+  std::string path_;                     // ... its target's path
   std::optional<Admitted> admitted_;
   std::shared_ptr<HangUp> hang_up_;
   std::vector<char> drain_;

@@ -472,6 +472,66 @@ TEST(HttpServer, BodiesThatCameWithTheirHeadsOrInParts) {
   }
 }
 
+// What a route gets of a request is what was sent: the method and target as
+// they came, the fields in order (names in lower case, values without the
+// blanks around them, a repeated name's fields together where it first
+// came, a chunked body's trailer after the head's), the body whole; and the
+// connection stays open after an HTTP/1.1 request unless its first
+// Connection field says close, after an HTTP/1.0 one only when that field
+// asks to keep it alive.
+TEST(HttpServer, TheRouteSeesTheRequestAsSent) {
+  HttpConfig config;
+  config.password = kPassword;
+  Handler echo = [](Request request, Reply reply) {
+    std::string seen = "<" + request.method + " " + request.target + " " + request.path + " |";
+    for (const auto& [name, value] : request.headers) seen += " " + name + "=" + value + ";";
+    reply(Response::text(200, seen + " | " + request.body + ">"));
+  };
+  auto handle = serve_http(nullptr, config, {echo, {}});
+  ASSERT_TRUE(handle);
+  const std::string auth = "Authorization: Bearer " + kPassword + "\r\n";
+  const std::string auth_seen = " authorization=Bearer " + kPassword + ";";
+  struct Case {
+    const char* name;
+    std::string request;
+    std::string seen;
+    bool stays_open;
+  };
+  const std::vector<Case> cases = {
+      {"fields in order, repeated, trimmed",
+       "POST /mcp/x?q=1 HTTP/1.1\r\nHost: localhost\r\n" + auth +
+           "X-One:  a b \r\nACCEPT: text/plain\r\nx-one: c\r\nContent-Length: 2\r\n\r\nhi",
+       "<POST /mcp/x?q=1 /x | host=localhost;" + auth_seen +
+           " x-one=a b; x-one=c; accept=text/plain; content-length=2; | hi>",
+       true},
+      {"the target in absolute form",
+       "GET http://localhost/mcp HTTP/1.1\r\nHost: elsewhere\r\n" + auth + "\r\n",
+       "<GET http://localhost/mcp  | host=elsewhere;" + auth_seen + " | >", true},
+      {"a chunked body and its trailer",
+       "POST /mcp HTTP/1.1\r\nHost: localhost\r\n" + auth +
+           "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n2\r\nde\r\n0\r\nX-After: z\r\n\r\n",
+       "<POST /mcp  | host=localhost;" + auth_seen + " transfer-encoding=chunked; x-after=z; | abcde>",
+       true},
+      {"the first Connection field says close",
+       "GET /mcp HTTP/1.1\r\nHost: localhost\r\n" + auth + "Connection: close\r\nConnection: keep-alive\r\n\r\n",
+       "<GET /mcp  | host=localhost;" + auth_seen + " connection=close; connection=keep-alive; | >", false},
+      {"HTTP/1.0 without keep-alive", "GET /mcp HTTP/1.0\r\nHost: localhost\r\n" + auth + "\r\n",
+       "<GET /mcp  | host=localhost;" + auth_seen + " | >", false},
+      {"HTTP/1.0 asking to keep the connection",
+       "GET /mcp HTTP/1.0\r\nHost: localhost\r\n" + auth + "Connection: Keep-Alive\r\n\r\n",
+       "<GET /mcp  | host=localhost;" + auth_seen + " connection=Keep-Alive; | >", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RawClient client(handle->port());
+    client.send(c.request);
+    bool closed = false;
+    const std::string got = client.receive_until(">", 10s, &closed);
+    EXPECT_NE(got.find(c.seen), std::string::npos) << got;
+    EXPECT_EQ(got.find("connection: close") == std::string::npos, c.stays_open) << got;
+  }
+}
+
 // An answer larger than the socket takes at once goes out whole as the
 // client reads it, and the connection serves the next request after it.
 TEST(HttpServer, AnAnswerLargerThanTheSocketTakesAtOnce) {
