@@ -12,8 +12,8 @@
 // Each writer is the owner's own, called unchanged: an equal write stays
 // silent, any other says it changed.
 
-#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
+#include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/assistant/assistant_connections.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
