@@ -3,7 +3,8 @@
 // when the monitor stops): the engine is asked to stop it, a report that
 // comes back is filed in the record's loads, and the record's load clears
 // whatever the engine said (a failure is ignored: the engine's monitor stop
-// ends the run in any case).
+// ends the run in any case). It writes the record through the model's own
+// writers, which it is handed.
 
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
@@ -13,6 +14,7 @@
 
 #include "line_answer.hpp"
 #include "line_of.hpp"
+#include "monitor/record_writers.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
 #include "veltrix/client/line/monitor_line.hpp"
 
@@ -20,7 +22,7 @@ namespace veltrix::appmodel::monitor_detail {
 
 // The report filed; none when the engine gave none or failed.
 inline QCoro::Task<std::optional<tasks::load::LoadReport>> end_load(
-    std::shared_ptr<MonitorState> record, LineOf<client::MonitorLine> line) {
+    std::shared_ptr<MonitorState> record, LineOf<client::MonitorLine> line, MonitorWriters write) {
   std::optional<tasks::load::LoadReport> report;
   try {
     auto stopping = answer_of(line->monitor_load_stop());
@@ -31,9 +33,9 @@ inline QCoro::Task<std::optional<tasks::load::LoadReport>> end_load(
   if (report) {
     auto loads = record->loads();
     loads.push_back(*report);
-    record->set_loads(loads);
+    ((*record).*write.loads)(loads);
   }
-  record->set_load(std::nullopt);
+  ((*record).*write.load)(std::nullopt);
   co_return report;
 }
 

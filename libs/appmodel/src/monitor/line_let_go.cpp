@@ -8,6 +8,7 @@
 
 #include "line_of.hpp"
 #include "monitor/record_end.hpp"
+#include "monitor/record_writers.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/line_let_go.hpp"
@@ -32,8 +33,8 @@ void MonitorModel::let_go_of_line(LineLetGo& going) {
   std::shared_ptr<LineMonitorState> line_record = monitor_detail::active(line_monitor());
   std::shared_ptr<MonitorState> record = monitor_detail::active(monitor());
   const bool stopping = monitor_stopping() && !monitor_stopping()->done().isFinished();
-  if (line_record) monitor_detail::end_record(*line_record);
-  if (record) monitor_detail::end_record(*record);
+  if (line_record) monitor_detail::end_record(*line_record, line_monitor_writers());
+  if (record) monitor_detail::end_record(*record, monitor_writers());
   LineOf<client::MonitorLine> line = monitor_client() ? monitor_client() : actions_.client();
   if (line && (record || line_record || stopping)) {
     line->cancel_poll();

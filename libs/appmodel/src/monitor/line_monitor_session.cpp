@@ -14,6 +14,7 @@
 #include "line_answer.hpp"
 #include "line_of.hpp"
 #include "poll_loop.hpp"
+#include "record_writers.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
@@ -28,9 +29,10 @@ namespace {
 // One line poll into the record, unless it was cut short: each watched
 // unit's sample by place (extra places ignored; an empty place leaves the
 // unit as it was), then the line's events.
-void apply_line_poll(LineMonitorState& record, const session::MonitorPoll& poll) {
+void apply_line_poll(LineMonitorState& record, const session::MonitorPoll& poll,
+                     const monitor_detail::LineMonitorWriters& write) {
   if (poll.cut) return;
-  record.set_polls(record.polls() + 1);
+  (record.*write.polls)(record.polls() + 1);
   auto latest = record.latest();
   std::vector<std::pair<std::string, LineMonitorState::Sample>> fresh;
   const std::size_t places = std::min(record.uids.size(), poll.samples.size());
@@ -40,9 +42,9 @@ void apply_line_poll(LineMonitorState& record, const session::MonitorPoll& poll)
     latest[record.uids[place]] = *sample;
     fresh.emplace_back(record.uids[place], *sample);
   }
-  record.set_latest(latest);
-  record.add_samples(fresh);
-  record.add_events(poll.events);
+  (record.*write.latest)(latest);
+  (record.*write.add_samples)(fresh);
+  (record.*write.add_events)(poll.events);
 }
 
 }  // namespace
@@ -99,14 +101,19 @@ void MonitorModel::start_line_monitor(std::chrono::milliseconds interval, bool s
 
     QPointer<MonitorModel> model(this);
     std::weak_ptr<LineMonitorState> weak = record;
+    const monitor_detail::LineMonitorWriters write = line_monitor_writers();
     record->task = start_task(
-        [model, core = &actions_, weak, line, clock = actions_.services().clock](TaskHandle self) {
+        [model, write, core = &actions_, weak, line,
+         clock = actions_.services().clock](TaskHandle self) {
           return monitor_detail::poll_loop<LineMonitorState>(
-              self, clock, weak, line, apply_line_poll,
-              [model, core](std::shared_ptr<LineMonitorState> state,
-                            std::exception_ptr failure) -> QCoro::Task<> {
+              self, clock, weak, line,
+              [write](LineMonitorState& state, const session::MonitorPoll& poll) {
+                apply_line_poll(state, poll, write);
+              },
+              [model, write, core](std::shared_ptr<LineMonitorState> state,
+                                   std::exception_ptr failure) -> QCoro::Task<> {
                 if (model) core->fail(failure);
-                state->set_running(false);
+                ((*state).*write.running)(false);
                 co_return;
               });
         });

@@ -11,6 +11,7 @@
 #include "line_answer.hpp"
 #include "line_of.hpp"
 #include "poll_loop.hpp"
+#include "record_writers.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
@@ -25,26 +26,29 @@ namespace {
 // The model's own writer of the last run's result.
 using LoadResultWriter = void (MonitorModel::*)(const std::optional<tasks::load::LoadReport>&);
 
+using monitor_detail::MonitorWriters;
+
 // One poll into the record: its load (even from a poll cut short), a load
 // run it saw end, and, when the poll ran whole, its sample and events.
 void apply_poll(MonitorState& record, const session::MonitorPoll& poll,
-                const QPointer<MonitorModel>& model, LoadResultWriter write) {
-  record.set_load(poll.load);
+                const QPointer<MonitorModel>& model, LoadResultWriter write_result,
+                const MonitorWriters& write) {
+  (record.*write.load)(poll.load);
   if (poll.ended_load) {
     auto loads = record.loads();
     loads.push_back(*poll.ended_load);
-    record.set_loads(loads);
-    if (model) (model.data()->*write)(poll.ended_load);
+    (record.*write.loads)(loads);
+    if (model) (model.data()->*write_result)(poll.ended_load);
   }
   if (poll.cut) return;
-  record.set_polls(record.polls() + 1);
-  record.set_latest(poll.sample);
-  if (poll.sample) record.add_sample(*poll.sample);
+  (record.*write.polls)(record.polls() + 1);
+  (record.*write.latest)(poll.sample);
+  if (poll.sample) (record.*write.add_sample)(*poll.sample);
   if (!poll.events.empty()) {
     std::vector<MonitorState::Event> events;
     events.reserve(poll.events.size());
     for (const auto& event : poll.events) events.push_back(event.event);
-    record.add_events(events);
+    (record.*write.add_events)(events);
   }
 }
 
@@ -53,14 +57,14 @@ void apply_poll(MonitorState& record, const session::MonitorPoll& poll,
 // open until the stop).
 QCoro::Task<> poll_failed(std::shared_ptr<MonitorState> record, std::exception_ptr failure,
                           LineOf<client::MonitorLine> line, QPointer<MonitorModel> model,
-                          LoadResultWriter write, CoreActions* core) {
+                          LoadResultWriter write_result, MonitorWriters write, CoreActions* core) {
   if (record->load()) {
-    auto ending = monitor_detail::end_load(record, line);
+    auto ending = monitor_detail::end_load(record, line, write);
     auto report = co_await ending;
-    if (report && model) (model.data()->*write)(report);
+    if (report && model) (model.data()->*write_result)(report);
   }
   if (model) core->fail(failure);
-  record->set_running(false);
+  ((*record).*write.running)(false);
 }
 
 }  // namespace
@@ -107,18 +111,20 @@ void MonitorModel::start_monitor(std::chrono::milliseconds interval) {
 
     QPointer<MonitorModel> model(this);
     std::weak_ptr<MonitorState> weak = record;
-    const LoadResultWriter write = &MonitorModel::set_load_result;
+    const LoadResultWriter write_result = &MonitorModel::set_load_result;
+    const MonitorWriters write = monitor_writers();
     record->task = start_task(
-        [model, write, core = &actions_, weak, line,
+        [model, write_result, write, core = &actions_, weak, line,
          clock = actions_.services().clock](TaskHandle self) {
           return monitor_detail::poll_loop<MonitorState>(
               self, clock, weak, line,
-              [model, write](MonitorState& state, const session::MonitorPoll& poll) {
-                apply_poll(state, poll, model, write);
+              [model, write_result, write](MonitorState& state, const session::MonitorPoll& poll) {
+                apply_poll(state, poll, model, write_result, write);
               },
-              [line, model, write, core](std::shared_ptr<MonitorState> state,
-                                         std::exception_ptr failure) {
-                return poll_failed(std::move(state), failure, line, model, write, core);
+              [line, model, write_result, write, core](std::shared_ptr<MonitorState> state,
+                                                       std::exception_ptr failure) {
+                return poll_failed(std::move(state), failure, line, model, write_result, write,
+                                   core);
               });
         });
   });

@@ -1,6 +1,7 @@
 #pragma once
 // Ending a monitor's record, of a unit or of the line: its poll task let go,
-// the record no longer running and marked ended, as a stop leaves it.
+// the record no longer running and marked ended, as a stop leaves it,
+// through the model's own writers (record_writers.hpp).
 
 #include <memory>
 
@@ -13,12 +14,12 @@ std::shared_ptr<Record> active(const std::shared_ptr<Record>& record) {
 }
 
 // Cancels the record's poll task and ends the record.
-template <class Record>
-void end_record(Record& record) {
+template <class Record, class Writers>
+void end_record(Record& record, const Writers& write) {
   if (record.task) record.task->cancel();
   record.task.reset();
-  record.set_running(false);
-  record.set_ended(true);
+  (record.*write.running)(false);
+  (record.*write.ended)(true);
 }
 
 }  // namespace veltrix::appmodel::monitor_detail

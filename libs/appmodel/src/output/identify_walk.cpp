@@ -29,13 +29,22 @@ std::vector<tasks::scan::FailedFixture> appended(
   return failed;
 }
 
+// The walk's writers, the output model's own, handed to its stepping loop.
+struct WalkWriters {
+  void (LoopState::*running)(bool);
+  void (IdentifyWalkState::*failed)(const std::vector<tasks::scan::FailedFixture>&);
+  void (IdentifyWalkState::*current)(const std::optional<std::string>&);
+  void (IdentifyWalkState::*position)(int);
+};
+
 // Steps until the walk lights nothing, a step fails, the task is cancelled,
 // or the walk or the model is gone (neither is kept alive by it); `light`
-// writes the unit each step lit as the lit set, the model's own write.
+// writes the unit each step lit as the lit set, the model's own write, and
+// `write` the walk.
 QCoro::Task<> step_loop(TaskHandle self, QPointer<OutputModel> model, CoreActions* core,
                         std::weak_ptr<IdentifyWalkState> weak, LineOf<client::OutputLine> line,
                         std::shared_ptr<ModelClock> clock,
-                        std::function<void(std::set<std::string>)> light) {
+                        std::function<void(std::set<std::string>)> light, WalkWriters write) {
   while (!self.cancelled() && model && !weak.expired()) {
     tasks::identify::WalkStep step;
     std::exception_ptr failure;
@@ -52,17 +61,17 @@ QCoro::Task<> step_loop(TaskHandle self, QPointer<OutputModel> model, CoreAction
     if (self.cancelled() || !walk->running()) co_return;
     if (failure) {
       core->fail(failure);
-      walk->set_running(false);
+      ((*walk).*write.running)(false);
       co_return;
     }
-    walk->set_failed(appended(walk->failed(), step.failed));
+    ((*walk).*write.failed)(appended(walk->failed(), step.failed));
     std::optional<std::string> lit;
     if (step.lit) lit = step.lit->to_string();
     light(lit ? std::set<std::string>{*lit} : std::set<std::string>{});
-    walk->set_current(lit);
-    walk->set_position(static_cast<int>(step.position));
+    ((*walk).*write.current)(lit);
+    ((*walk).*write.position)(static_cast<int>(step.position));
     if (!lit) {
-      walk->set_running(false);
+      ((*walk).*write.running)(false);
       co_return;
     }
     core->show_unit(*lit);
@@ -116,10 +125,12 @@ void OutputModel::identify_each(std::chrono::milliseconds hold) {
     std::function<void(std::set<std::string>)> light = [model](std::set<std::string> lit) {
       if (model) model->set_identifying(lit);
     };
-    walk->task = start_task(
-        [model, core = &actions_, weak, line, clock = actions_.services().clock, light](TaskHandle self) {
-          return step_loop(self, model, core, weak, line, clock, light);
-        });
+    const WalkWriters write{&LoopState::set_running, &IdentifyWalkState::set_failed,
+                            &IdentifyWalkState::set_current, &IdentifyWalkState::set_position};
+    walk->task = start_task([model, core = &actions_, weak, line, clock = actions_.services().clock,
+                             light, write](TaskHandle self) {
+      return step_loop(self, model, core, weak, line, clock, light, write);
+    });
   });
 }
 

@@ -73,7 +73,7 @@ TEST_F(AddressAndMode, TheActionIsOpenOnlyForAPlacedUnitOnAnIdleLine) {
       {"a load test",
        [](AppModel& m) {
          auto record = std::make_shared<MonitorState>(kUnit, nullptr, std::chrono::seconds(2));
-         record->set_load(tasks::load::LoadHold{});
+         TestAccess::set_load(*record, tasks::load::LoadHold{});
          TestAccess::set_monitor(m.monitor_model(), record);
        },
        false},

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "monitor_records.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace line_monitor_state_test {
@@ -69,11 +70,11 @@ TEST(LineMonitorStateTest, SilenceAndWorstSeverityFollowTheLatestSamplesAndEvent
   auto a = snapshot(kA), b = snapshot(kB), c = snapshot(kC);
   b.rollup = Severity::Warning;
   auto state = line({a, b, c});
-  state.set_latest({{kA, sample(1'002'000, false)}, {kB, sample(1'002'000, true)}});
+  TestAccess::set_latest(state, {{kA, sample(1'002'000, false)}, {kB, sample(1'002'000, true)}});
   SensorSeverityChanged hot;
   hot.to = Severity::Warning;
-  state.set_events({line_event(kB, DeviceBack{}), line_event(kC, hot), line_event(kC, DeviceBack{}),
-                    line_event(kC, StatusCleared{})});
+  TestAccess::set_events(state, {line_event(kB, DeviceBack{}), line_event(kC, hot),
+                                 line_event(kC, DeviceBack{}), line_event(kC, StatusCleared{})});
 
   struct Case {
     std::string uid;
@@ -94,7 +95,7 @@ TEST(LineMonitorStateTest, SilenceAndWorstSeverityFollowTheLatestSamplesAndEvent
     EXPECT_EQ(state.events_of(c.uid), c.events);
   }
   EXPECT_EQ(state.silent_now(), std::vector<std::string>{kA});
-  state.set_events({line_event(kC, DeviceSilent{})});
+  TestAccess::set_events(state, {line_event(kC, DeviceSilent{})});
   EXPECT_EQ(state.worst(kC), Severity::Error);
 }
 
@@ -107,7 +108,7 @@ TEST(LineMonitorStateTest, EachUnitKeepsItsNewestSamplesAndTheLineItsNewestEvent
   for (std::size_t poll = 0; poll < polls; ++poll) {
     std::vector<std::pair<std::string, LineMonitorState::Sample>> fresh{{kA, sample(poll)}};
     if (poll % 2 == 0) fresh.emplace_back(kB, sample(poll));
-    state.add_samples(fresh);
+    TestAccess::add_samples(state, fresh);
   }
   struct Kept {
     std::string uid;
@@ -128,10 +129,11 @@ TEST(LineMonitorStateTest, EachUnitKeepsItsNewestSamplesAndTheLineItsNewestEvent
 
   // An error of C early on, then many changes of A: the error falls off the
   // kept events, while C's count and worst severity still hold it.
-  state.add_events(std::vector<LineEvent>{line_event(kC, DeviceSilent{}, 0), line_event(kC, DeviceBack{}, 1)});
+  TestAccess::add_events(state, std::vector<LineEvent>{line_event(kC, DeviceSilent{}, 0),
+                                                       line_event(kC, DeviceBack{}, 1)});
   std::vector<LineEvent> changes;
   for (std::uint64_t at = 2; at < kEvents + 10; ++at) changes.push_back(line_event(kA, DeviceBack{}, at));
-  state.add_events(changes);
+  TestAccess::add_events(state, changes);
   ASSERT_EQ(state.events().size(), kEvents);
   EXPECT_EQ(state.events().front().event.at_ms, 10u);
   EXPECT_EQ(state.events().back().event.at_ms, kEvents + 9);
@@ -143,7 +145,7 @@ TEST(LineMonitorStateTest, EachUnitKeepsItsNewestSamplesAndTheLineItsNewestEvent
   EXPECT_EQ(state.worst(kA), Severity::Ok);
 
   // A whole list given anew counts afresh.
-  state.set_events({line_event(kA, DeviceSilent{})});
+  TestAccess::set_events(state, {line_event(kA, DeviceSilent{})});
   EXPECT_EQ(state.events_of(kC), 0);
   EXPECT_EQ(state.worst(kC), Severity::Ok);
   EXPECT_EQ(state.worst(kA), Severity::Error);
@@ -192,7 +194,7 @@ TEST(LineMonitorStateTest, WorstSensorPicksTheHighestSeverityThenTheHighestPlace
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto state = line({base});
-    state.set_latest({{kA, sample(1'002'000, true, c.sampled)}});
+    TestAccess::set_latest(state, {{kA, sample(1'002'000, true, c.sampled)}});
     auto worst = state.worst_sensor(kA);
     ASSERT_EQ(worst.has_value(), c.picked.has_value());
     if (!worst) continue;
@@ -208,19 +210,20 @@ TEST(LineMonitorStateTest, WorstSensorNeedsSensorsWatchedABaselineAndASample) {
       {kA, sample(1'002'000, true, {sensor(0, 1, 60, Severity::Ok)})}};
 
   auto without = line({base}, /*sensors=*/false);
-  without.set_latest(latest);
+  TestAccess::set_latest(without, latest);
   EXPECT_FALSE(without.worst_sensor(kA));
   auto unsampled = line({base});
   EXPECT_FALSE(unsampled.worst_sensor(kA));
   auto other = line({snapshot(kB)});
-  other.set_latest(latest);
+  TestAccess::set_latest(other, latest);
   EXPECT_FALSE(other.worst_sensor(kA));
 
   // The trend starts from the baseline's value at 0 s, then the unit's history.
   auto state = line({base});
-  state.set_latest(latest);
-  state.set_history({{kA, {sample(1'001'000, true, {sensor(0, 1, 50, Severity::Ok)}),
-                           sample(1'002'000, true, {sensor(0, 1, 60, Severity::Ok)})}}});
+  TestAccess::set_latest(state, latest);
+  TestAccess::set_history(state, {{kA,
+                                   {sample(1'001'000, true, {sensor(0, 1, 50, Severity::Ok)}),
+                                    sample(1'002'000, true, {sensor(0, 1, 60, Severity::Ok)})}}});
   auto worst = state.worst_sensor(kA);
   ASSERT_TRUE(worst);
   std::vector<std::pair<double, double>> points;
@@ -232,7 +235,7 @@ TEST(LineMonitorStateTest, WorstSensorNeedsSensorsWatchedABaselineAndASample) {
   for (std::uint64_t poll = 3; poll <= LineMonitorState::kKeptSamples + 2; ++poll) {
     std::vector<std::pair<std::string, LineMonitorState::Sample>> fresh{
         {kA, sample(1'000'000 + poll * 1'000, true, {sensor(0, 1, 70, Severity::Ok)})}};
-    state.add_samples(fresh);
+    TestAccess::add_samples(state, fresh);
   }
   worst = state.worst_sensor(kA);
   ASSERT_TRUE(worst);

@@ -57,8 +57,8 @@ TEST_F(LoadTestTest, OpeningStartsAMonitorOnTheSelectedUnitUnlessOneRunsOnIt) {
     TestAccess::set_monitor(model->monitor_model(), nullptr);
     if (c.watched) {
       auto record = std::make_shared<MonitorState>(*c.watched, nullptr, c.interval);
-      record->set_running(!c.stopped);
-      record->set_ended(c.stopped);
+      TestAccess::set_running(*record, !c.stopped);
+      TestAccess::set_ended(*record, c.stopped);
       TestAccess::set_monitor(model->monitor_model(), record);
     }
     TestAccess::set_mode(*model, DetailMode::Report);
@@ -165,7 +165,7 @@ TEST_F(LoadTestTest, ARunStartsOnlyOnARunningMonitorAndItsHoldKeepsTheComputerAw
   ASSERT_TRUE(wait_until([&] { return model->monitor_model().under_load(); }));
   EXPECT_EQ(platform->taken, 1);
 
-  record->set_running(false);  // a failed monitor takes no run
+  TestAccess::set_running(*record, false);  // a failed monitor takes no run
   model->monitor_model().start_load(200, 10, {});
   EXPECT_EQ(count("monitor_load_start"), 1u);
 }
@@ -223,7 +223,7 @@ TEST_F(LoadTestTest, StoppingCutsThePollFirstAndFilesAReportWhenOneComes) {
 
   for (bool reported : {false, true}) {
     SCOPED_TRACE(reported ? "a report" : "no report");
-    record->set_load(hold(1'001'000));
+    TestAccess::set_load(*record, hold(1'001'000));
     line->calls.clear();
     model->monitor_model().stop_load();
     ASSERT_EQ(line->calls.list(), (std::vector<std::string>{"cancel_poll", "monitor_load_stop"}));
@@ -236,7 +236,7 @@ TEST_F(LoadTestTest, StoppingCutsThePollFirstAndFilesAReportWhenOneComes) {
   }
 
   // A refused stop leaves the run in place.
-  record->set_load(hold(1'004'000));
+  TestAccess::set_load(*record, hold(1'004'000));
   model->monitor_model().stop_load();
   fail_last("monitor_load_stop", "the engine refused");
   ASSERT_TRUE(wait_until([&] { return model->error_message().has_value(); }));

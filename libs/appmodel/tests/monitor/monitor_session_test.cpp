@@ -75,7 +75,7 @@ TEST_F(MonitorSessionTest, PollsFillTheRecordAndACutPollOnlyItsLoad) {
 
   // The interval is read before every pause.
   ASSERT_TRUE(next_poll());
-  record->set_interval(5s);
+  TestAccess::set_interval(*record, 5s);
   answer_poll(poll_with(sample(1'008'000)));
   ASSERT_TRUE(wait_until([&] { return record->polls() == 3; }));
   EXPECT_FALSE(next_poll(2s));

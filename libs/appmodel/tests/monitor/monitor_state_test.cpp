@@ -7,6 +7,7 @@
 
 #include "counting_platform.hpp"
 #include "monitor_records.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
 namespace monitor_state_test {
@@ -76,11 +77,11 @@ TEST(MonitorStateTest, LoadBandsRunInSecondsSinceTheBaselineAndNeverBackwards) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto monitor = state();
-    monitor->set_loads(c.loads);
-    monitor->set_load(c.load);
+    TestAccess::set_loads(*monitor, c.loads);
+    TestAccess::set_load(*monitor, c.load);
     std::vector<tasks::poll::LeanSample> history;
     for (auto at : c.history) history.push_back(sample(at));
-    monitor->set_history(history);
+    TestAccess::set_history(*monitor, history);
     EXPECT_EQ(monitor->load_bands(), c.bands);
   }
 }
@@ -99,40 +100,40 @@ TEST(MonitorStateTest, LoadBandsFollowTheRecordThroughItsSignals) {
   QObject::connect(monitor.get(), &MonitorState::load_changed, reread);
   QObject::connect(monitor.get(), &MonitorState::history_changed, reread);
   EXPECT_EQ(bands, 0u);
-  monitor->set_load(hold(1'001'000));
+  TestAccess::set_load(*monitor, hold(1'001'000));
   EXPECT_EQ(bands, 1u);
-  monitor->set_loads({report(1'000'000, 1'000'500)});
+  TestAccess::set_loads(*monitor, {report(1'000'000, 1'000'500)});
   EXPECT_EQ(bands, 2u);
 
   // The band in progress runs to the newest sample, appended or given whole.
-  monitor->add_sample(sample(1'004'000));
+  TestAccess::add_sample(*monitor, sample(1'004'000));
   EXPECT_EQ(reach, 4.0);
-  monitor->set_history({sample(1'006'500)});
+  TestAccess::set_history(*monitor, {sample(1'006'500)});
   EXPECT_EQ(reach, 6.5);
 }
 
 TEST(MonitorStateTest, APresentLoadTakesTheInhibitorOnceAndItsEndGivesItBackOnce) {
   auto platform = std::make_shared<CountingPlatform>();
   auto monitor = state(platform);
-  monitor->set_load(hold(1'001'000));
-  monitor->set_load(hold(1'001'000));  // every poll writes it again
-  monitor->set_load(hold(1'002'000));
+  TestAccess::set_load(*monitor, hold(1'001'000));
+  TestAccess::set_load(*monitor, hold(1'001'000));  // every poll writes it again
+  TestAccess::set_load(*monitor, hold(1'002'000));
   EXPECT_EQ(platform->taken, 1);
   EXPECT_EQ(platform->reason, "A fixture is under load");
   EXPECT_TRUE(monitor->awake());
-  monitor->set_load(std::nullopt);
-  monitor->set_load(std::nullopt);
+  TestAccess::set_load(*monitor, std::nullopt);
+  TestAccess::set_load(*monitor, std::nullopt);
   EXPECT_EQ(platform->released, 1);
   EXPECT_TRUE(platform->held.empty());
   EXPECT_FALSE(monitor->awake());
-  monitor->set_load(hold(1'003'000));  // a second run takes it anew
+  TestAccess::set_load(*monitor, hold(1'003'000));  // a second run takes it anew
   EXPECT_EQ(platform->taken, 2);
 }
 
 TEST(MonitorStateTest, ReleasingTheRecordUnderLoadGivesTheInhibitorBack) {
   auto platform = std::make_shared<CountingPlatform>();
   auto monitor = state(platform);
-  monitor->set_load(hold(1'001'000));
+  TestAccess::set_load(*monitor, hold(1'001'000));
   monitor.reset();
   EXPECT_EQ(platform->taken, 1);
   EXPECT_EQ(platform->released, 1);
@@ -144,12 +145,12 @@ TEST(MonitorStateTest, EqualWritesStaySilent) {
   int signalled = 0;
   QObject::connect(monitor.get(), &MonitorState::polls_changed, [&] { ++signalled; });
   QObject::connect(monitor.get(), &MonitorState::load_changed, [&] { ++signalled; });
-  monitor->set_polls(0);
-  monitor->set_load(std::nullopt);
+  TestAccess::set_polls(*monitor, 0);
+  TestAccess::set_load(*monitor, std::nullopt);
   EXPECT_EQ(signalled, 0);
-  monitor->set_polls(1);
-  monitor->set_load(hold(1'001'000));
-  monitor->set_load(hold(1'001'000));
+  TestAccess::set_polls(*monitor, 1);
+  TestAccess::set_load(*monitor, hold(1'001'000));
+  TestAccess::set_load(*monitor, hold(1'001'000));
   EXPECT_EQ(signalled, 2);
 }
 
@@ -193,10 +194,10 @@ TEST(MonitorStateTest, TheRecordKeepsTheNewestSamplesAndEventsUpToItsCaps) {
   for (const auto& c : checks) {
     SCOPED_TRACE(c.polls);
     for (; polls < c.polls; ++polls) {
-      monitor->add_sample(sample(polls));
+      TestAccess::add_sample(*monitor, sample(polls));
       std::vector<tasks::poll::Event> events;
       for (int i = 0; i < 3; ++i) events.push_back(line_event("7FF0:00000002", DeviceBack{}, event_at++).event);
-      monitor->add_events(events);
+      TestAccess::add_events(*monitor, events);
     }
     EXPECT_EQ(times_of(monitor->history()), counting(c.polls - c.kept_samples, c.polls));
     EXPECT_EQ(monitor->samples_dropped(), c.polls - c.kept_samples);
@@ -211,19 +212,19 @@ TEST(MonitorStateTest, ListsGivenWholeAreCutToTheirNewest) {
   auto monitor = state();
   std::vector<tasks::poll::LeanSample> history;
   for (std::uint64_t at = 0; at < MonitorState::kKeptSamples + 5; ++at) history.push_back(sample(at));
-  monitor->set_history(history);
+  TestAccess::set_history(*monitor, history);
   EXPECT_EQ(times_of(monitor->history()), counting(5, MonitorState::kKeptSamples + 5));
   EXPECT_EQ(monitor->samples_dropped(), 5u);
-  monitor->set_history({sample(1)});  // a new list starts the count again
+  TestAccess::set_history(*monitor, {sample(1)});  // a new list starts the count again
   EXPECT_EQ(monitor->samples_dropped(), 0u);
 
   std::vector<tasks::poll::Event> events;
   for (std::uint64_t at = 0; at < MonitorState::kKeptEvents + 2; ++at)
     events.push_back(line_event("7FF0:00000002", DeviceBack{}, at).event);
-  monitor->set_events(events);
+  TestAccess::set_events(*monitor, events);
   EXPECT_EQ(times_of(monitor->events()), counting(2, MonitorState::kKeptEvents + 2));
   EXPECT_EQ(monitor->event_count(), MonitorState::kKeptEvents + 2);
-  monitor->add_events({});
+  TestAccess::add_events(*monitor, {});
   EXPECT_EQ(monitor->event_count(), MonitorState::kKeptEvents + 2);
 }
 
@@ -232,7 +233,7 @@ TEST(MonitorStateTest, ASensorsTrendStartsAtTheBaselineOnlyWhileNothingWasDroppe
   const auto reading_at = [](std::uint64_t at, double value) {
     return sample(at, true, {sensor(0, 1, value, findings::assess::Severity::Ok)});
   };
-  monitor->set_history({reading_at(1'002'000, 21), reading_at(1'004'000, 22)});
+  TestAccess::set_history(*monitor, {reading_at(1'002'000, 21), reading_at(1'004'000, 22)});
   auto points = monitor->trend_of(0, 1, 20).points();
   ASSERT_EQ(points.size(), 3u);
   EXPECT_EQ(points.front().seconds, 0.0);
@@ -241,7 +242,7 @@ TEST(MonitorStateTest, ASensorsTrendStartsAtTheBaselineOnlyWhileNothingWasDroppe
   std::vector<tasks::poll::LeanSample> long_session;
   for (std::uint64_t poll = 1; poll <= MonitorState::kKeptSamples + 1; ++poll)
     long_session.push_back(reading_at(1'000'000 + poll * 2'000, 30));
-  monitor->set_history(long_session);
+  TestAccess::set_history(*monitor, long_session);
   points = monitor->trend_of(0, 1, 20).points();
   ASSERT_EQ(points.size(), MonitorState::kKeptSamples);
   EXPECT_EQ(points.front().seconds, 4.0) << "the oldest kept poll, not joined to the baseline";

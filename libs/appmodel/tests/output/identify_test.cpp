@@ -56,7 +56,7 @@ TEST_F(Identify, AWalkLightsEachChosenUnitInPatchOrderForItsHold) {
 
   const std::vector<std::string> order = {kThird, kUnit, kOther};
   for (std::size_t i = 0; i < order.size(); ++i) {
-    if (i == 1) walk->set_hold(5s);  // read afresh before each wait
+    if (i == 1) TestAccess::set_hold(*walk, 5s);  // read afresh before each wait
     answer_last("identify_walk_step", step(order[i], i + 1));
     EXPECT_EQ(model->output_model().identifying(), std::set<std::string>{order[i]});
     EXPECT_EQ(model->selected_uid(), order[i]);

@@ -73,8 +73,8 @@ TEST_F(ModeSweep, EachRuleThatRefusesASweep) {
   };
   auto monitor = [](bool running, bool ended) {
     auto record = std::make_shared<MonitorState>(kUnit, Snapshot{}, 2s);
-    record->set_running(running);
-    record->set_ended(ended);
+    TestAccess::set_running(*record, running);
+    TestAccess::set_ended(*record, ended);
     return record;
   };
   const std::vector<Case> refused = {
@@ -107,7 +107,7 @@ TEST_F(ModeSweep, EachRuleThatRefusesASweep) {
   TestAccess::set_monitor(model->monitor_model(), monitor(false, true));
   auto ended = std::make_shared<LineMonitorState>(session::LineStart{}, 2s, false,
                                                   std::chrono::system_clock::time_point{});
-  ended->set_ended(true);
+  TestAccess::set_ended(*ended, true);
   TestAccess::set_line_monitor(model->monitor_model(), ended);
   EXPECT_TRUE(model->output_model().can_sweep(kUnit))
       << "monitors that ended stay listed but hold nothing";

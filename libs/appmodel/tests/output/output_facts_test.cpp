@@ -43,7 +43,7 @@ std::vector<FactCase> fact_cases() {
        [](OutputModel& m) {
          if (m.walk()) return;  // the same walk again
          auto walk = std::make_shared<IdentifyWalkState>();
-         walk->set_running(true);
+         TestAccess::set_running(*walk, true);
          TestAccess::set_walk(m, walk);
        },
        [](const OutputModel& m, const OutputFacts& f) { return f.walk_running() && m.walk()->running(); }},
@@ -116,20 +116,20 @@ TEST(OutputFacts, TheWalkRunningFollowsTheWalkHeldNow) {
   TestAccess::set_walk(output, first);
   EXPECT_FALSE(facts.walk_running()) << "a walk that does not step";
   EXPECT_EQ(heard, 0);
-  first->set_running(true);
+  TestAccess::set_running(*first, true);
   EXPECT_TRUE(facts.walk_running());
   EXPECT_EQ(heard, 1);
-  first->set_running(false);
+  TestAccess::set_running(*first, false);
   EXPECT_FALSE(facts.walk_running());
   EXPECT_EQ(heard, 2);
 
   auto second = std::make_shared<IdentifyWalkState>();
-  second->set_running(true);
+  TestAccess::set_running(*second, true);
   TestAccess::set_walk(output, second);
   EXPECT_TRUE(facts.walk_running()) << "the new walk steps from the start";
   EXPECT_EQ(heard, 3);
-  first->set_running(true);  // the walk replaced is no longer followed
-  first->set_running(false);
+  TestAccess::set_running(*first, true);  // the walk replaced is no longer followed
+  TestAccess::set_running(*first, false);
   EXPECT_TRUE(facts.walk_running());
   EXPECT_EQ(heard, 3);
 

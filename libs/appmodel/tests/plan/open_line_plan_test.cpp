@@ -34,8 +34,8 @@ TEST_F(OpenLinePlan, APlanOpensOnlyWhenNothingElseHoldsTheLine) {
   };
   auto monitor = [](bool ended, bool running) {
     auto record = std::make_shared<MonitorState>(kA, nullptr, std::chrono::seconds(2));
-    record->set_ended(ended);
-    record->set_running(running);
+    TestAccess::set_ended(*record, ended);
+    TestAccess::set_running(*record, running);
     return record;
   };
   const std::vector<Case> cases = {
@@ -58,7 +58,7 @@ TEST_F(OpenLinePlan, APlanOpensOnlyWhenNothingElseHoldsTheLine) {
          auto record =
              std::make_shared<LineMonitorState>(session::LineStart{}, std::chrono::seconds(2),
                                                 false, std::chrono::system_clock::time_point{});
-         record->set_ended(true);
+         TestAccess::set_ended(*record, true);
          TestAccess::set_line_monitor(m.monitor_model(), record);
        },
        true},

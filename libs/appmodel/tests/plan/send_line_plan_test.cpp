@@ -47,13 +47,13 @@ class SendLinePlan : public PlanFixture {
 TEST_F(SendLinePlan, TheFirstThingHoldingTheLineSaysWhyNoPlanCanBeSent) {
   auto monitor = [](bool ended, bool running) {
     auto record = std::make_shared<MonitorState>(kA, nullptr, std::chrono::seconds(2));
-    record->set_ended(ended);
-    record->set_running(running);
+    TestAccess::set_ended(*record, ended);
+    TestAccess::set_running(*record, running);
     return record;
   };
   auto loaded = [&] {
     auto record = monitor(false, true);
-    record->set_load(tasks::load::LoadHold{});
+    TestAccess::set_load(*record, tasks::load::LoadHold{});
     return record;
   };
   struct Case {

@@ -28,7 +28,7 @@ std::shared_ptr<State> loop(bool running) {
   } else {
     state = std::make_shared<State>();
   }
-  state->set_running(running);
+  TestAccess::set_running(*state, running);
   return state;
 }
 

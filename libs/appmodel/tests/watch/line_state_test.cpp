@@ -90,10 +90,10 @@ TEST(LineState, MarksAndRollupsOfTheSingleLine) {
   auto watch = std::make_shared<LineMonitorState>(session::LineStart{}, std::chrono::seconds(2),
                                                   false, std::chrono::system_clock::time_point{});
   watch->uids = {a.uid};
-  watch->set_latest({{a.uid, tasks::poll::LeanSample{}}});  // unanswered
+  TestAccess::set_latest(*watch, {{a.uid, tasks::poll::LeanSample{}}});  // unanswered
   TestAccess::set_line_monitor(model.monitor_model(), watch);
   EXPECT_FALSE(model.watch_model().has_problem(a));  // not running
-  watch->set_running(true);
+  TestAccess::set_running(*watch, true);
   EXPECT_TRUE(model.watch_model().has_problem(a));
   EXPECT_EQ(model.watch_model().line_rollup(), Severity::Error);
 }

@@ -556,7 +556,7 @@ TEST_F(ContentViewTest, TheFixtureListKeepsItsWidthBesideEveryPageAtTheLargestTe
   baseline.sensors = {rec::reading(1, "Head temperature", 40, {20, 60}, true), rec::reading(2, "Head fan speed", 2150)};
   auto own = std::make_shared<appmodel::MonitorState>(
       a, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(baseline), std::chrono::seconds(2));
-  own->set_running(true);
+  appmodel::TestAccess::set_running(*own, true);
   appmodel::TestAccess::set_line_monitor(model.monitor_model(), nullptr);
   appmodel::TestAccess::set_monitor(model.monitor_model(), own);
   QCoreApplication::processEvents();
@@ -583,7 +583,7 @@ TEST_F(ContentViewTest, TheUnitsWatchNeedsNoSidewaysScrollInTheDefaultWindow) {
                       rec::reading(3, "Head fan speed", 2150)};
   auto own = std::make_shared<appmodel::MonitorState>(
       a, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(baseline), std::chrono::seconds(2));
-  own->set_running(true);
+  appmodel::TestAccess::set_running(*own, true);
   appmodel::TestAccess::set_monitor(model.monitor_model(), own);
   auto* monitor = view->unit_pane()->findChild<MonitorView*>();
   ASSERT_NE(monitor, nullptr);
@@ -693,7 +693,7 @@ TEST_F(ContentViewTest, TheLinesUnitsNeedNoSidewaysScrollInTheDefaultWindow) {
   auto line = std::make_shared<appmodel::LineMonitorState>(start, std::chrono::seconds(2), true,
                                                            std::chrono::system_clock::time_point{});
   appmodel::TestAccess::set_line_monitor(model.monitor_model(), line);
-  line->set_running(true);
+  appmodel::TestAccess::set_running(*line, true);
   auto* monitor = view->unit_pane()->findChild<MonitorView*>();
   ASSERT_NE(monitor, nullptr);
   for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
@@ -717,7 +717,7 @@ TEST_F(ContentViewTest, TheLinesUnitsNeedNoSidewaysScrollInTheDefaultWindow) {
                                           : rec::sample(at, true, {rec::sensor(0, 1, 41, findings::assess::Severity::Ok),
                                                                    rec::sensor(0, 2, 39, findings::assess::Severity::Ok)});
     at += 2000;
-    line->set_latest(latest);
+    appmodel::TestAccess::set_latest(*line, latest);
     for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
     ASSERT_EQ(header->count(), 6);
     EXPECT_EQ(header->sectionSize(0), 14);
@@ -762,7 +762,7 @@ TEST_F(ContentViewTest, TheLinesUnitsScrollOnlyByWhatTheirLeastWidthsPassTheLapt
   auto line = std::make_shared<appmodel::LineMonitorState>(start, std::chrono::seconds(2), true,
                                                            std::chrono::system_clock::time_point{});
   appmodel::TestAccess::set_line_monitor(model.monitor_model(), line);
-  line->set_running(true);
+  appmodel::TestAccess::set_running(*line, true);
   auto* monitor = view->unit_pane()->findChild<MonitorView*>();
   ASSERT_NE(monitor, nullptr);
   std::uint64_t at = 1'002'000;
@@ -777,7 +777,7 @@ TEST_F(ContentViewTest, TheLinesUnitsScrollOnlyByWhatTheirLeastWidthsPassTheLapt
         latest[uids[i]] = i == silent ? rec::sample(at, false)
                                       : rec::sample(at, true, {rec::sensor(0, 1, 41, findings::assess::Severity::Ok)});
       at += 2000;
-      line->set_latest(latest);
+      appmodel::TestAccess::set_latest(*line, latest);
       for (int i = 0; i < 8; ++i) QCoreApplication::processEvents();
       ASSERT_EQ(monitor->content(), MonitorContent::LineBody);
       QTableView* table = monitor->line_body()->units();

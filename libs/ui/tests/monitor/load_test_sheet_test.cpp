@@ -33,7 +33,7 @@ class LoadTestSheetView : public RunsFixture {
   void SetUp() override {
     RunsFixture::SetUp();
     record = std::make_shared<appmodel::MonitorState>(kUnit, nullptr, 2s);
-    record->set_running(true);
+    appmodel::TestAccess::set_running(*record, true);
     appmodel::TestAccess::set_monitor(model->monitor_model(), record);
     appmodel::TestAccess::set_show_load_test(model->monitor_model(), true);
     settle();
@@ -148,13 +148,13 @@ TEST_F(LoadTestSheetView, ThePlanSectionShowsOneStateAndTheStartWaitsForAllItNee
   appmodel::TestAccess::set_busy(*model, false);
 
   // The monitor stops: reading again, no start; it runs: asked again.
-  record->set_running(false);
+  appmodel::TestAccess::set_running(*record, false);
   settle();
   EXPECT_TRUE(up()->reading()->isVisible());
   EXPECT_FALSE(up()->preview()->isVisible());
   EXPECT_FALSE(up()->start_button()->isEnabled());
   EXPECT_EQ(plans().size(), 3u);
-  record->set_running(true);
+  appmodel::TestAccess::set_running(*record, true);
   settle();
   EXPECT_EQ(plans().size(), 4u);
 

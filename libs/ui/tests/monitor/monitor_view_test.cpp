@@ -77,7 +77,7 @@ class MonitorViewTest : public ::testing::Test {
     baseline.sensors = {rec::reading(1, "Lamp", 40, {20, 60}, true), rec::reading(2, "Base", 30)};
     auto state = std::make_shared<appmodel::MonitorState>(
         uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(baseline), interval);
-    state->set_running(true);
+    appmodel::TestAccess::set_running(*state, true);
     return state;
   }
 
@@ -91,7 +91,7 @@ class MonitorViewTest : public ::testing::Test {
     for (auto& sensor : baseline.sensors) sensor.unit = sensor.number == 3 ? "rpm" : "°C";
     auto state = std::make_shared<appmodel::MonitorState>(
         kUnit, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(baseline), 2s);
-    state->set_running(true);
+    appmodel::TestAccess::set_running(*state, true);
     appmodel::TestAccess::set_monitor(model.monitor_model(), state);
   }
 };
@@ -319,7 +319,7 @@ TEST_F(MonitorViewTest, TheChartStandsUnderADividerAndASilentFixtureBesideTheWar
   };
   for (const bool responded : {false, true, false}) {
     SCOPED_TRACE(responded);
-    state->set_latest(rec::sample(1'002'000, responded));
+    appmodel::TestAccess::set_latest(*state, rec::sample(1'002'000, responded));
     for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
     QLabel* label = said();
     EXPECT_EQ(label == nullptr, responded);
@@ -382,7 +382,7 @@ TEST_F(MonitorViewTest, TheLinesWorstSensorIsInReachAtTheLargestTextSize) {
   start.baseline = {rec::snapshot(kUnit), rec::snapshot(kOther)};
   auto line = std::make_shared<appmodel::LineMonitorState>(start, 2s, true, std::chrono::system_clock::time_point{});
   appmodel::TestAccess::set_line_monitor(model.monitor_model(), line);
-  line->set_running(true);
+  appmodel::TestAccess::set_running(*line, true);
   ASSERT_EQ(view.content(), MonitorContent::LineBody);
   view.resize(656, 700);
   QCoreApplication::processEvents();
@@ -411,7 +411,7 @@ TEST_F(MonitorViewTest, TheEventsColumnGivesWayBeforeTheLinesTableScrolls) {
   start.baseline = {rec::snapshot(kUnit), rec::snapshot(kOther)};
   auto line = std::make_shared<appmodel::LineMonitorState>(start, 2s, true, std::chrono::system_clock::time_point{});
   appmodel::TestAccess::set_line_monitor(model.monitor_model(), line);
-  line->set_running(true);
+  appmodel::TestAccess::set_running(*line, true);
   ASSERT_EQ(view.content(), MonitorContent::LineBody);
   QTableView* table = view.line_body()->units();
   QScrollArea* column = scroll_above(table);
@@ -464,8 +464,10 @@ TEST_F(MonitorViewTest, APollOfTheSameSensorsTellsOnlyTheChangedCells) {
   auto told = [&] { return changed.take(); };
   using findings::assess::Severity;
   const std::uint64_t start = mine->baseline()->taken_at_unix_ms;
-  mine->add_sample(rec::sample(start + 2000, true, {rec::sensor(0, 1, 41, Severity::Ok), rec::sensor(0, 2, 30, Severity::Ok)}));
-  mine->set_polls(1);
+  appmodel::TestAccess::add_sample(*mine, rec::sample(start + 2000, true,
+                                                      {rec::sensor(0, 1, 41, Severity::Ok),
+                                                       rec::sensor(0, 2, 30, Severity::Ok)}));
+  appmodel::TestAccess::set_polls(*mine, 1);
   QCoreApplication::processEvents();
   EXPECT_EQ(table->index(0, 2).data().toString().trimmed(), "41");
   EXPECT_EQ(table->index(1, 2).data().toString().trimmed(), "30");
@@ -476,11 +478,13 @@ TEST_F(MonitorViewTest, APollOfTheSameSensorsTellsOnlyTheChangedCells) {
     EXPECT_GE(from.second, 2) << "the name and the dot stay";
   }
 
-  mine->set_polls(2);  // nothing any cell shows
+  appmodel::TestAccess::set_polls(*mine, 2);  // nothing any cell shows
   QCoreApplication::processEvents();
   EXPECT_EQ(told(), std::vector<Cells>{});
 
-  mine->add_sample(rec::sample(start + 4000, true, {rec::sensor(0, 1, 41, Severity::Ok), rec::sensor(0, 2, 35, Severity::Ok)}));
+  appmodel::TestAccess::add_sample(*mine, rec::sample(start + 4000, true,
+                                                      {rec::sensor(0, 1, 41, Severity::Ok),
+                                                       rec::sensor(0, 2, 35, Severity::Ok)}));
   QCoreApplication::processEvents();
   const auto second = told();
   ASSERT_FALSE(second.empty());
@@ -488,8 +492,8 @@ TEST_F(MonitorViewTest, APollOfTheSameSensorsTellsOnlyTheChangedCells) {
       << "the Lamp's trend alone, the Base's reading to its trend";
   EXPECT_EQ(table->index(1, 2).data().toString().trimmed(), "35");
 
-  mine->set_latest(rec::sample(start + 6000, false));
-  mine->add_sample(rec::sample(start + 6000, false));
+  appmodel::TestAccess::set_latest(*mine, rec::sample(start + 6000, false));
+  appmodel::TestAccess::add_sample(*mine, rec::sample(start + 6000, false));
   QCoreApplication::processEvents();
   EXPECT_TRUE(sensors->table()->model()->index(0, 2).data(Qt::ToolTipRole).isValid()) << "not responding now";
   EXPECT_FALSE(told().empty());
@@ -503,8 +507,8 @@ TEST_F(MonitorViewTest, ASummaryOpensItsSheetWithoutAClick) {
   EXPECT_FALSE(view.open_summary()) << "nothing for the value found on showing";
   tasks::monitor::SessionSummary summary;
   summary.uid = *rdm::Uid::parse(kUnit);
-  mine->set_running(false);
-  mine->set_summary(summary);
+  appmodel::TestAccess::set_running(*mine, false);
+  appmodel::TestAccess::set_summary(*mine, summary);
   ASSERT_TRUE(view.open_summary());
   EXPECT_TRUE(qobject_cast<SummaryView*>(view.open_summary()));
   view.open_summary()->close();
@@ -522,8 +526,8 @@ TEST_F(MonitorViewTest, TheLineSummaryClosesTheUnitsSheetAndDeletesItAfterItsOwn
   appmodel::TestAccess::set_monitor(model.monitor_model(), mine);
   tasks::monitor::SessionSummary unit_summary;
   unit_summary.uid = *rdm::Uid::parse(kUnit);
-  mine->set_running(false);
-  mine->set_summary(unit_summary);
+  appmodel::TestAccess::set_running(*mine, false);
+  appmodel::TestAccess::set_summary(*mine, unit_summary);
   QCoreApplication::processEvents();
   const QPointer<QWidget> unit_sheet = view.open_summary();
   ASSERT_TRUE(qobject_cast<SummaryView*>(unit_sheet));
@@ -532,11 +536,11 @@ TEST_F(MonitorViewTest, TheLineSummaryClosesTheUnitsSheetAndDeletesItAfterItsOwn
   start.baseline = {rec::snapshot(kUnit), rec::snapshot(kOther)};
   auto line = std::make_shared<appmodel::LineMonitorState>(start, 2s, true, std::chrono::system_clock::time_point{});
   appmodel::TestAccess::set_line_monitor(model.monitor_model(), line);
-  line->set_running(true);
+  appmodel::TestAccess::set_running(*line, true);
   QCoreApplication::processEvents();
-  line->set_running(false);
-  line->set_ended(true);
-  line->set_summary(tasks::monitor::LineSummary{});
+  appmodel::TestAccess::set_running(*line, false);
+  appmodel::TestAccess::set_ended(*line, true);
+  appmodel::TestAccess::set_summary(*line, tasks::monitor::LineSummary{});
   const QPointer<QWidget> line_sheet = view.open_summary();
   ASSERT_TRUE(qobject_cast<LineSummaryView*>(line_sheet));
   ASSERT_TRUE(unit_sheet);
@@ -567,7 +571,7 @@ TEST_F(MonitorViewTest, ALineSessionTurnsThePaneToTheLineAndTheChoicesStayAcross
   start.baseline = {rec::snapshot(kUnit), rec::snapshot(kOther)};
   auto line = std::make_shared<appmodel::LineMonitorState>(start, 15s, true, std::chrono::system_clock::time_point{});
   appmodel::TestAccess::set_line_monitor(model.monitor_model(), line);
-  line->set_running(true);
+  appmodel::TestAccess::set_running(*line, true);
   EXPECT_EQ(view.scope(), MonitorScope::Line);
   EXPECT_EQ(view.content(), MonitorContent::LineBody);
   EXPECT_TRUE(view.status()->text().startsWith("0 rounds · 2 fixtures · since "));
@@ -597,18 +601,18 @@ TEST_F(MonitorViewTest, APollLaysTheControlsOutNoMore) {
   ASSERT_TRUE(controls);
   EventCount layouts(QEvent::LayoutRequest);
   layouts.watch(controls);
-  mine->set_polls(1);
-  mine->set_polls(2);
+  appmodel::TestAccess::set_polls(*mine, 1);
+  appmodel::TestAccess::set_polls(*mine, 2);
   QCoreApplication::processEvents();
   EXPECT_EQ(layouts.count, 0);
   EXPECT_EQ(view.load_button()->text(), "Put Under Load…");
 
   const auto now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                           services.clock->now().time_since_epoch()).count();
-  mine->set_load(rec::hold(static_cast<std::uint64_t>(now_ms), 200));
+  appmodel::TestAccess::set_load(*mine, rec::hold(static_cast<std::uint64_t>(now_ms), 200));
   QCoreApplication::processEvents();
   EXPECT_EQ(view.load_button()->text(), "End Load");
-  mine->set_load(std::nullopt);
+  appmodel::TestAccess::set_load(*mine, std::nullopt);
   QCoreApplication::processEvents();
   EXPECT_EQ(view.load_button()->text(), "Put Under Load…");
   layouts.unwatch(controls);
@@ -643,15 +647,15 @@ TEST_F(MonitorViewTest, StartingAndStoppingALineMovesTheBodyAtMostOnce) {
     const Step steps[] = {
         {"started", [&] {
            appmodel::TestAccess::set_line_monitor(model.monitor_model(), line);
-           line->set_running(true);
+           appmodel::TestAccess::set_running(*line, true);
          }},
         {"stopped", [&] {
-           line->set_running(false);
-           line->set_ended(true);
+           appmodel::TestAccess::set_running(*line, false);
+           appmodel::TestAccess::set_ended(*line, true);
          }},
         {"summed up", [&] {
            tasks::monitor::LineSummary summary;
-           line->set_summary(summary);
+           appmodel::TestAccess::set_summary(*line, summary);
            if (view.open_summary()) view.open_summary()->close();
          }},
     };
@@ -676,11 +680,11 @@ TEST_F(MonitorViewTest, ATurnsChangesRefreshThePaneOnce) {
   appmodel::TestAccess::set_monitor(model.monitor_model(), mine);
   QCoreApplication::processEvents();
   const int before = view.refreshes();
-  mine->set_polls(1);
-  mine->set_polls(2);
-  mine->set_interval(5s);
+  appmodel::TestAccess::set_polls(*mine, 1);
+  appmodel::TestAccess::set_polls(*mine, 2);
+  appmodel::TestAccess::set_interval(*mine, 5s);
   appmodel::TestAccess::set_agent_monitor_uids(model.agent_model(), {kUnit});
-  mine->set_running(false);
+  appmodel::TestAccess::set_running(*mine, false);
   EXPECT_EQ(view.refreshes(), before) << "nothing until the turn is over";
   QCoreApplication::processEvents();
   EXPECT_EQ(view.refreshes(), before + 1);
@@ -702,7 +706,7 @@ TEST_F(MonitorViewTest, TheLoadBannerCountsDownOnTheModelsClock) {
   QCoreApplication::processEvents();  // the pane turns to the unit's session
   const auto now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                           services.clock->now().time_since_epoch()).count();
-  mine->set_load(rec::hold(static_cast<std::uint64_t>(now_ms), 200));
+  appmodel::TestAccess::set_load(*mine, rec::hold(static_cast<std::uint64_t>(now_ms), 200));
   EXPECT_TRUE(view.load_banner()->isVisible());
   EXPECT_EQ(view.load_banner()->headline()->text(), "Under load at 200 — output ends in 10s");
   services.clock->advance(1s);
@@ -710,7 +714,7 @@ TEST_F(MonitorViewTest, TheLoadBannerCountsDownOnTheModelsClock) {
   EXPECT_EQ(view.load_banner()->headline()->text(), "Under load at 200 — output ends in 9s");
   EXPECT_EQ(view.load_button()->text(), "End Load");
 
-  mine->set_load(std::nullopt);
+  appmodel::TestAccess::set_load(*mine, std::nullopt);
   auto result = rec::report(0, 10'000);
   result.uid = *rdm::Uid::parse(kOther);
   appmodel::TestAccess::set_load_result(model.monitor_model(), result);

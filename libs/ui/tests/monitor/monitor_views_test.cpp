@@ -41,6 +41,7 @@
 #include "monitor/monitor_records.hpp"
 #include "../toolbox/event_count.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/monitor/event_list.hpp"
 #include "veltrix/ui/monitor/line_monitor_body.hpp"
 #include "veltrix/ui/monitor/line_summary_view.hpp"
@@ -664,7 +665,7 @@ TEST(LineMonitorBodyView, WarningsStandBesideTheWarningSymbolNotAGlyph) {
   body.set_line(line);
   std::map<std::string, veltrix::tasks::poll::LeanSample> latest;
   for (const auto& uid : line->uids) latest[uid] = rec::sample(1000, uid != line->uids[1]);
-  line->set_latest(latest);
+  appmodel::TestAccess::set_latest(*line, latest);
   QCoreApplication::processEvents();
   check(&body, QStringLiteral("7FF1:000000FF did not answer"));
   check(&body, QStringLiteral("Not answering: Unit 2"));
@@ -693,7 +694,7 @@ TEST(LineMonitorBodyView, TablesEveryUnitAndNamesTheSilentOnes) {
 
   std::map<std::string, veltrix::tasks::poll::LeanSample> latest;
   for (const auto& uid : line->uids) latest[uid] = rec::sample(1000, uid != line->uids[1] && uid != line->uids[2]);
-  line->set_latest(latest);
+  appmodel::TestAccess::set_latest(*line, latest);
   QCoreApplication::processEvents();  // the body follows a round's changes in the turn after
   EXPECT_TRUE(body.not_answering()->isVisible());
   EXPECT_TRUE(body.not_answering()->text().endsWith("Not answering: Unit 2 and Unit 3"));
@@ -728,7 +729,7 @@ TEST(LineMonitorBodyView, TheSameSessionKeepsTheTablesRows) {
   QSignalSpy changed(body.units()->model(), &QAbstractItemModel::dataChanged);
   std::map<std::string, veltrix::tasks::poll::LeanSample> latest;
   for (const auto& uid : line->uids) latest[uid] = rec::sample(1000, uid != line->uids[1]);
-  line->set_latest(latest);
+  appmodel::TestAccess::set_latest(*line, latest);
   QCoreApplication::processEvents();
   body.set_temperature(TemperatureUnit{});  // the one it shows
   EXPECT_EQ(body.table_resets(), resets);
@@ -753,8 +754,8 @@ TEST(LineMonitorBodyView, FollowsARoundsChangesOnceInTheTurnAfter) {
   QSignalSpy changed(body.units()->model(), &QAbstractItemModel::dataChanged);
   std::map<std::string, veltrix::tasks::poll::LeanSample> latest;
   for (const auto& uid : line->uids) latest[uid] = rec::sample(1000, uid != line->uids[0]);
-  line->set_latest(latest);
-  line->set_polls(1);
+  appmodel::TestAccess::set_latest(*line, latest);
+  appmodel::TestAccess::set_polls(*line, 1);
   EXPECT_EQ(changed.count(), 0);
   EXPECT_FALSE(body.not_answering()->isVisible());
   QCoreApplication::processEvents();
@@ -782,8 +783,8 @@ TEST(LineMonitorBodyView, ARoundTellsTheTableOnlyTheCellsItChanged) {
   auto round = [&](std::vector<int> with_events) {
     std::vector<tasks::poll::LineEvent> events;
     for (int unit : with_events) events.push_back(rec::line_event(line->uids[static_cast<std::size_t>(unit)], tasks::poll::DeviceBack{}));
-    line->add_events(events);
-    line->set_polls(line->polls() + 1);
+    appmodel::TestAccess::add_events(*line, events);
+    appmodel::TestAccess::set_polls(*line, line->polls() + 1);
     QCoreApplication::processEvents();
   };
 
@@ -801,7 +802,7 @@ TEST(LineMonitorBodyView, ARoundTellsTheTableOnlyTheCellsItChanged) {
 
   std::map<std::string, tasks::poll::LeanSample> latest;
   for (const auto& uid : line->uids) latest[uid] = rec::sample(1000, uid != line->uids[4]);
-  line->set_latest(latest);
+  appmodel::TestAccess::set_latest(*line, latest);
   QCoreApplication::processEvents();
   EXPECT_EQ(told(), (std::vector<Cells>{{{4, 0}, {4, 3}}})) << "its dot to its answer, in one range";
   EXPECT_EQ(table->index(4, 3).data().toString(), "not answering");
@@ -848,7 +849,7 @@ TEST(LineMonitorBodyView, ARoundMeasuresOneNowCellOfEachKind) {
     std::map<std::string, veltrix::tasks::poll::LeanSample> latest;
     for (std::size_t i = 0; i < line->uids.size(); ++i)
       latest[line->uids[i]] = rec::sample(1000, std::find(silent.begin(), silent.end(), static_cast<int>(i)) == silent.end());
-    line->set_latest(latest);
+    appmodel::TestAccess::set_latest(*line, latest);
   };
 
   body.set_line(line);
@@ -866,7 +867,7 @@ TEST(LineMonitorBodyView, ARoundMeasuresOneNowCellOfEachKind) {
   EXPECT_EQ(table->model()->index(40, 3).data().toString(), "not answering");
 
   counted.sizes = 0;
-  line->set_polls(line->polls() + 1);  // a round that changes no cell
+  appmodel::TestAccess::set_polls(*line, line->polls() + 1);  // a round that changes no cell
   settle();
   EXPECT_LE(counted.sizes, 2);
 
@@ -934,7 +935,7 @@ TEST(LineMonitorBodyView, ASheetOverTheWindowDrawsTheTableAndEventsNoMore) {
   auto line = line_of(30, true);
   std::vector<tasks::poll::LineEvent> events;
   for (const auto& uid : line->uids) events.push_back(rec::line_event(uid, tasks::poll::DeviceBack{}));
-  line->add_events(events);
+  appmodel::TestAccess::add_events(*line, events);
   body->set_line(line);
   window.show();
   window.activateWindow();

@@ -34,6 +34,10 @@ class CoreFacts;
 struct LineLetGo;
 class ReadingModel;
 class WatchModel;
+namespace monitor_detail {
+struct LineMonitorWriters;
+struct MonitorWriters;
+}  // namespace monitor_detail
 
 class MonitorModel final : public QObject {
   Q_OBJECT
@@ -124,6 +128,11 @@ class MonitorModel final : public QObject {
   void set_load_result(const std::optional<tasks::load::LoadReport>& value) {
     if (store_changed(load_result_, value)) Q_EMIT load_result_changed();
   }
+
+  // The records' writers, which this model alone may name, for its work
+  // that runs apart from it (src/monitor/record_writers.hpp).
+  static monitor_detail::MonitorWriters monitor_writers();
+  static monitor_detail::LineMonitorWriters line_monitor_writers();
 
   // Lets go of this feature's work when its line is let go or released to
   // quit (line_let_go.hpp); in src/monitor/line_let_go.cpp.

@@ -3,8 +3,9 @@
 // turn for `hold`, the one lit now, its place in the walk, and the units the
 // engine failed to light or put out. Its stepping loop is `task`; `running`
 // says whether it still steps. The model holds it from the walk's start
-// until the next walk or a disconnect (null: none). Observed by its views;
-// each field signals only when its value changes. GUI thread.
+// until the next walk or a disconnect (null: none) and alone writes it;
+// its views observe it. Each field signals only when its value changes.
+// GUI thread.
 
 #include <chrono>
 #include <optional>
@@ -16,6 +17,9 @@
 
 namespace veltrix::appmodel {
 
+class OutputModel;
+struct TestAccess;
+
 class IdentifyWalkState : public LoopState {
   Q_OBJECT
 
@@ -26,29 +30,14 @@ class IdentifyWalkState : public LoopState {
 
   // how long each unit stays lit; read afresh before every wait
   std::chrono::milliseconds hold() const { return hold_; }
-  void set_hold(std::chrono::milliseconds value) {
-    if (store_changed(hold_, value)) Q_EMIT hold_changed();
-  }
   // the unit lit now
   const std::optional<std::string>& current() const { return current_; }
-  void set_current(const std::optional<std::string>& value) {
-    if (store_changed(current_, value)) Q_EMIT current_changed();
-  }
   // the lit unit's place in the walk as the last step reported it
   int position() const { return position_; }
-  void set_position(int value) {
-    if (store_changed(position_, value)) Q_EMIT position_changed();
-  }
   // the units in the walk, fixed at the start
   int count() const { return count_; }
-  void set_count(int value) {
-    if (store_changed(count_, value)) Q_EMIT count_changed();
-  }
   // units the engine failed to light or put out, in the order reported
   const std::vector<FailedFixture>& failed() const { return failed_; }
-  void set_failed(const std::vector<FailedFixture>& value) {
-    if (store_changed(failed_, value)) Q_EMIT failed_changed();
-  }
 
  Q_SIGNALS:
   void hold_changed();
@@ -58,6 +47,25 @@ class IdentifyWalkState : public LoopState {
   void failed_changed();
 
  private:
+  // Written by the output model alone (tests through their own TestAccess).
+  friend class OutputModel;
+  friend struct TestAccess;
+  void set_hold(std::chrono::milliseconds value) {
+    if (store_changed(hold_, value)) Q_EMIT hold_changed();
+  }
+  void set_current(const std::optional<std::string>& value) {
+    if (store_changed(current_, value)) Q_EMIT current_changed();
+  }
+  void set_position(int value) {
+    if (store_changed(position_, value)) Q_EMIT position_changed();
+  }
+  void set_count(int value) {
+    if (store_changed(count_, value)) Q_EMIT count_changed();
+  }
+  void set_failed(const std::vector<FailedFixture>& value) {
+    if (store_changed(failed_, value)) Q_EMIT failed_changed();
+  }
+
   std::chrono::milliseconds hold_{};
   std::optional<std::string> current_{};
   int position_{0};

@@ -4,11 +4,12 @@
 // reading when the session began, its latest sample and sample history, the
 // line's events and the summary fetched when it was stopped; with what the
 // views derive from it (a unit's name, whether it answers, its worst
-// severity, its event count and its worst sensor). Its poll task fills it,
-// the stop ends it; the views read it and set `interval`. A session may run
-// for days: the record keeps each unit's newest kKeptSamples samples and the
-// line's newest kKeptEvents events, while each unit's event count and worst
-// event stay those of the whole session. GUI thread.
+// severity, its event count and its worst sensor). The monitor model alone
+// writes it: its poll task fills it, the stop ends it; the views read it.
+// A session may run for days: the record keeps each unit's newest
+// kKeptSamples samples and the line's newest kKeptEvents events, while each
+// unit's event count and worst event stay those of the whole session. GUI
+// thread.
 //
 //   LineMonitorState line(start, 2s, /*sensors=*/true, clock.now());
 //   line.silent_now();         // the units whose latest sample went unanswered
@@ -36,6 +37,9 @@
 #include "veltrix/appmodel/store_changed.hpp"
 
 namespace veltrix::appmodel {
+
+class MonitorModel;
+struct TestAccess;
 
 class LineMonitorState : public LoopState {
   Q_OBJECT
@@ -83,23 +87,12 @@ class LineMonitorState : public LoopState {
   std::chrono::system_clock::time_point started_at;
 
   std::chrono::milliseconds interval() const { return interval_; }
-  void set_interval(std::chrono::milliseconds value) {
-    if (store_changed(interval_, value)) Q_EMIT interval_changed();
-  }
   // each unit's sample of the last counted poll that carried one for it
   const SamplesByUid& latest() const { return latest_; }
-  void set_latest(const SamplesByUid& value) {
-    if (store_changed(latest_, value)) Q_EMIT latest_changed();
-  }
   // each unit's newest kKeptSamples samples, in poll order
   const HistoryByUid& history() const {
     return history_;
   }
-  // Keeps each unit's newest kKeptSamples of `value`.
-  void set_history(const HistoryByUid& value);
-  // Appends one poll's samples, unit by unit in place order, dropping each
-  // unit's oldest past kKeptSamples.
-  void add_samples(std::span<const std::pair<std::string, Sample>> fresh);
   // samples no longer kept, over every unit
   std::size_t samples_dropped() const { return samples_dropped_; }
   // samples of the unit no longer kept
@@ -108,28 +101,13 @@ class LineMonitorState : public LoopState {
   const std::vector<LineEvent>& events() const {
     return events_;
   }
-  // Keeps the newest kKeptEvents of `value`; the units' counts and worst
-  // events become those of the whole of `value`.
-  void set_events(const std::vector<LineEvent>& value);
-  // Appends a poll's events, dropping the oldest past kKeptEvents; the
-  // units' counts and worst events take them in.
-  void add_events(std::span<const LineEvent> fresh);
   // events no longer kept
   std::size_t events_dropped() const { return events_dropped_; }
   // every event of the session, the dropped ones too
   std::size_t event_count() const { return events_dropped_ + events().size(); }
   int polls() const { return polls_; }
-  void set_polls(int value) {
-    if (store_changed(polls_, value)) Q_EMIT polls_changed();
-  }
   bool ended() const { return ended_; }
-  void set_ended(bool value) {
-    if (store_changed(ended_, value)) Q_EMIT ended_changed();
-  }
   const std::optional<Summary>& summary() const { return summary_; }
-  void set_summary(const std::optional<Summary>& value) {
-    if (store_changed(summary_, value)) Q_EMIT summary_changed();
-  }
 
   // The unit's device label when not empty, else its model description (even
   // empty), else the UID; the UID too for a unit without a baseline.
@@ -159,6 +137,36 @@ class LineMonitorState : public LoopState {
   void summary_changed();
 
  private:
+  // Written by the monitor model alone (tests through their own TestAccess).
+  friend class MonitorModel;
+  friend struct TestAccess;
+  void set_interval(std::chrono::milliseconds value) {
+    if (store_changed(interval_, value)) Q_EMIT interval_changed();
+  }
+  void set_latest(const SamplesByUid& value) {
+    if (store_changed(latest_, value)) Q_EMIT latest_changed();
+  }
+  // Keeps each unit's newest kKeptSamples of `value`.
+  void set_history(const HistoryByUid& value);
+  // Appends one poll's samples, unit by unit in place order, dropping each
+  // unit's oldest past kKeptSamples.
+  void add_samples(std::span<const std::pair<std::string, Sample>> fresh);
+  // Keeps the newest kKeptEvents of `value`; the units' counts and worst
+  // events become those of the whole of `value`.
+  void set_events(const std::vector<LineEvent>& value);
+  // Appends a poll's events, dropping the oldest past kKeptEvents; the
+  // units' counts and worst events take them in.
+  void add_events(std::span<const LineEvent> fresh);
+  void set_polls(int value) {
+    if (store_changed(polls_, value)) Q_EMIT polls_changed();
+  }
+  void set_ended(bool value) {
+    if (store_changed(ended_, value)) Q_EMIT ended_changed();
+  }
+  void set_summary(const std::optional<Summary>& value) {
+    if (store_changed(summary_, value)) Q_EMIT summary_changed();
+  }
+
   // Takes the events into the units' counts and worst severities.
   void tally(std::span<const LineEvent> fresh);
 

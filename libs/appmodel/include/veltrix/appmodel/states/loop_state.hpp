@@ -11,6 +11,10 @@
 
 namespace veltrix::appmodel {
 
+class MonitorModel;
+class OutputModel;
+struct TestAccess;
+
 class LoopState : public QObject {
   Q_OBJECT
 
@@ -20,14 +24,20 @@ class LoopState : public QObject {
   std::optional<TaskHandle> task;
 
   bool running() const { return running_; }
-  void set_running(bool running) {
-    if (store_changed(running_, running)) Q_EMIT running_changed();
-  }
 
  Q_SIGNALS:
   void running_changed();
 
  private:
+  // Written by the model the loop belongs to alone (tests through their
+  // own TestAccess).
+  friend class MonitorModel;
+  friend class OutputModel;
+  friend struct TestAccess;
+  void set_running(bool running) {
+    if (store_changed(running_, running)) Q_EMIT running_changed();
+  }
+
   bool running_{};
 };
 

@@ -2,16 +2,16 @@
 // MonitorState: the record of one unit's monitor session: the unit, the
 // reading taken when it began, every sample and event its polls brought,
 // the load runs that ended meanwhile and the summary fetched when it was
-// stopped. Its poll task fills it; the stop ends it; the views only read it
-// (and set `interval` while it runs). While a load holds the unit the record
-// keeps the computer awake through the platform's sleep inhibitor: taken
-// when a load appears, given back when it goes or the record does.
+// stopped. The monitor model alone writes it: its poll task fills it, the
+// stop ends it; the views only read it. While a load holds the unit the
+// record keeps the computer awake through the platform's sleep inhibitor:
+// taken when a load appears, given back when it goes or the record does.
 // A session may run for days: the record keeps the newest kKeptSamples
 // samples and kKeptEvents events, the older ones counted as dropped (the
 // engine's summary still covers every poll). GUI thread.
 //
 //   auto state = std::make_shared<MonitorState>(uid, baseline, 2s, platform);
-//   state->set_load(hold);       // the computer stays awake
+//   state->set_load(hold);       // the model's own: the computer stays awake
 //   state->set_load(std::nullopt);
 
 #include <chrono>
@@ -36,7 +36,9 @@
 
 namespace veltrix::appmodel {
 
+class MonitorModel;
 class PlatformServices;
+struct TestAccess;
 
 class MonitorState : public LoopState {
   Q_OBJECT
@@ -88,32 +90,18 @@ class MonitorState : public LoopState {
 
   // the pause before each poll, read afresh before every pause
   std::chrono::milliseconds interval() const { return interval_; }
-  void set_interval(std::chrono::milliseconds value) {
-    if (store_changed(interval_, value)) Q_EMIT interval_changed();
-  }
   // the sample of the last counted poll; none when it carried none
   const std::optional<Sample>& latest() const { return latest_; }
-  void set_latest(const std::optional<Sample>& value) {
-    if (store_changed(latest_, value)) Q_EMIT latest_changed();
-  }
   // the newest kKeptSamples of the counted polls' samples, in poll order
   const std::vector<Sample>& history() const {
     return history_;
   }
-  // Keeps the newest kKeptSamples of `value`; the rest count as dropped.
-  void set_history(const std::vector<Sample>& value);
-  // Appends a poll's sample, dropping the oldest past kKeptSamples.
-  void add_sample(const Sample& sample);
   // samples the record no longer keeps
   std::size_t samples_dropped() const { return samples_dropped_; }
   // the newest kKeptEvents of the polls' events, in the engine's order
   const std::vector<Event>& events() const {
     return events_;
   }
-  // Keeps the newest kKeptEvents of `value`; the rest count as dropped.
-  void set_events(const std::vector<Event>& value);
-  // Appends a poll's events, dropping the oldest past kKeptEvents.
-  void add_events(std::span<const Event> fresh);
   // events the record no longer keeps
   std::size_t events_dropped() const { return events_dropped_; }
   // every event of the session, the dropped ones too
@@ -126,27 +114,13 @@ class MonitorState : public LoopState {
                                double baseline) const;
   // counted polls (a poll cut short is not counted)
   int polls() const { return polls_; }
-  void set_polls(int value) {
-    if (store_changed(polls_, value)) Q_EMIT polls_changed();
-  }
   bool ended() const { return ended_; }
-  void set_ended(bool value) {
-    if (store_changed(ended_, value)) Q_EMIT ended_changed();
-  }
   // the engine's summary, written by the stop; none when that failed
   const std::optional<Summary>& summary() const { return summary_; }
-  void set_summary(const std::optional<Summary>& value) {
-    if (store_changed(summary_, value)) Q_EMIT summary_changed();
-  }
   // the load run in progress as the last poll reported it
   const std::optional<LoadHold>& load() const { return load_; }
-  // Also takes or gives back the sleep inhibitor (even for an equal value).
-  void set_load(const std::optional<LoadHold>& value);
   // load runs that ended during the session, in the order they ended
   const std::vector<LoadReport>& loads() const { return loads_; }
-  void set_loads(const std::vector<LoadReport>& value) {
-    if (store_changed(loads_, value)) Q_EMIT loads_changed();
-  }
 
   // The stretches a load held the unit: each ended run, then the run in
   // progress up to the newest sample (a zero-width band at its start while
@@ -168,6 +142,38 @@ class MonitorState : public LoopState {
   void loads_changed();
 
  private:
+  // Written by the monitor model alone (tests through their own TestAccess).
+  friend class MonitorModel;
+  friend struct TestAccess;
+  void set_interval(std::chrono::milliseconds value) {
+    if (store_changed(interval_, value)) Q_EMIT interval_changed();
+  }
+  void set_latest(const std::optional<Sample>& value) {
+    if (store_changed(latest_, value)) Q_EMIT latest_changed();
+  }
+  // Keeps the newest kKeptSamples of `value`; the rest count as dropped.
+  void set_history(const std::vector<Sample>& value);
+  // Appends a poll's sample, dropping the oldest past kKeptSamples.
+  void add_sample(const Sample& sample);
+  // Keeps the newest kKeptEvents of `value`; the rest count as dropped.
+  void set_events(const std::vector<Event>& value);
+  // Appends a poll's events, dropping the oldest past kKeptEvents.
+  void add_events(std::span<const Event> fresh);
+  void set_polls(int value) {
+    if (store_changed(polls_, value)) Q_EMIT polls_changed();
+  }
+  void set_ended(bool value) {
+    if (store_changed(ended_, value)) Q_EMIT ended_changed();
+  }
+  void set_summary(const std::optional<Summary>& value) {
+    if (store_changed(summary_, value)) Q_EMIT summary_changed();
+  }
+  // Also takes or gives back the sleep inhibitor (even for an equal value).
+  void set_load(const std::optional<LoadHold>& value);
+  void set_loads(const std::vector<LoadReport>& value) {
+    if (store_changed(loads_, value)) Q_EMIT loads_changed();
+  }
+
   void release_awake();
 
   std::string uid_;

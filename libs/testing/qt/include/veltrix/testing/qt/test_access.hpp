@@ -29,6 +29,10 @@
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/rig/rig_model.hpp"
+#include "veltrix/appmodel/states/identify_walk_state.hpp"
+#include "veltrix/appmodel/states/line_monitor_state.hpp"
+#include "veltrix/appmodel/states/loop_state.hpp"
+#include "veltrix/appmodel/states/monitor_state.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 
@@ -171,6 +175,29 @@ struct TestAccess {
   VELTRIX_TEST_WRITER(MonitorModel, set_monitor_client)
   // ... and the last run's result the banner dismisses through a named operation
   VELTRIX_TEST_WRITER(MonitorModel, set_load_result)
+  // ... and the monitor records its polls, load runs and stop write
+  VELTRIX_TEST_WRITER(MonitorState, set_interval)
+  VELTRIX_TEST_WRITER(MonitorState, set_latest)
+  VELTRIX_TEST_WRITER(MonitorState, set_history)
+  VELTRIX_TEST_WRITER(MonitorState, add_sample)
+  VELTRIX_TEST_WRITER(MonitorState, set_events)
+  VELTRIX_TEST_WRITER(MonitorState, add_events)
+  VELTRIX_TEST_WRITER(MonitorState, set_polls)
+  VELTRIX_TEST_WRITER(MonitorState, set_ended)
+  VELTRIX_TEST_WRITER(MonitorState, set_summary)
+  VELTRIX_TEST_WRITER(MonitorState, set_load)
+  VELTRIX_TEST_WRITER(MonitorState, set_loads)
+  VELTRIX_TEST_WRITER(LineMonitorState, set_interval)
+  VELTRIX_TEST_WRITER(LineMonitorState, set_latest)
+  VELTRIX_TEST_WRITER(LineMonitorState, set_history)
+  VELTRIX_TEST_WRITER(LineMonitorState, add_samples)
+  VELTRIX_TEST_WRITER(LineMonitorState, set_events)
+  VELTRIX_TEST_WRITER(LineMonitorState, add_events)
+  VELTRIX_TEST_WRITER(LineMonitorState, set_polls)
+  VELTRIX_TEST_WRITER(LineMonitorState, set_ended)
+  VELTRIX_TEST_WRITER(LineMonitorState, set_summary)
+  // ... and whether a monitor's or a walk's loop runs, which its model writes
+  VELTRIX_TEST_WRITER(LoopState, set_running)
 
   // OutputModel's fields only its own work changes
   VELTRIX_TEST_WRITER(OutputModel, set_walk)
@@ -188,6 +215,12 @@ struct TestAccess {
   VELTRIX_TEST_WRITER(OutputModel, set_dmx_held_sheet)
   VELTRIX_TEST_WRITER(OutputModel, set_dmx_rehold)
   VELTRIX_TEST_WRITER(OutputModel, set_dmx_pending)
+  // ... and the identify walk its start, steps and stop write
+  VELTRIX_TEST_WRITER(IdentifyWalkState, set_hold)
+  VELTRIX_TEST_WRITER(IdentifyWalkState, set_current)
+  VELTRIX_TEST_WRITER(IdentifyWalkState, set_position)
+  VELTRIX_TEST_WRITER(IdentifyWalkState, set_count)
+  VELTRIX_TEST_WRITER(IdentifyWalkState, set_failed)
 
   // PlanModel's fields only its own work changes
   VELTRIX_TEST_WRITER(PlanModel, set_line_plan_window_request)
