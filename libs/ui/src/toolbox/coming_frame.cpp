@@ -120,7 +120,12 @@ std::optional<QMargins> asked_of_window_manager(QWidget*) {
 }  // namespace
 
 QMargins coming_frame_margins(QWidget* window) {
-  if (!window || window->window()->windowFlags().testFlag(Qt::FramelessWindowHint)) return {};
+  if (!window) return {};
+  // Drawn without a frame, or filling the screen: none to come.
+  const QWidget* top = window->window();
+  if (top->windowFlags().testFlag(Qt::FramelessWindowHint) ||
+      (top->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    return {};
   std::optional<QMargins> answer =
       answer_for_tests() ? *answer_for_tests() : asked_of_window_manager(window->window());
   if (answer) {
