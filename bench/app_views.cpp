@@ -188,8 +188,8 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
     auto model = std::make_unique<AppModel>(std::move(services));
     veltrix::ui::QuitHandshake quit([](veltrix::appmodel::ConnectModel&) { return QtFuture::makeReadyFuture(); }, 100ms);
     auto windows = std::make_unique<veltrix::ui::AppWindows>(*model, quit, nullptr);
+    // At the program's own size, fitted to the screen as the program fits it.
     veltrix::ui::ContentView& window = windows->main_window();
-    window.resize(1280, 800);
 
     Lateness late;
     // The same, phase by phase, in the order they ran.

@@ -8,6 +8,8 @@
 #include <QtWidgets/QWidget>
 #include <algorithm>
 
+#include "veltrix/ui/toolbox/coming_frame.hpp"
+
 namespace veltrix::ui {
 
 QRect frame_centred_over(const QRect& over, const QSize& size, const QRect& room) {
@@ -32,7 +34,8 @@ namespace {
 // The margins of `window`'s own frame; none until the window manager has put one round it.
 QMargins own_frame_margins(const QWidget* window) {
   if (!window || !window->isVisible()) return {};
-  if (const QWindow* handle = window->windowHandle()) return handle->frameMargins();
+  if (const QWindow* handle = window->windowHandle())
+    if (handle->isExposed() || !framed_once_exposed_for_tests()) return handle->frameMargins();
   return {};
 }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "veltrix/ui/toolbox/coming_frame.hpp"
 #include "veltrix/ui/toolbox/sheet_placement.hpp"
 
 namespace veltrix::ui {
@@ -67,7 +68,7 @@ WindowFit::WindowFit(QWidget* window, QWidget* over, FitSize size, FittedHeight 
 int WindowFit::width_within(int wanted) const {
   const QRect room = screen_room(over_ ? over_.data() : window_);
   if (room.isEmpty()) return wanted;
-  const QMargins frame = window_frame_margins(window_);
+  const QMargins frame = this->frame();
   return std::min(wanted, room.width() - frame.left() - frame.right());
 }
 
@@ -89,8 +90,16 @@ QSize WindowFit::fitted_size(const QSize& room) const {
   return wanted.boundedTo(room).expandedTo(window_->minimumSize()).boundedTo(window_->maximumSize());
 }
 
+QMargins WindowFit::frame() const {
+  const QMargins known = window_frame_margins(window_);
+  return known.isNull() ? coming_frame_ : known;
+}
+
 void WindowFit::shown() {
-  const QMargins frame = window_frame_margins(window_);
+  // Not framed yet, nor any window it belongs to: the frame it is about to
+  // get, so that it shows at the size it keeps once framed.
+  coming_frame_ = window_frame_margins(window_).isNull() ? coming_frame_margins(window_) : QMargins();
+  const QMargins frame = this->frame();
   const QRect room = screen_room(over_ ? over_.data() : window_);
   if (!room.isEmpty()) {
     const QSize inner = room.size().shrunkBy(frame);
@@ -121,7 +130,7 @@ void WindowFit::shown() {
 }
 
 void WindowFit::fit() {
-  const QMargins frame = window_frame_margins(window_);
+  const QMargins frame = this->frame();
   const QRect room = screen_room(over_ ? over_.data() : window_);
   if (room.isEmpty()) return;
   const QSize inner = room.size().shrunkBy(frame);
@@ -192,7 +201,7 @@ bool WindowFit::at_placed_corner() const {
 
 void WindowFit::reported(const QRect& geometry) {
   if (placed_frame_.isNull() || placing_.hasExpired()) return;
-  const QPoint asked = placed_frame_.marginsRemoved(window_frame_margins(window_)).topLeft();
+  const QPoint asked = placed_frame_.marginsRemoved(frame()).topLeft();
   if ((geometry.topLeft() - asked).manhattanLength() <= kStillOverSlack) {
     placing_ = QDeadlineTimer();  // there: from now on a move is the technician's
   } else {
@@ -244,6 +253,7 @@ bool WindowFit::eventFilter(QObject* watched, QEvent* event) {
     const auto settle = [this] {
       if (placement_ != Placement::Awaited || !window_->isVisible()) return;
       placement_ = Placement::Placed;
+      if (const QWindow* handle = window_->windowHandle()) note_frame_margins(handle->frameMargins());
       if (const QRect room = screen_room(over_.data()); over_ && over_->isVisible() && !room.isEmpty()) {
         // A window manager that placed it by its own rule (openbox's smart
         // placement takes a free corner, and a dialog placed before its
@@ -251,7 +261,7 @@ bool WindowFit::eventFilter(QObject* watched, QEvent* event) {
         // before the technician has had a moment to move it: over its
         // window, its frame now known. Where the window manager's word
         // comes later still, the window is put there again.
-        const QMargins frame = window_frame_margins(window_);
+        const QMargins frame = this->frame();
         placed_frame_ = QRect();  // placed anew, its frame now known
         place_over(window_->size(), frame, room);
       }

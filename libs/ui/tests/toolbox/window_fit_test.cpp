@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 #include <memory>
 
 #include <QtTest/QTest>
@@ -22,6 +25,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "veltrix/ui/toolbox/access_keys.hpp"
+#include "veltrix/ui/toolbox/coming_frame.hpp"
 #include "veltrix/ui/toolbox/sheet_frame.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
 
@@ -34,6 +38,74 @@ const QRect kLaptop(0, 32, 1366, 736);
 void settled(QWidget* window) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+}
+
+std::string size_text(QSize size) { return std::to_string(size.width()) + "x" + std::to_string(size.height()); }
+
+// The sizes a window was painted at, in order, each once.
+class PaintedSizes final : public QObject {
+ public:
+  explicit PaintedSizes(QWidget* window) : window_(window) { window->installEventFilter(this); }
+  std::vector<std::string> sizes;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const std::string size = size_text(window_->size());
+    if (watched == window_ && event->type() == QEvent::Paint && (sizes.empty() || sizes.back() != size))
+      sizes.push_back(size);
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget* window_;
+};
+
+// A window manager that frames a window only as it maps (X11): the main
+// window, taller than the room, is painted once, at the size it keeps,
+// where the window manager says beforehand which frame it will get, or a
+// window framed earlier in the run tells; with neither it is fitted again
+// once framed.
+TEST(WindowFit, TheFirstWindowIsPaintedOnceAtTheSizeItKeepsOnceFramed) {
+  ScreenRoomForTests room(kLaptop);
+  QMargins frame;
+  {
+    QWidget probe;
+    probe.show();
+    settled(&probe);
+    frame = probe.windowHandle()->frameMargins();
+  }
+  ASSERT_FALSE(frame.isNull()) << "the window system frames its windows";
+  const QSize kept = QSize(1100, 760).boundedTo(kLaptop.size().shrunkBy(frame));
+  const std::string kept_text = size_text(kept);
+  struct Case {
+    const char* what;
+    std::optional<QMargins> answer;
+    bool framed_before;
+    std::vector<std::string> painted;
+  };
+  for (const Case& c : {Case{"the window manager answers", frame, false, {kept_text}},
+                        Case{"a window framed before", std::nullopt, true, {kept_text}},
+                        Case{"nothing known", std::nullopt, false, {"1100x736", kept_text}}}) {
+    SCOPED_TRACE(c.what);
+    const ComingFrameForTests coming(c.answer);
+    if (c.framed_before) {
+      QWidget before;
+      keep_on_screen(&before);
+      before.show();
+      settled(&before);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return coming_frame_margins(&before) == frame; }, 2000))
+          << "its frame noted once it stands";
+    }
+    QWidget window;
+    window.resize(1100, 760);
+    keep_on_screen(&window);
+    PaintedSizes painted(&window);
+    window.show();
+    settled(&window);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.size() == kept; }, 2000));
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+    EXPECT_EQ(painted.sizes, c.painted);
+  }
 }
 
 TEST(WindowFit, ATallWindowOpensWithinTheRoomAndScrollsWhatItCannotShow) {

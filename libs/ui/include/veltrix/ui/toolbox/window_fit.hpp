@@ -75,6 +75,9 @@ class WindowFit final : public QObject {
  private:
   enum class Placement { Hidden, Awaited, Placed };
   void shown();
+  // The frame counted round the window: the window manager's once known,
+  // before that the one it is about to get.
+  QMargins frame() const;
   QSize fitted_size(const QSize& room) const;
   void fit_later();
   // Centres the window, at `size`, over its window within `room`.
@@ -100,6 +103,7 @@ class WindowFit final : public QObject {
   bool fit_pending_ = false;
   QRect placed_frame_;        // the frame as last placed over its window; none once hidden
   QDeadlineTimer placing_;    // until the window system has reported it there (expired: it stands)
+  QMargins coming_frame_;     // the frame it is about to get, as it showed unframed
 };
 
 // Fits `window` by the rules above; the fit is the window's child and ends with it.
