@@ -21,9 +21,10 @@ namespace veltrix::ui {
 namespace {
 
 // How long the window manager's answer is awaited: a manager that answers
-// does so within a millisecond or two; one that does not costs the window's
-// first show no more than this.
-constexpr std::chrono::milliseconds kAnswerWait{25};
+// does so within a millisecond or two; one that does not (or gets no core
+// on a busy machine) costs the window's first show no more than this, well
+// within a frame, and the window is fitted as it would be without it.
+constexpr std::chrono::milliseconds kAnswerWait{8};
 
 // Set: the answer a test gives.
 std::optional<std::optional<QMargins>>& answer_for_tests() {
