@@ -50,10 +50,24 @@ xcb_atom_t atom(xcb_connection_t* x, const char* name) {
   return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
+// The names the asking takes, interned once for the program's one
+// connection (an atom keeps its number as long as the X server runs), so a
+// window's first show asks the server only what may have changed.
+struct FrameAtoms {
+  xcb_atom_t supported = XCB_ATOM_NONE;
+  xcb_atom_t request = XCB_ATOM_NONE;
+  xcb_atom_t extents = XCB_ATOM_NONE;
+};
+
+const FrameAtoms& frame_atoms(xcb_connection_t* x) {
+  static const FrameAtoms atoms{atom(x, "_NET_SUPPORTED"), atom(x, "_NET_REQUEST_FRAME_EXTENTS"),
+                                atom(x, "_NET_FRAME_EXTENTS")};
+  return atoms;
+}
+
 // Whether the window manager says it answers the request (its
 // `_NET_SUPPORTED` on the root window names it).
-bool answers(xcb_connection_t* x, xcb_window_t root, xcb_atom_t request) {
-  const xcb_atom_t supported = atom(x, "_NET_SUPPORTED");
+bool answers(xcb_connection_t* x, xcb_window_t root, xcb_atom_t supported, xcb_atom_t request) {
   if (supported == XCB_ATOM_NONE) return false;
   const ReplyOf<xcb_get_property_reply_t> reply(xcb_get_property_reply(
       x, xcb_get_property(x, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr));
@@ -86,9 +100,11 @@ std::optional<QMargins> asked_of_window_manager(QWidget* window) {
   const ReplyOf<xcb_query_tree_reply_t> tree(
       xcb_query_tree_reply(x, xcb_query_tree(x, id), nullptr));
   if (!tree) return std::nullopt;
-  const xcb_atom_t request = atom(x, "_NET_REQUEST_FRAME_EXTENTS");
-  const xcb_atom_t extents = atom(x, "_NET_FRAME_EXTENTS");
-  if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE || !answers(x, tree->root, request))
+  const FrameAtoms& atoms = frame_atoms(x);
+  const xcb_atom_t request = atoms.request;
+  const xcb_atom_t extents = atoms.extents;
+  if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE ||
+      !answers(x, tree->root, atoms.supported, request))
     return std::nullopt;
   // Set already: the window was framed before (shown, hidden, shown again).
   if (std::optional<QMargins> known = frame_extents(x, id, extents)) return known;
