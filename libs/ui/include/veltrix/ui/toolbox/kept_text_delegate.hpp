@@ -6,9 +6,9 @@
 // cell's text twice on every paint and again for every size asked; a table
 // painted again (a report page laid out anew, a line's round) or made anew
 // (a sheet opened) finds its names and numbers laid out already. A cell that
-// wraps, is checkable, is being edited or reads right to left is drawn and
-// sized by the style as usual. Drawn pixel for pixel as QStyledItemDelegate
-// draws it.
+// wraps, is checkable, is being edited, reads right to left or holds more
+// than one line is drawn by the style as usual, and a wrapping one sized by
+// it at every ask. Drawn pixel for pixel as QStyledItemDelegate draws it.
 
 #include <QtGui/QFont>
 #include <QtWidgets/QStyledItemDelegate>
