@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <QtGui/QHelpEvent>
@@ -39,6 +40,8 @@
 #include "veltrix/ui/report/report_header.hpp"
 #include "veltrix/ui/report/report_section.hpp"
 #include "veltrix/ui/report/sensor_table.hpp"
+#include "veltrix/ui/toolbox/kept_lines.hpp"
+#include "veltrix/ui/toolbox/kept_text_delegate.hpp"
 #include "veltrix/ui/toolbox/severity_dot.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 
@@ -913,6 +916,60 @@ TEST(ReportSensorTable, FitsThePaneALaptopsWindowGivesItAtEveryTextSize) {
 
 namespace veltrix::ui {
 namespace report_view_test {
+
+// The report's tables painted again (the page laid out anew as its parts
+// come in, a resize) draw every cell from the line laid out at the first
+// paint, sized from the sizes asked once, and look as the style draws
+// them: the sensors' dots, secondary dashes and names cut to their column,
+// the parameters' monospaced PIDs and their captions in another font.
+TEST(ReportTables, APaintAgainShapesNoTextAndLooksAsTheStyleDrawsIt) {
+  KeptLines::shared().clear();
+  ReportView view{[](const QString&) {}};
+  auto s = minimal_snapshot();
+  s.sensors = head_sensors();
+  for (const auto& [pid, name, type] : {std::tuple{0x0060, "DEVICE_INFO", "group"},
+                                        std::tuple{0x8001, "FAN_MODE_WITH_A_NAME_LONGER_THAN_ITS_COLUMN", "uint8"}}) {
+    findings::snapshot::ParamInfo param;
+    param.pid = static_cast<std::uint16_t>(pid);
+    param.manufacturer_specific = pid >= 0x8000;
+    param.name = name;
+    param.data_type = type;
+    param.settable = true;
+    param.value_hex = "00 01";
+    s.parameters.push_back(param);
+  }
+  view.resize(560, 900);
+  view.show();
+  view.set_inputs(inputs_of(s));
+  view.parameters()->disclosure()->click();
+  for (int turn = 0; turn < 4; ++turn) QApplication::processEvents();
+  for (QTableView* table : {view.sensor_table()->table(), view.parameters()->table()}) {
+    SCOPED_TRACE(table->objectName().toStdString());
+    ASSERT_TRUE(table->isVisible());
+    table->setFocusPolicy(Qt::NoFocus);  // the same picture whichever window is active
+    auto* delegate = qobject_cast<KeptTextDelegate*>(table->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    const QImage drawn = table->viewport()->grab().toImage();
+    const int layouts = delegate->text_layouts();
+    EXPECT_GT(layouts, 0);
+    for (int paint = 0; paint < 3; ++paint) EXPECT_EQ(table->viewport()->grab().toImage(), drawn);
+    EXPECT_EQ(delegate->text_layouts(), layouts) << "painted again from the kept lines";
+    auto sized = [&] {
+      std::vector<int> widths;
+      for (int column = 0; column < table->model()->columnCount(); ++column)
+        widths.push_back(static_cast<const QAbstractItemView*>(table)->sizeHintForColumn(column));
+      return widths;
+    };
+    const std::vector<int> widths = sized();
+    const int sizes = delegate->size_layouts();
+    EXPECT_EQ(sized(), widths);
+    EXPECT_EQ(delegate->size_layouts(), sizes) << "sized again from the kept sizes";
+
+    table->setItemDelegate(new QStyledItemDelegate(table));
+    EXPECT_EQ(table->viewport()->grab().toImage(), drawn) << "drawn as the style draws it";
+    EXPECT_EQ(sized(), widths) << "sized as the style sizes it";
+  }
+}
 
 // Another unit's report drawn in steps is painted as it first shows and once
 // more when its last part is in, not again in every turn between while the

@@ -2,18 +2,13 @@
 // The cells the monitor's tables share: a severity dot (a cell whose
 // SeverityCellRole holds a severity) and a sparkline (a cell whose
 // SparklineCellRole holds SparklineInputs), drawn by MonitorCellDelegate;
-// every other cell is drawn as usual. Secondary text comes from a cell's
-// foreground role. A cell's one line of text is laid out once for its font
-// (and for its width where it is cut to fit) and kept (QStaticText) where
-// every monitor table finds it
-// (KeptLines): the style lays it out twice on every paint, a line's tables
-// are painted again each round, and a sheet opened at the end shows the
-// names and numbers its tables showed.
-
-#include <QtGui/QFont>
-#include <QtWidgets/QStyledItemDelegate>
+// every other cell is drawn from its kept line (KeptTextDelegate). Secondary
+// text comes from a cell's foreground role. A line's tables are painted
+// again each round, and a sheet opened at the end shows the names and
+// numbers its tables showed.
 
 #include "veltrix/ui/monitor/sensor_sparkline.hpp"
+#include "veltrix/ui/toolbox/kept_text_delegate.hpp"
 
 Q_DECLARE_METATYPE(veltrix::ui::SparklineInputs)
 
@@ -23,16 +18,13 @@ namespace veltrix::ui {
 
 enum MonitorCellRole { SeverityCellRole = Qt::UserRole + 40, SparklineCellRole };
 
-class MonitorCellDelegate final : public QStyledItemDelegate {
+class MonitorCellDelegate final : public KeptTextDelegate {
   Q_OBJECT
 
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  using KeptTextDelegate::KeptTextDelegate;
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
-  // The style's size for the cell, kept by what it depends on (a table sizes
-  // its columns from every row's on each refresh).
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   // A text cell cut to its column that has no tooltip of its own shows its
   // whole text as its tooltip.
   bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
@@ -40,24 +32,6 @@ class MonitorCellDelegate final : public QStyledItemDelegate {
   // The whole text of the cell `index` drawn in `option` where it is cut
   // to its room; empty where it stands whole.
   QString cut_text(const QStyleOptionViewItem& option, const QModelIndex& index) const;
-
-  // How many texts this delegate laid out, and sizes it asked of the style,
-  // rather than taking them from those kept, since it was made.
-  int text_layouts() const { return text_layouts_; }
-  int size_layouts() const { return size_layouts_; }
-
- private:
-  // The font's key, worked out once for each new font.
-  const QString& font_key(const QFont& font) const;
-  // A plain cell: the style draws its background, selection and icon, the
-  // kept text its line.
-  void paint_text_cell(QPainter* painter, QStyleOptionViewItem& option) const;
-
-  // Lines are kept by font, width and text, sizes by font, text and icon.
-  mutable QFont last_font_;
-  mutable QString last_font_key_;
-  mutable int text_layouts_ = 0;
-  mutable int size_layouts_ = 0;
 };
 
 // A read-only table without sorting or selection, with the cell delegate,
