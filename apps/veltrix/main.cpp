@@ -3,7 +3,8 @@
 // (Ctrl+Q, closing the window, SIGTERM, SIGINT, SIGHUP) through the quit handshake,
 // which has the model release the line first; the request ends the engine's
 // background work, and the program ends within the release limit of it
-// whatever still runs.
+// whatever still runs. A display that goes away ends it too, the line
+// released first within the same limit.
 //
 //   veltrix               the main window, not connected
 //   veltrix --bench-run DIR   a whole visit to the simulated bench with no one at
@@ -31,6 +32,7 @@
 #include <QtCore/QPromise>
 #include <QtCore/QSaveFile>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -45,6 +47,7 @@
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -88,6 +91,36 @@ QFuture<void> release_line(veltrix::appmodel::ConnectModel& connect) {
   return future;
 }
 
+using Steady = std::chrono::steady_clock;
+
+// What an end from under the event loop needs of the program (end_from_under).
+struct EndFromUnder {
+  veltrix::appmodel::ConnectModel* connect = nullptr;
+  veltrix::appmodel::Settings* settings = nullptr;
+  const std::optional<Steady::time_point>* quit_asked = nullptr;
+  std::chrono::milliseconds release_limit{0};
+};
+EndFromUnder* ending_from_under = nullptr;
+
+// The platform ends the program with exit(1) from inside the event loop when
+// its display goes away (the X server ending with the desktop session): no
+// request reaches the quit handshake, nothing on the stack is destroyed, and
+// exit's handlers take the statics away under threads still running. Told
+// first, in the platform's word on it, this releases the line as a quit
+// would, within the release limit of the first request (now, if none came),
+// writes the settings and ends the process there. Only on the GUI thread,
+// while the event loop runs.
+void end_from_under() {
+  if (!ending_from_under || QThread::currentThread() != QCoreApplication::instance()->thread()) return;
+  const EndFromUnder ending = *std::exchange(ending_from_under, nullptr);
+  veltrix::session::end_background_work();
+  const Steady::time_point asked = ending.quit_asked->value_or(Steady::now());
+  ending.connect->release_line_for_quit_now(asked + ending.release_limit);
+  ending.settings->flush();
+  std::fflush(nullptr);
+  std::_Exit(1);
+}
+
 // What the platform says that a technician cannot act on: the offscreen
 // platform's word on size hints, and the runtime folder a session without a
 // desktop has not set (Qt makes its own). Every other message goes on.
@@ -103,6 +136,7 @@ void quiet_platform_noise(QtMsgType type, const QMessageLogContext& context,
     passed_on_messages(type, context, message);
   else
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+  if (type == QtWarningMsg && message.startsWith(QLatin1String("The X11 connection broke"))) end_from_under();
 }
 
 // Pictures of the shown windows under `grab`'s name (see the top of this
@@ -131,7 +165,6 @@ void save_windows(QWidget& window, const QString& grab) {
   save(&window, grab);
 }
 
-using Steady = std::chrono::steady_clock;
 
 // What the program's end gets at least after the quit's answer, when the
 // release took the whole limit: the model's tasks cancelled, the pool asked.
@@ -255,7 +288,10 @@ int run(int argc, char** argv) {
       });
   });
   window.show();
+  EndFromUnder ending{&model.connect_model(), model.services().settings.get(), &quit_asked, release_limit};
+  ending_from_under = &ending;
   const int answered = app.exec();
+  ending_from_under = nullptr;
   const int status = bench_failed ? 1 : answered;
   // Settings changed in the last moments reach their file before anything ends.
   model.services().settings->flush();

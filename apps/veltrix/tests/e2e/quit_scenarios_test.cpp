@@ -3,10 +3,16 @@
 // mode sweep, SIGTERM ends it promptly and cleanly; and while long work runs
 // in the background (the simulated rig's node still discovering its ports,
 // a large backup being written) it ends within the release limit, leaving
-// no part file.
+// no part file; the display going away under it releases the line first.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <regex>
@@ -127,6 +133,89 @@ TEST(EndToEnd, EverySignalToEndReleasesHeldOutput) {
                {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_UID", kDimmer}, {"VELTRIX_AUTO_DMX", "1=255"}});
     ASSERT_TRUE(app.wait_for("the held output's marker", [&] { return holds_output(app); }));
     app.end({}, kReleaseLimit, signal);
+  }
+}
+
+// A virtual display of its own: the server picks a free number and tells it
+// (-displayfd), so runs side by side never share one.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    int ends[2];
+    if (::pipe(ends) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ends[0]);
+      const int null = ::open("/dev/null", O_WRONLY);
+      ::dup2(null, 1);
+      ::dup2(null, 2);
+      const std::string fd = std::to_string(ends[1]);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(ends[1]);
+    char digits[16] = {};
+    std::size_t got = 0;
+    while (got + 1 < sizeof digits) {
+      const ssize_t n = ::read(ends[0], digits + got, sizeof digits - 1 - got);
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+      if (std::memchr(digits, '\n', got)) break;
+    }
+    ::close(ends[0]);
+    if (got > 0 && digits[0] >= '0' && digits[0] <= '9') name_ = ":" + std::to_string(std::atoi(digits));
+  }
+  ~VirtualDisplay() { end(); }
+  const std::string& name() const { return name_; }
+  // The display server ends, as it does when the desktop session ends.
+  void end() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+// The display going away under the program (the X server ending with the
+// desktop session) makes the platform end it at once; the line is released
+// first, within the release limit: held output let go, an open channel walk
+// ended and filed, and no running-task marker left.
+TEST(EndToEnd, TheDisplayGoingAwayReleasesTheLineFirst) {
+  if (!std::filesystem::exists("/usr/bin/Xvfb")) GTEST_SKIP() << "no Xvfb";
+  constexpr const char* kDimmer = "7FF1:00000042";
+  struct Case {
+    std::string name;
+    std::map<std::string, std::string> variables;
+    std::string holds;
+  };
+  const std::vector<Case> cases = {
+      {"dmx", {{"VELTRIX_AUTO_DMX", "1=255"}}, "output"},
+      {"walk", {{"VELTRIX_AUTO_CHANNEL_WALK", "open"}}, "walk"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "the virtual display never started";
+    std::map<std::string, std::string> variables = c.variables;
+    variables.insert({{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_UID", kDimmer}, {"QT_QPA_PLATFORM", "xcb"},
+                      {"DISPLAY", display.name()}});
+    AppRun app("display-gone-" + c.name, variables);
+    ASSERT_TRUE(app.wait_for("the task's marker", [&] { return running(app, {c.holds}); }));
+    const auto gone = std::chrono::steady_clock::now();
+    display.end();
+    const std::optional<int> status = app.wait_for_exit();
+    ASSERT_TRUE(status);
+    EXPECT_LT(*status, 128) << "ended by a signal\n" << app.output();
+    EXPECT_LT(std::chrono::steady_clock::now() - gone, kReleaseLimit + std::chrono::seconds(2));
+    EXPECT_FALSE(running(app, {c.holds})) << "the line was not released\n" << app.output();
+    if (c.holds == "walk") {
+      EXPECT_FALSE(app.files("-walk.json").empty()) << "the walk was not filed";
+    }
   }
 }
 

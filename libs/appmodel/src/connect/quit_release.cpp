@@ -21,28 +21,15 @@
 
 namespace veltrix::appmodel {
 
-QCoro::Task<> ConnectModel::release_line_for_quit() {
+std::optional<QFuture<std::vector<std::string>>> ConnectModel::begin_quit_release() {
+  if (quit_release_) return quit_release_;
   // Marked first, whatever is connected: a guard taken before no longer
   // holds, so nothing that answers from here on acts, and a line or rig
   // whose opening answers from here on is let go unadopted.
   actions_.mark_quitting();
-  QPointer<ConnectModel> self(this);
   if (widget_watch()) widget_watch()->cancel();
   if (replug_watch()) replug_watch()->abandon();
-  if (!actions_.client()) {
-    // Nothing connected: an opening still in flight is closed as it
-    // answers, and the quit waits for that within the release limit.
-    std::erase_if(openings_, [](const QFuture<void>& opening) { return opening.isFinished(); });
-    if (openings_.empty()) co_return;
-    auto settling = answer_of(
-        openings_settled(openings_, actions_.services().clock->after(release_limit())));
-    try {
-      co_await settling;
-    } catch (...) {
-      // Quitting goes on however the wait ended.
-    }
-    co_return;
-  }
+  if (!actions_.client()) return std::nullopt;
   // Every feature ends its loops and waits (the monitors' polls, the
   // identify walk, a running scan, a pending re-hold ...) and keeps what it
   // shows.
@@ -59,8 +46,28 @@ QCoro::Task<> ConnectModel::release_line_for_quit() {
     release = [line = actions_.client()] { return line->release_line(); };
   // On a thread of its own: queued on the shared pool behind other work, the
   // release could start only after the quit's limit had passed.
-  auto releasing =
-      answer_of(client::on_quit_thread<std::vector<std::string>>(std::move(release)));
+  quit_release_ = client::on_quit_thread<std::vector<std::string>>(std::move(release));
+  return quit_release_;
+}
+
+QCoro::Task<> ConnectModel::release_line_for_quit() {
+  QPointer<ConnectModel> self(this);
+  std::optional<QFuture<std::vector<std::string>>> begun = begin_quit_release();
+  if (!begun) {
+    // Nothing connected: an opening still in flight is closed as it
+    // answers, and the quit waits for that within the release limit.
+    std::erase_if(openings_, [](const QFuture<void>& opening) { return opening.isFinished(); });
+    if (openings_.empty()) co_return;
+    auto settling = answer_of(
+        openings_settled(openings_, actions_.services().clock->after(release_limit())));
+    try {
+      co_await settling;
+    } catch (...) {
+      // Quitting goes on however the wait ended.
+    }
+    co_return;
+  }
+  auto releasing = answer_of(std::move(*begun));
   std::vector<std::string> released;
   try {
     released = co_await releasing;

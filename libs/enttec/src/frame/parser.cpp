@@ -36,7 +36,15 @@ std::vector<Message> Parser::feed(std::span<const std::uint8_t> bytes) {
     at += length + kOverhead;
   }
   buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(at));
+  consumed_ += at;
   return found;
+}
+
+std::vector<Message> Parser::skip_unfinished() {
+  if (buffer_.empty()) return {};
+  buffer_.erase(buffer_.begin());
+  ++consumed_;
+  return feed({});
 }
 
 }  // namespace veltrix::enttec::frame

@@ -47,7 +47,15 @@ Status<EnttecError> Widget::send(std::uint8_t label, ByteView payload) {
   return Unit{};
 }
 
+void Widget::give_up_unfinished(rdm::Instant at) {
+  if (!unfinished_since_ || at - *unfinished_since_ < kUnfinishedFrameLimit) return;
+  for (auto& message : parser_.skip_unfinished()) queue_.push_back({std::move(message), at});
+  // A frame begun in what was kept gets its whole time from now.
+  unfinished_since_ = parser_.buffered() > 0 ? std::optional(at) : std::nullopt;
+}
+
 Result<std::size_t, EnttecError> Widget::read_once() {
+  give_up_unfinished(now());
   std::array<std::uint8_t, kReadChunk> buffer;
   auto got = port_->read(buffer);
   if (!got) {
@@ -57,13 +65,20 @@ Result<std::size_t, EnttecError> Widget::read_once() {
   const std::size_t n = *got;
   if (n == 0) return n;
   const rdm::Instant arrival = now();
+  const std::uint64_t kept_from = parser_.consumed();
   for (auto& message : parser_.feed(std::span(buffer).first(n))) {
     queue_.push_back({std::move(message), arrival});
+  }
+  if (parser_.buffered() == 0) {
+    unfinished_since_.reset();
+  } else if (!unfinished_since_ || parser_.consumed() != kept_from) {
+    unfinished_since_ = arrival;  // an unfinished frame begun in this chunk
   }
   return n;
 }
 
 Status<EnttecError> Widget::read_unread() {
+  give_up_unfinished(now());
   auto waiting = port_->unread();
   if (!waiting) return port_error(waiting.error());
   const std::size_t target = std::min(*waiting, kMaxDrain);

@@ -102,5 +102,17 @@ TEST(FrameParser, KeepsAtMostOneUnfinishedFrame) {
   EXPECT_EQ(parser.buffered(), 0u);
 }
 
+TEST(FrameParser, AnUnfinishedFrameGivenUpGivesTheFramesAfterItsStart) {
+  // A start promising 600 bytes, then two whole frames that do not reach them.
+  const Bytes stream = cat({{0x7E, 0x05, 0x58, 0x02, 0x00}, kFrame, kSerial});
+  Parser parser;
+  EXPECT_TRUE(parser.feed(stream).empty());
+  EXPECT_EQ(parser.consumed(), 0u);
+  EXPECT_EQ(parser.skip_unfinished(), (std::vector<Message>{kMessage, kSerialMessage}));
+  EXPECT_EQ(parser.buffered(), 0u);
+  EXPECT_EQ(parser.consumed(), stream.size());
+  EXPECT_TRUE(parser.skip_unfinished().empty());
+}
+
 }  // namespace parser_test
 }  // namespace veltrix::enttec::frame

@@ -122,6 +122,34 @@ TEST_F(WidgetOnPty, StatusOnlyMessageIsNotTheAnswer) {
   EXPECT_TRUE(notes.others.empty());
 }
 
+// A widget that sends the start of a frame and never its rest (cut off by a
+// glitch): the exchange it answered goes unanswered, and every later one gets
+// its answer, however many bytes the cut frame's header promised.
+TEST_F(WidgetOnPty, AFrameCutOffCostsOnlyTheExchangeItAnswered) {
+  Bytes answer(30, 0x11);
+  answer[0] = 0x00;
+  for (const std::uint16_t promised : {std::uint16_t{40}, std::uint16_t{600}}) {
+    SCOPED_TRACE(promised);
+    const Bytes cut = {0x7E, 0x05, static_cast<std::uint8_t>(promised & 0xFF),
+                       static_cast<std::uint8_t>(promised >> 8), 0x00, 0xCC, 0x01};
+    ASSERT_TRUE(start([cut, answer](const Request& r, std::size_t n) -> std::vector<Reply> {
+      if (r.label != 7) return usb_pro(r, n);
+      return {{0ms, n == 0 ? cut : frame_of(5, answer)}};
+    }));
+    auto first = widget_->send_and_receive_dmx(7, kRdmRequest, widget_->request_timeout());
+    ASSERT_TRUE(first) << first.error().message();
+    EXPECT_FALSE(*first);
+    for (int i = 1; i <= 4; ++i) {
+      SCOPED_TRACE(i);
+      auto later = widget_->send_and_receive_dmx(7, kRdmRequest, widget_->request_timeout());
+      ASSERT_TRUE(later) << later.error().message();
+      ASSERT_TRUE(*later);
+      EXPECT_EQ((*later)->bytes, Bytes(answer.begin() + 1, answer.end()));
+    }
+    widget_.reset();
+  }
+}
+
 TEST_F(WidgetOnPty, NotesWhatCameBeforeAndBesideTheAnswer) {
   const FakeWidget::Script script = [](const Request& r, std::size_t) -> std::vector<Reply> {
     if (r.label != 7) return {};

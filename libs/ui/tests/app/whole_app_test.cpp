@@ -519,6 +519,19 @@ TEST_F(WholeApp, MenuItemsAndSheetButtonsHaveAccessKeys) {
   close_all();
 }
 
+// Ctrl+Q quits with a sheet up, from where the keyboard is in it and with its
+// edits unsaved: the sheet shadows the main window, whose own shortcut Qt
+// then holds back.
+TEST_F(WholeApp, CtrlQQuitsWithASheetUp) {
+  reaches(C::SetLabel, [&] { return sheet_shows("labelSheet"); }, "labelSheet");
+  QDialog* sheet = sheets().current();
+  ASSERT_NE(sheet, nullptr);
+  QWidget* keys = sheet->focusWidget() ? sheet->focusWidget() : sheet;
+  QTest::keyClicks(keys, QStringLiteral("rack 3"));
+  QTest::keyClick(keys, Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_TRUE(wait_until([&] { return quit->replied(); }, 2s)) << "Ctrl+Q did nothing";
+}
+
 // Every font the main window and the wire log were given comes from the
 // desktop's: under a 12 pt application font of another family each is of
 // that family (or the desktop's fixed font, for the monospaced design), and

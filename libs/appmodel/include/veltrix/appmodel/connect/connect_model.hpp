@@ -146,6 +146,12 @@ class ConnectModel final : public QObject {
   void await_replug(const WidgetPort& port);
   void reconnected(LineClientPtr client, const WidgetPort& port);
   QCoro::Task<> release_line_for_quit();
+  // The same release for a program ended from under its event loop (its
+  // display gone with the desktop session): run here, blocking this thread,
+  // each wait ending by `deadline`, as nothing the loop would resume runs
+  // any more. A release the quit began already is the one waited for.
+  // In src/connect/quit_release_now.cpp.
+  void release_line_for_quit_now(std::chrono::steady_clock::time_point deadline);
   // Finishes once the universes of the rig last let go are closed (or the
   // release limit has passed since); at once when no rig was let go.
   QFuture<void> rig_let_go() const;
@@ -224,6 +230,12 @@ class ConnectModel final : public QObject {
   // answer is dealt with (src/connect/openings_settled.hpp): a quit that
   // finds no line connected waits on them.
   std::vector<QFuture<void>> openings_;
+  // The quit's first part, whichever way it waits: marked quitting, the
+  // watches ended, every feature let go and the engine's release begun on
+  // a thread of its own, whose texts the future gives; none with no line
+  // connected. Begun once: a later call gives the same release.
+  std::optional<QFuture<std::vector<std::string>>> begin_quit_release();
+  std::optional<QFuture<std::vector<std::string>>> quit_release_;
   bool show_connect_{false};
   std::optional<std::string> connect_error_;
   std::optional<TaskHandle> widget_watch_;
