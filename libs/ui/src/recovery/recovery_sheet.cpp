@@ -112,7 +112,9 @@ void RecoverySheet::refresh() {
   const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
   rows->setFixedWidth(std::max(width() - margins.left() - margins.right(), 1));
   rows->adjustSize();
-  list_->setFixedHeight(std::min(rows->sizeHint().height(), kRecoveryListMostHeight));
+  // As tall as the rows at that width (their wrapped lines counted), to a cap.
+  const int tall = rows->hasHeightForWidth() ? rows->heightForWidth(rows->width()) : rows->sizeHint().height();
+  list_->setFixedHeight(std::min(tall, kRecoveryListMostHeight));
   list_->verticalScrollBar()->setValue(scrolled);
   pending_->setVisible(state.pending());
   adjustSize();

@@ -201,6 +201,8 @@ TEST_F(RecoverySheetTest, TheRowsAreAsWideAsTheSheetAtEveryTextSize) {
     QCoreApplication::processEvents();
     const QMargins margins = sheet->layout()->contentsMargins();
     EXPECT_EQ(list->widget()->width(), sheet->width() - margins.left() - margins.right());
+    // No blank under the rows: the list is as tall as they are at that width.
+    EXPECT_EQ(list->height(), list->widget()->layout()->totalHeightForWidth(list->widget()->width()));
     EXPECT_GE(sheet->width(), std::min(static_cast<int>(620 * scale), sheet->screen()->availableGeometry().width() - 2));
   }
 }
