@@ -27,6 +27,7 @@
 #include "veltrix/ui/repair/repair_sheet_document.hpp"
 #include "veltrix/ui/shell/pdf_file.hpp"
 #include "veltrix/ui/toolbox/close_keys.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -53,6 +54,7 @@ void open_folder_else_say_where(const QUrl& folder, bool say_where) {
   where->setAttribute(Qt::WA_DeleteOnClose);
   where->setWindowModality(Qt::NonModal);
   add_close_keys(where, EscapeCloses::No);
+  scale_icon(where->button(QMessageBox::Ok), 16);  // as much larger as its text
   where->show();
 }
 

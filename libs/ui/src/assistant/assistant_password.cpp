@@ -10,6 +10,7 @@
 
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/ui/assistant/concealed_copy.hpp"
+#include "veltrix/ui/toolbox/close_keys.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
 
@@ -72,7 +73,8 @@ void AssistantPassword::confirm_new() {
   ask->setAttribute(Qt::WA_DeleteOnClose);
   QPushButton* make = ask->addButton(tr("New Password"), QMessageBox::DestructiveRole);
   make->setObjectName(QStringLiteral("confirmNewPassword"));
-  ask->addButton(QMessageBox::Cancel);
+  scale_icon(ask->addButton(QMessageBox::Cancel), 16);  // as much larger as its text
+  add_close_keys(ask, EscapeCloses::No);  // Escape and Ctrl+W are Cancel; the buttons get access keys
   connect(make, &QPushButton::clicked, &model_,
           [model = &model_] { model->new_agent_server_password(); });
   ask->open();

@@ -13,6 +13,7 @@
 #include "veltrix/ui/assistant/assistant_row.hpp"
 #include "veltrix/ui/assistant/first_question_hint.hpp"
 #include "veltrix/ui/assistant/snippet_sheet.hpp"
+#include "veltrix/ui/toolbox/close_keys.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
@@ -196,6 +197,7 @@ void AssistantSettingsView::present() {
     alert_->setObjectName(QStringLiteral("assistantAlert"));
     alert_->setAttribute(Qt::WA_DeleteOnClose);
     alert_->addButton(tr("OK"), QMessageBox::RejectRole);
+    add_close_keys(alert_, EscapeCloses::No);  // Escape and Ctrl+W are its OK, which gets its access key
     connect(alert_, &QDialog::finished, this, [this, clear] {
       alert_ = nullptr;
       clear();

@@ -13,11 +13,13 @@
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/tasks/template/saved_template.hpp"
 #include "veltrix/ui/library/standards_texts.hpp"
+#include "veltrix/ui/toolbox/close_keys.hpp"
 #include "veltrix/ui/toolbox/link_button.hpp"
 #include "veltrix/ui/toolbox/plain_label.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/sheet_formats.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -225,8 +227,10 @@ void StandardsSheet::refresh_confirmation(const appmodel::StandardsState& state)
   forget->setObjectName(QStringLiteral("standardsConfirmForget"));
   QPushButton* cancel = confirm_->addButton(QMessageBox::Cancel);
   cancel->setObjectName(QStringLiteral("standardsConfirmCancel"));
+  scale_icon(cancel, 16);  // as much larger as its text
   confirm_->setDefaultButton(cancel);
   confirm_->setEscapeButton(cancel);
+  add_close_keys(confirm_, EscapeCloses::No);  // Escape and Ctrl+W are Cancel; the buttons get access keys
   connect(confirm_, &QMessageBox::finished, this, [this, box = confirm_, forget, standard] {
     if (confirm_ != box) return;  // closed because the model cleared the question
     const bool forgetting = box->clickedButton() == forget;

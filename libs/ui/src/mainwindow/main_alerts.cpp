@@ -8,6 +8,7 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtGui/QWindow>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <algorithm>
@@ -132,6 +133,22 @@ void MainAlerts::refresh() {
     box->deleteLater();
   }
   help_ = report_ = nullptr;
+  // Said from within the window's own showing (the start-up runs as the
+  // main window first shows, and reads the failure recorded last time): the
+  // alert waits a turn, until the window has gone to the window manager,
+  // which would otherwise place the window away from an alert already
+  // standing (a screen's far corner) rather than centred.
+  const QWindow* handle = window_->window()->windowHandle();
+  if (window_->isVisible() && handle && !handle->isVisible()) {
+    if (!waiting_for_window_) {
+      waiting_for_window_ = true;
+      QTimer::singleShot(0, this, [this] {
+        waiting_for_window_ = false;
+        refresh();
+      });
+    }
+    return;
+  }
   if (const auto& message = facts_.error_message()) {
     QWidget* over = sheets_.current() ? static_cast<QWidget*>(sheets_.current()) : window_;
     current_kind_ = Kind::Error;

@@ -572,8 +572,12 @@ void MonitorView::open_summary_sheet(QDialog* sheet) {
 void MonitorView::show_load_report(const tasks::load::LoadReport& report) {
   auto* sheet = new QDialog(this);
   sheet->setAttribute(Qt::WA_DeleteOnClose);
-  sheet->setFixedWidth(640);
-  keep_on_screen(sheet, nullptr, FitSize::Content);
+  WindowFit* fit = keep_on_screen(sheet, nullptr, FitSize::Content);
+  // 640 at text size 1.0, as much wider as the text (its table's columns
+  // grow with it), within the screen's room.
+  follow_text_scale(sheet, [sheet, fit](double scale) {
+    sheet->setFixedWidth(fit->width_within(static_cast<int>(std::lround(640 * scale))));
+  });
   add_close_keys(sheet, EscapeCloses::No);  // Escape is the dialog's own
   auto* layout = new QVBoxLayout(sheet);
   layout->setContentsMargins(20, 20, 20, 20);

@@ -2,6 +2,7 @@
 
 #include "veltrix/ui/recovery/recovery_sheet.hpp"
 
+#include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
@@ -15,6 +16,7 @@
 #include "veltrix/ui/toolbox/plain_label.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
 
@@ -76,6 +78,9 @@ RecoverySheet::RecoverySheet(const appmodel::CoreFacts& facts, appmodel::Recover
   for (auto signal : {&F::fixtures_changed, &F::busy_changed, &F::connection_changed})
     connect(&facts_, signal, this, &RecoverySheet::refresh);
   refresh();
+  // A new text size widens the sheet (the frame's own rule): the rows are
+  // laid out again at its width, a turn later, once it has taken it.
+  follow_text_scale(this, [this](double) { QTimer::singleShot(0, this, &RecoverySheet::refresh); });
 }
 
 void RecoverySheet::reject() {
@@ -103,9 +108,13 @@ void RecoverySheet::refresh() {
   column->addStretch(1);
   if (QWidget* old = list_->takeWidget()) old->deleteLater();  // a button inside it may be the one pressed
   list_->setWidget(rows);
-  rows->setFixedWidth(kRecoverySheetWidth - 40);
+  // As wide as the sheet within its margins: the sheet is as much wider as its text.
+  const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+  rows->setFixedWidth(std::max(width() - margins.left() - margins.right(), 1));
   rows->adjustSize();
-  list_->setFixedHeight(std::min(rows->sizeHint().height(), kRecoveryListMostHeight));
+  // As tall as the rows at that width (their wrapped lines counted), to a cap.
+  const int tall = rows->hasHeightForWidth() ? rows->heightForWidth(rows->width()) : rows->sizeHint().height();
+  list_->setFixedHeight(std::min(tall, kRecoveryListMostHeight));
   list_->verticalScrollBar()->setValue(scrolled);
   pending_->setVisible(state.pending());
   adjustSize();

@@ -2,8 +2,12 @@
 
 #include "veltrix/ui/shell/text_size_commands.hpp"
 
+#include <QtCore/QEvent>
 #include <QtGui/QAction>
 #include <QtGui/QKeySequence>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QWidget>
 #include <cmath>
 
 #include "veltrix/appmodel/core_actions.hpp"
@@ -14,6 +18,14 @@ namespace veltrix::ui {
 namespace {
 
 const int kLast = static_cast<int>(kTextSteps.size()) - 1;
+
+// The windows whose keys the items answer: ordinary windows and dialogs,
+// not menus (whose actions are their items) nor tooltips.
+bool takes_the_keys(const QWidget* widget) {
+  if (!widget->isWindow() || qobject_cast<const QMenu*>(widget)) return false;
+  const Qt::WindowType type = widget->windowType();
+  return type == Qt::Window || type == Qt::Dialog || type == Qt::Sheet;
+}
 
 }  // namespace
 
@@ -43,6 +55,23 @@ TextSizeCommands::TextSizeCommands(const appmodel::CoreFacts& facts, appmodel::C
   // A scale stored from anywhere (these items included) moves the enabling.
   connect(&facts_, &appmodel::CoreFacts::text_scale_changed, this, &TextSizeCommands::update_enabling);
   update_enabling();
+  // The main window's menu bar holds the keys only while that window is
+  // active; a sheet blocks it and another window is not it. Each window
+  // holds the same three items, so their keys act wherever the keyboard is.
+  qApp->installEventFilter(this);
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (takes_the_keys(window)) window->addActions({bigger_, smaller_, actual_});
+}
+
+TextSizeCommands::~TextSizeCommands() { qApp->removeEventFilter(this); }
+
+bool TextSizeCommands::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && watched->isWidgetType()) {
+    auto* widget = static_cast<QWidget*>(watched);
+    if (takes_the_keys(widget) && !widget->actions().contains(bigger_))
+      widget->addActions({bigger_, smaller_, actual_});
+  }
+  return false;
 }
 
 double TextSizeCommands::stored_scale() const {

@@ -6,6 +6,8 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
+#include "veltrix/ui/toolbox/close_keys.hpp"
+
 namespace veltrix::ui {
 
 std::optional<UpdateMessage> update_message(appmodel::AppUpdater::Outcome outcome, bool manual,
@@ -62,8 +64,11 @@ void UpdateOffer::show(appmodel::AppUpdater::Outcome outcome, bool manual) {
     const QUrl page(*message->page);
     connect(open, &QPushButton::clicked, this, [this, page] { platform_.open_url(page); });
   } else {
-    box->addButton(QMessageBox::Ok);
+    // A button of words alone, as the alerts' OK: the style's standard one
+    // carries a symbol that stays at its size beside a larger text.
+    box->addButton(tr("OK"), QMessageBox::AcceptRole);
   }
+  add_close_keys(box, EscapeCloses::No);  // Escape is the box's own; its buttons get their access keys
   dialog_ = box;
   box->show();
 }

@@ -71,6 +71,10 @@ constexpr Stop kStops[] = {
     {C::ConsoleModes, "console-modes"},
     {C::GdtfLibrary, "gdtf-library"},
     {C::PidLibrary, "pid-library"},
+    {C::GdtfShare, "gdtf-share"},
+    {C::CheckBehaviour, "behaviour"},
+    {C::ContributeModel, "contribute"},
+    {C::MatchOthers, "match-others"},
     {C::FiledStandards, "standards"},
     {C::BackUpBenchData, "backup"},
     {C::RestoreFromBackup, "restore"},
@@ -78,6 +82,7 @@ constexpr Stop kStops[] = {
     {C::ReportProblem, "problem-report"},
     {C::VeltrixHelp, "help"},
     {C::ShowLicenses, "licenses"},
+    {C::CheckForUpdates, "updates"},
 };
 
 // How far a window may stand from the place centred over the main window.

@@ -17,6 +17,7 @@
 #include <QtWidgets/QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "veltrix/ui/toolbox/close_keys.hpp"
 #include "veltrix/ui/toolbox/first_focus.hpp"
@@ -236,7 +237,36 @@ void SheetFrame::showEvent(QShowEvent* event) {
   } else {
     QDialog::showEvent(event);
   }
+  order_tab_keys();
   focus_first();
+}
+
+void SheetFrame::order_tab_keys() {
+  // Qt's order is the order the widgets were made in: the frame's Cancel
+  // before the body a sheet fills after, the buttons it adds after the
+  // body, the help before or after either.
+  const auto tab_stops = [](const QLayout* layout) {
+    std::vector<QWidget*> stops;
+    for (int at = 0; at < layout->count(); ++at)
+      if (QWidget* widget = layout->itemAt(at)->widget(); widget && (widget->focusPolicy() & Qt::TabFocus))
+        stops.push_back(widget);
+    return stops;
+  };
+  const std::vector<QWidget*> row = tab_stops(buttons_);
+  const std::vector<QWidget*> heading = tab_stops(heading_row_);
+  const auto placed = [&](const QWidget* widget) {
+    return std::find(row.begin(), row.end(), widget) != row.end() ||
+           std::find(heading.begin(), heading.end(), widget) != heading.end();
+  };
+  // The body's last control in the chain, what the row comes after.
+  QWidget* previous = nullptr;
+  for (QWidget* at = nextInFocusChain(); at && at != this; at = at->nextInFocusChain())
+    if (!placed(at) && (at->focusPolicy() & Qt::TabFocus) && isAncestorOf(at)) previous = at;
+  for (const std::vector<QWidget*>* stops : {&row, &heading})
+    for (QWidget* stop : *stops) {
+      if (previous) setTabOrder(previous, stop);
+      previous = stop;
+    }
 }
 
 void SheetFrame::set_running(bool running) { running_->setVisible(running); }
@@ -258,6 +288,8 @@ bool SheetFrame::event(QEvent* event) {
   const bool handled = QDialog::event(event);
   // Grown or shrunk with its content at once, where it stands, whole on the screen.
   if (event->type() == QEvent::LayoutRequest && layout()) fit_->fit();
+  // Controls made while it shows (a step's, a row's) come in reading order too.
+  if (event->type() == QEvent::LayoutRequest && isVisible()) order_tab_keys();
   return handled;
 }
 

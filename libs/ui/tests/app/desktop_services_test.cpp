@@ -22,6 +22,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QMessageBox>
 #include <filesystem>
 #include <fstream>
@@ -160,6 +161,12 @@ TEST(DesktopServicesReveal, WhereNothingOpensTheFolderItSaysWhereTheFileIs) {
   EXPECT_TRUE(where->isVisible());
   EXPECT_TRUE(where->informativeText().contains(QStringLiteral("/var/tmp/readings")))
       << where->informativeText().toStdString();
+  // Shown at a larger text size (the window root gives it the scale as it
+  // shows), its OK's symbol is as much larger as the text.
+  where->hide();
+  where->setProperty("textScale", 2.0);
+  where->show();
+  EXPECT_EQ(where->button(QMessageBox::Ok)->iconSize().height(), 32);
   delete where;  // gone now, not at a later turn of the loop another test runs
 }
 

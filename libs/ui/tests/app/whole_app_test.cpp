@@ -559,5 +559,70 @@ TEST_F(WholeApp, EveryTextTakesTheDesktopsFamily) {
   QApplication::setFont(before);
 }
 
+// Whatever window or sheet has the keyboard, Ctrl++ and Ctrl+0 change the
+// text size, and that window follows at once, as it follows a change of the
+// desktop's font: every text it was given is of the new family and on the
+// new scale. The keys had acted in the main window alone.
+TEST_F(WholeApp, TheTextSizeKeysAndTheDesktopsFontReachEveryOpenWindow) {
+  struct Row {
+    MenuCommand command;
+    const char* name;
+    std::function<QWidget*()> shown;
+  };
+  const auto window = [this](const char* id) { return [this, id]() -> QWidget* { return window_shows(id) ? app->windows().window(QString::fromLatin1(id)) : nullptr; }; };
+  const auto sheet = [this](const char* id) { return [this, id]() -> QWidget* { return sheet_shows(id) ? sheets().current() : nullptr; }; };
+  const Row rows[] = {
+      {C::WireLog, "wire log", window("wire-log")},
+      {C::VeltrixHelp, "help", window("help")},
+      {C::ShowLicenses, "licences", window("licenses")},
+      {C::Settings, "settings",
+       [this]() -> QWidget* {
+         return app->settings_window() && app->settings_window()->isVisible() ? app->settings_window() : nullptr;
+       }},
+      {C::Connect, "connect sheet", sheet("connectSheet")},
+      {C::SetLabel, "label sheet", sheet("labelSheet")},
+      {C::SendDmx, "DMX sheet", sheet("dmxSheet")},
+  };
+  const QString fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+  const auto families_off = [&](QWidget* shown, const QString& family) {
+    QStringList off;
+    for (QWidget* widget : shown->findChildren<QWidget*>())
+      if (widget->isVisibleTo(shown) && widget->testAttribute(Qt::WA_SetFont) && widget->font().family() != family &&
+          widget->font().family() != fixed)
+        off << QStringLiteral("%1 \"%2\": %3")
+                   .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(),
+                        widget->font().family());
+    return off.join(QLatin1Char('\n')).toStdString();
+  };
+  const auto key = [](QWidget* shown, int key) {
+    shown->activateWindow();
+    (void)QTest::qWaitFor([&] { return shown->isActiveWindow(); }, 2000);
+    QWidget* keys = shown->focusWidget() ? shown->focusWidget() : shown;
+    QTest::keyClick(keys, static_cast<Qt::Key>(key), Qt::ControlModifier);
+  };
+  const QFont before = QApplication::font();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QWidget* shown = nullptr;
+    reaches(row.command, [&] { return (shown = row.shown()) != nullptr; }, row.name);
+    ASSERT_NE(shown, nullptr);
+    wait_until([&] { return idle(); }, kLong);
+    const QPointer<QWidget> open(shown);
+    key(shown, Qt::Key_Plus);
+    EXPECT_EQ(model->text_scale(), 1.15) << "Ctrl++ did nothing";
+    ASSERT_TRUE(open && open->isVisible()) << "the key closed it";
+    EXPECT_EQ(fonts_off_the_scale(shown, 1.15), QStringList());
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 12));
+    EXPECT_EQ(families_off(shown, QStringLiteral("DejaVu Serif")), "");
+    QApplication::setFont(before);
+    key(shown, Qt::Key_0);
+    EXPECT_EQ(model->text_scale(), 1.0) << "Ctrl+0 did nothing";
+    EXPECT_EQ(fonts_off_the_scale(shown, 1.0), QStringList());
+    EXPECT_EQ(families_off(shown, before.family()), "");
+    model->store_text_scale(1.0);
+    close_all();
+  }
+}
+
 }  // namespace whole_app_test
 }  // namespace veltrix::ui

@@ -21,6 +21,7 @@
 #include <QtWidgets/QTabWidget>
 
 #include "assistant/fake_registration.hpp"
+#include "../toolbox/question_keys.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/settings.hpp"
@@ -175,6 +176,37 @@ TEST_F(AssistantViewsTest, TheSnippetSheetAndTheAlertsClearWhatPresentedThem) {
   view.alert()->reject();
   FakeRegistration::settle();
   EXPECT_EQ(model.assistants().error_message(), std::nullopt);
+}
+
+// The tab's alerts and the question before a new password are used from the
+// keyboard as every window: access keys, Ctrl+W as Escape (so the password
+// stays), and Cancel's symbol as much larger as the text.
+TEST_F(AssistantViewsTest, ItsAlertsAndQuestionsTakeTheKeysAndTheTextSize) {
+  using testing_questions::question_faults;
+  AssistantSettingsView view(model.agent_model(), model.assistants(), {});
+  view.setProperty("textScale", 2.0);
+  view.show();
+  appmodel::TestAccess::set_manual_disconnect(connections, Assistant::ClaudeDesktop);
+  ASSERT_NE(view.alert(), nullptr);
+  EXPECT_EQ(question_faults(view.alert(), 2.0), "");
+  FakeRegistration::settle();
+  EXPECT_EQ(connections.manual_disconnect(), std::nullopt) << "Ctrl+W did not dismiss it";
+
+  AdvancedAssistantAccess section(model.agent_model(), model.assistants());
+  section.setProperty("textScale", 2.0);
+  section.show();
+  appmodel::TestAccess::set_agent_server_remote(model.agent_model(), true);
+  appmodel::TestAccess::set_agent_server_url(model.agent_model(), "http://0.0.0.0:8120/mcp");
+  appmodel::TestAccess::set_agent_server_password(model.agent_model(), "remote-secret");
+  auto* remote = section.findChild<AssistantPassword*>();
+  ASSERT_NE(remote, nullptr);
+  ASSERT_NE(remote->new_button(), nullptr);
+  remote->new_button()->click();
+  auto* ask = section.findChild<QMessageBox*>("newPasswordConfirmation");
+  ASSERT_NE(ask, nullptr);
+  EXPECT_EQ(question_faults(ask, 2.0), "");
+  FakeRegistration::settle();
+  EXPECT_EQ(model.agent_model().agent_server_password(), "remote-secret");
 }
 
 TEST_F(AssistantViewsTest, WithoutAServerTheTabSaysSoAlone) {

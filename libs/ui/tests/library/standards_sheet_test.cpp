@@ -16,6 +16,7 @@
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolButton>
 
+#include "../toolbox/question_keys.hpp"
 #include "library/library_fixture.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
@@ -153,6 +154,19 @@ TEST_F(StandardsSheetTest, ForgettingAsksFirstAndCancelOrDismissalClearsTheQuest
   EXPECT_EQ(std::get<0>(bench.line->last("delete_template")->arguments<std::string>()),
             "/data/captures/templates/acme-spot-v2.json");
   EXPECT_EQ(named<QTableWidget>("standardsTable")->rowCount(), 1);
+}
+
+// The question before forgetting is used from the keyboard as every window:
+// access keys, Ctrl+W as Escape (Cancel: the standard stays), and Cancel's
+// symbol as much larger as the text.
+TEST_F(StandardsSheetTest, TheQuestionBeforeForgettingTakesTheKeysAndTheTextSize) {
+  open(false, {filed("acme-spot"), filed("acme-spot-v2", 0x0200)}, "/data/captures");
+  sheet->setProperty("textScale", 2.0);
+  QTest::mouseClick(trash(1), Qt::LeftButton);
+  ASSERT_TRUE(sheet->confirmation());
+  EXPECT_EQ(testing_questions::question_faults(sheet->confirmation(), 2.0), "");
+  EXPECT_FALSE(model.repair_model().standards()->deleting) << "Ctrl+W did not cancel";
+  EXPECT_FALSE(sheet->confirmation());
 }
 
 }  // namespace standards_sheet_test

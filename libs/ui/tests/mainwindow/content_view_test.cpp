@@ -13,6 +13,7 @@
 #include <QtCore/QPointer>
 #include <QtDBus/QDBusConnection>
 #include <QtGui/QAction>
+#include <QtGui/QWindow>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QTextLayout>
 #include <QtWidgets/QAbstractButton>
@@ -186,6 +187,42 @@ TEST_F(ContentViewTest, ALongAlertSentenceWrapsWholeUnderASmallDesktopFont) {
   box->reject();
   ASSERT_TRUE(wait_until([&] { return !model.error_message(); }));
   QApplication::setFont(before);
+}
+
+// The failure recorded last time is read as the main window first shows:
+// its alert shows only once the window itself has gone out to the window
+// manager, which would otherwise place the window away from the alert
+// standing already (on a full-HD screen, in its far corner).
+TEST_F(ContentViewTest, AnAlertRaisedAsTheWindowShowsFollowsTheWindowOut) {
+  view.reset();
+  view = std::make_unique<ContentView>(model, quit,
+                                       ContentView::Services{[this](const QString& id) { opened << id; },
+                                                             [] { return std::string("reports@example.org"); }});
+  QObject::connect(view.get(), &MainWindow::first_shown, view.get(), [this] {
+    state::applog::Panic panic;
+    panic.at_unix_ms = 1772461800000;
+    appmodel::TestAccess::set_internal_error(model, panic);
+  });
+  // Whether the main window was out when the alert showed.
+  struct AlertShows final : QObject {
+    QWidget* main = nullptr;
+    std::vector<bool> main_out;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched))
+        main_out.push_back(main->windowHandle() && main->windowHandle()->isVisible());
+      return false;
+    }
+  } shows;
+  shows.main = view.get();
+  qApp->installEventFilter(&shows);
+  view->show();
+  QMessageBox* box = alert();
+  qApp->removeEventFilter(&shows);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->objectName(), QStringLiteral("internalErrorAlert"));
+  EXPECT_EQ(shows.main_out, std::vector<bool>{true}) << "the alert showed before its window";
+  button_of(box, QStringLiteral("Not Now"))->click();
+  EXPECT_TRUE(wait_until([&] { return !model.internal_error(); }));
 }
 
 TEST_F(ContentViewTest, PlainErrorHasOnlyOkAndComesBeforeTheInternalError) {

@@ -18,6 +18,7 @@
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QHeaderView>
@@ -42,6 +43,7 @@
 #include "veltrix/ui/monitor/line_summary_view.hpp"
 #include "veltrix/ui/monitor/live_sensors.hpp"
 #include "veltrix/ui/monitor/load_banner.hpp"
+#include "veltrix/ui/monitor/load_report_section.hpp"
 #include "veltrix/ui/monitor/sensor_trend_chart.hpp"
 #include "veltrix/ui/monitor/session_summary_view.hpp"
 #include "veltrix/ui/toolbox/elided_label.hpp"
@@ -725,6 +727,53 @@ TEST_F(MonitorViewTest, TheLoadBannerCountsDownOnTheModelsClock) {
   EXPECT_TRUE(view.load_banner()->isVisible());
   EXPECT_EQ(view.load_banner()->headline()->text(),
             "Output could not be ended — unplug the widget or power the fixture down");
+}
+
+// The load test's report opens on a sheet of its own from the banner's
+// "Before and After…": at every text size the movements' table and every
+// line stand whole within the sheet, the sheet within a laptop's room.
+TEST_F(MonitorViewTest, TheLoadReportSheetHoldsItsTableWholeAtEveryTextSize) {
+  auto mine = unit_session(kUnit);
+  appmodel::TestAccess::set_monitor(model.monitor_model(), mine);
+  QCoreApplication::processEvents();
+  auto result = rec::report(10'000, 40'000);
+  result.uid = *rdm::Uid::parse(kUnit);
+  result.level = 255;
+  for (const char* name : {"Head temperature", "LED board temperature", "Head fan speed"}) {
+    tasks::load::SensorMovement moved;
+    moved.name = name;
+    moved.unit = "°C";
+    moved.before = 44;
+    moved.after = 96;
+    moved.moved = true;
+    result.movements.push_back(moved);
+  }
+  appmodel::TestAccess::set_load_result(model.monitor_model(), result);
+  ASSERT_TRUE(view.load_banner()->isVisible());
+  QPushButton* before_after = nullptr;
+  for (QPushButton* button : view.load_banner()->findChildren<QPushButton*>())
+    if (QString(button->text()).remove(QLatin1Char('&')) == QString::fromUtf8("Before and After…")) before_after = button;
+  ASSERT_NE(before_after, nullptr);
+  for (const double scale : {1.0, 1.5, 2.0}) {
+    SCOPED_TRACE(scale);
+    view.setProperty("textScale", scale);
+    before_after->click();
+    QDialog* sheet = nullptr;
+    for (QDialog* dialog : view.findChildren<QDialog*>())
+      if (dialog->isVisible() && dialog->findChild<LoadReportSection*>()) sheet = dialog;
+    ASSERT_NE(sheet, nullptr);
+    QCoreApplication::processEvents();
+    auto* table = sheet->findChild<QTableView*>(QStringLiteral("loadMovements"));
+    ASSERT_NE(table, nullptr);
+    const QRect within = sheet->contentsRect();
+    const QRect drawn(table->mapTo(sheet, QPoint(0, 0)), table->size());
+    EXPECT_TRUE(within.contains(drawn)) << "the table stands at " << drawn.x() << "+" << drawn.width()
+                                        << " in a sheet " << within.width() << " wide";
+    EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width()) << "the table scrolls sideways";
+    EXPECT_LE(sheet->frameGeometry().width(), 1366);
+    sheet->close();
+    QCoreApplication::processEvents();
+  }
 }
 
 }  // namespace monitor_view_test

@@ -185,5 +185,27 @@ TEST_F(RecoverySheetTest, TheListScrollsBeyond440AndDoneClosesThroughTheModel) {
       << "tasks with choices stay offered";
 }
 
+// The rows stand as wide as the sheet at every text size, the sheet growing
+// with the text (within the screen), also when the size changes while it
+// is open: they had stayed 580 px wide inside a sheet twice that.
+TEST_F(RecoverySheetTest, TheRowsAreAsWideAsTheSheetAtEveryTextSize) {
+  open({run_of({task_of(1, TaskKind::Walk, "/c/w.jsonl"), task_of(2, TaskKind::Load)})});
+  auto* list = sheet->findChild<QScrollArea*>("recoveryList");
+  ASSERT_NE(list, nullptr);
+  for (const double scale : {1.0, 1.5, 1.0}) {
+    SCOPED_TRACE(scale);
+    // As the window root gives an open window a new scale.
+    sheet->hide();
+    sheet->setProperty("textScale", scale);
+    sheet->show();
+    QCoreApplication::processEvents();
+    const QMargins margins = sheet->layout()->contentsMargins();
+    EXPECT_EQ(list->widget()->width(), sheet->width() - margins.left() - margins.right());
+    // No blank under the rows: the list is as tall as they are at that width.
+    EXPECT_EQ(list->height(), list->widget()->layout()->totalHeightForWidth(list->widget()->width()));
+    EXPECT_GE(sheet->width(), std::min(static_cast<int>(620 * scale), sheet->screen()->availableGeometry().width() - 2));
+  }
+}
+
 }  // namespace recovery_sheet_test
 }  // namespace veltrix::ui

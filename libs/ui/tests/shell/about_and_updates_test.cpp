@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
@@ -16,6 +17,8 @@
 #include "veltrix/ui/shell/about_panel.hpp"
 #include "veltrix/ui/shell/update_offer.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/ui/toolbox/access_keys.hpp"
 
 namespace veltrix::ui {
 namespace about_and_updates_test {
@@ -93,6 +96,53 @@ TEST(UpdateOfferDialog, OpensTheDownloadPage) {
   offer.dialog()->findChild<QPushButton*>(QStringLiteral("openDownloadPage"))->click();
   ASSERT_EQ(services.platform->opened.size(), 1u);
   EXPECT_EQ(services.platform->opened[0], QUrl(QStringLiteral("https://example.org/get")));
+}
+
+// Whatever the check says, its box is used from the keyboard as every other
+// window: each button has an access key and words alone (no symbol that
+// stays small beside a larger text), and it closes on Escape and on Ctrl+W.
+TEST(UpdateOfferDialog, EveryAnswerTakesTheKeysOfEveryWindow) {
+  using veltrix::testing::wait_until;
+  using namespace std::chrono_literals;
+  struct Row {
+    const char* what;
+    appmodel::AppUpdater::Answer answer;
+  };
+  const Row rows[] = {
+      {"a newer release", {session::AppRelease{"9.0", "1", "https://example.org/get"}, {}}},
+      {"the same release", {session::AppRelease{"0.1.0", "5", "https://example.org/get"}, {}}},
+      {"a failed fetch", {std::nullopt, "the update feed at x could not be fetched: y"}},
+  };
+  for (const Row& row : rows)
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+      SCOPED_TRACE(std::string(row.what) + ", closed by " + key.toString().toStdString());
+      appmodel::ModelServicesForTest services;
+      services.settings->set(appmodel::setting_keys::kAppFeedUrl, "https://updates.example.org/release.json");
+      appmodel::AppUpdater updater(
+          services.settings, services.clock,
+          [answer = row.answer](const std::string&) { return QtFuture::makeReadyFuture(answer); },
+          of_version({"0.1.0", "5"}));
+      QWidget host;
+      host.show();
+      UpdateOffer offer(updater, *services.platform, &host);
+      updater.check_now();
+      const QPointer<QMessageBox> box = offer.dialog();
+      ASSERT_NE(box, nullptr);
+      ASSERT_TRUE(wait_until([&] { return box->isVisible(); }, 2s));
+      const auto keyed = [&] {
+        for (QAbstractButton* button : box->buttons())
+          if (button->isVisible() && access_key_of(button->text()).isNull()) return false;
+        return true;
+      };
+      EXPECT_TRUE(wait_until(keyed, 2s)) << "a button has no access key";
+      for (QAbstractButton* button : box->buttons())
+        EXPECT_TRUE(button->icon().isNull()) << button->text().toStdString() << " carries a symbol";
+      box->activateWindow();
+      (void)QTest::qWaitFor([&] { return box->isActiveWindow(); }, 2000);
+      QWidget* keys = box->focusWidget() ? box->focusWidget() : box.data();
+      QTest::keyClick(keys, key[0].key(), key[0].keyboardModifiers());
+      EXPECT_TRUE(wait_until([&] { return !box || !box->isVisible(); }, 2s)) << "the box stayed open";
+    }
 }
 
 }  // namespace about_and_updates_test

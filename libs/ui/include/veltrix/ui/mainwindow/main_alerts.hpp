@@ -66,6 +66,7 @@ class MainAlerts final : public QObject {
   Services services_;
   QPointer<QMessageBox> current_;
   Kind current_kind_ = Kind::Error;
+  bool waiting_for_window_ = false;  // a turn, until the window being shown has gone out
   QAbstractButton* help_ = nullptr;
   QAbstractButton* report_ = nullptr;
 };

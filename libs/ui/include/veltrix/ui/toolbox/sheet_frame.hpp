@@ -96,6 +96,9 @@ class SheetFrame : public QDialog {
   // The content's height within `room`, the height the screen leaves it.
   int fitted_height(int room) const;
   void apply_sheet_width();
+  // Tab in reading order: the body's controls, the button row from left to
+  // right, the heading's own (its help), and round to the body again.
+  void order_tab_keys();
 
   QHBoxLayout* heading_row_;
   QVBoxLayout* body_;
