@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "veltrix/ui/toolbox/banded_paint.hpp"
 #include "veltrix/ui/toolbox/chosen_button.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 
@@ -36,12 +35,6 @@ double text_scale_beside(const QWidget* widget) {
 // drawing at one scale (its arrow left out, its buttons wider) to a control
 // of that size at another.
 constexpr QStyle::StateFlag kDrawnAtTextScale = QStyle::State_Mini;
-
-// The base style's parts drawn in bands (banded_paint.hpp): a tool bar,
-// whose faint edge lines run its whole length, along the bar; a group box's
-// frame, a picture stretched down its sides, in rows. (A scroll bar or a
-// progress bar would blend some lines once a band: Fusion sets a clip of
-// its own there, in place of the band's.)
 
 }  // namespace
 
@@ -109,9 +102,6 @@ QSize TextScaleStyle::sizeFromContents(ContentsType type, const QStyleOption* op
 
 void TextScaleStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                    const QWidget* widget) const {
-  if (element == PE_FrameGroupBox && option)
-    return paint_in_bands(painter, option->rect, Qt::Vertical,
-                          [&] { QProxyStyle::drawPrimitive(element, option, painter, widget); });
   // A tool button's panel comes here as a command button's too.
   if (element == PE_PanelButtonCommand && option && draws_chosen_button(*option))
     return draw_chosen_panel(*option, painter, widget);
@@ -163,9 +153,6 @@ const QPalette& TextScaleStyle::chosen_palette(const QPalette& palette) const {
 
 void TextScaleStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const {
-  if (element == CE_ToolBar && option)
-    return paint_in_bands(painter, option->rect, option->state & State_Horizontal ? Qt::Horizontal : Qt::Vertical,
-                          [&] { QProxyStyle::drawControl(element, option, painter, widget); });
   const bool label = element == CE_PushButtonLabel || element == CE_ToolButtonLabel;
   if (!label || !option || (option->state & State_Enabled) || !draws_chosen_button(*option))
     return QProxyStyle::drawControl(element, option, painter, widget);

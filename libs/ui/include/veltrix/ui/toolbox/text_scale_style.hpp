@@ -8,9 +8,7 @@
 // desktop's text and so its sizes), so that at the largest
 // text size a box is not a speck beside its words. What does not sit beside
 // text keeps the desktop's size: menu and toolbar icons, scroll bars.
-// At scale 1.0 every metric is the base style's own. A tool bar and a group
-// box's frame are drawn in bands (banded_paint.hpp), so that none of their
-// fills waits on another thread. A checked button that
+// At scale 1.0 every metric is the base style's own. A checked button that
 // stands for a choice is filled as chosen_button.hpp says, at every scale.
 //
 //   QApplication::setStyle(new TextScaleStyle(QStringLiteral("Fusion")));
