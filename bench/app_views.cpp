@@ -72,6 +72,7 @@
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
 #include "veltrix/ui/shell/quit_handshake.hpp"
+#include "veltrix/ui/toolbox/text_scale_style.hpp"
 
 namespace {
 
@@ -423,6 +424,8 @@ int main(int argc, char** argv) {
     qputenv("XDG_RUNTIME_DIR", runtime.path().c_str());
   }
   QApplication app(argc, argv);
+  // The program's own style, as its start-up sets it.
+  QApplication::setStyle(new veltrix::ui::TextScaleStyle(QApplication::style()->name()));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -224,6 +224,13 @@ void WindowFit::fit_later() {
 bool WindowFit::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window_) {
     switch (event->type()) {
+      case QEvent::WinIdChange:
+        // Its native window made, on its way to the screen: the window
+        // manager is asked now which frame it will get, and answers while
+        // the window is laid out, before it shows.
+        if (window_->internalWinId() && !window_->isVisible() && window_frame_margins(window_).isNull())
+          ask_coming_frame(window_);
+        break;
       case QEvent::Show:
         if (!event->spontaneous()) shown();
         break;

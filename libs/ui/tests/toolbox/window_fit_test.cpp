@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -103,6 +104,59 @@ TEST(WindowFit, TheFirstWindowIsPaintedOnceAtTheSizeItKeepsOnceFramed) {
     window.show();
     settled(&window);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.size() == kept; }, 2000));
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+    EXPECT_EQ(painted.sizes, c.painted);
+  }
+}
+
+// The window manager is asked as the window gets its native window, and
+// answers while the window is laid out: the window shows without waiting
+// for the answer (asked only as it shows, it waited for the whole of it),
+// and where the answer is late it waits only what is left of the wait from
+// the asking. Painted once, at the size it keeps, wherever an answer came.
+TEST(WindowFit, TheWindowManagerAskedAsTheWindowIsMadeAnswersBeforeItShows) {
+  using std::chrono::microseconds;
+  ScreenRoomForTests room(kLaptop);
+  QMargins frame;
+  {
+    QWidget probe;
+    probe.show();
+    settled(&probe);
+    frame = probe.windowHandle()->frameMargins();
+  }
+  ASSERT_FALSE(frame.isNull()) << "the window system frames its windows";
+  const std::string kept = size_text(QSize(1100, 760).boundedTo(kLaptop.size().shrunkBy(frame)));
+  struct Case {
+    const char* what;
+    std::optional<QMargins> answer;
+    microseconds answered_after;
+    bool made_before_shown;
+    microseconds waited;
+    std::vector<std::string> painted;
+  };
+  const microseconds laid_out{3000};  // from the native window made to the window shown
+  for (const Case& c : {
+           Case{"answered while it is laid out", frame, microseconds{2000}, true, microseconds{0}, {kept}},
+           Case{"answered after it is laid out", frame, microseconds{5000}, true, microseconds{2000}, {kept}},
+           Case{"made as it shows", frame, microseconds{2000}, false, microseconds{2000}, {kept}},
+           Case{"never answered", std::nullopt, microseconds{0}, true, microseconds{5000}, {"1100x736", kept}},
+       }) {
+    SCOPED_TRACE(c.what);
+    ComingFrameWaitsForTests manager(c.answer, c.answered_after);
+    QWidget window;
+    window.resize(1100, 760);
+    keep_on_screen(&window);
+    PaintedSizes painted(&window);
+    if (c.made_before_shown) {
+      window.winId();
+      EXPECT_EQ(manager.asked, 1) << "asked as its native window is made";
+      manager.pass(laid_out);
+    }
+    window.show();
+    EXPECT_EQ(manager.asked, 1);
+    EXPECT_EQ(manager.waited.count(), c.waited.count());
+    settled(&window);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return size_text(window.size()) == kept; }, 2000));
     for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
     EXPECT_EQ(painted.sizes, c.painted);
   }
