@@ -6,25 +6,31 @@
 // (sdk-http-server.mjs, JSON answers) with the same client; `ratio` is ours
 // over theirs (above 1 is faster). BM_TrivialCallOverHttp makes its calls
 // one after the other; BM_ConcurrentCallsOverHttp has 8 clients at once,
-// each with its own session and one call in flight. Each runs the clients 3
-// times on each server, in turns, and counts the medians. `server_cpu_us` and
-// `server_switches` are what one call costs our server: this process's CPU
-// time and context switches while the clients run (they are child
-// processes and not counted), over the calls they make; `sdk_server_cpu_us`
-// the same CPU time of the SDK's server process, from the moment it has
-// started to its end. The official client fetches through the project's
-// lean-fetch.mjs; the benchmarks named ...StockClient make the same calls
-// with Node's own fetch (bench.mjs --stock-fetch), the client assistants
-// built on the SDK run, and those named ...LeanClient through
-// lean-client.mjs (bench.mjs --lean), a plain MCP client whose own cost per
-// call is small beside the servers'. The benchmarks named ...CannedServer
-// time the client against a server that does nothing
+// each with its own session and one call in flight. Each runs the clients
+// in 8 turns, one run on each server a turn, ours first in every other
+// turn, and counts the medians; `ratio_min` and `ratio_max` are the spread
+// of ours over theirs turn by turn. `server_cpu_us` and `server_switches`
+// are what one call costs our server: this process's CPU time and context
+// switches while the clients run (they are child processes and not
+// counted), over the calls they make, warm-up included;
+// `sdk_server_cpu_us` the same CPU time of the SDK's server process, from
+// the moment it has started to its end, and `canned_server_cpu_us` this
+// process's while the canned server serves. The official client fetches
+// through the project's lean-fetch.mjs; the benchmarks named ...StockClient
+// make the same calls with Node's own fetch (bench.mjs --stock-fetch), the
+// client assistants built on the SDK run, and those named ...LeanClient
+// through lean-client.mjs (bench.mjs --lean), a plain MCP client whose own
+// cost per call is small beside the servers'. The benchmarks named
+// ...CannedServer time the client against a server that does nothing
 // (canned_http_server.hpp: our answer's bytes, canned) instead of the SDK's:
 // their `ratio` is how near ours comes to a server of no cost (1 is as
 // fast), and `canned_calls_per_s` over the matching benchmark's
 // `sdk_calls_per_s` the most any server could reach over the SDK's with
-// that client. The stdio counterpart is bench/mcp_stdio.cpp. Skipped when
-// the client is not installed.
+// that client. With VELTRIX_BENCH_CLIENT_CPUS set the clients run on those
+// cores and the servers where this process runs:
+//   VELTRIX_BENCH_CLIENT_CPUS=14 taskset -c 13 bench_mcp_http
+// The stdio counterpart is bench/mcp_stdio.cpp. Skipped when the client is
+// not installed.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -79,8 +85,21 @@ std::optional<double> sdk_server_ticks(const fs::path& file) {
   return user1 + system1 - user0 - system0;
 }
 constexpr const char* kPassword = "abcd-efgh-jkmn-pqrs";
-// Client runs on each server, in turns.
-constexpr int kRuns = 3;
+// Turns, each one client run on each server.
+constexpr int kTurns = 8;
+
+// What a client's command starts with to run it on the cores named in
+// VELTRIX_BENCH_CLIENT_CPUS ("14", "12-14"), apart from the servers (the
+// cores this process runs on, `taskset -c 13 bench_mcp_http`); empty
+// without it, the clients then running wherever the servers may.
+std::string client_cpus() {
+  const char* cpus = std::getenv("VELTRIX_BENCH_CLIENT_CPUS");
+  if (!cpus || !*cpus) return {};
+  for (const char* c = cpus; *c; ++c) {
+    if (!((*c >= '0' && *c <= '9') || *c == '-' || *c == ',')) return {};
+  }
+  return std::string("taskset -c ") + cpus + " ";
+}
 
 // The server our own is timed against.
 enum class Peer { sdk, canned };
@@ -105,50 +124,69 @@ void time_against(benchmark::State& state, const Load& load, Peer peer) {
     state.SkipWithError(handle.error().message().c_str());
     return;
   }
-  const std::string bench = "cd '" + tool.string() + "' && node bench.mjs " + load.options();
+  const std::string client = client_cpus();
+  const std::string bench = "cd '" + tool.string() + "' && " + client + "node bench.mjs " + load.options();
   std::optional<veltrix::bench::CannedHttpServer> canned;
   if (peer == Peer::canned && canned.emplace().url().empty()) {
     state.SkipWithError("the canned server did not start");
     return;
   }
-  for (auto _ : state) {
-    std::vector<nlohmann::json> ours, theirs;
-    for (int run = 0; run < kRuns; ++run) {
+  // Each turn times one client run on our server and one on the peer, the
+  // two in the order of the turn: ours first in one, the peer's in the next,
+  // so that neither side always follows the other's run (a run warms the
+  // machine's caches and frequency for the next).
+  const auto time_ours = [&]() -> std::optional<nlohmann::json> {
+    rusage before{}, after{};
+    ::getrusage(RUSAGE_SELF, &before);
+    auto mine = veltrix::bench::client_figures(bench + " --http '" + handle->url() + "' " + kPassword);
+    ::getrusage(RUSAGE_SELF, &after);
+    if (mine) {
+      (*mine)["server_cpu_us"] = (cpu_us(after) - cpu_us(before)) / load.all_calls();
+      (*mine)["server_switches"] = (switches(after) - switches(before)) / load.all_calls();
+    }
+    return mine;
+  };
+  const auto time_theirs = [&]() -> std::optional<nlohmann::json> {
+    if (peer == Peer::canned) {
+      // The same password goes along, for the same request bytes; it is not checked.
       rusage before{}, after{};
       ::getrusage(RUSAGE_SELF, &before);
-      auto mine = veltrix::bench::client_figures(bench + " --http '" + handle->url() + "' " + kPassword);
+      auto theirs = veltrix::bench::client_figures(bench + " --http '" + canned->url() + "' " + kPassword);
       ::getrusage(RUSAGE_SELF, &after);
-      if (peer == Peer::canned) {
-        // The same password goes along, for the same request bytes; it is not checked.
-        auto theirs_run =
-            veltrix::bench::client_figures(bench + " --http '" + canned->url() + "' " + kPassword);
-        if (!mine || !theirs_run) {
-          state.SkipWithError("a client run failed");
-          return;
-        }
-        ours.push_back(std::move(*mine));
-        theirs.push_back(std::move(*theirs_run));
-        continue;
+      if (theirs) (*theirs)["server_cpu_us"] = (cpu_us(after) - cpu_us(before)) / load.all_calls();
+      return theirs;
+    }
+    // The reference server's CPU ticks (user, system) once it serves and
+    // again after the clients' run, in the scratch folder. It runs where
+    // this process may, the client where the clients are put.
+    auto sdk = veltrix::bench::client_figures("cd '" + tool.string() +
+                              "' && { node sdk-http-server.mjs > '" + url_file + "' & pid=$!; "
+                              "for i in $(seq 100); do [ -s '" + url_file + "' ] && break; sleep 0.1; done; "
+                              "cut -d' ' -f14,15 /proc/$pid/stat > '" + cpu_file + "'; " + client +
+                              "node bench.mjs " + load.options() +
+                              " --http \"$(cat '" + url_file + "')\"; cut -d' ' -f14,15 /proc/$pid/stat >> '" +
+                              cpu_file + "'; kill $pid; }");
+    const auto sdk_ticks = sdk_server_ticks(cpu_file);
+    if (sdk && sdk_ticks) (*sdk)["server_cpu_us"] = *sdk_ticks * 1e6 / ::sysconf(_SC_CLK_TCK) / load.all_calls();
+    return sdk;
+  };
+  for (auto _ : state) {
+    std::vector<nlohmann::json> ours, theirs;
+    for (int turn = 0; turn < kTurns; ++turn) {
+      std::optional<nlohmann::json> mine, other;
+      if (turn % 2 == 0) {
+        mine = time_ours();
+        other = time_theirs();
+      } else {
+        other = time_theirs();
+        mine = time_ours();
       }
-      // The reference server's CPU ticks (user, system) once it serves and
-      // again after the clients' run, in the scratch folder.
-      auto sdk = veltrix::bench::client_figures("cd '" + tool.string() +
-                                "' && { node sdk-http-server.mjs > '" + url_file + "' & pid=$!; "
-                                "for i in $(seq 100); do [ -s '" + url_file + "' ] && break; sleep 0.1; done; "
-                                "cut -d' ' -f14,15 /proc/$pid/stat > '" + cpu_file + "'; "
-                                "node bench.mjs " + load.options() +
-                                " --http \"$(cat '" + url_file + "')\"; cut -d' ' -f14,15 /proc/$pid/stat >> '" +
-                                cpu_file + "'; kill $pid; }");
-      const auto sdk_ticks = sdk_server_ticks(cpu_file);
-      if (!mine || !sdk) {
+      if (!mine || !other) {
         state.SkipWithError("a client run failed");
         return;
       }
-      (*mine)["server_cpu_us"] = (cpu_us(after) - cpu_us(before)) / load.all_calls();
-      (*mine)["server_switches"] = (switches(after) - switches(before)) / load.all_calls();
-      if (sdk_ticks) (*sdk)["server_cpu_us"] = *sdk_ticks * 1e6 / ::sysconf(_SC_CLK_TCK) / load.all_calls();
       ours.push_back(std::move(*mine));
-      theirs.push_back(std::move(*sdk));
+      theirs.push_back(std::move(*other));
     }
     veltrix::bench::count_against_sdk(state, ours, theirs, peer == Peer::canned ? "canned_" : "sdk_");
   }

@@ -63,7 +63,8 @@ inline std::optional<nlohmann::json> client_figures(const std::string& cmd) {
 // where every run has it, the server's CPU time (`server_cpu_us`) and
 // context switches (`server_switches`) per call, ours as named and the
 // other server's with `their_prefix` ("sdk_") before the name; `ratio` is
-// the median of ours over theirs run by run (above 1 is faster).
+// the median of ours over theirs run by run (above 1 is faster), and
+// `ratio_min` and `ratio_max` its spread.
 inline double median_of(std::vector<double> v) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -89,6 +90,10 @@ inline void count_against_sdk(benchmark::State& state, const std::vector<nlohman
   for (std::size_t i = 0; i < ours.size() && i < theirs.size(); ++i)
     ratios.push_back(ours[i]["calls_per_s"].get<double>() / theirs[i]["calls_per_s"].get<double>());
   state.counters["ratio"] = median_of(ratios);
+  if (!ratios.empty()) {
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+  }
   state.counters["runs"] = static_cast<double>(ratios.size());
 }
 

@@ -238,14 +238,15 @@ Admission Gate::admit(const RequestHead& request, Conn* conn) {
   const std::optional<std::string> presented = bearer(request.authorization);
   const bool loopback = conn && conn->ip.is_loopback();
   // The credential this connection passed with last time, sent again while
-  // the password stays the same: judged as it was then.
-  std::optional<Conn::Passed> again;
+  // the password stays the same: judged as it was then (`again` holds
+  // whether it was the token).
+  std::optional<bool> again;
   if (conn && presented && conn->passed && same_secret(*presented, conn->passed->credential)) {
     std::lock_guard lock(password_mutex_);
-    if (conn->passed->generation == password_generation_) again = conn->passed;
+    if (conn->passed->generation == password_generation_) again = conn->passed->token;
   }
   const bool token_match =
-      again ? again->token
+      again ? *again
             : token_ && presented && loopback && same_secret(normalise_password(*presented), *token_);
 
   bool allowed;

@@ -548,7 +548,7 @@ void McpEndpoint::serve(Request request, Reply reply) {
   }
   auto shared = std::make_shared<const Request>(std::move(request));
   if (!is_request) {
-    open->session->receive_json(message, shared);
+    open->session->receive_read(message, envelope, std::move(shared));
     if (method == "notifications/cancelled") open->cancelled(message["params"]);
     return reply(open->with_session(Response::empty(202)));
   }
@@ -565,7 +565,7 @@ void McpEndpoint::serve(Request request, Reply reply) {
           400, protocol::error_message(nullptr, protocol::id_in_use(message["id"])))));
     }
   }
-  open->session->receive_json(message, shared);
+  open->session->receive_read(message, envelope, std::move(shared));
 }
 
 void McpEndpoint::serve_batch(std::shared_ptr<Open> open, nlohmann::json batch,

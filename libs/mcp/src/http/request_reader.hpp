@@ -36,7 +36,9 @@ class RequestReader : public boost::beast::http::basic_parser<true> {
  public:
   using Fields = std::vector<std::pair<std::string, std::string>>;
 
-  RequestReader() = default;
+  // Room for the fields a request mostly brings, taken at once rather than
+  // grown field by field.
+  RequestReader() { fields_.reserve(16); }
 
   const std::string& method() const { return method_; }
   const std::string& target() const { return target_; }

@@ -14,12 +14,25 @@ void Response::set_header(std::string name, std::string value) {
   headers.emplace_back(std::move(name), std::move(value));
 }
 
+namespace {
+
+// An answer with its content type, and room for the session's header most
+// answers get next (the vector then does not grow by one for it).
+Response typed(unsigned status, const char* type, std::string body) {
+  Response out{status, {}, std::move(body)};
+  out.headers.reserve(2);
+  out.headers.emplace_back("content-type", type);
+  return out;
+}
+
+}  // namespace
+
 Response Response::text(unsigned status, std::string body) {
-  return {status, {{"content-type", "text/plain; charset=utf-8"}}, std::move(body)};
+  return typed(status, "text/plain; charset=utf-8", std::move(body));
 }
 
 Response Response::json(unsigned status, std::string body) {
-  return {status, {{"content-type", "application/json"}}, std::move(body)};
+  return typed(status, "application/json", std::move(body));
 }
 
 Response Response::empty(unsigned status) { return {status, {}, {}}; }

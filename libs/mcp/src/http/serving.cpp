@@ -117,32 +117,38 @@ std::string_view trimmed_value(std::string_view v) {
 
 // The status line and headers of an answer of HTTP/1.1, the way Beast's
 // serializer writes a message built from it: the route's headers in order,
-// a later one replacing an earlier of the same name in any case, values
-// without the blanks around them; then content-length and, when the
-// connection is to end with this answer (`closing`), "connection: close".
-// A route's own Connection header naming "close" ends it too (`closing`
-// turns true). Written by hand: building a Beast message costs an
-// allocation per header, and a trivial call's answer is mostly head.
+// a later one replacing an earlier of the same name in any case (it stands
+// where the later one came), values without the blanks around them; then
+// content-length and, when the connection is to end with this answer
+// (`closing`), "connection: close". A route's own Connection header naming
+// "close" ends it too (`closing` turns true). Written by hand, straight
+// from the route's headers: building a Beast message costs an allocation
+// per header, and a trivial call's answer is mostly head.
 std::string answer_head(const Response& response, bool& closing) {
   const bool close_asked = closing;
-  std::vector<std::pair<std::string_view, std::string_view>> fields;
-  fields.reserve(response.headers.size() + 2);
-  const auto set = [&fields](std::string_view name, std::string_view value) {
-    std::erase_if(fields, [name](const auto& f) { return beast::iequals(f.first, name); });
-    fields.emplace_back(name, trimmed_value(value));
+  const auto& headers = response.headers;
+  // Whether the route's header `i` is the one written of its name: no later
+  // one has the name, nor do the fields written after the route's.
+  const auto written = [&](std::size_t i) {
+    const std::string_view name = headers[i].first;
+    if (beast::iequals(name, "content-length") || (close_asked && beast::iequals(name, "connection")))
+      return false;
+    for (std::size_t j = i + 1; j < headers.size(); ++j) {
+      if (beast::iequals(headers[j].first, name)) return false;
+    }
+    return true;
   };
-  for (const auto& [name, value] : response.headers) set(name, value);
-  for (const auto& [name, value] : fields) {
-    if (beast::iequals(name, "connection") && bhttp::token_list(value).exists("close")) closing = true;
-  }
   const std::string length = std::to_string(response.body.size());
-  set("content-length", length);
-  if (close_asked) set("connection", "close");
-
   const unsigned code = response.status;
   const auto reason = bhttp::obsolete_reason(static_cast<bhttp::status>(code));
-  std::size_t size = 17 + reason.size();
-  for (const auto& [name, value] : fields) size += name.size() + value.size() + 4;
+  std::size_t size = 17 + reason.size() + 18 + length.size() + (close_asked ? 21 : 0);
+  for (std::size_t i = 0; i < headers.size(); ++i) {
+    if (!written(i)) continue;
+    const std::string_view value = trimmed_value(headers[i].second);
+    if (beast::iequals(headers[i].first, "connection") && bhttp::token_list(value).exists("close"))
+      closing = true;
+    size += headers[i].first.size() + value.size() + 4;
+  }
   std::string out;
   out.reserve(size);
   out += "HTTP/1.1 ";
@@ -152,12 +158,17 @@ std::string answer_head(const Response& response, bool& closing) {
   out += ' ';
   out.append(reason.data(), reason.size());
   out += "\r\n";
-  for (const auto& [name, value] : fields) {
+  const auto field = [&out](std::string_view name, std::string_view value) {
     out += name;
     out += ": ";
     out += value;
     out += "\r\n";
+  };
+  for (std::size_t i = 0; i < headers.size(); ++i) {
+    if (written(i)) field(headers[i].first, trimmed_value(headers[i].second));
   }
+  field("content-length", length);
+  if (close_asked) field("connection", "close");
   out += "\r\n";
   return out;
 }
@@ -641,20 +652,22 @@ class Session : public std::enable_shared_from_this<Session> {
     request.conn = conn_;
     reader_.reset();
 
+    // The route is called where the routing keeps it, which lives as long
+    // as the server: a copy would cost an allocation a request.
     const auto& routing = *serving_->routing();
-    Handler handler;
+    const Handler* handler = nullptr;
     const std::string& base = routing.path;
     if (routing.service &&
         (request.path == base || (request.path.starts_with(base) && request.path[base.size()] == '/'))) {
       request.path.erase(0, base.size());
-      handler = routing.service;
+      handler = &routing.service;
     } else if (auto it = routing.bench.find(request.path); it != routing.bench.end()) {
       if (request.method != "POST") {
         auto refusal = Response::empty(405);
         refusal.set_header("allow", "POST");
         return write(std::move(refusal), keep_alive_);
       }
-      handler = it->second;
+      handler = &it->second;
     } else {
       return write(Response::empty(404), keep_alive_);
     }
@@ -665,7 +678,7 @@ class Session : public std::enable_shared_from_this<Session> {
     state->session = shared_from_this();
     state->exchange = exchange_;
     try {
-      handler(std::move(request), Reply(std::move(state)));
+      (*handler)(std::move(request), Reply(std::move(state)));
     } catch (const std::exception&) {
       // A route that throws answers nothing; its Reply going closes the connection.
     }

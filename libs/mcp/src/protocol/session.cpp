@@ -114,13 +114,14 @@ struct Session::State : std::enable_shared_from_this<Session::State> {
     nlohmann::json out = service.server_info();
     return out;
   }
-  void receive(std::string_view text, const std::any& http_request);
-  void receive_json(const nlohmann::json& m, const std::any& http_request);
-  void receive_one(const nlohmann::json& m, const std::any& http_request);
+  // The HTTP request goes along by value, moved from one step to the next
+  // into the call's context: a copy of it allocates.
+  void receive(std::string_view text, std::any http_request);
+  void receive_json(const nlohmann::json& m, std::any http_request);
+  void receive_one(const nlohmann::json& m, const Envelope& envelope, std::any http_request);
   void request(const nlohmann::json& id, const std::string& method, const nlohmann::json& params,
-               const std::any& http_request);
-  void tool_call(const nlohmann::json& id, const nlohmann::json& params,
-                 const std::any& http_request);
+               std::any http_request);
+  void tool_call(const nlohmann::json& id, const nlohmann::json& params, std::any http_request);
   void notification(const std::string& method, const nlohmann::json& params);
   void response(const nlohmann::json& message);
   // Where a call runs: on a lane's pool, or here, within `receive`. A call
@@ -129,7 +130,7 @@ struct Session::State : std::enable_shared_from_this<Session::State> {
   enum class Lane { line, reading, here };
   template <class Work>
   void run_call(const nlohmann::json& id, const nlohmann::json& params, Lane lane, Work work,
-                const std::any& http_request);
+                std::any http_request);
   // The client as seen by the call `related` (null: by no call).
   std::shared_ptr<Peer> peer(nlohmann::json related = nullptr);
 };
@@ -199,7 +200,7 @@ nlohmann::json SessionPeer::client_params() const {
   return state->client_params;
 }
 
-void Session::State::receive(std::string_view text, const std::any& http_request) {
+void Session::State::receive(std::string_view text, std::any http_request) {
   // A message that names a key twice is no message: read by the first of
   // them, as a gateway may, it would be another request than the one served.
   auto parsed = json::parse(text, json::RepeatedKeys::Refused);
@@ -207,10 +208,10 @@ void Session::State::receive(std::string_view text, const std::any& http_request
     write(error_message(nullptr, {kParseError, "Parse error: " + parsed.error().message()}));
     return;
   }
-  receive_json(*parsed, http_request);
+  receive_json(*parsed, std::move(http_request));
 }
 
-void Session::State::receive_json(const nlohmann::json& m, const std::any& http_request) {
+void Session::State::receive_json(const nlohmann::json& m, std::any http_request) {
   if (m.is_array() && !m.empty()) {
     bool batches = false;
     {
@@ -221,27 +222,27 @@ void Session::State::receive_json(const nlohmann::json& m, const std::any& http_
     // as though it came alone, and each request answered on its own.
     if (batches) {
       for (const auto& element : m) {
-        if (element.is_object() && read_envelope(element).kind == Envelope::Kind::request &&
-            member(element, "method") == "initialize") {
+        const Envelope envelope = read_envelope(element);
+        if (envelope.kind == Envelope::Kind::request && member(element, "method") == "initialize") {
           const nlohmann::json& id = element["id"];
           reply(id, error_message(id, {kInvalidRequest,
                                        "Invalid Request: initialize is never part of a batch"}));
           continue;
         }
-        receive_one(element, http_request);
+        receive_one(element, envelope, http_request);
       }
       return;
     }
   }
-  receive_one(m, http_request);
+  receive_one(m, read_envelope(m), std::move(http_request));
 }
 
-void Session::State::receive_one(const nlohmann::json& m, const std::any& http_request) {
-  const Envelope envelope = read_envelope(m);
+void Session::State::receive_one(const nlohmann::json& m, const Envelope& envelope,
+                                 std::any http_request) {
   switch (envelope.kind) {
     case Envelope::Kind::request:
       return request(envelope.id, member(m, "method").get_ref<const std::string&>(),
-                     member(m, "params"), http_request);
+                     member(m, "params"), std::move(http_request));
     case Envelope::Kind::notification:
       return notification(member(m, "method").get_ref<const std::string&>(), member(m, "params"));
     case Envelope::Kind::answer:
@@ -257,7 +258,7 @@ void Session::State::receive_one(const nlohmann::json& m, const std::any& http_r
 }
 
 void Session::State::request(const nlohmann::json& id, const std::string& method,
-                             const nlohmann::json& params, const std::any& http_request) {
+                             const nlohmann::json& params, std::any http_request) {
   {
     // Ids are unique among the requests in flight: one that comes again
     // while its first is under way is refused, and the first goes on.
@@ -295,7 +296,7 @@ void Session::State::request(const nlohmann::json& id, const std::string& method
   if (method == "resources/list") return answer(id, service.list_resources());
   if (method == "resources/templates/list")
     return reply(id, result_message(id, R"({"resourceTemplates":[]})"));
-  if (method == "tools/call") return tool_call(id, params, http_request);
+  if (method == "tools/call") return tool_call(id, params, std::move(http_request));
   if (method == "resources/read") {
     if (!params.is_object() || !params.contains("uri") || !params["uri"].is_string())
       return reply(id,
@@ -304,13 +305,13 @@ void Session::State::request(const nlohmann::json& id, const std::string& method
     return run_call(
         id, params, Lane::reading,
         [this, uri = std::move(uri)](CallContext&) { return service.read_resource(uri); },
-        http_request);
+        std::move(http_request));
   }
   reply(id, error_message(id, {kMethodNotFound, "Method not found"}));
 }
 
 void Session::State::tool_call(const nlohmann::json& id, const nlohmann::json& params,
-                               const std::any& http_request) {
+                               std::any http_request) {
   const auto name_at = params.is_object() ? params.find("name") : params.end();
   if (name_at == params.end() || !name_at->is_string())
     return reply(id,
@@ -324,7 +325,7 @@ void Session::State::tool_call(const nlohmann::json& id, const nlohmann::json& p
         [this, &name, &arguments](CallContext& context) {
           return service.call_tool(name, arguments, context);
         },
-        http_request);
+        std::move(http_request));
   }
   const Lane lane = service.holds_line(name) ? Lane::line : Lane::reading;
   return run_call(
@@ -332,7 +333,7 @@ void Session::State::tool_call(const nlohmann::json& id, const nlohmann::json& p
       [this, name = name, arguments = arguments](CallContext& context) {
         return service.call_tool(name, arguments, context);
       },
-      http_request);
+      std::move(http_request));
 }
 
 void Session::State::notification(const std::string& method, const nlohmann::json& params) {
@@ -371,9 +372,9 @@ void Session::State::response(const nlohmann::json& message) {
 
 template <class Work>
 void Session::State::run_call(const nlohmann::json& id, const nlohmann::json& params, Lane lane,
-                              Work work, const std::any& http_request) {
+                              Work work, std::any http_request) {
   CallContext context;
-  context.http_request = http_request;
+  context.http_request = std::move(http_request);
   if (const auto meta = params.find("_meta"); meta != params.end() && meta->is_object()) {
     if (const auto token = meta->find("progressToken");
         token != meta->end() && (token->is_string() || token->is_number_integer()))
@@ -452,11 +453,16 @@ Session::~Session() {
 }
 
 void Session::receive(std::string_view message, std::any http_request) {
-  state_->receive(message, http_request);
+  state_->receive(message, std::move(http_request));
 }
 
 void Session::receive_json(const nlohmann::json& message, std::any http_request) {
-  state_->receive_json(message, http_request);
+  state_->receive_json(message, std::move(http_request));
+}
+
+void Session::receive_read(const nlohmann::json& message, const Envelope& envelope,
+                           std::any http_request) {
+  state_->receive_one(message, envelope, std::move(http_request));
 }
 
 std::string Session::revision() const {

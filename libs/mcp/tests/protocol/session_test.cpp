@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <chrono>
 #include <condition_variable>
 #include <thread>
+
+#include "protocol/ill_formed_envelopes.hpp"
 
 namespace protocol = veltrix::mcp::protocol;
 
@@ -45,11 +48,16 @@ class FakeService : public protocol::Service {
       return json{{"asked", *answer}}.dump();
     }
     if (name == "echo" || name == "glance") return json{{"arguments", arguments}}.dump();
+    if (name == "carried" || name == "carried-here") {
+      // What the transport handed in with the message (an int here).
+      const int* request = std::any_cast<int>(&context.http_request);
+      return std::to_string(request ? *request : -1);
+    }
     return veltrix::err(protocol::RpcError{protocol::kInvalidParams, "tool not found"});
   }
   // "block" stands for a call that waits for the line, "glance" for a quick one.
   bool holds_line(std::string_view name) const override { return name == "block"; }
-  bool quick(std::string_view name) const override { return name == "glance"; }
+  bool quick(std::string_view name) const override { return name == "glance" || name == "carried-here"; }
   void wait_started(int n) {
     std::unique_lock lock(mutex);
     changed.wait(lock, [&] { return started >= n; });
@@ -300,6 +308,49 @@ TEST(Session, AReadIsAnsweredWhileLongCallsWaitForTheLine) {
   service.released = true;
   std::unique_lock lock(mutex);
   arrived.wait(lock, [&] { return out.size() == 25; });
+}
+
+// What the transport hands in with a message (over HTTP, its request)
+// reaches the call's context however the message comes: as text, as JSON,
+// as JSON whose envelope the transport has read already, or in a batch,
+// for a call run on the caller's thread and for one run on a lane. A
+// message whose envelope was read already is answered as though it came
+// whole.
+TEST(Session, TheTransportsRequestReachesEveryCall) {
+  Harness h;
+  h.session.receive(
+      R"({"jsonrpc":"2.0","id":0,"method":"initialize","params":{"protocolVersion":"2025-03-26"}})");
+  ASSERT_EQ(h.next()["id"], 0);  // a revision that takes batches
+  for (const char* tool : {"carried", "carried-here"}) {
+    SCOPED_TRACE(tool);
+    const json call = {{"jsonrpc", "2.0"}, {"id", 1}, {"method", "tools/call"}, {"params", {{"name", tool}}}};
+    h.session.receive(call.dump(), 7);
+    EXPECT_EQ(h.next()["result"], 7);
+    h.session.receive_json(call, 8);
+    EXPECT_EQ(h.next()["result"], 8);
+    h.session.receive_read(call, protocol::read_envelope(call), 9);
+    EXPECT_EQ(h.next()["result"], 9);
+    json second = call;
+    second["id"] = 2;
+    h.session.receive_json(json::array({call, second}), 10);
+    const json a = h.next(), b = h.next();
+    EXPECT_EQ(a["result"], 10);
+    EXPECT_EQ(b["result"], 10);
+    EXPECT_NE(a["id"], b["id"]);
+  }
+  std::vector<std::string> messages = {
+      R"({"jsonrpc":"2.0","id":20,"method":"ping"})",
+      R"({"jsonrpc":"2.0","id":"t","method":"tools/call","params":{"name":"glance","arguments":{"k":1}}})",
+      R"({"jsonrpc":"2.0","id":21,"method":"tools/call","params":{"name":"nope"}})",
+      R"({"jsonrpc":"2.0","id":22,"method":"prompts/list"})",
+  };
+  for (const auto& c : protocol::testing::ill_formed_envelopes()) messages.emplace_back(c.message);
+  for (const auto& m : messages) {
+    const json message = json::parse(m);
+    const json whole = h.ask(m);
+    h.session.receive_read(message, protocol::read_envelope(message));
+    EXPECT_EQ(h.next(), whole) << m;
+  }
 }
 
 // A quick call takes no lane: it runs within `receive` and its answer is

@@ -54,6 +54,7 @@
 #include <string_view>
 
 #include "veltrix/mcp/protocol/call_pool.hpp"
+#include "veltrix/mcp/protocol/envelope.hpp"
 #include "veltrix/mcp/protocol/service.hpp"
 
 namespace veltrix::mcp::protocol {
@@ -83,6 +84,10 @@ class Session {
   void receive(std::string_view message, std::any http_request = {});
   // A message the transport has already read as JSON (it looked inside).
   void receive_json(const nlohmann::json& message, std::any http_request = {});
+  // One message, not a batch, whose envelope the transport has read already
+  // (`envelope` is read_envelope of it), so that it is not read again.
+  void receive_read(const nlohmann::json& message, const Envelope& envelope,
+                    std::any http_request = {});
   void finish();
   // Answers every call still running with `unfinished` (their own answers
   // are then dropped), then finishes.
