@@ -38,6 +38,7 @@
 #include "veltrix/ui/shell/refresh_later.hpp"
 #include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
+#include "veltrix/ui/toolbox/kept_label.hpp"
 #include "veltrix/ui/toolbox/severity_dot.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/steady_on_activation.hpp"
@@ -80,7 +81,7 @@ class ProgressLabel final : public QLabel {
 
 QLabel* caption_label(const QString& name, QWidget* parent, bool secondary = true,
                       bool digits = false, std::optional<QFont::Weight> weight = std::nullopt) {
-  auto* label = new QLabel(parent);
+  auto* label = new KeptLabel(parent);
   label->setObjectName(name);
   label->setTextFormat(Qt::PlainText);
   scale_font(label, ScaledFont{TextStyle::Caption, weight, false, digits});

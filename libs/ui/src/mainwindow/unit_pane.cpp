@@ -27,6 +27,7 @@
 #include "veltrix/ui/toolbox/banner_row.hpp"
 #include "veltrix/ui/toolbox/banner_stack.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
+#include "veltrix/ui/toolbox/kept_label.hpp"
 #include "veltrix/ui/toolbox/page_stack.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
@@ -216,7 +217,7 @@ UnitPane::UnitPane(Models models, std::function<void(const QString&)> open_help,
   progress->setRange(0, 0);
   progress->setTextVisible(false);
   progress->setFixedWidth(160);
-  reading_text_ = new QLabel(reading);
+  reading_text_ = new KeptLabel(reading);
   reading_text_->setObjectName(QStringLiteral("readingText"));
   reading_text_->setTextFormat(Qt::PlainText);
   progress->setAccessibleName(QString());

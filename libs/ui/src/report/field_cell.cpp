@@ -4,6 +4,7 @@
 
 #include <QtWidgets/QVBoxLayout>
 
+#include "veltrix/ui/toolbox/kept_label.hpp"
 #include "veltrix/ui/toolbox/plain_label.hpp"
 
 namespace veltrix::ui {
@@ -14,7 +15,7 @@ FieldCell::FieldCell(const QString& label, const CellText& value, QWidget* paren
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(1);
   label_ = plain_label(label, ScaledFont{TextStyle::Caption}, this, true);
-  value_ = new QLabel(this);
+  value_ = new KeptLabel(this);
   value_->setTextFormat(Qt::PlainText);
   value_->setText(value.text);
   if (value.secondary) use_secondary_text(value_);

@@ -104,10 +104,20 @@ bool BannerRow::room_beside(int width) const {
   const QMargins m = contentsMargins();
   const int mark = mark_ && !mark_->isEmpty() ? mark_->sizeHint().width() + gap_ : 0;
   const int room = width - m.left() - m.right() - mark - gap_ - buttons_width();
+  return room >= std::min(lead_width(), (width - m.left() - m.right()) / 2);
+}
+
+int BannerRow::lead_width() const {
   const QMargins label = lead_->contentsMargins();
-  const int line = static_cast<int>(std::ceil(QFontMetricsF(lead_->font()).horizontalAdvance(lead_->text()))) +
-                   label.left() + label.right() + 2 * lead_->margin();
-  return room >= std::min(line, (width - m.left() - m.right()) / 2);
+  const QMargins around = label + QMargins(lead_->margin(), 0, lead_->margin(), 0);
+  const QString& text = lead_->text();
+  const QFont& font = lead_->font();
+  if (lead_width_.width < 0 || lead_width_.text != text || lead_width_.margins != around || lead_width_.font != font) {
+    ++lead_measures_;
+    const int line = static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+    lead_width_ = {text, font, around, line + around.left() + around.right()};
+  }
+  return lead_width_.width;
 }
 
 // Beside only where that is no taller than under: the row's height then

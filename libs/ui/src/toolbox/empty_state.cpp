@@ -5,9 +5,11 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
+#include "veltrix/ui/toolbox/kept_label.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
+#include "veltrix/ui/toolbox/wrapped_label.hpp"
 
 namespace veltrix::ui {
 
@@ -18,13 +20,13 @@ EmptyState::EmptyState(const QString& symbol, const QString& title, const QStrin
   column->addStretch(1);
   image_ = new SymbolImage(symbol, secondary_text(palette()), 40, this);
   column->addWidget(image_, 0, Qt::AlignHCenter);
-  title_ = new QLabel(title, this);
+  title_ = new KeptLabel(title, this);
   title_->setObjectName(QStringLiteral("emptyTitle"));
   title_->setTextFormat(Qt::PlainText);
   scale_font(title_, ScaledFont{TextStyle::Title2, QFont::DemiBold});
   title_->setAlignment(Qt::AlignHCenter);
   column->addWidget(title_);
-  description_ = new QLabel(description, this);
+  description_ = new WrappedLabel(description, this);
   description_->setObjectName(QStringLiteral("emptyDescription"));
   description_->setTextFormat(Qt::PlainText);
   description_->setWordWrap(true);

@@ -6,9 +6,9 @@
 
 namespace veltrix::ui {
 
-WrappedLabel::WrappedLabel(QWidget* parent) : QLabel(parent) { setWordWrap(true); }
+WrappedLabel::WrappedLabel(QWidget* parent) : KeptLabel(parent) { setWordWrap(true); }
 
-WrappedLabel::WrappedLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { setWordWrap(true); }
+WrappedLabel::WrappedLabel(const QString& text, QWidget* parent) : KeptLabel(text, parent) { setWordWrap(true); }
 
 WrappedLabel::Key WrappedLabel::key() const {
   return {text(), textFormat(), wordWrap(), margin(), indent(), contentsMargins()};
@@ -44,7 +44,7 @@ void WrappedLabel::changeEvent(QEvent* event) {
     default:
       break;
   }
-  QLabel::changeEvent(event);
+  KeptLabel::changeEvent(event);
 }
 
 }  // namespace veltrix::ui

@@ -12,6 +12,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
+#include <functional>
 
 #include "veltrix/ui/toolbox/banner_row.hpp"
 #include "veltrix/ui/toolbox/text_size.hpp"
@@ -124,6 +126,44 @@ TEST(BannerRow, SettlesInAScrollAreaThroughTheWidthsWhereItsScrollBarComesAndGoe
       for (const int height : {tall(width) - 1, tall(width), tall(width - bar) - 1, tall(width - bar)})
         check.at(QSize(width, height));
     }
+  }
+}
+
+TEST(BannerRow, MeasuresItsLeadingLineOnceUntilItsTextFontOrMarginsChange) {
+  Banner b;
+  make(b);
+  const auto choices = [&] {
+    std::vector<bool> beside;
+    for (int width = 300; width <= 2400; width += 7) beside.push_back(b.row->buttons_beside(width));
+    return beside;
+  };
+  const std::vector<bool> first = choices();
+  EXPECT_EQ(b.row->lead_measures(), 1) << "one measure for every width asked";
+  EXPECT_EQ(choices(), first);
+  EXPECT_EQ(b.row->lead_measures(), 1);
+
+  // Each change is measured again, once, and the choices follow it: a longer
+  // line, a larger font or wider margins keep the buttons under it at widths
+  // where they were beside it.
+  struct Change {
+    const char* what;
+    std::function<void(QLabel&)> make;
+  };
+  const Change changes[] = {
+      {"text", [](QLabel& l) { l.setText(l.text() + QStringLiteral(" It was read from the unit itself.")); }},
+      {"font", [](QLabel& l) { l.setFont(ScaledFont{TextStyle::Title}.font(2.0)); }},
+      {"margins", [](QLabel& l) { l.setContentsMargins(200, 0, 200, 0); }},
+      {"margin", [](QLabel& l) { l.setMargin(150); }},
+  };
+  int measures = 1;
+  std::vector<bool> before = first;
+  for (const Change& change : changes) {
+    change.make(*b.headline);
+    const std::vector<bool> now = choices();
+    EXPECT_EQ(b.row->lead_measures(), ++measures) << change.what;
+    EXPECT_LT(std::count(now.begin(), now.end(), true), std::count(before.begin(), before.end(), true))
+        << change.what;
+    before = now;
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include <vector>
 
+#include <QtGui/QFont>
 #include <QtWidgets/QLayout>
 
 class QLabel;
@@ -40,6 +41,8 @@ class BannerRow final : public QLayout {
   void set_beside_alignment(Qt::Alignment alignment) { beside_alignment_ = alignment; }
   // Whether the buttons sit beside the text at `width` (the row's own width, margins included).
   bool buttons_beside(int width) const;
+  // How many times the leading line was measured rather than remembered, since the row was made.
+  int lead_measures() const { return lead_measures_; }
 
   void addItem(QLayoutItem* item) override;
   int count() const override;
@@ -58,6 +61,10 @@ class BannerRow final : public QLayout {
   int text_height(int width) const;
   // Whether the text keeps room for its leading line beside the buttons at `width`.
   bool room_beside(int width) const;
+  // The leading line's width on one line, its label's margins included:
+  // measured once for its text, font and margins, as a layout asks for it
+  // at every width it tries.
+  int lead_width() const;
   // Lays the items in `rect`, the buttons `beside` the text or under it;
   // moves them only when `apply`. Gives the height taken, margins included.
   int arrange(const QRect& rect, bool apply, bool beside) const;
@@ -68,6 +75,15 @@ class BannerRow final : public QLayout {
   QLabel* lead_ = nullptr;
   int gap_;
   Qt::Alignment beside_alignment_ = Qt::AlignVCenter;
+
+  struct Lead {
+    QString text;
+    QFont font;
+    QMargins margins;
+    int width = -1;
+  };
+  mutable Lead lead_width_;
+  mutable int lead_measures_ = 0;
 };
 
 }  // namespace veltrix::ui

@@ -3,10 +3,12 @@
 // problems come from units and model files), in a scaled font, optionally in
 // the secondary colour, optionally wrapping (a WrappedLabel, which
 // remembers its heights: the report's layouts ask them again and again as
-// its parts appear).
+// its parts appear), drawn from a layout it keeps (a KeptLabel: the report's
+// page is painted whole several times as it first shows).
 
 #include <QtWidgets/QLabel>
 
+#include "veltrix/ui/toolbox/kept_label.hpp"
 #include "veltrix/ui/toolbox/sheet_formats.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
@@ -16,7 +18,7 @@ namespace veltrix::ui {
 
 inline QLabel* plain_label(const QString& text, ScaledFont font, QWidget* parent,
                            bool secondary = false, bool wraps = false) {
-  QLabel* label = wraps ? new WrappedLabel(parent) : new QLabel(parent);
+  QLabel* label = wraps ? new WrappedLabel(parent) : new KeptLabel(parent);
   label->setTextFormat(Qt::PlainText);
   label->setText(text);
   scale_font(label, font);

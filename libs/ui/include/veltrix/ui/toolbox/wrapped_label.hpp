@@ -3,17 +3,18 @@
 // few widths it was asked about, until its text, font or margins change. A
 // QLabel lays its whole text out again on every heightForWidth, and a layout
 // asks each time it is invalidated, which a report part appearing or a
-// banner's column moving does many times a turn. Its answers are QLabel's.
-// GUI thread.
+// banner's column moving does many times a turn. Its answers are QLabel's;
+// its text is drawn from a layout it keeps, as a KeptLabel's. GUI thread.
 //
 //   auto* note = new WrappedLabel(text, parent);  // word wrap already on
 
-#include <QtWidgets/QLabel>
 #include <array>
+
+#include "veltrix/ui/toolbox/kept_label.hpp"
 
 namespace veltrix::ui {
 
-class WrappedLabel : public QLabel {
+class WrappedLabel : public KeptLabel {
   Q_OBJECT
 
  public:
