@@ -50,6 +50,12 @@ std::optional<QFuture<std::vector<std::string>>> ConnectModel::begin_quit_releas
   return quit_release_;
 }
 
+void ConnectModel::log_quit_release(const std::vector<std::string>& released) const {
+  for (const std::string& text : released)
+    actions_.services().platform->system_log(QStringLiteral("Veltrix: quitting: ") +
+                                           QString::fromStdString(text));
+}
+
 QCoro::Task<> ConnectModel::release_line_for_quit() {
   QPointer<ConnectModel> self(this);
   std::optional<QFuture<std::vector<std::string>>> begun = begin_quit_release();
@@ -75,9 +81,7 @@ QCoro::Task<> ConnectModel::release_line_for_quit() {
     // A release dropped unrun (the process already going) says nothing.
   }
   if (!self) co_return;
-  for (const std::string& text : released)
-    actions_.services().platform->system_log(QStringLiteral("Veltrix: quitting: ") +
-                                           QString::fromStdString(text));
+  log_quit_release(released);
 
   const std::set<std::string> lit = features_.output.identifying();
   for (const std::string& uid : lit) {

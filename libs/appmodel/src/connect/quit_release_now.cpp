@@ -11,7 +11,6 @@
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
-#include "veltrix/appmodel/platform_services.hpp"
 #include "veltrix/client/line/line_client.hpp"
 
 namespace veltrix::appmodel {
@@ -39,9 +38,7 @@ void ConnectModel::release_line_for_quit_now(std::chrono::steady_clock::time_poi
   } catch (...) {
     // A release dropped unrun says nothing.
   }
-  for (const std::string& text : released)
-    actions_.services().platform->system_log(QStringLiteral("Veltrix: quitting: ") +
-                                           QString::fromStdString(text));
+  log_quit_release(released);
 
   const std::set<std::string> lit = features_.output.identifying();
   for (const std::string& uid : lit) {

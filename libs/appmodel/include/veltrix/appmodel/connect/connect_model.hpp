@@ -235,6 +235,8 @@ class ConnectModel final : public QObject {
   // a thread of its own, whose texts the future gives; none with no line
   // connected. Begun once: a later call gives the same release.
   std::optional<QFuture<std::vector<std::string>>> begin_quit_release();
+  // Puts what the quit's release let go in the system log.
+  void log_quit_release(const std::vector<std::string>& released) const;
   std::optional<QFuture<std::vector<std::string>>> quit_release_;
   bool show_connect_{false};
   std::optional<std::string> connect_error_;
