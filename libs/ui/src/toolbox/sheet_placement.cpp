@@ -3,6 +3,7 @@
 
 #include "veltrix/ui/toolbox/sheet_placement.hpp"
 
+#include <QtGui/QGuiApplication>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
@@ -31,11 +32,23 @@ QRect frame_kept_within(const QRect& frame, const QRect& room) {
 
 namespace {
 
+// Whether a window's frame is its own only once the window is mapped: on
+// X11 the window manager frames a window as it maps it, and what Qt reports
+// before that is worked out from the bare window's geometry on the server
+// against the one Qt last asked for. While the window manager holds a
+// resize back, the two differ and the "frame" comes out as any number of
+// pixels either way (a window made narrow and widened since has a right
+// side hundreds of pixels below zero), which Qt keeps until the window
+// moves or resizes on the server.
+bool framed_as_mapped() {
+  return framed_once_exposed_for_tests() || QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
 // The margins of `window`'s own frame; none until the window manager has put one round it.
 QMargins own_frame_margins(const QWidget* window) {
   if (!window || !window->isVisible()) return {};
   if (const QWindow* handle = window->windowHandle())
-    if (handle->isExposed() || !framed_once_exposed_for_tests()) return handle->frameMargins();
+    if (handle->isExposed() || !framed_as_mapped()) return handle->frameMargins();
   return {};
 }
 

@@ -92,7 +92,11 @@ QSize WindowFit::fitted_size(const QSize& room) const {
 
 QMargins WindowFit::frame() const {
   const QMargins known = window_frame_margins(window_);
-  return known.isNull() ? coming_frame_ : known;
+  // A frame takes room, never gives it: a side below zero (a window system's
+  // word taken before the window was framed) counts as none.
+  const QMargins frame = known.isNull() ? coming_frame_ : known;
+  return {std::max(frame.left(), 0), std::max(frame.top(), 0), std::max(frame.right(), 0),
+          std::max(frame.bottom(), 0)};
 }
 
 void WindowFit::shown() {
@@ -261,6 +265,8 @@ bool WindowFit::eventFilter(QObject* watched, QEvent* event) {
       if (placement_ != Placement::Awaited || !window_->isVisible()) return;
       placement_ = Placement::Placed;
       if (const QWindow* handle = window_->windowHandle()) note_frame_margins(handle->frameMargins());
+      Q_EMIT framed();  // its owner's rules that count the frame look again before it is placed
+      if (placement_ != Placement::Placed || !window_->isVisible()) return;
       if (const QRect room = screen_room(over_.data()); over_ && over_->isVisible() && !room.isEmpty()) {
         // A window manager that placed it by its own rule (openbox's smart
         // placement takes a free corner, and a dialog placed before its
