@@ -285,9 +285,7 @@ bool framed_once_exposed_for_tests() {
 }
 
 void note_frame_margins(const QMargins& frame) {
-  // A side below zero is no frame (one worked out while the window manager was still framing it).
-  if (frame.isNull() || frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0) return;
-  last_noted() = frame;
+  if (!frame.isNull()) last_noted() = frame;
 }
 
 ComingFrameForTests::ComingFrameForTests(std::optional<QMargins> answer)

@@ -31,21 +31,12 @@ QRect frame_kept_within(const QRect& frame, const QRect& room) {
 
 namespace {
 
-// The margins of `window`'s own frame; none until the window manager has put
-// one round it. On X11, where the window manager has set no frame on the
-// window yet, Qt works its frame out from the window it is a child of on
-// the server against the geometry Qt last asked for, and keeps that until
-// the window is configured again: taken while the window manager is still
-// framing it (the window already in its frame, the frame not yet grown from
-// its first 1 × 1), the right side comes out as 1 less the window's width.
-// A side below zero is no frame: none is known yet.
+// The margins of `window`'s own frame; none until the window manager has put one round it.
 QMargins own_frame_margins(const QWidget* window) {
   if (!window || !window->isVisible()) return {};
-  const QWindow* handle = window->windowHandle();
-  if (!handle || (!handle->isExposed() && framed_once_exposed_for_tests())) return {};
-  const QMargins frame = handle->frameMargins();
-  if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0) return {};
-  return frame;
+  if (const QWindow* handle = window->windowHandle())
+    if (handle->isExposed() || !framed_once_exposed_for_tests()) return handle->frameMargins();
+  return {};
 }
 
 }  // namespace
