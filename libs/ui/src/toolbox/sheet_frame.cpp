@@ -85,6 +85,9 @@ SheetFrame::SheetFrame(const QString& heading, std::optional<QString> uid, QWidg
   // Whole on the screen: as tall as its content, within the room.
   fit_ = new WindowFit(this, nullptr, FitSize::Kept, [this](int room_height) { return fitted_height(room_height); });
   if (width) set_sheet_width(*width);
+  // Shown before its frame was known (the window manager's answer late, no
+  // window framed before it), it takes the room its frame leaves once framed.
+  connect(fit_, &WindowFit::framed, this, [this] { apply_sheet_width(); });
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(20, 20, 20, 20);
   column->setSpacing(12);

@@ -68,7 +68,23 @@ WindowFit::WindowFit(QWidget* window, QWidget* over, FitSize size, FittedHeight 
 int WindowFit::width_within(int wanted) const {
   const QRect room = screen_room(over_ ? over_.data() : window_);
   if (room.isEmpty()) return wanted;
-  const QMargins frame = this->frame();
+  QMargins frame = this->frame();
+  // On X11, where the window manager has set no frame on the window yet, Qt
+  // works its frame out from the window it is a child of on the server
+  // against the geometry Qt last asked for, and keeps that until the window
+  // is configured again: taken while the window manager is still framing it
+  // (the window already in its frame, the frame not yet grown from its first
+  // 1 x 1), the right side comes out as 1 less the window's width, and the
+  // width wanted passed unheld. A frame takes room, never gives it: such a
+  // frame counts as the one its window wears, the same decorations.
+  const auto gives_room = [](const QMargins& sides) {
+    return sides.left() < 0 || sides.right() < 0 || sides.top() < 0 || sides.bottom() < 0;
+  };
+  if (gives_room(frame)) {
+    const QWidget* parent = window_->parentWidget();
+    const QMargins theirs = parent ? window_frame_margins(parent->window()) : QMargins();
+    frame = gives_room(theirs) ? QMargins() : theirs;
+  }
   return std::min(wanted, room.width() - frame.left() - frame.right());
 }
 
@@ -261,6 +277,8 @@ bool WindowFit::eventFilter(QObject* watched, QEvent* event) {
       if (placement_ != Placement::Awaited || !window_->isVisible()) return;
       placement_ = Placement::Placed;
       if (const QWindow* handle = window_->windowHandle()) note_frame_margins(handle->frameMargins());
+      Q_EMIT framed();  // its owner's rules that count the frame look again before it is placed
+      if (placement_ != Placement::Placed || !window_->isVisible()) return;
       if (const QRect room = screen_room(over_.data()); over_ && over_->isVisible() && !room.isEmpty()) {
         // A window manager that placed it by its own rule (openbox's smart
         // placement takes a free corner, and a dialog placed before its

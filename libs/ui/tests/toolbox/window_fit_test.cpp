@@ -324,6 +324,45 @@ TEST(WindowFit, ASetWidthSheetWidensWithTheTextUpToTheScreen) {
   }
 }
 
+// A sheet of a set width shown before its frame is known (the window
+// manager's answer late, no window framed before it) counts its frame once
+// it stands: whole within the room, not a frame's width past it, whether
+// the text size came before the sheet was made or after.
+TEST(WindowFit, ASetWidthSheetShownBeforeItsFrameIsKnownTakesTheRoomItsFrameLeaves) {
+  ScreenRoomForTests room(kLaptop);
+  QMargins frame;
+  {
+    QWidget probe;
+    probe.show();
+    settled(&probe);
+    frame = probe.windowHandle()->frameMargins();
+  }
+  ASSERT_FALSE(frame.isNull()) << "the window system frames its windows";
+  const int wide = kLaptop.width() - frame.left() - frame.right();
+  struct Case {
+    const char* what;
+    std::optional<QMargins> answer;
+    int points;
+    bool scale_later;
+  };
+  for (const Case& c : {Case{"the window manager answers", frame, 720, false},
+                        Case{"no answer, nothing framed before", std::nullopt, 720, false},
+                        Case{"no answer, the text size set after it was made", std::nullopt, 720, true},
+                        Case{"no answer, a wider set width", std::nullopt, 760, false}}) {
+    SCOPED_TRACE(c.what);
+    const ComingFrameForTests coming(c.answer);
+    QWidget window;
+    if (!c.scale_later) window.setProperty("textScale", 2.0);
+    SheetFrame sheet(QStringLiteral("Sweep Modes"), std::nullopt, &window, c.points);
+    if (c.scale_later) window.setProperty("textScale", 2.0);
+    sheet.show();
+    settled(&sheet);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.width() == wide; }, 2000))
+        << sheet.width() << " wide, " << wide << " leaves the frame within the room";
+    EXPECT_LE(sheet.frameGeometry().width(), kLaptop.width());
+  }
+}
+
 TEST(AccessKeys, EachTextGetsAFreeLetterWordStartsFirst) {
   struct Case {
     std::vector<const char*> texts;

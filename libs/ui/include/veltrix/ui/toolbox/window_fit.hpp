@@ -69,6 +69,11 @@ class WindowFit final : public QObject {
   // The width `wanted` holds to within the room, frame counted.
   int width_within(int wanted) const;
 
+ Q_SIGNALS:
+  // The window stands on the screen, its own frame now known: a width
+  // worked out with the frame it was about to get is worked out again.
+  void framed();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
