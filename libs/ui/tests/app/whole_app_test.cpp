@@ -526,6 +526,10 @@ TEST_F(WholeApp, CtrlQQuitsWithASheetUp) {
   reaches(C::SetLabel, [&] { return sheet_shows("labelSheet"); }, "labelSheet");
   QDialog* sheet = sheets().current();
   ASSERT_NE(sheet, nullptr);
+  // The main window ends the event loop on the approval (QCoreApplication::exit),
+  // which would leave every later event loop of this test program returning at
+  // once: the approval is only looked at here.
+  QObject::disconnect(quit.get(), &QuitHandshake::approved, nullptr, nullptr);
   QWidget* keys = sheet->focusWidget() ? sheet->focusWidget() : sheet;
   QTest::keyClicks(keys, QStringLiteral("rack 3"));
   QTest::keyClick(keys, Qt::Key_Q, Qt::ControlModifier);
