@@ -41,6 +41,14 @@ void settled(QWidget* window) {
   for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
 }
 
+// The frame the window system gives a plain window once it stands.
+QMargins frame_of_a_window() {
+  QWidget probe;
+  probe.show();
+  settled(&probe);
+  return probe.windowHandle()->frameMargins();
+}
+
 std::string size_text(QSize size) { return std::to_string(size.width()) + "x" + std::to_string(size.height()); }
 
 // The sizes a window was painted at, in order, each once.
@@ -68,13 +76,7 @@ class PaintedSizes final : public QObject {
 // once framed.
 TEST(WindowFit, TheFirstWindowIsPaintedOnceAtTheSizeItKeepsOnceFramed) {
   ScreenRoomForTests room(kLaptop);
-  QMargins frame;
-  {
-    QWidget probe;
-    probe.show();
-    settled(&probe);
-    frame = probe.windowHandle()->frameMargins();
-  }
+  const QMargins frame = frame_of_a_window();
   ASSERT_FALSE(frame.isNull()) << "the window system frames its windows";
   const QSize kept = QSize(1100, 760).boundedTo(kLaptop.size().shrunkBy(frame));
   const std::string kept_text = size_text(kept);
@@ -117,13 +119,7 @@ TEST(WindowFit, TheFirstWindowIsPaintedOnceAtTheSizeItKeepsOnceFramed) {
 TEST(WindowFit, TheWindowManagerAskedAsTheWindowIsMadeAnswersBeforeItShows) {
   using std::chrono::microseconds;
   ScreenRoomForTests room(kLaptop);
-  QMargins frame;
-  {
-    QWidget probe;
-    probe.show();
-    settled(&probe);
-    frame = probe.windowHandle()->frameMargins();
-  }
+  const QMargins frame = frame_of_a_window();
   ASSERT_FALSE(frame.isNull()) << "the window system frames its windows";
   const std::string kept = size_text(QSize(1100, 760).boundedTo(kLaptop.size().shrunkBy(frame)));
   struct Case {
@@ -330,13 +326,7 @@ TEST(WindowFit, ASetWidthSheetWidensWithTheTextUpToTheScreen) {
 // the text size came before the sheet was made or after.
 TEST(WindowFit, ASetWidthSheetShownBeforeItsFrameIsKnownTakesTheRoomItsFrameLeaves) {
   ScreenRoomForTests room(kLaptop);
-  QMargins frame;
-  {
-    QWidget probe;
-    probe.show();
-    settled(&probe);
-    frame = probe.windowHandle()->frameMargins();
-  }
+  const QMargins frame = frame_of_a_window();
   ASSERT_FALSE(frame.isNull()) << "the window system frames its windows";
   const int wide = kLaptop.width() - frame.left() - frame.right();
   struct Case {
