@@ -57,6 +57,7 @@
 #include <vector>
 
 #include "engine_line_services.hpp"
+#include "views_bench_main.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/line_client_factory.hpp"
@@ -72,7 +73,6 @@
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
 #include "veltrix/ui/shell/quit_handshake.hpp"
-#include "veltrix/ui/toolbox/text_scale_style.hpp"
 
 namespace {
 
@@ -414,21 +414,4 @@ BENCHMARK(SidebarOf64EveryRowChanges)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Qt's runtime folder, which it would make (and leave) in the temporary
-  // folder without one: a folder of the benchmark's own, gone with it.
-  veltrix::testing::TempDir runtime;
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-    std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all);
-    qputenv("XDG_RUNTIME_DIR", runtime.path().c_str());
-  }
-  QApplication app(argc, argv);
-  // The program's own style, as its start-up sets it.
-  QApplication::setStyle(new veltrix::ui::TextScaleStyle(QApplication::style()->name()));
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return run_view_benchmarks(argc, argv); }

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "views_bench_main.hpp"
 #include "veltrix/findings/snapshot/sensor_reading.hpp"
-#include "veltrix/testing/temp_dir.hpp"
 #include "veltrix/ui/report/sensor_cells.hpp"
 #include "veltrix/ui/report/sensor_table.hpp"
 
@@ -79,19 +79,4 @@ BENCHMARK(StyleSensorTablePaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Qt's runtime folder, which it would make (and leave) in the temporary
-  // folder without one: a folder of the benchmark's own, gone with it.
-  veltrix::testing::TempDir runtime;
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-    std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all);
-    qputenv("XDG_RUNTIME_DIR", runtime.path().c_str());
-  }
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return run_view_benchmarks(argc, argv); }

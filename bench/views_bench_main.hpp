@@ -1,0 +1,31 @@
+#pragma once
+// The main of a benchmark of the desktop views: offscreen drawing where no
+// platform is named, Qt's runtime folder one of the benchmark's own (Qt would
+// make one, and leave it, in the temporary folder), and the program's own
+// style, as its start-up sets it.
+//
+//   int main(int argc, char** argv) { return run_view_benchmarks(argc, argv); }
+
+#include <benchmark/benchmark.h>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QStyle>
+#include <filesystem>
+
+#include "veltrix/testing/temp_dir.hpp"
+#include "veltrix/ui/toolbox/text_scale_style.hpp"
+
+inline int run_view_benchmarks(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  veltrix::testing::TempDir runtime;
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+    std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all);
+    qputenv("XDG_RUNTIME_DIR", runtime.path().c_str());
+  }
+  QApplication app(argc, argv);
+  QApplication::setStyle(new veltrix::ui::TextScaleStyle(QApplication::style()->name()));
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
