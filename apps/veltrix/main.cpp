@@ -60,6 +60,7 @@
 #include "veltrix/appmodel/timings.hpp"
 #include "veltrix/appmodel/update/app_updater.hpp"
 #include "veltrix/session/background_work.hpp"
+#include "veltrix/session/constants.hpp"
 #include "veltrix/session/rig.hpp"
 #include "veltrix/ui/app/app_windows.hpp"
 #include "veltrix/ui/app/desktop_services.hpp"
@@ -182,6 +183,40 @@ void end_by(Steady::time_point deadline, int status) {
   }).detach();
 }
 
+// The program's options; its name and version are set before the
+// application object is made, as both parsers read them.
+struct Options {
+  QCommandLineOption simulated{QStringLiteral("simulated"), QStringLiteral("Connect to the simulated bench.")};
+  QCommandLineOption bench_run{QStringLiteral("bench-run"),
+                               QStringLiteral("Visit the simulated bench and write its results into <folder>."),
+                               QStringLiteral("folder")};
+
+  Options() {
+    QCoreApplication::setApplicationName(QStringLiteral("Veltrix"));
+    QCoreApplication::setApplicationVersion(QString::fromStdString(veltrix::session::version()));
+  }
+  void add_to(QCommandLineParser& parser) const {
+    parser.setApplicationDescription(
+        QStringLiteral("The bench's desktop application: discover, read, judge and document RDM fixtures."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption(simulated);
+    parser.addOption(bench_run);
+  }
+};
+
+// Whether the command line asks only for what the parser prints and ends on.
+bool only_prints(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view each(argv[i]);
+    if (each == "--") return false;
+    if (each == "-h" || each == "--help" || each == "-?" || each == "--help-all" || each == "-v" ||
+        each == "--version")
+      return true;
+  }
+  return false;
+}
+
 int run(int argc, char** argv) {
   QElapsedTimer since_start;
   since_start.start();
@@ -212,19 +247,23 @@ int run(int argc, char** argv) {
       }
       qputenv("QT_QPA_PLATFORM", platform);
     }
+  const Options options;
+  // --help and --version answer on standard output and end, with or without a
+  // display: they are read before anything opens one.
+  if (only_prints(argc, argv)) {
+    QCoreApplication printing(argc, argv);
+    QCommandLineParser parser;
+    options.add_to(parser);
+    parser.process(printing);
+  }
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Veltrix"));
   // The desktop's style, with what sits beside a text at that text's size.
   QApplication::setStyle(new veltrix::ui::TextScaleStyle(QApplication::style()->name()));
   QCommandLineParser parser;
-  parser.addHelpOption();
-  const QCommandLineOption simulated(QStringLiteral("simulated"), QStringLiteral("Connect to the simulated bench."));
-  parser.addOption(simulated);
-  const QCommandLineOption bench_run(QStringLiteral("bench-run"),
-                                     QStringLiteral("Visit the simulated bench and write its results into <folder>."),
-                                     QStringLiteral("folder"));
-  parser.addOption(bench_run);
+  options.add_to(parser);
   parser.process(app);
+  const QCommandLineOption& simulated = options.simulated;
+  const QCommandLineOption& bench_run = options.bench_run;
   // The scripted run's one look at the environment, before any window reads it.
   veltrix::ui::ScriptEnvironment environment = veltrix::ui::process_environment();
   if (parser.isSet(simulated)) environment.try_emplace(QStringLiteral("VELTRIX_AUTO_SIM"), QStringLiteral("1"));

@@ -13,18 +13,21 @@ prefix="$top/prefix"
 fail() { echo "install: $*"; exit 1; }
 
 "$cmake" --install "$build" --prefix "$prefix" >"$top/install.log" 2>&1 || { cat "$top/install.log"; fail "cmake --install failed"; }
-for part in bin/veltrix bin/veltrix-mcp share/veltrix/Veltrix.mcpb share/veltrix/Licenses.txt \
+for part in bin/veltrix bin/veltrix-mcp bin/veltrix-scan share/veltrix/Veltrix.mcpb share/veltrix/Licenses.txt \
             share/applications/veltrix.desktop share/icons/hicolor/scalable/apps/veltrix.svg \
             share/icons/hicolor/16x16/apps/veltrix.png share/icons/hicolor/48x48/apps/veltrix.png \
             share/icons/hicolor/256x256/apps/veltrix.png; do
   [ -e "$prefix/$part" ] || fail "$part is not in the prefix"
 done
-[ -x "$prefix/bin/veltrix" ] && [ -x "$prefix/bin/veltrix-mcp" ] || fail "the programs are not executable"
+[ -x "$prefix/bin/veltrix" ] && [ -x "$prefix/bin/veltrix-mcp" ] && [ -x "$prefix/bin/veltrix-scan" ] ||
+  fail "the programs are not executable"
 case "$validate" in
   ""|*NOTFOUND) echo "install: desktop-file-validate is not installed; the desktop entry is not checked" ;;
   *) "$validate" "$prefix/share/applications/veltrix.desktop" || fail "the desktop entry does not validate" ;;
 esac
 "$prefix/bin/veltrix-mcp" --version >/dev/null 2>&1 || fail "the installed veltrix-mcp does not start"
+scan=$("$prefix/bin/veltrix-scan" 2>&1) || fail "the installed veltrix-scan ended with status $?: $scan"
+case "$scan" in *"3 units found"*) ;; *) fail "the installed veltrix-scan found no units: $scan" ;; esac
 
 # The installed program, away from the build folder, on the simulated bench.
 mkdir -p "$top/home" "$top/run"
