@@ -1180,6 +1180,9 @@ dmx-holding-fixture = Holding { $count ->
 dmx-holding-zero = Holding every slot at zero — which is signal, not silence: the fixture rests rather than falling into its DMX fail mode.
 dmx-stopped = Output ended, and the line is as it was before. The fixture sees no signal now, so it does whatever its DMX fail mode says — which may be to hold the last look rather than go dark.
 dmx-stopped-at-zero = Output ended: the node was sent every slot at zero and then nothing more. A node repeats its last frame for as long as its failsafe says, so the fixture is left with signal at zero rather than no signal.
+dmx-stopped-nothing-held = Output ended, and no frame at zero was sent: Veltrix was not holding output on this node, so the node shows what it showed before.
+# $why
+dmx-stopped-already-ended = Output ended, and no frame at zero was sent now: Veltrix's output there had already ended — { $why }.
 # $error
 dmx-taken = Output ended without Veltrix ending it — { $error }.
 # $uid, $channel, $footprint

@@ -341,7 +341,8 @@ Result<std::optional<std::vector<rdm::Uid>>, rdm::TransportError> ArtNetTranspor
 // ---- DMX
 
 Result<std::string, ArtNetError> ArtNetTransport::check_port_before_output() {
-  network_->clear_ended(line_);
+  // Why an earlier hold ended stays until a hold replaces it or the output
+  // is stopped: a frame refused here must not hide it from dmx_ended().
   detail::Listening listening(*shared_);
   const Instant start = shared_->now();
   auto polled =
@@ -379,7 +380,9 @@ Result<std::string, ArtNetError> ArtNetTransport::check_port_before_output() {
     if (port->sacn) return ArtNetError::port_is_sacn(node_, name, universe_);
     if (port->outputting) {
       if (taken_recently) return ArtNetError::port_taken(node_, name, universe_, taken->by);
-      return ArtNetError::port_driven(node_, name, universe_, ours_recently);
+      // A port merging two sources has one besides the bench's last hold,
+      // which ended: that one is the likelier cause.
+      return ArtNetError::port_driven(node_, name, universe_, ours_recently && !port->merging);
     }
     if (reply.status3 && (*reply.status3 & 0x80)) {
       return ArtNetError::failsafe_lights(node_, name, static_cast<Failsafe>(*reply.status3 >> 6));

@@ -89,10 +89,12 @@ struct HeldReceiveThread {
     return changed.wait_for(lock, 5s, [this] { return held; });
   }
   // Waits until the gather asks for its drain or (wrongly) returns without
-  // it, then lets the receive thread go on; whether it asked in time.
-  bool release_once_asked() {
+  // it, then lets the receive thread go on `late` after that; whether it
+  // asked in time.
+  bool release_once_asked(std::chrono::milliseconds late = 0ms) {
     std::unique_lock lock(mutex);
     const bool in_time = changed.wait_for(lock, 5s, [this] { return asked || returned; });
+    changed.wait_for(lock, late, [this] { return returned; });
     released = true;
     changed.notify_all();
     return in_time;
@@ -250,10 +252,12 @@ TEST(Network, DirectedPollWaitsForRepliesTheReceiveThreadHasNotRead) {
 
 TEST(Network, PollAtItsDeadlineReadsTheRepliesTheReceiveThreadHasNotRead) {
   // The receive thread is held from the first reply it files until the poll
-  // has reached its deadline: the other eleven replies wait in the socket
-  // the whole time, and the poll still returns all twelve.
-  for (const bool directed : {true, false}) {
-    SCOPED_TRACE(directed ? "poll_node" : "poll");
+  // has reached its deadline, and then for a while longer: the other eleven
+  // replies wait in the socket the whole time, and the poll still returns
+  // all twelve, however late the thread comes to them.
+  for (const auto& [directed, late] : {std::pair{true, 0ms}, {false, 0ms}, {true, 1500ms}, {false, 1500ms}}) {
+    SCOPED_TRACE(std::string(directed ? "poll_node" : "poll") + " thread back " + std::to_string(late.count()) +
+                 " ms after the deadline");
     auto network = bind_loopback();
     HeldReceiveThread receive(*network, &detail::Hooks::last_drain_asked);
     test::FakeNode node;
@@ -272,7 +276,7 @@ TEST(Network, PollAtItsDeadlineReadsTheRepliesTheReceiveThreadHasNotRead) {
     for (std::uint8_t bind = 2; bind <= 12; ++bind) node.send(bound_reply(bind), network->local_address());
     // Past its deadline the poll asks the receive thread to read the
     // socket empty, or (wrongly) returns what it has.
-    EXPECT_TRUE(receive.release_once_asked());
+    EXPECT_TRUE(receive.release_once_asked(late));
     const auto nodes = polled.get();
     ASSERT_TRUE(nodes);
     ASSERT_EQ(nodes->size(), 12u) << "the replies that waited unread belong to the answer";

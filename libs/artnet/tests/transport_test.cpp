@@ -348,20 +348,33 @@ TEST(ArtNetTransport, FirstFrameIsCheckedLaterFramesAreNot) {
   }
 }
 
+// Output a node still reports after the bench's own hold ended is most
+// likely that hold's; with the port merging two sources, another one is.
 TEST(ArtNetTransport, OurOwnLastHoldIsRecognised) {
-  Rig rig;
-  DmxNode shape;
-  shape.install(rig.node);
-  ASSERT_TRUE(rig.line->send_dmx(DmxFrame::from_levels(Bytes{9})));
-  rig.line->stop_dmx();
-  EXPECT_TRUE(rig.node.wait_for([](const auto& log) { return zero_frames(log) == 3; }));
-  shape.good = 0x80;
-  const auto again = rig.line->send_dmx(DmxFrame::from_levels(Bytes{9}));
-  ASSERT_FALSE(again);
-  EXPECT_EQ(error_of(again.error()),
-            "transport: Truss (127.0.0.1) still reports output on universe 0:0:1 \u2014 most likely "
-            "the bench's own last hold, which a node may go on reporting for a few seconds after it "
-            "ends; try again shortly");
+  struct Case {
+    std::uint8_t good;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {0x80, "transport: Truss (127.0.0.1) still reports output on universe 0:0:1 \u2014 most likely "
+             "the bench's own last hold, which a node may go on reporting for a few seconds after it "
+             "ends; try again shortly"},
+      {0x88, "transport: Truss (127.0.0.1) reports that it is already outputting on its port for universe "
+             "0:0:1, so Veltrix will not send to it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    Rig rig;
+    DmxNode shape;
+    shape.install(rig.node);
+    ASSERT_TRUE(rig.line->send_dmx(DmxFrame::from_levels(Bytes{9})));
+    rig.line->stop_dmx();
+    EXPECT_TRUE(rig.node.wait_for([](const auto& log) { return zero_frames(log) == 3; }));
+    shape.good = c.good;
+    const auto again = rig.line->send_dmx(DmxFrame::from_levels(Bytes{9}));
+    ASSERT_FALSE(again);
+    EXPECT_EQ(error_of(again.error()), c.error);
+  }
 }
 
 // A hold another source took is not the bench's own last hold: a retry
@@ -448,10 +461,13 @@ TEST(ArtNetTransport, HoldEndedByAMergingReply) {
 // A held node that stops answering its watch polls: after three unanswered
 // polls the hold ends and says so, no more frames go to it, and the zero
 // frame it is owed goes when it answers again, unless another source sends
-// there by then.
+// or outputs there by then, or it stayed away so long that the bench waits
+// no more (and says the node may still hold its levels). A frame refused
+// meanwhile leaves the notice as it is.
 TEST(ArtNetTransport, AHoldOnANodeThatStopsAnsweringEnds) {
   struct Case {
     std::optional<std::uint8_t> back_with;  // GoodOutputA when it answers again; none: it stays away
+    std::chrono::milliseconds owed_silent;
     std::size_t zeros;
     std::string ended;
   };
@@ -459,12 +475,19 @@ TEST(ArtNetTransport, AHoldOnANodeThatStopsAnsweringEnds) {
       "Truss (127.0.0.1) stopped answering: 3 polls in a row went unanswered, so Veltrix ended its output on "
       "universe 0:0:1; whether the fixture still holds Veltrix's levels is not known, and the frame at zero goes "
       "to the node if it answers again";
+  const std::string back = "Truss (127.0.0.1) stopped answering, so Veltrix ended its output on universe 0:0:1; ";
+  const std::string expired = back +
+                              "it did not answer again within 1 s, so Veltrix sent it no frame at zero and waits "
+                              "no more: the node may still hold Veltrix's levels";
+  const std::string other_output = back +
+                                   "when it answered again it reported output there that Veltrix was not sending, so "
+                                   "Veltrix sent nothing more: a frame at zero would black out that source's fixtures";
   const std::vector<Case> cases = {
-      {std::nullopt, 0, gone},
-      {0x80, 3, "Truss (127.0.0.1) stopped answering, so Veltrix ended its output on universe 0:0:1; when it "
-                "answered again Veltrix sent it the frame at zero"},
-      {0x88, 0, "Truss (127.0.0.1) stopped answering, so Veltrix ended its output on universe 0:0:1; when it "
-                "answered again another source was sending there, so Veltrix sent nothing more"},
+      {std::nullopt, 60s, 0, gone},
+      {0x00, 60s, 3, back + "when it answered again Veltrix sent it the frame at zero"},
+      {0x82, 60s, 0, other_output},
+      {0x88, 60s, 0, back + "when it answered again another source was sending there, so Veltrix sent nothing more"},
+      {0x00, 1000ms, 0, expired},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ended);
@@ -472,7 +495,9 @@ TEST(ArtNetTransport, AHoldOnANodeThatStopsAnsweringEnds) {
     times.dmx_cadence = 20ms;
     times.keep_alive = 100ms;
     times.watch_poll = 100ms;
+    times.owed_silent = c.owed_silent;
     Rig rig(times);
+    rig.line->times.poll_wait = 100ms;
     DmxNode shape;
     shape.install(rig.node);
     ASSERT_TRUE(rig.line->send_dmx(DmxFrame::from_levels(Bytes(40, 7))));
@@ -488,16 +513,30 @@ TEST(ArtNetTransport, AHoldOnANodeThatStopsAnsweringEnds) {
     while (!rig.line->dmx_ended() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
     ASSERT_EQ(rig.line->dmx_ended(), gone);
     EXPECT_FALSE(rig.line->held_dmx());
-    // No frame goes to the node once the hold has ended.
+    // No frame goes to the node once the hold has ended, and a first frame
+    // refused (the node does not answer its check) keeps the notice.
     const std::size_t frames = rig.node.received_of<ArtDmx>().size();
-    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(rig.line->send_dmx(DmxFrame::from_levels(Bytes(40, 9))));
+    EXPECT_EQ(rig.line->dmx_ended(), gone);
     EXPECT_EQ(rig.node.received_of<ArtDmx>().size(), frames);
 
+    if (c.owed_silent < 60s) {
+      // The owed frame expires before the node is back.
+      const auto expiry = std::chrono::steady_clock::now() + 3s;
+      while (rig.line->dmx_ended() == gone && std::chrono::steady_clock::now() < expiry)
+        std::this_thread::sleep_for(10ms);
+      EXPECT_EQ(rig.line->dmx_ended(), c.ended);
+    }
     if (c.back_with) {
+      const std::string before = *rig.line->dmx_ended();
       shape.good = *c.back_with;
       shape.install(rig.node);
-      ASSERT_TRUE(rig.node.wait_for([&](const auto&) { return rig.line->dmx_ended() != gone; }, 2000ms));
-      std::this_thread::sleep_for(100ms);
+      if (c.owed_silent < 60s) {
+        std::this_thread::sleep_for(500ms);  // five watch polls' time: nothing is owed, nothing goes
+      } else {
+        ASSERT_TRUE(rig.node.wait_for([&](const auto&) { return rig.line->dmx_ended() != before; }, 2000ms));
+        std::this_thread::sleep_for(100ms);
+      }
     }
     EXPECT_EQ(rig.line->dmx_ended(), c.ended);
     EXPECT_EQ(zero_frames(rig.node.received()), c.zeros);

@@ -1,6 +1,6 @@
-// Ending DMX output: the stop's two sentences (the simulated line, a node of
-// the simulated Art-Net rig on loopback), and output that another source
-// took away, noticed once the held frame is gone.
+// Ending DMX output: the stop's sentences (the simulated line, a node of the
+// simulated Art-Net rig on loopback, one whose hold had already ended), and
+// output that another source took away, noticed once the held frame is gone.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -103,6 +103,12 @@ TEST(DmxEnded, ANodeThatStopsAnsweringEndsTheHold) {
             "holds Veltrix's levels is not known, and the frame at zero goes to the node if it answers again.");
   EXPECT_FALSE(line.held_dmx());
   EXPECT_EQ(output_tasks(line), 0u);
+  // Stop sends no frame now, and says so: the hold had already ended.
+  EXPECT_EQ(json::stop_dmx(line),
+            "Output ended, and no frame at zero was sent now: Veltrix's output there had already ended — Veltrix "
+            "simulated node (127.0.0.1) stopped answering: 3 polls in a row went unanswered, so Veltrix ended its "
+            "output on universe 0:0:1; whether the fixture still holds Veltrix's levels is not known, and the frame "
+            "at zero goes to the node if it answers again.");
   rig->release_line();
 }
 

@@ -420,7 +420,7 @@ TEST(ModelExport, ARefusalIsPlacedInTheExportText) {
   } cases[] = {
       {"{}", "missing field `manufacturer_id`", "\"file\": {}"},
       {"null", "invalid type: null, expected struct FixtureProfile", "\"file\": null"},
-      {"[\"0x7FF1\", \"V\", \"0x0042\"]", "invalid length 4, expected struct FixtureProfile with 16 elements",
+      {"[\"0x7FF1\", \"V\", \"0x0042\"]", "invalid length 4, expected struct FixtureProfile with 17 elements",
        "\"0x0042\"]"},
       {model(",\n    \"quirks\": null"), "invalid type: null, expected a sequence", "\"quirks\": null"},
       {model(",\n    \"model\": null,\n    \"model\": null"), "duplicate field `model`",

@@ -22,10 +22,7 @@ namespace {
 using Lock = std::unique_lock<std::mutex>;
 
 constexpr std::size_t kReceiveBuffer = 2048;
-// The socket's receive buffer: a poll of a full rig is answered by hundreds
-// of ports at once (600 replies of about 240 bytes, each costing the kernel
-// a kilobyte or more), and the system's default drops about half of them.
-constexpr int kSocketBuffer = 4 * 1024 * 1024;
+using detail::kSocketBuffer;
 
 void name_thread(const char* name) { ::pthread_setname_np(::pthread_self(), name); }
 
@@ -40,6 +37,13 @@ void mark_stopped(Shared& shared, std::string reason, bool replace) {
 
 std::string failsafe_words(std::uint8_t status3) {
   return words(static_cast<Failsafe>(status3 >> 6));
+}
+
+// The start of the ended text of a line whose node stopped answering.
+std::string gone_text(const std::string& node_name, const Line& line) {
+  return node_name + " (" + line.node.ip_string() +
+         ") stopped answering, so Veltrix ended its output on universe " +
+         line.universe.to_string();
 }
 
 // The receive thread's handling of one ArtPollReply whose output ports are
@@ -69,17 +73,25 @@ void on_poll_reply(Shared& shared, Lock& lock, const ArtPollReply& reply,
     const Line& line = it->first;
     if (it->second.silent) {
       // The node that stopped answering is back: the zero frame it is owed
-      // goes now, unless another source sends there meanwhile.
-      const std::string gone = it->second.node_name + " (" + line.node.ip_string() +
-                               ") stopped answering, so Veltrix ended its output on universe " +
-                               line.universe.to_string();
+      // goes now, unless another source sends there meanwhile. The bench
+      // sends nothing since its hold ended, so output the node reports is
+      // another source's, and a frame at zero would black that out (as the
+      // first frame of a hold is refused on such a port).
+      const std::string gone = gone_text(it->second.node_name, line);
+      const bool other_source = port.merging || port.outputting;
       if (auto e = st.ended.find(line); e != st.ended.end()) {
         e->second = port.merging
-                        ? gone + "; when it answered again another source was sending there, so "
-                                 "Veltrix sent nothing more"
+                        ? gone +
+                              "; when it answered again another source was sending there, so "
+                              "Veltrix sent nothing more"
+                    : port.outputting
+                        ? gone +
+                              "; when it answered again it reported output there that Veltrix "
+                              "was not sending, so Veltrix sent nothing more: a frame at zero "
+                              "would black out that source's fixtures"
                         : gone + "; when it answered again Veltrix sent it the frame at zero";
       }
-      if (!port.merging) {
+      if (!other_source) {
         zero.emplace_back(line.universe, it->second.hold);
         st.ended_at[line] = at;
       }
@@ -334,6 +346,7 @@ void receive_loop(Shared& shared) {
       const Instant at = shared.now();
       mark = at;
       file(shared, known, ByteView(buffer.data(), received->length), received->from, at);
+      shared.received_bytes.fetch_add(received->length);
       if (const auto* hooks = shared.hooks.load(std::memory_order_acquire); hooks && hooks->filed) {
         hooks->filed();
       }
@@ -392,8 +405,13 @@ void dmx_loop(Shared& shared) {
           continue;
         }
         const Line line = it->first;
-        // A silent node's ended text already says that what it shows is not known.
-        if (!owed.silent && owed.confirmations == 0 && st.lines.contains(line)) {
+        if (owed.silent && st.lines.contains(line)) {
+          // No frame at zero will go now: the node may still hold the bench's levels.
+          st.ended[line] = gone_text(owed.node_name, line) + "; it did not answer again within " +
+                           std::to_string(t.owed_silent.count() / 1000) +
+                           " s, so Veltrix sent it no frame at zero and waits no more: the node "
+                           "may still hold Veltrix's levels";
+        } else if (!owed.silent && owed.confirmations == 0 && st.lines.contains(line)) {
           st.ended[line] = "a reply said another source began sending to universe " +
                            line.universe.to_string() + " on " + owed.node_name + " (" +
                            line.node.ip_string() +

@@ -17,27 +17,26 @@ namespace {
 using PollLock = std::unique_lock<std::mutex>;
 constexpr auto kDirectedStep = std::chrono::milliseconds(20);
 constexpr auto kMinQuiet = std::chrono::milliseconds(100);
-// How long a gather at its deadline waits at most for the receive thread.
-constexpr auto kLastDrain = std::chrono::seconds(1);
 
 bool lists(const ArtPollReply& reply, rdm::PortAddress universe) {
   return detail::output_on(reply, universe).has_value();
 }
 
 // Asks the receive thread to read the socket empty and waits until every
-// datagram that reached it before `since` has been filed, or `kLastDrain`
-// has passed (a socket that never goes empty leaves the rest unread).
-// Asked again at every step: a drain that was under way when asked may
-// have ended before `since`.
+// datagram that reached it before `since` has been filed, however late the
+// thread comes to it: until the thread finds the socket empty after
+// `since`, or has read more than the socket holds since this wait began (a
+// socket that never goes empty has then given everything it held). Asked
+// again at every step: a drain that was under way when asked may have ended
+// before `since`.
 Status<ArtNetError> last_drain(Shared& shared, Instant since) {
-  const Instant limit = shared.now() + kLastDrain;
+  const std::uint64_t read_before = shared.received_bytes.load();
   PollLock lock(shared.mutex);
   while (shared.state.drained_at < since) {
     if (shared.state.stopped) return ArtNetError::receiver_stopped(*shared.state.stopped);
-    const Instant now = shared.now();
-    if (now >= limit) break;
+    if (shared.received_bytes.load() - read_before >= detail::kMoreThanTheSocketHolds) break;
     shared.ask_drain(/*last=*/true);
-    shared.changed.wait_until(lock, std::min(limit, now + kDirectedStep));
+    shared.changed.wait_until(lock, shared.now() + kDirectedStep);
   }
   return Unit{};
 }

@@ -91,6 +91,15 @@ struct State {
   Instant drained_at{};
 };
 
+// The socket's receive buffer: a poll of a full rig is answered by hundreds
+// of ports at once (600 replies of about 240 bytes, each costing the kernel
+// a kilobyte or more), and the system's default drops about half of them.
+inline constexpr int kSocketBuffer = 4 * 1024 * 1024;
+// More datagram bytes than the socket can ever hold (the kernel doubles the
+// buffer asked for, and counts more than the payload of each datagram): once
+// the receive thread has read this many after a moment, it has read every
+// datagram that was waiting in the socket then.
+inline constexpr std::uint64_t kMoreThanTheSocketHolds = 2 * std::uint64_t{kSocketBuffer};
 inline constexpr std::size_t kMaxReplies = 1024;
 inline constexpr std::size_t kMaxArrivals = 32;
 inline constexpr std::size_t kMaxArrivalRaw = 281;
@@ -111,6 +120,8 @@ struct Shared {
   WakeEvent wake;  // wakes the receive thread for a drain
   std::atomic<bool> drain_wanted{false};
   std::atomic<bool> stop{false};
+  // Datagram bytes the receive thread has read, all told.
+  std::atomic<std::uint64_t> received_bytes{0};
   NetworkTimes times;
   std::atomic<const Hooks*> hooks{nullptr};  // outlives the network once set
 

@@ -48,37 +48,35 @@ Status<EnttecError> Widget::send(std::uint8_t label, ByteView payload) {
 }
 
 void Widget::give_up_unfinished(rdm::Instant at) {
-  if (!unfinished_since_ || at - *unfinished_since_ < kUnfinishedFrameLimit) return;
-  for (auto& message : parser_.skip_unfinished()) queue_.push_back({std::move(message), at});
-  // A frame begun in what was kept gets its whole time from now.
-  unfinished_since_ = parser_.buffered() > 0 ? std::optional(at) : std::nullopt;
+  if (!last_heard_ || at - *last_heard_ < kUnfinishedFrameLimit) return;
+  // The port has been silent that long: nothing kept will ever be finished,
+  // neither the frame nor one begun inside what it kept.
+  while (parser_.buffered() > 0) {
+    for (auto& message : parser_.skip_unfinished()) queue_.push_back({std::move(message), at});
+  }
+  last_heard_.reset();
 }
 
 Result<std::size_t, EnttecError> Widget::read_once() {
-  give_up_unfinished(now());
   std::array<std::uint8_t, kReadChunk> buffer;
   auto got = port_->read(buffer);
-  if (!got) {
-    if (is_wait(got.error().errnum)) return std::size_t{0};
-    return port_error(got.error());
+  if (!got && !is_wait(got.error().errnum)) return port_error(got.error());
+  const std::size_t n = got ? *got : 0;
+  if (n == 0) {
+    // Nothing came within the read's wait: a kept frame is judged on the
+    // silence before it.
+    give_up_unfinished(now());
+    return n;
   }
-  const std::size_t n = *got;
-  if (n == 0) return n;
   const rdm::Instant arrival = now();
-  const std::uint64_t kept_from = parser_.consumed();
   for (auto& message : parser_.feed(std::span(buffer).first(n))) {
     queue_.push_back({std::move(message), arrival});
   }
-  if (parser_.buffered() == 0) {
-    unfinished_since_.reset();
-  } else if (!unfinished_since_ || parser_.consumed() != kept_from) {
-    unfinished_since_ = arrival;  // an unfinished frame begun in this chunk
-  }
+  last_heard_ = parser_.buffered() > 0 ? std::optional(arrival) : std::nullopt;
   return n;
 }
 
 Status<EnttecError> Widget::read_unread() {
-  give_up_unfinished(now());
   auto waiting = port_->unread();
   if (!waiting) return port_error(waiting.error());
   const std::size_t target = std::min(*waiting, kMaxDrain);
@@ -89,6 +87,9 @@ Status<EnttecError> Widget::read_unread() {
     if (*n == 0) break;
     total += *n;
   }
+  // What waited is read: a frame still unfinished is judged on the silence
+  // since its last byte came, however long the bench left the port alone.
+  give_up_unfinished(now());
   return Unit{};
 }
 

@@ -150,6 +150,59 @@ TEST_F(WidgetOnPty, AFrameCutOffCostsOnlyTheExchangeItAnswered) {
   }
 }
 
+// A frame begun in the last read of an exchange whose rest is already waiting
+// in the port is read whole by the next exchange, however long the bench left
+// the port alone between them: it is line traffic that came before that
+// exchange. Only silence on the port gives a kept frame up.
+TEST_F(WidgetOnPty, AKeptFrameWhoseRestIsWaitingIsReadHoweverLateTheNextExchange) {
+  // One write of 1080 bytes: the answer, two frames of another label and line
+  // traffic whose frame crosses byte 1024, so no read that finds the answer
+  // (at most 1024 bytes from its first ten) can also finish that frame. Its
+  // rest holds a whole false frame (label 5, payload 00 22), read as one if
+  // the frame were given up.
+  const Bytes first_answer = {0x00, 0xCC, 0x01, 0x18, 0x00};
+  Bytes traffic(55, 0x22);
+  traffic[0] = 0x00;
+  for (std::size_t i = 0; const std::uint8_t b : {0x7E, 0x05, 0x02, 0x00, 0x00, 0x22, 0xE7})
+    traffic[40 + i++] = b;
+  Bytes write = frame_of(5, first_answer);
+  for (auto b : frame_of(9, Bytes(600, 0x33))) write.push_back(b);
+  for (auto b : frame_of(9, Bytes(400, 0x44))) write.push_back(b);
+  const std::size_t traffic_at = write.size();
+  for (auto b : frame_of(5, traffic)) write.push_back(b);
+  ASSERT_LT(traffic_at, std::size_t{1024});
+  ASSERT_GT(write.size() - 10, Widget::kReadChunk);
+  const Bytes second_answer = {0x00, 0xCC, 0x02};
+
+  for (const auto idle : {0ms, 300ms, 1000ms}) {
+    SCOPED_TRACE(idle.count());
+    ASSERT_TRUE(start([&](const Request& r, std::size_t n) -> std::vector<Reply> {
+      if (r.label != 7) return {};
+      return {{0ms, n == 0 ? write : frame_of(5, second_answer)}};
+    }));
+    auto first = widget_->send_and_receive_dmx(7, kRdmRequest, widget_->request_timeout());
+    ASSERT_TRUE(first) << first.error().message();
+    ASSERT_TRUE(*first);
+    EXPECT_EQ((*first)->bytes, Bytes(first_answer.begin() + 1, first_answer.end()));
+    EXPECT_EQ(widget_->notes().others.size(), 2u);
+
+    std::this_thread::sleep_for(idle);  // the bench does something else
+    auto second = widget_->send_and_receive_dmx(7, kRdmRequest, widget_->request_timeout());
+    ASSERT_TRUE(second) << second.error().message();
+    ASSERT_TRUE(*second);
+    EXPECT_EQ((*second)->bytes, Bytes(second_answer.begin() + 1, second_answer.end()));
+    const auto& notes = widget_->notes();
+    ASSERT_EQ(notes.before.size(), 1u);
+    EXPECT_EQ(notes.before[0].code, 5);
+    EXPECT_EQ(notes.before[0].data, traffic);
+    EXPECT_LE(notes.before[0].at_us, -1);
+    EXPECT_TRUE(notes.during.empty());
+    EXPECT_TRUE(notes.others.empty());
+    EXPECT_EQ(widget_->queued(), 0u);
+    widget_.reset();
+  }
+}
+
 TEST_F(WidgetOnPty, NotesWhatCameBeforeAndBesideTheAnswer) {
   const FakeWidget::Script script = [](const Request& r, std::size_t) -> std::vector<Reply> {
     if (r.label != 7) return {};

@@ -65,11 +65,13 @@ SensorReading SensorReading::from_parts(const sensor::SensorDefinition& d,
   r.normal = {d.scale(d.normal_min), d.scale(d.normal_max)};
   r.undefined = {d.range_min == kUndefinedMin, d.range_max == kUndefinedMax,
                  d.normal_min == kUndefinedMin, d.normal_max == kUndefinedMax};
-  if (d.recorded_value_support & 0x01) {
+  // E1.20's support byte: bit 0 a recorded value (RECORD_SENSORS), bit 1 the
+  // lowest and highest detected values.
+  if (d.recorded_value_support & sensor::kRecordsValue) r.recorded = d.scale(v.recorded);
+  if (d.recorded_value_support & sensor::kRecordsLowestHighest) {
     r.lowest = d.scale(v.lowest);
     r.highest = d.scale(v.highest);
   }
-  if (d.recorded_value_support & 0x02) r.recorded = d.scale(v.recorded);
   r.severity = assess::sensor_severity(d, v.present);
   return r;
 }

@@ -78,15 +78,18 @@ TEST(SensorReading, FromPartsAndNotes) {
 
   const auto undefined = SensorReading::from_parts(temperature(-32768, 32767, 0, 70), {});
   EXPECT_EQ(undefined.undefined, (UndefinedLimits{true, true, false, false}));
+  // E1.20's support byte: bit 0 a recorded value, bit 1 lowest and highest.
   for (const auto& [bits, low_high, rec] : {std::tuple{0x00, false, false},
-                                            {0x01, true, false},
-                                            {0x02, false, true},
+                                            {0x01, false, true},
+                                            {0x02, true, false},
                                             {0x03, true, true}}) {
+    SCOPED_TRACE(bits);
     const auto s = SensorReading::from_parts(
         temperature(0, 100, 0, 70, 0x01, 0x00, static_cast<std::uint8_t>(bits)), {1, 5, 1, 9, 4});
-    EXPECT_EQ(s.lowest.has_value(), low_high);
-    EXPECT_EQ(s.highest.has_value(), low_high);
-    EXPECT_EQ(s.recorded.has_value(), rec);
+    EXPECT_EQ(s.lowest, low_high ? std::optional(1.0) : std::nullopt);
+    EXPECT_EQ(s.highest, low_high ? std::optional(9.0) : std::nullopt);
+    EXPECT_EQ(s.recorded, rec ? std::optional(4.0) : std::nullopt);
+    EXPECT_EQ(s.value, 5.0);
   }
 }
 

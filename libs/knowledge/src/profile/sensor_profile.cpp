@@ -16,8 +16,9 @@ SensorProfile SensorProfile::from_definition(const rdm::pid::sensor::SensorDefin
   p.unit = std::string(rdm::pid::metadata::unit_symbol(d.unit));
   p.range = {d.scale(d.range_min), d.scale(d.range_max)};
   p.normal = {d.scale(d.normal_min), d.scale(d.normal_max)};
-  p.records_lowest_highest = (d.recorded_value_support & 0x01) != 0;
-  p.records_value = (d.recorded_value_support & 0x02) != 0;
+  p.records_lowest_highest =
+      (d.recorded_value_support & rdm::pid::sensor::kRecordsLowestHighest) != 0;
+  p.records_value = (d.recorded_value_support & rdm::pid::sensor::kRecordsValue) != 0;
   return p;
 }
 

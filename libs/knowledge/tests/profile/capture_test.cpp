@@ -99,8 +99,8 @@ TEST(CaptureNames, SensorProfileFromDefinition) {
   };
   const std::vector<Case> cases = {
       {0x00, 1, 0, 0, -40, 120, "temperature", "°C", -40, 120, false, false},
-      {0x01, 0, 3, 2, -1000, 5000, "voltage", "", -1, 5, false, true},
-      {0x7F, 200, 0x13, 1, 2, 2, "other", "?", 2000, 2000, true, false},
+      {0x01, 0, 3, 2, -1000, 5000, "voltage", "", -1, 5, true, false},
+      {0x7F, 200, 0x13, 1, 2, 2, "other", "?", 2000, 2000, false, true},
       {0x80, 36, 0, 3, 0, 1, "unknown", "B/s", 0, 1, true, true},
   };
   for (const Case& c : cases) {

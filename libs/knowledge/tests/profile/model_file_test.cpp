@@ -234,25 +234,83 @@ TEST(ModelFile, DefaultsSpelledOutNullsAndUnknownKeysReadAsLeftOut) {
            minimal(
                R"(,"quirks":[{"kind":"label-ignored","source":"s"},)"
                R"({"kind":"fails-check","check":"x","source":"s"},{"kind":"footprint-stuck","source":"s"}])")},
-          {minimal("").replace(
-               minimal().find(R"("sensors":[])"), 12,
-               R"("sensors":[{"number":0,"name":"n","kind":"k","unit":"","range":[0,100],)"
-               R"("normal":[1,2.5],"records_lowest_highest":false,"records_value":true,)"
-               R"("total":null,"comment":"x"},[1,"m","k","u",[0,1],[0,1],true,false,)"
-               R"({"of":{"lamp_hours":null},"source":"s"}]])"),
-           minimal("").replace(
-               minimal().find(R"("sensors":[])"), 12,
-               R"("sensors":[{"number":0,"name":"n","kind":"k","unit":"","range":[0.0,100.0],)"
-               R"("normal":[1.0,2.5],"records_lowest_highest":false,"records_value":true},)"
-               R"({"number":1,"name":"m","kind":"k","unit":"u","range":[0.0,1.0],"normal":[0.0,1.0],)"
-               R"("records_lowest_highest":true,"records_value":false,)"
-               R"("total":{"of":"lamp_hours","source":"s"}}])")},
+          {minimal(R"(,"format":2)")
+               .replace(minimal().find(R"("sensors":[])"), 12,
+                        R"("sensors":[{"number":0,"name":"n","kind":"k","unit":"","range":[0,100],)"
+                        R"("normal":[1,2.5],"records_lowest_highest":false,"records_value":true,)"
+                        R"("total":null,"comment":"x"},[1,"m","k","u",[0,1],[0,1],true,false,)"
+                        R"({"of":{"lamp_hours":null},"source":"s"}]])"),
+           minimal(R"(,"format":2)")
+               .replace(
+                   minimal().find(R"("sensors":[])"), 12,
+                   R"("sensors":[{"number":0,"name":"n","kind":"k","unit":"","range":[0.0,100.0],)"
+                   R"("normal":[1.0,2.5],"records_lowest_highest":false,"records_value":true},)"
+                   R"({"number":1,"name":"m","kind":"k","unit":"u","range":[0.0,1.0],"normal":[0.0,1.0],)"
+                   R"("records_lowest_highest":true,"records_value":false,)"
+                   R"("total":{"of":"lamp_hours","source":"s"}}])")},
       }) {
     SCOPED_TRACE(c.text);
     const auto got = read_model_file(c.text);
     ASSERT_TRUE(got) << got.error().message();
     EXPECT_EQ(json::write(*got), c.written);
   }
+}
+
+// Files written before the support byte was read as E1.20 has it (no
+// `format` key) set records_lowest_highest from bit 0 and records_value from
+// bit 1: each is read in the meaning it was written with, as text, as a
+// parsed value and inside an export, and written back in the current form.
+TEST(ModelFile, AnEarlierBuildsSensorFlagsAreReadInTheirOwnMeaning) {
+  const auto with_sensors = [](std::string_view format) {
+    std::string text = minimal(format);
+    return text.replace(
+        text.find(R"("sensors":[])"), 12,
+        R"("sensors":[)"
+        R"({"number":0,"name":"a","kind":"k","unit":"","range":[0,1],"normal":[0,1],)"
+        R"("records_lowest_highest":true,"records_value":false},)"
+        R"({"number":1,"name":"b","kind":"k","unit":"","range":[0,1],"normal":[0,1],)"
+        R"("records_lowest_highest":false,"records_value":true},)"
+        R"({"number":2,"name":"c","kind":"k","unit":"","range":[0,1],"normal":[0,1],)"
+        R"("records_lowest_highest":true,"records_value":true}])");
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    // records_lowest_highest and records_value of the three sensors as read
+    std::vector<std::pair<bool, bool>> flags;
+  };
+  const std::vector<std::pair<bool, bool>> as_written = {
+      {true, false}, {false, true}, {true, true}};
+  const std::vector<std::pair<bool, bool>> swapped = {{false, true}, {true, false}, {true, true}};
+  for (const Case& c : std::vector<Case>{
+           {"an earlier build's file", with_sensors(""), swapped},
+           {"form 1 said", with_sensors(R"(,"format":1)"), swapped},
+           {"this build's file", with_sensors(R"(,"format":2)"), as_written},
+           {"a later form", with_sensors(R"(,"format":3)"), as_written},
+       }) {
+    SCOPED_TRACE(c.what);
+    const auto text = read_model_file(c.text);
+    ASSERT_TRUE(text) << text.error().message();
+    const auto value = json::from_value<FixtureProfile>(nlohmann::json::parse(c.text));
+    ASSERT_TRUE(value) << value.error().message();
+    EXPECT_EQ(*value, *text);
+    std::vector<std::pair<bool, bool>> got;
+    for (const SensorProfile& sensor : text->sensors)
+      got.emplace_back(sensor.records_lowest_highest, sensor.records_value);
+    EXPECT_EQ(got, c.flags);
+    EXPECT_GE(text->format, kModelFileFormat);
+    // Written back in a form that says so, and read back as it was.
+    const std::string rewritten = model_file_text(*text);
+    EXPECT_EQ(nlohmann::json::parse(rewritten)["format"], text->format);
+    EXPECT_EQ(read_model_file(rewritten).value(), *text);
+  }
+  // A capture of this build with sensors says its form; one without has
+  // nothing to say it of.
+  FixtureProfile captured;
+  EXPECT_FALSE(nlohmann::json::parse(json::write(captured)).contains("format"));
+  captured.sensors.push_back(SensorProfile{.records_value = true});
+  EXPECT_EQ(nlohmann::json::parse(json::write(captured))["format"], 2);
+  EXPECT_EQ(read_model_file(json::write(captured)).value(), captured);
 }
 
 TEST(ModelFile, ABrokenFileFailsWholeWithOnePositionedMessage) {
@@ -283,7 +341,7 @@ TEST(ModelFile, ABrokenFileFailsWholeWithOnePositionedMessage) {
            {"true",
             "invalid type: boolean `true`, expected struct FixtureProfile at line 1 column 4"},
            {"[]",
-            "invalid length 0, expected struct FixtureProfile with 16 elements at line 1 column 2"},
+            "invalid length 0, expected struct FixtureProfile with 17 elements at line 1 column 2"},
            {"{}", "missing field `manufacturer_id` at line 1 column 2"},
            {minimal().replace(minimal().find(R"(,"sensors":[])"), 13, ""),
             "missing field `sensors` at line 1 column 226"},

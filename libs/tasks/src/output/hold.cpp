@@ -138,10 +138,18 @@ Result<HoldReport, OutputError> hold(rdm::Controller& controller, const HoldPlan
 }
 
 Result<Sentence, rdm::RdmError> stop(rdm::Controller& controller, const text::Locale& locale) {
+  // What went on the wire depends on what was held when Stop came: a node
+  // gets its frame at zero only from a hold that was still going (not after a
+  // refused first frame, nor after the network ended the hold itself). Why
+  // it ended is read before stopping, which forgets it.
+  rdm::RdmTransport& transport = controller.transport();
+  const bool held = transport.held_dmx().has_value();
+  const std::optional<std::string> ended = held ? std::nullopt : transport.dmx_ended();
   if (auto stopped = controller.stop_dmx(); !stopped) return std::move(stopped).error();
-  const char* id =
-      controller.transport().stop_ends_output() ? "dmx-stopped-at-zero" : "dmx-stopped";
-  return Sentence(Message(id), locale);
+  if (!transport.stop_ends_output()) return Sentence(Message("dmx-stopped"), locale);
+  if (held) return Sentence(Message("dmx-stopped-at-zero"), locale);
+  if (ended) return Sentence(Message("dmx-stopped-already-ended").arg("why", *ended), locale);
+  return Sentence(Message("dmx-stopped-nothing-held"), locale);
 }
 
 Sentence summarise(const std::optional<rdm::Uid>& fixture, std::span<const HeldChannel> channels,

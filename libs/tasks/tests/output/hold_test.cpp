@@ -343,16 +343,47 @@ TEST(Hold, OnTheSimulatedLine) {
   EXPECT_FALSE(sim->held_dmx());
 }
 
-TEST(Stop, SaysWhatTheFixtureSees) {
-  for (const bool ends : {true, false}) {
+// Stop says what went on the wire: a frame at zero only where a hold was
+// still going on a line whose stop leaves the node repeating a frame; after
+// a refused first frame, or a hold the network ended itself, nothing was sent.
+TEST(Stop, SaysWhatTheFixtureSeesAndWhetherAZeroFrameWent) {
+  const std::string gone = "Truss (10.0.0.9) stopped answering";
+  struct Case {
+    bool ends;
+    bool held;
+    std::optional<std::string> ended;
+    const char* id;
+    text::Args args;
+  };
+  const Case cases[] = {
+      {true, true, std::nullopt, "dmx-stopped-at-zero", {}},
+      {true, false, std::nullopt, "dmx-stopped-nothing-held", {}},
+      {true, false, gone, "dmx-stopped-already-ended", {{"why", text::Arg(gone)}}},
+      {false, true, std::nullopt, "dmx-stopped", {}},
+      {false, false, std::nullopt, "dmx-stopped", {}},
+      {false, false, gone, "dmx-stopped", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.id) + (c.held ? " held" : "") + (c.ended ? " ended" : ""));
     FakeLine line;
-    line.fake->set_stop_ends_output(ends);
+    line.fake->set_stop_ends_output(c.ends);
+    if (c.held) {
+      const std::vector<std::uint8_t> levels = {1, 2, 3};
+      ASSERT_TRUE(line.fake->send_dmx(rdm::DmxFrame::from_levels(levels)));
+    }
+    line.fake->set_dmx_ended(c.ended);
     auto said = stop(line.controller, kEn);
     ASSERT_TRUE(said);
-    EXPECT_EQ(said->id(), ends ? "dmx-stopped-at-zero" : "dmx-stopped");
-    EXPECT_TRUE(said->args().empty());
+    EXPECT_EQ(said->id(), c.id);
+    EXPECT_EQ(said->args(), c.args);
     EXPECT_EQ(line.fake->dmx_stops(), 1u);
   }
+  FakeLine line;
+  line.fake->set_stop_ends_output(true);
+  line.fake->set_dmx_ended(gone);
+  EXPECT_EQ(stop(line.controller, kEn)->text(),
+            "Output ended, and no frame at zero was sent now: Veltrix's output there had already "
+            "ended \u2014 Truss (10.0.0.9) stopped answering.");
 }
 
 }  // namespace hold_test

@@ -63,9 +63,12 @@ class Widget {
   // The most one read takes, and the most a drain before an exchange reads.
   static constexpr std::size_t kReadChunk = 1024;
   static constexpr std::size_t kMaxDrain = 65536;
-  // A whole frame of 604 bytes takes 105 ms at 57600 baud 8N1: one left
-  // unfinished twice that long has lost its rest (cut off by a glitch or a
-  // replug) and is given up, so the answers after it are read.
+  // A whole frame of 604 bytes takes 105 ms at 57600 baud 8N1, and a widget
+  // writes a frame whole: an unfinished frame kept while the port stays
+  // silent twice that long has lost its rest (cut off by a glitch or a
+  // replug) and is given up, so the answers after it are read. Silence is
+  // judged only after reading what waits in the port, so a frame whose rest
+  // is waiting there is finished however late the next operation comes.
   static constexpr Duration kUnfinishedFrameLimit = std::chrono::milliseconds(210);
 
   // Opens the serial port `name` for exclusive use. Fails with PortBusy,
@@ -125,15 +128,16 @@ class Widget {
 
   // An I/O failure of the port, as PortGone when the port has left the listing.
   EnttecError port_error(IoFailure failure);
-  // Gives up the parser's unfinished frame once it is older than
-  // kUnfinishedFrameLimit at `at`, queueing what came complete after it.
+  // Gives up what the parser keeps once the port has given nothing for
+  // kUnfinishedFrameLimit at `at`, queueing what came complete after the
+  // unfinished frame's start. Called only once nothing is waiting.
   void give_up_unfinished(rdm::Instant at);
 
   std::unique_ptr<Port> port_;
   frame::Parser parser_;
-  // When the first byte of the parser's unfinished frame came; none while
-  // it keeps none.
-  std::optional<rdm::Instant> unfinished_since_;
+  // When the port last gave bytes while the parser keeps an unfinished
+  // frame; none while it keeps none.
+  std::optional<rdm::Instant> last_heard_;
   std::deque<Queued> queue_;
   ReceiveNotes notes_;
   std::optional<Bytes> held_;

@@ -12,7 +12,8 @@
 // written back). Writing gives the declared key order, 16-bit ids as
 // "0x" + 4 and the software version ID as "0x" + 8 upper-case hexadecimal
 // digits, absent optional values left out, and `product_details`,
-// `supported_parameters` and `quirks` left out when empty. The schema
+// `supported_parameters` and `quirks` left out when empty; `format` last,
+// when there are sensors (see kModelFileFormat). The schema
 // document of FixtureProfile (json::schema_document) is the one served as
 // "model".
 
@@ -31,6 +32,16 @@
 
 namespace veltrix::knowledge::profile {
 
+// The form of model file this build writes. Form 1 (files without a
+// `format` key, from earlier builds) set each sensor's `records_lowest_highest`
+// from bit 0 of the recorded-value support byte and `records_value` from bit
+// 1, the wrong way round; form 2 reads the byte as E1.20 does. A form-1 file
+// is read in the meaning it was written with: its two flags are swapped on
+// reading, so that in memory they always mean what their names say, and it
+// is written back in form 2. A file without sensors is written without the
+// key, as before: there is nothing in it to read either way.
+inline constexpr std::uint8_t kModelFileFormat = 2;
+
 struct FixtureProfile {
   std::uint16_t manufacturer_id = 0;
   std::string manufacturer{};
@@ -48,6 +59,9 @@ struct FixtureProfile {
   std::vector<std::uint16_t> supported_parameters{};
   std::optional<std::string> source{};
   std::vector<Quirk> quirks{};  // only ever a curator's
+  // The form the file was written in: kModelFileFormat when this build wrote
+  // it. A file without the key is of form 1 (read as below).
+  std::uint8_t format = kModelFileFormat;
   friend bool operator==(const FixtureProfile&, const FixtureProfile&) = default;
 };
 

@@ -53,7 +53,8 @@ struct SensorProfile {
 
   // The profile of a sensor as the unit defines it: its description's shown
   // text, the type's name, the unit's symbol, the limits scaled by the prefix,
-  // the two support bits (1: lowest/highest, 2: recorded); no total.
+  // the two bits of E1.20's support byte (0x01: a recorded value, 0x02:
+  // lowest and highest detected values); no total.
   static SensorProfile from_definition(const rdm::pid::sensor::SensorDefinition& definition);
 
   friend bool operator==(const SensorProfile&, const SensorProfile&) = default;

@@ -31,9 +31,12 @@ Result<HoldReport, OutputError> hold(rdm::Controller& controller, const HoldPlan
                                      const knowledge::quirks::ProfileLibrary& models,
                                      const text::Locale& locale);
 
-// Ends output on the line; the sentence says what the fixture sees now
-// ("dmx-stopped-at-zero" where the node is left repeating zeros, else
-// "dmx-stopped").
+// Ends output on the line; the sentence says what the fixture sees now and
+// what went on the wire: "dmx-stopped" where the signal is gone; on a line
+// whose stop leaves a node repeating a frame, "dmx-stopped-at-zero" when a
+// hold was ended with its frame at zero, else no frame was sent:
+// "dmx-stopped-already-ended" (with why, when the network had ended the hold
+// itself) or "dmx-stopped-nothing-held" (a refused first frame, no hold).
 Result<text::Sentence, rdm::RdmError> stop(rdm::Controller& controller, const text::Locale& locale);
 
 // Reads DEVICE_INFO (and, with personalities and a footprint, the current

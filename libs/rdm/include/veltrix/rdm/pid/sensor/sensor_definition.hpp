@@ -14,6 +14,10 @@
 
 namespace veltrix::rdm::pid::sensor {
 
+// The bits of the recorded-value support byte (E1.20, SENSOR_DEFINITION).
+inline constexpr std::uint8_t kRecordsValue = 0x01;          // RECORD_SENSORS keeps a value
+inline constexpr std::uint8_t kRecordsLowestHighest = 0x02;  // lowest / highest detected
+
 struct SensorDefinition {
   std::uint8_t number = 0;
   SensorType type;
@@ -23,7 +27,7 @@ struct SensorDefinition {
   std::int16_t range_max = 0;
   std::int16_t normal_min = 0;
   std::int16_t normal_max = 0;
-  std::uint8_t recorded_value_support = 0;  // the support byte as sent
+  std::uint8_t recorded_value_support = 0;  // the support byte as sent (the bits above)
   text::Text description;
 
   // Fewer than 13 bytes: too_short(13, n); a description over 32 bytes:
