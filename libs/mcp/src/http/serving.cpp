@@ -208,7 +208,10 @@ void Runtime::start(unsigned threads) {
   }
   ended_ = std::make_shared<Ended>();
   ended_->flags.assign(threads, false);
-  for (unsigned i = 0; i < threads; ++i) connections_.push_back(std::make_shared<std::atomic<std::size_t>>(0));
+  for (unsigned i = 0; i < threads; ++i) {
+    connections_.push_back(std::make_shared<std::atomic<std::size_t>>(0));
+    working_.push_back(std::make_shared<std::atomic<std::size_t>>(0));
+  }
   std::lock_guard lock(workers_mutex_);
   workers_.resize(threads);
   start_worker(0);
@@ -270,9 +273,11 @@ void Runtime::stop() {
 
 asio::io_context& Runtime::next() {
   std::lock_guard lock(workers_mutex_);
-  std::optional<std::size_t> least, idle;
-  std::size_t least_count = 0;
-  for (std::size_t i = 0; i < contexts_.size(); ++i) {
+  // Context 0 is the accept loop's alone; with no other, connections share it.
+  if (contexts_.size() < 2) return *contexts_.front();
+  std::optional<std::size_t> least, free, idle;
+  std::size_t least_count = 0, free_count = 0;
+  for (std::size_t i = 1; i < contexts_.size(); ++i) {
     if (i >= workers_.size() || !workers_[i].joinable()) {
       if (!idle) idle = i;
       continue;
@@ -282,8 +287,12 @@ asio::io_context& Runtime::next() {
       least = i;
       least_count = count;
     }
+    if (working_[i]->load(std::memory_order_acquire) == 0 && (!free || count < free_count)) {
+      free = i;
+      free_count = count;
+    }
   }
-  if (least && (least_count == 0 || !idle || stopped_)) return *contexts_[*least];
+  if (free && (free_count == 0 || !idle || stopped_)) return *contexts_[*free];
   if (idle && !stopped_) {
     try {
       start_worker(*idle);
@@ -292,15 +301,21 @@ asio::io_context& Runtime::next() {
       // No thread to be had: the connection shares a running context.
     }
   }
-  return *contexts_[least.value_or(0)];
+  if (free) return *contexts_[*free];
+  return *contexts_[least.value_or(1)];
 }
 
-Runtime::Lease Runtime::lease(asio::io_context& io) {
-  for (std::size_t i = 0; i < contexts_.size(); ++i) {
-    if (contexts_[i].get() == &io) return Lease(connections_[i]);
+Runtime::Lease Runtime::lease_of(asio::io_context& io,
+                                 const std::vector<std::shared_ptr<std::atomic<std::size_t>>>& counters) {
+  for (std::size_t i = 0; i < contexts_.size() && i < counters.size(); ++i) {
+    if (contexts_[i].get() == &io) return Lease(counters[i]);
   }
   return Lease();
 }
+
+Runtime::Lease Runtime::lease(asio::io_context& io) { return lease_of(io, connections_); }
+
+Runtime::Lease Runtime::working(asio::io_context& io) { return lease_of(io, working_); }
 
 std::size_t Runtime::started() const {
   std::lock_guard lock(workers_mutex_);
@@ -452,7 +467,7 @@ class Session : public std::enable_shared_from_this<Session> {
     reader_.emplace();
     reader_->header_limit(kHeadLimit);
     // The route's own limit is applied once the gate has let the head through.
-    reader_->body_limit(std::numeric_limits<std::uint64_t>::max());
+    reader_->limit_body(std::numeric_limits<std::uint64_t>::max());
     time_head();
     parse_head();
   }
@@ -461,10 +476,17 @@ class Session : public std::enable_shared_from_this<Session> {
   void parse_head() {
     if (buffer_.size() > 0) {
       beast::error_code ec;
-      const std::size_t used = reader_->put(buffer_.data(), ec);
+      const std::size_t used = reader_->feed(buffer_.data(), ec);
       buffer_.consume(used);
       if (reader_->is_header_done()) return on_head({});
       if (ec && ec != bhttp::error::need_more) return on_head(ec);
+    }
+    // A connection waiting for the rest of a head gives way to a newcomer as
+    // an idle one does (Table::admit), by when the head began to be waited
+    // for: one trickling its heads never holds its place.
+    if (conn_->idle_since.load(std::memory_order_acquire) == 0) {
+      conn_->idle_since.store(std::chrono::steady_clock::now().time_since_epoch().count(),
+                              std::memory_order_release);
     }
     stream_.socket().async_read_some(
         buffer_.prepare(beast::read_size(buffer_, kHeadReadSize)),
@@ -473,7 +495,6 @@ class Session : public std::enable_shared_from_this<Session> {
                               if (self->state_ != State::Reading) return;
                               // The end of the stream too: the connection closes.
                               if (ec) return self->on_head(ec);
-                              self->conn_->idle_since.store(0, std::memory_order_release);
                               self->buffer_.commit(n);
                               self->parse_head();
                             }));
@@ -504,6 +525,16 @@ class Session : public std::enable_shared_from_this<Session> {
   void on_head(beast::error_code ec) {
     if (state_ == State::Closed) return;
     awaiting_head_ = false;
+    conn_->idle_since.store(0, std::memory_order_release);
+    if (reader_ && reader_->refusal()) {
+      // Framing HTTP/1.1 does not allow (a transfer coding that does not
+      // end in chunked, beside a length, unknown; two Host fields): where
+      // the body ends is not known, so the connection closes.
+      state_ = State::Busy;
+      ++exchange_;
+      admitted_.reset();
+      return write(Response::text(reader_->refusal()->status, reader_->refusal()->text), false);
+    }
     if (ec && malformed(ec)) {
       // A head that is not HTTP/1.1 (a length that is no number or comes
       // twice, a length beside the chunked coding, a head over the limit):
@@ -554,7 +585,7 @@ class Session : public std::enable_shared_from_this<Session> {
     const bool continue_asked = expect && beast::iequals(*expect, "100-continue");
     const std::uint64_t declared = req.content_length().value_or(limit_);
     path_ = std::move(gate_head.path);
-    reader_->body_limit(limit_);
+    reader_->limit_body(limit_);
     // The whole body, and the leave to send it, within the header time limit
     // again and a second more for every 64 KiB declared (the route's limit
     // for a chunked body): an upload that stalls is closed then. The clock
@@ -584,13 +615,11 @@ class Session : public std::enable_shared_from_this<Session> {
   // and its connection never counts as waiting inside a body.
   void read_body() {
     if (state_ == State::Closed) return;
-    while (buffer_.size() > 0 && !reader_->is_done()) {
+    if (buffer_.size() > 0 && !reader_->is_done()) {
       beast::error_code ec;
-      const std::size_t used = reader_->put(buffer_.data(), ec);
+      const std::size_t used = reader_->feed(buffer_.data(), ec);
       buffer_.consume(used);
-      if (ec == bhttp::error::need_more) break;
-      if (ec) return body_read(ec);
-      if (used == 0) break;
+      if (ec && ec != bhttp::error::need_more) return body_read(ec);
     }
     if (reader_->is_done()) return body_read({});
     time_body();
@@ -604,19 +633,28 @@ class Session : public std::enable_shared_from_this<Session> {
     stream_.expires_after(body_time_);
   }
 
+  // Reads what comes of the body into the buffer and feeds the parser; the
+  // buffer holds at most a read beyond what the parser has yet to take
+  // (RequestReader::feed bounds that).
   void read_body_part() {
     if (reader_->is_done()) return body_read({});
-    bhttp::async_read_some(stream_, buffer_, *reader_,
-                           [self = shared_from_this()](beast::error_code ec, std::size_t n) {
-                             if (self->state_ == State::Closed) return;
-                             if (ec) return self->body_read(ec);
-                             if (n > 0) {
-                               self->conn_->body_since.store(
-                                   std::chrono::steady_clock::now().time_since_epoch().count(),
-                                   std::memory_order_release);
-                             }
-                             self->read_body_part();
-                           });
+    stream_.async_read_some(
+        buffer_.prepare(beast::read_size(buffer_, kHeadReadSize)),
+        [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+          if (self->state_ == State::Closed) return;
+          if (ec == asio::error::eof) ec = bhttp::error::partial_message;
+          if (ec) return self->body_read(ec);
+          self->buffer_.commit(n);
+          if (n > 0) {
+            self->conn_->body_since.store(std::chrono::steady_clock::now().time_since_epoch().count(),
+                                          std::memory_order_release);
+          }
+          beast::error_code fed;
+          const std::size_t used = self->reader_->feed(self->buffer_.data(), fed);
+          self->buffer_.consume(used);
+          if (fed && fed != bhttp::error::need_more) return self->body_read(fed);
+          self->read_body_part();
+        });
   }
 
   void body_read(beast::error_code ec) {
@@ -634,6 +672,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void on_body(beast::error_code ec) {
     if (state_ == State::Closed) return;
+    if (const auto& refusal = reader_->refusal()) return write(Response::text(refusal->status, refusal->text), false);
     if (ec == bhttp::error::body_limit) return too_large();
     // A body that is not HTTP/1.1 (a chunk size that is no number, say) is
     // answered, then the connection closes.
@@ -677,6 +716,9 @@ class Session : public std::enable_shared_from_this<Session> {
     state->runtime = serving_->runtime_share();
     state->session = shared_from_this();
     state->exchange = exchange_;
+    // While the route's call runs here, this thread takes no newcomer.
+    const auto runtime = serving_->runtime_share();
+    const Runtime::Lease working = runtime ? runtime->working(io_) : Runtime::Lease();
     try {
       (*handler)(std::move(request), Reply(std::move(state)));
     } catch (const std::exception&) {
@@ -990,11 +1032,10 @@ void Serving::loop() {
   if (stopped_) return finish_if_done();
   const auto runtime = runtime_.lock();
   if (!runtime) return;
-  // The connection's own context, run by one thread: its handlers never run
-  // at once, without a strand.
-  acceptor_.async_accept(runtime->next(),
-                         asio::bind_executor(strand_, [self = shared_from_this()](
-                                                          beast::error_code ec, tcp::socket socket) {
+  // Taken on the loop's own context, which nothing of a connection holds;
+  // the connection then moves to a context of its own (on_accept).
+  acceptor_.async_accept(io_, asio::bind_executor(strand_, [self = shared_from_this()](
+                                                               beast::error_code ec, tcp::socket socket) {
                            self->on_accept(ec, std::move(socket));
                          }));
 }
@@ -1025,6 +1066,26 @@ void Serving::on_accept(const beast::error_code& ec, tcp::socket socket) {
   if (!permit) {
     refuse(std::move(socket));
     return loop();
+  }
+  // The connection's own context, run by one thread: its handlers never run
+  // at once, without a strand. Chosen now, so that it is one whose thread
+  // is not inside a call.
+  asio::io_context* home = &io_;
+  if (const auto runtime = runtime_.lock()) home = &runtime->next();
+  if (home != &io_) {
+    beast::error_code moved_ec;
+    const auto protocol = socket.local_endpoint(moved_ec).protocol();
+    tcp::socket moved(*home);
+    if (!moved_ec) {
+      const auto fd = socket.release(moved_ec);
+      if (!moved_ec) moved.assign(protocol, fd, moved_ec);
+    }
+    if (moved_ec) {
+      std::lock_guard lock(table_mutex_);
+      table_.remove(permit->id);
+      return loop();
+    }
+    socket = std::move(moved);
   }
   const auto id = permit->id;
   auto session = std::make_shared<Session>(std::move(socket), shared_from_this(), std::move(conn),
