@@ -523,6 +523,17 @@ void McpEndpoint::serve(Request request, Reply reply) {
   } else if (!named) {
     return reply(Response::text(400, "Bad Request: no Mcp-Session-Id header"));
   } else if (!open) {
+    bool closed = false;
+    {
+      std::lock_guard lock(mutex_);
+      closed = closed_;
+    }
+    // A request that came whole as the server stopped, its session ended
+    // already: answered so, rather than as a session never heard of.
+    if (closed && envelope.kind == protocol::Envelope::Kind::request) {
+      return reply(Response::json(
+          200, protocol::error_message(envelope.id, {protocol::kInternalError, protocol::kStoppedBeforeTheEnd})));
+    }
     return reply(Response::empty(404));
   }
 

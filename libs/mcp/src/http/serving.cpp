@@ -382,11 +382,22 @@ class Session : public std::enable_shared_from_this<Session> {
     asio::dispatch(stream_.get_executor(), [self] { self->read_head(); });
   }
 
-  // Graceful stop: an idle connection closes now, an exchange under way first finishes.
+  // Graceful stop: an idle connection closes now; one whose request has
+  // begun to come (waiting in the socket behind a call on this thread, say)
+  // reads it and answers it; an exchange under way first finishes. Each
+  // closes after that answer.
   void stop() {
     asio::post(stream_.get_executor(), [self = shared_from_this()] {
       self->stopping_ = true;
-      if (self->state_ == State::Reading) self->close();
+      if (self->state_ != State::Reading) return;
+      if (self->head_read_pending_) {
+        // What the read has taken already comes with its completion; the
+        // completion decides (parse_head).
+        beast::error_code ignored;
+        self->stream_.socket().cancel(ignored);
+      } else if (!self->request_begun()) {
+        self->close();
+      }
     });
   }
 
@@ -455,9 +466,16 @@ class Session : public std::enable_shared_from_this<Session> {
   // here from what has come: what came after the last request is parsed at
   // once, and more is read straight into the buffer, so that a head costs
   // one read of the socket and no layers of composed operations.
+  // Whether bytes of a request have come, read or waiting in the socket.
+  bool request_begun() {
+    if (buffer_.size() > 0) return true;
+    beast::error_code ec;
+    return stream_.socket().available(ec) > 0 && !ec;
+  }
+
   void read_head() {
     if (state_ == State::Closed) return;
-    if (stopping_) return close();
+    if (stopping_ && !request_begun()) return close();
     state_ = State::Reading;
     // With nothing of the next request here yet, the connection waits
     // between requests, and may give way to a newcomer (Table::admit).
@@ -488,11 +506,18 @@ class Session : public std::enable_shared_from_this<Session> {
       conn_->idle_since.store(std::chrono::steady_clock::now().time_since_epoch().count(),
                               std::memory_order_release);
     }
+    head_read_pending_ = true;
     stream_.socket().async_read_some(
         buffer_.prepare(beast::read_size(buffer_, kHeadReadSize)),
         asio::bind_executor(stream_.get_executor(),
                             [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                              self->head_read_pending_ = false;
                               if (self->state_ != State::Reading) return;
+                              if (ec == asio::error::operation_aborted && self->stopping_) {
+                                // Cut short by the stop: a request begun is read on.
+                                if (self->request_begun()) return self->parse_head();
+                                return self->close();
+                              }
                               // The end of the stream too: the connection closes.
                               if (ec) return self->on_head(ec);
                               self->buffer_.commit(n);
@@ -954,6 +979,7 @@ class Session : public std::enable_shared_from_this<Session> {
   bool stream_ending_ = false;   // ... and its last part has come
   bool final_ = false;           // the exchange's last write has begun
   bool lingering_ = false;       // the last answer has gone; closing
+  bool head_read_pending_ = false;  // a read for a head is under way
 };
 
 // --- Reply -----------------------------------------------------------------
@@ -1019,6 +1045,17 @@ void Serving::stop() {
     if (self->stopped_) return;
     self->stopped_ = true;
     beast::error_code ignored;
+    // The connections the system has taken already are taken too, so that
+    // a request sent whole on one is answered (stop below); then the
+    // listener closes.
+    self->acceptor_.non_blocking(true, ignored);
+    for (;;) {
+      beast::error_code ec;
+      tcp::socket socket(self->io_);
+      self->acceptor_.accept(socket, ec);
+      if (ec) break;
+      self->take(std::move(socket));
+    }
     self->acceptor_.close(ignored);
     self->pause_.cancel();
     for (auto& [id, weak] : self->sessions_) {
@@ -1041,7 +1078,11 @@ void Serving::loop() {
 }
 
 void Serving::on_accept(const beast::error_code& ec, tcp::socket socket) {
-  if (stopped_) return finish_if_done();
+  if (stopped_) {
+    // Taken as the stop began: served as those the stop takes itself.
+    if (!ec) take(std::move(socket));
+    return finish_if_done();
+  }
   if (ec) {
     if (ec == asio::error::connection_refused || ec == asio::error::connection_reset ||
         ec == asio::error::connection_aborted) {
@@ -1052,9 +1093,14 @@ void Serving::on_accept(const beast::error_code& ec, tcp::socket socket) {
     pause_.async_wait([self = shared_from_this()](beast::error_code) { self->loop(); });
     return;
   }
+  take(std::move(socket));
+  loop();
+}
+
+void Serving::take(tcp::socket socket) {
   beast::error_code peer_ec;
   const auto peer = socket.remote_endpoint(peer_ec);
-  if (peer_ec) return loop();
+  if (peer_ec) return;
   beast::error_code ignored;
   socket.set_option(tcp::no_delay(true), ignored);  // answers go out whole, at once
   auto conn = std::make_shared<Conn>(peer_address(peer.address()));
@@ -1063,10 +1109,7 @@ void Serving::on_accept(const beast::error_code& ec, tcp::socket socket) {
     std::lock_guard lock(table_mutex_);
     permit = table_.admit(conn, limits_.max_connections, limits_.max_per_peer);
   }
-  if (!permit) {
-    refuse(std::move(socket));
-    return loop();
-  }
+  if (!permit) return refuse(std::move(socket));
   // The connection's own context, run by one thread: its handlers never run
   // at once, without a strand. Chosen now, so that it is one whose thread
   // is not inside a call.
@@ -1083,7 +1126,7 @@ void Serving::on_accept(const beast::error_code& ec, tcp::socket socket) {
     if (moved_ec) {
       std::lock_guard lock(table_mutex_);
       table_.remove(permit->id);
-      return loop();
+      return;
     }
     socket = std::move(moved);
   }
@@ -1092,7 +1135,7 @@ void Serving::on_accept(const beast::error_code& ec, tcp::socket socket) {
                                            std::move(*permit));
   sessions_[id] = session;
   session->start();
-  loop();
+  if (stopped_) session->stop();
 }
 
 void Serving::ended(std::uint64_t id) {

@@ -4,9 +4,10 @@
 //
 // Serving: the loop admits every accepted connection to the connection table;
 // one it has no room for (every connection has a request under way) is
-// answered 503 at once and closed. At stop it closes the listener, closes idle
-// connections at once, lets an exchange under way finish, and reports done
-// when the last connection has ended.
+// answered 503 at once and closed. At stop it takes the connections the
+// system holds for it, closes the listener, closes idle connections at once,
+// answers a request that has begun to come and lets an exchange under way
+// finish, and reports done when the last connection has ended.
 //
 // Session: one connection. It reads a request head, asks the gate, reads the
 // body within the route's limit and its time limit (the header time-out
@@ -183,6 +184,8 @@ class Serving : public std::enable_shared_from_this<Serving> {
  private:
   void loop();
   void on_accept(const beast::error_code& ec, tcp::socket socket);
+  // Admits an accepted connection and starts its session (or refuses it).
+  void take(tcp::socket socket);
   void finish_if_done();
   // Answers a connection the table has no room for with 503, then closes it.
   void refuse(tcp::socket socket);

@@ -359,6 +359,73 @@ TEST(HttpServer, ShutdownLetsAnExchangeUnderWayFinishAndClosesIdleConnections) {
   EXPECT_TRUE(closed);
 }
 
+// A stop with more calls under way than the server has threads, each
+// answer larger than a socket takes at once: every client that sent its
+// request whole gets its answer whole (or a refusal), none a reset or an
+// answer cut short, the requests waiting unread behind a call on their
+// thread included.
+TEST(HttpServer, AStopAnswersEveryRequestSentWhole) {
+  HttpConfig config;
+  config.password = kPassword;
+  constexpr std::size_t kLarge = 8u << 20;
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool stopping = false;
+  std::size_t began = 0;
+  Handler service = [&](Request, Reply reply) {
+    {
+      std::unique_lock lock(mutex);
+      ++began;
+      cv.notify_all();
+      cv.wait(lock, [&] { return stopping; });  // on the connection's thread, until the stop
+    }
+    std::string body(kLarge, 'x');
+    body.back() = '!';
+    reply(Response::text(200, std::move(body)));
+  };
+  const auto stop_began = [&] {
+    std::lock_guard lock(mutex);
+    stopping = true;
+    cv.notify_all();
+  };
+  auto handle = serve_http(nullptr, config, {.service = service, .stopping = stop_began});
+  ASSERT_TRUE(handle);
+  const std::size_t clients = std::max(2u, std::thread::hardware_concurrency()) + 6;
+  std::vector<std::unique_ptr<RawClient>> sent;
+  for (std::size_t i = 0; i < clients; ++i) {
+    sent.push_back(std::make_unique<RawClient>(handle->port()));
+    sent.back()->send("GET /mcp HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer " + kPassword +
+                      "\r\n\r\n");
+  }
+  {
+    // Some calls are under way (the rest wait behind them, unread).
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(cv.wait_for(lock, 10s, [&] { return began >= 2; }));
+  }
+  std::vector<std::future<std::string>> answers;
+  for (auto& client : sent) {
+    answers.push_back(std::async(std::launch::async, [&client] { return client->receive(60s, nullptr, true); }));
+  }
+  const auto stop_at = std::chrono::steady_clock::now();
+  auto stopped = std::async(std::launch::async, [&] { handle->shutdown(); });
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    SCOPED_TRACE("client " + std::to_string(i));
+    const std::string got = answers[i].get();
+    auto answer = testing::read_answer(got);
+    ASSERT_NE(answer.status, 0u) << "nothing answered: " << got.size() << " bytes, after "
+                                 << std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - stop_at).count() << " ms";
+    if (answer.status == 200) {
+      EXPECT_EQ(answer.body.size(), kLarge);
+      EXPECT_EQ(answer.body.back(), '!');
+    } else {
+      EXPECT_EQ(std::to_string(answer.body.size()), answer.headers["content-length"]);
+    }
+  }
+  stopped.get();
+  stop_began();
+}
+
 TEST(HttpServer, AHangUpRaisesTheFlag) {
   HttpConfig config;
   config.password = kPassword;
