@@ -429,20 +429,23 @@ void McpEndpoint::serve(Request request, Reply reply) {
   // A message that names a key twice is refused: a gateway in front of this
   // server may take the first where the parser would take the last, and see
   // another request than the one served.
-  // A session's request names the revision it speaks, or is taken as
-  // speaking the one the session negotiated; one this server does not
-  // serve is refused.
+  // A session's request speaks the revision the session negotiated, and
+  // may name it; one that names another is refused, served or not.
   const std::string* named_revision = open ? request.header(kRevisionHeader) : nullptr;
   if (named_revision && !served_revision(*named_revision)) {
     return reply(Response::text(400, "Bad Request: MCP-Protocol-Version names no revision this "
                                      "server serves; it serves " + std::string(kServedList)));
+  }
+  if (named_revision && !open->session->revision().empty() && *named_revision != open->session->revision()) {
+    return reply(Response::text(400, "Bad Request: MCP-Protocol-Version names " + *named_revision +
+                                     ", but this session speaks " + open->session->revision()));
   }
   auto parsed = json::parse(request.body, json::RepeatedKeys::Refused);
   if (!parsed) return reply(rpc_refusal(400, protocol::kParseError, "Parse error: " + parsed.error().message()));
   nlohmann::json message = std::move(*parsed);
   if (!message.is_object()) {
     if (open && message.is_array() && !message.empty()) {
-      std::string revision = named_revision ? *named_revision : open->session->revision();
+      std::string revision = open->session->revision();
       if (revision.empty()) revision = kUnnamedRevision;
       if (protocol::takes_batches(revision)) {
         return serve_batch(std::move(open), std::move(message),
@@ -520,6 +523,17 @@ void McpEndpoint::serve(Request request, Reply reply) {
   } else if (!named) {
     return reply(Response::text(400, "Bad Request: no Mcp-Session-Id header"));
   } else if (!open) {
+    bool closed = false;
+    {
+      std::lock_guard lock(mutex_);
+      closed = closed_;
+    }
+    // A request that came whole as the server stopped, its session ended
+    // already: answered so, rather than as a session never heard of.
+    if (closed && envelope.kind == protocol::Envelope::Kind::request) {
+      return reply(Response::json(
+          200, protocol::error_message(envelope.id, {protocol::kInternalError, protocol::kStoppedBeforeTheEnd})));
+    }
     return reply(Response::empty(404));
   }
 

@@ -10,14 +10,32 @@
 //
 //   RequestReader reader;
 //   reader.header_limit(8 * 1024);
-//   reader.put(buffer, ec);             // until is_header_done()
+//   reader.feed(buffer, ec);            // until is_header_done()
+//   if (reader.refusal()) ...           // framing refused: answer, close
 //   if (reader.field("host")) ...
-//   reader.body_limit(limit);
-//   reader.put(buffer, ec);             // until is_done()
+//   reader.limit_body(limit);
+//   reader.feed(buffer, ec);            // until is_done()
 //
 // The head's lookups match the message's own: `field` gives the first field
-// of that name, `keep_alive` reads the first Connection field as
-// message::keep_alive does.
+// of that name; `keep_alive` reads every Connection field, as the parser's
+// own flags do.
+//
+// Framing is held to HTTP/1.1's rules where the parser is lenient: a
+// Transfer-Encoding whose last coding is not chunked, one beside a
+// Content-Length, chunked given twice, and two Host fields are refused with
+// 400; a coding other than chunked before it with 501. Trailer fields are
+// read and dropped: none stands in for a header. A chunk's size line and
+// the trailer section are read whole, so each is held within the head's
+// limit (431 beyond); what a chunked body brings, its chunks' extensions
+// and trailers included, is held within the body's limit (413 beyond). A
+// request of HTTP/1.0 that came with a transfer coding closes its
+// connection after its answer.
+//
+// `feed` is how the parser is to be given bytes: it puts them in as long as
+// it takes them, and never hands the parser fewer than five bytes of a
+// chunked body that has not ended (every chunked body ends in at least
+// "0\r\n\r\n"; Boost 1.81's parser asserts it is given that much once it
+// has seen the last chunk's size).
 
 // Boost 1.74's asio uses std::exchange without including <utility>.
 #include <utility>
@@ -25,7 +43,10 @@
 #include <boost/beast/http/basic_parser.hpp>
 #include <boost/beast/http/rfc7230.hpp>
 
+#include <boost/asio/buffer.hpp>
+
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +56,7 @@ namespace veltrix::mcp::http {
 class RequestReader : public boost::beast::http::basic_parser<true> {
  public:
   using Fields = std::vector<std::pair<std::string, std::string>>;
+  using error_code = boost::beast::error_code;
 
   // Room for the fields a request mostly brings, taken at once rather than
   // grown field by field.
@@ -60,11 +82,64 @@ class RequestReader : public boost::beast::http::basic_parser<true> {
     return n;
   }
   // Whether the connection stays open after this request, as the message
-  // would say (an HTTP/1.0 request only with keep-alive asked).
+  // would say (an HTTP/1.0 request only with keep-alive asked, and never
+  // one that came with a transfer coding), every Connection field read.
   bool keep_alive() const {
-    const std::string* connection = field("connection");
-    if (version_ < 11) return connection && boost::beast::http::token_list(*connection).exists("keep-alive");
-    return !connection || !boost::beast::http::token_list(*connection).exists("close");
+    bool close = false, keep = false;
+    for (const auto& [name, value] : fields_) {
+      if (name != "connection") continue;
+      boost::beast::http::token_list tokens(value);
+      close = close || tokens.exists("close");
+      keep = keep || tokens.exists("keep-alive");
+    }
+    if (version_ < 11) return keep && !close && !coded_;
+    return !close;
+  }
+
+  // Why the request's framing is refused: its status and a sentence. Set
+  // once the head is whole (or a chunk's line or the trailers grew over
+  // the head's limit); the connection closes after the answer.
+  struct Refusal {
+    unsigned status = 400;
+    std::string text;
+  };
+  const std::optional<Refusal>& refusal() const { return refusal_; }
+
+  // The most the body may bring, its chunks' extensions and the trailers
+  // included.
+  void limit_body(std::uint64_t limit) {
+    body_limit(limit);
+    limit_ = limit;
+  }
+
+  // Puts what `buffer` holds into the parser while it takes some, up to the
+  // end of the head when the head is not yet whole; gives what it took.
+  // need_more when the message wants more bytes.
+  std::size_t feed(boost::asio::const_buffer buffer, error_code& ec) {
+    ec = {};
+    std::size_t used = 0;
+    // A head is given back once whole: its body waits for the limit the
+    // route sets.
+    const bool in_head = !is_header_done();
+    while (!is_done() && !(in_head && is_header_done())) {
+      const std::size_t left = buffer.size() - used;
+      if (left == 0 || (is_header_done() && chunked() && left < 5)) {
+        ec = boost::beast::http::error::need_more;
+        break;
+      }
+      const std::size_t n = put(boost::asio::const_buffer(static_cast<const char*>(buffer.data()) + used, left), ec);
+      used += n;
+      if (ec || n == 0) break;
+    }
+    // A chunk's size line, or the trailer section, is read whole: what it
+    // holds waiting is bounded as a head is.
+    if (ec == boost::beast::http::error::need_more && is_header_done() && buffer.size() - used > line_limit_)
+      over_line(ec);
+    return used;
+  }
+  void header_limit(std::uint32_t limit) {
+    basic_parser::header_limit(limit);
+    line_limit_ = limit;
   }
 
   // What the request gives its route, moved out.
@@ -72,7 +147,6 @@ class RequestReader : public boost::beast::http::basic_parser<true> {
   std::string take_body() { return std::move(body_); }
 
  private:
-  using error_code = boost::beast::error_code;
   using string_view = boost::beast::string_view;
 
   void on_request_impl(boost::beast::http::verb, string_view method, string_view target, int version,
@@ -82,7 +156,16 @@ class RequestReader : public boost::beast::http::basic_parser<true> {
     version_ = static_cast<unsigned>(version);
   }
   void on_response_impl(int, string_view, int, error_code&) override {}
-  void on_field_impl(boost::beast::http::field, string_view name, string_view value, error_code&) override {
+  void on_field_impl(boost::beast::http::field, string_view name, string_view value, error_code& ec) override {
+    if (is_header_done()) {
+      // A trailer field: within the head's limit and the body's, and dropped.
+      const std::size_t size = name.size() + value.size() + 4;
+      trailers_ += size;
+      extra_ += size;
+      if (trailers_ > line_limit_) return over_line(ec);
+      if (extra_ + body_.size() > limit_) ec = boost::beast::http::error::body_limit;
+      return;
+    }
     std::string lower(name.data(), name.size());
     for (char& c : lower) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -102,7 +185,38 @@ class RequestReader : public boost::beast::http::basic_parser<true> {
     }
     fields_.emplace_back(std::move(lower), std::move(kept));
   }
-  void on_header_impl(error_code&) override {}
+  // The framing rules the parser leaves out (see the top).
+  void on_header_impl(error_code& ec) override {
+    const auto refuse = [&](unsigned status, std::string text) {
+      refusal_ = Refusal{status, std::move(text)};
+      ec = boost::beast::http::error::bad_transfer_encoding;
+    };
+    if (count("host") > 1) return refuse(400, "Bad Request: more than one Host field");
+    if (count("transfer-encoding") == 0) return;
+    coded_ = true;
+    std::vector<std::string> codings;
+    for (const auto& [name, value] : fields_) {
+      if (name != "transfer-encoding") continue;
+      for (const auto coding : boost::beast::http::token_list(value)) {
+        std::string lower(coding.data(), coding.size());
+        for (char& c : lower) {
+          if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        codings.push_back(std::move(lower));
+      }
+    }
+    if (count("content-length") > 0)
+      return refuse(400, "Bad Request: a Transfer-Encoding beside a Content-Length");
+    if (codings.empty() || codings.back() != "chunked")
+      return refuse(400, "Bad Request: a Transfer-Encoding that does not end in chunked");
+    for (std::size_t i = 0; i + 1 < codings.size(); ++i) {
+      if (codings[i] == "chunked") return refuse(400, "Bad Request: chunked given more than once");
+    }
+    if (codings.size() > 1) {
+      return refuse(501, "This server takes no transfer coding but chunked; \"" + codings.front() +
+                             "\" is not one it reads.");
+    }
+  }
   void on_body_init_impl(const boost::optional<std::uint64_t>& length, error_code&) override {
     if (length) body_.reserve(static_cast<std::size_t>(*length));
   }
@@ -110,18 +224,35 @@ class RequestReader : public boost::beast::http::basic_parser<true> {
     body_.append(part.data(), part.size());
     return part.size();
   }
-  void on_chunk_header_impl(std::uint64_t, string_view, error_code&) override {}
+  void on_chunk_header_impl(std::uint64_t, string_view extensions, error_code& ec) override {
+    if (extensions.size() > line_limit_) return over_line(ec);
+    extra_ += extensions.size();
+    if (extra_ + body_.size() > limit_) ec = boost::beast::http::error::body_limit;
+  }
   std::size_t on_chunk_body_impl(std::uint64_t, string_view part, error_code&) override {
     body_.append(part.data(), part.size());
     return part.size();
   }
   void on_finish_impl(error_code&) override {}
 
+  // A chunk's line or the trailers over the head's limit: 431.
+  void over_line(error_code& ec) {
+    refusal_ = Refusal{431, "This request's chunk line or trailer fields are over the " +
+                                std::to_string(line_limit_) + " bytes this server reads."};
+    ec = boost::beast::http::error::header_limit;
+  }
+
   std::string method_;
   std::string target_;
   unsigned version_ = 11;
   Fields fields_;
   std::string body_;
+  std::optional<Refusal> refusal_;
+  std::uint32_t line_limit_ = 8 * 1024;
+  std::uint64_t limit_ = std::uint64_t(-1);
+  std::uint64_t extra_ = 0;  // the body's chunk extensions and trailers
+  std::uint64_t trailers_ = 0;
+  bool coded_ = false;       // a Transfer-Encoding came
 };
 
 }  // namespace veltrix::mcp::http

@@ -290,7 +290,8 @@ Result<Handle, ServeError> serve_http(line::SharedLine line, HttpConfig config, 
 
   auto runtime = std::make_shared<Runtime>();
   try {
-    runtime->start(std::max(2u, std::thread::hardware_concurrency()));
+    // The accept loop's thread, and one for connections per core.
+    runtime->start(std::max(2u, std::thread::hardware_concurrency()) + 1);
   } catch (const std::system_error& e) {
     return err(ServeError{"starting the server's runtime", core::io_message(e.code().value())});
   }

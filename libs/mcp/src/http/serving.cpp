@@ -208,7 +208,10 @@ void Runtime::start(unsigned threads) {
   }
   ended_ = std::make_shared<Ended>();
   ended_->flags.assign(threads, false);
-  for (unsigned i = 0; i < threads; ++i) connections_.push_back(std::make_shared<std::atomic<std::size_t>>(0));
+  for (unsigned i = 0; i < threads; ++i) {
+    connections_.push_back(std::make_shared<std::atomic<std::size_t>>(0));
+    working_.push_back(std::make_shared<std::atomic<std::size_t>>(0));
+  }
   std::lock_guard lock(workers_mutex_);
   workers_.resize(threads);
   start_worker(0);
@@ -270,9 +273,11 @@ void Runtime::stop() {
 
 asio::io_context& Runtime::next() {
   std::lock_guard lock(workers_mutex_);
-  std::optional<std::size_t> least, idle;
-  std::size_t least_count = 0;
-  for (std::size_t i = 0; i < contexts_.size(); ++i) {
+  // Context 0 is the accept loop's alone; with no other, connections share it.
+  if (contexts_.size() < 2) return *contexts_.front();
+  std::optional<std::size_t> least, free, idle;
+  std::size_t least_count = 0, free_count = 0;
+  for (std::size_t i = 1; i < contexts_.size(); ++i) {
     if (i >= workers_.size() || !workers_[i].joinable()) {
       if (!idle) idle = i;
       continue;
@@ -282,8 +287,12 @@ asio::io_context& Runtime::next() {
       least = i;
       least_count = count;
     }
+    if (working_[i]->load(std::memory_order_acquire) == 0 && (!free || count < free_count)) {
+      free = i;
+      free_count = count;
+    }
   }
-  if (least && (least_count == 0 || !idle || stopped_)) return *contexts_[*least];
+  if (free && (free_count == 0 || !idle || stopped_)) return *contexts_[*free];
   if (idle && !stopped_) {
     try {
       start_worker(*idle);
@@ -292,15 +301,21 @@ asio::io_context& Runtime::next() {
       // No thread to be had: the connection shares a running context.
     }
   }
-  return *contexts_[least.value_or(0)];
+  if (free) return *contexts_[*free];
+  return *contexts_[least.value_or(1)];
 }
 
-Runtime::Lease Runtime::lease(asio::io_context& io) {
-  for (std::size_t i = 0; i < contexts_.size(); ++i) {
-    if (contexts_[i].get() == &io) return Lease(connections_[i]);
+Runtime::Lease Runtime::lease_of(asio::io_context& io,
+                                 const std::vector<std::shared_ptr<std::atomic<std::size_t>>>& counters) {
+  for (std::size_t i = 0; i < contexts_.size() && i < counters.size(); ++i) {
+    if (contexts_[i].get() == &io) return Lease(counters[i]);
   }
   return Lease();
 }
+
+Runtime::Lease Runtime::lease(asio::io_context& io) { return lease_of(io, connections_); }
+
+Runtime::Lease Runtime::working(asio::io_context& io) { return lease_of(io, working_); }
 
 std::size_t Runtime::started() const {
   std::lock_guard lock(workers_mutex_);
@@ -367,11 +382,22 @@ class Session : public std::enable_shared_from_this<Session> {
     asio::dispatch(stream_.get_executor(), [self] { self->read_head(); });
   }
 
-  // Graceful stop: an idle connection closes now, an exchange under way first finishes.
+  // Graceful stop: an idle connection closes now; one whose request has
+  // begun to come (waiting in the socket behind a call on this thread, say)
+  // reads it and answers it; an exchange under way first finishes. Each
+  // closes after that answer.
   void stop() {
     asio::post(stream_.get_executor(), [self = shared_from_this()] {
       self->stopping_ = true;
-      if (self->state_ == State::Reading) self->close();
+      if (self->state_ != State::Reading) return;
+      if (self->head_read_pending_) {
+        // What the read has taken already comes with its completion; the
+        // completion decides (parse_head).
+        beast::error_code ignored;
+        self->stream_.socket().cancel(ignored);
+      } else if (!self->request_begun()) {
+        self->close();
+      }
     });
   }
 
@@ -440,9 +466,16 @@ class Session : public std::enable_shared_from_this<Session> {
   // here from what has come: what came after the last request is parsed at
   // once, and more is read straight into the buffer, so that a head costs
   // one read of the socket and no layers of composed operations.
+  // Whether bytes of a request have come, read or waiting in the socket.
+  bool request_begun() {
+    if (buffer_.size() > 0) return true;
+    beast::error_code ec;
+    return stream_.socket().available(ec) > 0 && !ec;
+  }
+
   void read_head() {
     if (state_ == State::Closed) return;
-    if (stopping_) return close();
+    if (stopping_ && !request_begun()) return close();
     state_ = State::Reading;
     // With nothing of the next request here yet, the connection waits
     // between requests, and may give way to a newcomer (Table::admit).
@@ -452,7 +485,7 @@ class Session : public std::enable_shared_from_this<Session> {
     reader_.emplace();
     reader_->header_limit(kHeadLimit);
     // The route's own limit is applied once the gate has let the head through.
-    reader_->body_limit(std::numeric_limits<std::uint64_t>::max());
+    reader_->limit_body(std::numeric_limits<std::uint64_t>::max());
     time_head();
     parse_head();
   }
@@ -461,19 +494,32 @@ class Session : public std::enable_shared_from_this<Session> {
   void parse_head() {
     if (buffer_.size() > 0) {
       beast::error_code ec;
-      const std::size_t used = reader_->put(buffer_.data(), ec);
+      const std::size_t used = reader_->feed(buffer_.data(), ec);
       buffer_.consume(used);
       if (reader_->is_header_done()) return on_head({});
       if (ec && ec != bhttp::error::need_more) return on_head(ec);
     }
+    // A connection waiting for the rest of a head gives way to a newcomer as
+    // an idle one does (Table::admit), by when the head began to be waited
+    // for: one trickling its heads never holds its place.
+    if (conn_->idle_since.load(std::memory_order_acquire) == 0) {
+      conn_->idle_since.store(std::chrono::steady_clock::now().time_since_epoch().count(),
+                              std::memory_order_release);
+    }
+    head_read_pending_ = true;
     stream_.socket().async_read_some(
         buffer_.prepare(beast::read_size(buffer_, kHeadReadSize)),
         asio::bind_executor(stream_.get_executor(),
                             [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+                              self->head_read_pending_ = false;
                               if (self->state_ != State::Reading) return;
+                              if (ec == asio::error::operation_aborted && self->stopping_) {
+                                // Cut short by the stop: a request begun is read on.
+                                if (self->request_begun()) return self->parse_head();
+                                return self->close();
+                              }
                               // The end of the stream too: the connection closes.
                               if (ec) return self->on_head(ec);
-                              self->conn_->idle_since.store(0, std::memory_order_release);
                               self->buffer_.commit(n);
                               self->parse_head();
                             }));
@@ -504,6 +550,16 @@ class Session : public std::enable_shared_from_this<Session> {
   void on_head(beast::error_code ec) {
     if (state_ == State::Closed) return;
     awaiting_head_ = false;
+    conn_->idle_since.store(0, std::memory_order_release);
+    if (reader_ && reader_->refusal()) {
+      // Framing HTTP/1.1 does not allow (a transfer coding that does not
+      // end in chunked, beside a length, unknown; two Host fields): where
+      // the body ends is not known, so the connection closes.
+      state_ = State::Busy;
+      ++exchange_;
+      admitted_.reset();
+      return write(Response::text(reader_->refusal()->status, reader_->refusal()->text), false);
+    }
     if (ec && malformed(ec)) {
       // A head that is not HTTP/1.1 (a length that is no number or comes
       // twice, a length beside the chunked coding, a head over the limit):
@@ -554,7 +610,7 @@ class Session : public std::enable_shared_from_this<Session> {
     const bool continue_asked = expect && beast::iequals(*expect, "100-continue");
     const std::uint64_t declared = req.content_length().value_or(limit_);
     path_ = std::move(gate_head.path);
-    reader_->body_limit(limit_);
+    reader_->limit_body(limit_);
     // The whole body, and the leave to send it, within the header time limit
     // again and a second more for every 64 KiB declared (the route's limit
     // for a chunked body): an upload that stalls is closed then. The clock
@@ -584,13 +640,11 @@ class Session : public std::enable_shared_from_this<Session> {
   // and its connection never counts as waiting inside a body.
   void read_body() {
     if (state_ == State::Closed) return;
-    while (buffer_.size() > 0 && !reader_->is_done()) {
+    if (buffer_.size() > 0 && !reader_->is_done()) {
       beast::error_code ec;
-      const std::size_t used = reader_->put(buffer_.data(), ec);
+      const std::size_t used = reader_->feed(buffer_.data(), ec);
       buffer_.consume(used);
-      if (ec == bhttp::error::need_more) break;
-      if (ec) return body_read(ec);
-      if (used == 0) break;
+      if (ec && ec != bhttp::error::need_more) return body_read(ec);
     }
     if (reader_->is_done()) return body_read({});
     time_body();
@@ -604,19 +658,28 @@ class Session : public std::enable_shared_from_this<Session> {
     stream_.expires_after(body_time_);
   }
 
+  // Reads what comes of the body into the buffer and feeds the parser; the
+  // buffer holds at most a read beyond what the parser has yet to take
+  // (RequestReader::feed bounds that).
   void read_body_part() {
     if (reader_->is_done()) return body_read({});
-    bhttp::async_read_some(stream_, buffer_, *reader_,
-                           [self = shared_from_this()](beast::error_code ec, std::size_t n) {
-                             if (self->state_ == State::Closed) return;
-                             if (ec) return self->body_read(ec);
-                             if (n > 0) {
-                               self->conn_->body_since.store(
-                                   std::chrono::steady_clock::now().time_since_epoch().count(),
-                                   std::memory_order_release);
-                             }
-                             self->read_body_part();
-                           });
+    stream_.async_read_some(
+        buffer_.prepare(beast::read_size(buffer_, kHeadReadSize)),
+        [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+          if (self->state_ == State::Closed) return;
+          if (ec == asio::error::eof) ec = bhttp::error::partial_message;
+          if (ec) return self->body_read(ec);
+          self->buffer_.commit(n);
+          if (n > 0) {
+            self->conn_->body_since.store(std::chrono::steady_clock::now().time_since_epoch().count(),
+                                          std::memory_order_release);
+          }
+          beast::error_code fed;
+          const std::size_t used = self->reader_->feed(self->buffer_.data(), fed);
+          self->buffer_.consume(used);
+          if (fed && fed != bhttp::error::need_more) return self->body_read(fed);
+          self->read_body_part();
+        });
   }
 
   void body_read(beast::error_code ec) {
@@ -634,6 +697,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void on_body(beast::error_code ec) {
     if (state_ == State::Closed) return;
+    if (const auto& refusal = reader_->refusal()) return write(Response::text(refusal->status, refusal->text), false);
     if (ec == bhttp::error::body_limit) return too_large();
     // A body that is not HTTP/1.1 (a chunk size that is no number, say) is
     // answered, then the connection closes.
@@ -677,6 +741,9 @@ class Session : public std::enable_shared_from_this<Session> {
     state->runtime = serving_->runtime_share();
     state->session = shared_from_this();
     state->exchange = exchange_;
+    // While the route's call runs here, this thread takes no newcomer.
+    const auto runtime = serving_->runtime_share();
+    const Runtime::Lease working = runtime ? runtime->working(io_) : Runtime::Lease();
     try {
       (*handler)(std::move(request), Reply(std::move(state)));
     } catch (const std::exception&) {
@@ -912,6 +979,7 @@ class Session : public std::enable_shared_from_this<Session> {
   bool stream_ending_ = false;   // ... and its last part has come
   bool final_ = false;           // the exchange's last write has begun
   bool lingering_ = false;       // the last answer has gone; closing
+  bool head_read_pending_ = false;  // a read for a head is under way
 };
 
 // --- Reply -----------------------------------------------------------------
@@ -977,6 +1045,17 @@ void Serving::stop() {
     if (self->stopped_) return;
     self->stopped_ = true;
     beast::error_code ignored;
+    // The connections the system has taken already are taken too, so that
+    // a request sent whole on one is answered (stop below); then the
+    // listener closes.
+    self->acceptor_.non_blocking(true, ignored);
+    for (;;) {
+      beast::error_code ec;
+      tcp::socket socket(self->io_);
+      self->acceptor_.accept(socket, ec);
+      if (ec) break;
+      self->take(std::move(socket));
+    }
     self->acceptor_.close(ignored);
     self->pause_.cancel();
     for (auto& [id, weak] : self->sessions_) {
@@ -990,17 +1069,20 @@ void Serving::loop() {
   if (stopped_) return finish_if_done();
   const auto runtime = runtime_.lock();
   if (!runtime) return;
-  // The connection's own context, run by one thread: its handlers never run
-  // at once, without a strand.
-  acceptor_.async_accept(runtime->next(),
-                         asio::bind_executor(strand_, [self = shared_from_this()](
-                                                          beast::error_code ec, tcp::socket socket) {
+  // Taken on the loop's own context, which nothing of a connection holds;
+  // the connection then moves to a context of its own (on_accept).
+  acceptor_.async_accept(io_, asio::bind_executor(strand_, [self = shared_from_this()](
+                                                               beast::error_code ec, tcp::socket socket) {
                            self->on_accept(ec, std::move(socket));
                          }));
 }
 
 void Serving::on_accept(const beast::error_code& ec, tcp::socket socket) {
-  if (stopped_) return finish_if_done();
+  if (stopped_) {
+    // Taken as the stop began: served as those the stop takes itself.
+    if (!ec) take(std::move(socket));
+    return finish_if_done();
+  }
   if (ec) {
     if (ec == asio::error::connection_refused || ec == asio::error::connection_reset ||
         ec == asio::error::connection_aborted) {
@@ -1011,9 +1093,14 @@ void Serving::on_accept(const beast::error_code& ec, tcp::socket socket) {
     pause_.async_wait([self = shared_from_this()](beast::error_code) { self->loop(); });
     return;
   }
+  take(std::move(socket));
+  loop();
+}
+
+void Serving::take(tcp::socket socket) {
   beast::error_code peer_ec;
   const auto peer = socket.remote_endpoint(peer_ec);
-  if (peer_ec) return loop();
+  if (peer_ec) return;
   beast::error_code ignored;
   socket.set_option(tcp::no_delay(true), ignored);  // answers go out whole, at once
   auto conn = std::make_shared<Conn>(peer_address(peer.address()));
@@ -1022,16 +1109,33 @@ void Serving::on_accept(const beast::error_code& ec, tcp::socket socket) {
     std::lock_guard lock(table_mutex_);
     permit = table_.admit(conn, limits_.max_connections, limits_.max_per_peer);
   }
-  if (!permit) {
-    refuse(std::move(socket));
-    return loop();
+  if (!permit) return refuse(std::move(socket));
+  // The connection's own context, run by one thread: its handlers never run
+  // at once, without a strand. Chosen now, so that it is one whose thread
+  // is not inside a call.
+  asio::io_context* home = &io_;
+  if (const auto runtime = runtime_.lock()) home = &runtime->next();
+  if (home != &io_) {
+    beast::error_code moved_ec;
+    const auto protocol = socket.local_endpoint(moved_ec).protocol();
+    tcp::socket moved(*home);
+    if (!moved_ec) {
+      const auto fd = socket.release(moved_ec);
+      if (!moved_ec) moved.assign(protocol, fd, moved_ec);
+    }
+    if (moved_ec) {
+      std::lock_guard lock(table_mutex_);
+      table_.remove(permit->id);
+      return;
+    }
+    socket = std::move(moved);
   }
   const auto id = permit->id;
   auto session = std::make_shared<Session>(std::move(socket), shared_from_this(), std::move(conn),
                                            std::move(*permit));
   sessions_[id] = session;
   session->start();
-  loop();
+  if (stopped_) session->stop();
 }
 
 void Serving::ended(std::uint64_t id) {

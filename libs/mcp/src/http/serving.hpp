@@ -4,9 +4,10 @@
 //
 // Serving: the loop admits every accepted connection to the connection table;
 // one it has no room for (every connection has a request under way) is
-// answered 503 at once and closed. At stop it closes the listener, closes idle
-// connections at once, lets an exchange under way finish, and reports done
-// when the last connection has ended.
+// answered 503 at once and closed. At stop it takes the connections the
+// system holds for it, closes the listener, closes idle connections at once,
+// answers a request that has begun to come and lets an exchange under way
+// finish, and reports done when the last connection has ended.
 //
 // Session: one connection. It reads a request head, asks the gate, reads the
 // body within the route's limit and its time limit (the header time-out
@@ -48,14 +49,17 @@ namespace beast = boost::beast;
 using tcp = asio::ip::tcp;
 
 // The server's runtime: worker threads named "veltrix-mcp", each running an
-// io_context of its own. A connection lives on one of them from its accept
-// to its close, so that its reads, its route and its answer, when the route
-// answers at once, stay on one thread; the first context also runs the
-// accept loop and the signals. The first context's thread starts with the
-// runtime, every other one the first time `next` hands its context out:
-// `next` gives the context of fewest connections among those running, and
-// starts another only when each of them has one, so that the threads a
-// server holds follow the connections it has at once.
+// io_context of its own. The first context runs the accept loop and nothing
+// else of a connection, so that a new connection is taken whatever the calls
+// of others do. A connection lives on one of the other contexts from its
+// accept to its close, so that its reads, its route and its answer, when the
+// route answers at once, stay on one thread. The first context's thread
+// starts with the runtime, every other one the first time `next` hands its
+// context out: `next` gives the context of fewest connections among those
+// running whose thread is not inside a route's call (`working`), and starts
+// another only when each of them has one, so that the threads a server holds
+// follow the connections it has at once, and a newcomer is read at once
+// beside a call that takes its time.
 class Runtime {
  public:
   Runtime() = default;
@@ -70,7 +74,7 @@ class Runtime {
   // Whether the calling thread is one of the workers.
   static bool on_worker();
 
-  // The accept loop's context (start first).
+  // The accept loop's context (start first); never handed to a connection.
   asio::io_context& io() { return *contexts_.front(); }
   // A connection counted on its context while it lives.
   class Lease {
@@ -91,12 +95,15 @@ class Runtime {
     std::shared_ptr<std::atomic<std::size_t>> count_;
   };
 
-  // The context for the next connection: among the running ones the one
-  // with fewest connections; when every one has some, one not running yet,
-  // its worker started now (the least loaded running one when it cannot).
+  // The context for the next connection: among the running ones whose
+  // thread is not inside a call the one with fewest connections; when every
+  // one has some, or each is inside a call, one not running yet, its worker
+  // started now (the least loaded running one when it cannot).
   asio::io_context& next();
   // Counts a connection on `io`, one of this runtime's contexts.
   Lease lease(asio::io_context& io);
+  // Counts a route's call running on `io`'s thread while the lease lives.
+  Lease working(asio::io_context& io);
   // The workers started so far.
   std::size_t started() const;
 
@@ -119,6 +126,11 @@ class Runtime {
   bool stopped_ = false;
   // The connections living on each context.
   std::vector<std::shared_ptr<std::atomic<std::size_t>>> connections_;
+  // The routes' calls running on each context's thread.
+  std::vector<std::shared_ptr<std::atomic<std::size_t>>> working_;
+  // The counter of `io` in `counters`.
+  Lease lease_of(asio::io_context& io,
+                 const std::vector<std::shared_ptr<std::atomic<std::size_t>>>& counters);
   // Which workers have left their context's loop.
   struct Ended {
     std::mutex mutex;
@@ -172,6 +184,8 @@ class Serving : public std::enable_shared_from_this<Serving> {
  private:
   void loop();
   void on_accept(const beast::error_code& ec, tcp::socket socket);
+  // Admits an accepted connection and starts its session (or refuses it).
+  void take(tcp::socket socket);
   void finish_if_done();
   // Answers a connection the table has no room for with 503, then closes it.
   void refuse(tcp::socket socket);

@@ -661,9 +661,9 @@ TEST(McpEndpoint, AReusedIdInFlightIsRefusedAndTheFirstStillAnswers) {
   EXPECT_EQ(server.seen->ended, 1);
 }
 
-// The revision a request speaks: the one its MCP-Protocol-Version header
-// names, which must be one this server knows, else the one its session
-// negotiated. Under 2024-11-05 and 2025-03-26 a JSON array is a batch,
+// The revision a request speaks: the one its session negotiated, which its
+// MCP-Protocol-Version header may name; a header naming another revision,
+// served or not, is refused. Under 2024-11-05 and 2025-03-26 a JSON array is a batch,
 // answered with the array of its requests' answers (the refusals of its
 // ill-formed members first), 202 when it holds no request; under later
 // revisions it is refused.
@@ -699,9 +699,13 @@ TEST(McpEndpoint, TheRevisionHeaderAndBatches) {
       {"2025-03-26", "", batch, 200, answered.dump()},
       {"2024-11-05", "", batch, 200, answered.dump()},
       {"2025-03-26", "", notes, 202, ""},
-      {"2025-06-18", h0326, batch, 200, answered.dump()},
+      {"2025-03-26", h0326, batch, 200, answered.dump()},
+      {"2025-06-18", h0326, batch, 400, "Bad Request: MCP-Protocol-Version names 2025-03-26, but this session speaks 2025-06-18"},
+      {"2025-06-18", "MCP-Protocol-Version: 2024-11-05\r\n", a_ping, 400,
+       "Bad Request: MCP-Protocol-Version names 2024-11-05, but this session speaks 2025-06-18"},
       {"2025-11-25", "", batch, 400, refused_batch},
-      {"2025-03-26", "MCP-Protocol-Version: 2025-11-25\r\n", batch, 400, refused_batch},
+      {"2025-03-26", "MCP-Protocol-Version: 2025-11-25\r\n", batch, 400,
+       "Bad Request: MCP-Protocol-Version names 2025-11-25, but this session speaks 2025-03-26"},
       {"2025-06-18", "MCP-Protocol-Version: 1999-01-01\r\n", a_ping, 400, unknown},
       {"2025-06-18", "MCP-Protocol-Version: \xff\xfe\r\n", a_ping, 400, unknown},
       {"2025-06-18", "MCP-Protocol-Version: 2025-06-18\r\n", a_ping, 200, R"({"jsonrpc":"2.0","id":9,"result":{}})"},

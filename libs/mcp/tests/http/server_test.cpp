@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
@@ -217,6 +219,39 @@ TEST(HttpServer, MalformedRequestsAreAnsweredThenClosed) {
        400, true},
       {"a 200 kB header", "GET /mcp HTTP/1.1\r\n" + auth + "X-Big: " + std::string(200'000, 'a') + "\r\n\r\n",
        431, true, "This request's head is over the 8192 bytes this server reads."},
+      // Transfer codings (RFC 9112 §6): a body whose end is not known is
+      // never read as the next request.
+      {"gzip alone, a request as its body",
+       "POST /mcp HTTP/1.1\r\n" + auth + "Transfer-Encoding: gzip\r\n\r\nGET /mcp HTTP/1.1\r\n" + auth +
+           "\r\n",
+       400, true, "Bad Request: a Transfer-Encoding that does not end in chunked"},
+      {"identity", "POST /mcp HTTP/1.1\r\n" + auth + "Transfer-Encoding: identity\r\n\r\n", 400, true},
+      {"chunked, gzip", "POST /mcp HTTP/1.1\r\n" + auth + "Transfer-Encoding: chunked, gzip\r\n\r\n", 400, true},
+      {"chunked, chunked", "POST /mcp HTTP/1.1\r\n" + auth + "Transfer-Encoding: chunked, chunked\r\n\r\n",
+       400, true},
+      {"gzip beside a length",
+       "POST /mcp HTTP/1.1\r\n" + auth + "Transfer-Encoding: gzip\r\nContent-Length: 2\r\n\r\n{}", 400, true},
+      {"a coding not known", "POST /mcp HTTP/1.1\r\n" + auth +
+                                 "Transfer-Encoding: gzip, chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n",
+       501, true},
+      {"two Host fields", "GET /mcp HTTP/1.1\r\n" + auth + "Host: elsewhere\r\n\r\n", 400, true},
+      {"HTTP/1.0 chunked closes after",
+       "POST /mcp HTTP/1.0\r\n" + auth + "Connection: keep-alive\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                           "2\r\n{}\r\n0\r\n\r\n",
+       200, true, "path= authorised=1 hangup=0 body=2"},
+      {"Connection fields read together",
+       "GET /mcp HTTP/1.1\r\n" + auth + "Connection: foo\r\nConnection: close\r\n\r\n", 200, true},
+      {"an extension over 8 KiB",
+       "POST /mcp HTTP/1.1\r\n" + auth + "Transfer-Encoding: chunked\r\n\r\n2;e=" + std::string(100'000, 'e') +
+           "\r\n{}\r\n0\r\n\r\n",
+       431, true},
+      {"trailers over 8 KiB",
+       "POST /mcp HTTP/1.1\r\n" + auth + "Transfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\nX-T: " +
+           std::string(100'000, 't') + "\r\n\r\n",
+       431, true},
+      {"trailers read and dropped",
+       "POST /mcp HTTP/1.1\r\n" + auth + "Transfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\nX-T: t\r\n\r\n",
+       200, false, "path= authorised=1 hangup=0 body=2"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -234,6 +269,14 @@ TEST(HttpServer, MalformedRequestsAreAnsweredThenClosed) {
       EXPECT_EQ(answer.headers["connection"], "close");
     }
   }
+  // An empty chunked body whose end comes in three writes (the last chunk's
+  // line, its CR, its LF): answered.
+  RawClient client(handle->port());
+  client.no_delay();
+  client.send("POST /mcp HTTP/1.1\r\n" + auth + "Transfer-Encoding: chunked\r\n\r\n0\r\n");
+  client.send("\r");
+  client.send("\n");
+  EXPECT_NE(client.receive_until("body=0", 10s).find("HTTP/1.1 200"), std::string::npos);
 }
 
 TEST(HttpServer, WrongPasswordsAreHeldOff) {
@@ -314,6 +357,73 @@ TEST(HttpServer, ShutdownLetsAnExchangeUnderWayFinishAndClosesIdleConnections) {
   bool closed = false;
   idle.receive(1s, &closed, true);
   EXPECT_TRUE(closed);
+}
+
+// A stop with more calls under way than the server has threads, each
+// answer larger than a socket takes at once: every client that sent its
+// request whole gets its answer whole (or a refusal), none a reset or an
+// answer cut short, the requests waiting unread behind a call on their
+// thread included.
+TEST(HttpServer, AStopAnswersEveryRequestSentWhole) {
+  HttpConfig config;
+  config.password = kPassword;
+  constexpr std::size_t kLarge = 8u << 20;
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool stopping = false;
+  std::size_t began = 0;
+  Handler service = [&](Request, Reply reply) {
+    {
+      std::unique_lock lock(mutex);
+      ++began;
+      cv.notify_all();
+      cv.wait(lock, [&] { return stopping; });  // on the connection's thread, until the stop
+    }
+    std::string body(kLarge, 'x');
+    body.back() = '!';
+    reply(Response::text(200, std::move(body)));
+  };
+  const auto stop_began = [&] {
+    std::lock_guard lock(mutex);
+    stopping = true;
+    cv.notify_all();
+  };
+  auto handle = serve_http(nullptr, config, {.service = service, .stopping = stop_began});
+  ASSERT_TRUE(handle);
+  const std::size_t clients = std::max(2u, std::thread::hardware_concurrency()) + 6;
+  std::vector<std::unique_ptr<RawClient>> sent;
+  for (std::size_t i = 0; i < clients; ++i) {
+    sent.push_back(std::make_unique<RawClient>(handle->port()));
+    sent.back()->send("GET /mcp HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer " + kPassword +
+                      "\r\n\r\n");
+  }
+  {
+    // Some calls are under way (the rest wait behind them, unread).
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(cv.wait_for(lock, 10s, [&] { return began >= 2; }));
+  }
+  std::vector<std::future<std::string>> answers;
+  for (auto& client : sent) {
+    answers.push_back(std::async(std::launch::async, [&client] { return client->receive(60s, nullptr, true); }));
+  }
+  const auto stop_at = std::chrono::steady_clock::now();
+  auto stopped = std::async(std::launch::async, [&] { handle->shutdown(); });
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    SCOPED_TRACE("client " + std::to_string(i));
+    const std::string got = answers[i].get();
+    auto answer = testing::read_answer(got);
+    ASSERT_NE(answer.status, 0u) << "nothing answered: " << got.size() << " bytes, after "
+                                 << std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - stop_at).count() << " ms";
+    if (answer.status == 200) {
+      EXPECT_EQ(answer.body.size(), kLarge);
+      EXPECT_EQ(answer.body.back(), '!');
+    } else {
+      EXPECT_EQ(std::to_string(answer.body.size()), answer.headers["content-length"]);
+    }
+  }
+  stopped.get();
+  stop_began();
 }
 
 TEST(HttpServer, AHangUpRaisesTheFlag) {
@@ -475,10 +585,10 @@ TEST(HttpServer, BodiesThatCameWithTheirHeadsOrInParts) {
 // What a route gets of a request is what was sent: the method and target as
 // they came, the fields in order (names in lower case, values without the
 // blanks around them, a repeated name's fields together where it first
-// came, a chunked body's trailer after the head's), the body whole; and the
-// connection stays open after an HTTP/1.1 request unless its first
-// Connection field says close, after an HTTP/1.0 one only when that field
-// asks to keep it alive.
+// came; a chunked body's trailer fields dropped, so that none stands in for
+// a header), the body whole; and the connection stays open after an
+// HTTP/1.1 request unless a Connection field says close, after an HTTP/1.0
+// one only when one asks to keep it alive.
 TEST(HttpServer, TheRouteSeesTheRequestAsSent) {
   HttpConfig config;
   config.password = kPassword;
@@ -510,8 +620,10 @@ TEST(HttpServer, TheRouteSeesTheRequestAsSent) {
       {"a chunked body and its trailer",
        "POST /mcp HTTP/1.1\r\nHost: localhost\r\n" + auth +
            "Transfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n2\r\nde\r\n0\r\nX-After: z\r\n\r\n",
-       "<POST /mcp  | host=localhost;" + auth_seen + " transfer-encoding=chunked; x-after=z; | abcde>",
-       true},
+       "<POST /mcp  | host=localhost;" + auth_seen + " transfer-encoding=chunked; | abcde>", true},
+      {"a later Connection field says close",
+       "GET /mcp HTTP/1.1\r\nHost: localhost\r\n" + auth + "Connection: keep-alive\r\nConnection: close\r\n\r\n",
+       "<GET /mcp  | host=localhost;" + auth_seen + " connection=keep-alive; connection=close; | >", false},
       {"the first Connection field says close",
        "GET /mcp HTTP/1.1\r\nHost: localhost\r\n" + auth + "Connection: close\r\nConnection: keep-alive\r\n\r\n",
        "<GET /mcp  | host=localhost;" + auth_seen + " connection=close; connection=keep-alive; | >", false},
@@ -558,6 +670,62 @@ TEST(HttpServer, AnAnswerLargerThanTheSocketTakesAtOnce) {
   EXPECT_EQ(got.back(), '!');
   client.send(get("/small"));
   EXPECT_NE(client.receive_until("xxxx!", 10s).find("content-length: 5"), std::string::npos);
+}
+
+// A route that answers at once does its work on its connection's thread: a
+// few such calls taking their time never keep a newcomer from being taken
+// and answered.
+TEST(HttpServer, ANewConnectionIsAnsweredWhileCallsTakeTheirTime) {
+  HttpConfig config;
+  config.password = kPassword;
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool released = false;
+  std::size_t held = 0;
+  Handler service = [&](Request request, Reply reply) {
+    if (request.path == "/slow") {
+      std::unique_lock lock(mutex);
+      ++held;
+      cv.notify_all();
+      cv.wait(lock, [&] { return released; });
+    }
+    reply(Response::text(200, "done" + request.path));
+  };
+  auto handle = serve_http(nullptr, config, {service, {}});
+  ASSERT_TRUE(handle);
+  const auto get = [](const std::string& path) {
+    return "GET /mcp" + path + " HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer " +
+           kPassword + "\r\n\r\n";
+  };
+  const auto release = [&] {
+    std::lock_guard lock(mutex);
+    released = true;
+    cv.notify_all();
+  };
+  struct Releaser {
+    std::function<void()> release;
+    ~Releaser() { release(); }
+  } releaser{release};
+
+  constexpr std::size_t kSlow = 3;
+  std::vector<std::unique_ptr<RawClient>> slow;
+  for (std::size_t i = 0; i < kSlow; ++i) {
+    slow.push_back(std::make_unique<RawClient>(handle->port()));
+    slow.back()->send(get("/slow"));
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(cv.wait_for(lock, 10s, [&] { return held == i + 1; })) << "call " << i << " never began";
+  }
+  // Each newcomer in turn, while every slow call still holds its thread.
+  for (int i = 0; i < 4; ++i) {
+    RawClient newcomer(handle->port());
+    newcomer.send(get("/ping"));
+    EXPECT_NE(newcomer.receive_until("done/ping", 10s).find("HTTP/1.1 200"), std::string::npos)
+        << "newcomer " << i;
+  }
+  release();
+  for (auto& client : slow) {
+    EXPECT_NE(client->receive_until("done/slow", 10s).find("HTTP/1.1 200"), std::string::npos);
+  }
 }
 
 // Answers as they go out on the wire, whatever headers the route set: its
@@ -709,6 +877,33 @@ TEST(HttpServer, AFullTableOfAuthorisedConnectionsMakesRoomOrRefusesAtOnce) {
 // (the header time limit again, as it declares little), and with the table
 // full of authorised connections stalled in their bodies, a good request is
 // still answered: the upload stalled longest makes room.
+// Authorised connections each inside its next head, the head coming a
+// byte at a time, hold no place: the one whose head has been on its way
+// longest gives way to a newcomer, as an idle one would.
+TEST(HttpServer, HeadsOnTheirWayGiveWayToANewcomer) {
+  HttpConfig config;
+  config.password = kPassword;
+  auto handle = serve_http(nullptr, config, {echo_service(), {}});
+  ASSERT_TRUE(handle);
+  const std::string request =
+      "GET /mcp HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer " + kPassword + "\r\n\r\n";
+  std::vector<std::unique_ptr<RawClient>> holders;
+  for (std::size_t i = 0; i < config.max_connections; ++i) {
+    holders.push_back(std::make_unique<RawClient>(handle->port()));
+    // The first byte of the next head comes in the same segment as this
+    // request: once this is answered, the server holds that byte.
+    holders.back()->send(request + "G");
+    ASSERT_NE(holders.back()->receive(10s).find("HTTP/1.1 200"), std::string::npos) << i;
+  }
+  for (auto& holder : holders) holder->send("E");  // the heads go on, a byte at a time
+  RawClient newcomer(handle->port());
+  newcomer.send(request);
+  EXPECT_NE(newcomer.receive(10s).find("HTTP/1.1 200"), std::string::npos);
+  bool closed = false;
+  holders.front()->receive(5s, &closed, true);
+  EXPECT_TRUE(closed);  // the head on its way longest
+}
+
 TEST(HttpServer, StalledBodies) {
   const std::string stalled_head = "POST /mcp HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer " +
                                    kPassword + "\r\nContent-Length: 100\r\n\r\n{\"jsonrpc\":";

@@ -22,9 +22,31 @@ std::chrono::system_clock::time_point time_of(const timespec& t) {
           std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec)));
 }
 
+// The device and inode of `folder` and of each folder above it, up to the
+// root: a mount over any of them (which no watch reports) changes one.
+std::vector<std::pair<std::uint64_t, std::uint64_t>> path_ids(const fs::path& folder) {
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> ids;
+  std::error_code error;
+  fs::path at = fs::absolute(folder, error);
+  if (error) return ids;
+  for (;;) {
+    struct ::stat st {};
+    if (::stat(at.c_str(), &st) == 0) {
+      ids.emplace_back(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
+    } else {
+      ids.emplace_back(0, 0);
+    }
+    if (!at.has_relative_path()) break;
+    at = at.parent_path();
+  }
+  return ids;
+}
+
 }  // namespace
 
 struct InterruptedScan::Reading {
+  // The folder's and its parents' device and inode, for a watched reading.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> path;
   FileStamp folder;
   ListingInputs inputs;
   // Read late enough after the latest change it saw to trust its stamps.
@@ -107,6 +129,7 @@ bool InterruptedScan::still_holds(const Reading& reading) const {
   if (!reading.settled) return false;
   if (reading.watched) {
     if (!watch_quiet()) return false;
+    if (path_ids(folder_) != reading.path) return false;
   } else {
     if (stamp_of(folder_, probe_.stat) != reading.folder) return false;
     for (const auto& [path, stamp] : reading.inputs.files)
@@ -130,6 +153,7 @@ std::shared_ptr<const std::vector<Interrupted>> InterruptedScan::runs() {
   // The time first: a change after it is stamped no earlier than it.
   const auto read_at = probe_.now ? probe_.now() : std::chrono::system_clock::now();
   auto reading = std::make_unique<Reading>();
+  if (watched) reading->path = path_ids(folder_);
   reading->folder = stamp_of(folder_, probe_.stat);
   auto found = list_markers(folder_, probe_.hostname, probe_.stat, &reading->inputs);
   ++readings_;

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -328,6 +331,89 @@ TEST(InterruptedScan, AWatchedFolderSaysEachChangeAtTheNextCall) {
     SCOPED_TRACE(c.name);
     WatchedFolder folder;
     c.check(folder);
+  }
+}
+
+
+// Runs `body` in a child process with a mount namespace of its own (and,
+// when not root, a user namespace to make it in): what it gives back, or
+// why it could not run, prefixed "skip: ".
+std::string in_own_mounts(const std::function<std::string()>& body) {
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) return "skip: no pipe";
+  const uid_t uid = ::getuid();
+  const gid_t gid = ::getgid();
+  const pid_t child = ::fork();
+  if (child < 0) return "skip: no child";
+  if (child == 0) {
+    ::close(pipe_fds[0]);
+    std::string said;
+    const auto write_file = [](const char* path, const std::string& text) {
+      std::ofstream out(path);
+      out << text;
+      return static_cast<bool>(out.flush());
+    };
+    bool entered = uid == 0 ? ::unshare(CLONE_NEWNS) == 0 : ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0;
+    if (entered && uid != 0) {
+      entered = write_file("/proc/self/setgroups", "deny") &&
+                write_file("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
+                write_file("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+    }
+    if (entered) entered = ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    said = entered ? body() : "skip: cannot make a mount namespace";
+    (void)!::write(pipe_fds[1], said.data(), said.size());
+    ::_exit(0);
+  }
+  ::close(pipe_fds[1]);
+  std::string said;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+  ::close(pipe_fds[0]);
+  ::waitpid(child, nullptr, 0);
+  return said;
+}
+
+// A mount over the folder, its parent or the folder above that, which no
+// watch reports, is seen at the next call; and so is its going.
+TEST(InterruptedScan, AWatchedFolderSeesAMountOnItsPath) {
+  struct Case {
+    const char* name;
+    std::function<fs::path(WatchedFolder&)> where;
+    bool bind;  // a folder of one marker bound there, else an empty tmpfs
+  };
+  const std::vector<Case> cases = {
+      {"tmpfs over the folder", [](WatchedFolder& f) { return f.folder; }, false},
+      {"tmpfs over its parent", [](WatchedFolder& f) { return f.parent; }, false},
+      {"tmpfs over the folder above", [](WatchedFolder& f) { return f.dir.path(); }, false},
+      {"another folder bound over the folder", [](WatchedFolder& f) { return f.folder; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string said = in_own_mounts([&]() -> std::string {
+      std::string wrong;
+      {
+        WatchedFolder f;
+        const std::uint32_t a = dead_pid(), b = dead_pid();
+        const testing::TempDir other;  // b's marker, in a folder of its own
+        fs::rename(f.marker(b), other.path() / (slug("benchhost") + "-" + std::to_string(b) + ".json"));
+        f.marker(a);
+        if (f.pids() != Pids{a} || !f.scan.watching()) return "not watched before the mount";
+        const fs::path target = c.where(f);
+        const fs::path source = other.path();
+        const int mounted = c.bind ? ::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr)
+                                   : ::mount("none", target.c_str(), "tmpfs", 0, nullptr);
+        if (mounted != 0) return "skip: cannot mount: " + std::string(std::strerror(errno));
+        const Pids mounted_pids = c.bind ? Pids{b} : Pids{};
+        for (int call = 0; call < 3; ++call) {
+          if (f.pids() != mounted_pids) wrong += "stale while mounted, call " + std::to_string(call) + "; ";
+        }
+        if (::umount(target.c_str()) != 0) return "cannot unmount";
+        if (f.pids() != Pids{a}) wrong += "stale after the unmount; ";
+      }
+      return wrong;
+    });
+    if (said.starts_with("skip: ")) GTEST_SKIP() << said;
+    EXPECT_EQ(said, "");
   }
 }
 

@@ -42,11 +42,12 @@ struct Conn {
   std::atomic<std::int64_t> body_since{0};
 
   bool reading_body() const { return body_since.load(std::memory_order_acquire) != 0; }
-  // While the connection waits between requests, no byte of the next one
-  // come yet: since when (the steady clock's ticks), else 0. HTTP/1.1 lets
-  // a server close such a connection at any time, and its client opens
-  // another when it has something to ask; the one idle longest gives way
-  // when the table is full (Table::admit).
+  // While the connection waits between requests, or for the rest of a
+  // request's head: since when that wait began (the steady clock's ticks),
+  // else 0. HTTP/1.1 lets a server close a connection between requests at
+  // any time, and its client opens another when it has something to ask; a
+  // head that has not come whole is no request under way either. The one
+  // waiting longest gives way when the table is full (Table::admit).
   std::atomic<std::int64_t> idle_since{0};
 
   // What the gate remembers of the last password a request of this

@@ -5,8 +5,8 @@
 // no request has yet passed the gate on; when every one has, the authorised
 // connection whose request body has waited longest for its client's next
 // bytes goes (an upload that stalled); failing that, the one that has
-// waited longest between requests (Conn::idle_since), which HTTP/1.1 lets a
-// server close at any time. A connection with a request under way is never
+// waited longest between requests or inside a head (Conn::idle_since),
+// which HTTP/1.1 lets a server close at any time. A connection with a request under way is never
 // evicted; when every one has, the newcomer is refused. Not locked itself:
 // the server holds its own mutex around every call.
 

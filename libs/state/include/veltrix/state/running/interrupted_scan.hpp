@@ -6,14 +6,16 @@
 // size), that of every marker file of this host's slug it read, the liveness
 // of the processes those markers name, or the host name, when a marker's
 // name needed it. With an unchanged folder a call costs one stat, or, where
-// the folder is watched, one read of the watch's pending events.
+// the folder is watched, one read of the watch's pending events and a stat
+// of each folder on its path.
 //
 // The watch (Linux inotify, taken at each reading, before the folder is
 // read) reports every change to the folder, its entries and the marker files
 // in it, the folder's being moved or removed, and a change to the entry of
 // any folder on its path (so that a parent renamed or replaced is seen too).
 // Any event, a lost event or a watch that ends makes the next call read
-// again. Where the folder cannot be watched (it does not exist, the system
+// again. A mount over the folder or a folder above it, which no watch
+// reports, is seen by the device and inode of each, compared at every call. Where the folder cannot be watched (it does not exist, the system
 // has no watches left, a marker is a link whose target the watch would not
 // see, or the probe brings its own stat), the stamps above decide.
 //
