@@ -96,6 +96,10 @@ void sheet_of(benchmark::State& state) {
   const captures::Captures* store = store_of(state.range(0), state);
   if (!store) return;
   const knowledge::quirks::ProfileLibrary models;
+  // Once untimed, so that every row reads a store whose files the system has settled.
+  if (!(kEveryReport ? every_report_sheet(*store, models)
+                     : tasks::repair_sheet::repair_sheet(*store, kAura, std::nullopt, models, text::Locale())))
+    return state.SkipWithError("no sheet");
   double peak = 0;
   for (auto _ : state) {
     veltrix::bench::reset_peak();
