@@ -16,15 +16,13 @@
 #include <map>
 #include <memory>
 
+#include "aura_snapshot.hpp"
 #include "peak_memory.hpp"
 #include "veltrix/findings/finish/finish_record.hpp"
-#include "veltrix/findings/snapshot/take_snapshot.hpp"
 #include "veltrix/knowledge/quirks/as_known.hpp"
 #include "veltrix/knowledge/quirks/profile_library.hpp"
-#include "veltrix/rdm/sim/sim_responder.hpp"
 #include "veltrix/stores/captures/captures.hpp"
 #include "veltrix/tasks/repair_sheet/build.hpp"
-#include "veltrix/testing/fake_clock.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace {
@@ -32,27 +30,18 @@ namespace {
 using namespace veltrix;
 namespace captures = veltrix::stores::captures;
 
-constexpr rdm::Uid kController{0x7FF0, 0x00000001};
-constexpr rdm::Uid kAura{0x4D50, 0x0A1B2C3D};
+using veltrix::bench::kAura;
 
 // A store of `visits` snapshots of the moving light, made once per size.
 const captures::Captures* store_of(std::int64_t visits, benchmark::State& state) {
   static std::map<std::int64_t, std::unique_ptr<testing::TempDir>> dirs;
   static std::map<std::int64_t, captures::Captures> stores;
   if (const auto found = stores.find(visits); found != stores.end()) return &found->second;
-  rdm::Controller controller(std::make_unique<rdm::sim::SimResponder>(rdm::sim::bench()), kController,
-                             std::make_unique<testing::FakeClock>());
-  const findings::manufacturer_pids::ManufacturerPids tables;
-  const knowledge::quirks::ProfileLibrary library;
-  auto read = findings::snapshot::take_snapshot_within(controller, kAura, tables, library, text::Locale(),
-                                                       std::chrono::seconds(300));
-  if (!read) {
-    state.SkipWithError(read.error().message().c_str());
-    return nullptr;
-  }
+  auto read = veltrix::bench::aura_snapshot(state);
+  if (!read) return nullptr;
   auto dir = std::make_unique<testing::TempDir>();
   const captures::Captures store(dir->path());
-  findings::snapshot::DiagnosticSnapshot snapshot = read->first;
+  findings::snapshot::DiagnosticSnapshot snapshot = *read;
   for (std::int64_t i = 0; i < visits; ++i) {
     snapshot.taken_at_unix_ms = 1'766'000'000'000 + static_cast<std::uint64_t>(i) * 600'000;
     if (!store.save_snapshot(snapshot)) {
