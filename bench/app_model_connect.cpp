@@ -2,6 +2,13 @@
 // bench, discovers it and reads every unit: the lateness of a 1 ms timer
 // on the GUI thread's event loop. Goal: under 16 ms (one frame at 60 Hz).
 // Reports "longest_stall_ms" (the worst over the runs) and "units".
+//
+// ModelReadsLine and EngineReadsLine read a line of 64, 256 and 1,024
+// simulated units: the model on the GUI thread's event loop (its every
+// step after each read included), and the engine alone, each unit's
+// snapshot taken in turn on the session as the model's line takes it. Both
+// report "read_s", the read of every unit after the discovery; the model's
+// goal is within 1.5 times the engine's.
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +17,9 @@
 #include <QtCore/QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine_line_services.hpp"
 #include "veltrix/appmodel/app_model.hpp"
@@ -19,6 +28,7 @@
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/session/session.hpp"
 #include "veltrix/testing/qt/null_platform_services.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/temp_dir.hpp"
@@ -40,6 +50,17 @@ QCoreApplication& application() {
 // Runs the GUI thread's event loop until `done` holds.
 void run_until(const std::function<bool()>& done) {
   while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+// Lets the model's line go, as the program does as it quits.
+void release(AppModel& model) {
+  bool released = false;
+  auto quit = [&]() -> QCoro::Task<> {
+    co_await model.connect_model().release_line_for_quit();
+    released = true;
+  };
+  quit();
+  run_until([&] { return released; });
 }
 
 void ConnectDiscoverReadAll(benchmark::State& state) {
@@ -81,17 +102,80 @@ void ConnectDiscoverReadAll(benchmark::State& state) {
       state.SkipWithError("not every unit was read");
       return;
     }
-    bool released = false;
-    auto quit = [&]() -> QCoro::Task<> {
-      co_await model.connect_model().release_line_for_quit();
-      released = true;
-    };
-    quit();
-    run_until([&] { return released; });
+    release(model);
   }
   state.counters["longest_stall_ms"] = longest_ms;
   state.counters["units"] = static_cast<double>(units);
 }
 BENCHMARK(ConnectDiscoverReadAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A line of `count` units of the bench's three kinds in turn.
+std::string line_of(std::int64_t count) {
+  static constexpr const char* kNames[] = {"aura", "dimmer", "rack"};
+  std::string names;
+  for (std::int64_t i = 0; i < count; ++i) {
+    if (i > 0) names += ",";
+    names += kNames[i % 3];
+  }
+  return names;
+}
+
+// The folders of one run, set for the run's length.
+struct RunFolders {
+  veltrix::testing::TempDir dir;
+  veltrix::testing::EnvVar data_home{"XDG_DATA_HOME", (dir.path() / "data").c_str()};
+  veltrix::testing::EnvVar logs{"VELTRIX_LOG_DIR", (dir.path() / "logs").c_str()};
+  veltrix::testing::EnvVar running{"VELTRIX_RUNNING_DIR", (dir.path() / "running").c_str()};
+  veltrix::testing::EnvVar captures{"VELTRIX_CAPTURES_DIR", (dir.path() / "captures").c_str()};
+};
+
+void ModelReadsLine(benchmark::State& state) {
+  application();
+  veltrix::testing::EnvVar line{"VELTRIX_SIM_FIXTURES", line_of(state.range(0)).c_str()};
+  double read_s = 0;
+  for (auto _ : state) {
+    RunFolders folders;
+    AppModel model(engine_line_services(folders.dir.path()));
+    model.connect_model().connect_simulated();
+    run_until([&] {
+      return model.connection().kind == Connection::Kind::Connected && !model.fixtures().empty() &&
+             !model.reading_model().discovering() && !model.busy();
+    });
+    const Clock::time_point start = Clock::now();
+    model.reading_model().scan_all();
+    run_until([&] { return !model.busy(); });
+    read_s += std::chrono::duration<double>(Clock::now() - start).count();
+    if (model.error_message() || model.readings().snapshots().size() != model.fixtures().size()) {
+      state.SkipWithError(model.error_message().value_or("not every unit was read").c_str());
+      return;
+    }
+    release(model);
+  }
+  state.counters["read_s"] = read_s / static_cast<double>(state.iterations());
+  state.counters["units"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(ModelReadsLine)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ModelReadsLine)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void EngineReadsLine(benchmark::State& state) {
+  veltrix::testing::EnvVar line{"VELTRIX_SIM_FIXTURES", line_of(state.range(0)).c_str()};
+  double read_s = 0;
+  for (auto _ : state) {
+    RunFolders folders;
+    auto session = veltrix::session::Session::simulated();
+    const auto uids = session->discover();
+    if (static_cast<std::int64_t>(uids.size()) != state.range(0)) {
+      state.SkipWithError("discovery did not find every unit");
+      return;
+    }
+    const Clock::time_point start = Clock::now();
+    for (const auto& uid : uids) benchmark::DoNotOptimize(session->snapshot(uid));
+    read_s += std::chrono::duration<double>(Clock::now() - start).count();
+    session->release_line();
+  }
+  state.counters["read_s"] = read_s / static_cast<double>(state.iterations());
+  state.counters["units"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(EngineReadsLine)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -5,7 +5,12 @@
 // unit, monitors the first unit and then watches the whole line. Goal: under
 // 16 ms (one frame at 60 Hz) and no stall over it.
 //
-// Runs on the 3-unit bench line and on a 64-unit line (VELTRIX_SIM_FIXTURES).
+// Runs on the 3-unit bench line and on a 64-unit line (VELTRIX_SIM_FIXTURES);
+// LineRead reads lines of 64, 256 and 1,024 units and ends there, with the
+// read's time and memory per unit (goals: no stall over 16 ms, the read
+// within 1.5 times the engine's own read of the same line, which
+// bench_app_model_connect's EngineReadsLine times, and the memory per unit
+// flat from 64 to 1,024).
 // Reports "longest_stall_ms" (the worst of the runs), "stalls_over_16ms" (their
 // total), "ticks" (timer ticks seen, all runs) and "units". With
 // VELTRIX_BENCH_STALLS set, each run's worst and count go to stderr as well;
@@ -36,6 +41,9 @@
 // unit's reading replaced by one with another rollup, as the line monitor's
 // start replaces them all (every row's dot changes). One change is the
 // model's change and the turn after it, the list laid out and drawn.
+// SidebarReadAnew is one unit read anew (another rollup and patch, so its
+// row moves) on lines of 64, 256 and 1,024 units; SidebarReadAnewLaidOutWhole
+// the same with every row laid out anew after each change, as it was.
 
 #include <benchmark/benchmark.h>
 
@@ -57,6 +65,7 @@
 #include <vector>
 
 #include "engine_line_services.hpp"
+#include "peak_memory.hpp"
 #include "views_bench_main.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -71,6 +80,7 @@
 #include "veltrix/testing/temp_dir.hpp"
 #include "veltrix/ui/app/app_windows.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
+#include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
 #include "veltrix/ui/shell/quit_handshake.hpp"
 
@@ -156,7 +166,23 @@ class PaintCounter : public QObject {
   }
 };
 
-void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
+// A line of `count` units of the bench's three kinds in turn.
+std::string line_of(int count) {
+  static constexpr const char* kNames[] = {"aura", "dimmer", "rack"};
+  std::string names;
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) names += ",";
+    names += kNames[i % 3];
+  }
+  return names;
+}
+
+// With `read_only` the runs end once every unit is read (a rig-sized line's
+// report and monitors are timed by the smaller lines). Besides the stalls,
+// reports "read_s" (the read phase's mean wall time) and
+// "read_peak_kib_per_unit" (the resident high-water mark's growth over the
+// connect and read phases, per unit, the worst run).
+void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bool read_only = false) {
   application();
   // Each run's folders in a folder kept for the program's life: the
   // process's running-task marker keeps its folder's path and writes there
@@ -183,7 +209,11 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
   long ticks = 0;
   std::size_t units = 0;
   int run = 0;
+  double read_s = 0;
+  double peak_kib_per_unit = 0;
   for (auto _ : state) {
+    veltrix::bench::reset_peak();
+    const double rss_before = veltrix::bench::status_mib("VmRSS");
     veltrix::testing::TempDir dir;
     ModelServices services = engine_line_services(dir.path());
     auto model = std::make_unique<AppModel>(std::move(services));
@@ -253,6 +283,7 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
     if (paints && paints_at_connect) print_paints();
     phase("read");
     if (paints && !paints_at_connect) count_paints();
+    const Clock::time_point read_start = Clock::now();
     model->reading_model().scan_all();
     const bool read = listed && run_until([&] {
                         if (model->busy() || model->readings().scanning() ||
@@ -270,32 +301,39 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
     }
     if (paints && !paints_at_connect) print_paints();
     units = model->fixtures().size();
-    // The first unit's report, then its monitor for a few polls.
-    phase("report");
-    model->select(model->fixtures().front().uid);
-    run_for(300ms);
-    phase("monitor");
-    model->show_detail(DetailMode::Monitor);
-    model->monitor_model().start_monitor(250ms);
-    run_until(
-        [&] {
-          return model->monitor_model().monitor() && model->monitor_model().monitor()->polls() >= 8;
-        },
-        60s);
-    model->monitor_model().stop_monitor();
-    run_until([&] { return !model->busy(); }, 60s);
-    // The whole line watched, sensors included, for a few rounds.
-    phase("line monitor");
-    model->monitor_model().start_line_monitor(250ms, true);
-    run_until(
-        [&] {
-          return model->monitor_model().line_monitor() &&
-                 model->monitor_model().line_monitor()->polls() >= 4;
-        },
-        120s);
-    phase("stop");
-    model->monitor_model().stop_monitor();
-    run_until([&] { return !model->busy(); }, 60s);
+    read_s += std::chrono::duration<double>(Clock::now() - read_start).count();
+    peak_kib_per_unit = std::max(peak_kib_per_unit, (veltrix::bench::status_mib("VmHWM") - rss_before) * 1024.0 /
+                                                        static_cast<double>(std::max<std::size_t>(units, 1)));
+    if (read_only) {
+      phase("stop");
+    } else {
+      // The first unit's report, then its monitor for a few polls.
+      phase("report");
+      model->select(model->fixtures().front().uid);
+      run_for(300ms);
+      phase("monitor");
+      model->show_detail(DetailMode::Monitor);
+      model->monitor_model().start_monitor(250ms);
+      run_until(
+          [&] {
+            return model->monitor_model().monitor() && model->monitor_model().monitor()->polls() >= 8;
+          },
+          60s);
+      model->monitor_model().stop_monitor();
+      run_until([&] { return !model->busy(); }, 60s);
+      // The whole line watched, sensors included, for a few rounds.
+      phase("line monitor");
+      model->monitor_model().start_line_monitor(250ms, true);
+      run_until(
+          [&] {
+            return model->monitor_model().line_monitor() &&
+                   model->monitor_model().line_monitor()->polls() >= 4;
+          },
+          120s);
+      phase("stop");
+      model->monitor_model().stop_monitor();
+      run_until([&] { return !model->busy(); }, 60s);
+    }
     tick.stop();
     if (print_times)
       std::fprintf(stderr, "phase end %.6f\n", std::chrono::duration<double>(Clock::now().time_since_epoch()).count());
@@ -326,6 +364,8 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures) {
   state.counters["stalls_over_16ms"] = stalls;
   state.counters["ticks"] = static_cast<double>(ticks);
   state.counters["units"] = static_cast<double>(units);
+  state.counters["read_s"] = read_s / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["read_peak_kib_per_unit"] = peak_kib_per_unit;
 }
 
 void BenchLine(benchmark::State& state) {
@@ -333,20 +373,20 @@ void BenchLine(benchmark::State& state) {
 }
 BENCHMARK(BenchLine)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void LineOf64(benchmark::State& state) {
-  static constexpr const char* kNames[] = {"aura", "dimmer", "rack"};
-  std::string names;
-  for (int i = 0; i < 64; ++i) {
-    if (i > 0) names += ",";
-    names += kNames[i % 3];
-  }
-  ConnectReadMonitor(state, names);
-}
+void LineOf64(benchmark::State& state) { ConnectReadMonitor(state, line_of(64)); }
 BENCHMARK(LineOf64)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-enum class SidebarChange { ReadAgain, RowChanges, EveryRowChanges };
+// A rig's size of line read in the window: 64 units read alone to set the
+// memory per unit against, then 256 and 1,024.
+void LineRead(benchmark::State& state) {
+  ConnectReadMonitor(state, line_of(static_cast<int>(state.range(0))), true);
+}
+BENCHMARK(LineRead)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LineRead)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void SidebarOf64(benchmark::State& state, SidebarChange change) {
+enum class SidebarChange { ReadAgain, ReadAnew, RowChanges, EveryRowChanges };
+
+void SidebarOfLine(benchmark::State& state, SidebarChange change, int count = 64, bool whole = false) {
   application();
   veltrix::testing::TempDir dir;
   ModelServices services = engine_line_services(dir.path());
@@ -357,7 +397,7 @@ void SidebarOf64(benchmark::State& state, SidebarChange change) {
   TestAccess::set_connection(model, Connection::connected("Simulator"));
   std::vector<Fixture> units;
   SnapshotsByUid readings;
-  for (int i = 0; i < 64; ++i) {
+  for (int i = 0; i < count; ++i) {
     char uid[16];
     std::snprintf(uid, sizeof uid, "7FF1:%08X", i + 1);
     Fixture unit;
@@ -367,7 +407,7 @@ void SidebarOf64(benchmark::State& state, SidebarChange change) {
     reading->uid = veltrix::rdm::Uid::parse(uid).value();
     reading->taken_at_unix_ms = 1772461800000;
     reading->manufacturer = "Robe";
-    reading->config.start_address = static_cast<std::uint16_t>(1 + 8 * i);
+    reading->config.start_address = static_cast<std::uint16_t>(1 + 8 * (i % 64));
     reading->config.footprint = 8;
     readings[uid] = reading;
   }
@@ -378,13 +418,25 @@ void SidebarOf64(benchmark::State& state, SidebarChange change) {
   for (auto _ : state) {
     switch (change) {
       case SidebarChange::RowChanges: {
-        const std::string& uid = units[static_cast<std::size_t>(at / 2 % 64)].uid;
+        const std::string& uid = units[static_cast<std::size_t>(at / 2 % count)].uid;
         TestAccess::set_left_alone(model.readings(), at % 2 == 0 ? std::set<std::string>{uid} : std::set<std::string>{});
         break;
       }
       case SidebarChange::ReadAgain: {
-        Snapshot& reading = readings[units[static_cast<std::size_t>(at % 64)].uid];
+        Snapshot& reading = readings[units[static_cast<std::size_t>(at % count)].uid];
         reading = std::make_shared<veltrix::findings::snapshot::DiagnosticSnapshot>(*reading);
+        TestAccess::set_snapshots(model.readings(), readings);
+        break;
+      }
+      case SidebarChange::ReadAnew: {
+        // Another rollup, and a patch elsewhere on the line: its row moves.
+        using veltrix::findings::assess::Severity;
+        Snapshot& reading = readings[units[static_cast<std::size_t>(at * 37 % count)].uid];
+        auto again = std::make_shared<veltrix::findings::snapshot::DiagnosticSnapshot>(*reading);
+        again->rollup = again->rollup == Severity::Ok ? Severity::Warning : Severity::Ok;
+        again->config.start_address = static_cast<std::uint16_t>(1 + 8 * (at * 11 % 64));
+        again->taken_at_unix_ms += 1000;
+        reading = again;
         TestAccess::set_snapshots(model.readings(), readings);
         break;
       }
@@ -400,17 +452,29 @@ void SidebarOf64(benchmark::State& state, SidebarChange change) {
         break;
       }
     }
+    // As the list was laid out before it was brought up to date in place: every row anew.
+    if (whole) sidebar.rows()->rebuild();
     QCoreApplication::processEvents();
     ++at;
   }
 }
 
-void SidebarOf64ReadAgain(benchmark::State& state) { SidebarOf64(state, SidebarChange::ReadAgain); }
+void SidebarOf64ReadAgain(benchmark::State& state) { SidebarOfLine(state, SidebarChange::ReadAgain); }
 BENCHMARK(SidebarOf64ReadAgain)->Unit(benchmark::kMillisecond);
-void SidebarOf64RowChanges(benchmark::State& state) { SidebarOf64(state, SidebarChange::RowChanges); }
+void SidebarOf64RowChanges(benchmark::State& state) { SidebarOfLine(state, SidebarChange::RowChanges); }
 BENCHMARK(SidebarOf64RowChanges)->Unit(benchmark::kMillisecond);
-void SidebarOf64EveryRowChanges(benchmark::State& state) { SidebarOf64(state, SidebarChange::EveryRowChanges); }
+void SidebarOf64EveryRowChanges(benchmark::State& state) { SidebarOfLine(state, SidebarChange::EveryRowChanges); }
 BENCHMARK(SidebarOf64EveryRowChanges)->Unit(benchmark::kMillisecond);
+// One unit read anew on lines of 64, 256 and 1,024 units: about the same on any.
+void SidebarReadAnew(benchmark::State& state) {
+  SidebarOfLine(state, SidebarChange::ReadAnew, static_cast<int>(state.range(0)));
+}
+BENCHMARK(SidebarReadAnew)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+// The same with every row laid out anew, for reference.
+void SidebarReadAnewLaidOutWhole(benchmark::State& state) {
+  SidebarOfLine(state, SidebarChange::ReadAnew, static_cast<int>(state.range(0)), true);
+}
+BENCHMARK(SidebarReadAnewLaidOutWhole)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

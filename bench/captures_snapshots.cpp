@@ -8,11 +8,8 @@
 #include <chrono>
 #include <memory>
 
+#include "aura_snapshot.hpp"
 #include "veltrix/stores/captures/captures.hpp"
-#include "veltrix/findings/snapshot/take_snapshot.hpp"
-#include "veltrix/knowledge/quirks/profile_library.hpp"
-#include "veltrix/rdm/sim/sim_responder.hpp"
-#include "veltrix/testing/fake_clock.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace {
@@ -20,23 +17,14 @@ namespace {
 using namespace veltrix;
 namespace captures = veltrix::stores::captures;
 
-constexpr rdm::Uid kController{0x7FF0, 0x00000001};
-constexpr rdm::Uid kAura{0x4D50, 0x0A1B2C3D};
+using veltrix::bench::kAura;
 
 void BM_CapturesSnapshots200(benchmark::State& state) {
-  rdm::Controller controller(std::make_unique<rdm::sim::SimResponder>(rdm::sim::bench()), kController,
-                             std::make_unique<testing::FakeClock>());
-  const findings::manufacturer_pids::ManufacturerPids tables;
-  const knowledge::quirks::ProfileLibrary library;
-  auto read = findings::snapshot::take_snapshot_within(controller, kAura, tables, library, text::Locale(),
-                                                std::chrono::seconds(300));
-  if (!read) {
-    state.SkipWithError(read.error().message().c_str());
-    return;
-  }
+  auto read = veltrix::bench::aura_snapshot(state);
+  if (!read) return;
   testing::TempDir dir;
   const captures::Captures store(dir.path());
-  findings::snapshot::DiagnosticSnapshot snapshot = read->first;
+  findings::snapshot::DiagnosticSnapshot snapshot = *read;
   for (std::uint64_t i = 0; i < 200; ++i) {
     snapshot.taken_at_unix_ms = 1'766'000'000'000 + i * 600'000;
     if (!store.save_snapshot(snapshot)) {

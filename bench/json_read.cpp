@@ -386,9 +386,13 @@ bool rapidjson_read(const std::string& text, std::vector<Unit>& out) {
 #if VELTRIX_BENCH_SIMDJSON
 namespace od = simdjson::ondemand;
 
+// Written as simdjson's users write it: the values passed on by reference to
+// helpers of this file alone, which the compiler sees whole and inlines.
+namespace {
+
 // Keys are taken in any order, as the toolkit takes them; unknown ones are
 // skipped.
-simdjson::error_code optional_i16(od::value v, std::optional<std::int16_t>& out) {
+simdjson::error_code optional_i16(od::value& v, std::optional<std::int16_t>& out) {
   bool null = false;
   if (auto e = v.is_null().get(null)) return e;
   if (null) {
@@ -402,7 +406,7 @@ simdjson::error_code optional_i16(od::value v, std::optional<std::int16_t>& out)
   return simdjson::SUCCESS;
 }
 
-simdjson::error_code string_of(od::value v, std::string& out) {
+simdjson::error_code string_of(od::value& v, std::string& out) {
   std::string_view s;
   if (auto e = v.get_string().get(s)) return e;
   out.assign(s);
@@ -412,7 +416,7 @@ simdjson::error_code string_of(od::value v, std::string& out) {
 // As simdjson's documentation reads a record: find_field in the order the
 // fields are written. A record's object is the one place where the order is
 // known; a unit's members (its manufacturer may be left out) are iterated once.
-simdjson::error_code sample_in_order(od::value v, Sample& s) {
+simdjson::error_code sample_in_order(od::value& v, Sample& s) {
   od::object o;
   if (auto e = v.get_object().get(o)) return e;
   std::uint64_t sensor = 0;
@@ -445,7 +449,7 @@ simdjson::error_code sample_in_order(od::value v, Sample& s) {
 
 // The second form, checked against the first: every member iterated once and
 // dispatched on its key, in any order.
-simdjson::error_code sample_by_iteration(od::value v, Sample& s) {
+simdjson::error_code sample_by_iteration(od::value& v, Sample& s) {
   od::object o;
   if (auto e = v.get_object().get(o)) return e;
   int seen = 0;
@@ -492,8 +496,8 @@ simdjson::error_code sample_by_iteration(od::value v, Sample& s) {
   return seen == 15 ? simdjson::SUCCESS : simdjson::NO_SUCH_FIELD;
 }
 
-template <simdjson::error_code (*sample)(od::value, Sample&)>
-simdjson::error_code unit_of(od::value v, Unit& u) {
+template <simdjson::error_code (*sample)(od::value&, Sample&)>
+simdjson::error_code unit_of(od::value& v, Unit& u) {
   od::object o;
   if (auto e = v.get_object().get(o)) return e;
   int seen = 0;
@@ -544,7 +548,7 @@ simdjson::error_code unit_of(od::value v, Unit& u) {
   return seen == 15 ? simdjson::SUCCESS : simdjson::NO_SUCH_FIELD;
 }
 
-template <simdjson::error_code (*sample)(od::value, Sample&)>
+template <simdjson::error_code (*sample)(od::value&, Sample&)>
 simdjson::error_code simdjson_read(od::parser& parser, const simdjson::padded_string& text,
                                    std::vector<Unit>& out) {
   od::document doc;
@@ -559,6 +563,8 @@ simdjson::error_code simdjson_read(od::parser& parser, const simdjson::padded_st
   }
   return simdjson::SUCCESS;
 }
+
+}  // namespace
 #endif
 
 }  // namespace peers
@@ -591,7 +597,7 @@ BENCHMARK(BM_RapidJsonReadByFindMember)->Unit(benchmark::kMillisecond);
 
 #if VELTRIX_BENCH_SIMDJSON
 // The padding simdjson needs is made once, outside the timing.
-template <simdjson::error_code (*sample)(simdjson::ondemand::value, bench_records::Sample&)>
+template <simdjson::error_code (*sample)(simdjson::ondemand::value&, bench_records::Sample&)>
 static void simdjson_rows(benchmark::State& state) {
   const std::string& doc = bench_records::shared_document();
   const simdjson::padded_string padded(doc);

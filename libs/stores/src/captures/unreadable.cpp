@@ -1,5 +1,6 @@
 #include "veltrix/stores/captures/unreadable.hpp"
 
+#include <iterator>
 #include <mutex>
 #include <set>
 
@@ -35,14 +36,35 @@ void note_unreadable(const fs::path& path, std::string_view why) {
 void note_unreadable(const fs::path& path, const IoError& error) { note_unreadable(path, error.message()); }
 
 std::vector<UnreadableFile> unreadable_history(const Captures& store, const rdm::Uid& uid) {
+  std::vector<UnreadableFile> out = each_snapshot(store, uid, [](ListedSnapshot) {});
+  std::vector<UnreadableFile> rest = unreadable_notes_and_finishes(store, uid);
+  out.insert(out.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+  return out;
+}
+
+std::vector<UnreadableFile> each_snapshot(const Captures& store, const rdm::Uid& uid,
+                                          const std::function<void(ListedSnapshot)>& take) {
+  std::vector<UnreadableFile> out;
+  const std::vector<fs::path> files = entries_ending(store.unit_folder(uid), "-snapshot.json");
+  for (std::size_t at = 0; at < files.size(); ++at) {
+    auto read = read_document(files[at]);
+    if (!read) {
+      note_unreadable(files[at], read.error().message());
+      out.push_back({files[at], read.error().message()});
+      continue;
+    }
+    take(ListedSnapshot{std::move(*read), order_key(files[at]), at});
+  }
+  return out;
+}
+
+std::vector<UnreadableFile> unreadable_notes_and_finishes(const Captures& store, const rdm::Uid& uid) {
   std::vector<UnreadableFile> out;
   const fs::path folder = store.unit_folder(uid);
   auto add = [&](const fs::path& path, std::string why) {
     note_unreadable(path, why);
     out.push_back({path, std::move(why)});
   };
-  for (const fs::path& path : entries_ending(folder, "-snapshot.json"))
-    if (auto read = read_document(path); !read) add(path, read.error().message());
   for (const fs::path& path : entries_ending(folder, "-note.json"))
     if (auto read = Captures::read_note(path); !read) add(path, read.error().message());
   for (const fs::path& path : entries_ending(folder, "-finish.json")) {

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <span>
 
 #include "veltrix/core/utf8.hpp"
 #include "veltrix/stores/captures/captures.hpp"
+#include "veltrix/stores/captures/unreadable.hpp"
 #include "veltrix/knowledge/lifetime/lifetime.hpp"
 #include "veltrix/knowledge/quirks/as_known.hpp"
 #include "veltrix/knowledge/quirks/profile_library.hpp"
@@ -434,11 +436,62 @@ UnitCaptures gather(const stores::captures::Captures& store, const rdm::Uid& uid
   return out;
 }
 
+UnitCaptures gather_latest_repair(const stores::captures::Captures& store, const rdm::Uid& uid) {
+  UnitCaptures out;
+  out.finishes = store.finishes(uid);
+  std::vector<std::uint64_t> finished;
+  finished.reserve(out.finishes.size());
+  for (const auto& f : out.finishes) finished.push_back(f.finished_at_unix_ms);
+  std::sort(finished.begin(), finished.end());
+  // The repair ends at the newest report read so far, and began after the
+  // last finish before it: a report at or before that finish is left out,
+  // now or once a newer report moves the repair on.
+  std::vector<stores::captures::ListedSnapshot> kept;
+  std::optional<std::uint64_t> newest;
+  std::optional<std::uint64_t> began_after;
+  const auto before_repair = [&](std::uint64_t taken) { return began_after && taken <= *began_after; };
+  std::vector<stores::captures::UnreadableFile> unreadable =
+      stores::captures::each_snapshot(store, uid, [&](stores::captures::ListedSnapshot read) {
+        const std::uint64_t taken = read.snapshot.taken_at_unix_ms;
+        if (!newest || taken > *newest) {
+          newest = taken;
+          const auto after = std::lower_bound(finished.begin(), finished.end(), taken);
+          const std::optional<std::uint64_t> was = began_after;
+          if (after != finished.begin()) began_after = *(after - 1);
+          if (began_after != was)
+            std::erase_if(kept, [&](const stores::captures::ListedSnapshot& k) {
+              return before_repair(k.snapshot.taken_at_unix_ms);
+            });
+        }
+        if (!before_repair(taken)) kept.push_back(std::move(read));
+      });
+  // Oldest taken first; a tie goes by file key, then as the listing ran,
+  // the later first: the order gather() gives.
+  std::sort(kept.begin(), kept.end(),
+            [](const stores::captures::ListedSnapshot& a, const stores::captures::ListedSnapshot& b) {
+              if (a.snapshot.taken_at_unix_ms != b.snapshot.taken_at_unix_ms)
+                return a.snapshot.taken_at_unix_ms < b.snapshot.taken_at_unix_ms;
+              if (a.key != b.key) return a.key < b.key;
+              return a.listed > b.listed;
+            });
+  out.reports.reserve(kept.size());
+  for (auto& k : kept) out.reports.push_back(std::move(k.snapshot));
+  for (auto& saved : store.notes(uid)) out.notes.push_back(std::move(saved.note));
+  out.walks = store.walks(uid);
+  out.loads = store.loads(uid);
+  out.sweeps = store.sweeps(uid);
+  out.unreadable = std::move(unreadable);
+  std::vector<stores::captures::UnreadableFile> rest = stores::captures::unreadable_notes_and_finishes(store, uid);
+  out.unreadable.insert(out.unreadable.end(), std::make_move_iterator(rest.begin()),
+                        std::make_move_iterator(rest.end()));
+  return out;
+}
+
 std::optional<RepairSheet> repair_sheet(const stores::captures::Captures& store, const rdm::Uid& uid,
                                         std::optional<std::string_view> shop,
                                         const knowledge::quirks::ProfileLibrary& models,
                                         const text::Locale& locale) {
-  UnitCaptures captures = gather(store, uid);
+  UnitCaptures captures = gather_latest_repair(store, uid);
   // Its findings read as its model's quirks say, as the report pane reads them.
   for (auto& report : captures.reports) {
     const auto quirks = knowledge::quirks::known_quirks(report, models, locale);

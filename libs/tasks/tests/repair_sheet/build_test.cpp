@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <random>
 
 #include "captures/stored_files.hpp"
 #include "veltrix/stores/captures/captures.hpp"
+#include "veltrix/json/json.hpp"
+#include "veltrix/knowledge/quirks/as_known.hpp"
 #include "veltrix/knowledge/quirks/profile_library.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
@@ -651,6 +655,80 @@ TEST(RepairSheetBuild, UnreadableHistoryIsSaidOnTheSheet) {
   std::ifstream kept_note(note, std::ios::binary), kept_finish(finish, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept_note), {}), "{\"uid\": \"7FF1:0000");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept_finish), {}), "[1, 2");
+}
+
+
+// The sheet's captures read each stored snapshot once and keep the latest
+// repair's reports alone, and the sheet stands as the one built from every
+// report read whole: stores of random visits (times that tie, finishes at a
+// report's time or between, notes, a snapshot that does not read), the
+// sheet's document compared as written.
+TEST(RepairSheetBuild, TheLatestRepairReadOnceGivesTheSheetOfEveryReport) {
+  for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const auto pick = [&](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+    testing::TempDir dir;
+    const stores::captures::Captures store(dir.path());
+    std::vector<std::uint64_t> times;
+    for (int visit = 0, visits = 1 + pick(25); visit < visits; ++visit) {
+      // Whole seconds, some shared: file names tie and take a number.
+      const std::uint64_t taken = 1'700'000'000'000 + 1000 * static_cast<std::uint64_t>(pick(40));
+      times.push_back(taken);
+      auto r = report(taken, static_cast<Severity>(pick(3)));
+      r.sensors[0].value = pick(90);
+      ASSERT_TRUE(store.save_snapshot(r));
+    }
+    for (int finish = 0, finishes = pick(4); finish < finishes; ++finish) {
+      const std::uint64_t at = pick(2) == 0 ? times[static_cast<std::size_t>(pick(static_cast<int>(times.size())))]
+                                            : 1'700'000'000'500 + 1000 * static_cast<std::uint64_t>(pick(40));
+      ASSERT_TRUE(store.save_finish(finish_at(at)));
+    }
+    for (int n = 0, notes = pick(3); n < notes; ++n)
+      ASSERT_TRUE(store.add_note_with(kUnit, times[static_cast<std::size_t>(pick(static_cast<int>(times.size())))],
+                                      "note " + std::to_string(n), std::vector{findings::symptom::Symptom::Flickers}));
+    if (pick(2) == 0)
+      stores::captures::test::write_text(store.unit_folder(kUnit) / "20231114T221330Z-9-snapshot.json", "{\"taken");
+
+    const UnitCaptures every = gather(store, kUnit);
+    const UnitCaptures latest = gather_latest_repair(store, kUnit);
+    EXPECT_EQ(latest.unreadable, every.unreadable);
+    EXPECT_EQ(latest.finishes, every.finishes);
+    ASSERT_LE(latest.reports.size(), every.reports.size());
+    ASSERT_FALSE(latest.reports.empty());
+    // The latest repair's reports, in the same order, are the end of the whole list.
+    EXPECT_TRUE(std::equal(latest.reports.begin(), latest.reports.end(),
+                           every.reports.end() - static_cast<std::ptrdiff_t>(latest.reports.size())));
+    for (const auto& r : every.reports) {
+      if (std::find(latest.reports.begin(), latest.reports.end(), r) != latest.reports.end()) continue;
+      EXPECT_TRUE(std::any_of(every.finishes.begin(), every.finishes.end(), [&](const auto& f) {
+        return f.finished_at_unix_ms >= r.taken_at_unix_ms &&
+               f.finished_at_unix_ms < every.reports.back().taken_at_unix_ms;
+      })) << "a report left out is one of an earlier repair";
+    }
+
+    auto old_sheet = build(every, "Lamp & Co", 1'800'000'000'000, kEn);
+    auto new_sheet = build(latest, "Lamp & Co", 1'800'000'000'000, kEn);
+    ASSERT_TRUE(old_sheet && new_sheet);
+    set_lifetime(*old_sheet, every.reports, {}, kEn);
+    set_lifetime(*new_sheet, latest.reports, {}, kEn);
+    EXPECT_EQ(json::write(*new_sheet), json::write(*old_sheet));
+    EXPECT_EQ(*new_sheet, *old_sheet);
+    // The sheet as the bench writes it, against every report read whole as the bench read them.
+    const knowledge::quirks::ProfileLibrary models;
+    UnitCaptures known = every;
+    for (auto& r : known.reports) {
+      const auto quirks = knowledge::quirks::known_quirks(r, models, kEn);
+      r = knowledge::quirks::as_known(std::move(r), quirks, kEn);
+    }
+    auto whole = build(known, "Lamp & Co", 1'800'000'000'000, kEn);
+    ASSERT_TRUE(whole);
+    set_lifetime(*whole, known.reports, models, kEn);
+    auto written = repair_sheet(store, kUnit, "Lamp & Co", models, kEn);
+    ASSERT_TRUE(written);
+    written->written_at_unix_ms = whole->written_at_unix_ms;
+    EXPECT_EQ(json::write(*written), json::write(*whole));
+  }
 }
 
 }  // namespace build_test

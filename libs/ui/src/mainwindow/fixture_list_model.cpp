@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "veltrix/appmodel/core_facts.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
@@ -33,6 +34,18 @@ class ListRow final : public QStandardItem {
   }
   FixtureListModel::KeptHeight kept_;
 };
+
+// Where a unit's reading sorts its row on the line: its start address when
+// patched, after every patched unit otherwise.
+int line_place(const appmodel::Snapshot& reading) {
+  return reading && patch_label(reading) ? reading->config.start_address : 1000;
+}
+
+// The model file a unit's quirks name, as its row shows it.
+std::optional<std::string> model_file_of(const knowledge::quirks::QuirkReport& quirks) {
+  if (quirks.identity && quirks.identity->model_file) return *quirks.identity->model_file;
+  return std::nullopt;
+}
 
 QStandardItem* make_row(ListRowKind kind, const QString& text, bool selectable) {
   auto* row = new ListRow(text);
@@ -135,8 +148,10 @@ void tell_changed_rows(QStandardItem* parent, std::vector<QStandardItem*>& chang
 // kept (and their children made alike), rows no longer there are removed, new
 // ones inserted where they belong. Takes the rows of `from`.
 void sync_list_rows(QStandardItem* into, QStandardItem* from) {
-  std::vector<QStandardItem*> wanted;
-  while (from->rowCount() > 0) wanted.push_back(from->takeRow(0).front());
+  // Taken from the last: taking the first row of many moves all the others each time.
+  std::vector<QStandardItem*> wanted(static_cast<std::size_t>(from->rowCount()));
+  for (int row = from->rowCount() - 1; row >= 0; --row)
+    wanted[static_cast<std::size_t>(row)] = from->takeRow(row).front();
   std::vector<QString> keys;
   keys.reserve(wanted.size());
   for (const QStandardItem* item : wanted) keys.push_back(list_row_key(item));
@@ -202,8 +217,7 @@ std::vector<appmodel::Fixture> FixtureListModel::line_units() const {
   for (const appmodel::Fixture& fixture : sources_.facts.fixtures()) {
     if (fixture.universe) continue;
     const auto found = snapshots.find(fixture.uid);
-    const bool patched = found != snapshots.end() && found->second && patch_label(found->second);
-    placed.push_back({patched ? found->second->config.start_address : 1000, &fixture});
+    placed.push_back({line_place(found != snapshots.end() ? found->second : nullptr), &fixture});
   }
   std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
     return a.start != b.start ? a.start < b.start : a.unit->uid < b.unit->uid;
@@ -216,12 +230,14 @@ std::vector<appmodel::Fixture> FixtureListModel::line_units() const {
 
 void FixtureListModel::rebuild() {
   QStandardItemModel laid_out;
+  line_laid_out_.reset();
+  std::optional<LineLaidOut> line;
   if (sources_.facts.rig_connected()) {
     line_findings_shown_.reset();
     fill_rig_rows(laid_out, sources_.facts, sources_.readings, sources_.watch, sources_.monitor,
                   rig_filter_);
   } else {
-    fill_line_rows(laid_out);
+    line = fill_line_rows(laid_out);
   }
   // Looks written in another locale are written again.
   if (const QLocale now; now != looks_locale_) {
@@ -238,6 +254,168 @@ void FixtureListModel::rebuild() {
   give_looks(laid_out.invisibleRootItem(), units, looks_, looks);
   looks_.swap(looks);
   sync_list_rows(invisibleRootItem(), laid_out.invisibleRootItem());
+  line_laid_out_ = std::move(line);
+}
+
+void FixtureListModel::update(unsigned changes) {
+  constexpr unsigned kInPlace = ReadingsChanged | LineFindingsChanged | QuirksChanged;
+  // A UID listed twice has two rows: those lines are laid out whole.
+  if (!line_laid_out_ || (changes & ~kInPlace) != 0 || sources_.facts.rig_connected() ||
+      QLocale() != looks_locale_ || line_laid_out_->fixture_at.size() != line_laid_out_->units.size()) {
+    rebuild();
+    return;
+  }
+  if ((changes & LineFindingsChanged) != 0 && !update_line_findings()) {
+    rebuild();
+    return;
+  }
+  if ((changes & ReadingsChanged) != 0)
+    for (const auto& [uid, was] : readings_changed()) {
+      if (!update_unit_row(uid, was)) {
+        rebuild();
+        return;
+      }
+    }
+  if ((changes & QuirksChanged) != 0)
+    for (const std::string& uid : model_files_changed()) {
+      const auto reading = line_laid_out_->readings.find(uid);
+      if (!update_unit_row(uid, reading != line_laid_out_->readings.end() ? reading->second : nullptr)) {
+        rebuild();
+        return;
+      }
+    }
+}
+
+std::vector<std::string> FixtureListModel::model_files_changed() {
+  std::map<std::string, std::optional<std::string>>& seen = line_laid_out_->model_files;
+  const appmodel::QuirksByUid& now = sources_.knowledge.quirks();
+  std::vector<std::string> changed;
+  auto old = seen.begin();
+  auto fresh = now.begin();
+  while (old != seen.end() || fresh != now.end()) {
+    if (fresh == now.end() || (old != seen.end() && old->first < fresh->first)) {
+      changed.push_back(old->first);
+      ++old;
+    } else if (old == seen.end() || fresh->first < old->first) {
+      changed.push_back(fresh->first);
+      ++fresh;
+    } else {
+      if (old->second != model_file_of(fresh->second)) changed.push_back(old->first);
+      ++old;
+      ++fresh;
+    }
+  }
+  for (const std::string& uid : changed) {
+    if (const auto found = now.find(uid); found != now.end())
+      seen.insert_or_assign(uid, model_file_of(found->second));
+    else
+      seen.erase(uid);
+  }
+  return changed;
+}
+
+std::vector<std::pair<std::string, appmodel::Snapshot>> FixtureListModel::readings_changed() {
+  // Both maps are in UID order: one walk side by side.
+  std::map<std::string, appmodel::Snapshot>& seen = line_laid_out_->readings;
+  const appmodel::SnapshotsByUid& now = sources_.readings.snapshots();
+  std::vector<std::pair<std::string, appmodel::Snapshot>> changed;
+  auto old = seen.begin();
+  auto fresh = now.begin();
+  while (old != seen.end() || fresh != now.end()) {
+    if (fresh == now.end() || (old != seen.end() && old->first < fresh->first)) {
+      changed.emplace_back(old->first, old->second);
+      ++old;
+    } else if (old == seen.end() || fresh->first < old->first) {
+      changed.emplace_back(fresh->first, nullptr);
+      ++fresh;
+    } else {
+      if (old->second != fresh->second) changed.emplace_back(old->first, old->second);
+      ++old;
+      ++fresh;
+    }
+  }
+  for (const auto& [uid, was] : changed) {
+    if (const auto found = now.find(uid); found != now.end())
+      seen.insert_or_assign(uid, found->second);
+    else
+      seen.erase(uid);
+  }
+  return changed;
+}
+
+QStandardItem* FixtureListModel::section(const QString& title) const {
+  for (int row = 0; row < rowCount(); ++row) {
+    QStandardItem* header = item(row);
+    if (header->data(KindRole).toInt() == static_cast<int>(ListRowKind::Section) &&
+        header->data(Qt::DisplayRole).toString() == title)
+      return header;
+  }
+  return nullptr;
+}
+
+bool FixtureListModel::update_unit_row(const std::string& uid, const appmodel::Snapshot& was) {
+  LineLaidOut& kept = *line_laid_out_;
+  const auto at = kept.fixture_at.find(uid);
+  if (at == kept.fixture_at.end()) return true;  // no row of the line
+  const auto& fixtures = sources_.facts.fixtures();
+  if (at->second >= fixtures.size() || fixtures[at->second].uid != uid) return false;
+  QStandardItem* units = section(tr("Fixtures"));
+  if (!units) return false;
+  const int first = kept.sections.line_row ? 1 : 0;
+  const auto placed = std::lower_bound(kept.units.begin(), kept.units.end(), PlacedUnit{line_place(was), uid});
+  if (placed == kept.units.end() || placed->uid != uid) return false;
+  const int from = first + static_cast<int>(placed - kept.units.begin());
+  QStandardItem* row = units->child(from);
+  const QString id = QString::fromStdString(uid);
+  if (!row || row->data(IdRole).toString() != id) return false;
+  const auto look = looks_.find(id);
+  if (look == looks_.end()) return false;
+
+  // Where its patch sorts it now; the row keeps its item.
+  const auto snapshots = sources_.readings.snapshots().find(uid);
+  const PlacedUnit now{line_place(snapshots != sources_.readings.snapshots().end() ? snapshots->second : nullptr),
+                       uid};
+  if (now.start != placed->start) {
+    kept.units.erase(placed);
+    const auto to = std::lower_bound(kept.units.begin(), kept.units.end(), now);
+    const int to_row = first + static_cast<int>(to - kept.units.begin());
+    kept.units.insert(to, now);
+    if (to_row != from) units->insertRow(to_row, units->takeRow(from));
+  }
+
+  FixtureRowFacts facts = fixture_row_facts(sources_, fixtures[at->second]);
+  ++facts_gathered_;
+  if (look->facts == facts) return true;
+  look->facts = std::move(facts);
+  look->look = fixture_row_look(look->facts);
+  look->text = fixture_look_text(look->facts, look->look);
+  ++looks_worked_out_;
+  if (row->data(LookRole).toString() != look->text) row->setData(look->text, LookRole);
+  return true;
+}
+
+bool FixtureListModel::update_line_findings() {
+  const LineLaidOut& kept = *line_laid_out_;
+  const auto& roster = reading_.roster();
+  const SidebarSections sections =
+      sidebar_sections(reading_.unresolved().size(), roster ? roster->findings.size() : 0,
+                       sources_.watch.line_findings().size(), kept.units.size());
+  if (!(sections == kept.sections)) return false;
+  if (!sections.line) return true;
+  QStandardItem* header = section(tr("Line"));
+  if (!header) return false;
+  const std::vector<findings::assess::Finding> no_roster_findings;
+  const auto& roster_rows = roster ? roster->findings : no_roster_findings;
+  const auto& line_rows = sources_.watch.line_findings();
+  if (line_findings_shown_ && line_findings_shown_->roster == roster_rows && line_findings_shown_->line == line_rows &&
+      shows_line_findings(*line_findings_shown_))
+    return true;
+  QStandardItem wanted;
+  for (const auto& finding : roster_rows) wanted.appendRow(finding_row(finding));
+  for (const auto& finding : line_rows) wanted.appendRow(finding_row(finding.finding));
+  sync_list_rows(header, &wanted);
+  line_findings_shown_ = LineFindingsShown{roster_rows, line_rows};
+  return true;
 }
 
 void FixtureListModel::give_looks(QStandardItem* parent, const QHash<QString, const appmodel::Fixture*>& units,
@@ -248,6 +426,7 @@ void FixtureListModel::give_looks(QStandardItem* parent, const QHash<QString, co
       const QString uid = item->data(IdRole).toString();
       const appmodel::Fixture* unit = units.value(uid);
       FixtureRowFacts facts = unit ? fixture_row_facts(sources_, *unit) : fixture_row_facts(sources_, uid.toStdString());
+      ++facts_gathered_;
       UnitLook look;
       if (const auto found = kept.find(uid); found != kept.end() && found->facts == facts) {
         look = std::move(*found);
@@ -283,7 +462,7 @@ bool FixtureListModel::shows_line_findings(const LineFindingsShown& shown) const
   return false;
 }
 
-void FixtureListModel::fill_line_rows(QStandardItemModel& rows) {
+FixtureListModel::LineLaidOut FixtureListModel::fill_line_rows(QStandardItemModel& rows) {
   const std::vector<appmodel::Fixture> units = line_units();
   const auto& roster = reading_.roster();
   const std::size_t roster_findings = roster ? roster->findings.size() : 0;
@@ -335,6 +514,22 @@ void FixtureListModel::fill_line_rows(QStandardItemModel& rows) {
     fixtures->appendRow(row);
   }
   rows.appendRow(fixtures);
+
+  LineLaidOut laid_out;
+  laid_out.sections = sections;
+  const auto& snapshots = sources_.readings.snapshots();
+  laid_out.readings.insert(snapshots.begin(), snapshots.end());
+  for (const auto& [uid, quirks] : sources_.knowledge.quirks()) laid_out.model_files.emplace(uid, model_file_of(quirks));
+  laid_out.units.reserve(units.size());
+  for (const appmodel::Fixture& unit : units) {
+    const auto found = snapshots.find(unit.uid);
+    laid_out.units.push_back({line_place(found != snapshots.end() ? found->second : nullptr), unit.uid});
+  }
+  const auto& listed = sources_.facts.fixtures();
+  laid_out.fixture_at.reserve(listed.size());
+  for (std::size_t at = 0; at < listed.size(); ++at)
+    if (!listed[at].universe) laid_out.fixture_at.emplace(listed[at].uid, at);
+  return laid_out;
 }
 
 namespace {
@@ -362,6 +557,21 @@ void FixtureListModel::keep_height(const QModelIndex& index, int width, double s
 
 QModelIndex FixtureListModel::find(const QString& id) const {
   if (id.isEmpty()) return {};
+  // A unit of the single line sits where its patch sorts it.
+  if (line_laid_out_ && id != QStringLiteral("line")) {
+    const LineLaidOut& kept = *line_laid_out_;
+    const std::string uid = id.toStdString();
+    const auto reading = kept.readings.find(uid);
+    const auto placed = std::lower_bound(
+        kept.units.begin(), kept.units.end(),
+        PlacedUnit{line_place(reading != kept.readings.end() ? reading->second : nullptr), uid});
+    if (placed != kept.units.end() && placed->uid == uid)
+      if (const QStandardItem* units = section(tr("Fixtures"))) {
+        const int row = (kept.sections.line_row ? 1 : 0) + static_cast<int>(placed - kept.units.begin());
+        if (const QStandardItem* at = units->child(row); at && at->data(IdRole).toString() == id)
+          return at->index();
+      }
+  }
   for (int section = 0; section < rowCount(); ++section) {
     const QModelIndex parent = index(section, 0);
     if (parent.data(IdRole).toString() == id) return parent;  // a rig's universe header

@@ -10,6 +10,7 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
+#include <utility>
 
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
@@ -300,32 +301,38 @@ SidebarView::SidebarView(Models models, QWidget* parent) : QWidget(parent), mode
   panel_later_ = new RefreshLater(this, [this] { refresh(); });
   connect(rig_bar_, &RigFilterBar::filter_changed, this, [this] {
     rows_->set_rig_filter(rig_bar_->filter());
+    rows_changed_ |= FixtureListModel::EverythingChanged;
     rows_later_->now();
   });
+  // What the rows heard changed this turn: a read changes its unit's rows alone.
+  auto rows_change = [this](unsigned change) {
+    return [this, change] {
+      rows_changed_ |= change;
+      rows_later_->ask();
+    };
+  };
+  const auto everything = rows_change(FixtureListModel::EverythingChanged);
 
   using F = appmodel::CoreFacts;
   for (auto signal : {&F::fixtures_changed, &F::rig_connection_changed, &F::universes_changed,
                       &F::across_changed, &F::rig_notices_changed})
-    connect(&models_.facts, signal, rows_later_, &RefreshLater::ask);
+    connect(&models_.facts, signal, this, everything);
   // A unit row's look (its lines and marks, and so its height) follows these
   // too: the rows tell which of them changed.
   for (auto signal : {&appmodel::ReadingModel::unresolved_changed, &appmodel::ReadingModel::roster_changed})
-    connect(&models_.reading, signal, rows_later_, &RefreshLater::ask);
-  connect(&models_.watch, &appmodel::WatchModel::line_findings_changed, rows_later_,
-          &RefreshLater::ask);
-  for (auto signal : {&appmodel::Readings::snapshots_changed, &appmodel::Readings::left_alone_changed})
-    connect(&models_.readings, signal, rows_later_, &RefreshLater::ask);
+    connect(&models_.reading, signal, this, everything);
+  connect(&models_.watch, &appmodel::WatchModel::line_findings_changed, this,
+          rows_change(FixtureListModel::LineFindingsChanged));
+  connect(&models_.readings, &appmodel::Readings::snapshots_changed, this,
+          rows_change(FixtureListModel::ReadingsChanged));
+  connect(&models_.readings, &appmodel::Readings::left_alone_changed, this, everything);
   connect(&models_.facts, &F::expanded_universes_changed, this, &SidebarView::apply_expansion);
-  connect(&models_.output_facts, &appmodel::OutputFacts::identifying_changed, rows_later_,
-          &RefreshLater::ask);
-  connect(&models_.watch, &appmodel::WatchModel::silent_since_changed, rows_later_,
-          &RefreshLater::ask);
-  connect(&models_.knowledge, &appmodel::KnowledgeModel::quirks_changed, rows_later_,
-          &RefreshLater::ask);
-  connect(&models_.agent, &appmodel::AgentModel::agent_monitor_uids_changed, rows_later_,
-          &RefreshLater::ask);
-  connect(&models_.monitor, &appmodel::MonitorModel::line_monitor_changed, rows_later_,
-          &RefreshLater::ask);
+  connect(&models_.output_facts, &appmodel::OutputFacts::identifying_changed, this, everything);
+  connect(&models_.watch, &appmodel::WatchModel::silent_since_changed, this, everything);
+  connect(&models_.knowledge, &appmodel::KnowledgeModel::quirks_changed, this,
+          rows_change(FixtureListModel::QuirksChanged));
+  connect(&models_.agent, &appmodel::AgentModel::agent_monitor_uids_changed, this, everything);
+  connect(&models_.monitor, &appmodel::MonitorModel::line_monitor_changed, this, everything);
   for (auto signal : {&F::connection_changed, &F::busy_changed, &F::universes_changed,
                       &F::rig_connection_changed, &F::fixtures_changed})
     connect(&models_.facts, signal, panel_later_, &RefreshLater::ask);
@@ -350,6 +357,7 @@ SidebarView::SidebarView(Models models, QWidget* parent) : QWidget(parent), mode
   for (auto signal :
        {&F::selected_uid_changed, &F::shows_line_changed, &F::selected_universe_changed})
     connect(&models_.facts, signal, this, &SidebarView::follow_selection);
+  rows_changed_ |= FixtureListModel::EverythingChanged;
   rows_later_->now();
   refresh();
 }
@@ -358,7 +366,7 @@ void SidebarView::rebuild_rows() {
   // Re-sorting on a new reading keeps the selection where it was.
   const bool guard = applying_selection_;
   applying_selection_ = true;
-  rows_->rebuild();
+  rows_->update(std::exchange(rows_changed_, 0u));
   const bool rig = models_.facts.rig_connected();
   list_->setItemsExpandable(rig);
   list_->setRootIsDecorated(rig);

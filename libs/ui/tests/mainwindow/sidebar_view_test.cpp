@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <random>
 #include <set>
 #include <tuple>
 
@@ -26,6 +27,7 @@
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
@@ -39,6 +41,7 @@
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
+#include "veltrix/ui/mainwindow/rig_sidebar.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
 #include "veltrix/ui/report/report_view.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
@@ -489,6 +492,180 @@ TEST_F(SidebarViewTest, LineFindingRowsFollowTheFindings) {
 // A line of many units changes a unit at a time: each rebuild works out only
 // the looks of the units whose facts changed, tells only their rows, and the
 // list measures only those rows again, however it lays itself out.
+// A read changes its unit's row in place: the other rows keep their items
+// and their facts are not gathered again, and a row its new patch moves is
+// moved with its item.
+TEST_F(SidebarViewTest, AReadChangesItsUnitsRowInPlace) {
+  FixtureListModel* rows = view->sidebar()->rows();
+  const QModelIndex units = row(b).parent();
+  const auto items = [&] {
+    std::vector<QStandardItem*> out;
+    for (int at = 0; at < rows->rowCount(units); ++at) out.push_back(rows->itemFromIndex(rows->index(at, 0, units)));
+    return out;
+  };
+  const auto ids = [&] {
+    QStringList out;
+    for (int at = 0; at < rows->rowCount(units); ++at)
+      out << rows->index(at, 0, units).data(FixtureListModel::IdRole).toString();
+    return out;
+  };
+  ASSERT_EQ(ids(), (QStringList{QStringLiteral("line"), QString::fromStdString(b), QString::fromStdString(a),
+                                QString::fromStdString(c)}));
+  const std::vector<QStandardItem*> before = items();
+  const std::size_t facts = rows->facts_gathered();
+  const std::size_t looks = rows->looks_worked_out();
+  const QString a_look = row(a).data(FixtureListModel::LookRole).toString();
+  const QString c_look = row(c).data(FixtureListModel::LookRole).toString();
+
+  // c is read at 009, between b and a; a is read again just as it was.
+  appmodel::SnapshotsByUid readings = model.readings().snapshots();
+  readings[c] = reading(c, 9, 8);
+  readings[a] = reading(a, 17, 16);
+  appmodel::TestAccess::set_snapshots(model.readings(), readings);
+  QCoreApplication::processEvents();
+
+  EXPECT_EQ(ids(), (QStringList{QStringLiteral("line"), QString::fromStdString(b), QString::fromStdString(c),
+                                QString::fromStdString(a)}));
+  std::vector<QStandardItem*> after = items();
+  EXPECT_EQ(after[1], before[1]) << "b's row, not read, keeps its item";
+  EXPECT_EQ(after[2], before[3]) << "c's row moves with its item";
+  EXPECT_EQ(after[3], before[2]) << "a's row keeps its item";
+  EXPECT_EQ(after[0], before[0]);
+  EXPECT_EQ(rows->facts_gathered() - facts, 2u) << "the facts of a and c alone";
+  EXPECT_EQ(rows->looks_worked_out() - looks, 1u) << "c's look alone";
+  EXPECT_EQ(row(a).data(FixtureListModel::LookRole).toString(), a_look);
+  EXPECT_NE(row(c).data(FixtureListModel::LookRole).toString(), c_look) << "c's row shows its reading";
+}
+
+// Rows brought up to date in place, change after change, stand as the same
+// rows laid out anew: random reads (new patches, rollups, readings gone, the
+// same reading again), findings, model files the quirks name, units left
+// alone and units coming and going, several at a time, on a line of a dozen
+// units.
+TEST_F(SidebarViewTest, RowsUpdatedInPlaceStandAsRowsLaidOutAnew) {
+  FixtureListModel* rows = view->sidebar()->rows();
+  constexpr int kUnits = 12;
+  std::vector<std::string> uids;
+  for (int i = 1; i <= kUnits; ++i) {
+    char uid[16];
+    std::snprintf(uid, sizeof uid, "7FF1:%08X", i);
+    uids.push_back(uid);
+  }
+  std::vector<findings::line::LineFinding> findings(3);
+  for (std::size_t i = 0; i < findings.size(); ++i) {
+    findings[i].finding.severity = i == 0 ? findings::assess::Severity::Warning : findings::assess::Severity::Ok;
+    findings[i].finding.text = "Line finding " + std::to_string(i);
+  }
+  const auto roles_of = [&](const QAbstractItemModel& m, const QModelIndex& at) {
+    QStringList out;
+    for (const int role : {int(Qt::DisplayRole), int(Qt::AccessibleTextRole), int(Qt::AccessibleDescriptionRole),
+                           int(FixtureListModel::KindRole), int(FixtureListModel::IdRole),
+                           int(FixtureListModel::SeverityRole), int(FixtureListModel::DetailRole),
+                           int(FixtureListModel::HelpRole), int(FixtureListModel::LookRole), int(UniverseRole),
+                           int(FirstUniverseRole)})
+      out << m.data(at, role).toString();
+    out << QString::number(static_cast<int>(m.flags(at)));
+    return out;
+  };
+  // Every row of `m` under `parent`, depth first, each as its roles.
+  const std::function<void(const QAbstractItemModel&, const QModelIndex&, std::vector<QStringList>&)> walk =
+      [&](const QAbstractItemModel& m, const QModelIndex& parent, std::vector<QStringList>& out) {
+        for (int at = 0; at < m.rowCount(parent); ++at) {
+          const QModelIndex child = m.index(at, 0, parent);
+          QStringList row_roles = roles_of(m, child);
+          row_roles.prepend(QString::number(m.rowCount(child)));
+          out.push_back(row_roles);
+          walk(m, child, out);
+        }
+      };
+
+  for (const std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const auto pick = [&](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+    std::vector<appmodel::Fixture> fixtures;
+    for (const std::string& uid : uids) fixtures.push_back(unit(uid));
+    appmodel::TestAccess::set_fixtures(model, fixtures);
+    appmodel::TestAccess::set_snapshots(model.readings(), {});
+    appmodel::TestAccess::set_line_findings(model.watch_model(), {});
+    appmodel::TestAccess::set_left_alone(model.readings(), {});
+    appmodel::TestAccess::set_quirks(model.knowledge_model(), {});
+    QCoreApplication::processEvents();
+    for (int turn = 0; turn < 120; ++turn) {
+      SCOPED_TRACE(turn);
+      for (int change = 0, changes = 1 + pick(3); change < changes; ++change) {
+        const std::string& uid = uids[static_cast<std::size_t>(pick(kUnits))];
+        appmodel::SnapshotsByUid readings = model.readings().snapshots();
+        const int what = pick(20);
+        if (what < 10) {
+          // A read: patched or not, at any slot, of any rollup.
+          const int start = pick(4) == 0 ? 0 : 1 + pick(520);
+          appmodel::Snapshot read = reading(uid, static_cast<std::uint16_t>(start),
+                                            static_cast<std::uint16_t>(pick(3) * 8));
+          auto taken = std::make_shared<findings::snapshot::DiagnosticSnapshot>(*read);
+          taken->rollup = static_cast<findings::assess::Severity>(pick(3));
+          taken->taken_at_unix_ms += static_cast<std::uint64_t>(turn);
+          readings[uid] = taken;
+          appmodel::TestAccess::set_snapshots(model.readings(), readings);
+        } else if (what < 12) {
+          readings.erase(uid);
+          appmodel::TestAccess::set_snapshots(model.readings(), readings);
+        } else if (what < 14) {
+          if (const auto found = readings.find(uid); found != readings.end() && found->second) {
+            found->second = std::make_shared<findings::snapshot::DiagnosticSnapshot>(*found->second);
+            appmodel::TestAccess::set_snapshots(model.readings(), readings);
+          }
+        } else if (what < 16) {
+          std::vector<findings::line::LineFinding> now;
+          for (const auto& finding : findings)
+            if (pick(2) == 0) now.push_back(finding);
+          appmodel::TestAccess::set_line_findings(model.watch_model(), now);
+        } else if (what < 17) {
+          // The unit's quirks name a model file, another one, or none.
+          appmodel::QuirksByUid quirks = model.knowledge_model().quirks();
+          knowledge::quirks::QuirkReport report;
+          if (pick(3) != 0) {
+            report.identity.emplace();
+            report.identity->model_file = "Model file " + std::to_string(pick(2));
+          }
+          quirks[uid] = report;
+          appmodel::TestAccess::set_quirks(model.knowledge_model(), quirks);
+        } else if (what < 18) {
+          std::set<std::string> alone;
+          for (const std::string& each : uids)
+            if (pick(6) == 0) alone.insert(each);
+          appmodel::TestAccess::set_left_alone(model.readings(), alone);
+        } else {
+          // A unit goes, or comes back.
+          std::vector<appmodel::Fixture> now = model.fixtures();
+          const auto found = std::find_if(now.begin(), now.end(), [&](const appmodel::Fixture& f) { return f.uid == uid; });
+          if (found != now.end())
+            now.erase(found);
+          else
+            now.push_back(unit(uid));
+          appmodel::TestAccess::set_fixtures(model, now);
+        }
+      }
+      QCoreApplication::processEvents();
+      FixtureListModel fresh(rows->row_sources(), model.reading_model());
+      fresh.rebuild();
+      std::vector<QStringList> shown, laid_out;
+      walk(*rows, {}, shown);
+      walk(fresh, {}, laid_out);
+      ASSERT_EQ(shown, laid_out);
+      for (const std::string& uid : uids) {
+        const QModelIndex at = rows->find(QString::fromStdString(uid));
+        const QModelIndex fresh_at = fresh.find(QString::fromStdString(uid));
+        ASSERT_EQ(at.isValid(), fresh_at.isValid()) << uid;
+        if (at.isValid()) {
+          EXPECT_EQ(at.row(), fresh_at.row()) << uid;
+          EXPECT_EQ(at.parent().row(), fresh_at.parent().row()) << uid;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(SidebarViewTest, ALookIsWorkedOutOncePerChangeAndOnlyItsRowIsLaidOutAgain) {
   SidebarView* sidebar = view->sidebar();
   FixtureListModel* rows = sidebar->rows();

@@ -8,12 +8,17 @@
 //
 //   for (const auto& file : unreadable_history(store, uid)) show(file.path);
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "veltrix/core/io_error.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/rdm/uid.hpp"
+#include "veltrix/stores/captures/names.hpp"
 
 namespace veltrix::stores::captures {
 
@@ -36,5 +41,21 @@ void note_unreadable(const std::filesystem::path& path, const IoError& error);
 // records ("-finish.json") that do not read as their records, in that order,
 // each in listing order; each is noted as above.
 std::vector<UnreadableFile> unreadable_history(const Captures& store, const rdm::Uid& uid);
+// The same of its notes and finish records alone.
+std::vector<UnreadableFile> unreadable_notes_and_finishes(const Captures& store, const rdm::Uid& uid);
+
+// One of a unit's stored snapshots as a single pass over them reads it: the
+// snapshot, its file's order key and its place in the listing.
+struct ListedSnapshot {
+  findings::snapshot::DiagnosticSnapshot snapshot;
+  std::optional<OrderKey> key;
+  std::size_t listed = 0;
+};
+// Reads each of the unit's stored snapshots once, in listing order, handing
+// each that reads to `take` (which keeps what it needs of it), and returns
+// those that do not, in listing order, each noted as above: a reader of a
+// long history holds one document at a time.
+std::vector<UnreadableFile> each_snapshot(const Captures& store, const rdm::Uid& uid,
+                                          const std::function<void(ListedSnapshot)>& take);
 
 }  // namespace veltrix::stores::captures

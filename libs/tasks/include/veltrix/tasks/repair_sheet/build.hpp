@@ -57,6 +57,11 @@ struct UnitCaptures {
 // and sweeps, and the snapshots, notes and finishes that did not read.
 // A missing unit folder gives empty lists.
 UnitCaptures gather(const stores::captures::Captures& store, const rdm::Uid& uid);
+// The same as far as the sheet of the unit's latest repair reads it, each
+// stored snapshot read once: the reports taken at or before the finish that
+// ended the repair before it are left out as they are read, so that a unit
+// of many visits is never held whole. build() of either gives the same sheet.
+UnitCaptures gather_latest_repair(const stores::captures::Captures& store, const rdm::Uid& uid);
 
 // The sheet of the latest repair in `captures`, written at
 // `written_at_unix_ms`; none exactly when there is no report. With some of
@@ -77,7 +82,7 @@ std::optional<std::string> personality(const findings::snapshot::DiagnosticSnaps
 void set_lifetime(RepairSheet& sheet, const std::vector<findings::snapshot::DiagnosticSnapshot>& reports,
                   const knowledge::quirks::ProfileLibrary& models, const text::Locale& locale);
 
-// gather, build at the present time (0 before 1970), then set_lifetime; none
+// gather_latest_repair, build at the present time (0 before 1970), then set_lifetime; none
 // when no stored report of the unit reads.
 std::optional<RepairSheet> repair_sheet(const stores::captures::Captures& store, const rdm::Uid& uid,
                                         std::optional<std::string_view> shop,

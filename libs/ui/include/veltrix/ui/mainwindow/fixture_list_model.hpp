@@ -12,13 +12,22 @@
 // out again only when what the bench knows of that unit changed: a line of
 // many units changes one unit at a time. The unit rows draw through
 // FixtureRowDelegate, which takes their looks from here and keeps each
-// row's measured height with the row. GUI thread.
+// row's measured height with the row. update() brings the rows up to what
+// changed alone: on a single line, a change of readings works out again only
+// the rows of the units whose reading changed, and moves a row whose patch
+// moved it, keeping its item; the line's findings redo their section alone.
+// Anything else, and a rig's rows, are laid out whole as rebuild() does, which
+// stays the reference the in-place update is checked against. GUI thread.
 
 #include <QtCore/QHash>
 #include <QtCore/QLocale>
 #include <QtGui/QStandardItemModel>
 #include <cstddef>
+#include <map>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "veltrix/appmodel/states/fixture.hpp"
@@ -26,6 +35,7 @@
 #include "veltrix/findings/line/line_finding.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 #include "veltrix/ui/mainwindow/rig_sidebar_rules.hpp"
+#include "veltrix/ui/mainwindow/sidebar_rules.hpp"
 
 namespace veltrix::appmodel {
 class ReadingModel;
@@ -66,6 +76,17 @@ class FixtureListModel final : public QStandardItemModel {
 
   // Lays the sections and rows out from the model; a rig's as RigSidebar does.
   void rebuild();
+  // What changed in the model since the rows were last laid out.
+  enum Change : unsigned {
+    ReadingsChanged = 1u << 0,      // some units' readings (Readings::snapshots)
+    LineFindingsChanged = 1u << 1,  // the watch's line findings
+    QuirksChanged = 1u << 2,        // some units' quirks (KnowledgeModel::quirks)
+    EverythingChanged = ~0u,
+  };
+  // Brings the rows up to the model after `changes` (Change values or'ed
+  // together): in place, for what changed alone where it can; otherwise as
+  // rebuild() does. The rows stand as a rebuild would lay them out.
+  void update(unsigned changes);
   // The filter a rig's rows are laid out under.
   void set_rig_filter(const RigFilter& filter) { rig_filter_ = filter; }
   const RigFilter& rig_filter() const { return rig_filter_; }
@@ -79,6 +100,8 @@ class FixtureListModel final : public QStandardItemModel {
   const UnitLook* unit_look(const QModelIndex& index) const;
   // How many unit looks the rebuilds have worked out so far.
   std::size_t looks_worked_out() const { return looks_worked_out_; }
+  // How many times a unit row's facts were gathered from the model so far.
+  std::size_t facts_gathered() const { return facts_gathered_; }
 
   QVariant data(const QModelIndex& index, int role) const override;
 
@@ -103,10 +126,42 @@ class FixtureListModel final : public QStandardItemModel {
     std::vector<findings::assess::Finding> roster;
     std::vector<findings::line::LineFinding> line;
   };
-  // Lays the rows of a single line out into `rows`.
-  void fill_line_rows(QStandardItemModel& rows);
+  // A unit row of the single line: where its patch sorts it, and its UID.
+  struct PlacedUnit {
+    int start = 0;
+    std::string uid;
+    friend bool operator<(const PlacedUnit& a, const PlacedUnit& b) {
+      return a.start != b.start ? a.start < b.start : a.uid < b.uid;
+    }
+  };
+  // What the single line's rows were last laid out from, for update().
+  struct LineLaidOut {
+    SidebarSections sections;
+    std::vector<PlacedUnit> units;                           // the unit rows, in row order
+    std::map<std::string, appmodel::Snapshot> readings;      // every reading the rows saw, by UID
+    std::map<std::string, std::optional<std::string>> model_files;  // each unit's model file as its quirks say
+    std::unordered_map<std::string, std::size_t> fixture_at;  // a listed unit's place in the facts' fixtures
+  };
+  // Lays the rows of a single line out into `rows`; what they were laid out from.
+  LineLaidOut fill_line_rows(QStandardItemModel& rows);
   // Whether the list's line section holds the rows of `shown`.
   bool shows_line_findings(const LineFindingsShown& shown) const;
+  // The units whose readings differ from those the rows saw, each with the
+  // reading the rows saw (none for a new one); the rows' copy is brought up
+  // to date.
+  std::vector<std::pair<std::string, appmodel::Snapshot>> readings_changed();
+  // The units whose model file (from their quirks) differs from the one the
+  // rows saw; the rows' copy is brought up to date.
+  std::vector<std::string> model_files_changed();
+  // Works the unit row of `uid` out again from its new reading, and moves it
+  // where its patch now sorts it; `was` is the reading it was laid out
+  // from. False when the rows are not as kept.
+  bool update_unit_row(const std::string& uid, const appmodel::Snapshot& was);
+  // Lays the line section's finding rows out again in place. False when the
+  // sections differ from those laid out.
+  bool update_line_findings();
+  // The section header titled `title` at the top level; none when not there.
+  QStandardItem* section(const QString& title) const;
   // Gives each unit row under `parent` its look (the units listed by UID in
   // `units`), kept from `kept` where the unit's facts are the same, into `looks`.
   void give_looks(QStandardItem* parent, const QHash<QString, const appmodel::Fixture*>& units,
@@ -120,6 +175,8 @@ class FixtureListModel final : public QStandardItemModel {
   QHash<QString, UnitLook> looks_;
   QLocale looks_locale_;
   std::size_t looks_worked_out_ = 0;
+  std::size_t facts_gathered_ = 0;
+  std::optional<LineLaidOut> line_laid_out_;
 };
 
 }  // namespace veltrix::ui

@@ -108,6 +108,9 @@ class SidebarView final : public QWidget {
   QTreeView* list_;
   FixtureListModel* rows_;
   RefreshLater* rows_later_;
+  // What the rows heard changed since they were last brought up to date
+  // (FixtureListModel::Change values).
+  unsigned rows_changed_ = 0;
   RefreshLater* panel_later_;
   int refreshes_ = 0;
   // The status dot's colour and pixel ratio as last drawn.
