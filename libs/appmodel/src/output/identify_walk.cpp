@@ -37,10 +37,12 @@ struct WalkWriters {
   void (IdentifyWalkState::*position)(int);
 };
 
-// Steps until the walk lights nothing, a step fails, the task is cancelled,
-// or the walk or the model is gone (neither is kept alive by it); `light`
-// writes the unit each step lit as the lit set, the model's own write, and
-// `write` the walk.
+// Steps until the walk lights nothing, a step fails (the walk is then
+// stopped on the line), the task is cancelled, or the walk or the model is
+// gone (neither is kept alive by it); `light` writes the unit each step lit
+// as the lit set, the model's own write, and `write` the walk. A step's wait
+// ends as the task is abandoned (a stop, the line let go or released), the
+// answer the line may never give not waited for.
 QCoro::Task<> step_loop(TaskHandle self, QPointer<OutputModel> model, CoreActions* core,
                         std::weak_ptr<IdentifyWalkState> weak, LineOf<client::OutputLine> line,
                         std::shared_ptr<ModelClock> clock,
@@ -48,8 +50,11 @@ QCoro::Task<> step_loop(TaskHandle self, QPointer<OutputModel> model, CoreAction
   while (!self.cancelled() && model && !weak.expired()) {
     tasks::identify::WalkStep step;
     std::exception_ptr failure;
+    QFuture<tasks::identify::WalkStep> asked = line->identify_walk_step();
+    auto answering = wait_on(self, asked);
+    if (!co_await answering) co_return;
     try {
-      auto stepping = answer_of(line->identify_walk_step());
+      auto stepping = answer_of(asked);
       step = co_await stepping;
     } catch (...) {
       failure = std::current_exception();
@@ -60,8 +65,10 @@ QCoro::Task<> step_loop(TaskHandle self, QPointer<OutputModel> model, CoreAction
     // stop has put its unit out, so showing it lit would be false.
     if (self.cancelled() || !walk->running()) co_return;
     if (failure) {
+      // The engine's walk still runs, a unit lit: stopped on the line.
       core->fail(failure);
-      ((*walk).*write.running)(false);
+      walk.reset();
+      model->stop_walk();
       co_return;
     }
     ((*walk).*write.failed)(appended(walk->failed(), step.failed));
@@ -137,7 +144,8 @@ void OutputModel::identify_each(std::chrono::milliseconds hold) {
 void OutputModel::stop_walk() {
   std::shared_ptr<IdentifyWalkState> stopped = walk();
   if (!stopped || !stopped->running()) return;
-  if (stopped->task) stopped->task->cancel();
+  // A step in flight is not waited for: the stop is queued behind it.
+  if (stopped->task) stopped->task->abandon();
   stopped->task.reset();
   stopped->set_running(false);
   const std::optional<std::string> lit = stopped->current();
