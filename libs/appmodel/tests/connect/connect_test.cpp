@@ -322,6 +322,38 @@ TEST(Connecting, AReplugWaitOnAListingOrOpeningThatNeverAnswersEndsWithTheLine) 
   }
 }
 
+// A replug wait whose listing answers in the same turn of the event loop
+// as the quit, before it or after, opens no port: the quit began.
+TEST(Connecting, AReplugListingAnsweredInTheTurnOfTheQuitOpensNothing) {
+  for (const bool listed_first : {true, false}) {
+    SCOPED_TRACE(listed_first ? "listed, then the quit" : "the quit, then listed");
+    ConnectBench bench;
+    AppModel& model = *bench.model;
+    adopted_widget(bench);
+    model.fail(client::ClientError("the widget is gone", Message("widget-gone")));
+    ASSERT_TRUE(model.connect_model().replug_watch());
+    TaskHandle wait = *model.connect_model().replug_watch();
+    const std::size_t openings = bench.factory->opened.size();
+    bench.test.clock->advance(model.services().timings.replug_wait);
+    ASSERT_TRUE(wait_until([&] { return !bench.factory->listings.empty(); }));
+    auto list = [&] {
+      bench.factory->listings.back().complete({session::PortInfo{kPort, true, {}, {}, kPort}});
+    };
+    bool released = false;
+    auto quit = [](AppModel* model, bool* done) -> QCoro::Task<> {
+      auto releasing = model->connect_model().release_line_for_quit();
+      co_await releasing;
+      *done = true;
+    };
+    if (listed_first) list();
+    quit(&model, &released);
+    if (!listed_first) list();
+    EXPECT_TRUE(wait_until([&] { return wait.done().isFinished() && released; }));
+    QTest::qWait(5);
+    EXPECT_EQ(bench.factory->opened.size(), openings) << "the port was opened after the quit began";
+  }
+}
+
 TEST(Connecting, ReconnectingToAPortWaitsForItsEarlierClientToLetGo) {
   ConnectBench bench;
   AppModel& model = *bench.model;

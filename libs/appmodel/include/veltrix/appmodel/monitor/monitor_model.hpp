@@ -149,6 +149,9 @@ class MonitorModel final : public QObject {
   std::optional<tasks::load::LoadReport> load_result_;
   std::shared_ptr<LineMonitorState> line_monitor_;
   std::optional<TaskHandle> monitor_stopping_;
+  // The polls of records stopped, which may still wait on their last poll:
+  // a let-go abandons them with the running ones.
+  std::vector<TaskHandle> polls_stopped_;
   LineClientPtr monitor_client_;
   // Each start of a unit's monitor is numbered; the one the open load test
   // sheet made (none once a run took it), and one whose sheet closed before
