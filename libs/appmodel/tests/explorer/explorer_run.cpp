@@ -69,7 +69,7 @@ constexpr Action kActions[] = {
     {"finish", 2},            {"template", 2},           {"backup", 2},
     {"restore", 2},           {"disconnect", 2},         {"unplug", 2},
     {"replug", 2},            {"close sheets", 2},       {"quit", 1},
-    {"identify walk", 2},     {"dmx level", 2},          {"dmx watch", 1},
+    {"identify walk", 2},     {"dmx level", 3},          {"dmx watch", 2},
     {"stop monitor, let go", 1}, {"let go amid answers", 2}, {"quit amid answers", 1},
     {"restore, quit", 1},
 };
@@ -319,11 +319,9 @@ void ExplorerRun::act(const std::string& action) {
   } else if (action == "identify") {
     if (unit) output.toggle_identify(*unit);
   } else if (action == "dmx hold") {
-    if (!output.dmx()) {
-      if (unit) output.send_dmx(*unit);
-    } else {
-      output.run_dmx();
-    }
+    // The sheet opened, and mostly held at once, as the technician does.
+    if (!output.dmx() && unit) output.send_dmx(*unit);
+    if (output.dmx() && schedule_.chance(70)) output.run_dmx();
   } else if (action == "dmx release") {
     output.release_dmx();
   } else if (action == "dmx level") {
@@ -787,7 +785,9 @@ void ExplorerRun::check_shown() {
     bool held = false;
     for (std::size_t i = 0; i < given; ++i) {
       if (is(i, {"hold_dmx"}) && ok(i)) held = true;
-      if (is(i, {"stop_dmx"})) held = false;
+      // A stop that failed leaves the output up; a channel walk takes it over.
+      if (is(i, {"stop_dmx"}) && ok(i)) held = false;
+      if (is(i, {"channel_walk_start"})) held = false;
       if (is(i, {"dmx_ended"}) && ok(i) && dmx_ended_at(line->numbers[i])) held = false;
     }
     if (held != output.dmx_hold().has_value()) said("DMX output", held);
@@ -801,11 +801,13 @@ void ExplorerRun::check_shown() {
     std::optional<std::string> walk_lit;
     for (std::size_t i = 0; i < given; ++i) {
       if (is(i, {"set_identify_lit"})) {
+        // A switch that failed leaves the unit as it was, shown so.
         auto [uid, on] = client.asked[i].arguments<std::string, bool>();
-        if (!on)
-          lit.erase(uid);
-        else if (ok(i))
+        if (!ok(i)) continue;
+        if (on)
           lit.insert(uid);
+        else
+          lit.erase(uid);
       } else if (is(i, {"identify_walk_start"}) && ok(i)) {
         walked = walking = true;
         walk_lit.reset();
@@ -865,6 +867,11 @@ void ExplorerRun::check_asked_after_let_go() {
     // answered after its let-go is stopped once it has (the let-go could
     // not stop what had not started).
     auto allowed = [](const std::string& name) { return name == "mcp_stop"; };
+    // And the quit's own switch-off of the lit units, once the line is released.
+    auto put_out = [&](std::size_t i) {
+      return client.asked[i].name == "set_identify_lit" &&
+             !std::get<1>(client.asked[i].arguments<std::string, bool>());
+    };
     if (line.let_go_at)
       for (std::size_t i = *line.let_go_at; i < client.asked.size(); ++i)
         if (!allowed(client.asked[i].name))
@@ -874,11 +881,16 @@ void ExplorerRun::check_asked_after_let_go() {
     const std::vector<std::string> calls = client.calls.list();
     auto released = std::find(calls.begin(), calls.end(), "release_line");
     if (released == calls.end()) continue;
+    // The queued calls after the release, matched to `asked` in order.
     std::set<std::string> queued;
     for (const FakeLineClient::Asked& call : client.asked) queued.insert(call.name);
-    for (auto after = std::next(released); after != calls.end(); ++after)
-      if (queued.contains(*after) && !allowed(*after))
-        fault("line " + std::to_string(l) + " was asked " + *after + " after its release");
+    std::size_t before = 0;
+    for (auto call = calls.begin(); call != released; ++call)
+      if (queued.contains(*call)) ++before;
+    for (std::size_t i = before; i < client.asked.size(); ++i)
+      if (!allowed(client.asked[i].name) && !put_out(i))
+        fault("line " + std::to_string(l) + " was asked " + client.asked[i].name +
+              " after its release");
   }
 }
 
