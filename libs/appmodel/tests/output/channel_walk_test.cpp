@@ -56,6 +56,19 @@ class ChannelWalk : public OutputFixture {
     }
     ASSERT_TRUE(idle());
   }
+  // Held through the DMX sheet, which stays open: the engine holds the levels.
+  void held_through_sheet() {
+    TestAccess::set_snapshots(model->readings(), {{kUnit, snapshot_with(kUnit, config(1, 2))}});
+    model->output_model().send_dmx(std::nullopt);
+    ASSERT_TRUE(model->output_model().dmx());
+    model->output_model().run_dmx();
+    ASSERT_TRUE(asked("hold_dmx"));
+    tasks::output::HoldReport held;
+    held.fixture = uid_of(kUnit);
+    answer_last("hold_dmx", held);
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(model->output_model().dmx_hold());
+  }
   ShowArgs shown() { return last("channel_walk_show").arguments<std::int64_t, std::int64_t>(); }
   // Marks the shown channel and answers the engine.
   void mark(const std::string& verdict) {
@@ -93,17 +106,7 @@ TEST_F(ChannelWalk, OpeningTakesTheOutputFromTheDmxSheetAndShowsTheFirstLevel) {
 }
 
 TEST_F(ChannelWalk, AHoldItTakesOverEndsOnTheLineBeforeTheWalkStarts) {
-  // Held through the DMX sheet: the engine holds the levels.
-  TestAccess::set_snapshots(model->readings(), {{kUnit, snapshot_with(kUnit, config(1, 2))}});
-  model->output_model().send_dmx(std::nullopt);
-  ASSERT_TRUE(model->output_model().dmx());
-  model->output_model().run_dmx();
-  ASSERT_TRUE(asked("hold_dmx"));
-  tasks::output::HoldReport held;
-  held.fixture = uid_of(kUnit);
-  answer_last("hold_dmx", held);
-  ASSERT_TRUE(idle());
-  ASSERT_TRUE(model->output_model().dmx_hold());
+  held_through_sheet();
 
   // A walk that lights nothing would leave the held levels up unseen.
   opened(plan(2, 0));
@@ -113,14 +116,7 @@ TEST_F(ChannelWalk, AHoldItTakesOverEndsOnTheLineBeforeTheWalkStarts) {
 }
 
 TEST_F(ChannelWalk, ATakeOverWhoseStopFailsIsToldAndStoppedAgainBeforeTheFirstShow) {
-  TestAccess::set_snapshots(model->readings(), {{kUnit, snapshot_with(kUnit, config(1, 2))}});
-  model->output_model().send_dmx(std::nullopt);
-  model->output_model().run_dmx();
-  ASSERT_TRUE(asked("hold_dmx"));
-  tasks::output::HoldReport held;
-  held.fixture = uid_of(kUnit);
-  answer_last("hold_dmx", held);
-  ASSERT_TRUE(idle());
+  held_through_sheet();
 
   model->output_model().walk_channels(kUnit);
   // The DMX sheet left open no longer says its levels are held.
