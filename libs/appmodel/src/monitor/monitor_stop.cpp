@@ -77,12 +77,8 @@ void MonitorModel::stop_monitor() {
   std::shared_ptr<MonitorState> record = active(monitor());
   const MonitorWriters write = monitor_writers();
   const LineMonitorWriters line_write = line_monitor_writers();
-  std::erase_if(polls_stopped_, [](const TaskHandle& poll) { return poll.done().isFinished(); });
-  auto keep = [this](std::optional<TaskHandle> poll) {
-    if (poll) polls_stopped_.push_back(*poll);
-  };
-  if (line_record) keep(end_record(*line_record, line_write));
-  if (record) keep(end_record(*record, write));
+  if (line_record) end_record(*line_record, line_write);
+  if (record) end_record(*record, write);
 
   LineOf<client::MonitorLine> line = monitor_client() ? monitor_client() : actions_.client();
   if (!line || (!record && !line_record)) return;

@@ -4,10 +4,6 @@
 // through the model's own writers (record_writers.hpp).
 
 #include <memory>
-#include <optional>
-#include <utility>
-
-#include "veltrix/appmodel/task_handle.hpp"
 
 namespace veltrix::appmodel::monitor_detail {
 
@@ -17,16 +13,15 @@ std::shared_ptr<Record> active(const std::shared_ptr<Record>& record) {
   return record && !record->ended() ? record : nullptr;
 }
 
-// Cancels the record's poll task and ends the record. The poll task is
-// returned: its poll in flight may still answer into the record, and a
-// let-go before then must abandon it.
+// Cancels the record's poll task and ends the record. Its poll in flight may
+// still answer into the record; the model keeps the task until it ends, so a
+// let-go before then abandons it (MonitorModel::keep_poll).
 template <class Record, class Writers>
-std::optional<TaskHandle> end_record(Record& record, const Writers& write) {
-  std::optional<TaskHandle> poll = std::exchange(record.task, std::nullopt);
-  if (poll) poll->cancel();
+void end_record(Record& record, const Writers& write) {
+  if (record.task) record.task->cancel();
+  record.task.reset();
   (record.*write.running)(false);
   (record.*write.ended)(true);
-  return poll;
 }
 
 }  // namespace veltrix::appmodel::monitor_detail

@@ -276,7 +276,8 @@ void OutputModel::finish_channel_walk() {
 
 void OutputModel::close_channel_walk() {
   if (!channel_walk()) return;
-  if (!channel_walk()->record) {
+  // Released to quit, the line's release ends the walk: nothing is asked of it.
+  if (!channel_walk()->record && actions_.guard().holds()) {
     if (LineOf<client::OutputLine> line =
             channel_walk_client() ? channel_walk_client() : actions_.client())
       actions_.run([this, line]() -> QCoro::Task<> {
