@@ -40,13 +40,15 @@ struct WalkWriters {
 // Steps until the walk lights nothing, a step fails (the walk is then
 // stopped on the line), the task is cancelled, or the walk or the model is
 // gone (neither is kept alive by it); `light` writes the unit each step lit
-// as the lit set, the model's own write, and `write` the walk. A step's wait
+// into the lit set in place of the one the step before lit (units lit by
+// hand stay lit), the model's own write, and `write` the walk. A step's wait
 // ends as the task is abandoned (a stop, the line let go or released), the
 // answer the line may never give not waited for.
 QCoro::Task<> step_loop(TaskHandle self, QPointer<OutputModel> model, CoreActions* core,
                         std::weak_ptr<IdentifyWalkState> weak, LineOf<client::OutputLine> line,
                         std::shared_ptr<ModelClock> clock,
-                        std::function<void(std::set<std::string>)> light, WalkWriters write) {
+                        std::function<void(std::optional<std::string>, std::optional<std::string>)> light,
+                        WalkWriters write) {
   while (!self.cancelled() && model && !weak.expired()) {
     tasks::identify::WalkStep step;
     std::exception_ptr failure;
@@ -74,7 +76,7 @@ QCoro::Task<> step_loop(TaskHandle self, QPointer<OutputModel> model, CoreAction
     ((*walk).*write.failed)(appended(walk->failed(), step.failed));
     std::optional<std::string> lit;
     if (step.lit) lit = step.lit->to_string();
-    light(lit ? std::set<std::string>{*lit} : std::set<std::string>{});
+    light(walk->current(), lit);
     ((*walk).*write.current)(lit);
     ((*walk).*write.position)(static_cast<int>(step.position));
     if (!lit) {
@@ -129,9 +131,14 @@ void OutputModel::identify_each(std::chrono::milliseconds hold) {
     if (!started || !walk->running() || this->walk() != walk) co_return;
     QPointer<OutputModel> model(this);
     std::weak_ptr<IdentifyWalkState> weak = walk;
-    std::function<void(std::set<std::string>)> light = [model](std::set<std::string> lit) {
-      if (model) model->set_identifying(lit);
-    };
+    std::function<void(std::optional<std::string>, std::optional<std::string>)> light =
+        [model](std::optional<std::string> put_out, std::optional<std::string> lit) {
+          if (!model) return;
+          std::set<std::string> now = model->identifying();
+          if (put_out) now.erase(*put_out);
+          if (lit) now.insert(*lit);
+          model->set_identifying(now);
+        };
     const WalkWriters write{&LoopState::set_running, &IdentifyWalkState::set_failed,
                             &IdentifyWalkState::set_current, &IdentifyWalkState::set_position};
     walk->task = start_task([model, core = &actions_, weak, line, clock = actions_.services().clock,
