@@ -724,6 +724,10 @@ void ExplorerRun::check_output() {
         if (name == hold.starts && line.answered_ok[i]) held = i;
         for (const char* end : hold.ends)
           if (name == end) held.reset();
+        // The watch heard the output end elsewhere: it is no longer held.
+        if (name == "dmx_ended" && hold.starts == std::string("hold_dmx") && line.answered_ok[i] &&
+            dmx_ended_at(line.numbers[i]))
+          held.reset();
       }
       if (held)
         fault(std::string(hold.what) + " stays held on line " + std::to_string(l) +
