@@ -110,7 +110,9 @@ QCoro::Task<bool> wait_on(TaskHandle task, QFuture<void> call) {
     LetGoRace::Wait ending(race, task.state_->abandon.future());
     co_await ending;
   }
-  co_return call.isFinished();
+  // An answer that came in the same turn as the abandon, before it or
+  // after, is not read either: the task's line is gone.
+  co_return call.isFinished() && !task.state_->abandoned;
 }
 
 // Not a coroutine: the clock is used only here, before the first wait, so

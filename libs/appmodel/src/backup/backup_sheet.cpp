@@ -161,8 +161,10 @@ void BackupModel::confirm_restore() {
 
 QCoro::Task<> BackupModel::reload_after_restore() {
   LineOf<client::KnowledgeLine> line = actions_.client();
-  if (!line) co_return;
   ModelGuard held = actions_.guard();
+  // A restore that ends once the quit began asks nothing of the line being
+  // released: what it wrote is read at the next start.
+  if (!line || !held.holds()) co_return;
   auto tables = answer_while(held, library_.load_manufacturer_pids(line));
   std::optional<bool> loaded = co_await tables;
   if (!loaded) co_return;

@@ -107,6 +107,7 @@ QCoro::Task<> ConnectModel::apply_locale() {
   LineClientPtr line = actions_.client();
   if (!line) co_return;
   ModelGuard guard = actions_.guard();
+  if (!guard.holds()) co_return;  // released to quit: nothing more is asked of it
   // A locale the engine does not take leaves it the one it had.
   auto tagging = heard_while(guard, line->set_locale(facts_.temperature_unit().core_tag()));
   std::optional<Heard<void>> tagged = co_await tagging;

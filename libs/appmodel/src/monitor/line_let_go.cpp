@@ -29,6 +29,8 @@ void MonitorModel::let_go_of_line(LineLetGo& going) {
   // may never answer it.
   if (monitor() && monitor()->task) monitor()->task->abandon();
   if (line_monitor() && line_monitor()->task) line_monitor()->task->abandon();
+  // So do those of records stopped or replaced before, waiting on their last poll.
+  for (const TaskHandle& poll : std::exchange(polls_, {})) poll.abandon();
   if (going.quitting) return;
   std::shared_ptr<LineMonitorState> line_record = monitor_detail::active(line_monitor());
   std::shared_ptr<MonitorState> record = monitor_detail::active(monitor());

@@ -117,6 +117,7 @@ void MonitorModel::start_line_monitor(std::chrono::milliseconds interval, bool s
                 co_return;
               });
         });
+    keep_poll(*record->task);
   });
 }
 

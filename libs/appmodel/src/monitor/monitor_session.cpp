@@ -127,6 +127,7 @@ void MonitorModel::start_monitor(std::chrono::milliseconds interval) {
                                    core);
               });
         });
+    keep_poll(*record->task);
   });
 }
 

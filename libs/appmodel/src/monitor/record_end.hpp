@@ -13,7 +13,9 @@ std::shared_ptr<Record> active(const std::shared_ptr<Record>& record) {
   return record && !record->ended() ? record : nullptr;
 }
 
-// Cancels the record's poll task and ends the record.
+// Cancels the record's poll task and ends the record. Its poll in flight may
+// still answer into the record; the model keeps the task until it ends, so a
+// let-go before then abandons it (MonitorModel::keep_poll).
 template <class Record, class Writers>
 void end_record(Record& record, const Writers& write) {
   if (record.task) record.task->cancel();

@@ -46,6 +46,20 @@ std::function<void()> stop_running(OutputModel& output, const std::string& uid, 
   };
 }
 
+// The DMX output a walk takes over, stopped on `holder` ahead of the walk's
+// start: `stopping` awaited, and on its failure the failure told and the
+// stop asked once more (told too should it fail again), while the guard holds.
+QCoro::Task<> stop_held_output(ModelGuard held, LineOf<client::OutputLine> holder,
+                               QFuture<std::string> stopping, CoreActions* core) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    auto ending = heard_while(held, stopping);
+    std::optional<Heard<std::string>> ended = co_await ending;
+    if (!ended || !ended->failure) co_return;
+    core->fail(ended->failure);
+    if (attempt == 0) stopping = holder->stop_dmx();
+  }
+}
+
 // White space and line breaks taken off both ends; none when nothing is left.
 std::optional<std::string> walk_note_trimmed(const std::string& note) {
   constexpr const char* kSpace = " \t\n\r\f\v";
@@ -77,15 +91,16 @@ void OutputModel::walk_channels(const std::string& uid) {
   // The walk drives the unit's slots: DMX output leaves the DMX sheet, and
   // a hold standing ends on its line first (queued ahead of the walk's
   // start), so that no output the model no longer shows is left up when
-  // the walk lights nothing or ends without a step up.
+  // the walk lights nothing or ends without a step up. A stop that failed
+  // is told and asked again before the walk shows anything.
   end_rehold();
-  if (dmx_hold())
-    if (LineOf<client::OutputLine> holder =
-            dmx_client() ? dmx_client() : actions_.client_for(*unit))
-      holder->stop_dmx();  // how it ends is not told: the walk goes on either way
-  set_dmx_hold(std::nullopt);
-  set_dmx_resting({});
-  set_dmx_held_sheet(std::nullopt);
+  LineOf<client::OutputLine> holder;
+  std::optional<QFuture<std::string>> stopping;
+  if (dmx_hold()) {
+    holder = dmx_client() ? dmx_client() : actions_.client_for(*unit);
+    if (holder) stopping = holder->stop_dmx();
+  }
+  note_hold_ended();  // an open DMX sheet no longer says "held"
 
   ChannelWalkState opening;
   opening.uid = *unit;
@@ -93,12 +108,26 @@ void OutputModel::walk_channels(const std::string& uid) {
   opening.running = true;
   set_channel_walk(opening);
   actions_.run(
-      [this, line, unit = *unit]() -> QCoro::Task<> {
+      [this, line, unit = *unit, holder, stopping]() -> QCoro::Task<> {
         ModelGuard held = actions_.guard();
         auto starting =
             answer_while(held, line->channel_walk_start(unit, false), walk_of(*this, unit));
-        std::optional<tasks::walk::WalkPlan> plan = co_await starting;
-        if (!plan) co_return;
+        std::optional<tasks::walk::WalkPlan> plan;
+        std::exception_ptr refused;
+        try {
+          plan = co_await starting;
+        } catch (...) {
+          refused = std::current_exception();
+        }
+        // The line answered the stop queued ahead (a real line answers in
+        // order): one that failed is told and asked again now, before the
+        // walk shows anything.
+        if (stopping && stopping->isFinished()) {
+          auto taking = stop_held_output(held, holder, *stopping, &actions_);
+          co_await taking;
+        }
+        if (refused) std::rethrow_exception(refused);
+        if (!plan || !walk_open(*this, unit) || !held.holds()) co_return;
         set_channel_walk_client(line);
         ChannelWalkState walk = *channel_walk();
         walk.plan = plan;
@@ -117,8 +146,14 @@ void OutputModel::walk_channels(const std::string& uid) {
         walk.running = false;
         set_channel_walk(walk);
       },
-      [this, unit = *unit] {
-        if (walk_open(*this, unit)) set_channel_walk(std::nullopt);
+      [this, unit = *unit, held = actions_.guard()] {
+        if (!walk_open(*this, unit)) return;
+        // A walk the line started (its first show failed) is finished there
+        // as its sheet closes; one never started just closes.
+        if (channel_walk()->plan && held.holds())
+          close_channel_walk();
+        else
+          set_channel_walk(std::nullopt);
       });
 }
 
@@ -241,7 +276,8 @@ void OutputModel::finish_channel_walk() {
 
 void OutputModel::close_channel_walk() {
   if (!channel_walk()) return;
-  if (!channel_walk()->record) {
+  // Released to quit, the line's release ends the walk: nothing is asked of it.
+  if (!channel_walk()->record && actions_.guard().holds()) {
     if (LineOf<client::OutputLine> line =
             channel_walk_client() ? channel_walk_client() : actions_.client())
       actions_.run([this, line]() -> QCoro::Task<> {

@@ -2,12 +2,16 @@
 // into holds at least the re-hold pause apart, one request in flight at a
 // time, the latest levels always sent last. Releasing, a channel walk taking
 // the output, or the line going end the re-hold; a report it still awaited
-// is then dropped.
+// is then dropped. Ended because the hold ended on the line (the watch heard
+// it), a request still on its way holds the output again once the line
+// takes it: the re-hold then stops it, so that what the line holds is what
+// the sheet shows, whichever answer came first.
 
 #include <qcoro/qcorofuture.h>
 
 #include <QtCore/QPointer>
 
+#include "answer_while.hpp"
 #include "line_answer.hpp"
 #include "line_of.hpp"
 #include "output/hold_request.hpp"
@@ -26,27 +30,41 @@ struct ReholdWriters {
   void (OutputModel::*hold)(const std::optional<tasks::output::HoldReport>&);
   void (OutputModel::*resting)(const std::set<std::uint16_t>&);
   void (OutputModel::*rehold)(const std::optional<TaskHandle>&);
+  void (OutputModel::*outliving)(const std::optional<TaskHandle>&);
 };
 
+// Whether the re-hold `self`, ended as the hold ended on the line, took the
+// output again with nothing of the model's holding it since.
+bool held_unowned(const OutputModel& model, const TaskHandle& self) {
+  return model.dmx_rehold_outliving() == self && !model.dmx_hold() &&
+         !(model.dmx() && model.dmx()->running);
+}
+
 QCoro::Task<> rehold_loop(TaskHandle self, QPointer<OutputModel> model, ReholdWriters write,
-                          CoreActions* core, LineOf<client::OutputLine> line, std::shared_ptr<ModelClock> clock,
-                          std::chrono::milliseconds pause) {
+                          CoreActions* core, ModelGuard held, LineOf<client::OutputLine> line,
+                          std::shared_ptr<ModelClock> clock, std::chrono::milliseconds pause) {
   while (model && model->dmx_pending() && !self.cancelled()) {
     (model->*write.pending)(false);
     auto paused = sleep_for(self, *clock, pause);
     co_await paused;
     if (!model || self.cancelled() || !model->dmx_hold() || !model->dmx_held_sheet()) break;
     const DmxState sheet = *model->dmx_held_sheet();
+    // The wait ends with the line: its let-go ended the output there.
+    auto holding = heard_while(held, output::hold(*line, sheet, true));
+    std::optional<Heard<tasks::output::HoldReport>> heard = co_await holding;
+    if (!heard) break;
+    const std::exception_ptr failure = heard->failure;
     tasks::output::HoldReport report;
-    std::exception_ptr failure;
-    try {
-      auto holding = answer_of(output::hold(*line, sheet, true));
-      report = co_await holding;
-    } catch (...) {
-      failure = std::current_exception();
+    if (!failure) report = std::move(*heard->answer);
+    // Released or taken over meanwhile: what this request brought is dropped,
+    // but for output it put back after the hold ended on the line.
+    if (!model || self.cancelled()) {
+      if (!failure && model && held_unowned(*model, self)) {
+        auto stopping = heard_while(held, line->stop_dmx());
+        co_await stopping;
+      }
+      break;
     }
-    // Released or taken over meanwhile: what this request brought is dropped.
-    if (!model || self.cancelled()) break;
     if (failure) {
       // The last report that held stays; a change still pending waits for
       // the next level change.
@@ -57,6 +75,7 @@ QCoro::Task<> rehold_loop(TaskHandle self, QPointer<OutputModel> model, ReholdWr
     (model->*write.resting)(sheet.resting());
   }
   if (model && model->dmx_rehold() == self) (model->*write.rehold)(std::nullopt);
+  if (model && model->dmx_rehold_outliving() == self) (model->*write.outliving)(std::nullopt);
 }
 
 }  // namespace
@@ -70,11 +89,20 @@ void OutputModel::dmx_levels_changed() {
   if (dmx_rehold()) return;  // the running task picks the change up
   QPointer<OutputModel> model(this);
   const ReholdWriters write{&OutputModel::set_dmx_pending, &OutputModel::set_dmx_hold,
-                            &OutputModel::set_dmx_resting, &OutputModel::set_dmx_rehold};
-  set_dmx_rehold(start_task([model, write, core = &actions_, line, clock = actions_.services().clock,
+                            &OutputModel::set_dmx_resting, &OutputModel::set_dmx_rehold,
+                            &OutputModel::set_dmx_rehold_outliving};
+  set_dmx_rehold(start_task([model, write, core = &actions_, held = actions_.guard(), line,
+                             clock = actions_.services().clock,
                              pause = actions_.services().timings.dmx_rehold](TaskHandle self) {
-    return rehold_loop(self, model, write, core, line, clock, pause);
+    return rehold_loop(self, model, write, core, held, line, clock, pause);
   }));
+}
+
+void OutputModel::end_rehold_after_hold_ended() {
+  // A re-hold in its pause asks nothing more; one whose request is on its
+  // way hears the answer and stops what it put back.
+  if (dmx_rehold()) set_dmx_rehold_outliving(dmx_rehold());
+  end_rehold();
 }
 
 void OutputModel::end_rehold() {

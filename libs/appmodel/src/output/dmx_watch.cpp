@@ -33,7 +33,7 @@ QCoro::Task<> watch_loop(TaskHandle self, QPointer<OutputModel> model, CoreActio
     std::optional<Heard<std::optional<std::string>>> asked = co_await asking;
     if (!asked) break;
     if (std::optional<std::string> ended = asked->answer.value_or(std::nullopt)) {
-      model->end_rehold();
+      model->end_rehold_after_hold_ended();
       model->note_hold_ended();
       core->set_error_message(*ended);
       break;

@@ -37,19 +37,26 @@ struct WalkWriters {
   void (IdentifyWalkState::*position)(int);
 };
 
-// Steps until the walk lights nothing, a step fails, the task is cancelled,
-// or the walk or the model is gone (neither is kept alive by it); `light`
-// writes the unit each step lit as the lit set, the model's own write, and
-// `write` the walk.
+// Steps until the walk lights nothing, a step fails (the walk is then
+// stopped on the line), the task is cancelled, or the walk or the model is
+// gone (neither is kept alive by it); `light` writes the unit each step lit
+// into the lit set in place of the one the step before lit (units lit by
+// hand stay lit), the model's own write, and `write` the walk. A step's wait
+// ends as the task is abandoned (a stop, the line let go or released), the
+// answer the line may never give not waited for.
 QCoro::Task<> step_loop(TaskHandle self, QPointer<OutputModel> model, CoreActions* core,
                         std::weak_ptr<IdentifyWalkState> weak, LineOf<client::OutputLine> line,
                         std::shared_ptr<ModelClock> clock,
-                        std::function<void(std::set<std::string>)> light, WalkWriters write) {
+                        std::function<void(std::optional<std::string>, std::optional<std::string>)> light,
+                        WalkWriters write) {
   while (!self.cancelled() && model && !weak.expired()) {
     tasks::identify::WalkStep step;
     std::exception_ptr failure;
+    QFuture<tasks::identify::WalkStep> asked = line->identify_walk_step();
+    auto answering = wait_on(self, asked);
+    if (!co_await answering) co_return;
     try {
-      auto stepping = answer_of(line->identify_walk_step());
+      auto stepping = answer_of(asked);
       step = co_await stepping;
     } catch (...) {
       failure = std::current_exception();
@@ -60,14 +67,16 @@ QCoro::Task<> step_loop(TaskHandle self, QPointer<OutputModel> model, CoreAction
     // stop has put its unit out, so showing it lit would be false.
     if (self.cancelled() || !walk->running()) co_return;
     if (failure) {
+      // The engine's walk still runs, a unit lit: stopped on the line.
       core->fail(failure);
-      ((*walk).*write.running)(false);
+      walk.reset();
+      model->stop_walk();
       co_return;
     }
     ((*walk).*write.failed)(appended(walk->failed(), step.failed));
     std::optional<std::string> lit;
     if (step.lit) lit = step.lit->to_string();
-    light(lit ? std::set<std::string>{*lit} : std::set<std::string>{});
+    light(walk->current(), lit);
     ((*walk).*write.current)(lit);
     ((*walk).*write.position)(static_cast<int>(step.position));
     if (!lit) {
@@ -122,9 +131,14 @@ void OutputModel::identify_each(std::chrono::milliseconds hold) {
     if (!started || !walk->running() || this->walk() != walk) co_return;
     QPointer<OutputModel> model(this);
     std::weak_ptr<IdentifyWalkState> weak = walk;
-    std::function<void(std::set<std::string>)> light = [model](std::set<std::string> lit) {
-      if (model) model->set_identifying(lit);
-    };
+    std::function<void(std::optional<std::string>, std::optional<std::string>)> light =
+        [model](std::optional<std::string> put_out, std::optional<std::string> lit) {
+          if (!model) return;
+          std::set<std::string> now = model->identifying();
+          if (put_out) now.erase(*put_out);
+          if (lit) now.insert(*lit);
+          model->set_identifying(now);
+        };
     const WalkWriters write{&LoopState::set_running, &IdentifyWalkState::set_failed,
                             &IdentifyWalkState::set_current, &IdentifyWalkState::set_position};
     walk->task = start_task([model, core = &actions_, weak, line, clock = actions_.services().clock,
@@ -137,7 +151,8 @@ void OutputModel::identify_each(std::chrono::milliseconds hold) {
 void OutputModel::stop_walk() {
   std::shared_ptr<IdentifyWalkState> stopped = walk();
   if (!stopped || !stopped->running()) return;
-  if (stopped->task) stopped->task->cancel();
+  // A step in flight is not waited for: the stop is queued behind it.
+  if (stopped->task) stopped->task->abandon();
   stopped->task.reset();
   stopped->set_running(false);
   const std::optional<std::string> lit = stopped->current();

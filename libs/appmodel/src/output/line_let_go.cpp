@@ -2,7 +2,8 @@
 // on it in the background, each call keeping its client until it has run:
 // every lit identify, and every one being lit, is put out through the
 // client that lit it (looked up while the clients are still set), held DMX
-// output and a first hold still in flight are stopped, and a channel
+// output, a first hold still in flight and a re-hold's request on its way
+// after the hold ended are stopped, and a channel
 // walk not yet filed is finished (one already filed holds its record and is
 // not finished again). Then the identify walk stops, the DMX watch and a
 // pending re-hold end, the sheets of DMX and the channel walk close and the
@@ -11,7 +12,8 @@
 // with the reason, so Close and Escape work at once; what the sweep's call
 // answers afterwards writes nothing.
 //
-// Released to quit, the loops stop (the identify walk's steps, the DMX watch,
+// Released to quit, the loops stop (the identify walk's steps, its step in
+// flight not waited for, the DMX watch,
 // a re-hold, the sweep's progress poll), a swept unit's read no longer holds
 // its sheet open, and everything else stays: the engine's release ends what
 // the line holds, and the quit itself puts out the lit identify once the
@@ -39,7 +41,7 @@ void OutputModel::let_go_of_line(LineLetGo& going) {
   if (dmx_watch()) dmx_watch()->cancel();
   if (sweep_progress_) sweep_progress_->cancel();
   if (going.quitting) {
-    if (walk() && walk()->task) walk()->task->cancel();
+    if (walk() && walk()->task) walk()->task->abandon();
     end_rehold();
     // A swept unit's read after its record came in no longer reaches the
     // sheet: it shows its record as it is, and can be closed.
@@ -60,7 +62,8 @@ void OutputModel::let_go_of_line(LineLetGo& going) {
     if (LineOf<client::OutputLine> line = actions_.client_for(uid))
       going.end_on(line, line->set_identify_lit(uid, false));
   set_identifying({});
-  if (dmx_hold() || (dmx() && dmx()->running))
+  const bool outliving = dmx_rehold_outliving() && !dmx_rehold_outliving()->done().isFinished();
+  if (dmx_hold() || (dmx() && dmx()->running) || outliving)
     if (LineOf<client::OutputLine> line = dmx_client() ? dmx_client() : actions_.client())
       going.end_on(line, line->stop_dmx());
   if (channel_walk() && !channel_walk()->record)
@@ -70,6 +73,7 @@ void OutputModel::let_go_of_line(LineLetGo& going) {
 
   set_channel_walk(std::nullopt);
   end_rehold();
+  set_dmx_rehold_outliving(std::nullopt);
   set_dmx_watch(std::nullopt);
   set_dmx_hold(std::nullopt);
   set_dmx_resting({});

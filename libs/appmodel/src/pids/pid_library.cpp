@@ -98,8 +98,8 @@ std::optional<client::PidLibrary> LibraryModel::pid_library() const {
 
 QCoro::Task<> LibraryModel::load_manufacturer_pids(LineClientPtr client) {
   LineOf<client::LibraryLine> line = client;
-  if (!line) co_return;
   ModelGuard held = actions_.guard();
+  if (!line || !held.holds()) co_return;  // released to quit: nothing is loaded on it
   if (auto library = pid_library()) {
     auto loading = heard_while(held, line->load_pid_library(*library));
     auto loaded = co_await loading;

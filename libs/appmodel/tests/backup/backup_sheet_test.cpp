@@ -232,5 +232,32 @@ TEST_F(BackupSheet, ARestoreWaitingOnItsRefreshesEndsAsTheLineGoes) {
   }
 }
 
+TEST_F(BackupSheet, ARestoreEndingOnceTheQuitBeganAsksNothingOfTheLine) {
+  env.settings->set("temperatureUnit", "fahrenheit");
+  const std::string archive = backed_up();
+  ASSERT_FALSE(archive.empty());
+  env.settings->set("temperatureUnit", "celsius");
+  line = std::make_shared<testing::FakeLineClient>();
+  line->answer("load_pid_library", std::uint32_t{0});
+  line->answer("set_locale");
+  TestAccess::set_client(*model, line);
+  model->backup_model().inspect_backup(archive);
+  ASSERT_TRUE(await_phase<BackupState::Confirm>());
+  model->backup_model().confirm_restore();
+  // The restore runs on its thread; the quit begins before it ends.
+  bool released = false;
+  auto quit = [](AppModel* model, bool* done) -> QCoro::Task<> {
+    auto releasing = model->connect_model().release_line_for_quit();
+    co_await releasing;
+    *done = true;
+  };
+  quit(model.get(), &released);
+  ASSERT_TRUE(wait_until([&] { return released && phase<BackupState::Restored>() != nullptr; }));
+  QTest::qWait(5);
+  EXPECT_EQ(env.settings->text("temperatureUnit"), "fahrenheit") << "what it restored is written";
+  for (const auto& call : line->asked)
+    ADD_FAILURE() << "asked of the line being released: " << call.name;
+}
+
 }  // namespace backup_sheet_test
 }  // namespace veltrix::appmodel::backup_test

@@ -267,6 +267,13 @@ TEST(Connecting, AnotherConnectionEndsTheReplugWait) {
   EXPECT_EQ(model.connection().label(), "Simulator");
 }
 
+// An adopted widget found gone: the replug wait it starts.
+std::optional<TaskHandle> replug_waiting(ConnectBench& bench) {
+  adopted_widget(bench);
+  bench.model->fail(client::ClientError("the widget is gone", Message("widget-gone")));
+  return bench.model->connect_model().replug_watch();
+}
+
 // A replug wait whose port listing or opening never answers ends with a
 // disconnect or a quit, not with the answer: the wait had run for good. A
 // port that opens after that is let go unadopted, and the quit waits for it
@@ -278,10 +285,9 @@ TEST(Connecting, AReplugWaitOnAListingOrOpeningThatNeverAnswersEndsWithTheLine) 
                    (quitting ? ", a quit" : ", a disconnect"));
       ConnectBench bench;
       AppModel& model = *bench.model;
-      adopted_widget(bench);
-      model.fail(client::ClientError("the widget is gone", Message("widget-gone")));
-      ASSERT_TRUE(model.connect_model().replug_watch());
-      TaskHandle wait = *model.connect_model().replug_watch();
+      std::optional<TaskHandle> waiting = replug_waiting(bench);
+      ASSERT_TRUE(waiting);
+      TaskHandle wait = *waiting;
       const std::size_t listings = bench.factory->listings.size();
       const std::size_t openings = bench.factory->opened.size();
       bench.test.clock->advance(model.services().timings.replug_wait);
@@ -319,6 +325,37 @@ TEST(Connecting, AReplugWaitOnAListingOrOpeningThatNeverAnswersEndsWithTheLine) 
       }
       EXPECT_NE(model.connection().kind, Connection::Kind::Connected);
     }
+  }
+}
+
+// A replug wait whose listing answers in the same turn of the event loop
+// as the quit, before it or after, opens no port: the quit began.
+TEST(Connecting, AReplugListingAnsweredInTheTurnOfTheQuitOpensNothing) {
+  for (const bool listed_first : {true, false}) {
+    SCOPED_TRACE(listed_first ? "listed, then the quit" : "the quit, then listed");
+    ConnectBench bench;
+    AppModel& model = *bench.model;
+    std::optional<TaskHandle> waiting = replug_waiting(bench);
+    ASSERT_TRUE(waiting);
+    TaskHandle wait = *waiting;
+    const std::size_t openings = bench.factory->opened.size();
+    bench.test.clock->advance(model.services().timings.replug_wait);
+    ASSERT_TRUE(wait_until([&] { return !bench.factory->listings.empty(); }));
+    auto list = [&] {
+      bench.factory->listings.back().complete({session::PortInfo{kPort, true, {}, {}, kPort}});
+    };
+    bool released = false;
+    auto quit = [](AppModel* model, bool* done) -> QCoro::Task<> {
+      auto releasing = model->connect_model().release_line_for_quit();
+      co_await releasing;
+      *done = true;
+    };
+    if (listed_first) list();
+    quit(&model, &released);
+    if (!listed_first) list();
+    EXPECT_TRUE(wait_until([&] { return wait.done().isFinished() && released; }));
+    QTest::qWait(5);
+    EXPECT_EQ(bench.factory->opened.size(), openings) << "the port was opened after the quit began";
   }
 }
 

@@ -51,6 +51,19 @@ Fate AnswerSchedule::place(const std::string&, std::function<void()> answer,
   return fate;
 }
 
+std::size_t AnswerSchedule::give_now(std::size_t count) {
+  std::size_t given = 0;
+  for (; given < count && !answers_.empty(); ++given) {
+    auto next = std::min_element(answers_.begin(), answers_.end(), [](const Due& a, const Due& b) {
+      return a.at != b.at ? a.at < b.at : a.order < b.order;
+    });
+    std::function<void()> give = std::move(next->give);
+    answers_.erase(next);
+    give();
+  }
+  return given;
+}
+
 void AnswerSchedule::advance(testing::SettableClock& clock, std::chrono::milliseconds by,
                              const std::function<void()>& settle,
                              std::chrono::milliseconds step) {

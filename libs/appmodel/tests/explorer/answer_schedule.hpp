@@ -47,6 +47,10 @@ class AnswerSchedule {
   void advance(testing::SettableClock& clock, std::chrono::milliseconds by,
                const std::function<void()>& settle,
                std::chrono::milliseconds step = std::chrono::milliseconds(100));
+  // Gives at once, in the order due, up to `count` of the answers still to
+  // come, the event loop not turned between them: answers that land in the
+  // same turn as what the run does next. Returns how many it gave.
+  std::size_t give_now(std::size_t count);
   // The run's time since it began.
   std::chrono::milliseconds now() const { return now_; }
   // Answers still to come; those never to come are not counted.

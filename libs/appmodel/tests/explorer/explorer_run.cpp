@@ -69,6 +69,9 @@ constexpr Action kActions[] = {
     {"finish", 2},            {"template", 2},           {"backup", 2},
     {"restore", 2},           {"disconnect", 2},         {"unplug", 2},
     {"replug", 2},            {"close sheets", 2},       {"quit", 1},
+    {"identify walk", 2},     {"dmx level", 3},          {"dmx watch", 2},
+    {"stop monitor, let go", 1}, {"let go amid answers", 2}, {"quit amid answers", 1},
+    {"restore, quit", 1},
 };
 
 // The names of the calls that start work on a line (or hold output on it):
@@ -211,6 +214,7 @@ std::vector<std::string> ExplorerRun::run() {
   check_output();
   check_records();
   check_outside();
+  check_asked_after_let_go();
   if (quit_begun_) check_quit();
   return faults_;
 }
@@ -270,6 +274,15 @@ void ExplorerRun::act(const std::string& action) {
     mark_let_go();
   } else if (action == "quit") {
     start_quit();
+  } else if (action == "let go amid answers") {
+    let_go_amid_answers(false);
+  } else if (action == "quit amid answers") {
+    let_go_amid_answers(true);
+  } else if (action == "restore, quit") {
+    // A restore confirmed as the quit begins: it ends on its thread after.
+    if (backup.backup() && std::holds_alternative<BackupState::Confirm>(backup.backup()->phase))
+      backup.confirm_restore();
+    start_quit();
   } else if (action == "unplug") {
     // The widget stops answering its checks: the watch finds it gone.
     if (connect.widget_port() && model_->client()) {
@@ -306,13 +319,34 @@ void ExplorerRun::act(const std::string& action) {
   } else if (action == "identify") {
     if (unit) output.toggle_identify(*unit);
   } else if (action == "dmx hold") {
-    if (!output.dmx()) {
-      if (unit) output.send_dmx(*unit);
-    } else {
-      output.run_dmx();
-    }
+    // The sheet opened, and mostly held at once, as the technician does.
+    if (!output.dmx() && unit) output.send_dmx(*unit);
+    if (output.dmx() && schedule_.chance(70)) output.run_dmx();
   } else if (action == "dmx release") {
     output.release_dmx();
+  } else if (action == "dmx level") {
+    // A level of the held sheet changed: a re-hold follows its pause.
+    if (output.dmx() && output.dmx()->held && !output.dmx()->rows.empty()) {
+      DmxState sheet = *output.dmx();
+      sheet.rows[static_cast<std::size_t>(
+                     schedule_.draw(0, static_cast<std::int64_t>(sheet.rows.size()) - 1))]
+          .level = static_cast<double>(schedule_.draw(0, 255));
+      TestAccess::set_dmx(output, sheet);
+      output.dmx_levels_changed();
+    }
+  } else if (action == "dmx watch") {
+    // The watch a rig's hold runs, started on this line's hold as a rig's is.
+    if (output.dmx_hold() && output.dmx_client()) output.watch_dmx(output.dmx_client());
+  } else if (action == "identify walk") {
+    if (output.walk() && output.walk()->running() && schedule_.chance(40))
+      output.stop_walk();
+    else
+      output.identify_each(std::chrono::milliseconds(schedule_.draw(200, 2000)));
+  } else if (action == "stop monitor, let go") {
+    // Stopped, then the line let go in the same turn.
+    monitor.stop_monitor();
+    connect.disconnect();
+    mark_let_go();
   } else if (action == "label") {
     if (!change.label_edit()) {
       if (unit) change.edit_label(*unit);
@@ -417,6 +451,20 @@ void ExplorerRun::start_quit() {
   quit(model_.get(), quit_done_);
 }
 
+void ExplorerRun::let_go_amid_answers(bool quit) {
+  const auto before = static_cast<std::size_t>(schedule_.draw(0, 3));
+  const auto after = static_cast<std::size_t>(schedule_.draw(0, 3));
+  const std::size_t given = schedule_.give_now(before);
+  if (quit) {
+    start_quit();
+  } else {
+    model_->connect_model().disconnect();
+    mark_let_go();
+  }
+  const std::size_t then = schedule_.give_now(after);
+  note("  " + std::to_string(given) + " answers before, " + std::to_string(then) + " after");
+}
+
 void ExplorerRun::mark_let_go() {
   for (Line& line : lines_)
     if (!line.let_go_at && line.client != model_->client())
@@ -449,6 +497,24 @@ void ExplorerRun::settle() {
     place_new_calls();
     if (schedule_.due() == before) break;
   }
+  note_loops();
+  check_shown();
+}
+
+void ExplorerRun::note_loops() {
+  auto seen = [this](const std::optional<TaskHandle>& task, const char* what) {
+    if (!task) return;
+    for (const auto& [known, named] : loops_seen_)
+      if (known == *task) return;
+    loops_seen_.emplace_back(*task, what);
+  };
+  const MonitorModel& monitor = model_->monitor_model();
+  const OutputModel& output = model_->output_model();
+  if (monitor.monitor()) seen(monitor.monitor()->task, "a monitor's poll");
+  if (monitor.line_monitor()) seen(monitor.line_monitor()->task, "a line monitor's poll");
+  if (output.walk()) seen(output.walk()->task, "an identify walk's steps");
+  seen(output.dmx_rehold(), "a DMX re-hold");
+  seen(output.dmx_watch(), "a DMX watch");
 }
 
 void ExplorerRun::place_new_calls() {
@@ -487,18 +553,27 @@ void ExplorerRun::place_new_calls() {
     for (; line.asked_seen < client.asked.size(); ++line.asked_seen) {
       const std::size_t index = line.asked_seen;
       line.answered_ok.push_back(false);
+      line.ended.push_back(false);
+      line.ended_at.push_back(0);
       FakeLineClient::Asked call = client.asked[index];
       const std::uint64_t number = calls_placed_++;
+      line.numbers.push_back(number);
       const Fate fate = schedule_.place(
           call.name,
           [this, l, index, call, number]() mutable {
+            lines_[l].ended[index] = true;
+            lines_[l].ended_at[index] = calls_ended_++;
             if (answer_plainly(call, number)) {
               lines_[l].answered_ok[index] = true;
             } else {
               call.fail(client::ClientError("the explored line has no answer for " + call.name));
             }
           },
-          [call]() mutable { call.fail(client::ClientError("no answer from the line")); });
+          [this, l, index, call]() mutable {
+            lines_[l].ended[index] = true;
+            lines_[l].ended_at[index] = calls_ended_++;
+            call.fail(client::ClientError("no answer from the line"));
+          });
       note("  line " + std::to_string(l) + " " + call.name + ": " + fate_name(fate));
       if (fate == Fate::Never) left_unanswered_ = true;
     }
@@ -596,6 +671,9 @@ void ExplorerRun::check_loops() {
   };
   for (const Loop& loop : loops)
     if (loop.runs) fault(std::string(loop.name) + " still runs once the line is let go");
+  // Every loop seen along the way, the stopped ones too: none waits on.
+  for (const auto& [task, what] : loops_seen_)
+    if (!task.done().isFinished()) fault(what + " still runs once its line is let go");
   if (model_->reading_model().discovering() && !model_->busy())
     fault("a discovery still shows its progress");
 
@@ -646,6 +724,10 @@ void ExplorerRun::check_output() {
         if (name == hold.starts && line.answered_ok[i]) held = i;
         for (const char* end : hold.ends)
           if (name == end) held.reset();
+        // The watch heard the output end elsewhere: it is no longer held.
+        if (name == "dmx_ended" && hold.starts == std::string("hold_dmx") && line.answered_ok[i] &&
+            dmx_ended_at(line.numbers[i]))
+          held.reset();
       }
       if (held)
         fault(std::string(hold.what) + " stays held on line " + std::to_string(l) +
@@ -667,6 +749,152 @@ void ExplorerRun::check_output() {
     if (model_->output_model().dmx_hold()) fault("the model shows DMX held on no line");
     if (!model_->output_model().identifying().empty())
       fault("the model shows units lit on no line");
+  }
+}
+
+void ExplorerRun::check_shown() {
+  // Released to quit, the engine's release ends what the line holds.
+  if (quit_begun_) return;
+  const OutputModel& output = model_->output_model();
+  if (output.dmx() && output.dmx()->held && !output.dmx_hold())
+    fault("the DMX sheet says held with no hold");
+  const Line* line = line_of(model_->client());
+  if (!line || line->let_go_at) return;
+  const FakeLineClient& client = *line->client;
+  const std::size_t given = std::min(client.asked.size(), line->ended.size());
+  auto is = [&](std::size_t i, std::initializer_list<const char*> names) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const char* name) { return client.asked[i].name == name; });
+  };
+  auto ok = [&](std::size_t i) { return line->answered_ok[i]; };
+  // A kind is compared only once every call of it was answered or failed,
+  // in the order asked: until then the model waits, as the window does, and
+  // a real line answers in order.
+  auto settled = [&](std::initializer_list<const char*> names) {
+    std::optional<std::uint64_t> last;
+    for (std::size_t i = 0; i < client.asked.size(); ++i) {
+      if (!is(i, names)) continue;
+      if (i >= given || !line->ended[i]) return false;
+      if (last && line->ended_at[i] < *last) return false;
+      last = line->ended_at[i];
+    }
+    return true;
+  };
+  auto said = [&](const std::string& what, bool held) {
+    fault(held ? "line holds " + what + " the model does not show"
+               : "the model shows " + what + " the line does not hold");
+  };
+
+  if (settled({"hold_dmx", "stop_dmx", "dmx_ended"})) {
+    bool held = false;
+    for (std::size_t i = 0; i < given; ++i) {
+      if (is(i, {"hold_dmx"}) && ok(i)) held = true;
+      // A stop that failed leaves the output up; a channel walk takes it over.
+      if (is(i, {"stop_dmx"}) && ok(i)) held = false;
+      if (is(i, {"channel_walk_start"})) held = false;
+      if (is(i, {"dmx_ended"}) && ok(i) && dmx_ended_at(line->numbers[i])) held = false;
+    }
+    if (held != output.dmx_hold().has_value()) said("DMX output", held);
+  }
+
+  if (settled({"set_identify_lit", "identify_walk_start", "identify_walk_step",
+               "identify_walk_stop"})) {
+    std::set<std::string> lit;
+    bool walked = false;
+    bool walking = false;
+    std::optional<std::string> walk_lit;
+    for (std::size_t i = 0; i < given; ++i) {
+      if (is(i, {"set_identify_lit"})) {
+        // A switch that failed leaves the unit as it was, shown so.
+        auto [uid, on] = client.asked[i].arguments<std::string, bool>();
+        if (!ok(i)) continue;
+        if (on)
+          lit.insert(uid);
+        else
+          lit.erase(uid);
+      } else if (is(i, {"identify_walk_start"}) && ok(i)) {
+        walked = walking = true;
+        walk_lit.reset();
+      } else if (is(i, {"identify_walk_step"}) && ok(i) && walking) {
+        walk_lit = walk_lit_at(line->numbers[i]);
+        walking = walk_lit.has_value();
+      } else if (is(i, {"identify_walk_stop"})) {
+        walking = false;
+        walk_lit.reset();
+      }
+    }
+    const bool shown_walking = output.walk() && output.walk()->running();
+    if (walking != shown_walking) said("an identify walk", walking);
+    if (walk_lit && !output.identifying().contains(*walk_lit))
+      said(*walk_lit + " lit by the identify walk", true);
+    // A walk's step shows its unit alone; what it leaves of the units lit
+    // by hand is the engine's: compared only on a line never walked.
+    if (!walked && lit != output.identifying())
+      said("units lit", lit.size() > output.identifying().size());
+  }
+
+  if (settled({"channel_walk_start", "channel_walk_finish"})) {
+    bool walking = false;
+    bool finish_failed = false;
+    for (std::size_t i = 0; i < given; ++i) {
+      if (is(i, {"channel_walk_start"}) && ok(i)) walking = true;
+      if (is(i, {"channel_walk_finish"})) {
+        walking = false;
+        finish_failed = !ok(i);
+      }
+    }
+    const auto& sheet = output.channel_walk();
+    const bool shown = sheet && sheet->plan && !sheet->record;
+    // A finish that failed leaves the sheet open to be finished again.
+    if (walking != shown && !finish_failed) said("a channel walk", walking);
+  }
+
+  const MonitorModel& monitor = model_->monitor_model();
+  const bool stopping = monitor.monitor_stopping() && !monitor.monitor_stopping()->done().isFinished();
+  if (!stopping && settled({"monitor_start", "monitor_start_line", "monitor_stop"})) {
+    bool on = false;
+    for (std::size_t i = 0; i < given; ++i) {
+      if (is(i, {"monitor_start", "monitor_start_line"}) && ok(i)) on = true;
+      if (is(i, {"monitor_stop"})) on = false;
+    }
+    const bool shown = (monitor.monitor() && !monitor.monitor()->ended()) ||
+                       (monitor.line_monitor() && !monitor.line_monitor()->ended());
+    if (on != shown) said("a monitor", on);
+  }
+}
+
+void ExplorerRun::check_asked_after_let_go() {
+  for (std::size_t l = 0; l < lines_.size(); ++l) {
+    const Line& line = lines_[l];
+    const FakeLineClient& client = *line.client;
+    // But the assistant server's stop: a server whose start the line
+    // answered after its let-go is stopped once it has (the let-go could
+    // not stop what had not started).
+    auto allowed = [](const std::string& name) { return name == "mcp_stop"; };
+    // And the quit's own switch-off of the lit units, once the line is released.
+    auto put_out = [&](std::size_t i) {
+      return client.asked[i].name == "set_identify_lit" &&
+             !std::get<1>(client.asked[i].arguments<std::string, bool>());
+    };
+    if (line.let_go_at)
+      for (std::size_t i = *line.let_go_at; i < client.asked.size(); ++i)
+        if (!allowed(client.asked[i].name))
+          fault("line " + std::to_string(l) + " was asked " + client.asked[i].name +
+                " after it was let go");
+    // Every queued call is noted among the calls too, in order with the release.
+    const std::vector<std::string> calls = client.calls.list();
+    auto released = std::find(calls.begin(), calls.end(), "release_line");
+    if (released == calls.end()) continue;
+    // The queued calls after the release, matched to `asked` in order.
+    std::set<std::string> queued;
+    for (const FakeLineClient::Asked& call : client.asked) queued.insert(call.name);
+    std::size_t before = 0;
+    for (auto call = calls.begin(); call != released; ++call)
+      if (queued.contains(*call)) ++before;
+    for (std::size_t i = before; i < client.asked.size(); ++i)
+      if (!allowed(client.asked[i].name) && !put_out(i))
+        fault("line " + std::to_string(l) + " was asked " + client.asked[i].name +
+              " after its release");
   }
 }
 

@@ -6,14 +6,19 @@
 // come arrive, and then checks what must hold once a line is let go:
 //
 // - every open sheet can be left, and none waits on a call nothing will answer;
-// - no loop, poll or timer still runs;
+// - no loop, poll or timer still runs, also one stopped before the let-go;
 // - no output (DMX hold, identify, channel walk, load) is held on a line let go;
 // - every backup the model says it wrote is on disk and reads, and so does
 //   the settings file;
 // - nothing was written outside the run's own folders;
 // - after a quit, no line was adopted and nothing was started;
+// - nothing was asked of a line after its let-go or its release;
 // and, all along, that a sheet shows only answers to what its own opening
-// asked (the address and mode sheet's modes, the line plan's units).
+// asked (the address and mode sheet's modes, the line plan's units), and
+// that what the connected line holds (DMX output, lit units, an identify
+// walk, a channel walk, a monitor) is what the model shows, at every settle
+// where the calls that decide it have all been answered, in the order asked
+// (as a real line answers them).
 //
 //   ExplorerRun run(seed);
 //   std::vector<std::string> faults = run.run();   // empty: every invariant held
@@ -33,6 +38,7 @@
 #include "explorer/answer_schedule.hpp"
 #include "fake_line_factory.hpp"
 #include "model_fixture.hpp"
+#include "veltrix/appmodel/task_handle.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/temp_dir.hpp"
@@ -63,6 +69,9 @@ class ExplorerRun {
     std::size_t asked_seen = 0;      // calls given their fate so far
     std::size_t snapshots_seen = 0;  // snapshot calls given their fate so far
     std::vector<bool> answered_ok;   // per call in `asked`: answered, not failed
+    std::vector<bool> ended;         // per call in `asked`: answered or failed
+    std::vector<std::uint64_t> ended_at;  // per call in `asked`: when, in the run's answers
+    std::vector<std::uint64_t> numbers;  // per call in `asked`: its run's call number
     std::optional<std::size_t> let_go_at;  // calls asked before the line was let go
   };
   // Every file below a folder, with its size and time, to see what changed.
@@ -81,6 +90,17 @@ class ExplorerRun {
   std::optional<std::string> any_unit();
   void mark_let_go();
   void start_quit();
+  // Answers given in the same event-loop turn as a let-go or a quit: some
+  // before it, some after, none of the loop turned between.
+  void let_go_amid_answers(bool quit);
+
+  // What the connected line holds against what the model shows (at a settle).
+  void check_shown();
+  // Notes the line's loops running now (at a settle), so that each is
+  // known to have ended once its line is let go, however it was stopped.
+  void note_loops();
+  // Nothing asked of a line once it was let go or released (at the end).
+  void check_asked_after_let_go();
 
   // The end: the answers still to come arrive, then the checks.
   void drain();
@@ -120,6 +140,8 @@ class ExplorerRun {
   bool plugged_in_ = true;  // the widget's port is listed
   std::vector<std::string> written_;  // the backups the model said it wrote
   std::uint64_t calls_placed_ = 0;  // line calls given their fate, numbered in order
+  std::uint64_t calls_ended_ = 0;   // line calls answered or failed so far
+  std::vector<std::pair<TaskHandle, std::string>> loops_seen_;  // each loop once, and what it is
   std::optional<std::uint64_t> config_opened_at_;  // the first call number of the sheet's opening
   std::optional<std::uint64_t> plan_opened_at_;    // the same of the line plan's opening
 

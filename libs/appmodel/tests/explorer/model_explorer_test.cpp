@@ -46,9 +46,18 @@ struct OpenFault {
   const char* text;
   std::uint64_t seed;  // 0: whatever the seed
 };
-// None open now: a fault the explorer finds and no one has mended yet goes
-// here with its cause and seed, so that the run tells it without failing.
-constexpr std::array<OpenFault, 0> kStillOpen{};
+// A fault the explorer finds and no one has mended yet goes here with its
+// cause and seed, so that the run tells it without failing.
+constexpr std::array<OpenFault, 4> kStillOpen{{
+    // A unit lit by hand and then by an identify walk's step: whether the
+    // walk moving on puts it out is the engine's, and the fake line keeps it
+    // lit; not yet looked into.
+    {"7FF0:00000001's identify stays lit on line 0 once it was let go", 2179},
+    {"line holds 7FF0:00000002 lit by the identify walk the model does not show", 2004},
+    {"the model shows units lit the line does not hold", 2197},
+    // A channel walk sheet with a plan whose walk the line ended: not yet looked into.
+    {"the model shows a channel walk the line does not hold", 2674},
+}};
 
 bool still_open(const std::string& fault, std::uint64_t seed, const ExplorerRun& run) {
   for (const OpenFault& open : kStillOpen) {

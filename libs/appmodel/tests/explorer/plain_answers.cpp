@@ -92,7 +92,6 @@ const std::map<std::string, Answer>& answers() {
     t["set_identify_lit"] = done();
     t["identify_unlabelled"] = empty<tasks::identify::UnlabelledReport>();
     t["identify_walk_start"] = done();
-    t["identify_walk_step"] = empty<tasks::identify::WalkStep>();
     t["identify_walk_stop"] = empty<std::vector<tasks::scan::FailedFixture>>();
     t["can_send_dmx"] = with(true);
     t["hold_dmx"] = [](Asked& call) {
@@ -101,7 +100,6 @@ const std::map<std::string, Answer>& answers() {
       call.pending<tasks::output::HoldReport>().complete(held);
     };
     t["held_dmx"] = empty<std::optional<tasks::output::HoldReport>>();
-    t["dmx_ended"] = empty<std::optional<std::string>>();
     t["stop_dmx"] = with<std::string>("output ended");
     t["channel_walk_start"] = [](Asked& call) {
       tasks::walk::WalkPlan plan;
@@ -109,6 +107,13 @@ const std::map<std::string, Answer>& answers() {
       plan.start_address = 1;
       plan.personality = 1;
       plan.footprint = 16;
+      // Two channels walked, so that a walk's start shows its first one.
+      for (std::uint16_t channel : {std::uint16_t{1}, std::uint16_t{2}}) {
+        tasks::walk::WalkChannel walked;
+        walked.channel = channel;
+        walked.steps = {{0, std::nullopt}, {255, std::nullopt}};
+        plan.channels.push_back(walked);
+      }
       call.pending<tasks::walk::WalkPlan>().complete(plan);
     };
     t["channel_walk_show"] = empty<tasks::walk::WalkView>();
@@ -208,6 +213,14 @@ std::optional<std::uint64_t> plan_line_call(const std::vector<tasks::edit::plan:
   return earliest;
 }
 
+std::optional<std::string> walk_lit_at(std::uint64_t number) {
+  // One unit after the other, and now and then nothing more (the walk's end).
+  if (number % 3 == 0) return std::nullopt;
+  return explored_units()[number % 2];
+}
+
+bool dmx_ended_at(std::uint64_t number) { return number % 4 == 0; }
+
 bool answer_plainly(Asked& call, std::uint64_t number) {
   if (call.name == "personalities") {
     call.pending<tasks::edit::Personalities>().complete(explored_modes(number));
@@ -215,6 +228,22 @@ bool answer_plainly(Asked& call, std::uint64_t number) {
   }
   if (call.name == "plan_line") {
     call.pending<std::vector<tasks::edit::plan::LineUnit>>().complete(explored_plan_line(number));
+    return true;
+  }
+  if (call.name == "identify_walk_step") {
+    tasks::identify::WalkStep step;
+    step.count = explored_units().size();
+    if (std::optional<std::string> lit = walk_lit_at(number)) {
+      step.position = number % 2 + 1;
+      step.lit = *rdm::Uid::parse(*lit);
+    }
+    call.pending<tasks::identify::WalkStep>().complete(step);
+    return true;
+  }
+  if (call.name == "dmx_ended") {
+    std::optional<std::string> ended;
+    if (dmx_ended_at(number)) ended = "The node stopped sending.";
+    call.pending<std::optional<std::string>>().complete(ended);
     return true;
   }
   auto answer = answers().find(call.name);

@@ -2,7 +2,9 @@
 // What an explored line answers when it answers: a line of two units that
 // answer discovery, read as units of two 16-slot personalities, with every
 // other call given an empty but well-formed answer of its kind. A real line
-// never answers a snapshot with nothing, so none of these do either.
+// never answers a snapshot with nothing, so none of these do either. A
+// channel walk walks two channels; an identify walk lights the units in
+// turn and ends now and then; a rig's output now and then ends elsewhere.
 
 #include <cstdint>
 #include <optional>
@@ -31,6 +33,13 @@ std::optional<std::uint64_t> modes_call(const tasks::edit::Personalities& modes)
 // name, none when none does.
 std::vector<tasks::edit::plan::LineUnit> explored_plan_line(std::uint64_t call);
 std::optional<std::uint64_t> plan_line_call(const std::vector<tasks::edit::plan::LineUnit>& units);
+
+// The unit an identify walk's step of call number `number` lights; none
+// when the walk lights nothing more.
+std::optional<std::string> walk_lit_at(std::uint64_t number);
+// Whether the watch's question of call number `number` hears that the
+// output ended elsewhere.
+bool dmx_ended_at(std::uint64_t number);
 
 // Answers `call`, the run's call number `number`, as the explored line
 // does; false when the line has no answer for that call (the run then

@@ -55,6 +55,62 @@ TEST_P(MonitorLetGoTest, APollTheLineNeverAnswersEndsWithTheLine) {
   }
 }
 
+TEST_P(MonitorLetGoTest, AMonitorStoppedJustBeforeTheLetGoEndsItsPollWithTheLine) {
+  std::optional<TaskHandle> loop = running();
+  ASSERT_TRUE(loop);
+  ASSERT_TRUE(next_poll());  // asked, and never answered
+  model->monitor_model().stop_monitor();
+  let_go(GetParam().quitting);
+  ASSERT_TRUE(wait_until([&] { return loop->done().isFinished(); }))
+      << "the stopped monitor's loop still waits on the poll of a line let go";
+}
+
+// A poll answered in the same turn of the event loop as its line's let-go
+// or release, before it or after: it is not read into the record.
+struct SameTurnCase {
+  const char* name;
+  bool answered_first;  // the answer before the let-go, else after
+  bool quitting;        // released to quit, else disconnected
+};
+
+class PollInTheLetGoTurnTest : public MonitorFixture,
+                               public ::testing::WithParamInterface<SameTurnCase> {};
+
+TEST_P(PollInTheLetGoTurnTest, LandsInNoRecord) {
+  const auto record = started();
+  ASSERT_TRUE(record && record->task);
+  const TaskHandle loop = *record->task;
+  ASSERT_TRUE(next_poll());
+  session::MonitorPoll poll;
+  poll.sample = tasks::poll::LeanSample{};
+  auto answer = [&] { last("monitor_poll").pending<session::MonitorPoll>().complete(poll); };
+  bool released = false;
+  auto release = [](AppModel* model, bool* done) -> QCoro::Task<> {
+    auto releasing = model->connect_model().release_line_for_quit();
+    co_await releasing;
+    *done = true;
+  };
+  if (GetParam().answered_first) answer();
+  if (GetParam().quitting)
+    release(model.get(), &released);  // the let-go at once, the release on its thread
+  else
+    model->connect_model().disconnect();
+  if (!GetParam().answered_first) answer();
+  ASSERT_TRUE(wait_until([&] { return loop.done().isFinished(); }));
+  if (GetParam().quitting) {
+    ASSERT_TRUE(wait_until([&] { return released; }));
+  }
+  EXPECT_FALSE(record->latest()) << "the poll of a line let go landed in its record";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, PollInTheLetGoTurnTest,
+    ::testing::Values(SameTurnCase{"AnsweredThenDisconnected", true, false},
+                      SameTurnCase{"DisconnectedThenAnswered", false, false},
+                      SameTurnCase{"AnsweredThenReleased", true, true},
+                      SameTurnCase{"ReleasedThenAnswered", false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The unit's monitor (false) or the line's (true).
 class MonitorStoppedEarlyTest : public MonitorFixture, public ::testing::WithParamInterface<bool> {};
 

@@ -56,6 +56,19 @@ class ChannelWalk : public OutputFixture {
     }
     ASSERT_TRUE(idle());
   }
+  // Held through the DMX sheet, which stays open: the engine holds the levels.
+  void held_through_sheet() {
+    TestAccess::set_snapshots(model->readings(), {{kUnit, snapshot_with(kUnit, config(1, 2))}});
+    model->output_model().send_dmx(std::nullopt);
+    ASSERT_TRUE(model->output_model().dmx());
+    model->output_model().run_dmx();
+    ASSERT_TRUE(asked("hold_dmx"));
+    tasks::output::HoldReport held;
+    held.fixture = uid_of(kUnit);
+    answer_last("hold_dmx", held);
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(model->output_model().dmx_hold());
+  }
   ShowArgs shown() { return last("channel_walk_show").arguments<std::int64_t, std::int64_t>(); }
   // Marks the shown channel and answers the engine.
   void mark(const std::string& verdict) {
@@ -93,23 +106,50 @@ TEST_F(ChannelWalk, OpeningTakesTheOutputFromTheDmxSheetAndShowsTheFirstLevel) {
 }
 
 TEST_F(ChannelWalk, AHoldItTakesOverEndsOnTheLineBeforeTheWalkStarts) {
-  // Held through the DMX sheet: the engine holds the levels.
-  TestAccess::set_snapshots(model->readings(), {{kUnit, snapshot_with(kUnit, config(1, 2))}});
-  model->output_model().send_dmx(std::nullopt);
-  ASSERT_TRUE(model->output_model().dmx());
-  model->output_model().run_dmx();
-  ASSERT_TRUE(asked("hold_dmx"));
-  tasks::output::HoldReport held;
-  held.fixture = uid_of(kUnit);
-  answer_last("hold_dmx", held);
-  ASSERT_TRUE(idle());
-  ASSERT_TRUE(model->output_model().dmx_hold());
+  held_through_sheet();
 
   // A walk that lights nothing would leave the held levels up unseen.
   opened(plan(2, 0));
   EXPECT_FALSE(model->output_model().dmx_hold());
   ASSERT_EQ(count("stop_dmx"), 1u) << "the hold the sheet no longer shows is ended";
   EXPECT_LT(line->calls.index_of("stop_dmx"), line->calls.index_of("channel_walk_start"));
+}
+
+TEST_F(ChannelWalk, ATakeOverWhoseStopFailsIsToldAndStoppedAgainBeforeTheFirstShow) {
+  held_through_sheet();
+
+  model->output_model().walk_channels(kUnit);
+  // The DMX sheet left open no longer says its levels are held.
+  EXPECT_FALSE(model->output_model().dmx()->held);
+  ASSERT_TRUE(asked("stop_dmx"));
+  fail_last("stop_dmx", "the node did not answer");
+  ASSERT_TRUE(asked("channel_walk_start"));
+  answer_last("channel_walk_start", plan(2));
+  EXPECT_EQ(model->error_message(), "the node did not answer") << "the held output stays up unseen";
+  ASSERT_TRUE(asked("stop_dmx", 2)) << "the output the sheet no longer shows is stopped again";
+  EXPECT_EQ(count("channel_walk_show"), 0u) << "the stop again comes before the walk shows";
+  answer_last("stop_dmx", std::string("output ended"));
+  ASSERT_TRUE(asked("channel_walk_show"));
+  answer_last("channel_walk_show", view(plan(2), 1, 0));
+  ASSERT_TRUE(idle());
+  EXPECT_TRUE(model->output_model().channel_walk()->view);
+}
+
+TEST_F(ChannelWalk, AWalkWhoseFirstShowFailsIsFinishedOnTheLine) {
+  model->output_model().walk_channels(kUnit);
+  ASSERT_TRUE(asked("channel_walk_start"));
+  answer_last("channel_walk_start", plan(2));
+  ASSERT_TRUE(asked("channel_walk_show"));
+  fail_last("channel_walk_show", "the unit did not answer");
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(model->error_message(), "the unit did not answer");
+  EXPECT_FALSE(model->output_model().channel_walk());
+  // The engine walks the unit: closing the sheet finishes it there.
+  ASSERT_TRUE(asked("channel_walk_finish")) << "the walk would stay on the line";
+  answer_last("channel_walk_finish", std::optional<tasks::walk::WalkRecord>());
+  model->connect_model().disconnect();
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(count("channel_walk_finish"), 1u);
 }
 
 TEST_F(ChannelWalk, APlanWithoutLevelsShowsNothingAndIsAllMarked) {

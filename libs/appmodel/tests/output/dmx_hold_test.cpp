@@ -257,5 +257,37 @@ TEST_F(DmxHold, TheWatchClearsAHoldThatEndedElsewhere) {
   EXPECT_EQ(count("hold_dmx"), 1u);
 }
 
+TEST_F(DmxHold, AReHoldAnsweredAfterTheWatchHeardTheHoldEndIsStoppedOnTheLine) {
+  // The watch asks, a level changes and its re-hold asks; the watch hears
+  // the output ended elsewhere. Whichever answer comes first, what the line
+  // holds is what the sheet shows: held and owned, or stopped.
+  for (const bool rehold_first : {false, true}) {
+    SCOPED_TRACE(rehold_first ? "the re-hold answered first" : "the watch answered first");
+    held();
+    const std::size_t holds = count("hold_dmx");
+    const std::size_t stops = count("stop_dmx");
+    const std::size_t asks = count("dmx_ended");
+    model->output_model().watch_dmx(line);
+    advance(1s);
+    ASSERT_TRUE(asked("dmx_ended", asks + 1));
+    set_level(0, 1);
+    advance(80ms);
+    ASSERT_TRUE(asked("hold_dmx", holds + 1));
+    if (rehold_first) answer_last("hold_dmx", report());
+    answer_last("dmx_ended", std::optional<std::string>("The node stopped sending."));
+    if (!rehold_first) answer_last("hold_dmx", report());
+    settle();
+    EXPECT_FALSE(model->output_model().dmx_hold());
+    EXPECT_FALSE(model->output_model().dmx()->held);
+    // The re-hold that came after the end put the output back: it is stopped.
+    EXPECT_EQ(count("stop_dmx"), stops + (rehold_first ? 0u : 1u));
+    if (!rehold_first) answer_last("stop_dmx", std::string("output ended"));
+    advance(5s);
+    EXPECT_FALSE(model->output_model().dmx_rehold());
+    EXPECT_EQ(count("hold_dmx"), holds + 1);
+    model->dismiss_error();
+  }
+}
+
 }  // namespace dmx_hold_test
 }  // namespace veltrix::appmodel::output_test

@@ -97,6 +97,53 @@ TEST_F(Identify, AStepAnsweredAfterTheStopChangesNothing) {
   EXPECT_EQ(count("identify_walk_step"), 2u) << "no step after the stop";
 }
 
+// A disconnect or a quit with a step in flight: the walk's loop ends
+// there, keeping neither itself nor the line alive for an answer that may
+// never come.
+class IdentifyStepUnanswered : public Identify, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(IdentifyStepUnanswered, TheWalkEndsWithTheLine) {
+  const bool quit = GetParam();
+  auto walk = walking();
+  ASSERT_TRUE(walk && walk->task);
+  const TaskHandle stepping = *walk->task;
+  bool released = false;
+  if (quit) {
+    auto quitting = [](AppModel* model, bool* released) -> QCoro::Task<> {
+      auto releasing = model->connect_model().release_line_for_quit();
+      co_await releasing;
+      *released = true;
+    };
+    quitting(model.get(), &released);
+    ASSERT_TRUE(wait_until([&] { return released; }, 2s));
+  } else {
+    model->connect_model().disconnect();
+  }
+  settle();
+  // Its loop holds the line: ended, it keeps it alive no longer.
+  EXPECT_TRUE(stepping.done().isFinished()) << "the walk still waits on its step";
+}
+
+INSTANTIATE_TEST_SUITE_P(LetGo, IdentifyStepUnanswered, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Quit" : "Disconnect"; });
+
+TEST_F(Identify, AFailedStepStopsTheWalkOnTheLine) {
+  auto walk = walking();
+  answer_last("identify_walk_step", step(kUnit, 1));
+  advance(3s);
+  ASSERT_TRUE(asked("identify_walk_step", 2));
+  fail_last("identify_walk_step", "the line did not answer");
+  EXPECT_FALSE(walk->running());
+  EXPECT_EQ(model->error_message(), "the line did not answer");
+  // The engine's walk still runs with kUnit lit: it is stopped there.
+  ASSERT_TRUE(asked("identify_walk_stop"));
+  answer_last("identify_walk_stop", std::vector<FailedFixture>{});
+  ASSERT_TRUE(idle());
+  EXPECT_TRUE(model->output_model().identifying().empty());
+  advance(1h);
+  EXPECT_EQ(count("identify_walk_step"), 2u);
+}
+
 TEST_F(Identify, TogglingDuringAWalkStopsTheWalkFirst) {
   auto walk = walking();
   answer_last("identify_walk_step", step(kUnit, 1));

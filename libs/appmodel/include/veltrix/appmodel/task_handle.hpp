@@ -70,7 +70,8 @@ QCoro::Task<bool> sleep_for(TaskHandle task, ModelClock& clock, std::chrono::mil
 
 // Waits until `call` has ended (answered, failed or dropped), ending early
 // when `task` is abandoned. True when the call has ended, its answer there
-// to read; false when the task was abandoned first. Never throws.
+// to read; false once the task is abandoned, also when the answer came in
+// the same event-loop turn as the abandon. Never throws.
 //
 //   QFuture<Poll> polling = line->monitor_poll();
 //   if (!co_await wait_on(self, polling)) co_return;   // named locals in real code

@@ -149,6 +149,14 @@ class MonitorModel final : public QObject {
   std::optional<tasks::load::LoadReport> load_result_;
   std::shared_ptr<LineMonitorState> line_monitor_;
   std::optional<TaskHandle> monitor_stopping_;
+  // Every poll task started and not yet ended, its record's or one stopped,
+  // replaced or let go by a newer start, which may still wait on its last
+  // poll: a let-go abandons them all.
+  std::vector<TaskHandle> polls_;
+  void keep_poll(const TaskHandle& poll) {
+    std::erase_if(polls_, [](const TaskHandle& kept) { return kept.done().isFinished(); });
+    polls_.push_back(poll);
+  }
   LineClientPtr monitor_client_;
   // Each start of a unit's monitor is numbered; the one the open load test
   // sheet made (none once a run took it), and one whose sheet closed before

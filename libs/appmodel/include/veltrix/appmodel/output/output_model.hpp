@@ -103,6 +103,9 @@ class OutputModel final : public QObject {
   const LineClientPtr& channel_walk_client() const { return channel_walk_client_; }
   // watches held DMX output
   const std::optional<TaskHandle>& dmx_watch() const { return dmx_watch_; }
+  // a re-hold ended as the hold ended on the line, its request still on its
+  // way: once the line takes it, it is stopped there
+  const std::optional<TaskHandle>& dmx_rehold_outliving() const { return dmx_rehold_outliving_; }
 
   // --- what other features' work tells output
   // Whether the line just adopted can send DMX, as connecting asked it.
@@ -115,6 +118,10 @@ class OutputModel final : public QObject {
 
   // --- recovery of interrupted work
   void end_rehold();
+  // The hold ended on the line itself (the watch heard it): the re-hold
+  // ends as end_rehold has it, and a request of it still on its way, which
+  // holds the output again as the line takes it, is stopped once answered.
+  void end_rehold_after_hold_ended();
 
   // --- the sheets as the technician edits and closes them
   // The open DMX sheet as edited; nothing while it is closed.
@@ -279,6 +286,9 @@ class OutputModel final : public QObject {
   void set_dmx_rehold(const std::optional<TaskHandle>& value) {
     if (store_changed(dmx_rehold_, value)) Q_EMIT dmx_rehold_changed();
   }
+  void set_dmx_rehold_outliving(const std::optional<TaskHandle>& value) {
+    dmx_rehold_outliving_ = value;
+  }
   void set_dmx_pending(bool value) {
     if (store_changed(dmx_pending_, value)) Q_EMIT dmx_pending_changed();
   }
@@ -330,6 +340,7 @@ class OutputModel final : public QObject {
   std::set<std::uint16_t> dmx_resting_;
   std::optional<DmxState> dmx_held_sheet_;
   std::optional<TaskHandle> dmx_rehold_;
+  std::optional<TaskHandle> dmx_rehold_outliving_;
   bool dmx_pending_{false};
   LineClientPtr walk_client_;
   LineClientPtr dmx_client_;
