@@ -86,7 +86,8 @@ TEST(ParseWireLog, TextsAndWhatTheyGive) {
       {h + "\n" + h, 1 - 1, ""},                                 // a cut-off last line, whatever it holds
       {x + "\n", 0, "not a wire log: the first line is not a header"},
       {R"({"header":{"started_at_unix_ms":1,"controller_uid":"7FF0:00000001","simulated":false,"universe":32768}})", 0,
-       "data did not match any variant of untagged enum WireLine"},
+       "line 1: neither a wire log's header nor an exchange"},
+      {"\n\n" R"({"neither":1})" "\n" + x + "\n", 0, "line 3: neither a wire log's header nor an exchange"},
       {R"({"header":{"started_at_unix_ms":1)", 0, "EOF while parsing an object at line 1 column 33", state::files::kUnexpectedEof},
       {h + " {}", 0, "trailing characters at line 1 column ..."},
       {std::string(R"({"header":{"started_at_unix_ms":1,"controller_uid":"7FF0:00000001","simulated":true,"x":1},"y":2})") + "\n" +
