@@ -133,7 +133,10 @@ TEST(ReadWireLogWithin, TheViewersCap) {
   EXPECT_EQ(over.error().code(), state::files::kInvalidData);
   EXPECT_EQ(over.error().message(),
             "65 MiB is more than the 64 MiB a wire log is opened at here; `veltrix-cli wire` reads it");
-  EXPECT_TRUE(read_wire_log(path));  // no cap
+  // A replayed log is held to the same cap, in its own words.
+  const auto replayed = read_wire_log(path);
+  ASSERT_FALSE(replayed);
+  EXPECT_EQ(replayed.error().message(), "larger than 64 MiB");
   fs::create_directory(dir.path() / "folder");
   EXPECT_EQ(read_wire_log_within(dir.path() / "folder", kWireViewCap).error().message(),
             (dir.path() / "folder").string() + " is not a plain file");
