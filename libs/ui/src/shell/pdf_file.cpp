@@ -9,8 +9,7 @@
 #include <QtCore/QFileInfo>
 #include <QtPrintSupport/QPrinter>
 
-#include "veltrix/state/atomic/atomic.hpp"
-#include "veltrix/state/running/stale_parts.hpp"
+#include "veltrix/appmodel/part_file.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -23,11 +22,9 @@ namespace {
 class Draft {
  public:
   explicit Draft(const QFileInfo& target) {
-    const std::filesystem::path file = QFile::encodeName(target.absoluteFilePath()).toStdString();
-    (void)state::running::remove_stale_parts(file.parent_path());
-    auto part = state::atomic::create_part(file, false);
+    const auto part = appmodel::new_part_beside(QFile::encodeName(target.absoluteFilePath()).toStdString());
     if (!part) return;  // the folder takes no new file
-    path_ = QFile::decodeName(part->path.c_str());
+    path_ = QFile::decodeName(part->c_str());
   }
   Draft(const Draft&) = delete;
   Draft& operator=(const Draft&) = delete;
