@@ -73,11 +73,13 @@ class PidGridModel final : public QAbstractTableModel {
   static constexpr int kOverriddenRole = Qt::UserRole + 1;
 
   PidGridModel(const knowledge::library::LoadedTable& table, QObject* parent) : QAbstractTableModel(parent) {
+    // Looked up sorted: a table of thousands may have thousands overridden.
+    std::vector<std::uint16_t> overridden = table.overridden;
+    std::sort(overridden.begin(), overridden.end());
     cells_.reserve(table.pids.size());
     for (const auto& entry : table.pids)
-      cells_.push_back({hex4(entry.pid), library_sheet_text(entry.name),
-                        std::find(table.overridden.begin(), table.overridden.end(), entry.pid) !=
-                            table.overridden.end()});
+      cells_.push_back({entry.pid, library_sheet_text(entry.name),
+                        std::binary_search(overridden.begin(), overridden.end(), entry.pid)});
   }
   int rowCount(const QModelIndex& parent) const override {
     return parent.isValid() ? 0 : static_cast<int>((cells_.size() + kColumns - 1) / kColumns);
@@ -92,7 +94,7 @@ class PidGridModel final : public QAbstractTableModel {
       case Qt::ToolTipRole:
         return cell.name;
       case kPidRole:
-        return cell.pid;
+        return hex4(cell.pid);  // made for the cells shown only
       case kOverriddenRole:
         return cell.overridden;
       default:
@@ -106,7 +108,7 @@ class PidGridModel final : public QAbstractTableModel {
  private:
   static constexpr int kColumns = 4;
   struct Cell {
-    QString pid;
+    std::uint16_t pid = 0;
     QString name;
     bool overridden = false;
   };
