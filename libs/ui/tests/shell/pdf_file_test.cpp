@@ -6,7 +6,6 @@
 #include "veltrix/ui/shell/pdf_file.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QtCore/QFile>
@@ -16,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "veltrix/testing/gone_pid.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::ui {
@@ -23,18 +23,9 @@ namespace pdf_file_test {
 
 namespace fs = std::filesystem;
 
-// The pid of a child that has already ended: it names no running process.
-pid_t gone_pid() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return child;
-}
-
 TEST(PdfFile, TheNextPdfRemovesTheDraftsOfGoneProcessesAndLeavesNoneOfItsOwn) {
   testing::TempDir dir;
-  const fs::path stale = dir.path() / (".veltrix-" + std::to_string(gone_pid()) + "-2.part");
+  const fs::path stale = dir.path() / (".veltrix-" + std::to_string(testing::gone_pid()) + "-2.part");
   const fs::path live = dir.path() / (".veltrix-" + std::to_string(::getppid()) + "-2.part");
   for (const fs::path& file : {stale, live}) std::ofstream(file) << "%PDF-1.4 cut";
   const fs::path sheet = dir.path() / "sheet.pdf";
