@@ -38,12 +38,14 @@
 #include <QtWidgets/QApplication>
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -171,16 +173,40 @@ void save_windows(QWidget& window, const QString& grab) {
 // release took the whole limit: the model's tasks cancelled, the pool asked.
 constexpr std::chrono::milliseconds kEndAtLeast{250};
 
-// Ends the process with `status` once `deadline` has passed, unless it has
-// ended by then: whatever still runs at that time (work that looks at no
-// stop, a destructor waiting for it) is not waited for. The thread shares
-// nothing with the program, so it may sleep on while the statics go.
-void end_by(Steady::time_point deadline, int status) {
-  std::thread([deadline, status] {
-    std::this_thread::sleep_until(deadline);
-    std::fflush(nullptr);
-    std::quick_exit(status);
-  }).detach();
+// The end's watch: a thread made at start (a quit may come when no thread
+// can be started any more), parked until it is given a deadline, then
+// ending the process with the status given once that has passed, unless it
+// has ended by then: whatever still runs at that time (work that looks at
+// no stop, a destructor waiting for it, a pool's job that never started) is
+// not waited for. A later deadline given replaces the earlier. Never
+// destroyed, and sharing nothing with the program, it may sleep on while
+// the statics go.
+struct EndWatch {
+  std::mutex lock;
+  std::condition_variable given;
+  std::optional<std::pair<Steady::time_point, int>> end;
+};
+EndWatch* end_watch = nullptr;
+
+// Makes the end's watch if it is not made; false when no thread can be started.
+bool watch_the_end() {
+  if (end_watch) return true;
+  auto* watch = new EndWatch;
+  try {
+    std::thread([watch] {
+      std::unique_lock held(watch->lock);
+      watch->given.wait(held, [watch] { return watch->end.has_value(); });
+      while (Steady::now() < watch->end->first) watch->given.wait_until(held, watch->end->first);
+      const int status = watch->end->second;
+      std::fflush(nullptr);
+      std::quick_exit(status);
+    }).detach();
+  } catch (const std::exception&) {
+    delete watch;
+    return false;
+  }
+  end_watch = watch;
+  return true;
 }
 
 // The program's options; its name and version are set before the
@@ -216,6 +242,22 @@ bool only_prints(int argc, char** argv) {
   }
   return false;
 }
+
+// Ends the process with `status` once `deadline` has passed (see EndWatch);
+// false when there is no watch to do it.
+bool end_by(Steady::time_point deadline, int status) {
+  if (!watch_the_end()) return false;
+  {
+    std::lock_guard held(end_watch->lock);
+    end_watch->end = {deadline, status};
+  }
+  end_watch->given.notify_one();
+  return true;
+}
+
+// How long past the release limit of the request the process lasts at most
+// whatever holds the GUI thread then.
+constexpr std::chrono::seconds kEndAtMost{2};
 
 int run(int argc, char** argv) {
   QElapsedTimer since_start;
@@ -257,6 +299,7 @@ int run(int argc, char** argv) {
     parser.process(printing);
   }
   QApplication app(argc, argv);
+  (void)watch_the_end();
   // The desktop's style, with what sits beside a text at that text's size.
   QApplication::setStyle(new veltrix::ui::TextScaleStyle(QApplication::style()->name()));
   QCommandLineParser parser;
@@ -283,7 +326,8 @@ int run(int argc, char** argv) {
   // (a backup being written, the simulated node's start) stops now, while
   // the line is released, and the whole end keeps to the release limit.
   std::optional<Steady::time_point> quit_asked;
-  QObject::connect(&quit, &veltrix::ui::QuitHandshake::requested, [&quit_asked] {
+  QObject::connect(&quit, &veltrix::ui::QuitHandshake::requested, [&quit_asked, release_limit] {
+    if (!quit_asked) (void)end_by(Steady::now() + release_limit + kEndAtMost, 1);
     quit_asked = Steady::now();
     veltrix::session::end_background_work();
   });
@@ -340,7 +384,7 @@ int run(int argc, char** argv) {
   veltrix::session::end_background_work();
   const Steady::time_point now = Steady::now();
   const Steady::time_point deadline = std::max(quit_asked.value_or(now) + release_limit, now + kEndAtLeast);
-  end_by(deadline, status);
+  const bool watched = end_by(deadline, status);
   // The model's background tasks (watches, polls, the backup scheduler) end
   // now rather than be left waiting as the program ends.
   veltrix::appmodel::cancel_every_task();
@@ -349,7 +393,9 @@ int run(int argc, char** argv) {
   // program's own objects go; work that has not ended by the deadline is
   // not waited for (the application object would wait for it without end).
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Steady::now());
-  if (!QThreadPool::globalInstance()->waitForDone(static_cast<int>(std::max<std::int64_t>(left.count(), 0)))) {
+  // With no watch (no thread could be started), the process ends here.
+  if (!QThreadPool::globalInstance()->waitForDone(static_cast<int>(std::max<std::int64_t>(left.count(), 0))) ||
+      !watched) {
     std::fflush(nullptr);
     std::quick_exit(status);
   }

@@ -1751,6 +1751,16 @@ gdtf-folder-too-large = The GDTF folder { $dir } holds more than this bench will
 ## Parameter library and parameter tables
 # $file, $error
 pid-table-unreadable = { $file } could not be read as a PID table: { $error }
+# $file, $count
+pid-table-names-cut = { $file } gives { $count ->
+        [one] 1 parameter a name
+       *[other] { $count } parameters names
+    } longer than the 32 characters a fixture's own description may have: each is shown cut to 32.
+# $file, $count, $most
+pid-table-entries-cut = { $file } names more parameters than the { $most } manufacturer PIDs a brand can have: { $count ->
+        [one] 1 earlier entry of a PID it names again was
+       *[other] { $count } earlier entries of PIDs it names again were
+    } left out, as the later entry wins anyway.
 # $dir, $error
 pid-tables-unreadable = The PID table folder { $dir } could not be read: { $error }
 # $signed

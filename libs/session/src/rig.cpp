@@ -13,6 +13,7 @@
 #include "veltrix/artnet/sim/sim_node.hpp"
 #include "veltrix/artnet/sim/sim_rig.hpp"
 #include "veltrix/artnet/transport.hpp"
+#include "veltrix/core/log.hpp"
 #include "veltrix/findings/line/line_finding.hpp"
 #include "veltrix/tasks/roster/roster.hpp"
 #include "veltrix/text/sentence.hpp"
@@ -286,19 +287,38 @@ std::vector<bool> Rig::each_line(const std::function<void(std::size_t, Session&)
   std::vector<bool> failed(lines_.size(), false);
   for (std::size_t start = 0; start < lines_.size(); start += kBatch) {
     const std::size_t end = std::min(lines_.size(), start + kBatch);
+    std::vector<char> broke(end - start, 0);
+    const auto run = [&](std::size_t i) {
+      try {
+        work(i, *lines_[i]);
+      } catch (...) {
+        broke[i - start] = 1;
+      }
+    };
+    // Reserved first, so that no thread is left unjoined by a failed growth.
     std::vector<std::thread> threads;
     threads.reserve(end - start);
-    std::vector<char> broke(end - start, 0);
+    std::vector<std::size_t> unstarted;
+    unstarted.reserve(end - start);
     for (std::size_t i = start; i < end; ++i) {
-      threads.emplace_back([&, i] {
+      try {
+        std::function<void()> body = [&run, i] { run(i); };
+        threads.push_back(thread_start_ ? thread_start_(std::move(body)) : std::thread(std::move(body)));
+      } catch (const std::exception& e) {
+        unstarted.push_back(i);
         try {
-          work(i, *lines_[i]);
+          const std::string universe =
+              lines_[i]->universe() ? std::to_string(lines_[i]->universe()->value()) : std::to_string(i + 1);
+          core::log::warn("rig", "universe " + universe + ": no thread could be started for its work (" +
+                                     e.what() + "); it runs after the others");
         } catch (...) {
-          broke[i - start] = 1;
+          // With no memory left for the sentence the work still runs.
         }
-      });
+      }
     }
-    for (std::thread& thread : threads) thread.join();
+    for (std::thread& thread : threads)
+      if (thread.joinable()) thread.join();
+    for (const std::size_t i : unstarted) run(i);
     for (std::size_t i = start; i < end; ++i) failed[i] = broke[i - start] != 0;
   }
   return failed;

@@ -81,11 +81,20 @@ std::shared_ptr<Session> Session::open(const std::string& port, const OpenOption
 
 std::shared_ptr<Session> Session::simulated(std::shared_ptr<rdm::Clock> clock) {
   clock = or_system(std::move(clock));
-  auto bench = rdm::sim::bench_from(rdm::sim::SimEnv::from_process(), *clock);
+  const rdm::sim::SimEnv env = rdm::sim::SimEnv::from_process();
+  auto bench = rdm::sim::bench_from(env, *clock);
   if (!bench) {
     std::fprintf(stderr, "veltrix: %s; using the full simulated bench\n", bench.error().message().c_str());
     core::log::warn("app", bench.error().message() + "; using the full simulated bench");
     bench = rdm::sim::bench_from(rdm::sim::SimEnv(), *clock);
+  } else if (const auto& fixtures = env.get(rdm::sim::SimEnv::kVariables[0]); fixtures && bench->units.empty()) {
+    // A line of no units is what the list asks for, and is said as a
+    // mistake in it would be.
+    const std::string said = std::string(rdm::sim::SimEnv::kVariables[0]) + "=" +
+                             ::veltrix::json::debug_quoted(*fixtures) +
+                             " names no fixture (any of: aura, dimmer, rack); the simulated line has no units";
+    std::fprintf(stderr, "veltrix: %s\n", said.c_str());
+    core::log::warn("app", said);
   }
   auto line = std::make_unique<rdm::sim::SimResponder>(std::move(*bench));
   return with_transport_for(std::move(line), 1, kSimulatedManufacturer, true, std::nullopt, clock);

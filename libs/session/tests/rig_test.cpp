@@ -16,7 +16,9 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <new>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include "veltrix/artnet/sim/sim_node.hpp"
@@ -172,6 +174,44 @@ TEST(Rig, EachLineRunsEveryLineAndMarksTheOneThatThrows) {
     EXPECT_EQ(seen[i], i == 66 ? 0 : i + 1) << i;
   }
   rig->release_line();
+}
+
+// A line whose thread cannot be started (the thread limit: a system error;
+// no memory for its stack: bad_alloc) has its work run once the batch's
+// other threads are joined, in either batch, and a throwing line is marked
+// as before; with no thread to be had at all, the release still takes the
+// output off every line that held it.
+TEST(Rig, ALineWhoseThreadCannotStartStillHasItsWorkRun) {
+  std::vector<SimPort> ports;
+  for (std::uint16_t u = 1; u <= 70; ++u) ports.push_back(empty_port(u));
+  Bench bench(std::move(ports));
+  auto rig = Rig::open(bench.target, {});
+  ASSERT_EQ(rig->lines().size(), 70u);
+  std::atomic<int> starts{0};
+  rig->set_thread_start([&](std::function<void()> body) {
+    const int n = starts++;
+    if (n == 3) throw std::system_error(EAGAIN, std::generic_category(), "thread");
+    if (n == 66) throw std::bad_alloc();
+    return std::thread(std::move(body));
+  });
+  std::vector<std::uint16_t> seen(70, 0);
+  const auto broke = rig->each_line([&](std::size_t i, Session& line) {
+    if (i == 5 || i == 67) throw std::runtime_error("broken line");
+    seen[i] = line.universe()->value();
+  });
+  for (std::size_t i = 0; i < 70; ++i) {
+    const bool throws = i == 5 || i == 67;
+    EXPECT_EQ(broke[i], throws) << i;
+    EXPECT_EQ(seen[i], throws ? 0 : i + 1) << i;
+  }
+
+  for (const std::size_t i : {0u, 3u, 66u}) (void)json::hold_dmx_json(*rig->lines()[i], R"({"levels":[[1,255]]})");
+  for (const std::size_t i : {0u, 3u, 66u}) ASSERT_TRUE(rig->lines()[i]->held_dmx()) << i;
+  rig->set_thread_start([](std::function<void()>) -> std::thread {
+    throw std::system_error(EAGAIN, std::generic_category(), "thread");
+  });
+  (void)rig->release_line();
+  for (const std::size_t i : {0u, 3u, 66u}) EXPECT_FALSE(rig->lines()[i]->held_dmx()) << i;
 }
 
 TEST(Rig, SixHundredAnsweringUniversesOpenTheLowest512) {

@@ -190,14 +190,28 @@ TEST(EndToEnd, AStandardErrorWithNoReaderLeavesTheProgramRunning) {
 }
 
 TEST(EndToEnd, ABadSimulatedLineVariableIsInTheApplicationLog) {
-  AppRun app("bad-sim-variable", {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_SIM_DROP", "7FF1:00000042:nan"}});
-  const std::string said = "VELTRIX_SIM_DROP=\"7FF1:00000042:nan\": \"nan\" is not a number of seconds; using the "
-                           "full simulated bench";
-  ASSERT_TRUE(app.wait_for("the log naming the variable", [&] {
-    return log_text(app).find("WARN  app: " + said) != std::string::npos;
-  })) << log_text(app);
-  EXPECT_NE(app.output().find("veltrix: " + said), std::string::npos) << "still on stderr: " << app.output();
-  app.end();
+  struct Case {
+    std::string variable;
+    std::string value;
+    std::string said;
+  };
+  const std::vector<Case> cases = {
+      {"VELTRIX_SIM_DROP", "7FF1:00000042:nan",
+       "VELTRIX_SIM_DROP=\"7FF1:00000042:nan\": \"nan\" is not a number of seconds; using the full simulated bench"},
+      {"VELTRIX_SIM_FIXTURES", "aura,bogus",
+       "unknown simulated fixture \"bogus\" (expected one of: aura, dimmer, rack); using the full simulated bench"},
+      {"VELTRIX_SIM_FIXTURES", "",
+       "VELTRIX_SIM_FIXTURES=\"\" names no fixture (any of: aura, dimmer, rack); the simulated line has no units"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variable + "=" + c.value);
+    AppRun app("bad-sim-variable", {{"VELTRIX_AUTO_SIM", "1"}, {c.variable, c.value}});
+    ASSERT_TRUE(app.wait_for("the log naming the variable", [&] {
+      return log_text(app).find("WARN  app: " + c.said) != std::string::npos;
+    })) << log_text(app);
+    EXPECT_NE(app.output().find("veltrix: " + c.said), std::string::npos) << "still on stderr: " << app.output();
+    app.end();
+  }
 }
 
 TEST(EndToEnd, ProblemReportWrittenIntoTheNamedFolder) {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -92,7 +93,7 @@ TEST(EndToEnd, SigtermDuringALargeBackupEndsWithinTheReleaseLimitAndLeavesNoPart
     ASSERT_TRUE(app.wait_for("the archive being written", [&] {
       std::error_code ec;
       for (const auto& entry : fs::directory_iterator(backups, ec))
-        if (entry.path().filename().string().ends_with(".zip.part")) return true;
+        if (entry.path().extension() == ".part") return true;
       return false;
     }));
     app.end({}, kReleaseLimit);
@@ -134,6 +135,25 @@ TEST(EndToEnd, EverySignalToEndReleasesHeldOutput) {
     ASSERT_TRUE(app.wait_for("the held output's marker", [&] { return holds_output(app); }));
     app.end({}, kReleaseLimit, signal);
   }
+}
+
+// With DMX held, every thread start failing from then on (the machine at its
+// thread limit): SIGTERM still releases the line, the output let go and its
+// marker ended, and the program ends within the release limit.
+TEST(EndToEnd, NoThreadToBeHadStillReleasesHeldOutputAndEnds) {
+  const char* library = std::getenv("VELTRIX_NO_THREADS_LIBRARY");
+  if (library == nullptr || *library == '\0') GTEST_SKIP() << "VELTRIX_NO_THREADS_LIBRARY is not set";
+  constexpr const char* kDimmer = "7FF1:00000042";
+  const std::string scenario = "dmx-held-no-threads";
+  const fs::path gate = AppRun::folder_of(scenario) / "no-threads";
+  std::string sanitizer = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+  sanitizer += std::string(sanitizer.empty() ? "" : ":") + "verify_asan_link_order=0";
+  AppRun app(scenario, {{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_UID", kDimmer}, {"VELTRIX_AUTO_DMX", "1=255"},
+                        {"LD_PRELOAD", library}, {"VELTRIX_TEST_NO_THREADS", gate.string()},
+                        {"ASAN_OPTIONS", sanitizer}});
+  ASSERT_TRUE(app.wait_for("the held output's marker", [&] { return holds_output(app); }));
+  std::ofstream(gate).put('\n');
+  app.end({}, kReleaseLimit);
 }
 
 // A virtual display of its own: the server picks a free number and tells it

@@ -122,7 +122,7 @@ TEST(EndToEnd, BenchRunThatCannotWriteThePictureNamesItAndKeepsTheOldOne) {
   const auto status = app->wait_for_exit();
   EXPECT_EQ(status, 1) << app->output();
   EXPECT_NE(app->output().find("the picture of the main window could not be written to " +
-                               (results / "main-window.png").string() + ": "),
+                               (results / "main-window.png").string() + ": File too large"),
             std::string::npos)
       << app->output();
   std::ifstream in(results / "main-window.png", std::ios::binary);

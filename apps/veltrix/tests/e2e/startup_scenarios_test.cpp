@@ -68,11 +68,15 @@ TEST(EndToEnd, StartUpLogsWhatItTidiedOnceNamingEachFile) {
       {"a part in the GDTF library", fs::path("gdtf") / stale, After::Removed},
       {"a part of the settings", fs::path("config") / "Veltrix" / stale, After::Removed},
       {"a live process's part of the settings", fs::path("config") / "Veltrix" / live, After::Kept},
+      {"a part in the settings' backup folder", fs::path("my backups") / stale, After::Removed},
+      {"a live process's part in the backup folder", fs::path("my backups") / live, After::Kept},
   };
   for (const Case& c : cases) {
     fs::create_directories((folder / c.file).parent_path());
     std::ofstream(folder / c.file) << "{half a document";
   }
+  std::ofstream(folder / "config" / "Veltrix" / "settings.json")
+      << R"({"backupFolder": ")" << (folder / "my backups").string() << R"("})";
 
   AppRun app("startup-tidied", {}, std::chrono::seconds(90), {}, AppRun::Folder::Again);
   const auto said = [&](const Case& c) {

@@ -21,6 +21,8 @@
 
 namespace veltrix::appmodel {
 
+void ConnectModel::prepare_quit() { (void)client::make_quit_thread(); }
+
 std::optional<QFuture<std::vector<std::string>>> ConnectModel::begin_quit_release() {
   if (quit_release_) return quit_release_;
   // Marked first, whatever is connected: a guard taken before no longer

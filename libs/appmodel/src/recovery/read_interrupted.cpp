@@ -11,6 +11,7 @@
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/client/services/recovery.hpp"
 
@@ -38,9 +39,14 @@ QCoro::Task<> end_node_output(QPointer<RecoveryModel> model, RecoveryWriter writ
 
 void RecoveryModel::read_interrupted() {
   std::vector<session::InterruptedRun> runs;
-  // The settings' folder is written by atomic replace too.
+  // The settings' folder is written by atomic replace too, and the backup
+  // folder they name holds the archive a kill cut off while it was written.
   std::vector<std::filesystem::path> also_swept;
-  if (const auto& settings = actions_.services().settings) also_swept.push_back(settings->folder());
+  if (const auto& settings = actions_.services().settings) {
+    also_swept.push_back(settings->folder());
+    if (const auto backups = settings->text(setting_keys::kBackupFolder); backups && !backups->empty())
+      also_swept.emplace_back(*backups);
+  }
   try {
     runs = client::Recovery::interrupted(also_swept);
   } catch (...) {

@@ -1,6 +1,11 @@
 #include "veltrix/client/line/serial_executor.hpp"
 
 #include <QtCore/QThreadPool>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 namespace veltrix::client {
 
@@ -21,12 +26,65 @@ void start_in_background(std::function<void()> job) {
   QThreadPool::globalInstance()->start(std::move(job));
 }
 
+namespace {
+
+// The quit's thread: made before any quit, then parked until a job comes.
+// Never destroyed, and detached: a release still running as the process
+// ends is not waited for by anything going with the statics.
+struct QuitThread {
+  std::mutex lock;
+  std::condition_variable woken;
+  std::deque<std::function<void()>> jobs;
+  bool made = false;
+
+  [[noreturn]] void serve() {
+    for (;;) {
+      std::function<void()> job;
+      {
+        std::unique_lock held(lock);
+        woken.wait(held, [this] { return !jobs.empty(); });
+        job = std::move(jobs.front());
+        jobs.pop_front();
+      }
+      job();
+    }
+  }
+};
+
+QuitThread& quit_thread() {
+  static QuitThread* const thread = new QuitThread;
+  return *thread;
+}
+
+}  // namespace
+
+bool make_quit_thread() {
+  QuitThread& quit = quit_thread();
+  std::lock_guard held(quit.lock);
+  if (quit.made) return true;
+  try {
+    std::thread([&quit] { quit.serve(); }).detach();
+  } catch (const std::exception&) {
+    // No thread to be had now (the thread limit, no memory for a stack):
+    // tried again at the quit, and the quit's work runs where it is asked
+    // for if there is none then either.
+    return false;
+  }
+  quit.made = true;
+  return true;
+}
+
 void start_on_quit_thread(std::function<void()> job) {
-  // One thread, made at the first quit. Made late, it goes before the
-  // statics made earlier, waiting for a release still running then.
-  static QThreadPool quit_pool;
-  quit_pool.setMaxThreadCount(1);
-  quit_pool.start(std::move(job));
+  if (!make_quit_thread()) {
+    job();
+    return;
+  }
+  QuitThread& quit = quit_thread();
+  {
+    std::lock_guard held(quit.lock);
+    quit.jobs.push_back(std::move(job));
+  }
+  quit.woken.notify_one();
 }
 
 }  // namespace veltrix::client

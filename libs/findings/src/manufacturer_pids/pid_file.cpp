@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/state/atomic/file.hpp"
+#include "veltrix/state/files/plain_file.hpp"
 #include "veltrix/findings/manufacturer_pids/hex_u16.hpp"
 #include "veltrix/findings/manufacturer_pids/manufacturer_pids.hpp"
 #include "veltrix/json/json.hpp"
@@ -14,6 +14,48 @@
 #include "veltrix/rdm/pid/catalogue.hpp"
 
 namespace veltrix::findings::manufacturer_pids {
+
+namespace {
+
+// The byte length of the first `characters` characters of UTF-8 `text`.
+std::size_t prefix_bytes(const std::string& text, std::size_t characters) {
+  std::size_t seen = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;
+    if (seen == characters) return at;
+    ++seen;
+  }
+  return text.size();
+}
+
+TableCut cut_to_what_a_fixture_gives(std::vector<PidEntry>& pids) {
+  TableCut cut;
+  if (pids.size() > TableCut::kMostPids) {
+    // Only a PID named again can take a table past the range's size: its
+    // earlier entries go, as the later one wins when the table is loaded.
+    std::vector<bool> later(0x10000, false);
+    std::vector<PidEntry> kept;
+    kept.reserve(TableCut::kMostPids);
+    for (auto entry = pids.rbegin(); entry != pids.rend(); ++entry) {
+      if (later[entry->pid]) continue;
+      later[entry->pid] = true;
+      kept.push_back(std::move(*entry));
+    }
+    std::reverse(kept.begin(), kept.end());
+    cut.entries = pids.size() - kept.size();
+    pids = std::move(kept);
+  }
+  for (PidEntry& entry : pids) {
+    const std::size_t keep = prefix_bytes(entry.name, TableCut::kNameLength);
+    if (keep < entry.name.size()) {
+      entry.name.resize(keep);
+      ++cut.names;
+    }
+  }
+  return cut;
+}
+
+}  // namespace
 
 std::string LoadError::message() const {
   std::string out = path_.string() + ": ";
@@ -84,7 +126,7 @@ const json::Codec& json_codec(const ManufacturerPidFile*) {
 
 Result<ManufacturerPidFile, LoadError> ManufacturerPidFile::read(
     const std::filesystem::path& path) {
-  auto text = state::atomic::read_file(path);
+  auto text = state::files::read_outside(path, state::files::kPidTableCap);
   if (!text) return LoadError::io(path, std::move(text).error());
   if (!core::utf8::is_valid(*text)) {
     return LoadError::io(path, IoError::with_message(EILSEQ, "stream did not contain valid UTF-8"));
@@ -96,6 +138,7 @@ Result<ManufacturerPidFile, LoadError> ManufacturerPidFile::read(
       return LoadError::not_manufacturer_specific(path, e.pid);
     }
   }
+  file->cut = cut_to_what_a_fixture_gives(file->pids);
   return std::move(*file);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -55,6 +56,46 @@ TEST(PidFile, ReadsAndWritesBack) {
       R"([4660,"Acme",null,[[32769,"FAN_MODE",null,null,[],null,null]],[]])");
   ASSERT_TRUE(array) << array.error().message();
   EXPECT_EQ(array->pids.at(0).name, "FAN_MODE");
+}
+
+// A table past what a fixture can give is cut as it is read, and the cut
+// is told: names over 32 characters (counted as characters, never inside
+// one) cut to 32, and past the 32,736 PIDs of the manufacturer range the
+// earlier entries of a PID named again left out, the later kept. A table
+// within those bounds is kept as written, its repeated PIDs too.
+TEST(PidFile, WhatAFixtureCannotGiveIsCutAndTold) {
+  TempDir dir;
+  const auto entry = [](unsigned pid, const std::string& name) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%04X", pid);
+    return std::string(R"({"pid":")") + hex + R"(","name":")" + name + "\"}";
+  };
+  std::string accented;
+  for (int i = 0; i < 40; ++i) accented += "\u00e9";
+  std::string entries;
+  for (unsigned i = 0; i < 32736; ++i) {
+    if (!entries.empty()) entries += ",";
+    entries += entry(0x8000 + i, i == 0 ? std::string(5000, 'x') : i == 1 ? accented : "P" + std::to_string(i));
+  }
+  for (unsigned i = 0; i < 264; ++i) entries += "," + entry(0x8002 + i, "again " + std::to_string(i));
+  auto large = ManufacturerPidFile::read(put(dir.path(), "large.json", table("0x1234", "Acme", entries)));
+  ASSERT_TRUE(large) << large.error().message();
+  EXPECT_EQ(large->pids.size(), 32736u);
+  EXPECT_EQ(large->cut, (TableCut{.names = 2, .entries = 264}));
+  EXPECT_EQ(large->pids[0].name, std::string(32, 'x'));
+  std::string accented_32;
+  for (int i = 0; i < 32; ++i) accented_32 += "\u00e9";
+  EXPECT_EQ(large->pids[1].name, accented_32);
+  EXPECT_EQ(large->pids[2].pid, 0x8000 + 266) << "the first PIDs named again come at their later place";
+  EXPECT_EQ(large->pids.back().pid, 0x8002 + 263);
+  EXPECT_EQ(large->pids.back().name, "again 263");
+
+  auto within = ManufacturerPidFile::read(put(
+      dir.path(), "within.json",
+      table("0x1234", "Acme", entry(0x8001, std::string(32, 'y')) + "," + entry(0x8001, "twice"))));
+  ASSERT_TRUE(within) << within.error().message();
+  EXPECT_EQ(within->pids.size(), 2u);
+  EXPECT_FALSE(within->cut.any());
 }
 
 TEST(PidFile, Refusals) {

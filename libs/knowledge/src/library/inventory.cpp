@@ -4,10 +4,11 @@
 #include "veltrix/knowledge/library/inventory.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <system_error>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/state/atomic/file.hpp"
+#include "veltrix/state/files/plain_file.hpp"
 #include "veltrix/knowledge/library/library.hpp"
 #include "veltrix/knowledge/library/model_files.hpp"
 #include "veltrix/knowledge/profile/fixture_profile.hpp"
@@ -26,7 +27,7 @@ struct Folder {
 
 // A model file's text, or the system's or the reader's error text.
 Result<profile::FixtureProfile, std::string> read_model(const fs::path& path) {
-  auto text = state::atomic::read_file(path);
+  auto text = state::files::read_outside(path, state::files::kModelFileCap);
   if (!text) return text.error().message();
   if (!core::utf8::is_valid(*text)) return std::string("stream did not contain valid UTF-8");
   auto model = profile::read_model_file(*text);
@@ -57,6 +58,17 @@ void tables_of(const Folder& folder, bool simulated, const text::Locale& locale,
       out.not_for_this_bench.push_back(name);
       continue;
     }
+    if (table->cut.entries != 0)
+      out.problems.emplace_back(text::Message("pid-table-entries-cut")
+                                    .arg("file", name)
+                                    .arg("count", static_cast<std::uint64_t>(table->cut.entries))
+                                    .arg("most", static_cast<std::uint64_t>(mp::TableCut::kMostPids)),
+                                locale);
+    if (table->cut.names != 0)
+      out.problems.emplace_back(text::Message("pid-table-names-cut")
+                                    .arg("file", name)
+                                    .arg("count", static_cast<std::uint64_t>(table->cut.names)),
+                                locale);
     out.tables.push_back(LoadedTable{.file = name,
                                      .path = path.string(),
                                      .origin = folder.origin,
@@ -74,13 +86,20 @@ void profiles_of(const Folder& folder, bool simulated, const text::Locale& local
   std::error_code ec;
   if (!fs::exists(models, ec)) return;
   std::vector<fs::path> files;
-  if (auto listed = profile_files(models, files); !listed) {
+  std::vector<fs::path> folders;
+  if (auto listed = profile_files(models, files, {.json_folders = &folders}); !listed) {
     out.problems.emplace_back(text::Message("profiles-unreadable")
                                   .arg("dir", models.string())
                                   .arg("error", listed.error().sentence()),
                               locale);
     return;
   }
+  // A folder named like a model file is named, as one among the tables is.
+  for (const fs::path& path : folders)
+    out.problems.emplace_back(text::Message("profile-unreadable")
+                                  .arg("file", "models/" + relative_name(path, models))
+                                  .arg("error", IoError::from_errno(EISDIR).message()),
+                              locale);
   for (const fs::path& path : files) {
     const std::string name = "models/" + relative_name(path, models);
     auto model = read_model(path);

@@ -6,6 +6,7 @@
 #include "veltrix/state/atomic/atomic.hpp"
 #include "veltrix/state/atomic/file.hpp"
 #include "veltrix/state/files/data_dir.hpp"
+#include "veltrix/state/files/plain_file.hpp"
 #include "veltrix/knowledge/library/signature.hpp"
 
 namespace veltrix::knowledge::library {
@@ -16,12 +17,12 @@ Result<std::optional<Manifest>, LibraryError> verified_manifest_in(
     const fs::path& folder, const std::vector<std::string>& keys) {
   if (folder.empty()) return std::optional<Manifest>();
   const fs::path path = folder / "manifest.json";
-  auto text = state::atomic::read_file(path);
+  auto text = state::files::read_outside(path, state::files::kManifestCap);
   if (!text) {
     if (text.error().not_found()) return std::optional<Manifest>();
     return LibraryError::io(path, std::move(text).error());
   }
-  const auto sig = state::atomic::read_file(folder / "manifest.json.sig");
+  const auto sig = state::files::read_outside(folder / "manifest.json.sig", state::files::kSignatureCap);
   if (!sig || !verify_manifest(*text, *sig, keys) || !core::utf8::is_valid(*text))
     return std::optional<Manifest>();
   auto manifest = Manifest::parse(*text, path.string());

@@ -35,6 +35,7 @@ Status<LibraryError> walk(const fs::path& folder, std::vector<fs::path>& out, En
   for (const fs::path& entry : entries) {
     if (!rules.hidden && entry.filename().native().starts_with('.')) continue;
     if (fs::is_directory(entry, ec)) {
+      if (rules.json_folders && entry.extension() == ".json") rules.json_folders->push_back(entry);
       if (auto s = walk(entry, out, entered, rules); !s) return s;
     } else if (entry.extension() == ".json") {
       out.push_back(entry);

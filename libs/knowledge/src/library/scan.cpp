@@ -1,7 +1,7 @@
 #include <system_error>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/state/atomic/file.hpp"
+#include "veltrix/state/files/plain_file.hpp"
 #include "veltrix/knowledge/library/manifest.hpp"
 #include "veltrix/knowledge/library/model_files.hpp"
 #include "veltrix/knowledge/library/signature.hpp"
@@ -16,7 +16,7 @@ Result<NameMap, LibraryError> Manifest::scan(const fs::path& folder) {
   if (!files) return LibraryError::load(std::move(files).error());
   NameMap out;
   for (const fs::path& file : *files) {
-    auto bytes = state::atomic::read_file(file);
+    auto bytes = state::files::read_outside(file, state::files::kPidTableCap);
     if (!bytes) return LibraryError::io(file, std::move(bytes).error());
     out[core::utf8::to_valid(file.filename().native())] = sha256(*bytes);
   }
@@ -30,7 +30,7 @@ Result<NameMap, LibraryError> Manifest::scan_profiles(const fs::path& models) {
   std::vector<fs::path> files;
   if (auto s = profile_files(models, files); !s) return std::move(s).error();
   for (const fs::path& file : files) {
-    auto bytes = state::atomic::read_file(file);
+    auto bytes = state::files::read_outside(file, state::files::kModelFileCap);
     if (!bytes) return LibraryError::io(file, std::move(bytes).error());
     out[relative_name(file, models)] = sha256(*bytes);
   }

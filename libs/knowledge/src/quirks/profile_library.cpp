@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "veltrix/core/utf8.hpp"
-#include "veltrix/state/atomic/file.hpp"
+#include "veltrix/state/files/plain_file.hpp"
 #include "veltrix/knowledge/library/library.hpp"
 #include "veltrix/knowledge/library/model_files.hpp"
 #include "veltrix/knowledge/library/signature.hpp"
@@ -21,7 +21,7 @@ namespace {
 
 // The file's bytes when it can be read and is UTF-8.
 std::optional<std::string> read_whole(const fs::path& path) {
-  auto bytes = state::atomic::read_file(path);
+  auto bytes = state::files::read_outside(path, state::files::kModelFileCap);
   if (!bytes || !core::utf8::is_valid(*bytes)) return std::nullopt;
   return std::move(*bytes);
 }

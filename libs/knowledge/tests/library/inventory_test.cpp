@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 #include "publisher.hpp"
 #include "veltrix/knowledge/app_feed/app_feed.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/schema.hpp"
+#include "veltrix/state/files/plain_file.hpp"
+#include "veltrix/state/wire/wire_log.hpp"
 #include "veltrix/testing/json_schema_check.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
@@ -169,6 +174,81 @@ TEST(LibraryInventory, UnreadableFolders) {
   inv = lib::Library::make(std::nullopt, other).inventory(kEn, false);
   EXPECT_EQ(problem_ids(inv),
             std::vector<std::string>{"profiles-unreadable " + (other / "models").string()});
+}
+
+// A file that is not a file, where a parameter table, a model file or a
+// recorded wire log is looked for: a named pipe (its open would wait for a
+// writer for good), a link to /dev/zero (a read without end) and a file over
+// its kind's cap (a sparse one, costing no disk) are each refused at once,
+// named, with the reason; a folder named like a table or a model file is
+// named as a folder.
+TEST(LibraryInventory, FilesThatAreNotFilesAreRefusedNamed) {
+  struct Kind {
+    std::string name;
+    std::uint64_t cap;
+  };
+  const std::vector<Kind> kinds = {{"tables", veltrix::state::files::kPidTableCap},
+                                   {"models", veltrix::state::files::kModelFileCap},
+                                   {"wire", veltrix::state::files::kWireLogCap}};
+  struct Case {
+    std::string name;
+    std::function<void(const fs::path&, std::uint64_t)> make;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"pipe", [](const fs::path& p, std::uint64_t) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "a named pipe, not a plain file"},
+      {"zero", [](const fs::path& p, std::uint64_t) { fs::create_symlink("/dev/zero", p); },
+       "a character device, not a plain file"},
+      {"large", [](const fs::path& p, std::uint64_t cap) {
+         std::ofstream(p) << "{";
+         fs::resize_file(p, cap + 1);
+       },
+       "larger than "},
+      {"folder", [](const fs::path& p, std::uint64_t) { fs::create_directories(p / "inside"); },
+       "Is a directory"},
+  };
+  for (const Kind& kind : kinds) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(kind.name + " " + c.name);
+      veltrix::testing::TempDir dir;
+      const fs::path user = dir.path() / "user";
+      fs::create_directories(user / "models");
+      if (kind.name == "wire") {
+        const fs::path log = dir.path() / "line.wire.jsonl";
+        c.make(log, kind.cap);
+        const auto read = veltrix::state::wire::read_wire_log(log);
+        ASSERT_FALSE(read);
+        EXPECT_NE(read.error().message().find(c.reason), std::string::npos) << read.error().message();
+        continue;
+      }
+      const std::string name = c.name + ".json";
+      c.make(kind.name == "tables" ? user / name : user / "models" / name, kind.cap);
+      const auto inv = lib::Library::make(std::nullopt, user).inventory(kEn, false);
+      ASSERT_EQ(inv.problems.size(), 1u) << problem_ids(inv).size();
+      const auto& problem = inv.problems.front();
+      EXPECT_EQ(problem.id(), kind.name == "tables" ? "pid-table-unreadable" : "profile-unreadable");
+      EXPECT_EQ(problem.args().at("file").as_text(), kind.name == "tables" ? name : "models/" + name);
+      EXPECT_NE(problem.args().at("error").as_text().find(c.reason), std::string::npos)
+          << problem.args().at("error").as_text();
+    }
+  }
+}
+
+// What the table reader cut is said beside the table, which still loads.
+TEST(LibraryInventory, ATableCutToWhatAFixtureGivesIsSaid) {
+  veltrix::testing::TempDir dir;
+  const fs::path user = dir.path() / "user";
+  put(user / "acme.json", R"({"manufacturer_id":"0x1234","manufacturer":"Acme","pids":[)"
+                          R"({"pid":"0x8001","name":")" + std::string(5000, 'n') + R"("},)"
+                          R"({"pid":"0x8002","name":"SHORT"}]})");
+  const auto inv = lib::Library::make(std::nullopt, user).inventory(kEn, false);
+  ASSERT_EQ(inv.tables.size(), 1u);
+  EXPECT_EQ(inv.tables[0].pids.at(0).name, std::string(32, 'n'));
+  EXPECT_EQ(problem_ids(inv), std::vector<std::string>{"pid-table-names-cut acme.json"});
+  EXPECT_EQ(inv.problems.at(0).text(),
+            "acme.json gives 1 parameter a name longer than the 32 characters a fixture's own description may have: "
+            "each is shown cut to 32.");
 }
 
 TEST(AppFeed, OnlyTheFeedKey) {

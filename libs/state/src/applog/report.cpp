@@ -7,6 +7,7 @@
 #include "veltrix/state/applog/redact.hpp"
 #include "veltrix/state/atomic/atomic.hpp"
 #include "veltrix/state/files/stamp.hpp"
+#include "veltrix/state/running/stale_parts.hpp"
 #include "veltrix/state/zip/zip_archive.hpp"
 #include "veltrix/json/json.hpp"
 
@@ -132,6 +133,8 @@ Result<fs::path, IoError> write_report(const fs::path& log_folder, const fs::pat
   std::error_code ec;
   fs::create_directories(destination, ec);
   if (ec) return IoError::from_errno(ec.value());
+  // What an earlier save cut off by a kill left in this folder goes first.
+  (void)state::running::remove_stale_parts(destination);
 
   const std::string base = "veltrix-problem-" + state::files::stamp(now_unix_ms);
   fs::path path = destination / (base + ".zip");

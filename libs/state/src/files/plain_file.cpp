@@ -23,7 +23,37 @@ IoError too_large(const fs::path& path, std::uint64_t cap) {
                                path.string() + " is over " + std::to_string(cap / kMiB) + " MiB");
 }
 
+std::string cap_text(std::uint64_t cap) {
+  return cap >= kMiB ? std::to_string(cap / kMiB) + " MiB" : std::to_string(cap / 1024) + " KiB";
+}
+
+// What a file that is not a plain file is, in a few words.
+std::string kind_of(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "something else";
+}
+
 }  // namespace
+
+Result<std::string, IoError> read_outside(const fs::path& path, std::uint64_t cap) {
+  // O_NONBLOCK: a named pipe with no writer must not hang the open.
+  state::atomic::File file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0666));
+  if (!file.is_open()) return IoError::last();
+  struct stat st {};
+  if (::fstat(file.fd(), &st) != 0) return IoError::last();
+  if (S_ISDIR(st.st_mode)) return IoError::from_errno(EISDIR);
+  if (!S_ISREG(st.st_mode)) return invalid_input(kind_of(st.st_mode) + ", not a plain file");
+  const auto too_big = [cap] { return IoError::with_message(kFileTooLarge, "larger than " + cap_text(cap)); };
+  if (static_cast<std::uint64_t>(st.st_size) > cap) return too_big();
+  auto bytes = read_up_to(file, cap + 1);
+  if (!bytes) return std::move(bytes).error();
+  if (bytes->size() > cap) return too_big();
+  if (auto closed = file.close(); !closed) return std::move(closed).error();
+  return std::move(*bytes);
+}
 
 Result<state::atomic::File, IoError> open_plain(const fs::path& path) {
   // O_NONBLOCK: a named pipe with no writer must not hang the open.

@@ -99,9 +99,11 @@ class WireLineCodec final : public json::Codec {
   }
 };
 
-IoError parse_failure(const json::Error& error) {
-  // A line that is neither kind has no one place where it went wrong.
-  if (error.sentence() == kNotALine) return invalid_data(kNotALine);
+IoError parse_failure(const json::Error& error, std::size_t line) {
+  // A line that is neither kind has no one place where it went wrong: the
+  // line is named instead, in the words of the log rather than of a type.
+  if (error.sentence() == kNotALine)
+    return invalid_data("line " + std::to_string(line) + ": neither a wire log's header nor an exchange");
   const bool cut_off =
       error.kind() == json::Error::Kind::Syntax && error.sentence().starts_with("EOF while parsing");
   return IoError::with_message(cut_off ? kUnexpectedEof : kInvalidData, error.message());
@@ -163,7 +165,7 @@ Status<IoError> write_wire_log(const fs::path& path, const WireHeader& header,
 }
 
 Result<WireLog, IoError> read_wire_log(const fs::path& path) {
-  auto text = state::atomic::read_file(path);
+  auto text = state::files::read_outside(path, state::files::kWireLogCap);
   if (!text) return std::move(text).error();
   return parse_wire_log(*text);
 }
@@ -187,7 +189,7 @@ Result<WireLog, IoError> parse_wire_log(std::string_view text) {
   if (lines.empty()) return invalid_data("empty wire log");
   if (!core::utf8::is_valid(lines.front().text)) return invalid_data(kNotUtf8);
   auto first = json::read<WireLine>(lines.front().text);
-  if (!first) return parse_failure(first.error());
+  if (!first) return parse_failure(first.error(), lines.front().number);
   const auto* header = std::get_if<WireHeaderLine>(&*first);
   if (header == nullptr) return invalid_data("not a wire log: the first line is not a header");
   WireLog log{header->header, {}};

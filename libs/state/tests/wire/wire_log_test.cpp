@@ -86,7 +86,8 @@ TEST(ParseWireLog, TextsAndWhatTheyGive) {
       {h + "\n" + h, 1 - 1, ""},                                 // a cut-off last line, whatever it holds
       {x + "\n", 0, "not a wire log: the first line is not a header"},
       {R"({"header":{"started_at_unix_ms":1,"controller_uid":"7FF0:00000001","simulated":false,"universe":32768}})", 0,
-       "data did not match any variant of untagged enum WireLine"},
+       "line 1: neither a wire log's header nor an exchange"},
+      {"\n\n" R"({"neither":1})" "\n" + x + "\n", 0, "line 3: neither a wire log's header nor an exchange"},
       {R"({"header":{"started_at_unix_ms":1)", 0, "EOF while parsing an object at line 1 column 33", state::files::kUnexpectedEof},
       {h + " {}", 0, "trailing characters at line 1 column ..."},
       {std::string(R"({"header":{"started_at_unix_ms":1,"controller_uid":"7FF0:00000001","simulated":true,"x":1},"y":2})") + "\n" +
@@ -132,7 +133,10 @@ TEST(ReadWireLogWithin, TheViewersCap) {
   EXPECT_EQ(over.error().code(), state::files::kInvalidData);
   EXPECT_EQ(over.error().message(),
             "65 MiB is more than the 64 MiB a wire log is opened at here; `veltrix-cli wire` reads it");
-  EXPECT_TRUE(read_wire_log(path));  // no cap
+  // A replayed log is held to the same cap, in its own words.
+  const auto replayed = read_wire_log(path);
+  ASSERT_FALSE(replayed);
+  EXPECT_EQ(replayed.error().message(), "larger than 64 MiB");
   fs::create_directory(dir.path() / "folder");
   EXPECT_EQ(read_wire_log_within(dir.path() / "folder", kWireViewCap).error().message(),
             (dir.path() / "folder").string() + " is not a plain file");

@@ -1,10 +1,9 @@
 // Opening a backup archive: the ZIP directory, the entries' names (UTF-8, or
-// code page 437), links and folders, one entry per stored name.
+// code page 437), links and folders, one entry per entry stored.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <unordered_map>
 
 #include "veltrix/core/utf8.hpp"
 #include "veltrix/stores/backup/restore.hpp"
@@ -58,7 +57,6 @@ Result<Archive, BackupError> open(const std::filesystem::path& path) {
   Archive a;
   a.zip_.reset(z);
   const zip_int64_t count = zip_get_num_entries(z, 0);
-  std::unordered_map<std::string, std::size_t> by_raw;
   for (zip_int64_t i = 0; i < count; ++i) {
     const auto index = static_cast<std::uint64_t>(i);
     const char* raw = zip_get_name(z, index, ZIP_FL_ENC_RAW);
@@ -78,12 +76,10 @@ Result<Archive, BackupError> open(const std::filesystem::path& path) {
       e.link = (mode & 0xA000u) == 0xA000u;
     }
     e.folder = !raw_name.empty() && (raw_name.back() == '/' || raw_name.back() == '\\');
-    const auto [at, added] = by_raw.try_emplace(raw_name, a.entries_.size());
-    if (added) {
-      a.entries_.push_back(std::move(e));
-    } else {
-      a.entries_[at->second] = std::move(e);
-    }
+    // A name stored twice stays twice: which of the two is the file is not
+    // knowable, and the plan refuses the name (a later entry taken silently
+    // let a crafted archive put a torn copy over a good one).
+    a.entries_.push_back(std::move(e));
   }
   if (a.entries_.size() > kMaxEntries) return BackupError::too_many(a.entries_.size());
   return a;

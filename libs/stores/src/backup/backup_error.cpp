@@ -62,7 +62,7 @@ std::string BackupError::message() const {
     case Kind::Zip:
       return "not a readable zip: " + text_;
     case Kind::NotBackup:
-      return "not an Veltrix backup: " + text_;
+      return "not a Veltrix backup: " + text_;
     case Kind::Newer:
       return "written by a newer Veltrix (backup format " + std::to_string(number_) + ", this reads " +
              std::to_string(kFormat) + ")";

@@ -16,6 +16,7 @@
 #include "veltrix/stores/backup/ledger.hpp"
 #include "veltrix/stores/backup/names.hpp"
 #include "veltrix/state/files/stamp.hpp"
+#include "veltrix/state/running/stale_parts.hpp"
 #include "veltrix/json/json.hpp"
 #include "zip_writer.hpp"
 
@@ -104,7 +105,10 @@ Status<IoError> walk(const fs::path& folder, const std::string& prefix, std::str
   return Unit{};
 }
 
-// Creates "<name>.part" for the first free archive name of the stamp.
+// The archive being written, under a part name that names this process
+// (".veltrix-{pid}-{n}.part", private), beside the first free archive name
+// of the stamp. The parts that gone processes left in the folder (a backup
+// cut off by a kill) are removed first.
 struct OpenPart {
   fs::path archive;
   fs::path part;
@@ -112,18 +116,18 @@ struct OpenPart {
 };
 
 Result<OpenPart, BackupError> open_part(const fs::path& folder, const std::string& stamp) {
+  (void)state::running::remove_stale_parts(folder);
   for (std::uint32_t n = 1;; ++n) {
     const std::string name = archive_name(stamp, n);
     fs::path archive = folder / name;
-    fs::path part = folder / (name + ".part");
+    // "<name>.part" is where an earlier version of the program wrote it:
+    // one still writing there would place its archive under that name.
     std::error_code ec;
-    if (fs::exists(fs::symlink_status(archive, ec)) || fs::exists(fs::symlink_status(part, ec))) continue;
-    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return BackupError::io(IoError::last());
-    }
-    return OpenPart{std::move(archive), std::move(part), state::atomic::File(fd)};
+    if (fs::exists(fs::symlink_status(archive, ec)) || fs::exists(fs::symlink_status(folder / (name + ".part"), ec)))
+      continue;
+    auto part = state::atomic::create_part(archive, true);
+    if (!part) return BackupError::io(std::move(part).error());
+    return OpenPart{std::move(archive), std::move(part->path), std::move(part->file)};
   }
 }
 

@@ -102,7 +102,7 @@ TEST(BackupNames, CapsTemplatesAndSettings) {
 TEST(BackupError, Sentences) {
   const std::pair<BackupError, std::string> cases[] = {
       {BackupError::zip("bad"), "not a readable zip: bad"},
-      {BackupError::not_backup("no backup.json"), "not an Veltrix backup: no backup.json"},
+      {BackupError::not_backup("no backup.json"), "not a Veltrix backup: no backup.json"},
       {BackupError::newer(2), "written by a newer Veltrix (backup format 2, this reads 1)"},
       {BackupError::already_there("/b/x.zip"), "/b/x.zip is already there"},
       {BackupError::too_big(1048577), "it would write 2 MiB, more than a restore ever writes (16384 MiB)"},

@@ -100,13 +100,14 @@ TEST_F(HostileBackups, EveryEntryIsToldApart) {
       {"captures/u/e\u0301.json", Reason::Duplicate},
       {"captures/u/\u00e9t\u00e9.json", Reason::Duplicate},  // CP437 and UTF-8: one line
       {"captures/u/big.json", Reason::TooLarge},
+      {"captures/u/dup.json", Reason::Duplicate},  // stored twice: neither is known to be the file
       {"captures/u2", Reason::Unknown},
   };
   EXPECT_EQ(refused, want);
   EXPECT_EQ(plan->refused.front().path, "../x");  // archive order
-  EXPECT_EQ(plan->added, (std::vector<std::string>{"captures/simulator/u/a.json", "captures/u/dup.json",
-                                                   "captures/u2/a.json", "gdtf/a.gdtf", "gdtf/big.gdtf"}));
-  EXPECT_EQ(plan->bytes, 2 + 6 + 2 + 4 + 16 * kMiB + 1);
+  EXPECT_EQ(plan->added, (std::vector<std::string>{"captures/simulator/u/a.json", "captures/u2/a.json",
+                                                   "gdtf/a.gdtf", "gdtf/big.gdtf"}));
+  EXPECT_EQ(plan->bytes, 2 + 2 + 4 + 16 * kMiB + 1);
   EXPECT_EQ(plan->unsigned_names,
             (std::vector<std::string>{"captures/templates/x.json", "manufacturer-pids/acme.json"}));
   EXPECT_EQ(plan->unsigned_bytes, 4u);
@@ -116,10 +117,10 @@ TEST_F(HostileBackups, EveryEntryIsToldApart) {
   EXPECT_TRUE(text.starts_with(R"({"manifest":{"format":1,)")) << text;
   EXPECT_NE(text.find(R"("failed":[])"), std::string::npos);
 
-  // The later of two entries of one stored name is the one restored.
+  // Neither of two entries of one stored name is restored.
   auto done = restore(data.path(), archive("hostile.zip"), *plan, false);
   ASSERT_TRUE(done) << done.error().message();
-  EXPECT_EQ(content(data.path() / "captures/u/dup.json"), "second");
+  EXPECT_FALSE(fs::exists(data.path() / "captures/u/dup.json"));
   EXPECT_FALSE(fs::exists(data.path() / "x"));
   EXPECT_FALSE(fs::exists(data.path() / "captures/templates/x.json"));
 }
@@ -133,10 +134,10 @@ TEST_F(HostileBackups, ArchivesThatAreNotBackups) {
   for (const Case& c : std::vector<Case>{
            {"newer.zip", "written by a newer Veltrix (backup format 4294967295, this reads 1)"},
            {"newer-array.zip", "written by a newer Veltrix (backup format 2, this reads 1)"},
-           {"no-counts.zip", "not an Veltrix backup: backup.json: missing field `counts`"},
-           {"twice.zip", "not an Veltrix backup: backup.json: duplicate field `platform`"},
-           {"no-manifest.zip", "not an Veltrix backup: no backup.json in it"},
-           {"big-manifest.zip", "not an Veltrix backup: backup.json is over 1 MiB"},
+           {"no-counts.zip", "not a Veltrix backup: backup.json: missing field `counts`"},
+           {"twice.zip", "not a Veltrix backup: backup.json: duplicate field `platform`"},
+           {"no-manifest.zip", "not a Veltrix backup: no backup.json in it"},
+           {"big-manifest.zip", "not a Veltrix backup: backup.json is over 1 MiB"},
            {"not-a-zip.zip", "not a readable zip: "},
            {"missing.zip", "No such file or directory"},
        }) {
@@ -144,7 +145,7 @@ TEST_F(HostileBackups, ArchivesThatAreNotBackups) {
     ASSERT_FALSE(plan) << c.archive;
     EXPECT_TRUE(plan.error().message().starts_with(c.says)) << c.archive << ": " << plan.error().message();
     // A manifest that does not read says why, without a place in the text.
-    if (std::string_view(c.says).starts_with("not an Veltrix backup: backup.json: ")) {
+    if (std::string_view(c.says).starts_with("not a Veltrix backup: backup.json: ")) {
       EXPECT_EQ(plan.error().message(), c.says);
     }
   }

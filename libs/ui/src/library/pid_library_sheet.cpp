@@ -3,10 +3,12 @@
 
 #include "veltrix/ui/library/pid_library_sheet.hpp"
 
-#include <QtWidgets/QGridLayout>
+#include <QtCore/QAbstractTableModel>
+#include <QtGui/QPainter>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QProgressBar>
-#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QStyledItemDelegate>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
 
@@ -59,6 +61,108 @@ QVBoxLayout* section(QVBoxLayout* into, const QString& title, const char* name, 
   return column;
 }
 
+
+// One row of the parameter grid, in points.
+constexpr int kPidRowHeight = 18;
+
+// The selected table's parameters, four to a row, each cell one parameter:
+// its name as the text, its PID and whether it is overridden as roles.
+class PidGridModel final : public QAbstractTableModel {
+ public:
+  static constexpr int kPidRole = Qt::UserRole;
+  static constexpr int kOverriddenRole = Qt::UserRole + 1;
+
+  PidGridModel(const knowledge::library::LoadedTable& table, QObject* parent) : QAbstractTableModel(parent) {
+    // Looked up sorted: a table of thousands may have thousands overridden.
+    std::vector<std::uint16_t> overridden = table.overridden;
+    std::sort(overridden.begin(), overridden.end());
+    cells_.reserve(table.pids.size());
+    for (const auto& entry : table.pids)
+      cells_.push_back({entry.pid, library_sheet_text(entry.name),
+                        std::binary_search(overridden.begin(), overridden.end(), entry.pid)});
+  }
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : static_cast<int>((cells_.size() + kColumns - 1) / kColumns);
+  }
+  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kColumns; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto at = static_cast<std::size_t>(index.row()) * kColumns + static_cast<std::size_t>(index.column());
+    if (!index.isValid() || at >= cells_.size()) return {};
+    const Cell& cell = cells_[at];
+    switch (role) {
+      case Qt::DisplayRole:
+      case Qt::ToolTipRole:
+        return cell.name;
+      case kPidRole:
+        return hex4(cell.pid);  // made for the cells shown only
+      case kOverriddenRole:
+        return cell.overridden;
+      default:
+        return {};
+    }
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
+  }
+
+ private:
+  static constexpr int kColumns = 4;
+  struct Cell {
+    std::uint16_t pid = 0;
+    QString name;
+    bool overridden = false;
+  };
+  std::vector<Cell> cells_;
+};
+
+// Draws a grid cell as the sheet's rows read: the PID in monospaced digits
+// and the secondary colour, the name on one line (elided), and
+// "overridden" in the caution colour when a later file names it too.
+class PidCellDelegate final : public QStyledItemDelegate {
+ public:
+  PidCellDelegate(double scale, QColor secondary, QColor caution, QObject* parent)
+      : QStyledItemDelegate(parent),
+        mono_(ScaledFont{TextStyle::Caption, std::nullopt, true}.font(scale)),
+        caption_(kCaption.font(scale)),
+        small_(ScaledFont{TextStyle::Caption2}.font(scale)),
+        secondary_(secondary),
+        caution_(caution),
+        overridden_(PidLibrarySheet::tr("overridden")) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const QString pid = index.data(PidGridModel::kPidRole).toString();
+    if (pid.isEmpty()) return;
+    painter->save();
+    QRect room = option.rect.adjusted(0, 0, -8, 0);
+    const auto piece = [&](const QString& text, const QFont& font, const QColor& colour, bool elide) {
+      const QFontMetrics metrics(font);
+      const QString shown = elide ? metrics.elidedText(text, Qt::ElideRight, room.width()) : text;
+      painter->setFont(font);
+      painter->setPen(colour);
+      painter->drawText(room, Qt::AlignLeft | Qt::AlignVCenter, shown);
+      room.setLeft(room.left() + metrics.horizontalAdvance(shown) + 6);
+    };
+    piece(pid, mono_, secondary_, false);
+    const bool overridden = index.data(PidGridModel::kOverriddenRole).toBool();
+    const int mark = overridden ? QFontMetrics(small_).horizontalAdvance(overridden_) + 6 : 0;
+    room.setRight(room.right() - mark);
+    piece(index.data(Qt::DisplayRole).toString(), caption_, option.palette.color(QPalette::Text), true);
+    if (overridden) {
+      room.setRight(room.right() + mark);
+      piece(overridden_, small_, caution_, false);
+    }
+    painter->restore();
+  }
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {210, kPidRowHeight}; }
+
+ private:
+  QFont mono_;
+  QFont caption_;
+  QFont small_;
+  QColor secondary_;
+  QColor caution_;
+  QString overridden_;
+};
 
 }  // namespace
 
@@ -353,32 +457,33 @@ void PidLibrarySheet::refresh_detail(const appmodel::PidLibraryState& state) {
   if (table->source)
     inside->addWidget(plain_label(tr("Source: %1").arg(library_sheet_text(*table->source)), kCaption, panel, true, true));
 
-  auto* scroll = new QScrollArea(panel);
-  scroll->setObjectName(QStringLiteral("pidGrid"));
-  scroll->setFixedHeight(pid_grid_height(static_cast<int>(table->pids.size())));
-  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  auto* grid_host = new QWidget(scroll);
-  auto* grid = new QGridLayout(grid_host);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setVerticalSpacing(2);
-  grid->setHorizontalSpacing(8);
-  for (std::size_t i = 0; i < table->pids.size(); ++i) {
-    const auto& entry = table->pids[i];
-    auto* cell_row = new QHBoxLayout;
-    cell_row->setSpacing(6);
-    cell_row->addWidget(plain_label(hex4(entry.pid), ScaledFont{TextStyle::Caption, std::nullopt, true}, grid_host, true));
-    cell_row->addWidget(plain_label(library_sheet_text(entry.name), ScaledFont{TextStyle::Caption}, grid_host));
-    if (std::find(table->overridden.begin(), table->overridden.end(), entry.pid) != table->overridden.end())
-      cell_row->addWidget(caution_label(tr("overridden"), ScaledFont{TextStyle::Caption2}, grid_host));
-    cell_row->addStretch(1);
-    grid->addLayout(cell_row, static_cast<int>(i / 4), static_cast<int>(i % 4));
-  }
-  for (int c = 0; c < 4; ++c) grid->setColumnMinimumWidth(c, 210);
-  scroll->setWidget(grid_host);
-  inside->addWidget(scroll);
+  // The parameters, four to a row, in a view that lays out and draws only
+  // the rows it shows: a brand's table may name some thirty thousand.
+  auto* grid = new QTableView(panel);
+  grid->setObjectName(QStringLiteral("pidGrid"));
+  const double s = text_scale_of(this);
+  grid->setModel(new PidGridModel(*table, grid));
+  grid->setItemDelegate(new PidCellDelegate(s, secondary_text(palette()),
+                                            severity_colour(SeverityColour::Caution, palette()), grid));
+  grid->horizontalHeader()->hide();
+  grid->verticalHeader()->hide();
+  grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid->verticalHeader()->setMinimumSectionSize(1);
+  grid->verticalHeader()->setDefaultSectionSize(kPidRowHeight);
+  grid->horizontalHeader()->setMinimumSectionSize(210);
+  grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  grid->setShowGrid(false);
+  grid->setWordWrap(false);
+  grid->setFrameShape(QFrame::NoFrame);
+  grid->setSelectionMode(QAbstractItemView::NoSelection);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setFocusPolicy(Qt::NoFocus);
+  grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid->viewport()->setAutoFillBackground(false);
+  grid->setFixedHeight(pid_grid_height(static_cast<int>(table->pids.size())));
+  inside->addWidget(grid);
   if (auto wanted = wanted_text(*table)) inside->addWidget(plain_label(*wanted, kCaption, panel, true, true));
   column->addWidget(panel);
   panel->show();

@@ -46,8 +46,11 @@ int effective_pids(const library::LoadedTable& table) {
 }
 
 bool fully_overridden(const library::LoadedTable& table) {
+  // Looked up sorted: a table of thousands may have thousands overridden.
+  std::vector<std::uint16_t> overridden = table.overridden;
+  std::sort(overridden.begin(), overridden.end());
   return !table.pids.empty() && std::all_of(table.pids.begin(), table.pids.end(), [&](const auto& entry) {
-    return std::find(table.overridden.begin(), table.overridden.end(), entry.pid) != table.overridden.end();
+    return std::binary_search(overridden.begin(), overridden.end(), entry.pid);
   });
 }
 

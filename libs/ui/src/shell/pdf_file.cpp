@@ -7,27 +7,24 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QRandomGenerator>
 #include <QtPrintSupport/QPrinter>
+
+#include "veltrix/appmodel/part_file.hpp"
 
 namespace veltrix::ui {
 namespace {
 
 // The draft beside `target`, made new (never an existing file) with the
-// permissions any new file gets; removed again unless it replaced the target.
+// permissions any new file gets, under a part name that names this process
+// (".veltrix-{pid}-{n}.part"), so that a draft a kill left is known for one:
+// those of gone processes in the folder are removed first. Removed again
+// unless it replaced the target.
 class Draft {
  public:
   explicit Draft(const QFileInfo& target) {
-    for (int attempt = 0; attempt < 8 && path_.isEmpty(); ++attempt) {
-      const QString name = QStringLiteral("%1/.%2.%3.pdf")
-                               .arg(target.absolutePath(), target.fileName())
-                               .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-      QFile file(name);
-      if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        path_ = name;
-      else if (!QFileInfo::exists(name))
-        return;  // the folder takes no new file; a name taken already is tried again
-    }
+    const auto part = appmodel::new_part_beside(QFile::encodeName(target.absoluteFilePath()).toStdString());
+    if (!part) return;  // the folder takes no new file
+    path_ = QFile::decodeName(part->c_str());
   }
   Draft(const Draft&) = delete;
   Draft& operator=(const Draft&) = delete;

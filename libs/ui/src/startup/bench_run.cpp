@@ -2,6 +2,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QBuffer>
 #include <QtCore/QSaveFile>
 
 #include "veltrix/appmodel/core_actions.hpp"
@@ -109,9 +110,24 @@ QCoro::Task<> BenchRun::run() {
   }
   // Written whole or not at all: a picture an earlier run left stays until
   // the new one is complete, and a disk that fills leaves no part of one.
+  // Drawn into memory first, written until all is written or a write fails
+  // outright, and flushed before the commit: a write cut short, like one the
+  // image writer or the commit's close sees fail, leaves no reason behind it
+  // ("Unknown error"), where a write that fails says what the disk said (a
+  // full disk, the file-size limit).
+  QByteArray drawn;
+  QBuffer drawing(&drawn);
   QSaveFile picture(png);
-  if (!picture.open(QIODevice::WriteOnly) || !window_->grab().save(&picture, "PNG") ||
-      !picture.commit()) {
+  const auto written_whole = [&picture, &drawn] {
+    for (qint64 at = 0; at < drawn.size();) {
+      const qint64 n = picture.write(drawn.constData() + at, drawn.size() - at);
+      if (n <= 0) return false;
+      at += n;
+    }
+    return picture.flush();
+  };
+  if (!drawing.open(QIODevice::WriteOnly) || !window_->grab().save(&drawing, "PNG") ||
+      !picture.open(QIODevice::WriteOnly) || !written_whole() || !picture.commit()) {
     std::fprintf(err_, "veltrix: the picture of the main window could not be written to %s: %s\n",
                  qPrintable(png), qPrintable(picture.errorString()));
     std::fflush(err_);

@@ -15,6 +15,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QTableWidget>
 
 #include "../../../knowledge/tests/library/local_https.hpp"
@@ -133,7 +134,12 @@ TEST_F(PidLibrarySheetTest, ListingShowsProgressThenTheTablesWhoseSelectionTheMo
   tables->selectRow(1);
   EXPECT_EQ(model.library_model().pid_library_sheet()->expanded, "/home/acme.json");
   EXPECT_FALSE(shown("pidSelectHint"));
-  EXPECT_EQ(named<QScrollArea>("pidGrid")->height(), 132) << "30 parameters: eight rows, capped";
+  auto* grid = named<QTableView>("pidGrid");
+  ASSERT_TRUE(grid);
+  EXPECT_EQ(grid->height(), 132) << "30 parameters: eight rows, capped";
+  EXPECT_EQ(grid->model()->rowCount(), 8);
+  EXPECT_EQ(grid->model()->index(7, 1).data().toString(), "P29");
+  EXPECT_FALSE(grid->model()->index(7, 2).data().isValid()) << "past the last parameter";
   // The sheet, held to the offscreen screen's height, scrolls: the detail's
   // button is brought into view first, as the technician would.
   auto* detail_reveal = named<QPushButton>("pidDetailReveal");

@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "veltrix/artnet/network.hpp"
@@ -117,8 +118,18 @@ class Rig {
 
   // Runs `work` on every line, one thread per line in batches of at most 64;
   // returns per line whether an exception escaped the work (the line's
-  // result is then the caller's to choose).
+  // result is then the caller's to choose). A line whose thread cannot be
+  // started (the thread limit, no memory for its stack) has its work run
+  // on the calling thread once the batch's started threads are joined, its
+  // universe and the reason in the log: slower, but every line's work runs,
+  // the release's zero frames among it.
   std::vector<bool> each_line(const std::function<void(std::size_t, Session&)>& work) const;
+
+  // How each_line starts a line's thread: a std::thread unless set (a test
+  // gives one that fails as a machine at its thread limit does). Set before
+  // the rig is used from other threads.
+  using ThreadStart = std::function<std::thread(std::function<void()>)>;
+  void set_thread_start(ThreadStart start) { thread_start_ = std::move(start); }
 
   // Every line's release_line texts in line order; a line whose release
   // threw adds nothing. The rig's assistant server stops too.
@@ -154,6 +165,7 @@ class Rig {
   std::vector<std::shared_ptr<Session>> lines_;
   std::vector<text::Message> notices_;
   std::shared_ptr<Settings> settings_;
+  ThreadStart thread_start_;
   ServerSlot server_;  // goes first: a running server is stopped before the lines are let go
 };
 

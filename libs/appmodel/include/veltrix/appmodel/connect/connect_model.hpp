@@ -67,6 +67,7 @@ class ConnectModel final : public QObject {
         ports_(ports),
         features_(features) {
     follow_recovery();
+    prepare_quit();
   }
 
   // The core's actions it connects through.
@@ -206,6 +207,8 @@ class ConnectModel final : public QObject {
   const Features features_;
   // In src/connect/connect_dialog_calls.cpp.
   void follow_recovery();
+  // The quit's thread made now, while threads can still be started.
+  void prepare_quit();
   // Connecting (src/connect/): an attempt goes on only while the epoch it
   // began with holds; a stale one lets its client go and writes nothing.
   QCoro::Task<> connect_attempt(std::string description, std::optional<std::string> port,

@@ -83,11 +83,19 @@ void start_in_background(std::function<void()> job);
 // nothing else queues on: for the release of the line at quit, which must
 // start at once even while every thread of the shared pool is held by
 // other work (a line let go waiting for its last call, a rig being read;
-// a small machine's pool has as many threads as it has cores).
+// a small machine's pool has as many threads as it has cores). The thread
+// is made before any quit (make_quit_thread), since a quit may come when no
+// thread can be started any more; when there is none even then, `job` runs
+// on the caller's thread. Nothing waits for a job still running as the
+// process ends.
 template <class T>
 QFuture<T> on_quit_thread(std::function<T()> job);
 
 void start_on_quit_thread(std::function<void()> job);
+
+// Makes the quit thread now, if it is not made yet; false when no thread
+// can be started (tried again at the quit).
+bool make_quit_thread();
 
 template <class T>
 QFuture<T> in_background(std::function<T()> job) {

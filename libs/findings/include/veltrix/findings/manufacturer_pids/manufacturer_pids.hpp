@@ -42,6 +42,19 @@ struct PidEntry {
 };
 
 // One brand's table file.
+// What the reader cut from a table beyond what a fixture can give: names
+// over the 32 characters of an E1.20 description, shown cut to 32; and past
+// the 32,736 manufacturer PIDs a brand can have (0x8000 to 0xFFDF), the
+// earlier entries of PIDs the table names again (the later wins in any case).
+struct TableCut {
+  static constexpr std::size_t kNameLength = 32;
+  static constexpr std::size_t kMostPids = 0xFFDF - 0x8000 + 1;
+  std::size_t names = 0;    // names cut to 32 characters
+  std::size_t entries = 0;  // entries left out
+  bool any() const { return names != 0 || entries != 0; }
+  friend bool operator==(const TableCut&, const TableCut&) = default;
+};
+
 struct ManufacturerPidFile {
   std::uint16_t manufacturer_id = 0;  // the top 16 bits of the brand's UIDs
   std::string manufacturer;
@@ -49,9 +62,12 @@ struct ManufacturerPidFile {
   std::vector<PidEntry> pids;         // in file order
   // PIDs the brand's fixtures list but will not describe; ignored by the bench.
   std::vector<std::uint16_t> wanted;
+  // What read cut (never written).
+  TableCut cut{};
 
-  // Reads and checks one table file: UTF-8 (else Io), one document (else
-  // Parse, with the reader's position), every PID manufacturer-specific.
+  // Reads and checks one table file: a plain file of at most 64 MiB, UTF-8
+  // (else Io), one document (else Parse, with the reader's position), every
+  // PID manufacturer-specific; then cut to what a fixture can give (`cut`).
   static Result<ManufacturerPidFile, LoadError> read(const std::filesystem::path& path);
 
   friend bool operator==(const ManufacturerPidFile&, const ManufacturerPidFile&) = default;

@@ -24,6 +24,9 @@ namespace veltrix::knowledge::library {
 struct WalkRules {
   bool hidden = false;            // take names beginning "." too
   bool skip_unlistable = false;   // leave out a folder that cannot be listed
+  // When given, the folders named like a model file (extension "json"),
+  // walked into like any other, are listed here too.
+  std::vector<std::filesystem::path>* json_folders = nullptr;
 };
 
 // Io naming a folder that cannot be listed (unless the rules skip it).

@@ -22,6 +22,24 @@ inline constexpr std::uint64_t kJournalCap = 256ULL * 1024 * 1024;
 // What the assistant captures store reads.
 inline constexpr std::uint64_t kAssistantCap = 64ULL * 1024 * 1024;
 
+// Files that come from outside the program's own folders, each kind at its cap.
+inline constexpr std::uint64_t kPidTableCap = 64ULL * 1024 * 1024;  // manufacturer parameter tables
+inline constexpr std::uint64_t kModelFileCap = 16ULL * 1024 * 1024;
+inline constexpr std::uint64_t kManifestCap = 16ULL * 1024 * 1024;  // the library's manifest and timestamp
+inline constexpr std::uint64_t kSignatureCap = 64ULL * 1024;
+inline constexpr std::uint64_t kWireLogCap = 64ULL * 1024 * 1024;
+
+// The whole content of a file that comes from outside the program's own
+// folders (a parameter table, a model file, the library's manifest and its
+// signature, a recorded wire log), as bytes: found through a symbolic link
+// (a technician may link a table in), opened without blocking (a named pipe
+// never holds the reader), refused unless it is a plain file ("a named pipe,
+// not a plain file"; a folder gives the system's "Is a directory"), and
+// never more than `cap` bytes read ("larger than 64 MiB", checked before
+// reading and again when it grew while read). The messages leave the file's
+// name to the caller, which names it.
+Result<std::string, IoError> read_outside(const std::filesystem::path& path, std::uint64_t cap);
+
 // The file opened read-only, without following a symbolic link in its last
 // component (the system's error for links) and without blocking. Anything
 // but a regular file is refused with invalid input "{path} is not a plain file".

@@ -44,9 +44,10 @@ struct WireHeaderLine {
 };
 
 // One line of a wire log: the header line or an exchange. Read untagged, the
-// header first; a line that is neither is refused with "data did not match
-// any variant of untagged enum WireLine". Schema "WireLine": an anyOf of the
-// two.
+// header first; a line that is neither is refused by the JSON reader with
+// "data did not match any variant of untagged enum WireLine", and by the log
+// readers with "line {n}: neither a wire log's header nor an exchange".
+// Schema "WireLine": an anyOf of the two.
 struct WireLine : std::variant<WireHeaderLine, rdm::wire::Exchange> {
   using variant::variant;
 };
@@ -84,7 +85,9 @@ class WireWriter {
 Status<IoError> write_wire_log(const std::filesystem::path& path, const WireHeader& header,
                                const std::vector<rdm::wire::Exchange>& exchanges);
 
-// The log at `path`, read whole with no limit.
+// The log at `path`, a recorded log given from outside (a replay's): a
+// plain file, found through a symbolic link, of at most kWireLogCap bytes
+// (files::read_outside and its refusals).
 Result<WireLog, IoError> read_wire_log(const std::filesystem::path& path);
 // The log at `path`, a plain file of at most `cap` bytes; a bigger one is
 // refused with "{size} MiB is more than the {cap} MiB a wire log is opened at
