@@ -10,7 +10,7 @@
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Concurrent)
 find_package(QCoro6 REQUIRED COMPONENTS Core)
 # The views: widgets, charts, printing, icons and the desktop bus.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Widgets Charts PrintSupport Svg DBus)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Gui Widgets Charts PrintSupport Svg DBus Network)
 if(VELTRIX_TESTS)
   find_package(Qt6 6.4 REQUIRED COMPONENTS Test)
 endif()

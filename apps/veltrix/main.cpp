@@ -14,6 +14,9 @@
 //   veltrix --simulated   connected to the simulated bench once the window shows
 //                         (as VELTRIX_AUTO_SIM=1 does, unless that names something else)
 //
+// A start while the program runs on the same settings raises the running
+// copy's window and ends (single_instance.hpp); a bench run runs beside it.
+//
 // When the main window first shows, the start-up gets the bench its first
 // line and runs the scripted run's VELTRIX_AUTO_* variables.
 // VELTRIX_REPORT_START=1 prints when the main window first showed;
@@ -68,6 +71,7 @@
 #include "veltrix/ui/app/desktop_services.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/shell/quit_handshake.hpp"
+#include "veltrix/ui/shell/single_instance.hpp"
 #include "veltrix/ui/shell/termination_signals.hpp"
 #include "veltrix/ui/shell/window_texts.hpp"
 #include "veltrix/ui/startup/bench_run.hpp"
@@ -307,6 +311,15 @@ int run(int argc, char** argv) {
   parser.process(app);
   const QCommandLineOption& simulated = options.simulated;
   const QCommandLineOption& bench_run = options.bench_run;
+  // Once per user's settings: a second start from the desktop's menu hands
+  // over to the running copy, whose window comes up, and ends. A bench run
+  // (no one at the keyboard) runs beside whatever runs.
+  std::optional<veltrix::ui::SingleInstance> instance;
+  if (!parser.isSet(bench_run)) {
+    instance.emplace(veltrix::appmodel::Settings::default_path().parent_path());
+    if (instance->role() == veltrix::ui::SingleInstance::Role::HandedOver) return 0;
+    if (instance->role() == veltrix::ui::SingleInstance::Role::Unanswered) return 1;
+  }
   // The scripted run's one look at the environment, before any window reads it.
   veltrix::ui::ScriptEnvironment environment = veltrix::ui::process_environment();
   if (parser.isSet(simulated)) environment.try_emplace(QStringLiteral("VELTRIX_AUTO_SIM"), QStringLiteral("1"));
@@ -370,6 +383,13 @@ int run(int argc, char** argv) {
         quit.request();
       });
   });
+  if (instance)
+    QObject::connect(&*instance, &veltrix::ui::SingleInstance::show_asked, &window, [&window] {
+      window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+      window.show();
+      window.raise();
+      window.activateWindow();
+    });
   window.show();
   EndFromUnder ending{&model.connect_model(), model.services().settings.get(), &quit_asked, release_limit};
   ending_from_under = &ending;

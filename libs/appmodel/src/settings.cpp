@@ -237,7 +237,7 @@ bool Settings::set(std::string_view key, nlohmann::json value) {
     values_[std::string(key)] = std::move(value);
   }
   if (!writer_) return false;
-  writer_->write(json::write_pretty(values_));
+  writer_->write(values_, std::string(key));
   return !write_failing_;
 }
 

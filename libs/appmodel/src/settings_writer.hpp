@@ -1,15 +1,23 @@
 #pragma once
 // SettingsWriter: the settings file written off the GUI thread. Each write
-// hands over the whole new text; texts that arrive while one waits replace
-// it, so a burst of changes (a shop line typed key by key) costs one write.
-// A text waits at most `delay` before its thread puts it in place through
-// the atomic replace; `flush` writes what waits at once and returns when it
-// is on disk, and destruction flushes. `on_written` is called on the
-// writer's thread after every write, with nothing locked.
+// hands over the whole map and the key it changed; maps that arrive while one
+// waits replace it and add their keys, so a burst of changes (a shop line
+// typed key by key) costs one write. A map waits at most `delay` before its
+// thread puts it in place through the atomic replace.
 //
-//   SettingsWriter writer(path, std::chrono::milliseconds(300), [] { /* post to the GUI thread */
-//   }); writer.write(json::write_pretty(values)); writer.flush();   // the last error, none when
-//   the file was written
+// Another process may have written the file since this one read it (a second
+// copy of the program, a tool): under a lock on the file's folder the
+// writer reads the file again and writes what is there with the
+// changed keys taken from the map, so a key another process set is kept. A
+// file that does not read as an object is replaced by the map whole.
+//
+// `flush` writes what waits at once and returns when it is on disk, and
+// destruction flushes. `on_written` is called on the writer's thread after
+// every write, with nothing locked.
+//
+//   SettingsWriter writer(path, std::chrono::milliseconds(300), [] { /* post to the GUI thread */ });
+//   writer.write(values, "textScale");
+//   writer.flush();   // the last error, none when the file was written
 
 #include <chrono>
 #include <condition_variable>
@@ -17,7 +25,9 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -33,7 +43,8 @@ class SettingsWriter {
   SettingsWriter(const SettingsWriter&) = delete;
   SettingsWriter& operator=(const SettingsWriter&) = delete;
 
-  void write(std::string text);
+  // `values` is the whole map; `changed` the key set or removed in it.
+  void write(nlohmann::json values, std::string changed);
   // What waits written now; the error of the last write, none when it wrote
   // (or nothing was ever written).
   std::optional<IoError> flush();
@@ -42,6 +53,8 @@ class SettingsWriter {
 
  private:
   void run();
+  // What goes into the file: what it holds now with `changed` taken from `values`.
+  std::string merged(const nlohmann::json& values, const std::set<std::string>& changed) const;
 
   const std::filesystem::path target_;
   const std::chrono::milliseconds delay_;
@@ -49,7 +62,8 @@ class SettingsWriter {
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable done_;
-  std::optional<std::string> waiting_;
+  std::optional<nlohmann::json> waiting_;
+  std::set<std::string> changed_;  // the keys of what waits
   std::uint64_t queued_ = 0;   // texts handed over
   std::uint64_t written_ = 0;  // of them, finished (the last one taken)
   bool urgent_ = false;

@@ -105,5 +105,54 @@ TEST(SettingsWrites, AFailedBackgroundWriteIsToldOnceAndClearedByOneThatWorks) {
   EXPECT_EQ((*on_disk(folder / "settings.json"))["temperatureUnit"], "celsius");
 }
 
+// Two stores on one file, as two copies of the program or a copy and a tool
+// have: each read the file before the other wrote. A write changes only its
+// own keys, so what the other set stays, in turns and all at once.
+TEST(SettingsWrites, TwoWritersOfOneFileKeepEachOthersKeys) {
+  testing::TempDir dir;
+  const fs::path path = dir.path() / "Veltrix" / "settings.json";
+  {
+    Settings seed(path, 1h);
+    seed.set("backupKeep", 30);
+    seed.set("textScale", 1.0);
+    ASSERT_TRUE(seed.flush());
+  }
+  Settings first(path, 1h);
+  Settings second(path, 1h);
+
+  // In turns: each flush lands between the other's changes.
+  first.set("textScale", 1.5);
+  ASSERT_TRUE(first.flush());
+  second.set("temperatureUnit", "celsius");
+  ASSERT_TRUE(second.flush());
+  first.remove("backupKeep");
+  ASSERT_TRUE(first.flush());
+  EXPECT_EQ(on_disk(path), (nlohmann::json{{"textScale", 1.5}, {"temperatureUnit", "celsius"}}))
+      << "the second's unit kept, the first's scale and removal in place";
+  EXPECT_EQ(second.number("textScale"), 1.0) << "what a store read stays its view until it sets the key";
+  second.set("textScale", 2.0);
+  ASSERT_TRUE(second.flush());
+  EXPECT_EQ((*on_disk(path))["textScale"], 2.0) << "the later write of one key wins";
+
+  // At once: both writers' threads write with no delay while the other does.
+  Settings third(path, 0ms);
+  Settings fourth(path, 0ms);
+  constexpr int kKeys = 60;
+  for (int n = 0; n < kKeys; ++n) {
+    third.set("third" + std::to_string(n), n);
+    fourth.set("fourth" + std::to_string(n), n);
+  }
+  ASSERT_TRUE(third.flush());
+  ASSERT_TRUE(fourth.flush());
+  const nlohmann::json stored = *on_disk(path);
+  for (int n = 0; n < kKeys; ++n) {
+    EXPECT_EQ(stored.value("third" + std::to_string(n), -1), n) << "third" << n;
+    EXPECT_EQ(stored.value("fourth" + std::to_string(n), -1), n) << "fourth" << n;
+  }
+  EXPECT_EQ(stored["temperatureUnit"], "celsius");
+  EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator{}), 1)
+      << "the lock leaves no file beside the settings";
+}
+
 }  // namespace settings_writes_test
 }  // namespace veltrix::appmodel

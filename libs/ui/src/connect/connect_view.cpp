@@ -256,6 +256,9 @@ ConnectView::ConnectView(const appmodel::CoreFacts& facts, appmodel::ConnectMode
   universe_list_->setObjectName(QStringLiteral("universeList"));
   universe_list_->setMinimumHeight(180);
   universe_list_->setSelectionMode(QAbstractItemView::NoSelection);
+  // Nothing in it is chosen as a row: Tab goes to each row's tick, never to
+  // the list itself, where it would stand unseen.
+  universe_list_->setFocusPolicy(Qt::NoFocus);
   list_grid->addWidget(universe_list_, 0, 0);
   asking_ = new QWidget(list_cell);
   asking_->setObjectName(QStringLiteral("askingNetwork"));

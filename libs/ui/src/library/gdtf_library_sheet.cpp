@@ -52,6 +52,7 @@ QTableWidget* profiles_table(const knowledge::gdtf::GdtfLibrary& library, QWidge
                            GdtfLibrarySheet::tr("Firmware"), GdtfLibrarySheet::tr("Modes")};
   const int rows = static_cast<int>(library.profiles.size());
   auto* table = new QTableWidget(rows, static_cast<int>(titles.size()), parent);
+  table->setTabKeyNavigation(false);  // Tab goes on to the next control
   table->setObjectName(QStringLiteral("gdtfProfiles"));
   table->setHorizontalHeaderLabels(titles);
   table->verticalHeader()->hide();

@@ -36,6 +36,7 @@ QTableWidget* modes_table(const knowledge::gdtf::GdtfMatch& match, QWidget* pare
                            GdtfSheet::tr("Slots"), GdtfSheet::tr("Fixture calls it")};
   const int rows = static_cast<int>(match.modes.size());
   auto* table = new QTableWidget(rows, static_cast<int>(titles.size()), parent);
+  table->setTabKeyNavigation(false);  // Tab goes on to the next control
   table->setObjectName(QStringLiteral("gdtfModes"));
   table->setHorizontalHeaderLabels(titles);
   table->horizontalHeaderItem(0)->setData(Qt::AccessibleTextRole, GdtfSheet::tr("Current"));

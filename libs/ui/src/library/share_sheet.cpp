@@ -525,6 +525,7 @@ QTableWidget* ShareSheet::entries(const std::vector<ShareRow>& rows, bool show_m
   if (show_manufacturer) titles << tr("Manufacturer");
   titles << tr("Revision") << tr("Changed") << tr("Modes") << tr("In folder") << tr("Source") << QString();
   auto* table = new QTableWidget(static_cast<int>(rows.size()), static_cast<int>(titles.size()), parent);
+  table->setTabKeyNavigation(false);  // Tab goes on to the next control
   table->setHorizontalHeaderLabels(titles);
   table->horizontalHeaderItem(static_cast<int>(titles.size()) - 1)->setData(Qt::AccessibleTextRole, tr("Fetch"));
   table->verticalHeader()->hide();

@@ -66,6 +66,7 @@ StandardsSheet::StandardsSheet(const appmodel::CoreFacts& facts, appmodel::Repai
   body()->addWidget(empty_);
 
   table_ = new QTableWidget(0, 7, this);
+  table_->setTabKeyNavigation(false);  // Tab goes on to the next control
   table_->setObjectName(QStringLiteral("standardsTable"));
   table_->setHorizontalHeaderLabels(
       {tr("Standard"), tr("Fixture"), tr("Firmware"), tr("Settings"), tr("Read from"), tr("On the line"), QString()});

@@ -277,6 +277,7 @@ LineMonitorBody::LineMonitorBody(QWidget* parent) : QWidget(parent) {
   title->setContentsMargins(10, 10, 10, 0);
   column->addWidget(title);
   units_ = new QTableView(left);
+  units_->setTabKeyNavigation(false);  // Tab goes on to the next control
   units_->setModel(new LineUnitsModel(units_));
   // Every cell in the body font at the window's scale, its digits of equal width.
   scale_font(units_, ScaledFont{TextStyle::Body, std::nullopt, false, true});

@@ -126,6 +126,7 @@ LineSummaryView::LineSummaryView(LineSummary summary, std::shared_ptr<appmodel::
   }
 
   auto* units = new QTableView(this);
+  units->setTabKeyNavigation(false);  // Tab goes on to the next control
   units->setModel(new UnitSummaryModel(summary_, name, units));
   // Every cell in the body font at the window's scale, its digits of equal width.
   scale_font(units, ScaledFont{TextStyle::Body, std::nullopt, false, true});

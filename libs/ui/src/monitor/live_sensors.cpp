@@ -202,6 +202,7 @@ LiveSensors::LiveSensors(QWidget* parent) : QWidget(parent) {
   title->setContentsMargins(10, 10, 10, 0);
   column->addWidget(title);
   table_ = new QTableView(this);
+  table_->setTabKeyNavigation(false);  // Tab goes on to the next control
   table_->setModel(new LiveSensorsModel(table_));
   // Every cell in the body font at the window's scale, its digits of equal width.
   scale_font(table_, ScaledFont{TextStyle::Body, std::nullopt, false, true});

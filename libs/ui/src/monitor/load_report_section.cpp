@@ -106,6 +106,7 @@ LoadReportSection::LoadReportSection(tasks::load::LoadReport report, std::int64_
                                 false, true));
 
   table_ = new QTableView(this);
+  table_->setTabKeyNavigation(false);  // Tab goes on to the next control
   table_->setObjectName(QStringLiteral("loadMovements"));
   table_->setModel(new MovementsModel(report_.movements, temperature, table_));
   // Every cell in the body font at the window's scale, its digits of equal width.

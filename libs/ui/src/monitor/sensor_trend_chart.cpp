@@ -176,8 +176,9 @@ SensorTrendChart::SensorTrendChart(QWidget* parent) : QWidget(parent) {
   layout->addWidget(body_, 1);
   // Tall enough at every text size for the value axis to show each of its
   // numbers whole: the axis gives each label the plot's height over the
-  // labels' count and cuts a label taller than that to an ellipsis.
-  follow_text_scale(this, [this](double scale) { setMinimumHeight(static_cast<int>(std::lround(180 * scale))); });
+  // labels' count and cuts a label taller than that to an ellipsis. The
+  // text in use decides: the desktop's font as well as the text size.
+  follow_text_scale(this, [this](double scale) { setMinimumHeight(side_for_text(180, scale)); });
   paint_legend();
 }
 

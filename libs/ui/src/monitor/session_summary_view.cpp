@@ -195,6 +195,7 @@ SummaryView::SummaryView(SessionSummary summary, std::shared_ptr<appmodel::Monit
   column->addWidget(counts);
 
   auto* sensors = new QTableView(content);
+  sensors->setTabKeyNavigation(false);  // Tab goes on to the next control
   sensors->setModel(new SensorStatsModel(summary_, monitor_, temperature, sensors));
   // Every cell in the body font at the window's scale, its digits of equal width.
   scale_font(sensors, ScaledFont{TextStyle::Body, std::nullopt, false, true});

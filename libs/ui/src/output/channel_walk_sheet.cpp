@@ -2,6 +2,7 @@
 
 #include "veltrix/ui/output/channel_walk_sheet.hpp"
 
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 #include <cmath>
@@ -42,8 +43,39 @@ ChannelWalkSheet::ChannelWalkSheet(appmodel::OutputModel& output, appmodel::Repa
 }
 
 void ChannelWalkSheet::reject() {
-  auto* close = findChild<QPushButton*>(QStringLiteral("walkClose"));
-  if (close && close->isVisibleTo(this) && close->isEnabled()) close->click();
+  const auto usable = [this](const char* name) -> QPushButton* {
+    auto* b = findChild<QPushButton*>(QString::fromLatin1(name));
+    return b && b->isVisibleTo(this) && b->isEnabled() ? b : nullptr;
+  };
+  if (QPushButton* close = usable("walkClose")) {
+    close->click();
+    return;
+  }
+  QPushButton* finish = usable("walkFinish");
+  if (!finish || asking_) return;
+  // Asked as the footer tells it: Finish files what is marked; Cancel goes on.
+  asking_ = new QMessageBox(QMessageBox::Question, tr("Finish the channel walk?"), tr("Finish the channel walk?"),
+                            QMessageBox::NoButton, this);
+  asking_->setObjectName(QStringLiteral("walkFinishQuestion"));
+  asking_->setInformativeText(tr("Finish ends output and files what you have marked; a channel you never marked "
+                                 "is filed as not checked."));
+  QPushButton* yes = asking_->addButton(tr("Finish"), QMessageBox::AcceptRole);
+  yes->setObjectName(QStringLiteral("walkFinishQuestionFinish"));
+  QPushButton* no = asking_->addButton(QMessageBox::Cancel);
+  no->setObjectName(QStringLiteral("walkFinishQuestionCancel"));
+  scale_icon(no, 16);  // as much larger as its text
+  asking_->setDefaultButton(yes);
+  asking_->setEscapeButton(no);
+  add_close_keys(asking_, EscapeCloses::No);  // Escape and Ctrl+W are Cancel
+  asking_->setAttribute(Qt::WA_DeleteOnClose);
+  connect(asking_, &QMessageBox::finished, this, [this, box = asking_.data(), yes] {
+    asking_.clear();  // asked again at the next Escape, even before the box is gone
+    if (box->clickedButton() != yes) return;
+    // What the question was asked about may have moved on meanwhile.
+    auto* now = findChild<QPushButton*>(QStringLiteral("walkFinish"));
+    if (now && now->isVisibleTo(this) && now->isEnabled()) now->click();
+  });
+  asking_->open();
 }
 
 void ChannelWalkSheet::showEvent(QShowEvent* event) {

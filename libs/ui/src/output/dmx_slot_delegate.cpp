@@ -210,9 +210,8 @@ int dmx_name_room(const QRect& cell, const appmodel::DmxRow& row, double scale) 
   QStringList after;
   if (row.is_secondary) after << QString::fromStdString(row.kind);
   if (const QString mark = label_mark(row.label_source); !mark.isEmpty()) after << mark;
-  const QFontMetrics small(caption(scale));
   int after_width = 0;
-  for (const QString& text : after) after_width += small.horizontalAdvance(text) + 4;
+  for (const QString& text : after) after_width += dmx_text_width(caption(scale), text) + 4;
   return inner(cell).width() - (row.is_secondary ? 14 : 0) - after_width;
 }
 }  // namespace
@@ -303,7 +302,6 @@ void DmxSlotDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
       QStringList after;
       if (row.is_secondary) after << QString::fromStdString(row.kind);
       if (const QString mark = label_mark(row.label_source); !mark.isEmpty()) after << mark;
-      const QFontMetrics small(caption(scale_));
       const QFont body = ScaledFont{TextStyle::Body}.font(scale_);
       const int label_width = std::min(dmx_text_width(body, index.data().toString()),
                                        dmx_name_room(option.rect, row, scale_));
@@ -311,7 +309,8 @@ void DmxSlotDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
                 body, primary, index.data().toString(), Qt::AlignLeft);
       int x = rest.left() + std::max(0, label_width) + 4;
       for (const QString& text : after) {
-        const int width = small.horizontalAdvance(text);
+        // Whole pixels, its fraction rounded up: the text's own advance fits.
+        const int width = dmx_text_width(caption(scale_), text);
         draw_text(painter, QRect(x, rest.top(), width, rest.height()), caption(scale_), secondary,
                   text, Qt::AlignLeft);
         x += width + 4;

@@ -25,6 +25,7 @@ DmxSlotTable::DmxSlotTable(QWidget* parent)
   delegate_->measure(model_);
   setSelectionMode(QAbstractItemView::NoSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setTabKeyNavigation(false);  // Tab goes on to the next control; the arrows move in the table
   setShowGrid(false);
   setWordWrap(false);
   setFrameShape(QFrame::NoFrame);

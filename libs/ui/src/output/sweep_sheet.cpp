@@ -2,6 +2,7 @@
 
 #include "veltrix/ui/output/sweep_sheet.hpp"
 
+#include <QtCore/QEvent>
 #include <QtCore/QSignalBlocker>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
@@ -14,6 +15,7 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QToolButton>
+#include <algorithm>
 
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
@@ -426,6 +428,53 @@ void SweepSheet::refresh_results(const SweepState& sweep) {
   if (sweep.record) fill_results(*sweep.record);
 }
 
+namespace {
+
+// The comparison's height follows its table: every row whole at the text
+// size in use and the width the table has, with room for the sideways
+// scroll bar, now and whenever the text, the table or the width changes
+// (the sheet at a larger size, the text size changed while it is open).
+class ComparisonHeight final : public QObject {
+ public:
+  explicit ComparisonHeight(QScrollArea* area) : QObject(area), area_(area) {
+    area->widget()->installEventFilter(this);
+    area->installEventFilter(this);
+    fit();
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::LayoutRequest:
+      case QEvent::FontChange:
+      case QEvent::StyleChange:
+      case QEvent::Show:
+        fit();
+        break;
+      case QEvent::Resize:
+        if (watched == area_) fit();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  void fit() {
+    QWidget* table = area_->widget();
+    if (!table || !table->layout()) return;
+    table->layout()->activate();
+    const int width = std::max(area_->viewport()->width(), table->minimumSizeHint().width());
+    const int rows = table->hasHeightForWidth() ? table->heightForWidth(width) : table->sizeHint().height();
+    const int height = std::max(rows, table->sizeHint().height()) + area_->horizontalScrollBar()->sizeHint().height();
+    if (area_->minimumHeight() != height || area_->maximumHeight() != height) area_->setFixedHeight(height);
+  }
+
+  QScrollArea* area_;
+};
+
+}  // namespace
+
 void SweepSheet::fill_results(const tasks::sweep::SweepRecord& record) {
   results_body_ = new QWidget(results_);
   results_body_->setObjectName(QStringLiteral("sweepResultsBody"));
@@ -453,7 +502,7 @@ void SweepSheet::fill_results(const tasks::sweep::SweepRecord& record) {
   grid->setVerticalSpacing(6);
   fill_table(grid, record);
   comparison_->setWidget(table);
-  comparison_->setFixedHeight(table->sizeHint().height() + comparison_->horizontalScrollBar()->sizeHint().height());
+  new ComparisonHeight(comparison_);
   column->addWidget(comparison_);
 
   switch (differs_shown(record)) {

@@ -103,6 +103,7 @@ ParametersPart::ParametersPart(QWidget* parent) : QWidget(parent) {
   heading->add(propose_);
 
   table_ = new QTableView(this);
+  table_->setTabKeyNavigation(false);  // Tab goes on to the next control
   table_->setObjectName(QStringLiteral("parameterRows"));
   rows_ = new ParametersTableModel(table_);
   table_->setModel(rows_);

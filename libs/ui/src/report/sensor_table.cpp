@@ -28,6 +28,7 @@ SensorTable::SensorTable(std::function<void(const QString&)> open_help, QWidget*
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(4);
   table_ = new QTableView(this);
+  table_->setTabKeyNavigation(false);  // Tab goes on to the next control
   table_->setObjectName(QStringLiteral("sensorRows"));
   rows_ = new SensorTableModel(table_);
   table_->setModel(rows_);

@@ -55,6 +55,7 @@ QTableWidget* rig_table(const appmodel::RigState& state, QWidget* parent) {
                            RigSheet::tr("UID"),     RigSheet::tr("Mode"),    RigSheet::tr("Hours"),
                            RigSheet::tr("Sensors"), RigSheet::tr("Verdict")};
   auto* table = new QTableWidget(static_cast<int>(state.rows.size()), titles.size(), parent);
+  table->setTabKeyNavigation(false);  // Tab goes on to the next control
   table->setObjectName(QStringLiteral("rigTable"));
   table->setHorizontalHeaderLabels(titles);
   table->verticalHeader()->hide();

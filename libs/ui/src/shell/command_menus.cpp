@@ -26,6 +26,7 @@
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/ui/help/help_menu_search.hpp"
 #include "veltrix/ui/help/help_router.hpp"
+#include "veltrix/ui/shell/key_over_modal.hpp"
 #include "veltrix/ui/shell/update_offer.hpp"
 #include "veltrix/ui/toolbox/access_keys.hpp"
 
@@ -119,7 +120,7 @@ CommandMenus::CommandMenus(MenuModels models, appmodel::AppUpdater* updater, QMe
   help_ = new QMenu(tr("&Help"), bar);
   help_->setObjectName(QStringLiteral("helpMenu"));
   bar->addMenu(help_);
-  add(help_, C::VeltrixHelp, "menuVeltrixHelp");
+  keep_key_over_modal(add(help_, C::VeltrixHelp, "menuVeltrixHelp"));  // F1 from a sheet too
   help_->addSeparator();
   add(help_, C::ReportProblem, "menuReportProblem");
   add(help_, C::ShowLicenses, "menuShowLicenses");

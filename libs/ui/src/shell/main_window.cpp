@@ -15,6 +15,7 @@
 
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
+#include "veltrix/ui/shell/key_over_modal.hpp"
 #include "veltrix/ui/shell/text_size_commands.hpp"
 #include "veltrix/ui/shell/window_table.hpp"
 #include "veltrix/ui/toolbox/close_keys.hpp"
@@ -22,31 +23,6 @@
 #include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui {
-
-namespace {
-
-// Qt holds back an application shortcut from every window a modal one
-// shadows, so with a sheet or an alert up its key would reach the sheet and
-// do nothing. This hands the quit's key, pressed under a modal window, to
-// the action itself.
-class QuitKeyOverModal final : public QObject {
- public:
-  explicit QuitKeyOverModal(QAction* quit) : QObject(quit), quit_(quit) { qApp->installEventFilter(this); }
-
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::KeyPress || !QApplication::activeModalWidget() || !watched->isWidgetType())
-      return false;
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (QKeySequence(key->keyCombination()) != quit_->shortcut()) return false;
-    quit_->trigger();
-    return true;
-  }
-
- private:
-  QAction* quit_;
-};
-
-}  // namespace
 
 MainWindow::MainWindow(const appmodel::CoreFacts& facts, appmodel::CoreActions& actions,
                        appmodel::ConnectModel& connect_model, QuitHandshake& quit, QWidget* parent)
@@ -84,7 +60,7 @@ MainWindow::MainWindow(const appmodel::CoreFacts& facts, appmodel::CoreActions& 
   quit_action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   quit_action->setShortcutContext(Qt::ApplicationShortcut);
   connect(quit_action, &QAction::triggered, &quit_, &QuitHandshake::request);
-  new QuitKeyOverModal(quit_action);
+  keep_key_over_modal(quit_action);
   // Once the line is released the program ends, whatever sheet is open:
   // quit() would first ask every window to close, and a sheet that holds
   // its place while its work runs would cancel the quit.

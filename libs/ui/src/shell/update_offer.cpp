@@ -3,7 +3,10 @@
 #include "veltrix/ui/shell/update_offer.hpp"
 
 #include <QtCore/QUrl>
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QSpacerItem>
 #include <QtWidgets/QPushButton>
 
 #include "veltrix/ui/toolbox/close_keys.hpp"
@@ -69,6 +72,18 @@ void UpdateOffer::show(appmodel::AppUpdater::Outcome outcome, bool manual) {
     box->addButton(tr("OK"), QMessageBox::AcceptRole);
   }
   add_close_keys(box, EscapeCloses::No);  // Escape is the box's own; its buttons get their access keys
+  // Wide enough for its title in the window's frame: the title in bold of
+  // the box's font, with room for the frame's symbol and buttons beside it,
+  // each about a line high. Qt's own guess takes 50 px for them in the
+  // small font of a subwindow's title and leaves a short box's title cut.
+  if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+    QFont bold = box->font();
+    bold.setBold(true);
+    const QFontMetrics title(bold);
+    const int wide = title.horizontalAdvance(message->title) + 6 * title.height();
+    grid->addItem(new QSpacerItem(wide, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+  }
   dialog_ = box;
   box->show();
 }

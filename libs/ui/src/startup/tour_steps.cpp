@@ -15,6 +15,7 @@
 #include <QtGui/QTextDocument>
 #include <QtGui/QWindow>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
@@ -182,6 +183,10 @@ void look_at(QWidget* window, const QWidget* main, const QString& where, TourLog
     if (area->horizontalScrollBar()->maximum() > 0)
       log.fault(where, QStringLiteral("%1 scrolls sideways by %2 px").arg(named(area)).arg(sideways_px(area)));
   }
+  // By the keyboard alone: Tab goes on from every table and list to the next control.
+  for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
+    if (view->isVisibleTo(window) && view->tabKeyNavigation() && (view->focusPolicy() & Qt::TabFocus))
+      log.fault(where, QStringLiteral("Tab cannot leave %1 (it moves from cell to cell)").arg(named(view)));
   for (QLabel* label : window->findChildren<QLabel*>()) {
     if (!label->isVisibleTo(window) || label->text().isEmpty() || label->wordWrap()) continue;
     if (qobject_cast<ElidedLabel*>(label) || label->textFormat() == Qt::RichText ||

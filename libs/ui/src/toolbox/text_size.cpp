@@ -100,6 +100,11 @@ QFont::Weight base_weight(TextStyle style) {
   return style == TextStyle::Headline ? QFont::Bold : static_cast<QFont::Weight>(desktop_font().font.weight());
 }
 
+int side_for_text(int side, double scale) {
+  // The body the styles are given for (pixels_at_body_13).
+  return std::max(1, static_cast<int>(std::lround(side * scale * base_pixel_size(TextStyle::Body) / 13.0)));
+}
+
 int scaled_pixel_size(double base, double scale) { return std::max(1, static_cast<int>(std::round(base * scale))); }
 
 QFont ScaledFont::font(double scale) const {

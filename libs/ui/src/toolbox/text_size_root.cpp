@@ -136,7 +136,7 @@ void scale_font(QWidget* widget, ScaledFont font) {
 
 void scale_icon(QAbstractButton* button, int side) {
   follow_text_scale(button, [button, side](double scale) {
-    const int scaled = static_cast<int>(std::lround(side * scale));
+    const int scaled = side_for_text(side, scale);
     button->setIconSize(QSize(scaled, scaled));
   });
 }

@@ -299,6 +299,7 @@ QWidget* WireLogWindow::build_page() {
 
   rows_ = new WireRowsModel(this);
   table_ = new QTableView(page_);
+  table_->setTabKeyNavigation(false);  // Tab goes on to the next control
   table_->setObjectName(QStringLiteral("wireTable"));
   table_->setModel(rows_);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -62,6 +62,7 @@
 #include "veltrix/ui/toolbox/empty_state.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
+#include "../toolbox/tab_round.hpp"
 #include "view_fixture.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 
@@ -881,6 +882,27 @@ TEST(ProblemReportAlert, OneAlertWithTheKeyboardEvenWhereNoFileManagerShowsTheFi
       if (window->isVisible() && window != &view) window->close();
     wait_until([&] { return !view.alerts()->current(); }, std::chrono::seconds(1));
   }
+}
+
+// By the keyboard alone: Tab goes round the whole main window from the
+// report's sensor table, reaching every control shown and coming back; the
+// table holds it no longer than any other control (the arrows move in it).
+TEST_F(ContentViewTest, TabGoesRoundTheWholeWindowFromTheReportsSensorTable) {
+  namespace rec = appmodel::monitor_test;
+  const std::string a = "7FF1:00000001";
+  appmodel::TestAccess::set_connection(model, Connection::connected("Simulator"));
+  appmodel::TestAccess::set_fixtures(model, {unit(a)});
+  auto snapshot = rec::snapshot(a);
+  snapshot.sensors = {rec::reading(1, "Head temperature", 40, {20, 60}, true), rec::reading(2, "Head fan speed", 2150)};
+  appmodel::TestAccess::set_snapshots(model.readings(),
+                                      {{a, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(snapshot)}});
+  appmodel::TestAccess::set_selected_uid(model, a);
+  QTableView* sensors = nullptr;
+  ASSERT_TRUE(wait_until([&] {
+    sensors = find_named<QTableView>(view.get(), QStringLiteral("sensorRows"));
+    return sensors && sensors->isVisible();
+  }));
+  EXPECT_EQ(testing_tab::tab_round_faults(view.get(), sensors), "");
 }
 
 }  // namespace content_view_test

@@ -2,7 +2,8 @@
 // the landing through levels and marks to the filed summary, the pass held
 // back once by its warning, the note keeping the Space typed into it while
 // Space elsewhere brings up the next level, the shortcuts and buttons off
-// while a call is in flight, and the list asking only for another channel.
+// while a call is in flight, the list asking only for another channel, and
+// Escape and Ctrl+W on the running walk asking whether to finish it.
 
 #include "veltrix/ui/output/channel_walk_sheet.hpp"
 
@@ -10,9 +11,11 @@
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 
+#include "../toolbox/question_keys.hpp"
 #include "runs_fixture.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/ui/output/channel_walk_view.hpp"
@@ -214,10 +217,42 @@ TEST_F(ChannelWalkSheetView, TheListAsksOnlyForAnotherChannelAndEscapeLeavesTheS
   answer_last("channel_walk_show", view_of(strobe, 0, 2, 2));
   EXPECT_EQ(walk()->channel_list()->currentRow(), 1);
 
+  // Escape and Ctrl+W ask whether to finish, as the footer's Finish does;
+  // Cancel goes on walking, Finish files the walk.
+  const auto question = [&]() -> QMessageBox* {
+    for (QMessageBox* box : sheet<ChannelWalkSheet>()->findChildren<QMessageBox*>("walkFinishQuestion"))
+      if (box->isVisible()) return box;
+    return nullptr;
+  };
+  for (const QKeyCombination leave : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::ControlModifier, Qt::Key_W)}) {
+    SCOPED_TRACE(QKeySequence(leave).toString().toStdString());
+    key(walk()->channel_list(), leave.key(), leave.keyboardModifiers());
+    settle();
+    ASSERT_TRUE(question() && question()->isVisible()) << "the running walk asks";
+    sheet<ChannelWalkSheet>()->reject();  // the window's close while it asks
+    settle();
+    int open = 0;
+    for (QMessageBox* box : sheet<ChannelWalkSheet>()->findChildren<QMessageBox*>()) open += box->isVisible();
+    EXPECT_EQ(open, 1) << "asked once";
+    key(question(), Qt::Key_Escape);  // Cancel
+    settle();
+    EXPECT_FALSE(question());
+    EXPECT_TRUE(sheet<ChannelWalkSheet>()) << "Cancel leaves the walk up";
+    EXPECT_TRUE(model->output_model().channel_walk());
+    EXPECT_EQ(count("channel_walk_finish"), 0u);
+  }
+  // The question is used from the keyboard as every other box (Ctrl+W is its Cancel).
   key(walk()->channel_list(), Qt::Key_Escape);
-  key(walk()->channel_list(), Qt::Key_W, Qt::ControlModifier);
-  EXPECT_TRUE(sheet<ChannelWalkSheet>()) << "no interactive dismissal while the walk runs";
-  EXPECT_TRUE(model->output_model().channel_walk());
+  settle();
+  ASSERT_TRUE(question());
+  EXPECT_EQ(testing_questions::question_faults(question(), 1.0), "");
+  settle();
+  EXPECT_EQ(count("channel_walk_finish"), 0u);
+  key(walk()->channel_list(), Qt::Key_Escape);
+  settle();
+  ASSERT_TRUE(question());
+  click(question()->findChild<QPushButton*>("walkFinishQuestionFinish"));
+  EXPECT_TRUE(asked("channel_walk_finish")) << "Finish files the walk";
 }
 
 }  // namespace channel_walk_sheet_test

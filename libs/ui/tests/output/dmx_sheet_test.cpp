@@ -28,6 +28,7 @@
 #include <QtGui/QScreen>
 
 #include "../toolbox/cut_cells.hpp"
+#include "../toolbox/tab_round.hpp"
 #include "output_view_fixture.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
@@ -496,6 +497,17 @@ TEST_F(DmxSheetView, SlotRowsAreAsTallAsTheirTextAtEveryTextSize) {
   settle();
   EXPECT_EQ(table()->height(), 380) << "more rows scroll inside";
   EXPECT_GT(table()->verticalScrollBar()->maximum(), 0);
+}
+
+// By the keyboard alone: Tab goes from the slot table on to every control
+// of the sheet and back, Hold and Cancel (its last) among them.
+TEST_F(DmxSheetView, TabGoesFromTheSlotsToEveryControlOfTheSheetAndBack) {
+  ASSERT_TRUE(open(config(1, 3)));
+  preset(0, 255);
+  ASSERT_TRUE(sheet()->hold_button()->isEnabled());
+  EXPECT_EQ(testing_tab::tab_round_faults(sheet(), table()), "");
+  const auto stops = testing_tab::tab_stops(sheet());
+  EXPECT_TRUE(stops.contains(sheet()->hold_button()) && stops.contains(sheet()->cancel_button()));
 }
 
 }  // namespace dmx_sheet_test

@@ -23,7 +23,10 @@
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/output/channel_walk_view.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/ui/toolbox/severity_dot.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui::runs_test {
@@ -246,6 +249,71 @@ TEST_F(SweepSheetView, AWholeSweepRunsStopsAndShowsItsRecord) {
   EXPECT_TRUE(sweep()->done_button()->isEnabled());
   key(nullptr, Qt::Key_Return);
   EXPECT_FALSE(model->output_model().sweep());
+}
+
+// The results' comparison keeps every row whole, the Report row with it, at
+// the text size the results open at and when the size changes while they
+// are open: its height follows its table, not the first look at it.
+TEST_F(SweepSheetView, TheComparisonKeepsItsReportRowWholeAtEveryTextSizeAndChange) {
+  const auto scaled = [&](double scale) {
+    env.settings->set(appmodel::setting_keys::kTextScale, scale);
+    view->findChild<TextSizeRoot*>()->refresh();
+    settle();
+  };
+  // What of the Report row is out of the comparison's sight or cut, one a line.
+  const auto report_row_faults = [&] {
+    QStringList faults;
+    auto* area = sweep()->findChild<QScrollArea*>("sweepComparison");
+    if (!area) return std::string("no comparison");
+    QWidget* viewport = area->viewport();
+    std::vector<QWidget*> row;
+    for (QLabel* label : area->widget()->findChildren<QLabel*>())
+      if (label->text() == "Report") row.push_back(label);
+    for (QWidget* cell : area->widget()->findChildren<QWidget*>("sweepReportCell")) row.push_back(cell);
+    if (row.size() != 4) faults << QStringLiteral("%1 parts of the Report row, not 4").arg(row.size());
+    for (QWidget* part : row) {
+      const QRect at(part->mapTo(viewport, QPoint(0, 0)), part->size());
+      const QString name = part->objectName().isEmpty() ? QStringLiteral("the title") : part->objectName();
+      if (!part->isVisible() || at.top() < 0 || at.bottom() >= viewport->height())
+        faults << QStringLiteral("%1 at %2..%3 of a viewport %4 high").arg(name).arg(at.top()).arg(at.bottom()).arg(
+                      viewport->height());
+      QList<QLabel*> texts = part->findChildren<QLabel*>();
+      texts << qobject_cast<QLabel*>(part);
+      for (QLabel* text : texts)
+        if (text && text->height() < text->fontMetrics().height())
+          faults << QStringLiteral("\"%1\" %2 px high for its %3 px text")
+                        .arg(text->text())
+                        .arg(text->height())
+                        .arg(text->fontMetrics().height());
+    }
+    return faults.join('\n').toStdString();
+  };
+  const double sizes[] = {1.0, 1.5, 2.0};
+  int sweeps = 0;
+  for (const double opening : sizes) {
+    SCOPED_TRACE(opening);
+    scaled(opening);
+    opened();
+    key(nullptr, Qt::Key_Return);
+    ASSERT_TRUE(asked("sweep", ++sweeps));
+    SweepRecord record;
+    record.uid = uid_of(kUnit);
+    record.summary = said("Every personality answers alike.");
+    record.columns = {column(1, ColumnOutcome::Checked), column(2, ColumnOutcome::Checked),
+                      column(3, ColumnOutcome::NotReached)};
+    answer_last("sweep", record);
+    reread();
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(sweep()->results()->isVisible());
+    EXPECT_EQ(report_row_faults(), "") << "opened at " << opening;
+    for (const double changed : sizes) {
+      if (changed == opening) continue;
+      scaled(changed);
+      EXPECT_EQ(report_row_faults(), "") << "changed to " << changed << " while open";
+    }
+    key(nullptr, Qt::Key_Escape);
+    ASSERT_FALSE(model->output_model().sweep());
+  }
 }
 
 // A sweep whose line is let go while it runs (unplugged, disconnected) is

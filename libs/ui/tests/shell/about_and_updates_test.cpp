@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
@@ -100,7 +101,8 @@ TEST(UpdateOfferDialog, OpensTheDownloadPage) {
 
 // Whatever the check says, its box is used from the keyboard as every other
 // window: each button has an access key and words alone (no symbol that
-// stays small beside a larger text), and it closes on Escape and on Ctrl+W.
+// stays small beside a larger text), it is wide enough for its title in the
+// window's frame, and it closes on Escape and on Ctrl+W.
 TEST(UpdateOfferDialog, EveryAnswerTakesTheKeysOfEveryWindow) {
   using veltrix::testing::wait_until;
   using namespace std::chrono_literals;
@@ -135,6 +137,13 @@ TEST(UpdateOfferDialog, EveryAnswerTakesTheKeysOfEveryWindow) {
         return true;
       };
       EXPECT_TRUE(wait_until(keyed, 2s)) << "a button has no access key";
+      // Its title whole in the window's frame, beside the frame's symbol and
+      // buttons (about a line high each; the failure's box had been 237 wide).
+      QFont bold = box->font();
+      bold.setBold(true);
+      const QFontMetrics title(bold);
+      EXPECT_GE(box->width(), title.horizontalAdvance(box->windowTitle()) + 4 * title.height())
+          << box->windowTitle().toStdString();
       for (QAbstractButton* button : box->buttons())
         EXPECT_TRUE(button->icon().isNull()) << button->text().toStdString() << " carries a symbol";
       box->activateWindow();

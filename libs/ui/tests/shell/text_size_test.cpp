@@ -9,6 +9,7 @@
 
 #include <QtGui/QAction>
 #include <QtGui/QFontInfo>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
@@ -191,6 +192,32 @@ TEST(TextSize, EveryStyleIsDerivedFromTheDesktopsFont) {
   EXPECT_EQ(window.plain->font().pixelSize(), static_cast<int>(std::lround(body * 2)));
   EXPECT_EQ(window.heading->font().family(), QStringLiteral("DejaVu Serif"));
   EXPECT_EQ(window.heading->font().pixelSize(), static_cast<int>(std::lround(body * 17 / 13 * 2)));
+}
+
+// What stands beside a text grows with the text in use, the desktop's font
+// as much as the text size: a symbol button's icon at 9, 14 and 16 pt, at
+// actual size and twice it, keeps at least 70 % of its text's height (at
+// 16 pt it had stayed 16 px beside text 25 px high), also when the
+// desktop's font changes while the window is open.
+TEST(TextSizeRoot, SymbolsBesideTextFollowTheDesktopsFontAsTheTextSize) {
+  appmodel::ModelServicesForTest test;
+  appmodel::AppModel model(test.services());
+  TextSizeRoot root(model.facts());
+  auto window = std::make_unique<QWidget>();
+  auto* help = new QPushButton(window.get());
+  scale_icon(help, 16);
+  window->show();
+  for (const int points : {9, 14, 16})
+    for (const double scale : {1.0, 2.0}) {
+      SCOPED_TRACE(std::to_string(points) + " pt at " + std::to_string(scale));
+      const DesktopFontForTest desktop(QFont(QStringLiteral("DejaVu Sans"), points));
+      test.settings->set("textScale", scale);
+      root.refresh();
+      QCoreApplication::processEvents();
+      const int text = QFontMetrics(ScaledFont{TextStyle::Body}.font(scale)).height();
+      EXPECT_GE(help->iconSize().height(), 0.7 * text) << "beside text " << text << " px high";
+      EXPECT_LE(help->iconSize().height(), 1.5 * text) << "beside text " << text << " px high";
+    }
 }
 
 // A desktop theme such as qt6ct gives its font to each kind of widget of its

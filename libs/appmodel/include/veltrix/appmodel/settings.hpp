@@ -23,7 +23,9 @@
 // A change is in memory at once (a read right after it sees it) and reaches
 // the file from a background writer within `write_delay`, the changes of a
 // burst in one atomic replace; `flush()` waits for it, and destruction
-// flushes. A write that fails is noted once (settings cannot be saved) until
+// flushes. A write changes in the file only the keys this store set: what
+// another process wrote there since this one read is kept (the file is read
+// again under a lock on its folder before each write). A write that fails is noted once (settings cannot be saved) until
 // one succeeds again.
 //
 //   Settings settings(Settings::default_path());

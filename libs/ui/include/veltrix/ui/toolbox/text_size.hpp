@@ -33,6 +33,11 @@ enum class TextStyle { LargeTitle, Title, Title2, Title3, Headline, Subheadline,
 // body), and the weight that belongs to it.
 double base_pixel_size(TextStyle style);
 QFont::Weight base_weight(TextStyle style);
+// A side drawn beside a 13-pixel body at scale 1 (the body the styles are
+// given for), in pixels beside the body text at `scale` in the font in
+// use: as much larger as that text is, whether the text size or the
+// desktop's font made it larger.
+int side_for_text(int side, double scale);
 
 struct ScaledFont {
   TextStyle style = TextStyle::Body;

@@ -66,8 +66,9 @@ double text_scale_of(const QWidget* widget);
 void follow_text_scale(QWidget* widget, std::function<void(double scale)> apply);
 // Keeps `widget`'s font the concrete font of `font` at its window's scale.
 void scale_font(QWidget* widget, ScaledFont font);
-// Keeps `button`'s icon `side` pixels square at scale 1, as much larger as
-// its window's text (a help symbol beside a heading, a symbol in a row).
+// Keeps `button`'s icon `side` pixels square beside a 13-pixel body at
+// scale 1, as much larger as its window's text (a help symbol beside a
+// heading, a symbol in a row), with the text size and the desktop's font.
 void scale_icon(QAbstractButton* button, int side);
 
 // A table cell that keeps a text style: its font is `font` at `scale` (its
