@@ -22,8 +22,8 @@ function(appmodel_write_probe name refusal code)
   add_library(${probe} OBJECT "${source}")
   target_link_libraries(${probe} PRIVATE veltrix::appmodel)
   veltrix_qt_options(${probe})
-  # The model's own precompiled Qt headers; each probe is a batch of its own
-  # source alone, told apart in what the compiler said by its name.
+  # The model's own precompiled Qt headers; each probe compiles its source
+  # itself, not a unity batch, so what the compiler said names that source.
   target_precompile_headers(${probe} REUSE_FROM veltrix_qt_library_pch)
   set_target_properties(${probe} PROPERTIES UNITY_BUILD OFF
                         CXX_COMPILER_LAUNCHER "/bin/sh;${PROJECT_SOURCE_DIR}/cmake/refused_compile.sh")
