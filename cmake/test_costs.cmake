@@ -5,7 +5,6 @@
 # last, and finish on one or two of them while the other core idles.
 set(VELTRIX_TEST_COSTS
     veltrix_mcp_lines_tests=75
-    CoroutineParameters.TakenByValue=55
     veltrix_artnet_tests=50
     veltrix_state_tests=45
     veltrix_mcp_tests=45

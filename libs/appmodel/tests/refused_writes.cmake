@@ -1,10 +1,14 @@
 # A field is written by its owner alone, and the compiler holds it: each
-# probe is a feature's source that writes a field another owns, built only
-# by the test Layers.OnlyOwnersWrite, which passes when each compile stops
-# at the write with the error its row names (parts joined by "&"). The
-# control does the same through the owners' named operations and must
-# compile. Included by libs/appmodel/CMakeLists.txt with the tests.
+# probe is a feature's source that writes a field another owns, and the test
+# Layers.OnlyOwnersWrite passes when each compile stopped at the write with
+# the error its row names (parts joined by "&"). The control does the same
+# through the owners' named operations and must compile. The probes compile
+# as steps of the build, as a check of their source alone, through
+# cmake/refused_compile.sh, which records what the compiler said in place of
+# an object (the build goes on whatever a probe did); the test reads the
+# records. Included by libs/appmodel/CMakeLists.txt with the tests.
 set(write_probes "")
+set(write_records "")
 set(write_refusals "")
 function(appmodel_write_probe name refusal code)
   # A row whose source runs on into the next would hide that row's probe.
@@ -13,12 +17,19 @@ function(appmodel_write_probe name refusal code)
     message(FATAL_ERROR "the planted source of ${name} holds another row: its \"]]\" is missing")
   endif()
   set(source "${CMAKE_CURRENT_BINARY_DIR}/generated/refused_writes/${name}.cpp")
-  file(CONFIGURE OUTPUT "${source}" CONTENT "// Built by the test Layers.OnlyOwnersWrite only.\n${code}" @ONLY)
-  add_library(veltrix_appmodel_write_${name} OBJECT EXCLUDE_FROM_ALL "${source}")
-  target_link_libraries(veltrix_appmodel_write_${name} PRIVATE veltrix::appmodel)
-  veltrix_qt_options(veltrix_appmodel_write_${name})
+  file(CONFIGURE OUTPUT "${source}" CONTENT "// Compiled for the test Layers.OnlyOwnersWrite only.\n${code}" @ONLY)
+  set(probe veltrix_appmodel_write_${name})
+  add_library(${probe} OBJECT "${source}")
+  target_link_libraries(${probe} PRIVATE veltrix::appmodel)
+  veltrix_qt_options(${probe})
+  # The model's own precompiled Qt headers; each probe compiles its source
+  # itself, not a unity batch, so what the compiler said names that source.
+  target_precompile_headers(${probe} REUSE_FROM veltrix_qt_library_pch)
+  set_target_properties(${probe} PROPERTIES UNITY_BUILD OFF
+                        CXX_COMPILER_LAUNCHER "/bin/sh;${PROJECT_SOURCE_DIR}/cmake/refused_compile.sh")
   if(refusal)
-    set(write_probes "${write_probes}|veltrix_appmodel_write_${name}" PARENT_SCOPE)
+    set(write_probes "${write_probes}|${probe}" PARENT_SCOPE)
+    set(write_records "${write_records}|$<TARGET_OBJECTS:${probe}>" PARENT_SCOPE)
     set(write_refusals "${write_refusals}|${refusal}" PARENT_SCOPE)
   endif()
 endfunction()
@@ -431,11 +442,17 @@ void planted(Readings& readings) { TestAccess::set_snapshots(readings, {}); }
 }  // namespace veltrix::appmodel
 ]])
 string(SUBSTRING "${write_probes}" 1 -1 write_probes)
+string(SUBSTRING "${write_records}" 1 -1 write_records)
 string(SUBSTRING "${write_refusals}" 1 -1 write_refusals)
 add_test(NAME Layers.OnlyOwnersWrite
-         COMMAND "${CMAKE_COMMAND}" "-DBUILD_DIR=${CMAKE_BINARY_DIR}" "-DGENERATOR=${CMAKE_GENERATOR}"
+         COMMAND "${CMAKE_COMMAND}" "-DBUILD_DIR=${CMAKE_BINARY_DIR}"
                  -DCONTROL=veltrix_appmodel_write_control
-                 "-DPROBES=${write_probes}" "-DEXPECTED=${write_refusals}"
+                 "-DCONTROL_RECORD=$<TARGET_OBJECTS:veltrix_appmodel_write_control>"
+                 "-DPROBES=${write_probes}" "-DRECORDS=${write_records}" "-DEXPECTED=${write_refusals}"
                  -P "${PROJECT_SOURCE_DIR}/cmake/refused_writes_probe.cmake")
-# The probes' compiles go past ccache, which would keep its cache in the test home.
-set_tests_properties(Layers.OnlyOwnersWrite PROPERTIES ENVIRONMENT CCACHE_DISABLE=1)
+# The probes' launcher leaves ccache out; should the test's build compile the
+# precompiled header again, that goes past it too, as ccache would keep its
+# cache in the test home. The tests that build run one at a time: never two
+# builds at once in one build folder.
+set_tests_properties(Layers.OnlyOwnersWrite PROPERTIES ENVIRONMENT CCACHE_DISABLE=1
+                     RESOURCE_LOCK veltrix_build_folder)
