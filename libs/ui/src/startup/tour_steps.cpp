@@ -262,8 +262,10 @@ void press(QWidget* window, const QKeySequence& keys) {
 
 // Until nothing runs (10 s at the most), then until the window manager has
 // had its word on where it placed what opened: every window shown, the main
-// one among them, framed and standing still over three looks 50 ms apart,
-// 700 ms at the most (a window it never frames is looked at then).
+// one among them, framed and standing still over three looks 50 ms apart.
+// On a loaded machine framing and placing take well over half a second, so
+// the wait goes on as long as they do, 3 s at the most (a window it never
+// frames is looked at then).
 QCoro::Task<bool> settle(StepHost host) {
   StepClock clock(host);
   auto idle = clock.until([&clock] { return clock.facts() && !clock.facts()->busy(); }, 100ms, 100);
@@ -289,7 +291,7 @@ QCoro::Task<bool> settle(StepHost host) {
         frames->last = std::move(now);
         return frames->still >= 2;
       },
-      50ms, 15);
+      50ms, 60);
   co_await placed;
   co_return clock.model() != nullptr;
 }
