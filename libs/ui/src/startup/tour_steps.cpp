@@ -28,6 +28,7 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTableView>
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -262,10 +263,11 @@ void press(QWidget* window, const QKeySequence& keys) {
 
 // Until nothing runs (10 s at the most), then until the window manager has
 // had its word on where it placed what opened: every window shown, the main
-// one among them, framed and standing still over three looks 50 ms apart.
-// On a loaded machine framing and placing take well over half a second, so
-// the wait goes on as long as they do, 3 s at the most (a window it never
-// frames is looked at then).
+// one among them, framed and standing still over three looks 50 ms apart,
+// and 700 ms gone (what a window does a turn after it shows, its access keys
+// among them, is done by then). On a loaded machine framing and placing take
+// well over that, so the wait goes on as long as they do, 3 s at the most (a
+// window it never frames is looked at then).
 QCoro::Task<bool> settle(StepHost host) {
   StepClock clock(host);
   auto idle = clock.until([&clock] { return clock.facts() && !clock.facts()->busy(); }, 100ms, 100);
@@ -275,6 +277,7 @@ QCoro::Task<bool> settle(StepHost host) {
     std::vector<QRect> last;
     int still = 0;
   };
+  const auto began = std::chrono::steady_clock::now();
   auto frames = std::make_shared<Frames>();
   auto placed = clock.until(
       [main = host.window, frames] {
@@ -293,7 +296,10 @@ QCoro::Task<bool> settle(StepHost host) {
       },
       50ms, 60);
   co_await placed;
-  co_return clock.model() != nullptr;
+  const auto waited =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+  auto rest = clock.sleep(700ms - waited);
+  co_return co_await rest;
 }
 
 QCoro::Task<> tour_step(StepHost host, StepContext context) {
