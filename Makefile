@@ -42,21 +42,24 @@ test: debug
 
 # The release build's benchmarks (left out of its programs' build) built and
 # run, away from the technician's own folders: HOME and the temporary folder
-# point into the build ("bench-home", "bench-tmp"), emptied first, and the run
-# fails when a benchmark left anything in either (the check `make test` makes
-# of its test home, cmake/test_home_check.cmake).
+# point into the build ("bench-home", "bench-tmp"), emptied first. Every
+# benchmark program runs; then the run fails, naming them, when one of them
+# failed (a program's status is 1 when one of its benchmarks did) or when
+# they left anything in either folder (the check `make test` makes of its
+# test home, cmake/test_home_check.cmake).
 BENCH_HOME := $(CURDIR)/$(RELEASE)/bench-home
 BENCH_TMP := $(CURDIR)/$(RELEASE)/bench-tmp
 bench: release
 	cmake --build $(RELEASE) -j $(JOBS) --target benchmarks
-	@cmake -DMODE=empty -DHOME=$(BENCH_HOME) -P cmake/test_home_check.cmake
-	@cmake -DMODE=empty -DHOME=$(BENCH_TMP) -P cmake/test_home_check.cmake
-	@set -e; for b in $(RELEASE)/bench/bench_*; do echo "== $$b"; \
+	@cmake -DMODE=empty -DHOME=$(BENCH_HOME) -DTMP=$(BENCH_TMP) -P cmake/test_home_check.cmake
+	@failed=""; for b in $(RELEASE)/bench/bench_*; do echo "== $$b"; \
 	  env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME -u XDG_CACHE_HOME -u XDG_RUNTIME_DIR \
 	      -u VELTRIX_CAPTURES_DIR -u VELTRIX_LOG_DIR -u VELTRIX_RUNNING_DIR -u VELTRIX_GDTF_DIR \
-	      -u VELTRIX_SHARE_CACHE -u VELTRIX_SERVER_FILE HOME=$(BENCH_HOME) TMPDIR=$(BENCH_TMP) $$b; done
-	@cmake -DMODE=check -DWHO=benchmarks -DHOME=$(BENCH_HOME) -P cmake/test_home_check.cmake
-	@cmake -DMODE=check -DWHO=benchmarks -DHOME=$(BENCH_TMP) -P cmake/test_home_check.cmake
+	      -u VELTRIX_SHARE_CACHE -u VELTRIX_SERVER_FILE HOME=$(BENCH_HOME) TMPDIR=$(BENCH_TMP) $$b \
+	    || failed="$$failed $$(basename $$b)"; done; \
+	  cmake -DMODE=check -DWHO=benchmarks -DHOME=$(BENCH_HOME) -DTMP=$(BENCH_TMP) -P cmake/test_home_check.cmake \
+	    || failed="$$failed (what they left)"; \
+	  if [ -n "$$failed" ]; then echo "make bench: failed:$$failed"; exit 1; fi
 
 # The release build installed as a Linux program under PREFIX (/usr/local
 # unless given), its programs stripped, e.g. make install PREFIX=~/.local

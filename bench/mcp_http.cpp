@@ -87,6 +87,10 @@ std::optional<double> sdk_server_ticks(const fs::path& file) {
 constexpr const char* kPassword = "abcd-efgh-jkmn-pqrs";
 // Turns, each one client run on each server.
 constexpr int kTurns = 8;
+// How long the reference server may take to print its address: Node loading
+// the SDK takes a second on an idle machine and far longer on a loaded one,
+// so the wait ends as soon as the address is there, or the server has ended.
+constexpr int kSdkStartLimitS = 120;
 
 // What a client's command starts with to run it on the cores named in
 // VELTRIX_BENCH_CLIENT_CPUS ("14", "12-14"), apart from the servers (the
@@ -134,7 +138,12 @@ void time_against(benchmark::State& state, const Load& load, Peer peer) {
   // Each turn times one client run on our server and one on the peer, the
   // two in the order of the turn: ours first in one, the peer's in the next,
   // so that neither side always follows the other's run (a run warms the
-  // machine's caches and frequency for the next).
+  // machine's caches and frequency for the next). A run that fails says
+  // which server it ran on in `failure`.
+  std::string failure;
+  const auto fail = [&failure](const std::string& why) {
+    if (failure.empty()) failure = why;
+  };
   const auto time_ours = [&]() -> std::optional<nlohmann::json> {
     rusage before{}, after{};
     ::getrusage(RUSAGE_SELF, &before);
@@ -143,6 +152,8 @@ void time_against(benchmark::State& state, const Load& load, Peer peer) {
     if (mine) {
       (*mine)["server_cpu_us"] = (cpu_us(after) - cpu_us(before)) / load.all_calls();
       (*mine)["server_switches"] = (switches(after) - switches(before)) / load.all_calls();
+    } else {
+      fail("a client run on our server (" + handle->url() + ") failed");
     }
     return mine;
   };
@@ -153,21 +164,35 @@ void time_against(benchmark::State& state, const Load& load, Peer peer) {
       ::getrusage(RUSAGE_SELF, &before);
       auto theirs = veltrix::bench::client_figures(bench + " --http '" + canned->url() + "' " + kPassword);
       ::getrusage(RUSAGE_SELF, &after);
-      if (theirs) (*theirs)["server_cpu_us"] = (cpu_us(after) - cpu_us(before)) / load.all_calls();
+      if (theirs)
+        (*theirs)["server_cpu_us"] = (cpu_us(after) - cpu_us(before)) / load.all_calls();
+      else
+        fail("a client run on the canned server (" + canned->url() + ") failed");
       return theirs;
     }
     // The reference server's CPU ticks (user, system) once it serves and
     // again after the clients' run, in the scratch folder. It runs where
-    // this process may, the client where the clients are put.
-    auto sdk = veltrix::bench::client_figures("cd '" + tool.string() +
-                              "' && { node sdk-http-server.mjs > '" + url_file + "' & pid=$!; "
-                              "for i in $(seq 100); do [ -s '" + url_file + "' ] && break; sleep 0.1; done; "
-                              "cut -d' ' -f14,15 /proc/$pid/stat > '" + cpu_file + "'; " + client +
-                              "node bench.mjs " + load.options() +
-                              " --http \"$(cat '" + url_file + "')\"; cut -d' ' -f14,15 /proc/$pid/stat >> '" +
-                              cpu_file + "'; kill $pid; }");
+    // this process may, the client where the clients are put; the client
+    // runs only once the server has printed its address.
+    std::error_code ec;
+    fs::remove(url_file, ec);
+    auto sdk = veltrix::bench::client_figures(
+        "cd '" + tool.string() + "' && { node sdk-http-server.mjs > '" + url_file + "' & pid=$!; " +
+        "for i in $(seq " + std::to_string(kSdkStartLimitS * 10) + "); do [ -s '" + url_file +
+        "' ] && break; kill -0 $pid 2>/dev/null || break; sleep 0.1; done; "
+        "if [ -s '" + url_file + "' ]; then "
+        "cut -d' ' -f14,15 /proc/$pid/stat > '" + cpu_file + "'; " + client + "node bench.mjs " +
+        load.options() + " --http \"$(cat '" + url_file + "')\"; cut -d' ' -f14,15 /proc/$pid/stat >> '" +
+        cpu_file + "'; fi; kill $pid 2>/dev/null; wait $pid 2>/dev/null; }");
+    if (!fs::exists(url_file, ec) || fs::file_size(url_file, ec) == 0) {
+      fail("the SDK's reference server (tools/mcp-client/sdk-http-server.mjs) did not start: no "
+           "address within " + std::to_string(kSdkStartLimitS) +
+           " s, or it ended first (what it said is above)");
+      return std::nullopt;
+    }
     const auto sdk_ticks = sdk_server_ticks(cpu_file);
     if (sdk && sdk_ticks) (*sdk)["server_cpu_us"] = *sdk_ticks * 1e6 / ::sysconf(_SC_CLK_TCK) / load.all_calls();
+    if (!sdk) fail("a client run on the SDK's reference server failed");
     return sdk;
   };
   for (auto _ : state) {
@@ -182,7 +207,7 @@ void time_against(benchmark::State& state, const Load& load, Peer peer) {
         mine = time_ours();
       }
       if (!mine || !other) {
-        state.SkipWithError("a client run failed");
+        state.SkipWithError(("turn " + std::to_string(turn + 1) + ": " + failure).c_str());
         return;
       }
       ours.push_back(std::move(*mine));

@@ -107,9 +107,5 @@ int main(int argc, char** argv) {
     server.setup().drives->stop_and_wait(std::chrono::seconds(30));
     return 0;
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return veltrix::bench::run_benchmarks(argc, argv);
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "run_benchmarks.hpp"
 #include "veltrix/testing/command_output.hpp"
 
 namespace veltrix::bench {
@@ -25,7 +26,7 @@ inline std::filesystem::path sdk_client_dir() {
 inline bool sdk_client_installed(benchmark::State& state) {
   if (std::filesystem::exists(sdk_client_dir() / "node_modules" / "@modelcontextprotocol" / "sdk"))
     return true;
-  state.SkipWithError("tools/mcp-client has no node_modules (run scripts/setup)");
+  skip(state, "tools/mcp-client has no node_modules (run scripts/setup)");
   return false;
 }
 

@@ -11,6 +11,7 @@
 #include <QtWidgets/QStyle>
 #include <filesystem>
 
+#include "run_benchmarks.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 #include "veltrix/ui/toolbox/text_scale_style.hpp"
 
@@ -23,9 +24,5 @@ inline int run_view_benchmarks(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setStyle(new veltrix::ui::TextScaleStyle(QApplication::style()->name()));
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return veltrix::bench::run_benchmarks(argc, argv);
 }

@@ -8,9 +8,13 @@
 // Scenarios: "accept" and "decline" declare form elicitation and answer the
 // technician's question so; "plain" declares none; "abort" declares none and
 // aborts the call through its signal after ABORT_AFTER_MS (default 1500),
-// then waits WAIT_AFTER_MS (default 500) before closing.
+// then waits WAIT_AFTER_MS (default 500) before closing. With ABORT_WHEN_MARKED
+// naming the server's running-task markers folder, the call is aborted as soon
+// as its task is marked there instead, and the client closes as soon as the
+// marker is gone again (the task ended), each within 60 s.
 
 import './web-crypto.mjs';
+import { readdirSync } from 'node:fs';
 import { Client } from '@modelcontextprotocol/sdk/client/index.js';
 import { StdioClientTransport } from '@modelcontextprotocol/sdk/client/stdio.js';
 import { ElicitRequestSchema } from '@modelcontextprotocol/sdk/types.js';
@@ -38,7 +42,23 @@ const transport = new StdioClientTransport({ command: program, args, env: proces
 await client.connect(transport);
 out.tools = (await client.listTools()).tools.map((t) => t.name);
 const controller = new AbortController();
-if (scenario === 'abort') {
+const markers = process.env.ABORT_WHEN_MARKED;
+const marked = () => {
+  try {
+    return readdirSync(markers).some((name) => name.endsWith('.json'));
+  } catch {
+    return false;
+  }
+};
+// Resolves once `ready` holds, looking every 20 ms, or after 60 s.
+const until = (ready) => new Promise((resolve) => {
+  const started = Date.now();
+  const look = () => (ready() || Date.now() - started > 60000 ? resolve() : setTimeout(look, 20));
+  look();
+});
+if (scenario === 'abort' && markers) {
+  until(marked).then(() => controller.abort());
+} else if (scenario === 'abort') {
   setTimeout(() => controller.abort(), Number(process.env.ABORT_AFTER_MS ?? 1500));
 }
 try {
@@ -46,7 +66,9 @@ try {
 } catch (e) {
   out.error = { code: e.code ?? null, name: e.name ?? null, message: String(e.message) };
 }
-if (scenario === 'abort') {
+if (scenario === 'abort' && markers) {
+  await until(() => !marked());
+} else if (scenario === 'abort') {
   await new Promise((resolve) => setTimeout(resolve, Number(process.env.WAIT_AFTER_MS ?? 500)));
 }
 await client.close();

@@ -63,11 +63,17 @@ bool have_client() {
   return fs::exists(client_dir() / "node_modules" / "@modelcontextprotocol" / "sdk");
 }
 
-// One client session against `veltrix-mcp --sim` in a home of its own.
+// One client session against `veltrix-mcp --sim` in a home of its own. An
+// aborted call is aborted once its task is marked in the home's markers
+// folder, and the client closes once the marker is gone.
 void drive(Session& run, const std::string& scenario, const std::string& call,
            const std::string& options = "--sim") {
+  const std::string marked =
+      scenario == "abort"
+          ? "ABORT_WHEN_MARKED='" + (run.home.path() / ".local/share/Veltrix/running").string() + "' "
+          : std::string();
   const std::string cmd = "cd '" + client_dir().string() + "' && env -i HOME='" +
-                          run.home.path().string() + "' PATH=/usr/bin:/bin node live.mjs " +
+                          run.home.path().string() + "' " + marked + "PATH=/usr/bin:/bin node live.mjs " +
                           scenario + " '" + call + "' '" + VELTRIX_MCP_PROGRAM + "' " + options +
                           " 2>'" + (run.home.path() / "stderr").string() + "'";
   const auto out = veltrix::testing::command_output(cmd);

@@ -1,7 +1,7 @@
 // Every test program runs away from the technician's own folders: before the
 // first test, and again before each test, HOME and the XDG configuration,
-// data, state and cache folders point into a fresh folder of their own below
-// one temporary folder of the program, and the engine's folder variables
+// data, state, cache and runtime folders point into a fresh folder of their
+// own below one temporary folder of the program, and the engine's folder variables
 // (captures, logs, markers, model files, caches, the server file) are unset
 // so that they follow the data folder. What the tests leave goes with the
 // program's temporary folder when it ends. A test or fixture that sets its
@@ -76,7 +76,12 @@ class TestHome final : public ::testing::EmptyTestEventListener {
     const fs::path top = root_ / name;
     std::error_code ec;
     fs::create_directories(top / "home", ec);
+    // The runtime folder as the desktop gives it, the owner's alone: without
+    // one Qt makes (and leaves) one of its own in the temporary folder.
+    fs::create_directories(top / "runtime", ec);
+    fs::permissions(top / "runtime", fs::perms::owner_all, ec);
     ::setenv("HOME", (top / "home").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (top / "runtime").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (top / "config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (top / "data").c_str(), 1);
     ::setenv("XDG_STATE_HOME", (top / "state").c_str(), 1);

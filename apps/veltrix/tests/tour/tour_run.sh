@@ -1,29 +1,37 @@
 #!/bin/bash
 # The tour of the program's windows on one desktop: a virtual display of
 # the given size under a window manager (openbox), with a top panel of the
-# given height where one is given, the program on the simulated bench at a
-# text size and in an appearance, its scripted run opening every window and
-# sheet and writing down what it finds (tour.txt, a picture of each window
-# beside it, kept in the output folder). Then SIGTERM: the program must end
-# with status 0 and no sanitizer report, and the tour must have found no
-# fault. The display server picks a free display number itself (-displayfd).
+# given height where one is given. On it, one start of the program on the
+# simulated bench for each text size given, one after the other, its
+# scripted run opening every window and sheet in each look given for that
+# size in turn (a look after the first taken on while the program runs, as
+# when the desktop changes its own) and writing down what it finds (tour.txt,
+# a picture of each window beside it, kept in a folder of the size and look).
+# After the last look, SIGTERM: the program must end with status 0 and no
+# sanitizer report, and each tour must have ended and found no fault. The
+# display server picks a free display number itself (-displayfd).
 #
-#   tour_run.sh PROGRAM PANEL OUTPUT WIDTHxHEIGHT PANEL_HEIGHT SCALE light|dark
+#   tour_run.sh PROGRAM PANEL OUTPUT WIDTHxHEIGHT PANEL_HEIGHT SCALE:LOOK[+LOOK]...
+#
+# e.g. `... 1366x768 32 1.0:light+dark 1.5:light`: OUTPUT/1.0 holds the first
+# start's own folders and output, OUTPUT/1.0/light and OUTPUT/1.0/dark its
+# two tours; OUTPUT/desktop the display's and the window manager's.
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
-program="$1" panel="$2" out="$3" screen="$4" panel_height="$5" scale="$6" appearance="$7"
+program="$1" panel="$2" out="$3" screen="$4" panel_height="$5"
+shift 5
+[ $# -gt 0 ] || { echo "no text size to tour"; exit 1; }
 rm -rf "$out"
-mkdir -p "$out"/home "$out"/config/Veltrix "$out"/data "$out"/state "$out"/cache "$out"/runtime "$out"/captures \
-  "$out"/logs "$out"/running "$out"/gdtf "$out"/share-cache
-chmod 700 "$out"/runtime
-printf '{"textScale": %s}\n' "$scale" >"$out/config/Veltrix/settings.json"
+desk="$out/desktop"
+mkdir -p "$desk"/home "$desk"/config "$desk"/data "$desk"/state "$desk"/cache "$desk"/runtime
+chmod 700 "$desk"/runtime
 # The desktop's own programs keep their files in the run's folder too.
-export HOME="$out/home" XDG_CONFIG_HOME="$out/config" XDG_CACHE_HOME="$out/cache" XDG_DATA_HOME="$out/data" \
-  XDG_STATE_HOME="$out/state" XDG_RUNTIME_DIR="$out/runtime"
-number="$out/display-number"
+export HOME="$desk/home" XDG_CONFIG_HOME="$desk/config" XDG_CACHE_HOME="$desk/cache" \
+  XDG_DATA_HOME="$desk/data" XDG_STATE_HOME="$desk/state" XDG_RUNTIME_DIR="$desk/runtime"
+number="$desk/display-number"
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done' EXIT
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$number" 2>"$out/xvfb.txt" &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$number" 2>"$desk/xvfb.txt" &
 pids+=($!)
 for _ in $(seq 1 300); do
   [ -s "$number" ] && break
@@ -31,10 +39,10 @@ for _ in $(seq 1 300); do
 done
 display=":$(cat "$number")"
 [ "$display" != ":" ] || { echo "the virtual display never started"; exit 1; }
-DISPLAY="$display" openbox --sm-disable >"$out/openbox.txt" 2>&1 &
+DISPLAY="$display" openbox --sm-disable >"$desk/openbox.txt" 2>&1 &
 pids+=($!)
 if [ "$panel_height" -gt 0 ]; then
-  DISPLAY="$display" "$panel" "$panel_height" >"$out/panel.txt" 2>&1 &
+  DISPLAY="$display" "$panel" "$panel_height" >"$desk/panel.txt" 2>&1 &
   pids+=($!)
 fi
 # The work area stands once the window manager has taken the panel in.
@@ -44,55 +52,71 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 
-cd "$out/home" || exit 1
-env -i PATH="$PATH" LANG="${LANG:-C.UTF-8}" ASAN_OPTIONS="${ASAN_OPTIONS:-}" LSAN_OPTIONS="${LSAN_OPTIONS:-}" \
-  UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" HOME="$out/home" XDG_CONFIG_HOME="$out/config" \
-  XDG_DATA_HOME="$out/data" XDG_STATE_HOME="$out/state" XDG_CACHE_HOME="$out/cache" XDG_RUNTIME_DIR="$out/runtime" \
-  VELTRIX_CAPTURES_DIR="$out/captures" VELTRIX_LOG_DIR="$out/logs" VELTRIX_RUNNING_DIR="$out/running" \
-  VELTRIX_GDTF_DIR="$out/gdtf" VELTRIX_SHARE_CACHE="$out/share-cache" VELTRIX_SERVER_FILE="$out/server.json" \
-  VELTRIX_PID_LIBRARY_URL=http://127.0.0.1:9/pids/ VELTRIX_APP_FEED_URL=http://127.0.0.1:9/feed.json \
-  DBUS_SESSION_BUS_ADDRESS=disabled: DISPLAY="$display" QT_QPA_PLATFORM=xcb \
-  VELTRIX_AUTO_SIM=1 VELTRIX_AUTO_APPEARANCE="$appearance" VELTRIX_AUTO_TOUR="$out/tour/tour.txt" \
-  "$program" >"$out/stdout.txt" 2>"$out/stderr.txt" &
-app=$!
-for _ in $(seq 1 3000); do
-  grep -qs "tour done" "$out/tour/tour.txt" && break
-  kill -0 "$app" 2>/dev/null || break
-  sleep 0.2
-done
-status=0
-if kill -0 "$app" 2>/dev/null; then
-  kill -TERM "$app"
-  wait "$app"
-  status=$?
-else
-  wait "$app"
-  status=$?
-  echo "the program ended by itself, status $status, before the tour was done"
-  [ "$status" -eq 0 ] && status=1
-fi
-cat "$out/tour/tour.txt" 2>/dev/null
-failed=0
-[ "$status" -eq 0 ] || { echo "exit status $status"; failed=1; }
-if grep -q "Sanitizer\|runtime error:" "$out/stderr.txt"; then
-  echo "sanitizer report:"
-  grep -m 40 -A 30 "Sanitizer\|runtime error:" "$out/stderr.txt"
-  failed=1
-fi
-grep -qs "tour done" "$out/tour/tour.txt" || { echo "the tour did not end"; tail -20 "$out/stderr.txt"; failed=1; }
 # Faults found and not yet mended are listed, each a pattern, beside this
 # script: they are told but do not fail the run; any other fault does.
-known="$here/known_faults.txt"
-patterns="$out/known-patterns"
-grep -v '^#' "$known" 2>/dev/null | grep -v '^$' >"$patterns"
-faults="$(grep -s "^fault" "$out/tour/tour.txt")"
-if [ -n "$faults" ]; then
-  new_faults="$(if [ -s "$patterns" ]; then echo "$faults" | grep -v -E -f "$patterns"; else echo "$faults"; fi)"
-  echo "$(echo "$faults" | wc -l) faults found, $(echo -n "$new_faults" | grep -c .) not known"
-  if [ -n "$new_faults" ]; then
-    echo "not known:"
-    echo "$new_faults"
+patterns="$desk/known-patterns"
+grep -v '^#' "$here/known_faults.txt" 2>/dev/null | grep -v '^$' >"$patterns"
+
+failed=0
+for run in "$@"; do
+  scale="${run%%:*}"
+  IFS=+ read -r -a looks <<<"${run#*:}"
+  dir="$out/$scale"
+  mkdir -p "$dir"/home "$dir"/config/Veltrix "$dir"/data "$dir"/state "$dir"/cache "$dir"/runtime "$dir"/captures \
+    "$dir"/logs "$dir"/running "$dir"/gdtf "$dir"/share-cache
+  chmod 700 "$dir"/runtime
+  printf '{"textScale": %s}\n' "$scale" >"$dir/config/Veltrix/settings.json"
+  tours=""
+  for look in "${looks[@]}"; do tours="${tours:+$tours,}$look=$dir/$look/tour.txt"; done
+  last="$dir/${looks[-1]}/tour.txt"
+  echo "== text size $scale, ${looks[*]}"
+  (cd "$dir/home" && exec env -i PATH="$PATH" LANG="${LANG:-C.UTF-8}" ASAN_OPTIONS="${ASAN_OPTIONS:-}" \
+    LSAN_OPTIONS="${LSAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" HOME="$dir/home" \
+    XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data" XDG_STATE_HOME="$dir/state" XDG_CACHE_HOME="$dir/cache" \
+    XDG_RUNTIME_DIR="$dir/runtime" VELTRIX_CAPTURES_DIR="$dir/captures" VELTRIX_LOG_DIR="$dir/logs" \
+    VELTRIX_RUNNING_DIR="$dir/running" VELTRIX_GDTF_DIR="$dir/gdtf" VELTRIX_SHARE_CACHE="$dir/share-cache" \
+    VELTRIX_SERVER_FILE="$dir/server.json" VELTRIX_PID_LIBRARY_URL=http://127.0.0.1:9/pids/ \
+    VELTRIX_APP_FEED_URL=http://127.0.0.1:9/feed.json DBUS_SESSION_BUS_ADDRESS=disabled: DISPLAY="$display" \
+    QT_QPA_PLATFORM=xcb VELTRIX_AUTO_SIM=1 VELTRIX_AUTO_APPEARANCE="${looks[0]}" VELTRIX_AUTO_TOUR="$tours" \
+    "$program" >"$dir/stdout.txt" 2>"$dir/stderr.txt") &
+  app=$!
+  for _ in $(seq 1 $((3000 * ${#looks[@]}))); do
+    grep -qs "tour done" "$last" && break
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.2
+  done
+  status=0
+  if kill -0 "$app" 2>/dev/null; then
+    kill -TERM "$app"
+    wait "$app"
+    status=$?
+  else
+    wait "$app"
+    status=$?
+    echo "the program ended by itself, status $status, before the last tour was done"
+    [ "$status" -eq 0 ] && status=1
+  fi
+  [ "$status" -eq 0 ] || { echo "exit status $status"; failed=1; }
+  if grep -q "Sanitizer\|runtime error:" "$dir/stderr.txt"; then
+    echo "sanitizer report:"
+    grep -m 40 -A 30 "Sanitizer\|runtime error:" "$dir/stderr.txt"
     failed=1
   fi
-fi
+  for look in "${looks[@]}"; do
+    tour="$dir/$look/tour.txt"
+    echo "-- $scale $look"
+    cat "$tour" 2>/dev/null
+    grep -qs "tour done" "$tour" || { echo "the tour did not end"; tail -20 "$dir/stderr.txt"; failed=1; }
+    faults="$(grep -s "^fault" "$tour")"
+    if [ -n "$faults" ]; then
+      new_faults="$(if [ -s "$patterns" ]; then echo "$faults" | grep -v -E -f "$patterns"; else echo "$faults"; fi)"
+      echo "$(echo "$faults" | wc -l) faults found, $(echo -n "$new_faults" | grep -c .) not known"
+      if [ -n "$new_faults" ]; then
+        echo "not known:"
+        echo "$new_faults"
+        failed=1
+      fi
+    fi
+  done
+done
 exit "$failed"

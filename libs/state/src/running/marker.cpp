@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <map>
+#include <mutex>
 
 #include "veltrix/core/utf8.hpp"
 #include "veltrix/state/atomic/atomic.hpp"
@@ -154,12 +156,21 @@ Result<TaskGuard, IoError> Marking::begin_sweep(rdm::Uid uid, SweepState state) 
 }
 
 std::shared_ptr<Marker> this_process(std::string_view program) {
-  static const std::shared_ptr<Marker> marker = [&]() -> std::shared_ptr<Marker> {
-    const auto folder = default_dir();
-    if (!folder) return nullptr;
-    return Marker::create(*folder, hostname().value_or("localhost"),
-                          static_cast<std::uint32_t>(::getpid()), std::string(program));
-  }();
+  // One marker per folder for the life of the process, never two objects
+  // writing one file: the folder follows the environment as every other
+  // data folder does, so a marker made before it changed keeps the tasks
+  // begun there and new tasks go to the folder of the day.
+  static std::mutex lock;
+  static std::map<fs::path, std::shared_ptr<Marker>> markers;
+  static std::string first_program;
+  const auto folder = default_dir();
+  if (!folder) return nullptr;
+  std::lock_guard guard(lock);
+  if (first_program.empty()) first_program = std::string(program);
+  auto& marker = markers[*folder];
+  if (!marker)
+    marker = Marker::create(*folder, hostname().value_or("localhost"),
+                            static_cast<std::uint32_t>(::getpid()), first_program);
   return marker;
 }
 

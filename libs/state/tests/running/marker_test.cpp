@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 
 #include "veltrix/state/atomic/file.hpp"
 #include "veltrix/state/running/interrupted.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/json/schema.hpp"
+#include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/json_schema_check.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
@@ -99,6 +101,36 @@ TEST(Marker, TaskLifeAndNumbering) {
   EXPECT_EQ(left.tasks[1].id, 3u);
   EXPECT_EQ(left.tasks[1].sweep, (SweepState{4, 5, 6}));
   EXPECT_EQ(left.tasks[2].id, 4u);
+}
+
+// The process's marker follows the markers folder as it stands at each call
+// (a test program gives each test folders of its own): a task begun in one
+// folder stays in it, the next goes to the new folder, and a folder seen
+// before gets its marker back rather than a second one writing the same file.
+TEST(Marker, ThisProcessFollowsTheFolder) {
+  testing::TempDir dir;
+  const fs::path first = dir.path() / "first", second = dir.path() / "second";
+  std::optional<testing::EnvVar> folder;
+  folder.emplace("VELTRIX_RUNNING_DIR", first.c_str());
+  const auto in_first = this_process("app");
+  ASSERT_TRUE(in_first);
+  EXPECT_EQ(in_first->path().parent_path(), first);
+  const Marking marking{"p", std::nullopt, in_first, true};
+  auto walk = marking.begin(TaskKind::Walk, std::nullopt, std::nullopt);
+  ASSERT_TRUE(walk);
+
+  folder.reset();
+  folder.emplace("VELTRIX_RUNNING_DIR", second.c_str());
+  const auto in_second = this_process("app");
+  ASSERT_TRUE(in_second);
+  EXPECT_EQ(in_second->path(), second / in_first->path().filename());
+  EXPECT_TRUE(in_second->file().tasks.empty());
+  EXPECT_FALSE(fs::exists(second)) << "nothing written before a task";
+  EXPECT_EQ(json::read<RunningFile>(slurp(in_first->path())).value().tasks.size(), 1u);
+
+  folder.reset();
+  folder.emplace("VELTRIX_RUNNING_DIR", first.c_str());
+  EXPECT_EQ(this_process("app"), in_first);
 }
 
 TEST(RunningFile, JsonFormAndRefusals) {

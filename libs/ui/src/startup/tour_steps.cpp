@@ -29,7 +29,10 @@
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QTableView>
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
@@ -38,6 +41,8 @@
 #include "veltrix/ui/monitor/monitor_rules.hpp"
 #include "veltrix/ui/monitor/monitor_view.hpp"
 #include "veltrix/ui/shell/command_menus.hpp"
+#include "veltrix/ui/startup/script_values.hpp"
+#include "veltrix/ui/startup/startup.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
 #include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/sheet_placement.hpp"
@@ -261,15 +266,45 @@ void press(QWidget* window, const QKeySequence& keys) {
   QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyRelease, key.key(), key.keyboardModifiers()));
 }
 
-// Until nothing runs (10 s at the most) and a moment more.
+// Until nothing runs (10 s at the most), then until the window manager has
+// had its word on where it placed what opened: every window shown, the main
+// one among them, framed and standing still over three looks 50 ms apart,
+// and 700 ms gone (what a window does a turn after it shows, its access keys
+// among them, is done by then). On a loaded machine framing and placing take
+// well over that, so the wait goes on as long as they do, 3 s at the most (a
+// window it never frames is looked at then).
 QCoro::Task<bool> settle(StepHost host) {
   StepClock clock(host);
   auto idle = clock.until([&clock] { return clock.facts() && !clock.facts()->busy(); }, 100ms, 100);
   co_await idle;
   if (!clock.model()) co_return false;
-  // The window manager's word on where it placed what opened.
-  auto placed = clock.sleep(700ms);
-  co_return co_await placed;
+  struct Frames {
+    std::vector<QRect> last;
+    int still = 0;
+  };
+  const auto began = std::chrono::steady_clock::now();
+  auto frames = std::make_shared<Frames>();
+  auto placed = clock.until(
+      [main = host.window, frames] {
+        if (!main) return true;
+        std::vector<QWidget*> windows = shown_windows(main);
+        windows.push_back(main);
+        std::vector<QRect> now;
+        bool framed = true;
+        for (QWidget* window : windows) {
+          now.push_back(window->frameGeometry());
+          framed = framed && window->frameGeometry() != window->geometry();
+        }
+        frames->still = framed && now == frames->last ? frames->still + 1 : 0;
+        frames->last = std::move(now);
+        return frames->still >= 2;
+      },
+      50ms, 60);
+  co_await placed;
+  const auto waited =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+  auto rest = clock.sleep(700ms - waited);
+  co_return co_await rest;
 }
 
 QCoro::Task<> tour_step(StepHost host, StepContext context) {
@@ -419,10 +454,31 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
   log->line(QStringLiteral("tour done"));
 }
 
+// The tour once for each of the value's comma-separated files; a file
+// written "dark=FILE" or "light=FILE" is toured in that look, taken on
+// while the program runs as when the desktop changes its own, the first
+// file in the look the program started in.
+QCoro::Task<> tours_step(StepHost host, StepContext context) {
+  const QStringList tours = script_list(context.value);
+  for (qsizetype at = 0; at < tours.size(); ++at) {
+    StepContext one = context;
+    one.value = tours.at(at);
+    for (const auto& [word, look] : {std::pair{QStringLiteral("dark="), ScriptTarget::Appearance::Dark},
+                                     std::pair{QStringLiteral("light="), ScriptTarget::Appearance::Light}})
+      if (one.value.startsWith(word)) {
+        one.value.remove(0, word.size());
+        if (at > 0) apply_appearance(look);
+      }
+    auto toured = tour_step(host, one);
+    co_await toured;
+    if (!host.model || !host.window) co_return;
+  }
+}
+
 }  // namespace
 
 void add_tour_steps(ScriptSteps& steps) {
-  steps.add("VELTRIX_AUTO_TOUR", step_body<tour_step>());
+  steps.add("VELTRIX_AUTO_TOUR", step_body<tours_step>());
 }
 
 }  // namespace veltrix::ui

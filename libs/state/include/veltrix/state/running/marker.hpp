@@ -119,8 +119,9 @@ struct Marking {
   Result<TaskGuard, IoError> begin_sweep(rdm::Uid uid, SweepState state) const;
 };
 
-// This process's marker, made on the first call (whose program name counts)
-// in `default_dir`; null when there is none.
+// This process's marker in `default_dir` as it is at the call, made on the
+// first call for that folder (the program name of the process's first call
+// counts); null when there is none.
 std::shared_ptr<Marker> this_process(std::string_view program);
 
 }  // namespace veltrix::state::running

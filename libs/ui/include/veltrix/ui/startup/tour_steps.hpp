@@ -7,7 +7,10 @@
 // button and menu item, every tab), keeps a picture of each beside the file,
 // and closes each with Escape or Ctrl+W. The file holds one line per window
 // ("window NAME WxH+X+Y in ..."), one per fault ("fault NAME: what") and
-// "tour done" at the end.
+// "tour done" at the end. The value may name several files, comma-separated,
+// each toured in turn, and each "dark=FILE" or "light=FILE" after the first
+// in that look, taken on while the program runs:
+//   VELTRIX_AUTO_APPEARANCE=light VELTRIX_AUTO_TOUR=light=a/tour.txt,dark=b/tour.txt
 
 #include "veltrix/ui/startup/script_step.hpp"
 
