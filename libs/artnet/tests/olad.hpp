@@ -28,15 +28,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "veltrix/core/io_error.hpp"
 #include "veltrix/testing/command_output.hpp"
@@ -83,6 +86,10 @@ class OladSide {
       return;
     }
     configure(setup, user->pw_uid);
+    // The universes the ports are patched to: "2-1-O-0 = 1", one a line.
+    std::istringstream lines(setup.ports);
+    for (std::string line; std::getline(lines, line);)
+      if (const auto at = line.find('='); at != std::string::npos) universes_.push_back(trimmed(line.substr(at + 1)));
     join();
   }
   ~OladSide() { stop(); }
@@ -94,14 +101,16 @@ class OladSide {
   // Why the namespaces could not be joined or olad did not start.
   const std::string& why() const { return why_; }
 
-  // Starts olad and waits for its RPC port to answer; false (see `why`)
-  // when it does not within five seconds.
+  // Starts olad and waits for its RPC port to answer with its devices and
+  // every patched universe: olad restores the patches after its devices
+  // come up, and a question about a universe before then finds none. False
+  // (see `why`) when that does not come within five seconds.
   bool start() {
     using namespace std::chrono_literals;
     if (!joined()) return false;
     write(dir_.path() / "go", "");
     for (int i = 0; i < 100; ++i) {
-      if (run("ola_dev_info").find("Device") != std::string::npos) return true;
+      if (run("ola_dev_info").find("Device") != std::string::npos && patched()) return true;
       std::this_thread::sleep_for(50ms);
     }
     why_ = "olad did not start: " + log();
@@ -131,6 +140,22 @@ class OladSide {
 
   static void write(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path) << text;
+  }
+
+  static std::string trimmed(std::string text) {
+    const auto first = text.find_first_not_of(" \t");
+    const auto last = text.find_last_not_of(" \t\r");
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+  }
+
+  // Whether olad lists every universe a port is patched to (ola_uni_info: a
+  // universe a line, its id first).
+  bool patched() const {
+    if (universes_.empty()) return true;
+    std::set<std::string> listed;
+    std::istringstream lines(run("ola_uni_info"));
+    for (std::string line; std::getline(lines, line);) listed.insert(trimmed(line.substr(0, line.find('\t'))));
+    return std::all_of(universes_.begin(), universes_.end(), [&](const std::string& u) { return listed.count(u) > 0; });
   }
 
   // olad's configuration: Art-Net and the ports as given, every other plugin
@@ -227,6 +252,7 @@ class OladSide {
   testing::TempDir dir_;
   pid_t group_ = 0;  // olad's side's process group
   pid_t side_ = 0;   // the shell that runs olad's side, in olad's namespace
+  std::vector<std::string> universes_;  // the universes the ports are patched to
   std::string why_;
 };
 
