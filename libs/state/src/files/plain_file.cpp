@@ -36,6 +36,22 @@ std::string kind_of(mode_t mode) {
   return "something else";
 }
 
+// The whole of an open plain file of at most `cap` bytes, closed after;
+// `too_big()` is the refusal of a larger one. Never more than cap + 1 bytes
+// are read, so a file that grows while read cannot take more memory than
+// the cap allows.
+template <typename TooBig>
+Result<std::string, IoError> read_within(state::atomic::File& file, std::uint64_t cap, TooBig too_big) {
+  struct stat st {};
+  if (::fstat(file.fd(), &st) != 0) return IoError::last();
+  if (static_cast<std::uint64_t>(st.st_size) > cap) return too_big();
+  auto text = read_up_to(file, cap + 1);
+  if (!text) return std::move(text).error();
+  if (text->size() > cap) return too_big();
+  if (auto closed = file.close(); !closed) return std::move(closed).error();
+  return std::move(*text);
+}
+
 }  // namespace
 
 Result<std::string, IoError> read_outside(const fs::path& path, std::uint64_t cap) {
@@ -46,13 +62,8 @@ Result<std::string, IoError> read_outside(const fs::path& path, std::uint64_t ca
   if (::fstat(file.fd(), &st) != 0) return IoError::last();
   if (S_ISDIR(st.st_mode)) return IoError::from_errno(EISDIR);
   if (!S_ISREG(st.st_mode)) return invalid_input(kind_of(st.st_mode) + ", not a plain file");
-  const auto too_big = [cap] { return IoError::with_message(kFileTooLarge, "larger than " + cap_text(cap)); };
-  if (static_cast<std::uint64_t>(st.st_size) > cap) return too_big();
-  auto bytes = read_up_to(file, cap + 1);
-  if (!bytes) return std::move(bytes).error();
-  if (bytes->size() > cap) return too_big();
-  if (auto closed = file.close(); !closed) return std::move(closed).error();
-  return std::move(*bytes);
+  return read_within(file, cap,
+                     [cap] { return IoError::with_message(kFileTooLarge, "larger than " + cap_text(cap)); });
 }
 
 Result<state::atomic::File, IoError> open_plain(const fs::path& path) {
@@ -87,17 +98,7 @@ Result<std::string, IoError> read_up_to(const state::atomic::File& file, std::ui
 Result<std::string, IoError> read_capped_bytes(const fs::path& path, std::uint64_t cap) {
   auto file = open_plain(path);
   if (!file) return std::move(file).error();
-  struct stat st {};
-  if (::fstat(file->fd(), &st) != 0) return IoError::last();
-  const auto size = static_cast<std::uint64_t>(st.st_size);
-  if (size > cap) return too_large(path, cap);
-  // Never more than cap + 1 bytes, so a file that grows while read cannot
-  // take more memory than the cap allows.
-  auto text = read_up_to(*file, cap + 1);
-  if (!text) return std::move(text).error();
-  if (text->size() > cap) return too_large(path, cap);
-  if (auto closed = file->close(); !closed) return std::move(closed).error();
-  return std::move(*text);
+  return read_within(*file, cap, [&path, cap] { return too_large(path, cap); });
 }
 
 Result<std::string, IoError> read_capped(const fs::path& path, std::uint64_t cap) {
