@@ -11,13 +11,27 @@
 # sanitizer report, and each tour must have ended and found no fault. The
 # display server picks a free display number itself (-displayfd).
 #
-#   tour_run.sh PROGRAM PANEL OUTPUT WIDTHxHEIGHT PANEL_HEIGHT SCALE:LOOK[+LOOK]...
+#   tour_run.sh [--font POINTS] [--dpi DPI] PROGRAM PANEL OUTPUT WIDTHxHEIGHT PANEL_HEIGHT SCALE:LOOK[+LOOK]...
 #
 # e.g. `... 1366x768 32 1.0:light+dark 1.5:light`: OUTPUT/1.0 holds the first
 # start's own folders and output, OUTPUT/1.0/light and OUTPUT/1.0/dark its
 # two tours; OUTPUT/desktop the display's and the window manager's.
+#
+# The desktop's own settings, as a technician's desktop has them: --font the
+# desktop's font size in points, handed to the program as a GNOME desktop
+# hands it (the GTK platform theme reading the desktop's GTK settings);
+# --dpi the screen's logical resolution (Xft.dpi, as the desktop's scaling
+# sets it: 192 is a scale factor of 2).
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
+font="" dpi=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --font) font="$2"; shift 2 ;;
+    --dpi) dpi="$2"; shift 2 ;;
+    *) break ;;
+  esac
+done
 program="$1" panel="$2" out="$3" screen="$4" panel_height="$5"
 shift 5
 [ $# -gt 0 ] || { echo "no text size to tour"; exit 1; }
@@ -39,6 +53,9 @@ for _ in $(seq 1 300); do
 done
 display=":$(cat "$number")"
 [ "$display" != ":" ] || { echo "the virtual display never started"; exit 1; }
+if [ -n "$dpi" ]; then
+  echo "Xft.dpi: $dpi" | DISPLAY="$display" xrdb -merge || { echo "the screen's resolution could not be set"; exit 1; }
+fi
 DISPLAY="$display" openbox --sm-disable >"$desk/openbox.txt" 2>&1 &
 pids+=($!)
 if [ "$panel_height" -gt 0 ]; then
@@ -66,10 +83,16 @@ for run in "$@"; do
     "$dir"/logs "$dir"/running "$dir"/gdtf "$dir"/share-cache
   chmod 700 "$dir"/runtime
   printf '{"textScale": %s}\n' "$scale" >"$dir/config/Veltrix/settings.json"
+  theme=()
+  if [ -n "$font" ]; then
+    mkdir -p "$dir/config/gtk-3.0"
+    printf '[Settings]\ngtk-font-name=DejaVu Sans %s\n' "$font" >"$dir/config/gtk-3.0/settings.ini"
+    theme=(QT_QPA_PLATFORMTHEME=gtk3)
+  fi
   tours=""
   for look in "${looks[@]}"; do tours="${tours:+$tours,}$look=$dir/$look/tour.txt"; done
   last="$dir/${looks[-1]}/tour.txt"
-  echo "== text size $scale, ${looks[*]}"
+  echo "== text size $scale, ${looks[*]}${font:+, desktop font $font pt}${dpi:+, $dpi dpi}"
   (cd "$dir/home" && exec env -i PATH="$PATH" LANG="${LANG:-C.UTF-8}" ASAN_OPTIONS="${ASAN_OPTIONS:-}" \
     LSAN_OPTIONS="${LSAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" HOME="$dir/home" \
     XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data" XDG_STATE_HOME="$dir/state" XDG_CACHE_HOME="$dir/cache" \
@@ -77,7 +100,7 @@ for run in "$@"; do
     VELTRIX_RUNNING_DIR="$dir/running" VELTRIX_GDTF_DIR="$dir/gdtf" VELTRIX_SHARE_CACHE="$dir/share-cache" \
     VELTRIX_SERVER_FILE="$dir/server.json" VELTRIX_PID_LIBRARY_URL=http://127.0.0.1:9/pids/ \
     VELTRIX_APP_FEED_URL=http://127.0.0.1:9/feed.json DBUS_SESSION_BUS_ADDRESS=disabled: DISPLAY="$display" \
-    QT_QPA_PLATFORM=xcb VELTRIX_AUTO_SIM=1 VELTRIX_AUTO_APPEARANCE="${looks[0]}" VELTRIX_AUTO_TOUR="$tours" \
+    QT_QPA_PLATFORM=xcb "${theme[@]}" VELTRIX_AUTO_SIM=1 VELTRIX_AUTO_APPEARANCE="${looks[0]}" VELTRIX_AUTO_TOUR="$tours" \
     "$program" >"$dir/stdout.txt" 2>"$dir/stderr.txt") &
   app=$!
   for _ in $(seq 1 $((3000 * ${#looks[@]}))); do
