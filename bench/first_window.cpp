@@ -22,16 +22,18 @@
 #include <string_view>
 #include <vector>
 
+#include "read_until.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 extern char** environ;
 
 namespace {
 
+using veltrix::bench::read_until;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kShown = "main window shown after ";
-constexpr int kLimitMs = 30000;
+constexpr std::chrono::milliseconds kLimit{30000};
 
 // The environment of the program: this one's, with the report switched on,
 // its home, settings, data and Qt's runtime folder in `home`, and offscreen
@@ -60,24 +62,6 @@ std::vector<std::string> program_environment(const std::string& home) {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((!display || !*display) && (!wayland || !*wayland)) result.emplace_back("QT_QPA_PLATFORM=offscreen");
   return result;
-}
-
-// Reads the program's error output until `done` says so, the output ends
-// or the limit passes; false unless `done` said so.
-template <class Done>
-bool read_until(int fd, std::string& output, Done done) {
-  const auto limit = Clock::now() + std::chrono::milliseconds(kLimitMs);
-  char buffer[4096];
-  while (!done(output)) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - Clock::now()).count();
-    if (left <= 0) return false;
-    pollfd readable{fd, POLLIN, 0};
-    if (::poll(&readable, 1, static_cast<int>(left)) <= 0) continue;
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got <= 0) return false;
-    output.append(buffer, static_cast<std::size_t>(got));
-  }
-  return true;
 }
 
 void BM_FirstWindow(benchmark::State& state) {
@@ -109,14 +93,14 @@ void BM_FirstWindow(benchmark::State& state) {
       return state.SkipWithError(("cannot start " + program).c_str());
     }
     std::string output;
-    const bool shown = read_until(pipe_fds[0], output, [](const std::string& text) {
+    const bool shown = read_until(pipe_fds[0], output, kLimit, [](const std::string& text) {
       const auto at = text.find(kShown);
       return at != std::string::npos && text.find('\n', at) != std::string::npos;
     });
     const auto elapsed = Clock::now() - start;
     if (shown) program_ms += std::atof(output.c_str() + output.find(kShown) + std::string(kShown).size());
     ::kill(pid, SIGTERM);
-    read_until(pipe_fds[0], output, [](const std::string&) { return false; });  // to the end of its output
+    read_until(pipe_fds[0], output, kLimit, [](const std::string&) { return false; });  // to the end of its output
     ::close(pipe_fds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);

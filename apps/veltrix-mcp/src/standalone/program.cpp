@@ -220,10 +220,13 @@ Status<ProgramError> serve(const Cli& cli) {
   auto locale = text::Locale::parse(cli.locale);
   if (!locale) return ProgramError{"--locale " + cli.locale, {locale.error().message()}};
 
+  // The store is read when a tool first needs it, never here: the count is
+  // of the files a listing would read, found without reading one, so that
+  // the server answers initialize at once however much the folders hold.
   auto store = std::make_shared<const captures::Store>(folders);
   std::string shown;
   for (const auto& f : folders) shown += (shown.empty() ? "" : ", ") + text(f);
-  std::cerr << "veltrix-mcp: " << store->all().size() << " capture(s) under " << shown << "\n";
+  std::cerr << "veltrix-mcp: " << store->count_files() << " capture(s) under " << shown << "\n";
 
   line::SharedLine line;
   if (cli.sim || cli.port) {

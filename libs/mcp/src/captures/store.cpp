@@ -125,8 +125,8 @@ void walk(const fs::path& folder, int depth, std::vector<fs::path>& out) {
   ::closedir(dir);
 }
 
-Store::Store(std::vector<fs::path> folders)
-    : folders_(std::move(folders)), labels_(labels_of(folders_)) {}
+Store::Store(std::vector<fs::path> folders, BeforeRead before_read)
+    : folders_(std::move(folders)), labels_(labels_of(folders_)), before_read_(std::move(before_read)) {}
 
 std::string Store::name_in(std::size_t index, const fs::path& relative) const {
   std::string name = labels_[index];
@@ -138,7 +138,7 @@ std::string Store::name_in(std::size_t index, const fs::path& relative) const {
   return name;
 }
 
-std::vector<Capture> Store::all() const {
+std::vector<std::pair<fs::path, std::string>> Store::found() const {
   std::set<fs::path> seen;
   std::vector<std::pair<fs::path, std::string>> found;
   for (std::size_t i = 0; i < folders_.size(); ++i) {
@@ -155,16 +155,26 @@ std::vector<Capture> Store::all() const {
       found.emplace_back(std::move(file), name_in(i, relative));
     }
   }
+  return found;
+}
+
+std::size_t Store::count_files() const { return found().size(); }
+
+std::vector<Capture> Store::all() const {
+  auto files = found();
   {
+    std::set<fs::path> seen;
+    for (const auto& file : files) seen.insert(file.first);
     std::lock_guard lock(mutex_);
     std::erase_if(cache_, [&](const auto& entry) { return !seen.contains(entry.first); });
   }
   std::vector<Capture> captures;
-  for (auto& [path, name] : found) {
+  for (auto& [path, name] : files) {
     auto kind = load(path);
     if (kind) captures.push_back({std::move(path), std::move(name), std::move(kind)});
   }
   std::stable_sort(captures.begin(), captures.end(), newer);
+  listed_.store(true, std::memory_order_release);
   return captures;
 }
 
@@ -172,7 +182,7 @@ std::vector<Loaded<findings::snapshot::DiagnosticSnapshot>> Store::snapshots() c
   std::vector<Loaded<findings::snapshot::DiagnosticSnapshot>> out;
   for (Capture& c : all())
     if (const auto* s = c.kind->get_if<findings::snapshot::DiagnosticSnapshot>())
-      out.push_back({c, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(*s)});
+      out.push_back({c, std::shared_ptr<const findings::snapshot::DiagnosticSnapshot>(c.kind, s)});
   return out;
 }
 
@@ -180,7 +190,7 @@ std::vector<Loaded<tasks::template_::SettingsTemplate>> Store::templates() const
   std::vector<Loaded<tasks::template_::SettingsTemplate>> out;
   for (Capture& c : all())
     if (const auto* t = c.kind->get_if<tasks::template_::SettingsTemplate>())
-      out.push_back({c, std::make_shared<const tasks::template_::SettingsTemplate>(*t)});
+      out.push_back({c, std::shared_ptr<const tasks::template_::SettingsTemplate>(c.kind, t)});
   return out;
 }
 
@@ -192,6 +202,7 @@ std::shared_ptr<const Kind> Store::load(const fs::path& path) const {
     if (auto it = cache_.find(path); it != cache_.end() && it->second.stamp == *stamp)
       return it->second.kind;
   }
+  if (before_read_) before_read_(path);
   auto kind = parse_file(path);
   std::lock_guard lock(mutex_);
   cache_[path] = Entry{*stamp, kind};

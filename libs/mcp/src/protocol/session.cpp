@@ -293,7 +293,12 @@ void Session::State::request(const nlohmann::json& id, const std::string& method
     return reply(id, result_message(id, json::write(out)));
   }
   if (method == "tools/list") return reply(id, result_message(id, service.list_tools()));
-  if (method == "resources/list") return answer(id, service.list_resources());
+  if (method == "resources/list") {
+    if (service.quick_resource_list()) return answer(id, service.list_resources());
+    return run_call(
+        id, params, Lane::reading, [this](CallContext&) { return service.list_resources(); },
+        std::move(http_request));
+  }
   if (method == "resources/templates/list")
     return reply(id, result_message(id, R"({"resourceTemplates":[]})"));
   if (method == "tools/call") return tool_call(id, params, std::move(http_request));

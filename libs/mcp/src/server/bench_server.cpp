@@ -59,7 +59,13 @@ BenchServer::BenchServer(Setup setup) : setup_(std::move(setup)) {
   // Every tool whose handler exists, in the order of the full router.
   routes_ = live_routes();
   routes_.push_back(
-      {list_snapshots_tool_attr(), call_of<ListSnapshotsParams>(&BenchServer::list_snapshots)});
+      {list_snapshots_tool_attr(),
+       [](const BenchServer& server, const nlohmann::json& arguments, protocol::CallContext&)
+           -> Result<std::string, protocol::RpcError> {
+         auto params = decode_arguments<ListSnapshotsParams>(arguments);
+         if (!params) return err(params.error());
+         return server.list_snapshots_result(*params);
+       }});
   routes_.push_back(
       {list_sessions_tool_attr(), call_of<ListSessionsParams>(&BenchServer::list_sessions)});
   routes_.push_back({interrupted_tool_attr(),
@@ -137,10 +143,14 @@ bool BenchServer::holds_line(std::string_view name) const {
 }
 
 bool BenchServer::quick(std::string_view name) const {
-  return name == "interrupted" || name == "list_snapshots" || name == "list_sessions" ||
-         name == "read_snapshot" || name == "session_summary" || name == "compare" ||
-         name == "templates";
+  if (name == "interrupted") return true;
+  const bool reads_captures = name == "list_snapshots" || name == "list_sessions" ||
+                              name == "read_snapshot" || name == "session_summary" ||
+                              name == "compare" || name == "templates";
+  return reads_captures && quick_resource_list();
 }
+
+bool BenchServer::quick_resource_list() const { return !setup_.store || setup_.store->listed(); }
 
 Result<std::string, protocol::RpcError> BenchServer::call_tool(std::string_view name,
                                                                const nlohmann::json& arguments,
@@ -259,11 +269,14 @@ protocol::RpcError decoding_error(const json::Error& error) {
 }
 
 Result<std::string, protocol::RpcError> tool_result(const nlohmann::json& value) {
-  const std::string text = json::write(value);
-  nlohmann::json item = {{"type", "text"}, {"text", text}};
-  std::string out = R"({"content":[)";
-  out += json::write(item);
-  out += R"(],"isError":false,"structuredContent":)";
+  return tool_result_text(json::write(value));
+}
+
+Result<std::string, protocol::RpcError> tool_result_text(const std::string& text) {
+  // The text item's keys in byte order, as a written value has them.
+  std::string out = R"({"content":[{"text":)";
+  out += json::write(text);
+  out += R"(,"type":"text"}],"isError":false,"structuredContent":)";
   out += text;
   out += '}';
   return out;

@@ -2,6 +2,8 @@
 // the two steps the other reading tools share (snapshots_of,
 // resolve_snapshot).
 
+#include <functional>
+
 #include "veltrix/core/utf8.hpp"
 #include "veltrix/state/files/stamp.hpp"
 #include "veltrix/mcp/server/bench_server.hpp"
@@ -62,39 +64,72 @@ std::string not_a_capture(std::string_view reference) {
          "`list_sessions` gives it, or pass a UID";
 }
 
-Result<SnapshotList, std::string> BenchServer::list_snapshots(const ListSnapshotsParams& params) const {
+std::optional<std::string> BenchServer::each_snapshot_listing(
+    const ListSnapshotsParams& params, const std::function<void(SnapshotListing&&)>& row) const {
   std::optional<rdm::Uid> filter;
   if (params.uid) {
     auto uid = parse_uid(*params.uid);
-    if (!uid) return err(uid.error());
+    if (!uid) return uid.error();
     filter = *uid;
   }
-  SnapshotList list;
-  if (!setup_.store) return list;
-  for (const auto& [capture, s] : setup_.store->snapshots()) {
-    if (filter && s->uid != *filter) continue;
-    SnapshotListing row;
-    row.path = capture.name;
-    row.uri = captures::uri_of(capture.name);
-    row.uid = s->uid.to_string();
+  if (!setup_.store) return std::nullopt;
+  // The listing's captures share their records with the store's cache: a
+  // row is made from each in turn, and nothing else of it is kept.
+  for (const captures::Capture& capture : setup_.store->all()) {
+    const auto* s = capture.kind->get_if<snapshot::DiagnosticSnapshot>();
+    if (!s || (filter && s->uid != *filter)) continue;
+    SnapshotListing listing;
+    listing.path = capture.name;
+    listing.uri = captures::uri_of(capture.name);
+    listing.uid = s->uid.to_string();
     if (s->manufacturer)
-      row.manufacturer = s->manufacturer;
+      listing.manufacturer = s->manufacturer;
     else if (s->identity.manufacturer_label)
-      row.manufacturer = s->identity.manufacturer_label->shown;
+      listing.manufacturer = s->identity.manufacturer_label->shown;
     else if (auto name = s->uid.manufacturer_name())
-      row.manufacturer = std::string(*name);
-    row.model = shown(s->identity.model_description);
-    row.device_label = shown(s->identity.device_label);
-    row.software_version = shown(s->identity.software_version_label);
-    row.taken_at_unix_ms = s->taken_at_unix_ms;
-    row.taken_at = state::files::iso8601(s->taken_at_unix_ms);
-    row.rollup = s->rollup;
-    row.issues = issues(*s).size() + s->problems.size();
+      listing.manufacturer = std::string(*name);
+    listing.model = shown(s->identity.model_description);
+    listing.device_label = shown(s->identity.device_label);
+    listing.software_version = shown(s->identity.software_version_label);
+    listing.taken_at_unix_ms = s->taken_at_unix_ms;
+    listing.taken_at = state::files::iso8601(s->taken_at_unix_ms);
+    listing.rollup = s->rollup;
+    listing.issues = issues(*s).size() + s->problems.size();
     for (const snapshot::StatusEntry& e : s->status)
-      if (!e.cleared && e.severity != findings::assess::Severity::Ok) ++row.issues;
-    list.snapshots.push_back(std::move(row));
+      if (!e.cleared && e.severity != findings::assess::Severity::Ok) ++listing.issues;
+    row(std::move(listing));
   }
+  return std::nullopt;
+}
+
+Result<SnapshotList, std::string> BenchServer::list_snapshots(const ListSnapshotsParams& params) const {
+  SnapshotList list;
+  if (auto refused = each_snapshot_listing(
+          params, [&](SnapshotListing&& row) { list.snapshots.push_back(std::move(row)); }))
+    return err(std::move(*refused));
   return list;
+}
+
+Result<std::string, protocol::RpcError> BenchServer::list_snapshots_result(
+    const ListSnapshotsParams& params) const {
+  // Each row as a value of its own (keys in byte order, as they are in the
+  // value of the whole list) and at once as text; only the text grows.
+  std::string text = R"({"snapshots":[)";
+  std::optional<json::Error> unwritable;
+  auto refused = each_snapshot_listing(params, [&](SnapshotListing&& row) {
+    if (unwritable) return;
+    auto value = json::to_value_checked(row);
+    if (!value) {
+      unwritable = value.error();
+      return;
+    }
+    if (text.back() != '[') text += ',';
+    text += json::write(*value);
+  });
+  if (refused) return tool_error(*refused);
+  if (unwritable) return err(serializing_error(*unwritable));
+  text += "]}";
+  return tool_result_text(text);
 }
 
 Result<snapshot::DiagnosticSnapshot, std::string> BenchServer::read_snapshot(

@@ -386,6 +386,33 @@ TEST(CaptureStore, StampsDecideWhenAFileIsReadAgain) {
   EXPECT_FALSE(store.load(dir.path() / "l.json"));
 }
 
+// Making a store and counting its files read nothing; the first listing
+// reads every file (a file that is no capture too) and marks the store
+// listed; the next reads only what changed since.
+TEST(CaptureStore, ReadOnlyWhenFirstListed) {
+  veltrix::testing::TempDir dir;
+  put(dir.path() / "u/a.json", snapshot_doc(1));
+  put(dir.path() / "u/b.json", snapshot_doc(2));
+  put(dir.path() / "u/junk.json", "{}");
+  put(dir.path() / "u/notes.txt", "not listed");
+  put(dir.path() / "u/.hidden.json", snapshot_doc(3));
+  std::vector<std::string> read;
+  captures::Store store({dir.path(), dir.path()},
+                        [&](const fs::path& path) { read.push_back(path.filename().string()); });
+  EXPECT_EQ(store.count_files(), 3u);  // each file once, under the first folder
+  EXPECT_TRUE(read.empty());
+  EXPECT_FALSE(store.listed());
+  EXPECT_EQ(store.all().size(), 2u);
+  EXPECT_EQ(read, (std::vector<std::string>{"a.json", "b.json", "junk.json"}));
+  EXPECT_TRUE(store.listed());
+  put(dir.path() / "u/c.json", snapshot_doc(4));
+  EXPECT_EQ(store.count_files(), 4u);
+  EXPECT_EQ(read.size(), 3u);
+  EXPECT_EQ(store.all().size(), 3u);
+  EXPECT_EQ(read.back(), "c.json");
+  EXPECT_EQ(read.size(), 4u);
+}
+
 TEST(CaptureStore, SixtyFourMebibytesAtMost) {
   veltrix::testing::TempDir dir;
   const fs::path file = dir.path() / "big.json";

@@ -23,6 +23,7 @@
 #include <thread>
 
 #include "protocol/ill_formed_envelopes.hpp"
+#include "protocol/next_line.hpp"
 
 namespace protocol = veltrix::mcp::protocol;
 
@@ -131,23 +132,7 @@ class QuickAndLaneCalls : public CountingCalls {
   bool quick(std::string_view name) const override { return name == "quick"; }
 };
 
-// The next line the server writes on `fd`, waiting at most ten seconds for
-// it; empty when none came.
-std::string next_line(int fd, std::string& pending) {
-  for (;;) {
-    if (const auto nl = pending.find('\n'); nl != std::string::npos) {
-      std::string line = pending.substr(0, nl);
-      pending.erase(0, nl + 1);
-      return line;
-    }
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 10'000) != 1) return {};
-    char chunk[4096];
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n <= 0) return {};
-    pending.append(chunk, static_cast<std::size_t>(n));
-  }
-}
+using protocol::testing::next_line;
 
 // A client that waits for each answer before it sends on gets it while the
 // server's input stays open: nothing the reader answers itself is kept back

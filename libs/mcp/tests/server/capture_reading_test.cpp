@@ -85,6 +85,22 @@ TEST_F(CaptureReading, ListsSnapshotsNewestFirst) {
   EXPECT_TRUE(server::BenchServer({}).list_snapshots({})->snapshots.empty());
 }
 
+// The tool's answer, written row by row as the store is read, is the text
+// the whole record's value gives, refusal included.
+TEST_F(CaptureReading, ListingWrittenAsReadIsTheRecordsResult) {
+  server::BenchServer s({.store = store});
+  for (const json& arguments :
+       {json::object(), json{{"uid", "02a0:00000001"}}, json{{"uid", "0001:00000009"}},
+        json{{"uid", "nope"}}}) {
+    protocol::CallContext context;
+    const auto written = s.call_tool("list_snapshots", arguments, context);
+    ASSERT_TRUE(written) << arguments;
+    const auto params = server::decode_arguments<server::ListSnapshotsParams>(arguments);
+    ASSERT_TRUE(params);
+    EXPECT_EQ(*written, *server::tool_result_of(s.list_snapshots(*params))) << arguments;
+  }
+}
+
 TEST_F(CaptureReading, ReadsASnapshotByAnyReference) {
   server::BenchServer s({.store = store});
   struct Case {

@@ -15,12 +15,20 @@
 // capture is remembered as such too. Never through a final link, never a
 // FIFO, never over 64 MiB. The cache lock is never held while reading.
 //
+// Making a store reads nothing: the first listing reads every file, later
+// ones only what changed. `listed` says whether a listing has been through
+// every file once, so that a caller can keep a first, long listing off a
+// thread that must stay free; `count_files` walks the folders as a listing
+// does and counts the files it would read, reading none.
+//
 // Admission (`admit`) takes a path only when its canonical form lies inside
 // a folder where the walk would find it. `open` takes a resource address, a
 // "file:" address, an absolute path or a capture name.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -69,9 +77,18 @@ struct Loaded {
 
 class Store final : public CaptureNames {
  public:
-  explicit Store(std::vector<std::filesystem::path> folders);
+  // Called on the loading thread before a file is read and parsed (a load
+  // the cache cannot answer), with its path: where a test holds a read.
+  using BeforeRead = std::function<void(const std::filesystem::path&)>;
+
+  explicit Store(std::vector<std::filesystem::path> folders, BeforeRead before_read = {});
 
   std::vector<Capture> all() const;
+  // Whether a listing has ended since the store was made.
+  bool listed() const { return listed_.load(std::memory_order_acquire); }
+  // How many files a listing would read now (every capture file, and files
+  // with a capture's name that turn out to be none).
+  std::size_t count_files() const;
   std::vector<Loaded<findings::snapshot::DiagnosticSnapshot>> snapshots() const;
   std::vector<Loaded<tasks::template_::SettingsTemplate>> templates() const;
 
@@ -94,11 +111,16 @@ class Store final : public CaptureNames {
     std::shared_ptr<const Kind> kind;
   };
   std::optional<Admission> admit_in(std::size_t index, const std::filesystem::path& canonical) const;
+  // The files of every folder, each once (under the first folder that
+  // reaches it), with their names, in folder order and then path order.
+  std::vector<std::pair<std::filesystem::path, std::string>> found() const;
 
   std::vector<std::filesystem::path> folders_;
   std::vector<std::string> labels_;
+  BeforeRead before_read_;
   mutable std::mutex mutex_;
   mutable std::map<std::filesystem::path, Entry> cache_;
+  mutable std::atomic<bool> listed_{false};
 };
 
 // Appends the capture files under `folder` (walked at `depth`, 0 for a

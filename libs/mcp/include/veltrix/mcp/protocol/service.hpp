@@ -118,6 +118,10 @@ class Service {
   // brings its request runs it and writes its answer, with no hop to another
   // thread. A service that does not say runs every call in a lane.
   virtual bool quick(std::string_view name) const;
+  // Whether resources/list is as quick: answered at once on the thread that
+  // brings it. When not, it runs in the reading lane as resources/read does.
+  // A service that does not say answers it at once.
+  virtual bool quick_resource_list() const;
   // resources/list and resources/read.
   virtual Result<std::string, RpcError> list_resources() const;
   virtual Result<std::string, RpcError> read_resource(std::string_view uri) const;

@@ -7,7 +7,8 @@
 //
 // Requests answered at once: initialize (the revision negotiated, the
 // client's parameters kept), ping ({}), server/discover, tools/list,
-// resources/list, resources/templates/list (empty). tools/call and
+// resources/list (unless the service says it is not quick now: then in the
+// reading lane), resources/templates/list (empty). tools/call and
 // resources/read run on call pools, concurrently: the session's own, or
 // ones that every session of a server shares (CallPool). There are two
 // lanes: tool calls that may hold the line (Service::holds_line) take the

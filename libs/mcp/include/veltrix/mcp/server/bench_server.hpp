@@ -91,8 +91,11 @@ class BenchServer final : public protocol::Service {
   bool holds_line(std::string_view name) const override;
   // The reading tools over the captures and the runs' markers; not
   // desk_mode (a GDTF folder within the reading budget) nor history (the
-  // model files and every visit).
+  // model files and every visit). Those over the captures only once the
+  // store has been listed: its first listing reads every file, however many.
   bool quick(std::string_view name) const override;
+  // Once the store has been listed, as the reading tools over it.
+  bool quick_resource_list() const override;
   Result<std::string, protocol::RpcError> list_resources() const override;
   Result<std::string, protocol::RpcError> read_resource(std::string_view uri) const override;
   Result<std::string, protocol::RpcError> call_tool(std::string_view name,
@@ -133,6 +136,11 @@ class BenchServer final : public protocol::Service {
   // afresh), the text written last time.
   Result<std::string, protocol::RpcError> interrupted_result() const;
   Result<SnapshotList, std::string> list_snapshots(const ListSnapshotsParams& params) const;
+  // The list_snapshots tool result, written row by row as the snapshots are
+  // read: the same text as the result of the record list_snapshots gives,
+  // without holding the rows, or their values, all at once.
+  Result<std::string, protocol::RpcError> list_snapshots_result(
+      const ListSnapshotsParams& params) const;
   Result<findings::snapshot::DiagnosticSnapshot, std::string> read_snapshot(
       const ReadSnapshotParams& params) const;
   Result<SessionList, std::string> list_sessions(const ListSessionsParams& params) const;
@@ -164,6 +172,11 @@ class BenchServer final : public protocol::Service {
   std::string write_tool_list() const;
   // The routes of the five live tools, in the router's order.
   static std::vector<Route> live_routes();
+
+  // Each row list_snapshots lists, in the store's order, handed to `row`;
+  // the error text of a `uid` that is not one.
+  std::optional<std::string> each_snapshot_listing(
+      const ListSnapshotsParams& params, const std::function<void(SnapshotListing&&)>& row) const;
 
   // The markers folder's runs, through the scan for it.
   std::shared_ptr<const std::vector<state::running::Interrupted>> interrupted_runs() const;
@@ -210,6 +223,8 @@ Result<P, protocol::RpcError> decode_arguments(const nlohmann::json& arguments) 
 // carried as structured content and as its compact text; an error text as
 // the one text item with isError true.
 Result<std::string, protocol::RpcError> tool_result(const nlohmann::json& value);
+// The same from the value's compact text (keys in byte order).
+Result<std::string, protocol::RpcError> tool_result_text(const std::string& text);
 Result<std::string, protocol::RpcError> tool_error(const std::string& text);
 // A record the writer refuses (a path that is not UTF-8) is -32603 "Failed
 // to serialize structured content: {}" and nothing of it is sent.
