@@ -143,6 +143,35 @@ TEST_F(LineMonitorSessionTest, PollsPairSamplesWithUnitsByPlace) {
   EXPECT_EQ(count("monitor_summary"), 0u);
 }
 
+// The captures folder removed under a line monitor: every unit's record
+// went, and each is named in the one sentence shown.
+TEST_F(LineMonitorSessionTest, RecordsGoneWithTheirFoldersAreEachNamed) {
+  model->monitor_model().start_line_monitor(2s, false);
+  ASSERT_TRUE(wait_until([&] { return count("monitor_start_line") == 1; }));
+  answer_last("monitor_start_line", line_start());
+  ASSERT_TRUE(wait_until([&] {
+    return model->monitor_model().line_monitor() && model->monitor_model().line_monitor()->task;
+  }));
+  auto record = model->monitor_model().line_monitor();
+  ASSERT_TRUE(next_poll());
+  session::MonitorPoll gone = line_poll({sample(1'002'000), sample(1'002'000)});
+  for (const char* uid : {kUnit, kNew})
+    gone.problems.emplace_back(text::Message("watch-record-gone")
+                                   .arg("uid", std::string(uid))
+                                   .arg("folder", "/media/usb/captures/" + std::string(uid))
+                                   .arg("file", "20240102T030405Z-monitor.jsonl"),
+                               text::Locale());
+  answer_poll(gone);
+  ASSERT_TRUE(wait_until([&] { return record->polls() == 1; }));
+  ASSERT_TRUE(model->error_message());
+  for (const char* uid : {kUnit, kNew})
+    EXPECT_NE(model->error_message()->find("/media/usb/captures/" + std::string(uid)),
+              std::string::npos)
+        << *model->error_message();
+  EXPECT_TRUE(record->running());
+  EXPECT_TRUE(next_poll());
+}
+
 TEST_F(LineMonitorSessionTest, StartingWhileAUnitIsMonitoredEndsThatFirst) {
   auto unit = started();
   model->monitor_model().start_line_monitor(2s, false);
