@@ -1237,6 +1237,8 @@ watch-all-left-alone = every unit on this line is left alone on this bench, so t
 watch-poll-failed = { $uid }: the watch stopped early — { $error }
 # $uid, $error
 watch-not-saved = { $uid }: watched, but the session could not be saved ({ $error })
+# $uid, $folder, $file
+watch-record-gone = { $uid }: the folder { $folder } was removed while the monitor ran, and this session's record { $file } went with it — nothing more of the session is saved
 # $uid, $error
 watch-baseline-failed = { $uid }: answered discovery but not its report, so it was not watched — { $error }
 watch-attached = Veltrix's monitor view was already watching this fixture, so this is the technician's session rather than a new one — it started before this request and the summary covers all of it

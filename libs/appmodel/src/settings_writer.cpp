@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "veltrix/json/json.hpp"
@@ -15,8 +16,25 @@
 namespace veltrix::appmodel {
 
 SettingsWriter::SettingsWriter(std::filesystem::path target, std::chrono::milliseconds delay,
-                               std::function<void()> on_written)
-    : target_(std::move(target)), delay_(delay), on_written_(std::move(on_written)) {}
+                               std::function<void()> on_written, ThreadStart start)
+    : target_(std::move(target)),
+      delay_(delay),
+      on_written_(std::move(on_written)),
+      start_(std::move(start)) {
+  const std::lock_guard lock(mutex_);
+  started();
+}
+
+bool SettingsWriter::started() {
+  if (thread_.joinable()) return true;
+  try {
+    std::function<void()> body = [this] { run(); };
+    thread_ = start_ ? start_(std::move(body)) : std::thread(std::move(body));
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return thread_.joinable();
+}
 
 SettingsWriter::~SettingsWriter() {
   {
@@ -71,11 +89,15 @@ std::string SettingsWriter::merged(const nlohmann::json& values, const std::set<
 
 void SettingsWriter::write(nlohmann::json values, std::string changed) {
   {
-    const std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     waiting_ = std::move(values);
     changed_.insert(std::move(changed));
     ++queued_;
-    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    if (!started()) {
+      // No thread to hand it to: written here, now.
+      write_waiting(lock);
+      return;
+    }
   }
   wake_.notify_all();
 }
@@ -104,27 +126,31 @@ void SettingsWriter::run() {
     // Later changes join this one until the delay is up, unless someone
     // waits for the file (a flush, the end).
     wake_.wait_for(lock, delay_, [&] { return urgent_ || stopping_; });
-    const nlohmann::json values = std::move(*waiting_);
-    waiting_.reset();
-    const std::set<std::string> changed = std::exchange(changed_, {});
-    const std::uint64_t taken = queued_;
+    write_waiting(lock);
+  }
+}
+
+void SettingsWriter::write_waiting(std::unique_lock<std::mutex>& lock) {
+  const nlohmann::json values = std::move(*waiting_);
+  waiting_.reset();
+  const std::set<std::string> changed = std::exchange(changed_, {});
+  const std::uint64_t taken = queued_;
+  lock.unlock();
+  std::error_code ignored;
+  std::filesystem::create_directories(target_.parent_path(), ignored);
+  auto written = [&] {
+    const FolderLock held(target_.parent_path());
+    return state::atomic::replace(target_, merged(values, changed));
+  }();
+  lock.lock();
+  written_ = taken;
+  last_error_ = written ? std::nullopt : std::optional<IoError>(written.error());
+  if (!waiting_) urgent_ = false;
+  done_.notify_all();
+  if (on_written_) {
     lock.unlock();
-    std::error_code ignored;
-    std::filesystem::create_directories(target_.parent_path(), ignored);
-    auto written = [&] {
-      const FolderLock held(target_.parent_path());
-      return state::atomic::replace(target_, merged(values, changed));
-    }();
+    on_written_();
     lock.lock();
-    written_ = taken;
-    last_error_ = written ? std::nullopt : std::optional<IoError>(written.error());
-    if (!waiting_) urgent_ = false;
-    done_.notify_all();
-    if (on_written_) {
-      lock.unlock();
-      on_written_();
-      lock.lock();
-    }
   }
 }
 

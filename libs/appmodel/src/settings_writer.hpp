@@ -12,8 +12,13 @@
 // file that does not read as an object is replaced by the map whole.
 //
 // `flush` writes what waits at once and returns when it is on disk, and
-// destruction flushes. `on_written` is called on the writer's thread after
-// every write, with nothing locked.
+// destruction flushes. `on_written` is called after every write, with
+// nothing locked, on the writer's thread.
+//
+// The thread starts with the writer. When it cannot be started (the
+// process at its thread limit, no memory for a stack) each write tries
+// again, and while it still cannot, the write is made on the caller's
+// thread at once (so is `on_written`): slower, never lost.
 //
 //   SettingsWriter writer(path, std::chrono::milliseconds(300), [] { /* post to the GUI thread */ });
 //   writer.write(values, "textScale");
@@ -37,8 +42,12 @@ namespace veltrix::appmodel {
 
 class SettingsWriter {
  public:
+  // How the writer's thread is started: a std::thread unless given (a test
+  // gives one that fails as a machine at its thread limit does).
+  using ThreadStart = std::function<std::thread(std::function<void()>)>;
+
   SettingsWriter(std::filesystem::path target, std::chrono::milliseconds delay,
-                 std::function<void()> on_written);
+                 std::function<void()> on_written, ThreadStart start = {});
   ~SettingsWriter();
   SettingsWriter(const SettingsWriter&) = delete;
   SettingsWriter& operator=(const SettingsWriter&) = delete;
@@ -53,12 +62,18 @@ class SettingsWriter {
 
  private:
   void run();
+  // Starts the thread unless it runs; false when it cannot be started.
+  bool started();
+  // Writes what waits, taken under `lock`, which is let go while the file
+  // is written and `on_written` runs.
+  void write_waiting(std::unique_lock<std::mutex>& lock);
   // What goes into the file: what it holds now with `changed` taken from `values`.
   std::string merged(const nlohmann::json& values, const std::set<std::string>& changed) const;
 
   const std::filesystem::path target_;
   const std::chrono::milliseconds delay_;
   const std::function<void()> on_written_;
+  const ThreadStart start_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::condition_variable done_;

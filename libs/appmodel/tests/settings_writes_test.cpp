@@ -7,14 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/QSignalSpy>
+#include <atomic>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <fstream>
 #include <sstream>
 
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/first_line.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
+#include "settings_writer.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::appmodel {
@@ -152,6 +158,64 @@ TEST(SettingsWrites, TwoWritersOfOneFileKeepEachOthersKeys) {
   EXPECT_EQ(stored["temperatureUnit"], "celsius");
   EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator{}), 1)
       << "the lock leaves no file beside the settings";
+}
+
+// The writer's thread starts with it, not at the first write; when no
+// thread can be started (the process at its thread limit), a write is made on
+// the caller's thread at once, and a later write takes up a thread again once
+// one can be had. No write is lost and a flush never waits for a thread that
+// is not there.
+TEST(SettingsWrites, AWriterWithNoThreadWritesOnTheCallersThread) {
+  testing::TempDir dir;
+  const fs::path path = dir.path() / "Veltrix" / "settings.json";
+  std::atomic<bool> refuse{true};
+  std::atomic<int> asked{0};
+  SettingsWriter::ThreadStart start = [&](std::function<void()> body) {
+    ++asked;
+    if (refuse) throw std::system_error(EAGAIN, std::generic_category(), "pthread_create");
+    return std::thread(std::move(body));
+  };
+  std::mutex told_lock;
+  std::vector<std::thread::id> told_on;  // the thread of each write's word
+  auto told = [&] {
+    const std::lock_guard held(told_lock);
+    return told_on;
+  };
+  {
+    SettingsWriter writer(
+        path, 1h,
+        [&] {
+          const std::lock_guard held(told_lock);
+          told_on.push_back(std::this_thread::get_id());
+        },
+        start);
+    EXPECT_EQ(asked, 1) << "tried at once";
+    writer.write(nlohmann::json{{"backupKeep", 3}}, "backupKeep");
+    EXPECT_EQ(asked, 2) << "tried again at the write";
+    EXPECT_EQ(on_disk(path), (nlohmann::json{{"backupKeep", 3}})) << "written before the call returned";
+    EXPECT_EQ(told(), std::vector{std::this_thread::get_id()});
+    EXPECT_FALSE(writer.flush()) << "nothing waits";
+
+    refuse = false;
+    writer.write(nlohmann::json{{"backupKeep", 4}}, "backupKeep");
+    EXPECT_EQ(on_disk(path), (nlohmann::json{{"backupKeep", 3}})) << "handed to the thread now";
+    writer.write(nlohmann::json{{"backupKeep", 5}}, "backupKeep");
+    EXPECT_EQ(asked, 3) << "one thread, started once";
+    EXPECT_FALSE(writer.flush());
+    EXPECT_EQ(on_disk(path), (nlohmann::json{{"backupKeep", 5}}));
+    ASSERT_TRUE(testing::wait_until([&] { return told().size() == 2; }));
+    EXPECT_NE(told()[1], std::this_thread::get_id());
+  }
+
+  // Started with the writer: no thread is asked for at the write.
+  asked = 0;
+  SettingsWriter writer(path, 1h, nullptr, start);
+  EXPECT_EQ(asked, 1);
+  refuse = true;  // the limit reached after the start: the running thread serves
+  writer.write(nlohmann::json{{"textScale", 1.5}}, "textScale");
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(writer.flush());
+  EXPECT_EQ(on_disk(path), (nlohmann::json{{"backupKeep", 5}, {"textScale", 1.5}}));
 }
 
 }  // namespace settings_writes_test

@@ -190,7 +190,8 @@ Answer<AppLine::Watched> AppLine::run_watch(const Target& target,
     auto& line = *core_->monitor;
     if (started) {
       std::unique_lock writers(core_->writers_lock);
-      auto round = poll_line(*core_, {core_->released}, line, core_->writers.journals, *locale);
+      auto round = poll_line(*core_, {core_->released}, line, core_->writers.journals, *locale,
+                             report.problems);
       if (!round) {
         const rdm::Uid about = out.fixture ? *out.fixture : line.sessions.front().uid;
         report.problems.push_back(

@@ -30,7 +30,7 @@ double round_offset(const monitor::LineSession& line, std::span<const veltrix::t
 
 Result<std::vector<veltrix::tasks::poll::LineEvent>, rdm::RdmError> poll_line(
     SessionCore& core, std::initializer_list<rdm::CancelFlag> flags, monitor::LineSession& line,
-    Journals& journals, const text::Locale& locale) {
+    Journals& journals, const text::Locale& locale, std::vector<text::Sentence>& problems) {
   std::vector<veltrix::tasks::poll::LineEvent> round;
   {
     auto held = core.hold_controller();
@@ -44,11 +44,10 @@ Result<std::vector<veltrix::tasks::poll::LineEvent>, rdm::RdmError> poll_line(
     ++line.polls;
     line.events.insert(line.events.end(), round.begin(), round.end());
   }
-  std::vector<text::Sentence> problems;
-  tasks::watch::write_round(line, round, journals, problems, round_offset(line, round),
-                                  locale);
-  for (const auto& problem : problems)
-    std::fprintf(stderr, "veltrix: %s\n", problem.text().c_str());
+  const std::size_t said = problems.size();
+  tasks::watch::write_round(line, round, journals, problems, round_offset(line, round), locale);
+  for (std::size_t i = said; i < problems.size(); ++i)
+    std::fprintf(stderr, "veltrix: %s\n", problems[i].text().c_str());
   return round;
 }
 

@@ -118,12 +118,12 @@ MonitorPoll Session::monitor_poll() {
   if (!core_->monitor) throw Error::failed("no monitoring session");
   auto& line = *core_->monitor;
   const auto locale = core_->settings->locale.get();
+  MonitorPoll out;
   auto round = [&] {
     std::lock_guard writers(core_->writers_lock);
     return poll_line(*core_, {core_->released, core_->poll_cancel}, line, core_->writers.journals,
-                     *locale);
+                     *locale, out.problems);
   }();
-  MonitorPoll out;
   if (round) {
     out.events = std::move(*round);
   } else if (round.error().kind() == rdm::RdmError::Kind::Cancelled && core_->poll_cancel->load() &&
@@ -259,6 +259,12 @@ nlohmann::json poll_document(const MonitorPoll& poll) {
   out["load"] = or_null(poll.load);
   out["sample"] = or_null(poll.sample);
   out["samples"] = std::move(samples);
+  // Only when a record was not kept: every other poll reads as it always has.
+  if (!poll.problems.empty()) {
+    nlohmann::json problems = nlohmann::json::array();
+    for (const auto& problem : poll.problems) problems.push_back(::veltrix::json::to_value(problem));
+    out["problems"] = std::move(problems);
+  }
   return out;
 }
 

@@ -79,7 +79,7 @@ TEST(EnglishResource, ParsesWithoutJunkOrDuplicateIds) {
   for (const auto& e : r.errors) ADD_FAILURE() << e.to_string();
   fluent::Bundle b("en");
   for (const auto& e : b.add_resource(std::move(r))) ADD_FAILURE() << e;
-  EXPECT_EQ(b.size(), 616u);
+  EXPECT_EQ(b.size(), 617u);
   const std::string_view src = resources::en_ftl();
   EXPECT_EQ(src.back(), '\n');
   EXPECT_EQ(src.find('\r'), std::string_view::npos);
@@ -87,7 +87,7 @@ TEST(EnglishResource, ParsesWithoutJunkOrDuplicateIds) {
 
 TEST(EnglishResource, HoldsEveryMessageWithExactlyItsArguments) {
   const auto expected = expected_messages();
-  ASSERT_EQ(expected.size(), 616u);
+  ASSERT_EQ(expected.size(), 617u);
   fluent::Bundle b("en");
   (void)b.add_resource(fluent::parse(resources::en_ftl()));
   fluent::Resource order = fluent::parse(resources::en_ftl());

@@ -14,6 +14,7 @@
 #include "line_answer.hpp"
 #include "line_of.hpp"
 #include "poll_loop.hpp"
+#include "record_not_kept.hpp"
 #include "record_writers.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
@@ -107,8 +108,9 @@ void MonitorModel::start_line_monitor(std::chrono::milliseconds interval, bool s
          clock = actions_.services().clock](TaskHandle self) {
           return monitor_detail::poll_loop<LineMonitorState>(
               self, clock, weak, line,
-              [write](LineMonitorState& state, const session::MonitorPoll& poll) {
+              [model, write, core](LineMonitorState& state, const session::MonitorPoll& poll) {
                 apply_line_poll(state, poll, write);
+                monitor_detail::say_records_not_kept(poll, model, core);
               },
               [model, write, core](std::shared_ptr<LineMonitorState> state,
                                    std::exception_ptr failure) -> QCoro::Task<> {

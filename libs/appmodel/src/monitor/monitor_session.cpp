@@ -11,6 +11,7 @@
 #include "line_answer.hpp"
 #include "line_of.hpp"
 #include "poll_loop.hpp"
+#include "record_not_kept.hpp"
 #include "record_writers.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
@@ -118,8 +119,10 @@ void MonitorModel::start_monitor(std::chrono::milliseconds interval) {
          clock = actions_.services().clock](TaskHandle self) {
           return monitor_detail::poll_loop<MonitorState>(
               self, clock, weak, line,
-              [model, write_result, write](MonitorState& state, const session::MonitorPoll& poll) {
+              [model, write_result, write, core](MonitorState& state,
+                                                 const session::MonitorPoll& poll) {
                 apply_poll(state, poll, model, write_result, write);
+                monitor_detail::say_records_not_kept(poll, model, core);
               },
               [line, model, write_result, write, core](std::shared_ptr<MonitorState> state,
                                                        std::exception_ptr failure) {

@@ -171,5 +171,37 @@ TEST_F(BackupScheduler, BackUpNowFromTheMenuShowsItsNoticeForEightSeconds) {
   EXPECT_FALSE(model->backup_model().backup());
 }
 
+// Backing up now, from the settings view or the menu, writes into the folder
+// at once whatever the schedule says: no frequency stored, off, one that
+// does not read, or a schedule that is not due (it backed up a moment ago).
+TEST_F(BackupScheduler, BackUpNowWritesWhateverTheFrequency) {
+  env.settings->set("backupFolder", folder.string());
+  fs::create_directories(folder);
+  const std::optional<std::string> frequencies[] = {std::nullopt, "off", "hourly", "daily", "weekly"};
+  std::size_t archives = 0;
+  for (const auto& frequency : frequencies) {
+    SCOPED_TRACE(frequency.value_or("(none)"));
+    if (frequency)
+      env.settings->set("backupFrequency", *frequency);
+    else
+      env.settings->remove("backupFrequency");
+    TestAccess::set_backup_last_success(model->backup_model(), std::chrono::system_clock::now());
+    env.clock->advance(1s);
+    const auto before = model->backup_model().backup_last_result();
+    model->backup_model().back_up_now();
+    ASSERT_TRUE(wait_until([&] {
+      return model->backup_model().backup_last_result() != before &&
+             !model->backup_model().scheduled_backup_running();
+    }));
+    const auto* written =
+        std::get_if<Recorded::Written>(&model->backup_model().backup_last_result()->outcome);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(fs::path(written->path).parent_path(), folder);
+    ++archives;
+    EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator{})),
+              archives);
+  }
+}
+
 }  // namespace backup_scheduler_test
 }  // namespace veltrix::appmodel::backup_test

@@ -12,7 +12,12 @@
 namespace veltrix::appmodel::monitor_test {
 namespace line_monitor_session_test {
 
-using LineMonitorSessionTest = MonitorFixture;
+class LineMonitorSessionTest : public MonitorFixture {
+ protected:
+  // Starts a line monitor without sensors and answers its start; the
+  // record once its poll task runs (none when it did not come).
+  std::shared_ptr<LineMonitorState> started_line();
+};
 using tasks::poll::DeviceBack;
 using tasks::poll::LeanSample;
 
@@ -30,6 +35,17 @@ session::MonitorPoll line_poll(std::vector<std::optional<LeanSample>> samples, b
   poll.cut = cut;
   poll.events = {line_event(kNew, DeviceBack{})};
   return poll;
+}
+
+std::shared_ptr<LineMonitorState> LineMonitorSessionTest::started_line() {
+  model->monitor_model().start_line_monitor(2s, false);
+  if (!wait_until([&] { return count("monitor_start_line") == 1; })) return nullptr;
+  answer_last("monitor_start_line", line_start());
+  if (!wait_until([&] {
+        return model->monitor_model().line_monitor() && model->monitor_model().line_monitor()->task;
+      }))
+    return nullptr;
+  return model->monitor_model().line_monitor();
 }
 
 TEST_F(LineMonitorSessionTest, TheStartSelectsTheFirstUnitAndListsTheEnginesNewOnes) {
@@ -94,13 +110,8 @@ TEST_F(LineMonitorSessionTest, TheReadingsTheBaselinesReplaceAreLetGoInTheBackgr
 }
 
 TEST_F(LineMonitorSessionTest, PollsPairSamplesWithUnitsByPlace) {
-  model->monitor_model().start_line_monitor(2s, false);
-  ASSERT_TRUE(wait_until([&] { return count("monitor_start_line") == 1; }));
-  answer_last("monitor_start_line", line_start());
-  ASSERT_TRUE(wait_until([&] {
-    return model->monitor_model().line_monitor() && model->monitor_model().line_monitor()->task;
-  }));
-  auto record = model->monitor_model().line_monitor();
+  auto record = started_line();
+  ASSERT_TRUE(record);
 
   // Longer than the line: the extra place is ignored.
   ASSERT_TRUE(next_poll());
@@ -141,6 +152,30 @@ TEST_F(LineMonitorSessionTest, PollsPairSamplesWithUnitsByPlace) {
   ASSERT_TRUE(wait_until([&] { return count("monitor_stop") == 1; }));
   EXPECT_EQ(record->summary(), summary);
   EXPECT_EQ(count("monitor_summary"), 0u);
+}
+
+// The captures folder removed under a line monitor: every unit's record
+// went, and each is named in the one sentence shown.
+TEST_F(LineMonitorSessionTest, RecordsGoneWithTheirFoldersAreEachNamed) {
+  auto record = started_line();
+  ASSERT_TRUE(record);
+  ASSERT_TRUE(next_poll());
+  session::MonitorPoll gone = line_poll({sample(1'002'000), sample(1'002'000)});
+  for (const char* uid : {kUnit, kNew})
+    gone.problems.emplace_back(text::Message("watch-record-gone")
+                                   .arg("uid", std::string(uid))
+                                   .arg("folder", "/media/usb/captures/" + std::string(uid))
+                                   .arg("file", "20240102T030405Z-monitor.jsonl"),
+                               text::Locale());
+  answer_poll(gone);
+  ASSERT_TRUE(wait_until([&] { return record->polls() == 1; }));
+  ASSERT_TRUE(model->error_message());
+  for (const char* uid : {kUnit, kNew})
+    EXPECT_NE(model->error_message()->find("/media/usb/captures/" + std::string(uid)),
+              std::string::npos)
+        << *model->error_message();
+  EXPECT_TRUE(record->running());
+  EXPECT_TRUE(next_poll());
 }
 
 TEST_F(LineMonitorSessionTest, StartingWhileAUnitIsMonitoredEndsThatFirst) {

@@ -278,5 +278,41 @@ TEST_F(MonitorSessionTest, AFailedStartKeepsThePreviousRecord) {
   EXPECT_EQ(model->error_message(), "a load test runs on one fixture");
 }
 
+// The unit's folder removed under the monitor: the engine's poll says the
+// record went with it, and the model says so while the monitor goes on to
+// its summary; said once, at the poll that found it.
+TEST_F(MonitorSessionTest, ARecordGoneWithItsFolderIsSaidAndTheMonitorGoesOn) {
+  auto record = started();
+  ASSERT_TRUE(next_poll());
+  session::MonitorPoll gone = poll_with(sample(1'002'000));
+  gone.problems.emplace_back(text::Message("watch-record-gone")
+                                 .arg("uid", std::string(kUnit))
+                                 .arg("folder", "/home/tech/Veltrix/7FF0-00000002")
+                                 .arg("file", "20240102T030405Z-monitor.jsonl"),
+                             text::Locale());
+  answer_poll(gone);
+  ASSERT_TRUE(wait_until([&] { return record->polls() == 1; }));
+  ASSERT_TRUE(model->error_message());
+  EXPECT_EQ(*model->error_message(), gone.problems.front().text());
+  EXPECT_NE(model->error_message()->find("/home/tech/Veltrix/7FF0-00000002"), std::string::npos)
+      << *model->error_message();
+  EXPECT_NE(model->error_message()->find("20240102T030405Z-monitor.jsonl"), std::string::npos);
+  EXPECT_TRUE(record->running());
+
+  TestAccess::set_error_message(*model, std::nullopt);
+  ASSERT_TRUE(next_poll());
+  answer_poll(poll_with(sample(1'004'000)));
+  ASSERT_TRUE(wait_until([&] { return record->polls() == 2; }));
+  EXPECT_FALSE(model->error_message());
+
+  model->monitor_model().stop_monitor();
+  tasks::monitor::SessionSummary summary;
+  summary.polls = 2;
+  ASSERT_TRUE(wait_until([&] { return count("monitor_summary") == 1; }));
+  answer_last("monitor_summary", summary);
+  ASSERT_TRUE(wait_until([&] { return count("monitor_stop") == 1; }));
+  EXPECT_EQ(record->summary(), summary);
+}
+
 }  // namespace monitor_session_test
 }  // namespace veltrix::appmodel::monitor_test

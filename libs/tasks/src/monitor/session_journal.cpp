@@ -1,5 +1,7 @@
 #include "veltrix/tasks/monitor/session_journal.hpp"
 
+#include <sys/stat.h>
+
 #include "veltrix/state/files/file_error.hpp"
 #include "veltrix/stores/captures/names.hpp"
 #include "veltrix/state/files/plain_file.hpp"
@@ -31,6 +33,14 @@ Status<IoError> SessionWriter::line(const monitor::StreamLine& line) {
   std::string text = json::write(line);
   text += '\n';
   return file_.write_all(text);
+}
+
+bool SessionWriter::in_place() const {
+  struct stat open{};
+  struct stat named{};
+  if (::fstat(file_.fd(), &open) != 0) return true;  // nothing to tell by
+  if (::stat(path_.c_str(), &named) != 0) return false;
+  return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 Status<IoError> SessionWriter::poll(std::span<const poll::Event> events,

@@ -28,6 +28,16 @@ void write_round(const monitor::LineSession& line, std::span<const poll::LineEve
       journal.reset();  // closes the file; never written again
       continue;
     }
+    if (!journal->in_place()) {
+      const std::filesystem::path& file = journal->path();
+      problems.emplace_back(text::Message("watch-record-gone")
+                                .arg("uid", session.uid.to_string())
+                                .arg("folder", file.parent_path().string())
+                                .arg("file", file.filename().string()),
+                            locale);
+      journal.reset();
+      continue;
+    }
     if (auto filed = journal->file_loads(session.loads); !filed) {
       problems.push_back(problem("load-not-saved", session.uid, filed.error().message(), locale));
     }

@@ -262,6 +262,44 @@ TEST(WriteRound, AJournalThatCannotBeWrittenIsClosedForGood) {
   EXPECT_EQ(problems.size(), 2u);
 }
 
+// A unit's folder removed under a running monitor (or its record replaced):
+// the writes would still succeed into a file no one can open, so the round
+// names the folder and the record, and that journal is closed; the others go on.
+TEST(WriteRound, ARecordGoneWithItsFolderIsSaidOnceAndClosed) {
+  testing::TempDir dir;
+  const stores::captures::Captures store(dir.path());
+  auto line = line_of({kAura, kDimmer, kRack});
+  auto journals = journals_for(store, line, 3);
+  std::vector<text::Sentence> problems;
+  write_round(line, {}, journals, problems, 1, text::Locale());
+  ASSERT_TRUE(problems.empty());
+
+  const fs::path aura = journals[0]->path();
+  const fs::path rack = journals[2]->path();
+  fs::remove_all(aura.parent_path());
+  fs::remove(rack);
+  stores::captures::test::write_text(rack, "someone else's file\n");
+  write_round(line, {}, journals, problems, 2, text::Locale());
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_EQ(problems[0].id(), "watch-record-gone");
+  EXPECT_EQ(problems[0].args().at("uid").as_text(), kAura.to_string());
+  EXPECT_EQ(problems[0].args().at("folder").as_text(), aura.parent_path().string());
+  EXPECT_EQ(problems[0].args().at("file").as_text(), aura.filename().string());
+  EXPECT_NE(problems[0].text().find(aura.parent_path().string()), std::string::npos)
+      << problems[0].text();
+  EXPECT_NE(problems[0].text().find(aura.filename().string()), std::string::npos);
+  EXPECT_EQ(problems[1].args().at("uid").as_text(), kRack.to_string());
+  EXPECT_FALSE(journals[0]);
+  EXPECT_TRUE(journals[1]);
+  EXPECT_FALSE(journals[2]);
+  EXPECT_FALSE(fs::exists(aura.parent_path())) << "nothing is made again";
+  EXPECT_EQ(lines_in(rack), 1u) << "the file now there is not written to";
+
+  write_round(line, {}, journals, problems, 3, text::Locale());
+  EXPECT_EQ(problems.size(), 2u);
+  EXPECT_EQ(lines_in(journals[1]->path()), 4u);
+}
+
 TEST(WriteRound, ALoadThatCannotBeFiledIsTriedAgainAndLaterOnesWait) {
   testing::TempDir dir;
   const stores::captures::Captures store(dir.path());

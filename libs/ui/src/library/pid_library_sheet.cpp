@@ -66,37 +66,35 @@ QVBoxLayout* section(QVBoxLayout* into, const QString& title, const char* name, 
 constexpr int kPidRowHeight = 18;
 
 // The selected table's parameters, four to a row, each cell one parameter:
-// its name as the text, its PID and whether it is overridden as roles.
+// its name as the text, its PID and whether it is overridden as roles. It
+// reads the sheet's own copy of the table (which outlives the grid) as cells
+// are drawn: nothing is made per parameter beforehand.
 class PidGridModel final : public QAbstractTableModel {
  public:
   static constexpr int kPidRole = Qt::UserRole;
   static constexpr int kOverriddenRole = Qt::UserRole + 1;
 
-  PidGridModel(const knowledge::library::LoadedTable& table, QObject* parent) : QAbstractTableModel(parent) {
+  PidGridModel(const knowledge::library::LoadedTable& table, QObject* parent)
+      : QAbstractTableModel(parent), table_(table), overridden_(table.overridden) {
     // Looked up sorted: a table of thousands may have thousands overridden.
-    std::vector<std::uint16_t> overridden = table.overridden;
-    std::sort(overridden.begin(), overridden.end());
-    cells_.reserve(table.pids.size());
-    for (const auto& entry : table.pids)
-      cells_.push_back({entry.pid, library_sheet_text(entry.name),
-                        std::binary_search(overridden.begin(), overridden.end(), entry.pid)});
+    std::sort(overridden_.begin(), overridden_.end());
   }
   int rowCount(const QModelIndex& parent) const override {
-    return parent.isValid() ? 0 : static_cast<int>((cells_.size() + kColumns - 1) / kColumns);
+    return parent.isValid() ? 0 : static_cast<int>((table_.pids.size() + kColumns - 1) / kColumns);
   }
   int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kColumns; }
   QVariant data(const QModelIndex& index, int role) const override {
     const auto at = static_cast<std::size_t>(index.row()) * kColumns + static_cast<std::size_t>(index.column());
-    if (!index.isValid() || at >= cells_.size()) return {};
-    const Cell& cell = cells_[at];
+    if (!index.isValid() || at >= table_.pids.size()) return {};
+    const auto& entry = table_.pids[at];
     switch (role) {
       case Qt::DisplayRole:
       case Qt::ToolTipRole:
-        return cell.name;
+        return library_sheet_text(entry.name);
       case kPidRole:
-        return hex4(cell.pid);  // made for the cells shown only
+        return hex4(entry.pid);
       case kOverriddenRole:
-        return cell.overridden;
+        return std::binary_search(overridden_.begin(), overridden_.end(), entry.pid);
       default:
         return {};
     }
@@ -107,12 +105,8 @@ class PidGridModel final : public QAbstractTableModel {
 
  private:
   static constexpr int kColumns = 4;
-  struct Cell {
-    std::uint16_t pid = 0;
-    QString name;
-    bool overridden = false;
-  };
-  std::vector<Cell> cells_;
+  const knowledge::library::LoadedTable& table_;
+  std::vector<std::uint16_t> overridden_;
 };
 
 // Draws a grid cell as the sheet's rows read: the PID in monospaced digits
@@ -419,13 +413,16 @@ void PidLibrarySheet::refresh_detail(const appmodel::PidLibraryState& state) {
   shown_expanded_ = state.expanded;
   auto* column = static_cast<QVBoxLayout*>(detail_->layout());
   clear_layout(column);
-  const knowledge::library::LoadedTable* table = expanded_table(state);
+  // The sheet's own copy of the table (equal to the model's, see refresh):
+  // the grid reads it for as long as it shows.
+  const knowledge::library::LoadedTable* table = nullptr;
+  if (const knowledge::library::LoadedTable* listed = expanded_table(state); listed && shown_)
+    table = &shown_->tables.at(static_cast<std::size_t>(listed - state.inventory->tables.data()));
   if (table_) {
     // The table follows the model's selection without writing it back.
     QSignalBlocker quiet(table_);
     table_->clearSelection();
-    if (table && state.inventory)
-      table_->selectRow(static_cast<int>(table - state.inventory->tables.data()));
+    if (table) table_->selectRow(static_cast<int>(table - shown_->tables.data()));
   }
   if (!table) {
     QLabel* hint = plain_label(tr("Select a table to see the parameters it names."), kCaption, detail_, true);

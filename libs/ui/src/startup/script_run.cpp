@@ -196,7 +196,9 @@ void ScriptRun::dispatch_late(ScriptTarget& target) const {
         }
   }
   if (const auto backup = value("VELTRIX_AUTO_BACKUP"))
-    if (const auto parsed = verb_value(*backup)) {
+    // "now" takes no argument: it backs up now with or without its colon.
+    if (const auto parsed = *backup == QLatin1String("now") ? VerbValue{*backup, QString()}
+                                                            : verb_value(*backup)) {
       StepContext context;
       context.value = *backup;
       context.verb = parsed->verb;

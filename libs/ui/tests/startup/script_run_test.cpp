@@ -195,7 +195,8 @@ TEST(ScriptRun, OrderAndGatesOfTheVariables) {
       {{{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_TEMPERATURE", "celsius,fahrenheit@5"}},
        {"simulator", "unit celsius", "step TEMPERATURE"}},
       {{{"VELTRIX_AUTO_SIM", "1"}, {"VELTRIX_AUTO_TEMPERATURE", "@@"}}, {"simulator"}},
-      {{{"VELTRIX_AUTO_BACKUP", "now"}}, {"(unscripted)"}},
+      {{{"VELTRIX_AUTO_BACKUP", "now"}}, {"step BACKUP", "(unscripted)"}},
+      {{{"VELTRIX_AUTO_BACKUP", "write"}}, {"(unscripted)"}},  // a folder is wanted
       {{{"VELTRIX_AUTO_PIDS", "stale"}}, {"stale", "step PIDS", "(unscripted)"}},
       {{{"VELTRIX_AUTO_RECOVER", "file"}}, {"(unscripted)"}},  // no sheet shows
   };

@@ -6,7 +6,7 @@
 //
 //   std::lock_guard writers(core.writers_lock);       // monitor is held already
 //   auto round = poll_line(core, {core.released, core.poll_cancel}, *core.monitor,
-//                          core.writers.journals, locale);
+//                          core.writers.journals, locale, problems);
 
 #include <initializer_list>
 #include <mutex>
@@ -35,12 +35,12 @@ using Journals = std::vector<std::optional<tasks::monitor::SessionWriter>>;
 // stack, every unit polled in order. The first unit whose poll fails ends the
 // round with that error; the line session's rounds and events stay as they
 // were. Otherwise the round is counted and its events kept, then written to
-// the journals (a journal that fails is said on standard error). The round's
-// events, unit in front.
+// the journals (a journal that fails, or whose file went away, is said on
+// standard error and added to `problems`). The round's events, unit in front.
 Result<std::vector<tasks::poll::LineEvent>, rdm::RdmError> poll_line(
     SessionCore& core, std::initializer_list<rdm::CancelFlag> flags,
-    tasks::monitor::LineSession& line, Journals& journals,
-    const text::Locale& locale);
+    tasks::monitor::LineSession& line, Journals& journals, const text::Locale& locale,
+    std::vector<text::Sentence>& problems);
 
 // One entry per baseline, the i-th journal path to the i-th unit; new to the
 // bench without a store, else when the store has not seen the unit.

@@ -11,6 +11,7 @@
 #include "veltrix/tasks/load/load_report.hpp"
 #include "veltrix/tasks/poll/event.hpp"
 #include "veltrix/tasks/poll/sample.hpp"
+#include "veltrix/text/sentence.hpp"
 
 namespace veltrix::session {
 
@@ -21,9 +22,12 @@ struct MonitorPoll {
   std::optional<tasks::load::LoadHold> load;  // one unit: its running load
   std::optional<tasks::poll::LeanSample> sample;  // one unit: its newest sample
   std::vector<std::optional<tasks::poll::LeanSample>> samples;  // per unit, in monitor order
+  // A unit's record that stopped being kept this round ("watch-not-saved",
+  // "watch-record-gone"): said once, the round it happened.
+  std::vector<text::Sentence> problems;
 };
 // The poll document: keys sorted at every depth, `round_trip_us` left out
-// for a unit that did not answer.
+// for a unit that did not answer, "problems" only when there are some.
 nlohmann::json poll_document(const MonitorPoll& poll);
 
 }  // namespace veltrix::session

@@ -106,11 +106,12 @@ class LibraryModel final : public QObject {
   void close_profile_offer() { set_profile_offer(std::nullopt); }
   // The table the open parameter library sheet shows opened (none: no
   // table); nothing while the sheet is closed.
+  // Changed in place: the sheet's listing (a brand's table may name some
+  // thirty thousand parameters) is neither copied nor compared.
   void expand_pid_table(const std::optional<std::string>& path) {
-    if (!pid_library_sheet_) return;
-    std::optional<PidLibraryState> sheet = pid_library_sheet_;
-    sheet->expanded = path;
-    set_pid_library_sheet(sheet);
+    if (!pid_library_sheet_ || pid_library_sheet_->expanded == path) return;
+    pid_library_sheet_->expanded = path;
+    Q_EMIT pid_library_sheet_changed();
   }
   // The parameter library sheet closed by the technician.
   void close_pid_library_sheet() { set_pid_library_sheet(std::nullopt); }

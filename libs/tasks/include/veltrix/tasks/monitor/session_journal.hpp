@@ -46,6 +46,10 @@ class SessionWriter {
   const std::filesystem::path& path() const { return path_; }
   // How many of the session's loads this journal has filed.
   std::size_t loads_filed() const { return loads_filed_; }
+  // Whether `path()` still names the file being written: false once the
+  // file, or a folder above it, was removed or replaced (what is written
+  // after that reaches no file anyone can open).
+  bool in_place() const;
 
   // One poll line: its events ([] for none), its sample (null for none) and
   // `t`, the seconds since the session started.

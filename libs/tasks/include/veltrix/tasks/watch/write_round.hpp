@@ -16,7 +16,9 @@ namespace veltrix::tasks::watch {
 // For each unit up to the fewer of sessions and `journals` whose journal is
 // open: its events of `round` and its newest sample go in a poll line at `t`.
 // A journal that cannot be written gives "watch-not-saved" and is closed for
-// good; a load that cannot be filed gives "load-not-saved" and is tried
+// good, and so is one whose file is no longer where it was made (its folder
+// removed under it: "watch-record-gone", naming the folder and the file); a
+// load that cannot be filed gives "load-not-saved" and is tried
 // again next round, later loads waiting behind it. Never fails.
 void write_round(const monitor::LineSession& line, std::span<const poll::LineEvent> round,
                  std::vector<std::optional<monitor::SessionWriter>>& journals,
