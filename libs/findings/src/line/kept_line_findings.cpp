@@ -318,46 +318,65 @@ bool KeptLineFindings::update(std::span<const Unit> units) {
   }
   if (removed.empty() && added.empty()) return false;
 
-  // The list again: what stays moved across in order, the new findings
-  // merged in by their keys.
+  // The list edited in place: a finding worked out again takes its old
+  // place, what went is closed up, the new ones merged in from the back.
   std::sort(removed.begin(), removed.end());
   std::sort(added.begin(), added.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-  std::vector<Key> keys;
-  std::vector<LineFinding> findings;
-  keys.reserve(keys_->keys.size() + added.size());
-  findings.reserve(keys_->keys.size() + added.size());
+  std::vector<Key>& keys = keys_->keys;
   bool changed = false;
-  auto gone = removed.begin();
-  auto fresh = added.begin();
-  for (std::size_t i = 0; i <= keys_->keys.size(); ++i) {
-    const bool last = i == keys_->keys.size();
-    while (fresh != added.end() && (last || fresh->first < keys_->keys[i])) {
-      keys.push_back(fresh->first);
-      findings.push_back(std::move(fresh->second));
-      changed = true;
-      ++fresh;
+  std::vector<Key> gone;
+  Universe::Added fresh;
+  auto r = removed.begin();
+  auto a = added.begin();
+  while (r != removed.end() || a != added.end()) {
+    if (a == added.end() || (r != removed.end() && *r < a->first)) {
+      gone.push_back(*r++);
+    } else if (r == removed.end() || a->first < *r) {
+      fresh.push_back(std::move(*a++));
+    } else {
+      const auto at = static_cast<std::size_t>(std::lower_bound(keys.begin(), keys.end(), *r) - keys.begin());
+      if (!(findings_[at] == a->second)) {
+        findings_[at] = std::move(a->second);
+        changed = true;
+      }
+      ++r;
+      ++a;
     }
-    if (last) break;
-    const Key& key = keys_->keys[i];
-    while (gone != removed.end() && *gone < key) ++gone;
-    const bool dropped = gone != removed.end() && *gone == key;
-    if (dropped && fresh != added.end() && fresh->first == key) {
-      // Worked out again: the same finding is no change.
-      changed = changed || !(fresh->second == findings_[i]);
-      keys.push_back(fresh->first);
-      findings.push_back(std::move(fresh->second));
-      ++fresh;
-      continue;
-    }
-    if (dropped) {
-      changed = true;
-      continue;
-    }
-    keys.push_back(key);
-    findings.push_back(std::move(findings_[i]));
   }
-  keys_->keys = std::move(keys);
-  findings_ = std::move(findings);
+  if (!gone.empty()) {
+    changed = true;
+    std::size_t kept_to = 0;
+    auto next_gone = gone.begin();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      while (next_gone != gone.end() && *next_gone < keys[i]) ++next_gone;
+      if (next_gone != gone.end() && *next_gone == keys[i]) continue;
+      if (kept_to != i) {
+        keys[kept_to] = keys[i];
+        findings_[kept_to] = std::move(findings_[i]);
+      }
+      ++kept_to;
+    }
+    keys.resize(kept_to);
+    findings_.resize(kept_to);
+  }
+  if (!fresh.empty()) {
+    changed = true;
+    std::size_t old_end = keys.size();
+    std::size_t left = fresh.size();
+    keys.resize(old_end + left);
+    findings_.resize(old_end + left);
+    for (std::size_t to = keys.size(); left > 0; --to) {
+      if (old_end > 0 && fresh[left - 1].first < keys[old_end - 1]) {
+        keys[to - 1] = keys[old_end - 1];
+        findings_[to - 1] = std::move(findings_[old_end - 1]);
+        --old_end;
+      } else {
+        keys[to - 1] = fresh[left - 1].first;
+        findings_[to - 1] = std::move(fresh[left - 1].second);
+        --left;
+      }
+    }
+  }
   return changed;
 }
 
