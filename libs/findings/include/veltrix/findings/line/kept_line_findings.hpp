@@ -4,10 +4,11 @@
 // as they stand, but an update works out again only what the changed units
 // take part in: their address pairs and the group on their slots, their
 // model's personality and firmware findings, and the communication findings
-// of their universe when either reading has a communication count. A
-// reading that changes one unit costs about the same on a line of any size
-// (its pairs are looked for among the line's ranges, one comparison each).
-// Not thread-safe; snapshots are held, never copied.
+// of their universe when either reading has a communication count. One
+// unit's new reading costs the findings it takes part in, one comparison per
+// range of the line to find its pairs, and, when findings come or go, a move
+// of each of the line's findings to close up or make room; a reading worded
+// as before changes nothing. Not thread-safe; snapshots are held, never copied.
 //
 //   KeptLineFindings kept(locale);
 //   kept.update(units);            // the line's snapshots in order, null for none
