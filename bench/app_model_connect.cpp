@@ -165,7 +165,11 @@ void EngineReadsLine(benchmark::State& state) {
     auto session = veltrix::session::Session::simulated();
     const auto uids = session->discover();
     if (static_cast<std::int64_t>(uids.size()) != state.range(0)) {
-      state.SkipWithError("discovery did not find every unit");
+      // How many it found, and what it could not settle.
+      std::string said = "discovery found " + std::to_string(uids.size()) + " of " +
+                         std::to_string(state.range(0)) + " units";
+      for (const auto& left : session->discovery_unresolved()) said += "; " + left.finding.text;
+      state.SkipWithError(said.c_str());
       return;
     }
     const Clock::time_point start = Clock::now();

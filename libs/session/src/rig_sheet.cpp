@@ -51,7 +51,20 @@ std::string Session::rig_sensors_csv(std::span<const findings::snapshot::Diagnos
 std::vector<findings::line::LineFinding> Session::line_findings(
     std::span<const findings::snapshot::DiagnosticSnapshot> snapshots) const {
   const auto locale = core_->settings->locale.get();
-  auto found = findings::line::line_findings(snapshots, *locale);
+  return with_line_notes(findings::line::line_findings(snapshots, *locale), *locale);
+}
+
+std::vector<findings::line::LineFinding> Session::line_findings(
+    findings::line::KeptLineFindings& kept,
+    std::span<const findings::line::KeptLineFindings::Unit> units) const {
+  const auto locale = core_->settings->locale.get();
+  if (!(kept.locale() == *locale)) kept = findings::line::KeptLineFindings(*locale);
+  kept.update(units);
+  return with_line_notes(kept.findings(), *locale);
+}
+
+std::vector<findings::line::LineFinding> Session::with_line_notes(std::vector<findings::line::LineFinding> found,
+                                                                  const text::Locale& locale) const {
   std::lock_guard roster(roster_lock_);
   if (!unrecorded_) return found;
   using findings::assess::Severity;
@@ -63,7 +76,7 @@ std::vector<findings::line::LineFinding> Session::line_findings(
                        {},
                        {},
                        findings::assess::Finding(
-                           Severity::Warning, text::Message("line-not-recorded").arg("error", *unrecorded_), *locale)});
+                           Severity::Warning, text::Message("line-not-recorded").arg("error", *unrecorded_), locale)});
   return found;
 }
 

@@ -99,7 +99,7 @@ QCoro::Task<bool> ReadingModel::take_in(std::string uid, Snapshot taken, LineCli
     }
     ~Settled() { (*this)(); }
   } settled{QPointer<Readings>(&readings_), uid, !settles};
-  readings_.set_snapshots(with(readings_.snapshots(), uid, taken));
+  readings_.set_snapshot(uid, taken);
   for (Step step : steps) {
     if (step == Step::Settles) {
       settled();
@@ -153,7 +153,7 @@ void ReadingModel::take_identity(const std::string& uid, const rdm::DeviceIdenti
       stored != readings_.snapshots().end() && stored->second) {
     auto updated = std::make_shared<findings::snapshot::DiagnosticSnapshot>(*stored->second);
     updated->identity = identity;
-    readings_.set_snapshots(with(readings_.snapshots(), uid, Snapshot(std::move(updated))));
+    readings_.set_snapshot(uid, Snapshot(std::move(updated)));
   }
 }
 

@@ -118,7 +118,7 @@ QCoro::Task<> WatchModel::refresh_line() {
     auto found = co_await findings;
     if (!found) co_return;
     // Findings that do not read stay as they were; nothing is reported.
-    if (found->answer) set_line_findings(*found->answer);
+    if (found->answer) set_line_findings(std::move(*found->answer));
   } else {
     const std::vector<UniverseLine> began = facts_.universes();
     for (const UniverseLine& was : began) {

@@ -238,8 +238,8 @@ QFuture<findings::compare::Comparison> SessionLineClient::compare(
 
 QFuture<std::vector<findings::line::LineFinding>> SessionLineClient::line_findings(
     const std::vector<std::string>& uids) {
-  return post([uids, cache = snapshots_](session::Session& s) {
-    return line_findings_of(s, cached_snapshots(*cache, uids));
+  return post([this, uids, cache = snapshots_](session::Session& s) {
+    return line_findings_of(s, kept_lines_.of(uids), cached_units(*cache, uids));
   });
 }
 

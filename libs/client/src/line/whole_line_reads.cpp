@@ -13,4 +13,14 @@ std::vector<findings::snapshot::DiagnosticSnapshot> cached_snapshots(
   return found;
 }
 
+std::vector<findings::line::KeptLineFindings::Unit> cached_units(const SnapshotCache& cache,
+                                                                 const std::vector<std::string>& uids) {
+  std::vector<findings::line::KeptLineFindings::Unit> found;
+  found.reserve(uids.size());
+  for (const auto& text : uids) {
+    if (auto uid = rdm::Uid::parse(text)) found.push_back(cache.find(*uid));
+  }
+  return found;
+}
+
 }  // namespace veltrix::client

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "veltrix/client/line/session_line_client.hpp"
+#include "veltrix/client/line/whole_line_reads.hpp"
 #include "veltrix/state/secrets/memory_store.hpp"
 #include "veltrix/knowledge/share/transport.hpp"
 #include "veltrix/json/json.hpp"
@@ -90,6 +91,22 @@ TEST_F(OnTheBench, ASnapshotServesEveryCacheReader) {
   EXPECT_EQ(result_of(line->rig_csv({kNever})), "");
   EXPECT_TRUE(result_of(line->rig_rows({})).empty());
   EXPECT_TRUE(result_of(line->line_findings({uids[0], kNever})).empty());
+}
+
+TEST_F(OnTheBench, TheLinesFindingsAfterAUnitIsReadAgainAreTheWholeLines) {
+  for (const auto& uid : uids) (void)result_of(line->snapshot(uid));
+  const auto whole = [&] { return line->session()->line_findings(cached_snapshots(*line->snapshots(), uids)); };
+  EXPECT_EQ(result_of(line->line_findings(uids)), whole());
+  // Read again, and its label changed: the findings that name it say so.
+  result_of(line->set_device_label(uids[1], "renamed"));
+  (void)result_of(line->snapshot(uids[1]));
+  const auto again = result_of(line->line_findings(uids));
+  EXPECT_EQ(again, whole());
+  // Another list of the same units is a line of its own.
+  const std::vector<std::string> reversed(uids.rbegin(), uids.rend());
+  EXPECT_EQ(result_of(line->line_findings(reversed)),
+            line->session()->line_findings(cached_snapshots(*line->snapshots(), reversed)));
+  EXPECT_EQ(result_of(line->line_findings(uids)), again);
 }
 
 TEST_F(OnTheBench, AUnitNeverReadIsRefusedBeforeTheEngineIsAsked) {

@@ -10,6 +10,7 @@
 
 #include <fstream>
 
+#include "veltrix/client/line/client_error.hpp"
 #include "veltrix/client/services/recovery.hpp"
 #include "veltrix/state/running/marker.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"

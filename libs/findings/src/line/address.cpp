@@ -5,6 +5,7 @@
 #include <set>
 #include <tuple>
 
+#include "line_parts.hpp"
 #include "veltrix/findings/line/texts.hpp"
 
 namespace veltrix::findings::line {
@@ -15,16 +16,10 @@ using assess::Severity;
 using snapshot::DiagnosticSnapshot;
 using text::Message;
 
+using parts::Overlap;
+using parts::Pair;
+
 constexpr std::uint32_t kLastSlot = 512;
-
-// Two ranges of a pair of units and the slots both cover.
-struct Overlap {
-  Range low;   // of the lower-positioned unit
-  Range high;  // of the other
-  Run shared;
-};
-
-using Pair = std::pair<std::size_t, std::size_t>;
 
 std::optional<Range> range_of(std::size_t unit, std::uint16_t module,
                               const snapshot::DmxConfig& config) {
@@ -33,14 +28,6 @@ std::optional<Range> range_of(std::size_t unit, std::uint16_t module,
   if (start < 1 || start > kLastSlot || footprint == 0) return std::nullopt;
   const std::uint32_t last = std::min(start + footprint - 1, kLastSlot);
   return Range{unit, module, static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(last)};
-}
-
-// One record joining two root ranges on exactly the same slots.
-bool identical(const std::vector<Overlap>& records) {
-  if (records.size() != 1) return false;
-  const Overlap& o = records.front();
-  return o.low.module == 0 && o.high.module == 0 && o.low.first == o.high.first &&
-         o.low.last == o.high.last;
 }
 
 // Same manufacturer, model and personality.
@@ -65,8 +52,34 @@ std::string runs_text(std::vector<Run> runs) {
   return list(texts);
 }
 
-LineFinding pair_finding(std::span<const DiagnosticSnapshot* const> line, const Pair& pair,
-                         const std::vector<Overlap>& records, const text::Locale& locale) {
+}  // namespace
+
+namespace parts {
+
+bool identical(const std::vector<Overlap>& records) {
+  if (records.size() != 1) return false;
+  const Overlap& o = records.front();
+  return o.low.module == 0 && o.high.module == 0 && o.low.first == o.high.first &&
+         o.low.last == o.high.last;
+}
+
+void unit_ranges(std::size_t position, const DiagnosticSnapshot& unit, std::vector<Range>& out) {
+  if (auto r = range_of(position, 0, unit.config)) out.push_back(*r);
+  for (const auto& sub : unit.sub_devices) {
+    if (auto r = range_of(position, sub.number, sub.config)) out.push_back(*r);
+  }
+}
+
+std::optional<Overlap> overlap(const Range& x, const Range& y) {
+  const std::uint16_t first = std::max(x.first, y.first);
+  const std::uint16_t last = std::min(x.last, y.last);
+  if (first > last) return std::nullopt;
+  const bool x_low = x.unit < y.unit;
+  return Overlap{x_low ? x : y, x_low ? y : x, {first, last}};
+}
+
+LineFinding pair_finding(Line line, const Pair& pair, const std::vector<Overlap>& records,
+                         const text::Locale& locale) {
   const DiagnosticSnapshot& a = *line[pair.first];
   const DiagnosticSnapshot& b = *line[pair.second];
   const bool same = identical(records);
@@ -90,8 +103,8 @@ LineFinding pair_finding(std::span<const DiagnosticSnapshot* const> line, const 
                      Finding(same && setup ? Severity::Ok : Severity::Warning, std::move(m), locale)};
 }
 
-LineFinding group_finding(std::span<const DiagnosticSnapshot* const> line, const Run& slots,
-                          const std::vector<std::size_t>& units, const text::Locale& locale) {
+LineFinding group_finding(Line line, const Run& slots, const std::vector<std::size_t>& units,
+                          const text::Locale& locale) {
   // Setups in order of first appearance: (manufacturer, model, personality).
   std::vector<std::pair<std::tuple<std::uint16_t, std::uint16_t, std::uint8_t>,
                         std::vector<std::size_t>>>
@@ -123,16 +136,11 @@ LineFinding group_finding(std::span<const DiagnosticSnapshot* const> line, const
   return out;
 }
 
-}  // namespace
+}  // namespace parts
 
 std::vector<Range> ranges(std::span<const DiagnosticSnapshot* const> line) {
   std::vector<Range> out;
-  for (std::size_t u = 0; u < line.size(); ++u) {
-    if (auto r = range_of(u, 0, line[u]->config)) out.push_back(*r);
-    for (const auto& sub : line[u]->sub_devices) {
-      if (auto r = range_of(u, sub.number, sub.config)) out.push_back(*r);
-    }
-  }
+  for (std::size_t u = 0; u < line.size(); ++u) parts::unit_ranges(u, *line[u], out);
   return out;
 }
 
@@ -187,12 +195,7 @@ std::vector<LineFinding> address_findings(std::span<const DiagnosticSnapshot* co
       const Range& x = all[i];
       const Range& y = all[j];
       if (x.unit == y.unit) continue;
-      const std::uint16_t first = std::max(x.first, y.first);
-      const std::uint16_t last = std::min(x.last, y.last);
-      if (first > last) continue;
-      const bool x_low = x.unit < y.unit;
-      pairs[{std::min(x.unit, y.unit), std::max(x.unit, y.unit)}].push_back(
-          Overlap{x_low ? x : y, x_low ? y : x, {first, last}});
+      if (auto shared = parts::overlap(x, y)) pairs[{shared->low.unit, shared->high.unit}].push_back(*shared);
     }
   }
 
@@ -209,16 +212,16 @@ std::vector<LineFinding> address_findings(std::span<const DiagnosticSnapshot* co
     for (std::size_t i = 0; whole && i < units.size(); ++i) {
       for (std::size_t j = i + 1; whole && j < units.size(); ++j) {
         const auto found = pairs.find({units[i], units[j]});
-        whole = found != pairs.end() && identical(found->second);
+        whole = found != pairs.end() && parts::identical(found->second);
       }
     }
     if (!whole) continue;
     for (std::size_t i = 0; i < units.size(); ++i) {
       for (std::size_t j = i + 1; j < units.size(); ++j) pairs.erase({units[i], units[j]});
     }
-    out.push_back(group_finding(line, slots, units, locale));
+    out.push_back(parts::group_finding(line, slots, units, locale));
   }
-  for (const auto& [pair, records] : pairs) out.push_back(pair_finding(line, pair, records, locale));
+  for (const auto& [pair, records] : pairs) out.push_back(parts::pair_finding(line, pair, records, locale));
   return out;
 }
 

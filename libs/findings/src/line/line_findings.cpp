@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "line_parts.hpp"
 #include "veltrix/findings/line/address.hpp"
 #include "veltrix/findings/manufacturer_pids/hex_u16.hpp"
 #include "veltrix/findings/line/texts.hpp"
@@ -14,21 +15,29 @@ using assess::Finding;
 using assess::Severity;
 using snapshot::DiagnosticSnapshot;
 using text::Message;
-using Line = std::vector<const DiagnosticSnapshot*>;
+using parts::Line;
 
 LineFinding about(std::vector<rdm::Uid> uids, Severity severity, Message message,
                   const text::Locale& locale) {
   return LineFinding{{}, std::move(uids), Finding(severity, std::move(message), locale)};
 }
 
-std::vector<rdm::Uid> uids_of(const Line& line, const std::vector<std::size_t>& positions) {
+std::vector<rdm::Uid> uids_of(Line line, const std::vector<std::size_t>& positions) {
   std::vector<rdm::Uid> out;
   for (std::size_t p : positions) out.push_back(line[p]->uid);
   return out;
 }
 
-void personality_findings(const Line& line, const std::vector<std::size_t>& group,
-                          const text::Locale& locale, std::vector<LineFinding>& out) {
+}  // namespace
+
+namespace parts {
+
+ModelKey model_key(const DiagnosticSnapshot& unit) {
+  return {unit.uid.manufacturer_id, unit.identity.info.model_id};
+}
+
+void personality_findings(Line line, const std::vector<std::size_t>& group, const text::Locale& locale,
+                          std::vector<LineFinding>& out) {
   std::map<std::uint8_t, std::vector<std::size_t>> by_mode;
   for (std::size_t p : group) by_mode[line[p]->config.personality].push_back(p);
   if (by_mode.size() < 2) return;
@@ -63,7 +72,7 @@ void personality_findings(const Line& line, const std::vector<std::size_t>& grou
                       locale));
 }
 
-void comms_findings(const Line& line, const text::Locale& locale, std::vector<LineFinding>& out) {
+void comms_findings(Line line, const text::Locale& locale, std::vector<LineFinding>& out) {
   std::vector<std::pair<std::size_t, std::uint32_t>> counted;
   for (std::size_t p = 0; p < line.size(); ++p) {
     if (const auto& c = line[p]->extras.comms) {
@@ -97,8 +106,8 @@ void comms_findings(const Line& line, const text::Locale& locale, std::vector<Li
   }
 }
 
-void firmware_findings(const Line& line, const std::vector<std::size_t>& group,
-                       const text::Locale& locale, std::vector<LineFinding>& out) {
+void firmware_findings(Line line, const std::vector<std::size_t>& group, const text::Locale& locale,
+                       std::vector<LineFinding>& out) {
   std::map<std::uint32_t, std::vector<std::size_t>> by_version;
   for (std::size_t p : group) by_version[line[p]->identity.info.software_version_id].push_back(p);
   if (by_version.size() < 2) return;
@@ -117,15 +126,25 @@ void firmware_findings(const Line& line, const std::vector<std::size_t>& group,
                       locale));
 }
 
-std::vector<LineFinding> findings_of(const Line& line, const text::Locale& locale) {
+void sort_worst_first(std::vector<LineFinding>& findings) {
+  std::stable_sort(findings.begin(), findings.end(), [](const LineFinding& a, const LineFinding& b) {
+    return a.finding.severity > b.finding.severity;
+  });
+}
+
+}  // namespace parts
+
+namespace {
+
+std::vector<LineFinding> findings_of(Line line, const text::Locale& locale) {
   std::vector<LineFinding> out = address_findings(line, locale);
   const ModelGroups models = groups(line);
   for (const auto& [key, group] : models) {
-    if (group.size() >= 2) personality_findings(line, group, locale, out);
+    if (group.size() >= 2) parts::personality_findings(line, group, locale, out);
   }
-  comms_findings(line, locale, out);
+  parts::comms_findings(line, locale, out);
   for (const auto& [key, group] : models) {
-    if (group.size() >= 2) firmware_findings(line, group, locale, out);
+    if (group.size() >= 2) parts::firmware_findings(line, group, locale, out);
   }
   return out;
 }
@@ -134,16 +153,14 @@ std::vector<LineFinding> findings_of(const Line& line, const text::Locale& local
 
 ModelGroups groups(std::span<const DiagnosticSnapshot* const> line) {
   ModelGroups out;
-  for (std::size_t p = 0; p < line.size(); ++p) {
-    out[{line[p]->uid.manufacturer_id, line[p]->identity.info.model_id}].push_back(p);
-  }
+  for (std::size_t p = 0; p < line.size(); ++p) out[parts::model_key(*line[p])].push_back(p);
   return out;
 }
 
 std::vector<LineFinding> line_findings(std::span<const DiagnosticSnapshot* const> units,
                                        const text::Locale& locale) {
   // The units without a universe first, then by universe.
-  std::map<std::optional<std::uint16_t>, Line> lines;
+  std::map<std::optional<std::uint16_t>, std::vector<const DiagnosticSnapshot*>> lines;
   for (const DiagnosticSnapshot* s : units) {
     std::optional<std::uint16_t> universe;
     if (s->universe) universe = s->universe->value();
@@ -157,15 +174,13 @@ std::vector<LineFinding> line_findings(std::span<const DiagnosticSnapshot* const
       out.push_back(std::move(f));
     }
   }
-  std::stable_sort(out.begin(), out.end(), [](const LineFinding& a, const LineFinding& b) {
-    return a.finding.severity > b.finding.severity;
-  });
+  parts::sort_worst_first(out);
   return out;
 }
 
 std::vector<LineFinding> line_findings(std::span<const DiagnosticSnapshot> units,
                                        const text::Locale& locale) {
-  Line pointers;
+  std::vector<const DiagnosticSnapshot*> pointers;
   pointers.reserve(units.size());
   for (const DiagnosticSnapshot& s : units) pointers.push_back(&s);
   return line_findings(pointers, locale);

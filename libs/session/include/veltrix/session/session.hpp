@@ -32,6 +32,7 @@
 #include "veltrix/stores/captures/saved_snapshot.hpp"
 #include "veltrix/tasks/template/saved_template.hpp"
 #include "veltrix/tasks/template/apply_report.hpp"
+#include "veltrix/findings/line/kept_line_findings.hpp"
 #include "veltrix/findings/line/line_finding.hpp"
 #include "veltrix/tasks/output/hold_plan.hpp"
 #include "veltrix/tasks/output/hold_report.hpp"
@@ -310,6 +311,12 @@ class Session {
   // comes after them.
   std::vector<findings::line::LineFinding> line_findings(
       std::span<const findings::snapshot::DiagnosticSnapshot> snapshots) const;
+  // The same for a line whose findings `kept` keeps between calls: only the
+  // units whose snapshot is not the one it last had (null: none) are worked
+  // out again, in the session's locale as it is now.
+  std::vector<findings::line::LineFinding> line_findings(
+      findings::line::KeptLineFindings& kept,
+      std::span<const findings::line::KeptLineFindings::Unit> units) const;
 
   // --- channel walks (walks.cpp): one walk per line, its journal kept as it
   // goes in the captures store and its task in the running-task marker
@@ -708,6 +715,9 @@ class Session {
   std::optional<Result<std::filesystem::path, IoError>> file_walk(const tasks::walk::WalkRecord& record);
   // release_line's part: the open walk ended and filed; what went wrong.
   void release_walk(std::vector<std::string>& left);
+  // line_findings' part: the last discovery's record that could not be filed.
+  std::vector<findings::line::LineFinding> with_line_notes(std::vector<findings::line::LineFinding> found,
+                                                           const text::Locale& locale) const;
 
   // Discovery.
   std::atomic<bool> discovery_stop_{false};

@@ -76,6 +76,12 @@ class Readings final : public QObject {
   void set_snapshots(const SnapshotsByUid& value) {
     if (store_changed(snapshots_, value)) Q_EMIT snapshots_changed();
   }
+  // One unit's reading, the others' left as they are.
+  void set_snapshot(const std::string& uid, const Snapshot& value) {
+    auto [at, added] = snapshots_.try_emplace(uid, value);
+    if (!added && !store_changed(at->second, value)) return;
+    Q_EMIT snapshots_changed();
+  }
   void set_left_alone(const std::set<std::string>& value) {
     if (store_changed(left_alone_, value)) Q_EMIT left_alone_changed();
   }

@@ -137,8 +137,8 @@ class WatchModel final : public QObject {
   void set_presence_watch(const std::optional<TaskHandle>& value) {
     if (store_changed(presence_watch_, value)) Q_EMIT presence_watch_changed();
   }
-  void set_line_findings(const std::vector<findings::line::LineFinding>& value) {
-    if (store_changed(line_findings_, value)) Q_EMIT line_findings_changed();
+  void set_line_findings(std::vector<findings::line::LineFinding> value) {
+    if (store_changed(line_findings_, std::move(value))) Q_EMIT line_findings_changed();
   }
 
   // Lets go of this feature's work when its line is let go or released to

@@ -16,6 +16,7 @@
 
 #include "veltrix/client/line/line_client.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
+#include "veltrix/client/line/kept_lines.hpp"
 #include "veltrix/client/line/template_cache.hpp"
 #include "veltrix/session/session.hpp"
 
@@ -259,6 +260,7 @@ class SessionLineClient final : public LineClient {
   rdm::Uid controller_;
   std::shared_ptr<SnapshotCache> snapshots_;
   TemplateCache templates_;  // touched only on the executor
+  KeptLines kept_lines_;     // touched only on the executor
   SerialExecutor executor_;  // last: jobs holding the session end before the rest goes
 };
 

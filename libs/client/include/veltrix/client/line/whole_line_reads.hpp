@@ -8,13 +8,16 @@
 //
 //   auto units = cached_snapshots(*cache, {"7FF0:00000002", "7FF0:00000003"});
 //   auto findings = line_findings_of(*session, units);   // {} below two units
+//   auto again = line_findings_of(*session, kept, cached_units(*cache, uids));
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "veltrix/client/line/client_error.hpp"
 #include "veltrix/client/line/snapshot_cache.hpp"
+#include "veltrix/findings/line/kept_line_findings.hpp"
 #include "veltrix/findings/line/line_finding.hpp"
 #include "veltrix/tasks/rig/rig.hpp"
 #include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
@@ -28,12 +31,27 @@ namespace veltrix::client {
 std::vector<findings::snapshot::DiagnosticSnapshot> cached_snapshots(
     const SnapshotCache& cache, const std::vector<std::string>& uids);
 
+// The cached snapshots of `uids`, in their order, null for a UID without one
+// (a text that is not a UID is skipped): a kept line's units.
+std::vector<findings::line::KeptLineFindings::Unit> cached_units(const SnapshotCache& cache,
+                                                                 const std::vector<std::string>& uids);
+
 // The findings of two or more units; none, with no engine call, below two.
 template <class Engine>
 std::vector<findings::line::LineFinding> line_findings_of(
     const Engine& engine, std::span<const findings::snapshot::DiagnosticSnapshot> units) {
   if (units.size() < 2) return {};
   return engine.line_findings(units);
+}
+
+// The same for a line kept between calls in `kept`: only the units whose
+// snapshot changed are worked out again.
+template <class Engine>
+std::vector<findings::line::LineFinding> line_findings_of(
+    const Engine& engine, findings::line::KeptLineFindings& kept,
+    std::span<const findings::line::KeptLineFindings::Unit> units) {
+  if (std::count_if(units.begin(), units.end(), [](const auto& unit) { return unit != nullptr; }) < 2) return {};
+  return engine.line_findings(kept, units);
 }
 
 // The rig sheet's rows, CSV and sensors CSV; empty, with no engine call,

@@ -1,0 +1,70 @@
+#pragma once
+// The pieces the line's findings are made of, shared by the whole line's
+// judgement (line_findings, address_findings) and the findings kept up to
+// date unit by unit (KeptLineFindings), so both word every finding alike.
+// A line is indexed by position; a piece reads only the positions it is
+// given, so a line may hold null where a position is not part of it.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "veltrix/findings/line/address.hpp"
+#include "veltrix/findings/line/line_finding.hpp"
+#include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
+#include "veltrix/text/locale.hpp"
+
+namespace veltrix::findings::line::parts {
+
+using Line = std::span<const snapshot::DiagnosticSnapshot* const>;
+
+// Two ranges of a pair of units and the slots both cover.
+struct Overlap {
+  Range low;   // of the lower-positioned unit
+  Range high;  // of the other
+  Run shared;
+};
+
+// Two positions, the lower first.
+using Pair = std::pair<std::size_t, std::size_t>;
+
+// (manufacturer code, DEVICE_INFO model id).
+using ModelKey = std::pair<std::uint16_t, std::uint16_t>;
+ModelKey model_key(const snapshot::DiagnosticSnapshot& unit);
+
+// The ranges of the unit at `position`: its root device first, then its
+// sub-devices in order.
+void unit_ranges(std::size_t position, const snapshot::DiagnosticSnapshot& unit, std::vector<Range>& out);
+
+// The slots two ranges of different units share, as the lower unit's record.
+std::optional<Overlap> overlap(const Range& x, const Range& y);
+
+// One record joining two root ranges on exactly the same slots.
+bool identical(const std::vector<Overlap>& records);
+
+// "line-address-shared" or "line-address-overlap" for one pair.
+LineFinding pair_finding(Line line, const Pair& pair, const std::vector<Overlap>& records,
+                         const text::Locale& locale);
+
+// "line-address-shared-group" for the units (in order) on the same slots.
+LineFinding group_finding(Line line, const Run& slots, const std::vector<std::size_t>& units,
+                          const text::Locale& locale);
+
+// The personality findings of one model's units (two or more, in order).
+void personality_findings(Line line, const std::vector<std::size_t>& group, const text::Locale& locale,
+                          std::vector<LineFinding>& out);
+
+// The communication findings of a whole line (every position read).
+void comms_findings(Line line, const text::Locale& locale, std::vector<LineFinding>& out);
+
+// The firmware finding of one model's units (two or more, in order).
+void firmware_findings(Line line, const std::vector<std::size_t>& group, const text::Locale& locale,
+                       std::vector<LineFinding>& out);
+
+// Worst first, keeping the order otherwise.
+void sort_worst_first(std::vector<LineFinding>& findings);
+
+}  // namespace veltrix::findings::line::parts

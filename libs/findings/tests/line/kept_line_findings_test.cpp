@@ -1,0 +1,170 @@
+#include "veltrix/findings/line/kept_line_findings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "veltrix/findings/line/line_findings.hpp"
+
+namespace veltrix::findings::line {
+namespace kept_line_findings_test {
+
+using snapshot::DiagnosticSnapshot;
+using Unit = KeptLineFindings::Unit;
+const text::Locale kEn;
+
+// The whole line judged at once, the units without a snapshot left out.
+std::vector<LineFinding> judged_whole(const std::vector<Unit>& units) {
+  std::vector<const DiagnosticSnapshot*> line;
+  for (const Unit& unit : units)
+    if (unit) line.push_back(unit.get());
+  return line_findings(std::span<const DiagnosticSnapshot* const>(line), kEn);
+}
+
+Unit par(std::uint32_t device, std::uint16_t address, std::uint16_t footprint, std::uint8_t personality = 1) {
+  auto s = std::make_shared<DiagnosticSnapshot>();
+  s->uid = rdm::Uid{0x7FF1, device};
+  s->identity.uid = s->uid;
+  s->identity.info.model_id = 0x0042;
+  s->identity.model_description = rdm::pid::text::Text{"Par", std::nullopt};
+  s->config.start_address = address;
+  s->config.footprint = footprint;
+  s->config.personality = personality;
+  return s;
+}
+
+std::vector<std::string> ids(const std::vector<LineFinding>& findings) {
+  std::vector<std::string> out;
+  for (const auto& f : findings) {
+    std::string id = f.finding.id;
+    for (const auto& uid : f.uids) id += " " + uid.to_string();
+    out.push_back(id);
+  }
+  return out;
+}
+
+TEST(KeptLineFindings, OneUnitReadAgainChangesOnlyWhatItTakesPartIn) {
+  KeptLineFindings kept(kEn);
+  // Three pars on slots 1-4 (a group said once), a fourth apart on 100.
+  std::vector<Unit> line{par(1, 1, 4), par(2, 1, 4), par(3, 1, 4), par(4, 100, 4)};
+  EXPECT_TRUE(kept.update(line));
+  EXPECT_EQ(ids(kept.findings()),
+            (std::vector<std::string>{"line-address-shared-group 7FF1:00000001 7FF1:00000002 7FF1:00000003"}));
+  EXPECT_FALSE(kept.update(line)) << "the same snapshots are no change";
+  // A new snapshot with the same reading is no change either.
+  line[3] = par(4, 100, 4);
+  EXPECT_FALSE(kept.update(line));
+
+  // The fourth moves onto slot 3: it overlaps each of the group, which stays.
+  line[3] = par(4, 3, 4);
+  EXPECT_TRUE(kept.update(line));
+  EXPECT_EQ(kept.findings(), judged_whole(line));
+  EXPECT_EQ(ids(kept.findings()),
+            (std::vector<std::string>{"line-address-overlap 7FF1:00000001 7FF1:00000004",
+                                      "line-address-overlap 7FF1:00000002 7FF1:00000004",
+                                      "line-address-overlap 7FF1:00000003 7FF1:00000004",
+                                      "line-address-shared-group 7FF1:00000001 7FF1:00000002 7FF1:00000003"}));
+
+  // The second leaves the group's slots and its personality: the group of
+  // three breaks into a pair, and the model's personalities split.
+  line[1] = par(2, 200, 4, 2);
+  EXPECT_TRUE(kept.update(line));
+  EXPECT_EQ(kept.findings(), judged_whole(line));
+  EXPECT_EQ(ids(kept.findings()),
+            (std::vector<std::string>{"line-address-overlap 7FF1:00000001 7FF1:00000004",
+                                      "line-address-overlap 7FF1:00000003 7FF1:00000004",
+                                      "line-personality-odd-one-out 7FF1:00000002",
+                                      "line-address-shared 7FF1:00000001 7FF1:00000003"}));
+
+  // Unread again (no snapshot), then the line shorter: what it took part in goes.
+  line[1] = nullptr;
+  EXPECT_TRUE(kept.update(line));
+  EXPECT_EQ(kept.findings(), judged_whole(line));
+  line.resize(2);
+  EXPECT_TRUE(kept.update(line));
+  EXPECT_TRUE(kept.findings().empty());
+}
+
+// A reading from small sets of values, so units collide often: universes,
+// makers, models, modes, addresses, modules, firmware, counts and labels.
+Unit random_unit(std::mt19937& random, std::uint32_t device) {
+  const auto pick = [&](auto... values) {
+    const std::vector<std::common_type_t<decltype(values)...>> options{values...};
+    return options[std::uniform_int_distribution<std::size_t>(0, options.size() - 1)(random)];
+  };
+  auto s = std::make_shared<DiagnosticSnapshot>();
+  s->uid = rdm::Uid{static_cast<std::uint16_t>(pick(0x7FF1, 0x4D50)), device};
+  s->identity.uid = s->uid;
+  s->identity.info.model_id = static_cast<std::uint16_t>(pick(1, 2));
+  if (pick(true, true, false))
+    s->identity.model_description = rdm::pid::text::Text{pick("Par", "Spot"), std::nullopt};
+  if (pick(true, false)) s->identity.device_label = rdm::pid::text::Text{pick("A", "B", " "), std::nullopt};
+  s->identity.info.software_version_id = pick(1u, 1u, 2u);
+  if (pick(true, false)) s->identity.software_version_label = rdm::pid::text::Text{"1.0", std::nullopt};
+  const auto universe = static_cast<std::uint16_t>(pick(0, 0, 1, 2));
+  if (universe != 0) s->universe = rdm::PortAddress::from_value(universe);
+  s->config.start_address = static_cast<std::uint16_t>(pick(0, 1, 1, 3, 9, 600));
+  s->config.footprint = static_cast<std::uint16_t>(pick(0, 4, 4, 8));
+  s->config.personality = static_cast<std::uint8_t>(pick(1, 1, 2, 3));
+  if (pick(true, false)) s->config.personality_name = pick("Basic", "Extended");
+  const int modules = pick(0, 0, 1, 3);
+  for (int n = 1; n <= modules; ++n) {
+    snapshot::SubDeviceReport sub;
+    sub.number = static_cast<std::uint16_t>(n);
+    sub.config.start_address = static_cast<std::uint16_t>(pick(0, 1, 3, n));
+    sub.config.footprint = static_cast<std::uint16_t>(pick(0, 1, 4));
+    s->sub_devices.push_back(sub);
+  }
+  if (pick(true, false))
+    s->extras.comms = rdm::pid::comms::CommsStatus{static_cast<std::uint16_t>(pick(0, 0, 3)), 0,
+                                                   static_cast<std::uint16_t>(pick(0, 1))};
+  return s;
+}
+
+// Lines changed unit by unit, as reads, forgets and lines growing and
+// shrinking change them: after every change the kept findings are the whole
+// line's, and the answer says whether they changed.
+TEST(KeptLineFindings, EqualTheWholeLineAfterEveryChange) {
+  std::set<std::string> said;
+  for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    KeptLineFindings kept(kEn);
+    std::vector<Unit> line(std::uniform_int_distribution<std::size_t>(0, 10)(random));
+    std::vector<LineFinding> before;
+    std::uint32_t device = 1;
+    for (int step = 0; step < 60; ++step) {
+      const int what = std::uniform_int_distribution<int>(0, 9)(random);
+      if (line.empty() || what == 0) {
+        line.push_back(random_unit(random, device++));
+      } else if (what == 1) {
+        line.pop_back();
+      } else {
+        const std::size_t at = std::uniform_int_distribution<std::size_t>(0, line.size() - 1)(random);
+        if (what == 2)
+          line[at] = nullptr;
+        else if (what == 3 && line[at])
+          line[at] = std::make_shared<DiagnosticSnapshot>(*line[at]);  // read again, as it was
+        else
+          line[at] = random_unit(random, line[at] ? line[at]->uid.device_id : device++);
+      }
+      const bool changed = kept.update(line);
+      const std::vector<LineFinding> whole = judged_whole(line);
+      ASSERT_EQ(kept.findings(), whole) << "step " << step;
+      EXPECT_EQ(changed, whole != before) << "step " << step;
+      for (const LineFinding& finding : whole) said.insert(finding.finding.id);
+      before = whole;
+    }
+  }
+  // The lines made reach every kind of finding.
+  EXPECT_EQ(said, (std::set<std::string>{"line-address-overlap", "line-address-shared", "line-address-shared-group",
+                                         "line-comms-all", "line-comms-one-unit", "line-firmware-differs",
+                                         "line-personality-odd-one-out", "line-personality-split"}));
+}
+
+}  // namespace kept_line_findings_test
+}  // namespace veltrix::findings::line
