@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <set>
 
 #include "veltrix/rdm/discovery_message.hpp"
 #include "veltrix/rdm/packet.hpp"
@@ -71,6 +72,12 @@ SimDevice* SimResponder::device_mut(const Uid& uid) {
 Result<SimResponder, std::string> line_of(std::span<const std::string_view> names) {
   SimResponder line;
   std::map<std::string_view, std::uint32_t> counts;
+  // The device number each name takes next. Dimmers count up from 0x42 and
+  // racks from 0x100, so past 190 dimmers the two would meet: a number a unit
+  // of the line already has is passed over, and every unit keeps a UID of its
+  // own on a line of any size (a line short of that is numbered as it always was).
+  std::map<std::string_view, std::uint32_t> next;
+  std::set<Uid> taken;
   for (std::string_view name : names) {
     std::uint32_t base = 0;
     SimDevice (*build)(std::uint32_t) = nullptr;
@@ -90,7 +97,11 @@ Result<SimResponder, std::string> line_of(std::span<const std::string_view> name
     std::uint32_t& count = counts[name];
     const std::uint32_t k = count;
     count = k + 1;
-    SimDevice unit = build(base + k);
+    std::uint32_t number = next.try_emplace(name, base).first->second;
+    SimDevice unit = build(number);
+    while (taken.contains(unit.uid)) unit = build(++number);
+    taken.insert(unit.uid);
+    next[name] = number + 1;
     if (k + 1 >= 2) unit = std::move(unit).as_unit_off_the_truck(k + 1);
     line.units.push_back(std::move(unit));
   }

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string_view>
+#include <vector>
+
 #include "line_fixture.hpp"
 #include "sim_fixture.hpp"
 #include "veltrix/rdm/pid/device_info.hpp"
@@ -220,6 +224,30 @@ TEST(BenchFixtures, SecondUnitsOfEachNameAreFurtherFactoryFreshUnits) {
   // First units are untouched; every call builds an independent unit.
   EXPECT_EQ(u[0].device_label, "house left dimmer");
   EXPECT_EQ(as_text(u[1].param(0x8700)->value), "0511004217");
+}
+
+// A rig's worth of units: 600 dimmers would reach the racks' numbers from
+// the 191st on. Every unit of the line has a UID of its own, and the units
+// before that meeting keep the numbers they always had.
+TEST(BenchFixtures, ALineOfAnySizeGivesEveryUnitAUidOfItsOwn) {
+  std::vector<std::string_view> names;
+  for (int i = 0; i < 600; ++i) {
+    names.push_back("dimmer");
+    names.push_back("rack");
+  }
+  names.push_back("aura");
+  auto line = line_of(names);
+  ASSERT_TRUE(line) << line.error();
+  std::set<Uid> uids;
+  for (const auto& unit : line->units) EXPECT_TRUE(uids.insert(unit.uid).second) << unit.uid;
+  EXPECT_EQ(uids.size(), names.size());
+  EXPECT_EQ(line->units[0].uid, (Uid{0x7FF1, 0x42}));
+  EXPECT_EQ(line->units[1].uid, (Uid{0x7FF1, 0x100}));
+  EXPECT_EQ(line->units[2 * 189].uid, (Uid{0x7FF1, 0x42 + 189}));
+  EXPECT_EQ(line->units[2 * 189 + 1].uid, (Uid{0x7FF1, 0x100 + 189}));
+  // The 191st dimmer would have been 7FF1:00000100, the first rack's.
+  EXPECT_NE(line->units[2 * 190].uid, (Uid{0x7FF1, 0x100}));
+  EXPECT_EQ(line->units.back().uid, (Uid{0x4D50, 0x0A1B2C3D}));
 }
 
 TEST(BenchFixtures, PresetsOfTheDimmer) {
