@@ -12,7 +12,8 @@ namespace veltrix::rdm::wire {
 
 namespace {
 
-constexpr const char* k_at_us = "Microseconds from the start of the recording to the call.";
+constexpr const char* k_at_us =
+    "Microseconds from the start of the recording to the call, never\nbefore the end of the call before it (its `at_us` plus its\n`elapsed_us`).";
 constexpr const char* k_elapsed_us =
     "Microseconds the call took, measured around the interface — for a\nwidget, USB and the "
     "widget's turnaround as well as the fixture. For\na request to an interface that keeps a time "

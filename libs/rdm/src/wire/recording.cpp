@@ -1,6 +1,7 @@
 #include "veltrix/rdm/wire/recording.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace veltrix::rdm::wire {
 
@@ -46,7 +47,13 @@ void Recording::take_own_time(Exchange& record) {
   if (auto own = inner_->last_round_trip()) record.elapsed_us = whole_us(*own);
 }
 
-void Recording::emit(const Exchange& record) {
+void Recording::emit(Exchange record) {
+  // One call at a time: a call starts no sooner than the one before it
+  // ended. Where an interface's own time runs longer than the call took on
+  // this clock (a simulator's modelled delay, a replay's recorded one), the
+  // exchanges of a burst would otherwise all start at one moment.
+  record.at_us = std::max(record.at_us, ended_us_);
+  ended_us_ = record.at_us + record.elapsed_us;
   if (observer_) observer_(record);
 }
 
@@ -66,7 +73,7 @@ Result<MaybeReply, TransportError> Recording::send_request(ByteView request) {
   } else {
     last_request_ = std::chrono::microseconds(record.elapsed_us);
   }
-  emit(record);
+  emit(std::move(record));
   return result;
 }
 
@@ -101,7 +108,7 @@ Result<PatientReply, TransportError> Recording::send_request_patiently(ByteView 
   } else {
     last_request_ = std::chrono::microseconds(record.elapsed_us);
   }
-  emit(record);
+  emit(std::move(record));
   return result;
 }
 
@@ -115,7 +122,7 @@ Result<MaybeReply, TransportError> Recording::send_discovery(ByteView request) {
     set_failure(record, result.error());
   }
   record.heard = inner_->heard();
-  emit(record);
+  emit(std::move(record));
   return result;
 }
 
@@ -135,7 +142,7 @@ Status<TransportError> Recording::send_dmx(const DmxFrame& frame) {
   } else {
     set_failure(record, result.error());
   }
-  emit(record);
+  emit(std::move(record));
   return result;
 }
 
@@ -146,7 +153,7 @@ void Recording::stop_dmx() {
   last_frame_.reset();
   Exchange record = begin(Kind::DmxStop, start, {});
   record.outcome = Outcome::OnTime;
-  emit(record);
+  emit(std::move(record));
 }
 
 Result<std::optional<std::vector<Uid>>, TransportError> Recording::known_devices(
@@ -169,7 +176,7 @@ Result<std::optional<std::vector<Uid>>, TransportError> Recording::known_devices
   } else {
     set_failure(record, result.error());
   }
-  emit(record);
+  emit(std::move(record));
   return result;
 }
 

@@ -240,7 +240,8 @@ TEST(WireExchange, SchemaDescribesTheRecordAndItsParts) {
   EXPECT_EQ(props["kind"], nlohmann::json({{"$ref", "#/$defs/Kind"}}));
   EXPECT_EQ(props["request"]["$ref"], "#/$defs/HexBytes");
   EXPECT_EQ(props["at_us"]["description"],
-            "Microseconds from the start of the recording to the call.");
+            "Microseconds from the start of the recording to the call, never\nbefore the end of the call before "
+            "it (its `at_us` plus its\n`elapsed_us`).");
   EXPECT_EQ(props["patience_ms"]["type"], nlohmann::json({"integer", "null"}));
   EXPECT_FALSE(props["heard"].contains("default"));
   const auto& defs = doc["$defs"];

@@ -129,6 +129,30 @@ TEST(Recording, AnInnerTransportsOwnTimeIsTheRequestsButNotTheBranchesTime) {
   EXPECT_EQ(t.tape[2].discovered(), kUnit);
 }
 
+// An interface that keeps a time of its own longer than the clock saw (a
+// simulator answering at once what it models as taking 4 ms): each exchange
+// of a burst starts where the one before it ended, not all at one moment; a
+// gap on the clock after the burst is kept, and so is a clock that runs ahead.
+TEST(Recording, EachExchangeOfABurstStartsWhereTheOneBeforeItEnded) {
+  Taped t;
+  t.fake->set_round_trip(0ms);
+  t.fake->report_round_trip(4ms);
+  t.fake->add_responder(kUnit);
+  t.fake->script(Answer::ack(), Answer::ack(), Answer::ack(), Answer::ack(), Answer::ack());
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(t.line->send_request(get_request()));
+  ASSERT_TRUE(t.line->send_dmx(frame({7}, 512)));  // timed on the clock: took nothing
+  t.clock.advance(50ms);
+  ASSERT_TRUE(t.line->send_request_patiently(get_request(), 1s));
+  t.fake->report_round_trip(std::nullopt);
+  t.fake->set_round_trip(3ms);
+  ASSERT_TRUE(t.line->send_request(get_request()));  // 3 ms on the clock, from the patient one's end
+  t.clock.advance(10ms);
+  ASSERT_TRUE(t.line->send_request(get_request()));
+  std::vector<std::uint64_t> at;
+  for (const Exchange& e : t.tape) at.push_back(e.at_us);
+  EXPECT_EQ(at, (std::vector<std::uint64_t>{0, 4000, 8000, 12000, 50000, 54000, 63000}));
+}
+
 TEST(Recording, RecordsOnlyChangesOfTheHeldFrameAndStopsOfASentOne) {
   Taped t;
   const DmxFrame a = frame({1, 2, 0, 0}, 512);

@@ -333,6 +333,7 @@ ConnectView::ConnectView(const appmodel::CoreFacts& facts, appmodel::ConnectMode
     if (button == simulated_rig_) buttons->addStretch(1);
   }
   connect_->setDefault(true);
+  show_keyboard_focus(connect_);  // the default's own outline is the keyboard's
   buttons->addWidget(connect_);
   column->addLayout(buttons);
   connect(refresh_, &QPushButton::clicked, this, &ConnectView::load);

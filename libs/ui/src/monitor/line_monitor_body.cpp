@@ -1,6 +1,7 @@
 #include "veltrix/ui/monitor/line_monitor_body.hpp"
 
 #include <QtCore/QAbstractTableModel>
+#include <QtCore/QEvent>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
@@ -9,6 +10,7 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -45,6 +47,8 @@ namespace {
 constexpr int kStatusColumn = 14;
 constexpr double kWorstSensorLeast = 120;
 constexpr double kWorstSensorIdeal = 180;
+// The worst sensor's cell where it gives way: its sparkline and the start of its name.
+constexpr int kSparklineFloor = 4 + 70 + 6 + 24;
 
 }  // namespace
 
@@ -264,7 +268,7 @@ LineMonitorBody::LineMonitorBody(QWidget* parent) : QWidget(parent) {
   // The table never scrolls inside itself, so a long line scrolls the column,
   // and so does a table wider than the column (the worst sensor beside the
   // rest at a large text size): the column keeps its least width of 380.
-  auto* scroll = new QScrollArea(split);
+  auto* scroll = units_column_ = new QScrollArea(split);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setMinimumWidth(380);
@@ -279,6 +283,7 @@ LineMonitorBody::LineMonitorBody(QWidget* parent) : QWidget(parent) {
   units_ = new QTableView(left);
   units_->setTabKeyNavigation(false);  // Tab goes on to the next control
   units_->setModel(new LineUnitsModel(units_));
+  units_->setTextElideMode(Qt::ElideRight);  // a name cut where the column gives way, whole in its tooltip
   // Every cell in the body font at the window's scale, its digits of equal width.
   scale_font(units_, ScaledFont{TextStyle::Body, std::nullopt, false, true});
   make_monitor_table(units_);
@@ -293,6 +298,7 @@ LineMonitorBody::LineMonitorBody(QWidget* parent) : QWidget(parent) {
   column->addWidget(not_answering_);
   column->addStretch();
   scroll->setWidget(left);
+  scroll->viewport()->installEventFilter(this);  // the table's columns follow the column's width
 
   events_ = new EventsColumn(split);
   events_->setMinimumWidth(320);
@@ -342,6 +348,7 @@ void LineMonitorBody::give_the_units_their_room() {
   // units' column scrolls sideways (its worst sensor out of sight). Done as
   // the table's width or the body's changes, so a divider the technician
   // moves stays where it was put.
+  if (stacked()) return;  // one above the other: each as wide as the body
   const QList<int> sizes = split_->sizes();
   if (sizes.size() != 2) return;
   const int total = sizes[0] + sizes[1];
@@ -374,6 +381,58 @@ int LineMonitorBody::state_column_width() const {
                     header->maximumSectionSize());
 }
 
+int LineMonitorBody::beside_width() const {
+  return std::max(units_column_->minimumWidth(), least_width_ + 2 * units_column_->frameWidth()) +
+         split_->handleWidth() + std::max(events_->minimumWidth(), events_->minimumSizeHint().width());
+}
+
+void LineMonitorBody::set_stacked(bool stacked) {
+  const Qt::Orientation wanted = stacked ? Qt::Vertical : Qt::Horizontal;
+  if (split_->orientation() == wanted) return;
+  split_->setOrientation(wanted);
+  // Stacked, the units stand whole above the events and the pane scrolls
+  // down to them; side by side, each column scrolls on its own.
+  units_column_->setMinimumHeight(stacked ? units_column_->widget()->sizeHint().height() : 0);
+  units_column_->setVerticalScrollBarPolicy(stacked ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  balanced_want_ = balanced_total_ = -1;
+  if (!stacked) give_the_units_their_room();
+}
+
+bool LineMonitorBody::stacked() const { return split_->orientation() == Qt::Vertical; }
+
+void LineMonitorBody::fit_table() {
+  auto* header = units_->horizontalHeader();
+  int over = least_width_ - units_column_->viewport()->width();
+  int fixture = least_fixture_;
+  int address = least_address_;
+  int events = least_events_;
+  int sensor = least_sensor_;
+  const auto give = [&over](int& width, int floor) {
+    const int given = std::clamp(over, 0, std::max(0, width - floor));
+    width -= given;
+    over -= given;
+  };
+  give(fixture, fixture_names_);
+  give(address, address_floor_);
+  give(events, events_floor_);
+  give(sensor, sensor_floor_);
+  give(fixture, fixture_head_);
+  if (least_sensor_ > 0) give(sensor, kSparklineFloor);  // last, its head cut
+  const std::pair<int, int> columns[] = {{1, fixture}, {2, address}, {4, events}};
+  for (const auto& [column, width] : columns)
+    if (header->count() > column && header->sectionSize(column) != width) header->resizeSection(column, width);
+  if (least_sensor_ > 0 && header->count() > 5) header->resizeSection(5, sensor);
+  const int width = least_width_ - (least_fixture_ - fixture) - (least_address_ - address) -
+                    (least_events_ - events) - (least_sensor_ - sensor);
+  if (units_->minimumWidth() != width) units_->setMinimumWidth(width);
+  if (stacked()) units_column_->setMinimumHeight(units_column_->widget()->sizeHint().height());
+}
+
+bool LineMonitorBody::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == units_column_->viewport() && event->type() == QEvent::Resize) fit_table();
+  return QWidget::eventFilter(watched, event);
+}
+
 void LineMonitorBody::refresh() {
   auto* model = static_cast<LineUnitsModel*>(units_->model());
   model->set(line_, temperature_);
@@ -383,25 +442,42 @@ void LineMonitorBody::refresh() {
   // The status dot's column is 14 wide at every text size: below the
   // header's own least section, which would otherwise hold it wider.
   header->setMinimumSectionSize(kStatusColumn);
-  header->resizeSection(0, kStatusColumn);
-  header->resizeSection(1, static_cast<int>(160 * scale));
-  header->resizeSection(2, static_cast<int>(60 * scale));
-  header->resizeSection(4, static_cast<int>(50 * scale));
   const bool sensors = model->columnCount() == 6;
   const int worst_least = static_cast<int>(std::lround(kWorstSensorLeast * scale));
-  if (sensors) header->resizeSection(5, worst_least);
-  header->resizeSection(3, state_column_width());
+  least_fixture_ = static_cast<int>(160 * scale);
+  least_address_ = static_cast<int>(60 * scale);
+  least_events_ = static_cast<int>(50 * scale);
+  least_sensor_ = sensors ? worst_least : 0;
+  const std::array<int, 6> widths = {kStatusColumn, least_fixture_, least_address_,
+                                     state_column_width(), least_events_, least_sensor_};
+  int columns = 0;
+  for (int c = 0; c < model->columnCount(); ++c) {
+    header->resizeSection(c, widths[static_cast<std::size_t>(c)]);
+    columns += widths[static_cast<std::size_t>(c)];
+  }
   // The last column stretches over what the others leave: the worst sensor
   // takes its ideal width where the column has it, and gives way down to
   // its least before the column scrolls sideways.
   header->setStretchLastSection(true);
-  int columns = 0;
-  for (int c = 0; c < model->columnCount(); ++c) columns += header->sectionSize(c);
   const int frame = 2 * units_->frameWidth();
-  units_->setMinimumWidth(columns + frame);
   const int ideal = sensors ? columns - worst_least + static_cast<int>(std::lround(kWorstSensorIdeal * scale)) : columns;
   ideal_width_ = ideal + frame;
+  const int least = columns + frame;
+  // Where the column is narrower still, the names, the addresses and the
+  // counts give up what they have over the widest of them, then the worst
+  // sensor down to its head, then the names down to their head (cut, whole
+  // in their tooltip), and last the worst sensor down to its sparkline.
+  const auto* cells = static_cast<const QAbstractItemView*>(units_);
+  fixture_head_ = header->sectionSizeHint(1);
+  fixture_names_ = std::max(fixture_head_, cells->sizeHintForColumn(1));
+  address_floor_ = std::max(header->sectionSizeHint(2), cells->sizeHintForColumn(2));
+  events_floor_ = std::max(header->sectionSizeHint(4), cells->sizeHintForColumn(4));
+  sensor_floor_ = sensors ? std::max(header->sectionSizeHint(5), kSparklineFloor) : 0;
+  const bool changed = least != least_width_;
+  least_width_ = least;
+  fit_table();
   give_the_units_their_room();
+  if (changed) Q_EMIT least_width_changed();
 
   // The units that could not be read stay as they were from round to round.
   QStringList failed;

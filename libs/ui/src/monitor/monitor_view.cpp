@@ -246,6 +246,7 @@ MonitorView::MonitorView(const appmodel::CoreFacts& facts, appmodel::MonitorMode
   layout->addWidget(room, 1);
   room->viewport()->installEventFilter(this);
   columns_->installEventFilter(this);  // the sensors' width asked again
+  connect(line_body_, &LineMonitorBody::least_width_changed, this, &MonitorView::arrange_line_body);
 
   for (auto signal :
        {&appmodel::MonitorModel::monitor_changed, &appmodel::MonitorModel::line_monitor_changed})
@@ -273,7 +274,15 @@ bool MonitorView::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void MonitorView::arrange_line_body() {
+  // The whole line's units and events as the unit's columns are, by their
+  // table's least width, while the pane shows them.
+  if (body_->currentWidget() == line_body_)
+    line_body_->set_stacked(room_->viewport()->width() < line_body_->beside_width());
+}
+
 void MonitorView::arrange_columns() {
+  arrange_line_body();
   const int sensors = std::max(sensors_->minimumWidth(), sensors_->whole_width());
   const int beside = sensors + columns_->handleWidth() + events_->minimumWidth();
   const Qt::Orientation wanted = room_->viewport()->width() >= beside ? Qt::Horizontal : Qt::Vertical;
@@ -479,6 +488,7 @@ void MonitorView::refresh() {
     case MonitorContent::LineBody:
       line_body_->set_temperature(temperature);
       body_->setCurrentWidget(line_body_);
+      arrange_line_body();
       break;
     case MonitorContent::UnitView: {
       sensors_->set_temperature(temperature);

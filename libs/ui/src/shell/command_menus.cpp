@@ -5,7 +5,7 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
-#include <map>
+#include <vector>
 
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
@@ -66,53 +66,74 @@ CommandMenus::CommandMenus(MenuModels models, appmodel::AppUpdater* updater, QMe
   fixture_->setToolTipsVisible(true);  // a disabled item's tooltip says why
   fixture_->setObjectName(QStringLiteral("fixtureMenu"));
   bar->insertMenu(view, fixture_);
-  const std::pair<C, const char*> fixture_items[] = {
-      {C::Connect, "menuConnect"},
-      {C::Disconnect, "menuDisconnect"},
-      {C::Rediscover, nullptr},  // a divider first
-      {C::TakeSnapshot, "menuTakeSnapshot"},
-      {C::ScanAll, "menuScanAll"},
-      {C::ChooseFixture, "menuChooseFixture"},
-      {C::LeaveFixtureAlone, "menuLeaveFixtureAlone"},
-      {C::StopReading, "menuStopReading"},
-      {C::StopAgentDrive, "menuStopAgentDrive"},
-      {C::ExportRigSheet, "menuExportRigSheet"},
-      {C::ReadEveryUnit, "menuReadEveryUnit"},
-      {C::ConsoleModes, "menuConsoleModes"},
-      {C::GdtfLibrary, "menuGdtfLibrary"},
-      {C::GdtfShare, "menuGdtfShare"},
-      {C::CheckBehaviour, "menuCheckBehaviour"},
-      {C::WireLog, "menuWireLog"},
-      {C::CompareWithPrevious, "menuCompareWithPrevious"},
-      {C::ContributeModel, "menuContributeModel"},
-      {C::FinishRepair, "menuFinishRepair"},
-      {C::RepairSheet, "menuRepairSheet"},
-      {C::MatchOthers, "menuMatchOthers"},
-      {C::FiledStandards, "menuFiledStandards"},
-      {C::PidLibrary, "menuPidLibrary"},
-      {C::ReleaseDmx, "menuReleaseDmx"},
-      {C::SendDmx, "menuSendDmx"},
-      {C::WalkChannels, "menuWalkChannels"},
-      {C::LoadTest, "menuLoadTest"},
-      {C::SetLabel, nullptr},  // a divider first
-      {C::ChangeAddressAndMode, "menuChangeAddressAndMode"},
-      {C::SweepModes, "menuSweepModes"},
-      {C::ChangeAddressesOnLine, "menuChangeAddressesOnLine"},
-      {C::StopIdentifyWalk, "menuStopIdentifyWalk"},
-      {C::IdentifyEach, "menuIdentifyEach"},
-      {C::IdentifyUnlabelled, "menuIdentifyUnlabelled"},
-      {C::StopMonitoring, nullptr},  // a divider first
-      {C::StartMonitoring, "menuStartMonitoring"},
-      {C::WatchWholeLine, "menuWatchWholeLine"},
+  // Thirty-odd items stand taller than a small screen at a large text size
+  // (Qt folds such a menu into a second column, over the window's title):
+  // the commands of one kind wait in a submenu of their own, in the order
+  // they take, so that the menu and each submenu fit a 720-high screen at
+  // every text size.
+  struct Item {
+    C command;
+    const char* name;
   };
-  for (const auto& [command, name] : fixture_items) {
-    if (!name) {
-      fixture_->addSeparator();
-      static const std::map<C, const char*> after_divider = {
-          {C::Rediscover, "menuRediscover"}, {C::SetLabel, "menuSetLabel"}, {C::StopMonitoring, "menuStopMonitoring"}};
-      add(fixture_, command, after_divider.at(command));
-    } else {
-      add(fixture_, command, name);
+  struct Entry {
+    const char* title = nullptr;  // a submenu's; none: `items` stand in the menu itself
+    const char* name = nullptr;
+    std::vector<Item> items;
+  };
+  const std::vector<std::vector<Entry>> sections = {
+      {{nullptr, nullptr, {{C::Connect, "menuConnect"}, {C::Disconnect, "menuDisconnect"}}}},
+      {{nullptr, nullptr,
+        {{C::Rediscover, "menuRediscover"},
+         {C::TakeSnapshot, "menuTakeSnapshot"},
+         {C::ScanAll, "menuScanAll"},
+         {C::ChooseFixture, "menuChooseFixture"},
+         {C::LeaveFixtureAlone, "menuLeaveFixtureAlone"},
+         {C::StopReading, "menuStopReading"},
+         {C::StopAgentDrive, "menuStopAgentDrive"}}}},
+      {{QT_TR_NOOP("Rig Sheet"), "menuRigSheetGroup",
+        {{C::ExportRigSheet, "menuExportRigSheet"}, {C::ReadEveryUnit, "menuReadEveryUnit"}}},
+       {QT_TR_NOOP("Console Modes and GDTF"), "menuGdtfGroup",
+        {{C::ConsoleModes, "menuConsoleModes"}, {C::GdtfLibrary, "menuGdtfLibrary"}, {C::GdtfShare, "menuGdtfShare"}}},
+       {QT_TR_NOOP("Check and Repair"), "menuRepairGroup",
+        {{C::CheckBehaviour, "menuCheckBehaviour"},
+         {C::WireLog, "menuWireLog"},
+         {C::CompareWithPrevious, "menuCompareWithPrevious"},
+         {C::ContributeModel, "menuContributeModel"},
+         {C::FinishRepair, "menuFinishRepair"},
+         {C::RepairSheet, "menuRepairSheet"},
+         {C::MatchOthers, "menuMatchOthers"},
+         {C::FiledStandards, "menuFiledStandards"},
+         {C::PidLibrary, "menuPidLibrary"}}},
+       {QT_TR_NOOP("DMX Output"), "menuDmxGroup",
+        {{C::ReleaseDmx, "menuReleaseDmx"},
+         {C::SendDmx, "menuSendDmx"},
+         {C::WalkChannels, "menuWalkChannels"},
+         {C::LoadTest, "menuLoadTest"}}}},
+      {{QT_TR_NOOP("Label, Address and Mode"), "menuAddressGroup",
+        {{C::SetLabel, "menuSetLabel"},
+         {C::ChangeAddressAndMode, "menuChangeAddressAndMode"},
+         {C::SweepModes, "menuSweepModes"},
+         {C::ChangeAddressesOnLine, "menuChangeAddressesOnLine"}}},
+       {QT_TR_NOOP("Identify"), "menuIdentifyGroup",
+        {{C::StopIdentifyWalk, "menuStopIdentifyWalk"},
+         {C::IdentifyEach, "menuIdentifyEach"},
+         {C::IdentifyUnlabelled, "menuIdentifyUnlabelled"}}}},
+      {{nullptr, nullptr,
+        {{C::StopMonitoring, "menuStopMonitoring"},
+         {C::StartMonitoring, "menuStartMonitoring"},
+         {C::WatchWholeLine, "menuWatchWholeLine"}}}},
+  };
+  for (const std::vector<Entry>& section : sections) {
+    if (!fixture_->actions().isEmpty()) fixture_->addSeparator();
+    for (const Entry& entry : section) {
+      QMenu* into = fixture_;
+      if (entry.title) {
+        into = fixture_->addMenu(tr(entry.title));
+        into->setObjectName(QString::fromLatin1(entry.name));
+        into->setToolTipsVisible(true);
+        submenus_.push_back(into);
+      }
+      for (const Item& item : entry.items) add(into, item.command, item.name);
     }
   }
 
@@ -173,8 +194,9 @@ CommandMenus::CommandMenus(MenuModels models, appmodel::AppUpdater* updater, QMe
   connect(file_, &QMenu::aboutToShow, this, &CommandMenus::refresh);
   // Each item an access key, chosen among the items shown as the menu opens
   // (after the File menu's own refresh above).
-  for (QMenu* menu : {file_, fixture_, view_menu, help_})
-    connect(menu, &QMenu::aboutToShow, menu, [menu] { give_access_keys(menu); });
+  std::vector<QMenu*> keyed = {file_, fixture_, view_menu, help_};
+  keyed.insert(keyed.end(), submenus_.begin(), submenus_.end());
+  for (QMenu* menu : keyed) connect(menu, &QMenu::aboutToShow, menu, [menu] { give_access_keys(menu); });
   watch_loops();
 }
 

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -130,6 +131,30 @@ bool has_access_key(const QString& text) {
     return true;
   }
   return false;
+}
+
+// A menu of the menu bar, as it stands when it opens, and its submenus: each
+// shown item has an access key, and the menu stands in one column on its
+// screen (Qt folds a menu taller than the screen into a second one).
+void check_menu(QMenu* menu, const QString& path, TourLog& log) {
+  Q_EMIT menu->aboutToShow();  // the items as they stand when the menu opens
+  menu->ensurePolished();
+  std::optional<int> column;
+  for (QAction* item : menu->actions()) {
+    if (!item->isVisible() || item->isSeparator()) continue;
+    const int left = menu->actionGeometry(item).left();
+    if (column && left != *column) {
+      log.fault(QStringLiteral("menus"),
+                QStringLiteral("\"%1\" folds into a second column at \"%2\"").arg(path, item->text()));
+      break;
+    }
+    column = left;
+    if (item->text().isEmpty()) continue;
+    const QString title = QString(item->text()).remove(QLatin1Char('&'));
+    if (!has_access_key(item->text()))
+      log.fault(QStringLiteral("menus"), QStringLiteral("\"%1\" › \"%2\" has no access key").arg(path, item->text()));
+    if (item->menu()) check_menu(item->menu(), path + QStringLiteral(" › ") + title, log);
+  }
 }
 
 std::vector<QWidget*> shown_windows(const QWidget* main) {
@@ -344,14 +369,7 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
       if (!has_access_key(menu->text()))
         log->fault(QStringLiteral("menus"),
                    QStringLiteral("menu \"%1\" has no access key").arg(menu->text()));
-      if (!menu->menu()) continue;
-      Q_EMIT menu->menu()->aboutToShow();  // the items as they stand when the menu opens
-      for (QAction* item : menu->menu()->actions())
-        if (item->isVisible() && !item->isSeparator() && !item->text().isEmpty() && !item->menu() &&
-            !has_access_key(item->text()))
-          log->fault(QStringLiteral("menus"),
-                     QStringLiteral("\"%1\" › \"%2\" has no access key")
-                         .arg(QString(menu->text()).remove(QLatin1Char('&')), item->text()));
+      if (menu->menu()) check_menu(menu->menu(), QString(menu->text()).remove(QLatin1Char('&')), *log);
     }
   // An earlier visit of the unit, for the comparison.
   if (CommandMenus* menus = host.window->menus())

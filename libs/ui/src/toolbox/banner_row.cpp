@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "veltrix/ui/toolbox/view_parts.hpp"
+
 namespace veltrix::ui {
 
 BannerRow::BannerRow(QWidget* parent, int gap) : QLayout(parent), gap_(gap) { setContentsMargins(0, 0, 0, 0); }
@@ -37,6 +39,8 @@ void BannerRow::set_text(QWidget* text, QLabel* lead) {
 }
 
 void BannerRow::add_button(QWidget* button) {
+  // The strip's style sheet draws its buttons with no mark of the keyboard.
+  show_keyboard_focus(button);
   addChildWidget(button);
   buttons_.push_back(new QWidgetItem(button));
   invalidate();

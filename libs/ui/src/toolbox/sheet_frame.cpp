@@ -16,8 +16,17 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 #include <algorithm>
-#include <cmath>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <vector>
+
+#if VELTRIX_UI_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
 
 #include "veltrix/ui/toolbox/close_keys.hpp"
 #include "veltrix/ui/toolbox/first_focus.hpp"
@@ -31,6 +40,52 @@
 
 namespace veltrix::ui {
 namespace {
+
+#if VELTRIX_UI_XCB
+struct FreeReply {
+  void operator()(void* reply) const { std::free(reply); }
+};
+#endif
+
+// A sheet of a set width asks the window manager for no maximise and no
+// resizing by hand: openbox offers maximise to every window it may resize,
+// and maximised, a sheet of a set width stood in the screen's corner. Its
+// height still follows its content. On X11, before the window is mapped;
+// elsewhere nothing.
+void offer_no_maximise(QWidget* window) {
+#if VELTRIX_UI_XCB
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* x = x11 ? x11->connection() : nullptr;
+  if (!x) return;
+  static constexpr char kName[] = "_MOTIF_WM_HINTS";
+  const std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> hints_atom(
+      xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, sizeof kName - 1, kName), nullptr));
+  if (!hints_atom) return;
+  const auto id = static_cast<xcb_window_t>(window->winId());
+  // The hints Qt set from the window's flags: flags, functions, decorations,
+  // input mode, status. The decorations are kept, less resizing and maximise.
+  std::array<std::uint32_t, 5> hints{};
+  const std::unique_ptr<xcb_get_property_reply_t, FreeReply> held(
+      xcb_get_property_reply(x, xcb_get_property(x, 0, id, hints_atom->atom, hints_atom->atom, 0, 5), nullptr));
+  if (held && held->format == 32)
+    std::memcpy(hints.data(), xcb_get_property_value(held.get()),
+                std::min(sizeof hints, static_cast<std::size_t>(xcb_get_property_value_length(held.get()))));
+  constexpr std::uint32_t kHintFunctions = 1U << 0, kHintDecorations = 1U << 1;
+  constexpr std::uint32_t kFunctionMove = 1U << 2, kFunctionClose = 1U << 5;
+  constexpr std::uint32_t kDecorationAll = 1U << 0, kDecorationResize = 1U << 2, kDecorationMaximise = 1U << 6;
+  hints[0] |= kHintFunctions;
+  hints[1] = kFunctionMove | kFunctionClose;
+  if (!(hints[0] & kHintDecorations) || (hints[2] & kDecorationAll)) hints[2] = 0x7EU;  // each one named
+  hints[0] |= kHintDecorations;
+  hints[2] &= ~(kDecorationResize | kDecorationMaximise);
+  xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, hints_atom->atom, hints_atom->atom, 32,
+                      static_cast<std::uint32_t>(hints.size()), hints.data());
+  xcb_flush(x);
+#else
+  (void)window;
+#endif
+}
 
 // The least of the content a sheet held to the screen still shows, scrolling.
 constexpr int kLeastSheetBodyHeight = 80;
@@ -229,6 +284,7 @@ void SheetFrame::focus_first() { ui::focus_first(this, first_focus_); }
 void SheetFrame::showEvent(QShowEvent* event) {
   // The fit has sized it to its content within the screen before this.
   apply_sheet_width();  // within the screen it shows on
+  if (width_points_ && !event->spontaneous()) offer_no_maximise(this);
   if (!event->spontaneous() && QGuiApplication::platformName() == QLatin1String("xcb")) {
     // On X11 the sheet gives no place of its own: a position Qt works out
     // here goes out as one the user chose (openbox honours it), worked out

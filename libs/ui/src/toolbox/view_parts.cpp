@@ -4,12 +4,70 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
+#include <QtGui/QFocusEvent>
+#include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 
 namespace veltrix::ui {
+namespace {
+
+// A ring drawn over its control while the keyboard is on it, put there by
+// the keyboard (a click shows none, as the style's own focus marks do).
+class FocusRing final : public QWidget {
+ public:
+  explicit FocusRing(QWidget* control) : QWidget(control), control_(control) {
+    setObjectName(QStringLiteral("focusRing"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    control->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != control_) return false;
+    switch (event->type()) {
+      case QEvent::FocusIn: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        by_keyboard_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                       reason == Qt::ShortcutFocusReason ||
+                       control_->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+        break;
+      }
+      case QEvent::FocusOut:
+      case QEvent::Resize:
+      case QEvent::Show:
+        break;
+      default:
+        return false;
+    }
+    setGeometry(control_->rect());
+    setVisible(control_->hasFocus() && by_keyboard_);
+    raise();
+    return false;
+  }
+
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(control_->palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 3, 3);
+  }
+
+ private:
+  QWidget* control_;
+  bool by_keyboard_ = false;
+};
+
+}  // namespace
+
+void show_keyboard_focus(QWidget* control) {
+  if (!control->findChild<FocusRing*>(QString(), Qt::FindDirectChildrenOnly)) new FocusRing(control);
+}
 
 QFrame* divider(QWidget* parent) {
   auto* line = new QFrame(parent);
@@ -23,6 +81,7 @@ void add_close_row(QDialog* sheet, QBoxLayout* layout) {
   row->addStretch();
   auto* close = new QPushButton(QCoreApplication::translate("Sheets", "Close"), sheet);
   close->setDefault(true);
+  show_keyboard_focus(close);  // the default's own outline is the keyboard's
   QObject::connect(close, &QPushButton::clicked, sheet, &QDialog::accept);
   row->addWidget(close);
   layout->addLayout(row);

@@ -30,13 +30,11 @@ std::array<int, 6> wire_column_widths(double scale, int room, const std::array<i
   std::vector<SharedColumn> to_texts;
   std::vector<int> cuts;
   int whole = 0;  // every column whole and at least its least
-  int least = 0;  // every column at its least, those that may be cut cut to it
   for (std::size_t column = 0; column < texts.size(); ++column) {
     const bool may_cut = column >= Sent;
     const int part_least = at_scale(kRanges[column].least);
     const int kept = std::max(part_least, texts[column]);
     whole += kept;
-    least += may_cut ? std::max(part_least, heads[column]) : kept;
     columns.push_back({std::max(at_scale(kRanges[column].ideal), kept), kept});
     to_texts.push_back({kept, texts[column]});
     // The number and the times stay whole; what was sent, to whom and what
@@ -44,13 +42,29 @@ std::array<int, 6> wire_column_widths(double scale, int room, const std::array<i
     // those are narrower) and their heads.
     cuts.push_back(may_cut ? std::max(heads[column], std::min(part_least, texts[column])) : texts[column]);
   }
-  // Short of every column whole but with room for every one at its least,
-  // each gives up what it has over its texts before any text is cut; short
-  // of every least, each its least (the table scrolls).
-  const std::vector<int> shared =
-      whole <= room || least > room ? share_widths(columns, room) : share_widths(to_texts, room, cuts);
+  // Short of every column whole, each gives up what it has over its texts
+  // before any text is cut, then those that may be cut are, down to their
+  // least at the scale (their texts where narrower).
+  int cut = 0;
+  for (const int each : cuts) cut += each;
   std::array<int, 6> widths{};
-  std::copy(shared.begin(), shared.end(), widths.begin());
+  if (whole <= room || cut <= room) {
+    const std::vector<int> shared = whole <= room ? share_widths(columns, room) : share_widths(to_texts, room, cuts);
+    std::copy(shared.begin(), shared.end(), widths.begin());
+    return widths;
+  }
+  // Short of that too (a large text on a small screen), they give way further
+  // rather than the table scrolling sideways: to whom first, then what was
+  // sent, then what came back, each down to its head; short of every head,
+  // each its head (the table scrolls).
+  std::copy(cuts.begin(), cuts.end(), widths.begin());
+  int over = cut - room;
+  for (const std::size_t column : {std::size_t{WireRowsModel::To}, Sent, std::size_t{WireRowsModel::CameBack}}) {
+    const int floor = std::min(widths[column], heads[column]);
+    const int given = std::min(over, widths[column] - floor);
+    widths[column] -= given;
+    over -= given;
+  }
   return widths;
 }
 

@@ -18,6 +18,7 @@
 
 #include "fake_line_factory.hpp"
 #include "model_fixture.hpp"
+#include "../toolbox/tab_round.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
@@ -250,6 +251,17 @@ TEST_F(ConnectViewTest, TheKeyboardStartsWhereTheTechnicianActsFirst) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
   QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog.get(), Qt::Key_W, Qt::ControlModifier);
   EXPECT_FALSE(dialog->isVisible()) << "Ctrl+W left the connect dialog up";
+}
+
+// Every control Tab stops at shows the keyboard is on it, on both kinds of
+// line: one stop had taken the keyboard drawn as it was without it.
+TEST_F(ConnectViewTest, EveryTabStopShowsTheKeyboardOnIt) {
+  open();
+  answer_listing({kWidgetA, kModem});
+  EXPECT_EQ(testing_tab::unseen_focus_faults(dialog.get(), find<QTreeWidget>("portList")), "");
+  QTest::mouseClick(find<QPushButton>("kindArtnet"), Qt::LeftButton);
+  answer_poll({row(1, true), row(2, false)});
+  EXPECT_EQ(testing_tab::unseen_focus_faults(dialog.get(), find<QLineEdit>("nodeAddress")), "");
 }
 
 TEST_F(ConnectViewTest, AFailedPollLeavesOnlyTheTypedUniverses) {

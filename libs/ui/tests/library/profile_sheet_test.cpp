@@ -25,6 +25,7 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/library/pid_capture_banner.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
+#include "../toolbox/tab_round.hpp"
 
 namespace veltrix::ui {
 namespace profile_sheet_test {
@@ -161,6 +162,8 @@ TEST(PidCaptureBannerView, ShownForAProposableUnansweredCaptureOfAReadUnit) {
   QApplication::setPalette(made_in);
   EXPECT_EQ(quiet.rgb(), QColor(Qt::white).rgb());
   EXPECT_LT(quiet.alphaF(), 1.0) << "quieter than the other buttons";
+  // Each button shows when the keyboard is on it, the flat Dismiss too.
+  EXPECT_EQ(testing_tab::unseen_focus_faults(&banner, banner.findChild<QPushButton*>("pidCaptureExport")), "");
   QTest::mouseClick(dismiss, Qt::LeftButton);
   EXPECT_FALSE(banner.isVisible());
   EXPECT_EQ(model.library_model().answered_pid_offers().size(), 1u);

@@ -60,6 +60,7 @@
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 #include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
+#include "veltrix/ui/monitor/event_list.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
 #include "../toolbox/tab_round.hpp"
@@ -707,8 +708,8 @@ TEST_F(ContentViewTest, ReadOnceAndTakeSnapshotWaitWhileBusy) {
 // the units' table has every column in view, the worst sensor's included,
 // while every unit answers (the worst sensor had held 180 as its least); the
 // status column is 14 wide. Once one stops answering ("not answering"
-// widens its column) the worst sensor gives way to its least, 120, and only
-// what the columns' least widths pass the pane by scrolls.
+// widens its column) the columns still stand whole in view: beside the
+// events or, where the pane is too narrow for both, above them.
 TEST_F(ContentViewTest, TheLinesUnitsNeedNoSidewaysScrollInTheDefaultWindow) {
   namespace rec = appmodel::monitor_test;
   const std::vector<std::string> uids = {"7FF1:00000001", "7FF1:00000002", "7FF1:00000003"};
@@ -760,28 +761,24 @@ TEST_F(ContentViewTest, TheLinesUnitsNeedNoSidewaysScrollInTheDefaultWindow) {
     ASSERT_EQ(header->count(), 6);
     EXPECT_EQ(header->sectionSize(0), 14);
     EXPECT_GE(header->sectionSize(5), 120);
-    // Every column at its least is what the silent unit's "not answering"
-    // leaves: then only what those least widths pass the pane by scrolls.
-    const int least = table->minimumWidth() - column->viewport()->width();
-    if (round.silent >= uids.size()) {
-      EXPECT_EQ(column->horizontalScrollBar()->maximum(), 0)
-          << "the units' column scrolls sideways by " << column->horizontalScrollBar()->maximum();
-      EXPECT_LE(header->length(), table->viewport()->width()) << "the worst sensor cut at the table's edge";
-    } else {
-      EXPECT_EQ(header->sectionSize(5), 120);
-      EXPECT_LE(column->horizontalScrollBar()->maximum(), std::max(0, least));
-    }
+    EXPECT_EQ(column->horizontalScrollBar()->maximum(), 0)
+        << "the units' column scrolls sideways by " << column->horizontalScrollBar()->maximum();
+    EXPECT_LE(header->length(), table->viewport()->width()) << "the worst sensor cut at the table's edge";
   }
 }
 
-// The same line on a laptop's screen (1366 × 736 work area) at every larger
-// text size, the window as wide as it opens there: the units' column
-// scrolls sideways by no more than the columns' least widths pass it by,
-// the table itself never scrolls (neither way) and shows its columns whole
-// within its width, whether every unit answers or one does not.
-TEST_F(ContentViewTest, TheLinesUnitsScrollOnlyByWhatTheirLeastWidthsPassTheLaptopsWindowBy) {
+// The same line on a laptop's screen (1366 × 736 work area) and on a
+// 1280 × 720 one at every larger text size, the window as wide as it opens
+// there, whether every unit answers or one does not: nothing scrolls
+// sideways, neither the pane nor the units' column nor the table, which
+// shows every unit and its columns whole within its width, "Now", "Events"
+// and the worst sensor in view. Where the pane is too narrow for units and
+// events side by side, the units stand above the events, as the one-unit
+// monitor's columns do, and where it is narrower still the names and then
+// the worst sensor give way (cut, whole in their tooltip). Only the dot,
+// the name and the address had been in view at 2.0.
+TEST_F(ContentViewTest, TheLinesUnitsNeedNoSidewaysScrollOnALaptopOrA1280WideScreen) {
   namespace rec = appmodel::monitor_test;
-  ScreenRoomForTests laptop(QRect(0, 32, 1366, 736));
   const std::vector<std::string> uids = {"7FF1:00000001", "7FF1:00000002", "7FF1:00000003"};
   appmodel::TestAccess::set_connection(model, Connection::connected("Simulator"));
   std::vector<appmodel::Fixture> fixtures;
@@ -803,13 +800,18 @@ TEST_F(ContentViewTest, TheLinesUnitsScrollOnlyByWhatTheirLeastWidthsPassTheLapt
   appmodel::TestAccess::set_running(*line, true);
   auto* monitor = view->unit_pane()->findChild<MonitorView*>();
   ASSERT_NE(monitor, nullptr);
+  auto* room = monitor->findChild<QScrollArea*>(QStringLiteral("monitorRoom"));
+  ASSERT_NE(room, nullptr);
   std::uint64_t at = 1'002'000;
+  for (const QRect& screen : {QRect(0, 32, 1366, 736), QRect(0, 32, 1280, 688)})
   for (const double scale : {1.3, 1.5, 1.75, 2.0}) {
+    ScreenRoomForTests small(screen);
     services.settings->set(appmodel::setting_keys::kTextScale, scale);
     view->findChild<TextSizeRoot*>()->refresh();
-    view->resize(1366 - (view->frameGeometry().width() - view->width()), 700);
+    view->resize(screen.width() - (view->frameGeometry().width() - view->width()), screen.height() - 36);
     for (const std::size_t silent : {uids.size(), std::size_t{1}}) {
-      SCOPED_TRACE(::testing::Message() << scale << (silent < uids.size() ? ", one not answering" : ", all answering"));
+      SCOPED_TRACE(::testing::Message() << screen.width() << " wide at " << scale
+                                        << (silent < uids.size() ? ", one not answering" : ", all answering"));
       std::map<std::string, tasks::poll::LeanSample> latest;
       for (std::size_t i = 0; i < uids.size(); ++i)
         latest[uids[i]] = i == silent ? rec::sample(at, false)
@@ -823,12 +825,26 @@ TEST_F(ContentViewTest, TheLinesUnitsScrollOnlyByWhatTheirLeastWidthsPassTheLapt
       for (QWidget* up = table->parentWidget(); up && !column; up = up->parentWidget())
         column = qobject_cast<QScrollArea*>(up);
       ASSERT_NE(column, nullptr);
-      const int least = table->minimumWidth() - column->viewport()->width();
-      EXPECT_LE(column->horizontalScrollBar()->maximum(), std::max(0, least))
-          << "the column scrolls further than its least widths pass it by";
+      EXPECT_EQ(room->horizontalScrollBar()->maximum(), 0) << "the pane scrolls sideways";
+      EXPECT_EQ(column->horizontalScrollBar()->maximum(), 0) << "the units' column scrolls sideways";
       EXPECT_FALSE(table->horizontalScrollBar()->isVisible()) << "the table scrolls inside the column";
       EXPECT_FALSE(table->verticalScrollBar()->isVisible()) << "a unit hidden below the table's edge";
       EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width()) << "a column cut at the table's edge";
+      const QRect shown(table->viewport()->mapTo(column->viewport(), QPoint(0, 0)), table->viewport()->size());
+      EXPECT_TRUE(column->viewport()->rect().contains(QRect(shown.topLeft(), QSize(shown.width(), 1))))
+          << "the table's width out of the column's view";
+      const auto* cells = static_cast<const QAbstractItemView*>(table);
+      for (const int state : {3, 4})  // "Now" and "Events" whole
+        for (int row = 0; row < table->model()->rowCount(); ++row)
+          EXPECT_GE(table->columnWidth(state), cells->sizeHintForIndex(table->model()->index(row, state)).width())
+              << "column " << state << " row " << row;
+      EXPECT_GE(table->columnWidth(5), 70) << "the worst sensor's sparkline cut";
+      if (monitor->line_body()->stacked()) {
+        const QWidget* events = monitor->line_body()->events();
+        EXPECT_GE(events->mapTo(monitor->line_body(), QPoint(0, 0)).y(),
+                  column->mapTo(monitor->line_body(), QPoint(0, column->height())).y())
+            << "the events stand below the units";
+      }
     }
   }
 }

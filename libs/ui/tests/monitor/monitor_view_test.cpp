@@ -374,9 +374,10 @@ TEST_F(MonitorViewTest, TheColumnsStackWhereThePaneIsNarrowForThemSideBySide) {
   }
 }
 
-// The whole line's table, the worst sensor beside the rest, is as wide as
-// its columns at the largest text size; in a pane narrower than that its
-// column scrolls sideways to the worst sensor instead of cutting it off.
+// The whole line's table, the worst sensor beside the rest, at the largest
+// text size in a narrow pane: the units stand above the events and the
+// columns give way (the worst sensor down to its sparkline) before the
+// column scrolls sideways, and then only as far as the worst sensor's edge.
 TEST_F(MonitorViewTest, TheLinesWorstSensorIsInReachAtTheLargestTextSize) {
   services.settings->set(appmodel::setting_keys::kTextScale, 2.0);
   TextSizeRoot root(model.facts());
@@ -392,10 +393,13 @@ TEST_F(MonitorViewTest, TheLinesWorstSensorIsInReachAtTheLargestTextSize) {
   QTableView* table = view.line_body()->units();
   QHeaderView* header = table->horizontalHeader();
   ASSERT_EQ(header->count(), 6);
-  EXPECT_GE(header->sectionSize(5), 240) << "ideally 180 at the scale, at least 120";
+  EXPECT_TRUE(view.line_body()->stacked());
+  EXPECT_GE(header->sectionSize(5), 4 + 70 + 6) << "the sparkline whole";
   QScrollArea* column = scroll_above(table);
   ASSERT_NE(column, nullptr);
-  ASSERT_GT(column->horizontalScrollBar()->maximum(), 0) << "narrower than the table";
+  if (column->horizontalScrollBar()->maximum() > 0) {
+    EXPECT_LT(header->sectionSize(5), 240) << "scrolled before the worst sensor gave way";
+  }
   column->horizontalScrollBar()->setValue(column->horizontalScrollBar()->maximum());
   QCoreApplication::processEvents();
   const int right = header->sectionViewportPosition(5) + header->sectionSize(5);

@@ -7,15 +7,22 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QAction>
+#include <QtGui/QFontInfo>
 #include <QtGui/QShortcut>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QStyle>
 
 #include "../mainwindow/view_fixture.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/appmodel/settings.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/text_size.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/help/help_menu_search.hpp"
@@ -120,6 +127,63 @@ TEST_F(MenuBarTest, AltAndAMenusLetterOpensIt) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 2000));
     // Escape leaves the menu bar with the keyboard; a second one gives it back.
     if (QApplication::focusWidget() == view->menuBar()) QTest::keyClick(view->menuBar(), Qt::Key_Escape);
+  }
+}
+
+// How tall `menu` stands in one column: its shown items one under another
+// within its frame (Qt folds a menu taller than its screen into columns).
+int one_column_height(QMenu* menu) {
+  int items = 0;
+  for (QAction* action : menu->actions())
+    if (action->isVisible()) items += menu->actionGeometry(action).height();
+  const int frame = menu->style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, menu);
+  const int margin = menu->style()->pixelMetric(QStyle::PM_MenuVMargin, nullptr, menu);
+  return items + 2 * (frame + margin) + menu->contentsMargins().top() + menu->contentsMargins().bottom();
+}
+
+// Every action under `menu`, its submenus' too.
+void actions_under(QMenu* menu, QList<QAction*>& into) {
+  for (QAction* action : menu->actions()) {
+    if (action->menu()) actions_under(action->menu(), into);
+    else if (!action->isSeparator()) into << action;
+  }
+}
+
+// At every text size the Fixture menu and each of its submenus stand whole
+// on a 720-high screen under a 32-px panel, in one column: its thirty-odd
+// commands had stood 1300 px tall at 2.0 and Qt folded "Watch Whole Line"
+// into a second column over the window's title. Every command of the menu
+// is in it or in one of its submenus, with its title and shortcut.
+TEST_F(MenuBarTest, TheFixtureMenuAndItsSubmenusFitA720HighScreenAtEveryTextSize) {
+  CommandMenus* menus_ = view->menus();
+  QList<QAction*> under;
+  actions_under(menus_->fixture_menu(), under);
+  for (std::size_t i = 0; i < kMenuCommandCount; ++i) {
+    const auto command = static_cast<MenuCommand>(i);
+    if (menu_group(command) != MenuGroup::Fixture) continue;
+    QAction* action = menus_->action(command);
+    ASSERT_NE(action, nullptr) << i;
+    EXPECT_TRUE(under.contains(action)) << action->text().toStdString() << " is in no menu";
+  }
+  EXPECT_EQ(menus_->action(MenuCommand::WatchWholeLine)->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M));
+  EXPECT_EQ(menus_->action(MenuCommand::ChangeAddressesOnLine)->text().remove('&'),
+            QStringLiteral("Change Addresses and Modes on Line…"));
+  ASSERT_FALSE(menus_->fixture_submenus().empty());
+
+  std::vector<QMenu*> all = {menus_->fixture_menu()};
+  all.insert(all.end(), menus_->fixture_submenus().begin(), menus_->fixture_submenus().end());
+  constexpr int kRoom = 720 - 32;
+  for (const double scale : {1.0, 1.5, 2.0}) {
+    services.settings->set(appmodel::setting_keys::kTextScale, scale);
+    view->findChild<TextSizeRoot*>()->refresh();
+    for (QMenu* menu : all) {
+      SCOPED_TRACE(::testing::Message() << menu->title().toStdString() << " at " << scale);
+      Q_EMIT menu->aboutToShow();
+      menu->ensurePolished();
+      EXPECT_EQ(QFontInfo(menu->font()).pixelSize(), QFontInfo(ScaledFont{TextStyle::Body}.font(scale)).pixelSize())
+          << "the menu at the text size";
+      EXPECT_LE(one_column_height(menu), kRoom);
+    }
   }
 }
 

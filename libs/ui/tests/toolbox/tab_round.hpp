@@ -2,9 +2,11 @@
 // For view tests of the keyboard alone: Tab pressed round a window from one
 // of its controls. Every control Tab can stop at is reached, each of them
 // shown, and the round comes back to where it began, so no table or editor
-// holds the keyboard and nothing takes it out of sight.
+// holds the keyboard and nothing takes it out of sight; and each control
+// the round stops at looks other than it does without the keyboard on it.
 
 #include <QtCore/QStringList>
+#include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -80,6 +82,36 @@ inline std::string tab_round_faults(QWidget* window, QWidget* start) {
   if (!back) faults << QStringLiteral("Tab never came back to %1 (it stays at %2)").arg(named(start), named(QApplication::focusWidget()));
   for (QWidget* stop : stops)
     if (!reached.contains(stop)) faults << QStringLiteral("%1 is never reached").arg(named(stop));
+  return faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// Tab pressed round `window` from `start`, as above: the controls that take
+// the keyboard unseen, drawn the same with it as after it has left them,
+// one a line; none when every stop shows it holds the keyboard.
+inline std::string unseen_focus_faults(QWidget* window, QWidget* start) {
+  window->activateWindow();
+  if (!QTest::qWaitForWindowActive(window)) return "the window did not become active";
+  start->setFocus(Qt::TabFocusReason);
+  QCoreApplication::processEvents();
+  const std::size_t stops = tab_stops(window).size();
+  QStringList faults;
+  // The start is judged as Tab comes back to it: its first focus may have
+  // come with the window (no mark of the keyboard, as the style has it).
+  QWidget* before = nullptr;
+  QImage before_focused;
+  std::set<QWidget*> told;
+  for (std::size_t n = 0; n < stops + 1; ++n) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    QWidget* at = QApplication::focusWidget();
+    if (!at || at->window() != window) break;
+    if (before && before != at && !told.contains(before) && before->grab().toImage() == before_focused) {
+      faults << QStringLiteral("%1 takes the keyboard unseen").arg(named(before));
+      told.insert(before);
+    }
+    before = at;
+    before_focused = at->grab().toImage();
+  }
   return faults.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -19,10 +19,12 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolTip>
 #include <QtGui/QHelpEvent>
+#include <array>
 #include <fstream>
 
 #include "model_fixture.hpp"
@@ -314,7 +316,15 @@ TEST(WireLogWindowView, AtTheLargestTextSizeHeadersColumnsAndTheFilterStayWhole)
     SCOPED_TRACE(width);
     window.resize(width, window.height());
     settle();
-    const auto widths = wire_column_widths(2.0, window.table()->viewport()->width());
+    // For the page's texts and the heads, as the table measures them.
+    std::array<int, 6> texts{};
+    std::array<int, 6> heads{};
+    const std::vector<int> measured = column_text_widths(window.table());
+    for (std::size_t column = 0; column < texts.size(); ++column) {
+      texts[column] = measured[column];
+      heads[column] = window.table()->horizontalHeader()->sectionSizeHint(static_cast<int>(column));
+    }
+    const auto widths = wire_column_widths(2.0, window.table()->viewport()->width(), texts, heads);
     for (int column = 0; column < WireRowsModel::CameBack; ++column)
       EXPECT_EQ(window.table()->columnWidth(column), widths[static_cast<std::size_t>(column)]) << column;
     for (const char* name : {"wireExchanges", "wireUnanswered", "wireLate", "wireErrors", "wireNotableOnly"})
@@ -377,52 +387,69 @@ void record_long_answers(const std::shared_ptr<session::WireLog>& log, int count
   }
 }
 
-// On a laptop's screen (1366 × 736 work area) at the larger text sizes, the
-// window as wide as the screen lets it and narrower: the table never
-// scrolls sideways while the columns' least widths fit ("#" 40, "Time" 72,
-// "Took" 64, "Sent" 180, "To" 90 and "Came back" 200 × the size, the first
-// three never under their texts, the others under their heads); what was sent, to whom and what
-// came back are cut instead, each whole in its tooltip, and none is cut
-// while another column has room over its texts. The columns had
-// kept every text whole and scrolled, four columns' worth at 2.0.
-TEST(WireLogWindowView, OnALaptopTheTableCutsRatherThanScrollsSideways) {
-  ScreenRoomForTests laptop(QRect(0, 32, 1366, 736));
-  for (const double scale : {1.5, 1.75, 2.0}) {
-    SCOPED_TRACE(scale);
-    WireWindowBench bench;
-    bench.test.settings->set(appmodel::setting_keys::kTextScale, scale);
-    TextSizeRoot root(bench.model->facts());
-    record_long_answers(bench.tape, 12);
-    bench.model->wire_log_model().show_wire_log();
-    WireLogWindow& window = bench.open();
-    ASSERT_EQ(window.rows()->rowCount(), 12);
-    const int widest = window.width();
-    for (const int width : {widest, widest - 60, widest - 200}) {
-      SCOPED_TRACE(width);
-      window.resize(std::max(width, window.minimumWidth()), window.height());
-      settle();
-      QTableView* table = window.table();
-      const QHeaderView* header = table->horizontalHeader();
-      constexpr int kLeast[] = {40, 72, 64, 180, 90, 200};
-      int least = 0;
-      const std::vector<int> texts = column_text_widths(table);
-      for (int column = 0; column < WireRowsModel::ColumnCount; ++column)
-        least += std::max(static_cast<int>(std::lround(kLeast[column] * scale)),
-                          column < WireRowsModel::Sent ? texts[static_cast<std::size_t>(column)]
-                                                       : header->sectionSizeHint(column));
-      if (least > table->viewport()->width()) continue;
-      EXPECT_LE(header->length(), table->viewport()->width()) << "the table scrolls sideways";
-      EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
-      EXPECT_EQ(testing_cells::cut_beside_slack(table).toStdString(), "");
-      for (int column = 0; column < WireRowsModel::Sent; ++column)
-        EXPECT_GE(table->columnWidth(column), texts[static_cast<std::size_t>(column)]) << "the times whole";
-      const QModelIndex answer = window.rows()->index(0, WireRowsModel::CameBack);
-      if (static_cast<const QAbstractItemView*>(table)->sizeHintForIndex(answer).width() >
-          table->columnWidth(WireRowsModel::CameBack)) {
-        const QRect cell = table->visualRect(answer);
-        QHelpEvent help(QEvent::ToolTip, cell.center(), table->viewport()->mapToGlobal(cell.center()));
-        QCoreApplication::sendEvent(table->viewport(), &help);
-        EXPECT_EQ(QToolTip::text(), answer.data().toString());
+// On a laptop's screen (1366 × 736 work area) and on a 1280 × 720 one under
+// a panel, at the larger text sizes, the window as wide as the screen lets
+// it and narrower: the table never scrolls sideways while every head fits
+// and the number and the times are whole; what was sent, to whom and what
+// came back are cut instead, each whole in its tooltip, "To" first, then
+// "Sent", then "Came back", and none is cut while another column has room
+// over its texts. The columns had kept every text whole and scrolled, four
+// columns' worth at 2.0, and about 490 px on the small screen, the answers
+// cut at the window's edge.
+TEST(WireLogWindowView, OnASmallScreenTheTableCutsRatherThanScrollsSideways) {
+  struct Screen {
+    const char* what;
+    QRect room;
+  };
+  for (const Screen& screen : {Screen{"laptop", QRect(0, 32, 1366, 736)}, Screen{"1280x720", QRect(0, 32, 1280, 688)}}) {
+    ScreenRoomForTests room(screen.room);
+    for (const double scale : {1.5, 1.75, 2.0}) {
+      SCOPED_TRACE(::testing::Message() << screen.what << " at " << scale);
+      WireWindowBench bench;
+      bench.test.settings->set(appmodel::setting_keys::kTextScale, scale);
+      TextSizeRoot root(bench.model->facts());
+      record_long_answers(bench.tape, 12);
+      bench.model->wire_log_model().show_wire_log();
+      WireLogWindow& window = bench.open();
+      ASSERT_EQ(window.rows()->rowCount(), 12);
+      EXPECT_LE(window.frameGeometry().width(), screen.room.width());
+      const int widest = window.width();
+      for (const int width : {widest, widest - 60, widest - 200}) {
+        SCOPED_TRACE(width);
+        window.resize(std::max(width, window.minimumWidth()), window.height());
+        settle();
+        QTableView* table = window.table();
+        const QHeaderView* header = table->horizontalHeader();
+        const std::vector<int> texts = column_text_widths(table);
+        int least = 0;  // the number and the times whole, every other column at its head
+        for (int column = 0; column < WireRowsModel::ColumnCount; ++column)
+          least += column < WireRowsModel::Sent ? texts[static_cast<std::size_t>(column)] : header->sectionSizeHint(column);
+        ASSERT_LE(least, table->viewport()->width()) << "a window the heads do not fit";
+        EXPECT_LE(header->length(), table->viewport()->width()) << "the table scrolls sideways";
+        EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+        for (const QScrollArea* area : window.findChildren<QScrollArea*>())
+          EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << "the window scrolls sideways";
+        EXPECT_EQ(testing_cells::cut_beside_slack(table).toStdString(), "");
+        for (int column = 0; column < WireRowsModel::Sent; ++column)
+          EXPECT_GE(table->columnWidth(column), texts[static_cast<std::size_t>(column)]) << "the times whole";
+        const auto cut = [&](int column) {
+          return table->columnWidth(column) < texts[static_cast<std::size_t>(column)];
+        };
+        const auto at_head = [&](int column) { return table->columnWidth(column) <= header->sectionSizeHint(column); };
+        const auto least_at_scale = [&](int points) { return static_cast<int>(std::lround(points * scale)); };
+        if (cut(WireRowsModel::CameBack) && table->columnWidth(WireRowsModel::CameBack) < least_at_scale(200)) {
+          EXPECT_TRUE(at_head(WireRowsModel::To) && at_head(WireRowsModel::Sent)) << "the answer cut before the rest";
+        }
+        if (cut(WireRowsModel::Sent) && table->columnWidth(WireRowsModel::Sent) < least_at_scale(180)) {
+          EXPECT_TRUE(at_head(WireRowsModel::To)) << "what was sent cut before to whom";
+        }
+        const QModelIndex answer = window.rows()->index(0, WireRowsModel::CameBack);
+        if (cut(WireRowsModel::CameBack)) {
+          const QRect cell = table->visualRect(answer);
+          QHelpEvent help(QEvent::ToolTip, cell.center(), table->viewport()->mapToGlobal(cell.center()));
+          QCoreApplication::sendEvent(table->viewport(), &help);
+          EXPECT_EQ(QToolTip::text(), answer.data().toString());
+        }
       }
     }
   }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 #include <QtCore/QLocale>
 
 #include "veltrix/ui/wirelog/wire_rows.hpp"
@@ -279,13 +281,44 @@ TEST(WireColumns, IdealLeastAndBetweenAtTheScale) {
   };
   const Row rows[] = {
       {1.0, 2000, {40, 72, 64, 230, 210, 260}},  {1.0, 876, {40, 72, 64, 230, 210, 260}},
-      {1.0, 646, {40, 72, 64, 180, 90, 200}},    {1.0, 100, {40, 72, 64, 180, 90, 200}},
-      {1.0, 761, {40, 72, 64, 205, 150, 230}},   {2.0, 1752, {80, 144, 128, 460, 420, 520}},
-      {2.0, 1292, {80, 144, 128, 360, 180, 400}}, {2.0, 1000, {80, 144, 128, 360, 180, 400}},
+      {1.0, 646, {40, 72, 64, 180, 90, 200}},    {1.0, 761, {40, 72, 64, 205, 150, 230}},
+      {2.0, 1752, {80, 144, 128, 460, 420, 520}}, {2.0, 1292, {80, 144, 128, 360, 180, 400}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(::testing::Message() << row.scale << " in " << row.room);
     EXPECT_EQ(wire_column_widths(row.scale, row.room), row.expected);
+  }
+}
+
+// At the largest text size on a small screen, with the page's texts (the
+// least every cell shows whole in) and the heads: short of every column
+// whole the columns fill the table and are cut no lower than their least;
+// shorter still, "To" gives way first, then "Sent", then "Came back", each
+// down to its head, the number and the times whole; the table scrolls only
+// short of every head.
+TEST(WireColumns, OnASmallScreenToThenSentThenCameBackGiveWayBeforeTheTableScrolls) {
+  using Widths = std::array<int, 6>;
+  const Widths texts = {70, 110, 100, 330, 170, 420};
+  const Widths heads = {20, 60, 60, 60, 40, 120};
+  for (const int room : {1234, 1180}) {
+    SCOPED_TRACE(room);
+    const Widths widths = wire_column_widths(2.0, room, texts, heads);
+    EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), room) << "the table fills its width, no more";
+    const Widths least = {70, 110, 100, 330, 170, 400};
+    for (std::size_t column = 0; column < widths.size(); ++column) EXPECT_GE(widths[column], least[column]) << column;
+  }
+  struct Row {
+    int room;
+    Widths expected;
+  };
+  const Row rows[] = {
+      {1000, {70, 110, 100, 280, 40, 400}},  // "To" to its head, "Sent" cut
+      {700, {70, 110, 100, 60, 40, 320}},    // "Sent" to its head, "Came back" cut
+      {400, {70, 110, 100, 60, 40, 120}},    // every head: the table scrolls
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.room);
+    EXPECT_EQ(wire_column_widths(2.0, row.room, texts, heads), row.expected);
   }
 }
 

@@ -59,7 +59,8 @@ std::string_view json_name(Kind kind);
 std::string_view json_name(Outcome outcome);
 
 struct Exchange {
-  // Microseconds from the start of the recording to the start of the call.
+  // Microseconds from the start of the recording to the start of the call
+  // (never before the end of the call recorded before it).
   std::uint64_t at_us = 0;
   // Microseconds the call took; for a request to a transport that keeps a
   // time of its own (last_round_trip), that time.

@@ -12,14 +12,18 @@
 // frame differs from the last one sent successfully, or when it fails;
 // stop_dmx ("dmx_stop") when a frame had been sent since the last stop;
 // known_devices ("listed") when the inner transport keeps a table. at_us
-// counts from the recording's creation; elapsed_us is the time around the
-// call, or for requests the inner transport's own last_round_trip when it
-// reports one. last_round_trip() is the recording's own: the last request's
-// elapsed_us, absent after a failed one.
+// counts from the recording's creation to the call, or to the end of the
+// recorded call before it (its at_us plus its elapsed_us) where that is
+// later: calls follow one another, and an inner transport's own time may run
+// ahead of the clock. elapsed_us is the time around the call, or for
+// requests the inner transport's own last_round_trip when it reports one.
+// last_round_trip() is the recording's own: the last request's elapsed_us,
+// absent after a failed one.
 //
 // Threads: one caller at a time, like any transport; the observer runs inside
 // the call on the caller's thread and does its own locking if it shares.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -66,7 +70,8 @@ class Recording final : public RdmTransport {
   Exchange begin(Kind kind, Instant start, ByteView request);
   // elapsed_us of a request: the inner transport's own time when it has one.
   void take_own_time(Exchange& record);
-  void emit(const Exchange& record);
+  // Hands `record` on, started no sooner than the last one handed on ended.
+  void emit(Exchange record);
 
   // The last frame sent successfully: levels without trailing zeros, length.
   struct SentFrame {
@@ -81,6 +86,7 @@ class Recording final : public RdmTransport {
   Instant origin_;
   std::optional<Duration> last_request_;
   std::optional<SentFrame> last_frame_;
+  std::uint64_t ended_us_ = 0;  // when the last recorded call ended
 };
 
 }  // namespace veltrix::rdm::wire

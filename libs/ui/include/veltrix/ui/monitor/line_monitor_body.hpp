@@ -15,6 +15,7 @@
 #include "veltrix/client/format/temperature_unit.hpp"
 
 class QLabel;
+class QScrollArea;
 class QSplitter;
 class QTableView;
 class QVBoxLayout;
@@ -49,12 +50,29 @@ class LineMonitorBody final : public QWidget {
   EventsColumn* events() const { return events_; }
   FaultLine* not_answering() const { return not_answering_; }
   QStringList failed_texts() const;
+  // The width the two columns need side by side: the units' table with
+  // every column at its least, the divider, the events at their least.
+  int beside_width() const;
+  // Stacked, the units stand whole above the line's events (a pane too
+  // narrow for both side by side), as the one-unit monitor's columns do.
+  void set_stacked(bool stacked);
+  bool stacked() const;
+
+ Q_SIGNALS:
+  // The table's least width changed (the text's size, the columns shown).
+  void least_width_changed();
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   void give_the_units_their_room();
+  // The table's columns for the units' column's width: where it is short
+  // of every column's least, the names, addresses and counts down to their
+  // texts, then the worst sensor and the names down to their heads, and
+  // last the worst sensor down to its sparkline.
+  void fit_table();
   void refresh();
   // The "Now" column's width: its widest cell's, or its head's.
   int state_column_width() const;
@@ -66,6 +84,13 @@ class LineMonitorBody final : public QWidget {
   FaultLine* not_answering_;
   EventsColumn* events_;
   QSplitter* split_;
+  QScrollArea* units_column_;
+  // The table at every column's least, and what the names and the worst
+  // sensor may give way to where the column is narrower.
+  int least_width_ = 0;
+  int least_fixture_ = 0, fixture_names_ = 0, fixture_head_ = 0;
+  int least_address_ = 0, address_floor_ = 0, least_events_ = 0, events_floor_ = 0;
+  int least_sensor_ = 0, sensor_floor_ = 0;
   // The table's width with the worst sensor at its ideal: the events column
   // gives up its spare room to it before the units' column scrolls.
   int ideal_width_ = 0;

@@ -97,6 +97,7 @@ class MonitorView final : public QWidget {
   void open_summary_sheet(QDialog* sheet);
   // Side by side where the room holds both columns whole, else stacked.
   void arrange_columns();
+  void arrange_line_body();
   void show_load_report(const tasks::load::LoadReport& report);
 
   const appmodel::CoreFacts& facts_;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -49,6 +50,8 @@ class CommandMenus final : public QObject {
   QAction* action(MenuCommand command) const { return actions_[static_cast<std::size_t>(command)]; }
   QMenu* file_menu() const { return file_; }
   QMenu* fixture_menu() const { return fixture_; }
+  // The Fixture menu's submenus, in order: the commands of one kind each.
+  const std::vector<QMenu*>& fixture_submenus() const { return submenus_; }
   QMenu* help_menu() const { return help_; }
   HelpMenuSearch* help_search() const { return search_; }
   // Applies the current state now (also done after every change).
@@ -67,6 +70,7 @@ class CommandMenus final : public QObject {
   QMenu* file_ = nullptr;
   QMenu* fixture_ = nullptr;
   QMenu* help_ = nullptr;
+  std::vector<QMenu*> submenus_;  // the Fixture menu's, in order
   ModelHelpSource help_source_;
   HelpMenuSearch* search_ = nullptr;
   UpdateOffer* offer_ = nullptr;

@@ -77,7 +77,10 @@ class SheetFrame : public QDialog {
   // Puts the keyboard there again: for a step that hides the control that had it.
   void focus_first();
   // Fixes the sheet's width at `points` times its text scale, never past the
-  // screen's room, now and as the text size changes.
+  // screen's room, now and as the text size changes. Such a sheet asks the
+  // window manager for no maximise (a maximised sheet of a set width stood
+  // in the screen's corner) and so for no resizing by hand: its height
+  // follows its content.
   void set_sheet_width(int points);
   // Shows or hides the running indicator.
   void set_running(bool running);

@@ -25,13 +25,14 @@ namespace veltrix::ui {
 // never less than their texts. With room for the ideals each takes its
 // ideal (the table gives "Came back" what is left); with less, they share
 // the room as share_widths has it (each giving up part of what it has over
-// its least); with less than that, but room for every column at its least
-// ("Sent", "To" and "Came back" at their least times the scale and their
-// heads), each gives up what it has over its texts, and then "Sent", "To"
-// and "Came back" are cut ("…", whole in the cell's tooltip), down to
-// their least (their texts where narrower) and their heads; with less
-// than every least, each its least, never less than its texts for the
-// number and the times (the table scrolls sideways).
+// its least); with less than every column whole, each gives up what it has
+// over its texts, and then "Sent", "To" and "Came back" are cut ("…", whole
+// in the cell's tooltip), down to their least times the scale (their texts
+// where narrower, never below their heads). With less room still (a large
+// text on a small screen) they give way further, one after another, each
+// down to its head: "To" first, then "Sent", then "Came back", the number
+// and the times keeping their texts whole; only short of that does the
+// table scroll sideways.
 std::array<int, 6> wire_column_widths(double scale, int room, const std::array<int, 6>& texts = {},
                                       const std::array<int, 6>& heads = {});
 
