@@ -17,7 +17,7 @@ QString address3(int address) { return QStringLiteral("%1").arg(address, 3, 10, 
 
 void fix_scaled_width(QWidget* widget, int points) {
   follow_text_scale(widget, [widget, points](double scale) {
-    widget->setFixedWidth(static_cast<int>(std::lround(points * scale)));
+    widget->setFixedWidth(side_for_text(points, scale));
   });
 }
 
