@@ -384,11 +384,11 @@ void LineMonitorBody::refresh() {
   // header's own least section, which would otherwise hold it wider.
   header->setMinimumSectionSize(kStatusColumn);
   header->resizeSection(0, kStatusColumn);
-  header->resizeSection(1, static_cast<int>(160 * scale));
-  header->resizeSection(2, static_cast<int>(60 * scale));
-  header->resizeSection(4, static_cast<int>(50 * scale));
+  header->resizeSection(1, static_cast<int>(160 * text_ratio(scale)));
+  header->resizeSection(2, static_cast<int>(60 * text_ratio(scale)));
+  header->resizeSection(4, static_cast<int>(50 * text_ratio(scale)));
   const bool sensors = model->columnCount() == 6;
-  const int worst_least = static_cast<int>(std::lround(kWorstSensorLeast * scale));
+  const int worst_least = static_cast<int>(std::lround(kWorstSensorLeast * text_ratio(scale)));
   if (sensors) header->resizeSection(5, worst_least);
   header->resizeSection(3, state_column_width());
   // The last column stretches over what the others leave: the worst sensor
@@ -399,7 +399,7 @@ void LineMonitorBody::refresh() {
   for (int c = 0; c < model->columnCount(); ++c) columns += header->sectionSize(c);
   const int frame = 2 * units_->frameWidth();
   units_->setMinimumWidth(columns + frame);
-  const int ideal = sensors ? columns - worst_least + static_cast<int>(std::lround(kWorstSensorIdeal * scale)) : columns;
+  const int ideal = sensors ? columns - worst_least + static_cast<int>(std::lround(kWorstSensorIdeal * text_ratio(scale))) : columns;
   ideal_width_ = ideal + frame;
   give_the_units_their_room();
 
