@@ -21,7 +21,7 @@ void fix_scaled_width(QWidget* widget, int points) {
   follow_text_scale(widget, [widget, points](double scale) {
     // Never wider than its screen less a window's frame and margins: a page
     // of a window at a large desktop font and text size had scrolled sideways.
-    constexpr int kBeside = 80;
+    constexpr int kBeside = 160;
     const QRect room = screen_room(widget);
     const int wanted = side_for_text(points, scale);
     widget->setFixedWidth(room.isEmpty() ? wanted : std::max(1, std::min(wanted, room.width() - kBeside)));
