@@ -50,6 +50,10 @@ AssistantRow::AssistantRow(appmodel::AssistantConnections& connections, assistan
   auto* name = new QLabel(QString::fromStdString(status_.name), this);
   name->setObjectName(QStringLiteral("assistantName"));
   name->setTextFormat(Qt::PlainText);
+  // The list's frame is drawn by a style sheet, under which a font its row
+  // takes from the window is not passed on to a row made anew (the list's
+  // rows are): the name and the buttons name their text style themselves.
+  scale_font(name, ScaledFont{TextStyle::Body});
   words->addWidget(name);
   auto* state = new QLabel(assistant_state_text(status_), this);
   state->setObjectName(QStringLiteral("assistantState"));
@@ -64,6 +68,7 @@ AssistantRow::AssistantRow(appmodel::AssistantConnections& connections, assistan
   const auto button = [&](const QString& title, const char* object, auto action) {
     auto* made = new QPushButton(title, this);
     made->setObjectName(QString::fromLatin1(object));
+    scale_font(made, ScaledFont{TextStyle::Body});
     connect(made, &QPushButton::clicked, this, [this, action] { action(connections_); });
     row->addWidget(made);
     buttons_ << made;

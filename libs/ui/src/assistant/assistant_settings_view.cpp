@@ -18,6 +18,7 @@
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
+#include "veltrix/ui/toolbox/sheet_formats.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -33,7 +34,9 @@ AssistantSettingsView::AssistantSettingsView(appmodel::AgentModel& agent, appmod
       assistants_(assistants),
       connections_(appmodel::assistant_connections(assistants)) {
   setObjectName(QStringLiteral("assistantSettings"));
-  setFixedWidth(520);
+  // 520 wide beside the 13-pixel body, as much wider as the text (its size
+  // and the desktop's font): the tab's rows and buttons keep their room.
+  fix_scaled_width(this, 520);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(20, 20, 20, 20);
   column->setSpacing(12);

@@ -27,6 +27,7 @@
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/view_time.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/sheet_formats.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -60,7 +61,9 @@ BackupSettingsView::BackupSettingsView(appmodel::BackupModel& model, const appmo
                                        std::function<void(const QString&)> open_help, QWidget* parent)
     : QWidget(parent), model_(model), services_(services), open_help_(std::move(open_help)) {
   setObjectName(QStringLiteral("backupSettings"));
-  setFixedWidth(520);
+  // 520 wide beside the 13-pixel body, as much wider as the text (its size
+  // and the desktop's font): the tab's rows and buttons keep their room.
+  fix_scaled_width(this, 520);
   auto* column = new QVBoxLayout(this);
   column->setSizeConstraint(QLayout::SetFixedSize);
 

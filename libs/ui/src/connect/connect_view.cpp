@@ -30,7 +30,7 @@
 namespace veltrix::ui {
 namespace {
 
-constexpr double kDialogWidth = 520;
+constexpr int kDialogWidth = 520;
 // The help and refresh symbols' side at actual size, a body line high.
 constexpr int kSymbolSide = 16;
 
@@ -132,11 +132,10 @@ ConnectView::ConnectView(const appmodel::CoreFacts& facts, appmodel::ConnectMode
   setWindowTitle(tr("Connect to a DMX interface"));
   add_close_keys(this, EscapeCloses::No);  // Escape is the dialog's own
   WindowFit* fit = keep_on_screen(this, nullptr, FitSize::Content);
-  // 520 wide at actual size, wider with the text so that nothing in it is
-  // cut, within the screen.
-  follow_text_scale(this, [this, fit](double scale) {
-    setFixedWidth(fit->width_within(static_cast<int>(std::lround(kDialogWidth * scale))));
-  });
+  // 520 wide beside the 13-pixel body at actual size, wider with the text
+  // (the text size and the desktop's font) so that nothing in it is cut,
+  // within the screen.
+  follow_text_scale(this, [this, fit](double scale) { setFixedWidth(fit->width_within(side_for_text(kDialogWidth, scale))); });
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(20, 20, 20, 20);
   column->setSpacing(12);
@@ -161,7 +160,8 @@ ConnectView::ConnectView(const appmodel::CoreFacts& facts, appmodel::ConnectMode
   auto* picker = new QWidget(this);
   picker->setObjectName(QStringLiteral("kindPicker"));
   picker->setAccessibleName(tr("Interface"));
-  picker->setMaximumWidth(300);
+  // At most 300 wide beside the 13-pixel body, as much wider as the text.
+  follow_text_scale(picker, [picker](double scale) { picker->setMaximumWidth(side_for_text(300, scale)); });
   auto* segments = new QHBoxLayout(picker);
   segments->setContentsMargins(0, 0, 0, 0);
   segments->setSpacing(0);
@@ -283,7 +283,7 @@ ConnectView::ConnectView(const appmodel::CoreFacts& facts, appmodel::ConnectMode
   others_->setObjectName(QStringLiteral("otherUniverses"));
   others_->setAccessibleName(tr("Other universes"));
   others_->setPlaceholderText(tr("e.g. 5, 6"));
-  follow_text_scale(others_, [this](double scale) { others_->setFixedWidth(static_cast<int>(std::lround(100 * scale))); });
+  follow_text_scale(others_, [this](double scale) { others_->setFixedWidth(side_for_text(100, scale)); });
   connect(others_, &QLineEdit::textChanged, this, &ConnectView::refresh);
   others_row->addWidget(others_, 0, Qt::AlignTop);
   QLabel* others_note = caption(tr("Asked of the node above when the poll found none for them."), universes, true);

@@ -43,7 +43,8 @@ HelpWindow::HelpWindow(const HelpSource& source, HelpRouter& router, OpenUrl ope
     : QWidget(parent), source_(source), router_(router), open_url_(std::move(open_url)) {
   auto* splitter = new QSplitter(this);
   auto* sidebar = new QWidget(splitter);
-  sidebar->setMinimumWidth(220);
+  // The topics 220 wide at least beside the 13-pixel body, as much wider as the text.
+  follow_text_scale(sidebar, [sidebar](double scale) { sidebar->setMinimumWidth(side_for_text(220, scale)); });
   auto* side = new QVBoxLayout(sidebar);
   search_ = new QLineEdit(sidebar);
   search_->setObjectName(QStringLiteral("helpSearch"));
@@ -72,7 +73,9 @@ HelpWindow::HelpWindow(const HelpSource& source, HelpRouter& router, OpenUrl ope
   detail_->addWidget(placeholder_);
   detail_->addWidget(page_);
   splitter->setStretchFactor(1, 1);
-  splitter->setSizes({280, 700});
+  follow_text_scale(splitter, [splitter](double scale) {
+    splitter->setSizes({side_for_text(280, scale), side_for_text(700, scale)});
+  });
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(splitter);

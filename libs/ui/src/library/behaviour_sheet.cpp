@@ -107,8 +107,14 @@ QWidget* rule_row(const BehaviourCheck& check, const knowledge::quirks::KnownBeh
   QVBoxLayout* column = stack_in(words, 2);
   auto* title = new QHBoxLayout;
   title->setSpacing(6);
-  title->addWidget(plain_label(text_of(check.name.text()), ScaledFont{TextStyle::Callout, QFont::Medium}, words));
-  title->addWidget(plain_label(text_of(check.section), ScaledFont{TextStyle::Caption, std::nullopt, true}, words, true));
+  // The rule's name wraps where the sheet is narrower than it at the text
+  // size (a laptop's screen at a large desktop font): it had run off the
+  // sheet's edge, cut with no "…".
+  QLabel* name = plain_label(text_of(check.name.text()), ScaledFont{TextStyle::Callout, QFont::Medium}, words, false, true);
+  name->setObjectName(QStringLiteral("behaviourRuleName"));
+  title->addWidget(name, 0, Qt::AlignTop);
+  title->addWidget(plain_label(text_of(check.section), ScaledFont{TextStyle::Caption, std::nullopt, true}, words, true),
+                  0, Qt::AlignTop);
   title->addStretch(1);
   column->addLayout(title);
   if (check.outcome != Outcome::Passed) {

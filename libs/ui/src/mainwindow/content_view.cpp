@@ -146,7 +146,7 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
   toolbar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   // Its symbols beside their words, as much larger as the words are.
   follow_text_scale(toolbar_, [this](double scale) {
-    const int side = static_cast<int>(std::lround(18 * scale));
+    const int side = static_cast<int>(std::lround(18 * text_ratio(scale)));
     toolbar_->setIconSize(QSize(side, side));
   });
 

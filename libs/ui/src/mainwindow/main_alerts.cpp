@@ -10,6 +10,7 @@
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QPushButton>
 #include <algorithm>
 
@@ -18,6 +19,7 @@
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 #include "veltrix/ui/toolbox/close_keys.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_time.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
 
@@ -54,7 +56,7 @@ QString MainAlerts::problem_report_text(const QString& path, const QString& addr
       .arg(file.fileName(), file.dir().dirName(), address);
 }
 
-QString MainAlerts::unbroken_names(const QString& text) {
+QString MainAlerts::unbroken_names(const QString& text, const std::function<bool(const QString&)>& fits) {
   // A line may break after "/" or "-": inside an address or a file name a
   // word joiner after each stops that, so a name is never split mid-word.
   static const QChar kJoiner(0x2060);
@@ -62,7 +64,7 @@ QString MainAlerts::unbroken_names(const QString& text) {
   for (QString& word : words) {
     const bool name = word.contains(QLatin1Char('/')) || word.contains(QLatin1Char('\\')) ||
                       (word.size() > 1 && word.left(word.size() - 1).contains(QLatin1Char('.')));
-    if (!name) continue;
+    if (!name || (fits && !fits(word))) continue;
     QString joined;
     for (qsizetype i = 0; i < word.size(); ++i) {
       joined += word[i];
@@ -87,19 +89,45 @@ QMessageBox* MainAlerts::make(const QString& title, const QString& text, QMessag
     box->setInformativeText(unbroken_names(text));
   }
   box->setIcon(icon);
-  // Wide enough for a sentence on one line, up to about 60 characters; longer ones wrap.
-  const QFontMetrics metrics(box->font());
-  const int whole = metrics.horizontalAdvance(text) + metrics.averageCharWidth();
-  int widest = std::min(whole, 60 * metrics.averageCharWidth());
-  if (whole > widest) {
-    // The box wraps its text only where its least width passes half the
-    // screen (500 at most); below that it keeps one line and cuts it. A
-    // longer sentence asks for that much, so it wraps instead.
+  // Wide enough for a sentence on one line, up to about 60 characters;
+  // longer ones wrap. Measured in the font the box shows in, at its text
+  // size and the desktop's font (the box takes its window's scale only as it
+  // shows), again whenever either changes.
+  follow_text_scale(box, [box, text, over, titled = !title.isEmpty()](double scale) {
+    const QFontMetrics metrics(ScaledFont{TextStyle::Body}.font(scale));
     const QScreen* screen = over && over->screen() ? over->screen() : QGuiApplication::primaryScreen();
-    if (screen) widest = std::max(widest, std::min(screen->availableGeometry().width() / 2, 500));
-  }
-  for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"})
-    if (auto* label = box->findChild<QLabel*>(QLatin1String(name))) label->setMinimumWidth(widest);
+    const int room = screen ? screen->availableGeometry().width() : 1024;
+    // The widest the box lets itself be (Qt's own rule), less its icon, its
+    // margins and their spacing: what its text has at the most.
+    const int box_most = room <= 1024 ? room : std::min(room - 480, 1000);
+    const auto* icon = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+    const QMargins margins = box->layout() ? box->layout()->contentsMargins() : QMargins();
+    const int most = box_most - (icon ? icon->sizeHint().width() : 0) - margins.left() - margins.right() - 2 * 12;
+    const auto width_of = [&](const QString& words) { return metrics.horizontalAdvance(words) + metrics.averageCharWidth(); };
+    const int whole = width_of(text);
+    int widest = std::min(whole, 60 * metrics.averageCharWidth());
+    if (whole > widest) {
+      // The box wraps its text only where its least width passes half the
+      // screen (500 beside the 13-pixel body at most); below that it keeps
+      // one line and cuts it. A longer sentence asks for that much, so it
+      // wraps instead.
+      widest = std::max(widest, std::min(room / 2, side_for_text(500, scale)));
+    }
+    // A name that never breaks (a file's, an address) is whole on its line
+    // as far as the box holds it; one longer than that breaks at its
+    // hyphens and slashes rather than run past the box's edge.
+    const auto fits = [&](const QString& name) { return width_of(name) <= most; };
+    const QString shown = unbroken_names(text, fits);
+    for (const QString& word : shown.split(QLatin1Char(' ')))
+      if (word.contains(QChar(0x2060))) widest = std::max(widest, width_of(word));
+    widest = std::min(widest, most);
+    if (titled)
+      box->setInformativeText(shown);
+    else
+      box->setText(shown);
+    for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"})
+      if (auto* label = box->findChild<QLabel*>(QLatin1String(name))) label->setMinimumWidth(widest);
+  });
   box->setWindowModality(Qt::WindowModal);
   add_close_keys(box, EscapeCloses::No);  // Escape is the box's own: its cancel button
   keep_on_screen(box);  // over its window, as every sheet, whatever the window manager chose

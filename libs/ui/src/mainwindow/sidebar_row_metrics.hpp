@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "veltrix/ui/toolbox/text_size.hpp"
+
 namespace veltrix::ui {
 
 inline constexpr int kRowPadX = 6;
@@ -14,9 +16,10 @@ inline constexpr int kRowGap = 6;
 inline constexpr int kRowDot = 9;
 inline constexpr int kRowMark = 14;
 
-// A side of `side` pixels at the default text, as much larger as the text, never smaller.
+// A side of `side` pixels beside the 13-pixel body, as much larger as the
+// text (its size and the desktop's font), never smaller.
 inline int row_side_at(int side, double scale) {
-  return std::max(side, static_cast<int>(std::lround(side * scale)));
+  return std::max(side, static_cast<int>(std::lround(side * text_ratio(scale))));
 }
 
 }  // namespace veltrix::ui

@@ -8,6 +8,7 @@
 
 #include <QtCore/QCoreApplication>
 
+#include "veltrix/ui/toolbox/text_size.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
 
 namespace veltrix::ui {
@@ -41,7 +42,7 @@ StatusDot status_dot(const appmodel::Connection& connection) {
 
 int sidebar_width(double scale, int total) {
   constexpr int kIdeal = 260;
-  const int wanted = static_cast<int>(std::lround(kIdeal * scale));
+  const int wanted = static_cast<int>(std::lround(kIdeal * text_ratio(scale)));
   return std::min(wanted, std::max(kIdeal, total * 2 / 5));
 }
 

@@ -49,14 +49,13 @@ UnitPane::UnitPane(Models models, std::function<void(const QString&)> open_help,
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
 
-  // The mode row: a two-segment switch, centred, at most 260 wide, with the
+  // The mode row: a two-segment switch, centred, at most 260 wide beside the body, with the
   // report's help link at its trailing end.
   auto* mode_row = new QHBoxLayout;
   mode_row->setContentsMargins(8, 8, 12, 8);
   auto* segments = new QWidget(this);
   segments->setObjectName(QStringLiteral("modeSwitch"));
   segments->setAccessibleName(tr("Mode"));
-  segments->setMaximumWidth(260);
   auto* segment_row = new QHBoxLayout(segments);
   segment_row->setContentsMargins(0, 0, 0, 0);
   segment_row->setSpacing(0);
@@ -71,10 +70,14 @@ UnitPane::UnitPane(Models models, std::function<void(const QString&)> open_help,
   for (QToolButton* segment : {report_mode_, monitor_mode_}) {
     segment->setCheckable(true);
     segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    segment->setMinimumWidth(90);
     group->addButton(segment);
     segment_row->addWidget(segment);
   }
+  // 260 and each half at least 90 beside the 13-pixel body, as much wider as the text.
+  follow_text_scale(segments, [this, segments](double scale) {
+    segments->setMaximumWidth(side_for_text(260, scale));
+    for (QToolButton* segment : {report_mode_, monitor_mode_}) segment->setMinimumWidth(side_for_text(90, scale));
+  });
   connect(report_mode_, &QToolButton::clicked, this,
           [this] { models_.actions.show_detail(appmodel::DetailMode::Report); });
   connect(monitor_mode_, &QToolButton::clicked, this,

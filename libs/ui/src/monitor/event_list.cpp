@@ -78,7 +78,7 @@ void EventRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   const QFont caption = view_font(scale, TextStyle::Caption, std::nullopt, false, true);
   painter->setFont(caption);
   painter->setPen(secondary_text(option.palette));
-  const int time_width = static_cast<int>(60 * scale);
+  const int time_width = static_cast<int>(60 * text_ratio(scale));
   painter->drawText(QRect(area.left(), area.top(), time_width, area.height()),
                     Qt::AlignRight | Qt::AlignVCenter, index.data(EventListModel::TimeRole).toString());
   area.setLeft(area.left() + time_width + kEventGap);

@@ -443,10 +443,10 @@ void LineMonitorBody::refresh() {
   // header's own least section, which would otherwise hold it wider.
   header->setMinimumSectionSize(kStatusColumn);
   const bool sensors = model->columnCount() == 6;
-  const int worst_least = static_cast<int>(std::lround(kWorstSensorLeast * scale));
-  least_fixture_ = static_cast<int>(160 * scale);
-  least_address_ = static_cast<int>(60 * scale);
-  least_events_ = static_cast<int>(50 * scale);
+  const int worst_least = static_cast<int>(std::lround(kWorstSensorLeast * text_ratio(scale)));
+  least_fixture_ = static_cast<int>(160 * text_ratio(scale));
+  least_address_ = static_cast<int>(60 * text_ratio(scale));
+  least_events_ = static_cast<int>(50 * text_ratio(scale));
   least_sensor_ = sensors ? worst_least : 0;
   const std::array<int, 6> widths = {kStatusColumn, least_fixture_, least_address_,
                                      state_column_width(), least_events_, least_sensor_};
@@ -460,7 +460,7 @@ void LineMonitorBody::refresh() {
   // its least before the column scrolls sideways.
   header->setStretchLastSection(true);
   const int frame = 2 * units_->frameWidth();
-  const int ideal = sensors ? columns - worst_least + static_cast<int>(std::lround(kWorstSensorIdeal * scale)) : columns;
+  const int ideal = sensors ? columns - worst_least + static_cast<int>(std::lround(kWorstSensorIdeal * text_ratio(scale))) : columns;
   ideal_width_ = ideal + frame;
   const int least = columns + frame;
   // Where the column is narrower still, the names, the addresses and the

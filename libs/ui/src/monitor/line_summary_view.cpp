@@ -97,7 +97,7 @@ LineSummaryView::LineSummaryView(LineSummary summary, std::shared_ptr<appmodel::
   setWindowTitle(tr("Line summary"));
   const double scale = text_scale_of(parent);
   WindowFit* fit = keep_on_screen(this, nullptr, FitSize::Content);
-  setFixedWidth(fit->width_within(static_cast<int>(680 * scale)));
+  setFixedWidth(fit->width_within(static_cast<int>(680 * text_ratio(scale))));
   add_close_keys(this, EscapeCloses::No);  // Escape is the dialog's own
   auto name = [line = line_](const std::string& uid) {
     return QString::fromStdString(line ? line->name(uid) : uid);
@@ -133,8 +133,8 @@ LineSummaryView::LineSummaryView(LineSummary summary, std::shared_ptr<appmodel::
   make_monitor_table(units);
   units->horizontalHeader()->resizeSection(0, 14);
   units->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-  for (int c : {2, 4}) units->horizontalHeader()->resizeSection(c, static_cast<int>(50 * scale));
-  units->horizontalHeader()->resizeSection(3, static_cast<int>(80 * scale));
+  for (int c : {2, 4}) units->horizontalHeader()->resizeSection(c, static_cast<int>(50 * text_ratio(scale)));
+  units->horizontalHeader()->resizeSection(3, static_cast<int>(80 * text_ratio(scale)));
   // A line taller than the screen keeps to it: the table scrolls instead.
   if (const QRect on = screen_room(parent); !on.isEmpty()) {
     const int room = on.height() - 360;

@@ -261,8 +261,8 @@ void LiveSensors::lay_out_columns() {
   // The column asks its split for the table at its ideal widths, so that
   // the events beside it take the room it leaves rather than half of it.
   const SensorColumns ideal = sensor_columns(0, scale, names, values);
-  const int wanted = kSensorDotColumn + ideal.name + values + static_cast<int>(std::lround(120 * scale)) + frame;
-  const int whole = kSensorDotColumn + ideal.name + values + static_cast<int>(std::lround(80 * scale)) + frame;
+  const int wanted = kSensorDotColumn + ideal.name + values + static_cast<int>(std::lround(120 * text_ratio(scale))) + frame;
+  const int whole = kSensorDotColumn + ideal.name + values + static_cast<int>(std::lround(80 * text_ratio(scale))) + frame;
   if (wanted != wanted_width_ || whole != whole_width_) {
     wanted_width_ = wanted;
     whole_width_ = whole;

@@ -120,11 +120,11 @@ LoadReportSection::LoadReportSection(tasks::load::LoadReport report, std::int64_
   header->resizeSection(0, 14);
   header->setSectionResizeMode(1, QHeaderView::Stretch);
   header->setMinimumSectionSize(14);
-  header->resizeSection(1, static_cast<int>(160 * scale));
-  header->resizeSection(2, static_cast<int>(70 * scale));
-  header->resizeSection(3, static_cast<int>(90 * scale));
-  header->resizeSection(4, static_cast<int>(70 * scale));
-  table_->setMinimumWidth(14 + static_cast<int>((160 + 70 + 90 + 70) * scale));
+  header->resizeSection(1, static_cast<int>(160 * text_ratio(scale)));
+  header->resizeSection(2, static_cast<int>(70 * text_ratio(scale)));
+  header->resizeSection(3, static_cast<int>(90 * text_ratio(scale)));
+  header->resizeSection(4, static_cast<int>(70 * text_ratio(scale)));
+  table_->setMinimumWidth(14 + static_cast<int>((160 + 70 + 90 + 70) * text_ratio(scale)));
   column->addWidget(table_);
 
   if (!report_.status_appeared.empty()) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "veltrix/ui/toolbox/text_size.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
@@ -75,7 +76,7 @@ LoadTestSheet::LoadTestSheet(const appmodel::CoreFacts& facts, appmodel::Monitor
   auto* level_row = new QHBoxLayout;
   slider_ = new QSlider(Qt::Horizontal, this);
   // Long enough to set a level with the pointer, at the text size.
-  follow_text_scale(slider_, [this](double scale) { slider_->setMinimumWidth(static_cast<int>(160 * scale)); });
+  follow_text_scale(slider_, [this](double scale) { slider_->setMinimumWidth(static_cast<int>(160 * text_ratio(scale))); });
   slider_->setRange(0, 255);
   slider_->setValue(static_cast<int>(level_));
   slider_->setAccessibleName(tr("Level"));

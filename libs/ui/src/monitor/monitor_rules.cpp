@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "veltrix/ui/toolbox/text_size.hpp"
 #include "veltrix/client/format/format.hpp"
 #include "veltrix/client/records/sensor_reading.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
@@ -56,10 +57,10 @@ BarState bar_state(const BarInputs& in) {
 }
 
 SensorColumns sensor_columns(int room, double scale, int names, int values) {
-  const int name = std::max(static_cast<int>(std::lround(170 * scale)), names);
-  const int least_name = std::min(name, static_cast<int>(std::lround(100 * scale)));
-  const int least_trend = static_cast<int>(std::lround(80 * scale));
-  const int ideal_trend = static_cast<int>(std::lround(120 * scale));
+  const int name = std::max(static_cast<int>(std::lround(170 * text_ratio(scale))), names);
+  const int least_name = std::min(name, static_cast<int>(std::lround(100 * text_ratio(scale))));
+  const int least_trend = static_cast<int>(std::lround(80 * text_ratio(scale)));
+  const int ideal_trend = static_cast<int>(std::lround(120 * text_ratio(scale)));
   const int left = room - kSensorDotColumn - values - name;
   if (left >= ideal_trend) return {name + left - ideal_trend, ideal_trend};
   if (left >= least_trend) return {name, left};

@@ -103,6 +103,8 @@ MonitorView::MonitorView(const appmodel::CoreFacts& facts, appmodel::MonitorMode
   auto* group = new QButtonGroup(scopes);
   this_fixture_ = new QToolButton(scopes);
   whole_line_ = new QToolButton(scopes);
+  this_fixture_->setObjectName(QStringLiteral("scopeFixture"));
+  whole_line_->setObjectName(QStringLiteral("scopeLine"));
   this_fixture_->setText(scope_title(MonitorScope::Fixture));
   whole_line_->setText(scope_title(MonitorScope::Line));
   for (QToolButton* segment : {this_fixture_, whole_line_}) {
@@ -131,10 +133,11 @@ MonitorView::MonitorView(const appmodel::CoreFacts& facts, appmodel::MonitorMode
   every_row->addWidget(every_label);
   every_row->addWidget(every_);
   bar->add(every);
-  // The picker 200 wide and the interval 130, at the text size.
+  // The picker 200 wide and the interval 130 beside the 13-pixel body, as
+  // much wider as the text (its size and the desktop's font).
   follow_text_scale(controls, [scopes, this](double scale) {
-    scopes->setFixedWidth(static_cast<int>(std::lround(kScopeWidth * scale)));
-    every_->setFixedWidth(static_cast<int>(std::lround(kEveryWidth * scale)));
+    scopes->setFixedWidth(side_for_text(kScopeWidth, scale));
+    every_->setFixedWidth(side_for_text(kEveryWidth, scale));
   });
 
   sensors_too_ = new QCheckBox(tr("Sensors too"), controls);
@@ -586,7 +589,7 @@ void MonitorView::show_load_report(const tasks::load::LoadReport& report) {
   // 640 at text size 1.0, as much wider as the text (its table's columns
   // grow with it), within the screen's room.
   follow_text_scale(sheet, [sheet, fit](double scale) {
-    sheet->setFixedWidth(fit->width_within(static_cast<int>(std::lround(640 * scale))));
+    sheet->setFixedWidth(fit->width_within(side_for_text(640, scale)));
   });
   add_close_keys(sheet, EscapeCloses::No);  // Escape is the dialog's own
   auto* layout = new QVBoxLayout(sheet);

@@ -166,7 +166,7 @@ SummaryView::SummaryView(SessionSummary summary, std::shared_ptr<appmodel::Monit
   const double scale = text_scale_of(parent);
   // 760 wide at the text size, as tall as what it holds: both within the screen.
   WindowFit* fit = keep_on_screen(this, nullptr, FitSize::Content);
-  setFixedWidth(fit->width_within(static_cast<int>(760 * scale)));
+  setFixedWidth(fit->width_within(static_cast<int>(760 * text_ratio(scale))));
   add_close_keys(this, EscapeCloses::No);  // Escape is the dialog's own
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(20, 20, 20, 20);
@@ -182,7 +182,7 @@ SummaryView::SummaryView(SessionSummary summary, std::shared_ptr<appmodel::Monit
 
   // As tall as what it holds up to 620 at the text size, less where the screen is lower.
   auto* scroll = new ContentScroll(this);
-  scroll->setMaximumHeight(static_cast<int>(620 * scale));
+  scroll->setMaximumHeight(static_cast<int>(620 * text_ratio(scale)));
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   auto* content = new QWidget(scroll);
   auto* column = new QVBoxLayout(content);
@@ -208,7 +208,7 @@ SummaryView::SummaryView(SessionSummary summary, std::shared_ptr<appmodel::Monit
   const int widths[] = {170, 60, 60, 60, 90};
   const QAbstractItemView* cells = sensors;
   for (int c = 1; c <= 5; ++c)
-    heads->resizeSection(c, std::max({static_cast<int>(widths[c - 1] * scale), cells->sizeHintForColumn(c),
+    heads->resizeSection(c, std::max({static_cast<int>(widths[c - 1] * text_ratio(scale)), cells->sizeHintForColumn(c),
                                       heads->sectionSizeHint(c)}));
   heads->setStretchLastSection(true);
   column->addWidget(sensors);

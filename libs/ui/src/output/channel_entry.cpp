@@ -11,6 +11,7 @@
 #include <QtWidgets/QVBoxLayout>
 #include <cmath>
 
+#include "veltrix/ui/toolbox/text_size.hpp"
 #include "veltrix/ui/output/dmx_rules.hpp"
 #include "veltrix/ui/toolbox/plain_label.hpp"
 
@@ -38,7 +39,7 @@ ChannelEntry::ChannelEntry(QWidget* parent) : QWidget(parent) {
   field_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   scale_font(field_, ScaledFont{TextStyle::Body, std::nullopt, false, true});
   follow_text_scale(field_, [this](double scale) {
-    field_->setFixedWidth(static_cast<int>(std::lround(56 * scale)));
+    field_->setFixedWidth(static_cast<int>(std::lround(56 * text_ratio(scale))));
   });
   connect(field_, &QLineEdit::editingFinished, this, &ChannelEntry::commit);
   row->addWidget(field_, 0, Qt::AlignVCenter);

@@ -28,7 +28,7 @@ ChannelWalkSheet::ChannelWalkSheet(appmodel::OutputModel& output, appmodel::Repa
   setWindowModality(Qt::WindowModal);
   WindowFit* fit = keep_on_screen(this, nullptr, FitSize::Content);
   follow_text_scale(this, [this, fit](double scale) {
-    setFixedWidth(fit->width_within(static_cast<int>(std::lround(kWalkSheetWidth * scale))));
+    setFixedWidth(fit->width_within(static_cast<int>(std::lround(kWalkSheetWidth * text_ratio(scale)))));
   });
   add_close_keys(this, EscapeCloses::No);  // Escape is the dialog's own: reject()
   auto* column = new QVBoxLayout(this);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "veltrix/ui/toolbox/text_size.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/ui/output/channel_entry.hpp"
 #include "veltrix/ui/output/dmx_rules.hpp"
@@ -105,7 +106,7 @@ DmxSheet::DmxSheet(appmodel::OutputModel& output, std::function<void(const QStri
   level_row->addWidget(level_slider_, 1, Qt::AlignVCenter);
   level_text_ = new LevelText(single_level_);
   follow_text_scale(level_text_, [this](double scale) {
-    level_text_->setFixedWidth(static_cast<int>(std::lround(76 * scale)));
+    level_text_->setFixedWidth(static_cast<int>(std::lround(76 * text_ratio(scale))));
   });
   level_row->addWidget(level_text_, 0, Qt::AlignVCenter);
   level_presets_ = new LevelPresets(single_level_);

@@ -25,7 +25,7 @@ constexpr int kSliderWidth = 130;
 constexpr int kResetSide = 16;
 
 int scaled(double points, double scale) {
-  return static_cast<int>(std::lround(points * scale));
+  return static_cast<int>(std::lround(points * text_ratio(scale)));
 }
 
 QFont caption(double scale) {

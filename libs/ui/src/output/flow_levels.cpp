@@ -101,9 +101,9 @@ void FlowLevels::rebuild() {
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::TabFocus);
     button->setMinimumWidth(10);
-    button->setFixedHeight(static_cast<int>((kRowHeight - kRowSpacing) * scale));
+    button->setFixedHeight(static_cast<int>((kRowHeight - kRowSpacing) * text_ratio(scale)));
     button->setFont(ScaledFont{TextStyle::Body}.font(scale));
-    const int side = static_cast<int>(std::lround(16 * scale));  // its symbol as much larger as its text
+    const int side = static_cast<int>(std::lround(16 * text_ratio(scale)));  // its symbol as much larger as its text
     button->setIconSize(QSize(side, side));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     button->setStyleSheet(QStringLiteral("text-align: left;"));
@@ -117,7 +117,7 @@ void FlowLevels::rebuild() {
     buttons_ << button;
   }
   setWidget(host);
-  setFixedHeight(static_cast<int>(strip_height(static_cast<int>(levels_.size()), across) * scale));
+  setFixedHeight(static_cast<int>(strip_height(static_cast<int>(levels_.size()), across) * text_ratio(scale)));
 }
 
 void FlowLevels::mark() {

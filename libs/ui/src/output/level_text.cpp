@@ -7,6 +7,7 @@
 #include <QtWidgets/QLabel>
 #include <cmath>
 
+#include "veltrix/ui/toolbox/text_size.hpp"
 #include "veltrix/ui/output/dmx_rules.hpp"
 #include "veltrix/ui/toolbox/plain_label.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
@@ -26,7 +27,7 @@ LevelText::LevelText(QWidget* parent) : QWidget(parent) {
   percent_->setObjectName(QStringLiteral("levelPercent"));
   percent_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   follow_text_scale(percent_, [this](double scale) {
-    percent_->setFixedWidth(static_cast<int>(std::lround(34 * scale)));
+    percent_->setFixedWidth(static_cast<int>(std::lround(34 * text_ratio(scale))));
   });
   row->addWidget(value_);
   row->addWidget(percent_);

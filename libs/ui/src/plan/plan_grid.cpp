@@ -33,7 +33,8 @@ constexpr struct {
                             {kGridAddressWidth, false},
                             {kGridModeWidth, true}};
 
-int scaled(int points, double scale) { return static_cast<int>(std::lround(points * scale)); }
+// A width given beside the 13-pixel body, beside the text at `scale` in the font in use.
+int scaled(int points, double scale) { return side_for_text(points, scale); }
 
 // The column titles, over the rows' columns of the same widths.
 QWidget* grid_header(QWidget* parent, std::vector<QLabel*>& titles) {
@@ -225,7 +226,7 @@ void PlanGrid::refresh() {
 
 int PlanGrid::wanted_width() const {
   const double scale = text_scale_of(this);
-  int width = grid_beside(scale) + scroll_->verticalScrollBar()->sizeHint().width();
+  int width = grid_beside(text_ratio(scale)) + scroll_->verticalScrollBar()->sizeHint().width();
   for (const auto& column : kColumns) width += scaled(column.points, scale);
   return width;
 }
@@ -243,7 +244,7 @@ void PlanGrid::fit_columns() {
     }
     columns.push_back({wanted, least});
   }
-  const std::vector<int> widths = share_widths(columns, scroll_->viewport()->width() - grid_beside(scale));
+  const std::vector<int> widths = share_widths(columns, scroll_->viewport()->width() - grid_beside(text_ratio(scale)));
   for (int column = 0; column < kGridColumns; ++column) titles_[column]->setFixedWidth(widths[column]);
   for (PlanGridRow* row : rows_) row->set_column_widths(widths);
 }

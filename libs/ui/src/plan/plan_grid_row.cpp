@@ -118,11 +118,11 @@ PlanGridRow::PlanGridRow(const appmodel::CoreFacts& facts, appmodel::PlanModel& 
   identify_->setAutoRaise(true);
   // The mark and the identify symbol as much larger as the row's text.
   follow_text_scale(this, [this](double scale) {
-    mark_->set_side(static_cast<int>(std::lround(14 * scale)));
-    mark_->setFixedWidth(grid_mark_width(scale));
-    const int side = static_cast<int>(std::lround(16 * scale));
+    mark_->set_side(side_for_text(14, scale));
+    mark_->setFixedWidth(grid_mark_width(text_ratio(scale)));
+    const int side = side_for_text(16, scale);
     identify_->setIconSize(QSize(side, side));
-    identify_->setFixedWidth(grid_identify_width(scale));
+    identify_->setFixedWidth(grid_identify_width(text_ratio(scale)));
   });
   connect(identify_, &QToolButton::clicked, this, [this] { plan_.identify_plan_unit(uid_); });
   line->addWidget(identify_);

@@ -75,7 +75,8 @@ CompareWindow::CompareWindow(const appmodel::CoreFacts& facts, appmodel::RepairM
   against->addWidget(plain_label(tr("Against"), ScaledFont{TextStyle::Body}, this));
   picker_ = new QComboBox(this);
   picker_->setObjectName(QStringLiteral("compareAgainst"));
-  picker_->setMaximumWidth(420);
+  // At most 420 wide beside the 13-pixel body, as much wider as the text.
+  follow_text_scale(picker_, [this](double scale) { picker_->setMaximumWidth(side_for_text(420, scale)); });
   connect(picker_, &QComboBox::activated, this, [this](int index) {
     const QString path = picker_->itemData(index).toString();
     repair_.compare(path.toStdString());

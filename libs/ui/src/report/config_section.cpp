@@ -88,7 +88,7 @@ QWidget* slot_row_widget(const SlotRowTexts& texts, double scale, QWidget* paren
                                 texts.channel_secondary);
   channel->setObjectName(QStringLiteral("slotChannel"));
   channel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  channel->setFixedWidth(static_cast<int>(std::lround(36 * scale)));
+  channel->setFixedWidth(static_cast<int>(std::lround(36 * text_ratio(scale))));
   items->addWidget(channel);
   QLabel* label = plain_label(texts.label, ScaledFont{TextStyle::Body}, row, texts.label_secondary);
   label->setObjectName(QStringLiteral("slotLabel"));

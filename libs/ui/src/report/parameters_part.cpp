@@ -129,7 +129,7 @@ void ParametersPart::fit_columns(double scale) {
   rows_->set_text_scale(scale);
   fix_scaled_table_height(table_);
   table_->horizontalHeader()->setFixedHeight(fixed_header_height(scale) - 2 * table_->frameWidth());
-  auto width = [scale](int points) { return static_cast<int>(std::lround(points * scale)); };
+  auto width = [scale](int points) { return static_cast<int>(std::lround(points * text_ratio(scale))); };
   table_->setColumnWidth(ParametersTableModel::Pid, width(kPidWidth));
   table_->setColumnWidth(ParametersTableModel::NamedBy, width(kNamedByWidth));
   table_->setColumnWidth(ParametersTableModel::Metadata, width(kMetadataWidth));

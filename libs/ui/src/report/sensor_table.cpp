@@ -44,7 +44,7 @@ SensorTable::SensorTable(std::function<void(const QString&)> open_help, QWidget*
   column->addWidget(table_);
   // "Sensor" is at least 170 wide at scale 1, and grows with the text, as do the rows.
   follow_text_scale(this, [this](double scale) {
-    sensor_least_ = static_cast<int>(std::lround(kSensorWidth * scale));
+    sensor_least_ = static_cast<int>(std::lround(kSensorWidth * text_ratio(scale)));
     fit_height(scale);
     measure_columns();
   });

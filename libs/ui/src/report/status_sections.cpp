@@ -23,7 +23,7 @@ namespace {
 using report_text::qs;
 
 int scaled(int points, double scale) {
-  return static_cast<int>(std::lround(points * scale));
+  return static_cast<int>(std::lround(points * text_ratio(scale)));
 }
 
 QHBoxLayout* row_of(QWidget* row, int spacing) {

@@ -27,6 +27,7 @@
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
+#include "veltrix/ui/toolbox/sheet_formats.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -60,7 +61,9 @@ GeneralSettingsView::GeneralSettingsView(Models models, appmodel::AppUpdater* up
                                          QWidget* parent)
     : QWidget(parent), models_(models), updater_(updater), open_help_(std::move(open_help)) {
   setObjectName(QStringLiteral("generalSettings"));
-  setFixedWidth(520);
+  // 520 wide beside the 13-pixel body, as much wider as the text (its size
+  // and the desktop's font): the tab's rows and buttons keep their room.
+  fix_scaled_width(this, 520);
   auto* column = new QVBoxLayout(this);
   column->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -226,7 +229,7 @@ QWidget* GeneralSettingsView::section(const QString& title, const QString& topic
     help->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));
     // As much larger as the heading beside it.
     follow_text_scale(help, [help](double scale) {
-      const int side = static_cast<int>(std::lround(14 * scale));
+      const int side = static_cast<int>(std::lround(14 * text_ratio(scale)));
       help->setIconSize(QSize(side, side));
     });
     help->setAutoRaise(true);

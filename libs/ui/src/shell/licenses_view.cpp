@@ -42,7 +42,7 @@ std::optional<QString> read_notices(const QString& path) {
   return text;
 }
 
-int notices_font_size(double scale) { return static_cast<int>(std::lround(11.0 * scale)); }
+int notices_font_size(double scale) { return static_cast<int>(std::lround(11.0 * text_ratio(scale))); }
 
 LicensesView::LicensesView(const std::optional<QString>& path, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("licenses"));

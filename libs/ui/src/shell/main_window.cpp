@@ -21,6 +21,7 @@
 #include "veltrix/ui/toolbox/close_keys.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
+#include "veltrix/ui/toolbox/window_size_for_text.hpp"
 
 namespace veltrix::ui {
 
@@ -37,16 +38,10 @@ MainWindow::MainWindow(const appmodel::CoreFacts& facts, appmodel::CoreActions& 
   setMinimumSize(*spec.minimum_size);
   resize(spec.default_size);
   keep_on_screen(this);  // both held to the screen's room as it shows
-  // At a larger text size the window opens and grows as much larger, as far
-  // as its screen has room (the fit holds it there); a smaller text never
-  // narrows it.
-  follow_text_scale(this, [this, size = spec.default_size](double scale) {
-    if (scale <= 1.0) return;
-    const int wide = static_cast<int>(std::lround(size.width() * scale));
-    const int high = static_cast<int>(std::lround(size.height() * scale));
-    const WindowFit* fit = window_fit_of(this);
-    resize(std::max(width(), fit ? fit->width_within(wide) : wide), std::max(height(), high));
-  });
+  // Beside a larger text (the text size's or the desktop font's) the window
+  // opens and grows as much larger, as far as its screen has room; a
+  // smaller text never narrows it.
+  grow_with_text(this, spec.default_size);
   auto* frame = new QWidget(this);
   frame->setObjectName(QStringLiteral("content"));
   setCentralWidget(frame);

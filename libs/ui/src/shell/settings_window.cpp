@@ -38,7 +38,7 @@ SettingsWindow::SettingsWindow(GeneralSettingsView::Models models, appmodel::App
   tabs_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   // The tabs' symbols as much larger as their titles.
   follow_text_scale(tabs_, [this](double scale) {
-    const int side = static_cast<int>(std::lround(16 * scale));
+    const int side = static_cast<int>(std::lround(16 * text_ratio(scale)));
     tabs_->setIconSize(QSize(side, side));
   });
   layout->addWidget(tabs_);

@@ -5,6 +5,7 @@
 #include "veltrix/ui/shell/window_table.hpp"
 #include "veltrix/ui/toolbox/close_keys.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
+#include "veltrix/ui/toolbox/window_size_for_text.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -48,6 +49,8 @@ QWidget* WindowRegistry::open(const QString& id) {
     window->setWindowTitle(QString::fromUtf8(spec->title));
     if (spec->minimum_size) window->setMinimumSize(*spec->minimum_size);
     window->resize(spec->default_size);
+    // Beside a larger text it opens as much larger, within its screen.
+    grow_with_text(window, spec->default_size);
     add_close_keys(window, escape_closes_window(id));
     keep_on_screen(window, over_);
   }

@@ -13,7 +13,8 @@ namespace veltrix::ui {
 void apply_columns(QTableView* table, std::function<std::vector<ColumnWidth>(double scale)> columns) {
   follow_text_scale(table, [table, columns = std::move(columns)](double scale) {
     QHeaderView* header = table->horizontalHeader();
-    const std::vector<ColumnWidth> widths = columns(scale);
+    // Given beside the 13-pixel body: as much wider as the text in use is.
+    const std::vector<ColumnWidth> widths = columns(text_ratio(scale));
     int smallest = header->minimumSectionSize();
     int stretching = -1;
     for (int c = 0; c < static_cast<int>(widths.size()) && c < header->count(); ++c) {

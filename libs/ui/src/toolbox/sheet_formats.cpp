@@ -1,9 +1,11 @@
 #include "veltrix/ui/toolbox/sheet_formats.hpp"
 
 #include <QtWidgets/QLabel>
+#include <algorithm>
 #include <cmath>
 
 #include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui {
 
@@ -17,7 +19,12 @@ QString address3(int address) { return QStringLiteral("%1").arg(address, 3, 10, 
 
 void fix_scaled_width(QWidget* widget, int points) {
   follow_text_scale(widget, [widget, points](double scale) {
-    widget->setFixedWidth(static_cast<int>(std::lround(points * scale)));
+    // Never wider than its screen less a window's frame and margins: a page
+    // of a window at a large desktop font and text size had scrolled sideways.
+    constexpr int kBeside = 160;
+    const QRect room = screen_room(widget);
+    const int wanted = side_for_text(points, scale);
+    widget->setFixedWidth(room.isEmpty() ? wanted : std::max(1, std::min(wanted, room.width() - kBeside)));
   });
 }
 

@@ -221,10 +221,7 @@ void SheetFrame::set_help(const QString& topic, std::function<void(const QString
   help->setToolTip(tr("Help"));
   help->setAccessibleName(tr("Help"));
   // A body line high, as the heading it ends grows with the text.
-  follow_text_scale(help, [help](double scale) {
-    const int side = static_cast<int>(std::lround(16 * scale));
-    help->setIconSize(QSize(side, side));
-  });
+  scale_icon(help, 16);
   connect(help, &QToolButton::clicked, this, [topic, open_help = std::move(open_help)] {
     if (open_help) open_help(topic);
   });
@@ -275,7 +272,7 @@ void SheetFrame::set_sheet_width(int points) {
 
 void SheetFrame::apply_sheet_width() {
   if (!width_points_) return;
-  const int wanted = fit_->width_within(static_cast<int>(std::lround(*width_points_ * text_scale_of(this))));
+  const int wanted = fit_->width_within(side_for_text(*width_points_, text_scale_of(this)));
   if (wanted != width() || minimumWidth() != maximumWidth()) setFixedWidth(wanted);
 }
 

@@ -16,10 +16,9 @@
 namespace veltrix::ui {
 namespace {
 
-// What a part `pixels` wide at scale 1 gains at `scale` (negative below 1).
-int text_scale_gain(int pixels, double scale) {
-  return static_cast<int>(std::lround(pixels * scale)) - pixels;
-}
+// What a part `pixels` wide beside the 13-pixel body at scale 1 gains beside
+// the text at `scale` in the font in use (negative where that is smaller).
+int text_scale_gain(int pixels, double scale) { return side_for_text(pixels, scale) - pixels; }
 
 // The scale of the text beside `widget`'s parts: its window's, but the
 // desktop's own inside a menu or a tooltip, whose text keeps the desktop's size.
@@ -62,12 +61,11 @@ int TextScaleStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, 
 }
 
 // The width a combo box's arrow or a spin box's buttons gain at `widget`'s
-// scale; 0 for any other control and at scale 1.0.
+// text; 0 for any other control and beside the 13-pixel body at scale 1.
 int TextScaleStyle::buttons_gain(ComplexControl control, const QStyleOptionComplex* option,
                                  const QWidget* widget) const {
   if (!widget || !option || (control != CC_ComboBox && control != CC_SpinBox)) return 0;
   const double scale = text_scale_beside(widget);
-  if (scale == 1.0) return 0;
   const SubControl buttons = control == CC_ComboBox ? SC_ComboBoxArrow : SC_SpinBoxUp;
   return text_scale_gain(QProxyStyle::subControlRect(control, option, buttons, widget).width(), scale);
 }
@@ -107,12 +105,12 @@ void TextScaleStyle::drawPrimitive(PrimitiveElement element, const QStyleOption*
     return draw_chosen_panel(*option, painter, widget);
   const bool arrow = element == PE_IndicatorArrowUp || element == PE_IndicatorArrowDown ||
                      element == PE_IndicatorArrowLeft || element == PE_IndicatorArrowRight;
-  const double scale = widget && option ? text_scale_beside(widget) : 1.0;
-  if (!arrow || scale <= 1.0) return QProxyStyle::drawPrimitive(element, option, painter, widget);
+  const int side = side_for_text(8, widget && option ? text_scale_beside(widget) : 1.0);
+  if (!arrow || side <= 8) return QProxyStyle::drawPrimitive(element, option, painter, widget);
   // The desktop draws an arrow 8 wide and 8/14 of that deep whatever its
   // room; beside a larger text it is as much larger, as far as the room holds it.
   const QRectF room = option->rect;
-  const double wide = std::min({8 * scale, room.width(), room.height()});
+  const double wide = std::min({static_cast<double>(side), room.width(), room.height()});
   const double deep = wide * 8 / 14;
   const QPointF centre = room.center();
   QPolygonF triangle;
@@ -182,8 +180,9 @@ void TextScaleStyle::draw_chosen_panel(const QStyleOption& option, QPainter* pai
 
 void TextScaleStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                         QPainter* painter, const QWidget* widget) const {
-  const double scale = widget && option ? text_scale_beside(widget) : 1.0;
-  if (scale > 1.0 && control == CC_ComboBox)
+  // Beside a larger text (the text size's or the desktop font's) the arrows are drawn larger.
+  const bool larger = widget && option && side_for_text(8, text_scale_beside(widget)) > 8;
+  if (larger && control == CC_ComboBox)
     if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
       // Fusion draws the arrow 8 pixels wide whatever its room: the box is
       // drawn without it and the arrow at the text's scale over it.
@@ -198,7 +197,7 @@ void TextScaleStyle::drawComplexControl(ComplexControl control, const QStyleOpti
       }
       return;
     }
-  if (scale > 1.0 && control == CC_SpinBox)
+  if (larger && control == CC_SpinBox)
     if (const auto* spin = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
         spin && spin->buttonSymbols == QAbstractSpinBox::UpDownArrows) {
       draw_spin_box(*spin, painter, widget);

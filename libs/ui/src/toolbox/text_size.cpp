@@ -100,10 +100,15 @@ QFont::Weight base_weight(TextStyle style) {
   return style == TextStyle::Headline ? QFont::Bold : static_cast<QFont::Weight>(desktop_font().font.weight());
 }
 
-int side_for_text(int side, double scale) {
-  // The body the styles are given for (pixels_at_body_13).
-  return std::max(1, static_cast<int>(std::lround(side * scale * base_pixel_size(TextStyle::Body) / 13.0)));
+// The body the styles are given for (pixels_at_body_13).
+double text_ratio(double scale) {
+  // Exactly the scale beside that body, so that what is measured from it
+  // there is what the text size alone makes it, to the last bit.
+  const double body = base_pixel_size(TextStyle::Body);
+  return body == 13.0 ? scale : scale * body / 13.0;
 }
+
+int side_for_text(int side, double scale) { return std::max(1, static_cast<int>(std::lround(side * text_ratio(scale)))); }
 
 int scaled_pixel_size(double base, double scale) { return std::max(1, static_cast<int>(std::round(base * scale))); }
 

@@ -129,7 +129,7 @@ WireLogWindow::WireLogWindow(const appmodel::CoreFacts& facts, appmodel::WireLog
     const QMargins frame = window_frame_margins(this);
     const QRect on = screen_room(this);
     const int room = !on.isEmpty() ? on.width() - frame.left() - frame.right() : kWireIdealWidth;
-    const int wanted = std::min(static_cast<int>(std::lround(kWireIdealWidth * scale)), room);
+    const int wanted = std::min(static_cast<int>(std::lround(kWireIdealWidth * text_ratio(scale))), room);
     if (wanted != width()) resize(std::max(wanted, minimumWidth()), height());
   });
   // What a window held to a small screen cannot show scrolls.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "veltrix/ui/toolbox/text_size.hpp"
 #include "veltrix/ui/toolbox/column_share.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/wirelog/wire_rows.hpp"
@@ -25,7 +26,7 @@ std::array<int, 6> wire_column_widths(double scale, int room, const std::array<i
     int least, ideal;
   };
   constexpr Range kRanges[] = {{40, 40}, {72, 72}, {64, 64}, {180, 230}, {90, 210}, {200, 260}};
-  const auto at_scale = [scale](int points) { return static_cast<int>(std::lround(points * scale)); };
+  const auto at_scale = [scale](int points) { return static_cast<int>(std::lround(points * text_ratio(scale))); };
   std::vector<SharedColumn> columns;
   std::vector<SharedColumn> to_texts;
   std::vector<int> cuts;

@@ -44,6 +44,8 @@
 #include "veltrix/ui/toolbox/sheet_placement.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
 #include "veltrix/ui/toolbox/text_size.hpp"
+#include "toolbox/cut_cells.hpp"
+#include "toolbox/large_desktops.hpp"
 
 namespace veltrix::ui {
 namespace whole_app_test {
@@ -448,6 +450,51 @@ TEST_F(WholeApp, TheMainWindowGrowsWithTheTextSizeAsFarAsItsScreenHasRoom) {
     EXPECT_GT(main.height(), std::min(760, c.room.height() - frame.top() - frame.bottom()) - 1);
   }
   actual->trigger();
+}
+
+// Under a large desktop font the main window opens as much larger as its
+// text, at actual size too, as far as its screen has room: on a full-HD
+// screen at 16 pt it is no longer the 1100 × 760 that cut the sensors'
+// names, and on a laptop's under a panel it still stands whole. The help
+// window opens as much larger too.
+TEST_F(WholeApp, AtALargeDesktopFontTheWindowsOpenAsMuchLargerAsTheirText) {
+  QWidget& main = app->main_window();
+  struct Case {
+    const char* what;
+    QRect room;
+  };
+  std::vector<testing_desktops::LargeDesktop> desktops{{14, 1.0}, {16, 1.0}};
+  desktops.insert(desktops.end(), std::begin(testing_desktops::kLargeDesktops), std::end(testing_desktops::kLargeDesktops));
+  for (const Case& c : {Case{"full HD", QRect(0, 0, 1920, 1080)}, Case{"a laptop", QRect(0, 32, 1366, 736)}})
+    for (const testing_desktops::LargeDesktop& desktop : desktops) {
+      SCOPED_TRACE(std::string(c.what) + ", " + desktop.name());
+      const ScreenRoomForTests room(c.room);
+      main.hide();
+      main.resize(1100, 760);
+      const testing_cells::DesktopFont font(desktop.font());
+      model->store_text_scale(desktop.scale);
+      main.show();
+      ASSERT_TRUE(wait_until([&] { return c.room.contains(main.frameGeometry()); }, 2s))
+          << main.frameGeometry().width() << "×" << main.frameGeometry().height();
+      const QMargins frame = window_frame_margins(&main);
+      const int room_width = c.room.width() - frame.left() - frame.right();
+      const int room_height = c.room.height() - frame.top() - frame.bottom();
+      EXPECT_TRUE(wait_until([&] { return main.width() == std::min(side_for_text(1100, desktop.scale), room_width); }, 2s))
+          << "the main window is " << main.width() << " wide";
+      EXPECT_GE(main.height(), std::min(side_for_text(760, desktop.scale), room_height));
+
+      reaches(C::VeltrixHelp, [&] { return window_shows("help"); }, "help");
+      QWidget* help = app->windows().window(QStringLiteral("help"));
+      ASSERT_NE(help, nullptr);
+      EXPECT_TRUE(wait_until([&] { return c.room.contains(help->frameGeometry()); }, 2s));
+      EXPECT_GE(help->width(), std::min(side_for_text(980, desktop.scale), room_width) - 1);
+      auto* topics = help->findChild<QWidget*>(QStringLiteral("helpTopics"));
+      ASSERT_NE(topics, nullptr);
+      EXPECT_GE(topics->width(), std::min(side_for_text(200, desktop.scale), room_width / 3))
+          << "the topics beside the page";
+      close_all();
+    }
+  model->store_text_scale(1.0);
 }
 
 // Load Test with nothing watched starts the unit's monitor for its plan;

@@ -10,6 +10,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
+#include <QtGui/QFontInfo>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
@@ -340,8 +341,8 @@ TEST_F(AssistantViewsTest, AtTheLargestTextSizeTheTabsTextsNeitherOverlapNorCut)
   const ScreenRoomForTests room(QRect(0, 32, 1366, 736));
   services.settings->set("textScale", 2.0);
   TextSizeRoot root(model.facts());
-  fake.listed = {assistant_entry(Assistant::Cursor, true),
-                 assistant_entry(Assistant::Vscode, true)};
+  fake.listed = {assistant_entry(Assistant::Cursor, true), assistant_entry(Assistant::Vscode, true),
+                 assistant_entry(Assistant::Other, true, std::nullopt)};
   appmodel::TestAccess::set_agent_server_url(model.agent_model(), "http://127.0.0.1:40111/mcp");
   appmodel::TestAccess::set_agent_server_password(model.agent_model(), "loop-secret");
   appmodel::TestAccess::set_settings_tab(model, appmodel::SettingsTab::Assistant);
@@ -385,6 +386,17 @@ TEST_F(AssistantViewsTest, AtTheLargestTextSizeTheTabsTextsNeitherOverlapNorCut)
       const QRect other(shown[b]->mapTo(page, QPoint(0, 0)), shown[b]->size());
       EXPECT_FALSE(one.intersects(other)) << name(shown[a]) << " over " << name(shown[b]);
     }
+  // Every row's name and buttons at the text size, "Other assistant" and
+  // its Show Configuration… too (they had stayed at the desktop's size).
+  const int body = QFontInfo(ScaledFont{TextStyle::Body}.font(2.0)).pixelSize();
+  ASSERT_EQ(page->rows().size(), 3);
+  for (QWidget* row : page->rows()) {
+    auto* row_name = row->findChild<QLabel*>(QStringLiteral("assistantName"));
+    ASSERT_NE(row_name, nullptr);
+    EXPECT_EQ(QFontInfo(row_name->font()).pixelSize(), body) << row_name->text().toStdString();
+    for (QPushButton* button : row->findChildren<QPushButton*>())
+      EXPECT_EQ(QFontInfo(button->font()).pixelSize(), body) << button->text().toStdString();
+  }
   auto* disclosure = section->findChild<QAbstractButton*>("advancedDisclosure");
   ASSERT_NE(disclosure, nullptr);
   EXPECT_LE(disclosure->mapTo(page, QPoint(0, disclosure->height())).y(),

@@ -18,7 +18,9 @@
 
 #include "fake_line_factory.hpp"
 #include "model_fixture.hpp"
-#include "../toolbox/tab_round.hpp"
+#include "toolbox/cut_cells.hpp"
+#include "toolbox/large_desktops.hpp"
+#include "toolbox/tab_round.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
@@ -364,6 +366,33 @@ TEST_F(ConnectViewTest, TheDialogGrowsWithTheTextAndNamesABuiltInPortOnce) {
     EXPECT_EQ(named(QStringLiteral("/dev/ttyUSB0")), 1);
     dialog.reset();
   }
+}
+
+// Under a large desktop font the dialog is as much wider as its text, so
+// the kind's segments and the library check box show whole, also on a
+// laptop's screen. The
+// picker had stayed at most 300 wide ("JSB Widge" at 14 pt and 1.5, 150 of
+// the 173 it asked for) and the dialog 520 times the text size.
+TEST_F(ConnectViewTest, AtALargeDesktopFontTheKindsAndTheLibraryCheckBoxAreWhole) {
+  for (const QRect screen : {QRect(0, 0, 1920, 1080), QRect(0, 32, 1366, 736)})
+    for (const testing_desktops::LargeDesktop& desktop : testing_desktops::kLargeDesktops) {
+      SCOPED_TRACE(desktop.name() + " on " + std::to_string(screen.width()));
+      ScreenRoomForTests room(screen);
+      const testing_cells::DesktopFont font(desktop.font());
+      services.settings->set(appmodel::setting_keys::kTextScale, desktop.scale);
+      TextSizeRoot root(model->facts());
+      open();
+      answer_listing({kWidgetA});
+      QCoreApplication::processEvents();
+      for (const char* name : {"kindWidget", "kindArtnet", "checkPidLibrary", "connectTitle", "connectButton"}) {
+        auto* part = find<QWidget>(name);
+        ASSERT_NE(part, nullptr) << name;
+        EXPECT_EQ(testing_desktops::cut_of(part), "") << name;
+        const QRect at(part->mapTo(dialog.get(), QPoint(0, 0)), part->size());
+        EXPECT_TRUE(dialog->rect().contains(at)) << name << " runs past the dialog's edge";
+      }
+      dialog.reset();
+    }
 }
 
 // The help symbol and the refresh arrows are as much larger as the text,

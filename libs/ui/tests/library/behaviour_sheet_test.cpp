@@ -15,13 +15,17 @@
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
 
 #include "output/runs_fixture.hpp"
+#include "toolbox/cut_cells.hpp"
+#include "toolbox/large_desktops.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui::runs_test {
 namespace behaviour_sheet_test {
@@ -137,6 +141,46 @@ TEST_F(BehaviourSheetView, RuleMarksAreWholeAtTheLargestTextSize) {
     EXPECT_GE(mark->width(), 16);
   }
   EXPECT_EQ(marks, 3);
+}
+
+// Under a large desktop font on a laptop's screen every rule stands inside
+// the sheet: a name longer than the sheet is wide wraps onto further lines,
+// each line whole, and nothing runs past the rules' edge (the names had run
+// off the sheet, cut with no "…").
+TEST_F(BehaviourSheetView, AtALargeDesktopFontTheRulesWrapInsideTheSheet) {
+  const ScreenRoomForTests laptop(QRect(0, 32, 1366, 736));
+  auto* root = view->findChild<TextSizeRoot*>();
+  ASSERT_TRUE(root);
+  BehaviourCheck long_rule{"sp", "E1.20 10.4.1", said("SUPPORTED_PARAMETERS lists every parameter the fixture answers"),
+                           Outcome::Failed, said("did sp")};
+  for (const testing_desktops::LargeDesktop& desktop : testing_desktops::kLargeDesktops) {
+    SCOPED_TRACE(desktop.name());
+    const testing_cells::DesktopFont font(desktop.font());
+    env.settings->set(appmodel::setting_keys::kTextScale, desktop.scale);
+    root->refresh();
+    show(report_of({long_rule, rule("a", Outcome::Passed)}));
+    ASSERT_TRUE(up());
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    auto* rules = up()->findChild<QWidget*>(QStringLiteral("behaviourRule"))->parentWidget();
+    QScrollArea* area = nullptr;
+    for (QWidget* at = rules; at && !area; at = at->parentWidget()) area = qobject_cast<QScrollArea*>(at);
+    ASSERT_TRUE(area);
+    const int edge = area->viewport()->width();
+    for (QWidget* row : up()->findChildren<QWidget*>(QStringLiteral("behaviourRule")))
+      EXPECT_LE(row->mapTo(area->viewport(), QPoint(row->width(), 0)).x(), edge) << "a rule runs past the sheet";
+    for (QLabel* label : rules->findChildren<QLabel*>()) {
+      if (!label->isVisibleTo(up())) continue;
+      SCOPED_TRACE(label->text().toStdString());
+      EXPECT_LE(label->mapTo(area->viewport(), QPoint(label->width(), 0)).x(), edge) << "past the sheet's edge";
+      if (label->wordWrap())
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "a line of it is cut off";
+      else
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << "cut";
+    }
+    const auto names = texts("behaviourRuleName");
+    EXPECT_TRUE(names.contains(QStringLiteral("SUPPORTED_PARAMETERS lists every parameter the fixture answers")));
+    EXPECT_LE(up()->width(), 1366) << "the sheet within the screen";
+  }
 }
 
 TEST_F(BehaviourSheetView, NoBrokenRuleFollowsTheRulesAndTheFiledFilesOpen) {

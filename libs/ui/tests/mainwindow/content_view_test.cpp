@@ -63,6 +63,8 @@
 #include "veltrix/ui/monitor/event_list.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
+#include "../toolbox/cut_cells.hpp"
+#include "../toolbox/large_desktops.hpp"
 #include "../toolbox/tab_round.hpp"
 #include "view_fixture.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
@@ -322,6 +324,55 @@ TEST_F(ContentViewTest, ProblemReportAlertNamesTheFileFolderAndAddress) {
   EXPECT_EQ(box->icon(), QMessageBox::Information);
   box->reject();
   ASSERT_TRUE(wait_until([&] { return !model.wire_log_model().problem_report(); }));
+}
+
+// Under a large desktop font, on a laptop's screen and a full-HD one, the
+// problem report's alert shows the file's name whole on one of its lines
+// (broken at its hyphens only where no message box is that wide) and every
+// line of its text inside the box: the box had measured its lines in the
+// desktop's font before it took the text size, and held them to 500
+// pixels, and cut the name.
+TEST_F(ContentViewTest, AtALargeDesktopFontTheProblemReportsAlertKeepsTheFileNameWhole) {
+  const QString file = QStringLiteral("veltrix-problem-report-2026-12-29-185600.zip");
+  auto* root = view->findChild<TextSizeRoot*>();
+  ASSERT_NE(root, nullptr);
+  for (const QRect screen : {QRect(0, 32, 1366, 736), QRect(0, 0, 1920, 1080)})
+    for (const testing_desktops::LargeDesktop& desktop : testing_desktops::kLargeDesktops) {
+      SCOPED_TRACE(desktop.name() + " on " + std::to_string(screen.width()));
+      const ScreenRoomForTests room(screen);
+      const testing_cells::DesktopFont font(desktop.font());
+      services.settings->set(appmodel::setting_keys::kTextScale, desktop.scale);
+      root->refresh();
+      appmodel::TestAccess::set_problem_report(model.wire_log_model(), ("/home/tech/Desktop/" + file).toStdString());
+      QMessageBox* box = alert();
+      ASSERT_NE(box, nullptr);
+      for (int i = 0; i < 4; ++i) QApplication::processEvents();
+      auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+      ASSERT_NE(label, nullptr);
+      EXPECT_EQ(label->font().pixelSize(), ScaledFont{TextStyle::Body}.font(desktop.scale).pixelSize());
+      EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "every line of it shown";
+      EXPECT_LE(label->mapTo(box, QPoint(label->width(), 0)).x(), box->width()) << "inside the box";
+      EXPECT_LE(box->width(), screen.width()) << "the box within the screen";
+      QTextLayout layout(label->text(), label->font());
+      layout.beginLayout();
+      bool whole = false;
+      for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label->contentsRect().width());
+        const bool names = label->text().mid(line.textStart(), line.textLength()).remove(QChar(0x2060)).contains(file);
+        whole = whole || (names && line.naturalTextWidth() <= label->contentsRect().width());
+      }
+      layout.endLayout();
+      // Where the name is wider than a message box may be (Qt holds one to
+      // 1000 pixels, less on a smaller screen) it breaks at its hyphens, the
+      // box as wide as it goes.
+      const int screen_width = box->screen()->availableGeometry().width();
+      const int box_most = screen_width <= 1024 ? screen_width : std::min(screen_width - 480, 1000);
+      EXPECT_TRUE(whole || box->width() >= box_most - 10)
+          << "the file's name is cut or broken at " << label->width() << " px in a box " << box->width() << " wide";
+      box->reject();
+      ASSERT_TRUE(wait_until([&] { return !model.wire_log_model().problem_report(); }));
+      ASSERT_TRUE(wait_until([&] { return view->alerts()->current() == nullptr; }));
+    }
 }
 
 TEST_F(ContentViewTest, ErrorDuringASheetComesOverTheSheet) {

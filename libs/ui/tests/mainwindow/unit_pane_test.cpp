@@ -31,6 +31,8 @@
 #include "veltrix/ui/report/report_header.hpp"
 #include "veltrix/ui/report/report_view.hpp"
 #include "../toolbox/button_fill.hpp"
+#include "../toolbox/cut_cells.hpp"
+#include "../toolbox/large_desktops.hpp"
 #include "veltrix/ui/startup/startup.hpp"
 #include "veltrix/ui/toolbox/banner_stack.hpp"
 #include "veltrix/ui/toolbox/text_scale_style.hpp"
@@ -282,6 +284,27 @@ TEST_F(UnitPaneBanners, EveryBannersButtonsGoUnderItsTextWhereThePaneIsNarrow) {
       if (width == 600 && banner.under_when_narrow) {
         EXPECT_GE(headline->width(), strip->width() - 2 * 16 - 16 - 12 - 2) << "the text keeps the banner's width";
       }
+    }
+  }
+}
+
+// Under a large desktop font the Report / Monitor switch is as much wider
+// as its words, in a pane as wide as the main window leaves it: both
+// segments show whole (at 16 pt and 2.0 the switch had stayed 260 wide and
+// cut "Monitor").
+TEST_F(UnitPaneBanners, AtALargeDesktopFontTheModeSwitchIsWhole) {
+  text_root = true;
+  open(900, 700);
+  for (const testing_desktops::LargeDesktop& desktop : testing_desktops::kLargeDesktops) {
+    SCOPED_TRACE(desktop.name());
+    const testing_cells::DesktopFont font(desktop.font());
+    services.settings->set(appmodel::setting_keys::kTextScale, desktop.scale);
+    root->refresh();
+    for (int i = 0; i < 4; ++i) QApplication::processEvents();
+    for (const char* name : {"modeReport", "modeMonitor"}) {
+      auto* segment = unit_pane->findChild<QToolButton*>(QString::fromLatin1(name));
+      ASSERT_NE(segment, nullptr) << name;
+      EXPECT_EQ(testing_desktops::cut_of(segment), "") << name;
     }
   }
 }

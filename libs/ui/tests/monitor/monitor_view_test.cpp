@@ -32,6 +32,8 @@
 #include <QtGui/QHelpEvent>
 
 #include "model_fixture.hpp"
+#include "toolbox/cut_cells.hpp"
+#include "toolbox/large_desktops.hpp"
 #include "../toolbox/event_count.hpp"
 #include "monitor/monitor_records.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
@@ -153,6 +155,29 @@ TEST_F(MonitorViewTest, TheControlsStayWholeAtTheLargestTextSize) {
     ASSERT_TRUE(status->text().startsWith("0 polls · since "));
     EXPECT_GE(status->width(), status->fontMetrics().horizontalAdvance(status->text()));
     EXPECT_TRUE(controls->rect().contains(QRect(status->mapTo(controls, QPoint(0, 0)), status->size())));
+  }
+}
+
+// Under a large desktop font the scope's segments and the interval are as
+// much wider as their words: "This fixture | Whole line" and "2 s" show
+// whole (the picker had stayed 200 times the text size and cut both).
+TEST_F(MonitorViewTest, AtALargeDesktopFontTheScopesAndTheIntervalAreWhole) {
+  TextSizeRoot root(model.facts());
+  appmodel::TestAccess::set_monitor(model.monitor_model(), unit_session(kUnit));
+  view.resize(1400, 800);
+  for (const testing_desktops::LargeDesktop& desktop : testing_desktops::kLargeDesktops) {
+    SCOPED_TRACE(desktop.name());
+    const testing_cells::DesktopFont font(desktop.font());
+    services.settings->set(appmodel::setting_keys::kTextScale, desktop.scale);
+    root.refresh();
+    QCoreApplication::processEvents();
+    for (const char* name : {"scopeFixture", "scopeLine"}) {
+      auto* segment = view.findChild<QAbstractButton*>(QString::fromLatin1(name));
+      ASSERT_NE(segment, nullptr) << name;
+      EXPECT_EQ(testing_desktops::cut_of(segment), "") << name;
+      EXPECT_GE(segment->width(), segment->fontMetrics().horizontalAdvance(segment->text())) << name;
+    }
+    EXPECT_EQ(testing_desktops::cut_of(view.interval_picker()), "");
   }
 }
 

@@ -96,7 +96,8 @@ QStringList cut_texts(QWidget* root) {
 // At the largest text size, on a laptop's screen and under a 12 pt desktop
 // font of another family, the General tab shows every text whole (what the
 // window cannot hold scrolls inside it) and its symbols grow with the text:
-// the tabs' and the help buttons' (they had stayed at actual size).
+// the tabs' and the help buttons', as much as the text in use (they had
+// stayed at actual size, then grown with the text size alone).
 TEST_F(SettingsWindowTest, TheGeneralTabIsWholeAtTheLargestTextSizeOnALaptop) {
   const QFont before = QApplication::font();
   QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 12));
@@ -113,12 +114,16 @@ TEST_F(SettingsWindowTest, TheGeneralTabIsWholeAtTheLargestTextSizeOnALaptop) {
       << window.frameGeometry().width() << "×" << window.frameGeometry().height();
   QWidget* general = window.tabs()->widget(0);
   EXPECT_EQ(cut_texts(general).join(" | ").toStdString(), "");
-  EXPECT_EQ(window.tabs()->iconSize(), QSize(32, 32));
+  // As much larger as the text in use: the 12 pt desktop font's 16 pixels at twice the size.
+  const int body = QFontInfo(ScaledFont{TextStyle::Body}.font(2.0)).pixelSize();
+  ASSERT_GT(body, 26);
+  EXPECT_EQ(window.tabs()->iconSize(), QSize(1, 1) * static_cast<int>(std::lround(16.0 * body / 13)));
   const auto helps = general->findChildren<QToolButton*>();
   ASSERT_FALSE(helps.isEmpty());
   for (QToolButton* help : helps) {
     if (help->objectName().startsWith("help:")) {
-      EXPECT_EQ(help->iconSize(), QSize(28, 28)) << help->objectName().toStdString();
+      EXPECT_EQ(help->iconSize(), QSize(1, 1) * static_cast<int>(std::lround(14.0 * body / 13)))
+          << help->objectName().toStdString();
     }
   }
   QApplication::setFont(before);

@@ -4,6 +4,7 @@
 // choice filled as chosen on a light palette and a dark one.
 
 #include "veltrix/ui/toolbox/text_scale_style.hpp"
+#include "veltrix/ui/toolbox/text_size.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@
 #include <memory>
 
 #include "button_fill.hpp"
+#include "cut_cells.hpp"
+#include "large_desktops.hpp"
 #include "veltrix/ui/startup/startup.hpp"
 
 namespace veltrix::ui {
@@ -100,6 +103,31 @@ TEST(TextScaleStyle, ButtonsHoldTheirLargerIndicators) {
   option.initFrom(box.widget);
   option.text = box.widget->text();
   EXPECT_EQ(style.subElementRect(QStyle::SE_CheckBoxIndicator, &option, box.widget).size(), QSize(28, 28));
+}
+
+// The indicators follow the text beside them whether the text size or the
+// desktop's font made it larger: a check box's tick at 14 and 16 pt stands
+// as near its words' height as Fusion's 14 beside the 13-pixel body (at
+// 16 pt and 2.0 it had stayed 28 beside words 50 high), and the box asks
+// for the room of both.
+TEST(TextScaleStyle, IndicatorsFollowTheDesktopsFontAsTheTextSize) {
+  TextScaleStyle style(QStringLiteral("Fusion"));
+  for (const testing_desktops::LargeDesktop& desktop : testing_desktops::kLargeDesktops) {
+    SCOPED_TRACE(desktop.name());
+    const testing_cells::DesktopFont font(desktop.font());
+    InWindow<QCheckBox> box(desktop.scale, &style);
+    box.widget->setFont(ScaledFont{TextStyle::Body}.font(desktop.scale));
+    box.widget->setText(QStringLiteral("Check for PID library updates when connecting"));
+    const int text = box.widget->fontMetrics().height();
+    for (const auto metric : {QStyle::PM_IndicatorHeight, QStyle::PM_ExclusiveIndicatorHeight}) {
+      const int side = style.pixelMetric(metric, nullptr, box.widget);
+      EXPECT_GE(side, 0.8 * text) << "beside words " << text << " px high";
+      EXPECT_LE(side, 1.2 * text) << "beside words " << text << " px high";
+    }
+    EXPECT_GE(box.widget->sizeHint().width(),
+              box.widget->fontMetrics().horizontalAdvance(box.widget->text()) +
+                  style.pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box.widget));
+  }
 }
 
 // A combo box's arrow and a spin box's buttons are as much wider as the text

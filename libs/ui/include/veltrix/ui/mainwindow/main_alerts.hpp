@@ -49,8 +49,10 @@ class MainAlerts final : public QObject {
   // The problem-report alert's sentence for the report at `path`.
   static QString problem_report_text(const QString& path, const QString& address);
   // The text with a word joiner after each "/", "-", "_", "." and ":" inside
-  // an address or a file name, where a line would otherwise break.
-  static QString unbroken_names(const QString& text);
+  // an address or a file name, where a line would otherwise break; only in
+  // the names `fits` holds whole on a line, when it is given (a longer one
+  // may break there rather than run past the box's edge).
+  static QString unbroken_names(const QString& text, const std::function<bool(const QString&)>& fits = {});
 
  private:
   enum class Kind { Error, Internal, Report };

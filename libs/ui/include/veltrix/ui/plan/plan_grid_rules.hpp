@@ -34,10 +34,11 @@ inline constexpr int kGridIdentifyWidth = 24;
 inline constexpr int kGridBeside =
     2 * kGridRowMargin + (kGridColumns + 1) * kGridSpacing + kGridMarkWidth + kGridIdentifyWidth;
 // The mark and the identify button grow with the text beside them; what a
-// row has beside its columns at a text scale.
-int grid_mark_width(double scale);
-int grid_identify_width(double scale);
-int grid_beside(double scale);
+// row has beside its columns, `ratio` the text's to the 13-pixel body (its
+// text size in the desktop's font).
+int grid_mark_width(double ratio);
+int grid_identify_width(double ratio);
+int grid_beside(double ratio);
 
 // One column of the grid, in pixels: the width it has at the window's text
 // scale, and the least it shows its title and every cell whole in; the

@@ -1,8 +1,8 @@
 #pragma once
 // ColumnWidth: how wide a table column is drawn, in points at text scale 1:
 // fixed, or at least a minimum and ideally wider, or flexible (taking what
-// the fixed and ideal columns leave). `scaled` multiplies it by a window's
-// text scale; `apply_columns` sizes a table's header by a list of them, again
+// the fixed and ideal columns leave). `scaled` multiplies it by the ratio
+// of a window's text to the 13-pixel body; `apply_columns` sizes a table's header by a list of them, again
 // whenever its window's text scale changes.
 //
 //   apply_columns(table, [](double s) { return library_columns(s); });
@@ -29,8 +29,9 @@ struct ColumnWidth {
   friend bool operator==(const ColumnWidth&, const ColumnWidth&) = default;
 };
 
-// Sizes the header's sections by `columns(scale)` at the table's text scale,
-// now and whenever that scale changes; the last flexible column stretches.
+// Sizes the header's sections by `columns(ratio)`, the ratio of the table's
+// body text (its text scale in the desktop's font) to the 13-pixel body,
+// now and whenever either changes; the last flexible column stretches.
 void apply_columns(QTableView* table, std::function<std::vector<ColumnWidth>(double scale)> columns);
 
 }  // namespace veltrix::ui

@@ -33,8 +33,9 @@ constexpr int sheet_table_height(int rows, int cap) {
   return height < cap ? height : cap;
 }
 
-// Fixes `widget`'s width at `points` times its window's text scale, now and
-// whenever that scale changes.
+// Fixes `widget`'s width at `points` beside the 13-pixel body, as much wider
+// as its window's text (its text size and the desktop's font), never wider
+// than its screen holds in a window, now and whenever either changes.
 void fix_scaled_width(QWidget* widget, int points);
 
 // Inline Markdown (links "[text](address)", "**bold**", "*italic*",

@@ -76,11 +76,12 @@ class SheetFrame : public QDialog {
   void set_first_focus(QWidget* widget) { first_focus_ = widget; }
   // Puts the keyboard there again: for a step that hides the control that had it.
   void focus_first();
-  // Fixes the sheet's width at `points` times its text scale, never past the
-  // screen's room, now and as the text size changes. Such a sheet asks the
-  // window manager for no maximise (a maximised sheet of a set width stood
-  // in the screen's corner) and so for no resizing by hand: its height
-  // follows its content.
+  // Fixes the sheet's width at `points` beside the 13-pixel body, as much
+  // wider as its text (the text size and the desktop's font), never past the
+  // screen's room, now and as either changes. Such a sheet asks the window
+  // manager for no maximise (a maximised sheet of a set width stood in the
+  // screen's corner) and so for no resizing by hand: its height follows its
+  // content.
   void set_sheet_width(int points);
   // Shows or hides the running indicator.
   void set_running(bool running);
@@ -111,7 +112,7 @@ class SheetFrame : public QDialog {
   int leading_ = 0;
   QPointer<QWidget> first_focus_;
   WindowFit* fit_ = nullptr;
-  std::optional<int> width_points_;  // the set width at text size 1.0
+  std::optional<int> width_points_;  // the set width beside the 13-pixel body at text size 1.0
 };
 
 }  // namespace veltrix::ui

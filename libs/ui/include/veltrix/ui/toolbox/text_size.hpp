@@ -38,6 +38,9 @@ QFont::Weight base_weight(TextStyle style);
 // use: as much larger as that text is, whether the text size or the
 // desktop's font made it larger.
 int side_for_text(int side, double scale);
+// How much larger the body text at `scale` in the font in use is than the
+// 13-pixel body at scale 1: what a length given beside that body is multiplied by.
+double text_ratio(double scale);
 
 struct ScaledFont {
   TextStyle style = TextStyle::Body;
