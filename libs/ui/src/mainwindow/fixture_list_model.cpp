@@ -127,24 +127,46 @@ bool copy_list_row(QStandardItem* into, const QStandardItem* from, QList<int>& r
   return changed;
 }
 
+// The rows of one parent given new data quietly, to be told of together.
+struct QuietlyChanged {
+  std::vector<QStandardItem*> rows;
+  QList<int> roles;
+  bool every_role = false;
+
+  // Gives the kept row `into` what `from` holds, the model saying nothing.
+  void copy(QStandardItem* into, const QStandardItem* from) {
+    QStandardItemModel* model = into->model();
+    const bool was_blocked = model->blockSignals(true);
+    QList<int> row_roles;
+    const bool row_changed = copy_list_row(into, from, row_roles);
+    model->blockSignals(was_blocked);
+    if (!row_changed) return;
+    rows.push_back(into);
+    every_role = every_role || row_roles.isEmpty();
+    for (const int role : row_roles)
+      if (!roles.contains(role)) roles.append(role);
+  }
+};
+
 // Tells the list which of `parent`'s children changed: one range for each
 // run of rows below one another. A view of a tree works out where a row is
 // for each row it is told of, which on a long line costs more than the change.
-void tell_changed_rows(QStandardItem* parent, std::vector<QStandardItem*>& changed, const QList<int>& roles) {
-  if (changed.empty()) return;
+void tell_changed_rows(QStandardItem* parent, QuietlyChanged& changed) {
+  if (changed.rows.empty()) return;
   QStandardItemModel* model = parent->model();
   std::vector<int> rows;
-  rows.reserve(changed.size());
-  for (const QStandardItem* item : changed) rows.push_back(item->row());
+  rows.reserve(changed.rows.size());
+  for (const QStandardItem* item : changed.rows) rows.push_back(item->row());
   std::sort(rows.begin(), rows.end());
   const QModelIndex under = parent->index();
+  const QList<int> roles = changed.every_role ? QList<int>() : changed.roles;
   for (std::size_t first = 0; first < rows.size();) {
     std::size_t last = first;
     while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1) ++last;
     Q_EMIT model->dataChanged(model->index(rows[first], 0, under), model->index(rows[last], 0, under), roles);
     first = last + 1;
   }
-  changed.clear();
+  changed = {};
 }
 
 // Makes the children of `into` those of `from`, in place: rows that stay are
@@ -160,26 +182,14 @@ void sync_list_rows(QStandardItem* into, QStandardItem* from) {
   for (const QStandardItem* item : wanted) keys.push_back(list_row_key(item));
   // Rows that stay are given their new data quietly and told of together at
   // the end; a row before `at` stays where it is.
-  std::vector<QStandardItem*> changed;
-  QList<int> roles;
-  bool every_role = false;
+  QuietlyChanged changed;
   int at = 0;
   for (std::size_t i = 0; i < wanted.size();) {
     if (at < into->rowCount()) {
       QStandardItem* old = into->child(at);
       const QString key = list_row_key(old);
       if (key == keys[i]) {
-        QStandardItemModel* model = old->model();
-        const bool was_blocked = model->blockSignals(true);
-        QList<int> row_roles;
-        const bool row_changed = copy_list_row(old, wanted[i], row_roles);
-        model->blockSignals(was_blocked);
-        if (row_changed) {
-          changed.push_back(old);
-          every_role = every_role || row_roles.isEmpty();
-          for (const int role : row_roles)
-            if (!roles.contains(role)) roles.append(role);
-        }
+        changed.copy(old, wanted[i]);
         if (!wanted[i]->data(kListKeepsChildrenRole).toBool()) sync_list_rows(old, wanted[i]);
         delete wanted[i];
         ++i;
@@ -199,8 +209,7 @@ void sync_list_rows(QStandardItem* into, QStandardItem* from) {
     ++at;
   }
   if (at < into->rowCount()) into->removeRows(at, into->rowCount() - at);
-  if (every_role) roles.clear();
-  tell_changed_rows(into, changed, roles);
+  tell_changed_rows(into, changed);
 }
 
 }  // namespace
@@ -506,9 +515,7 @@ void FixtureListModel::show_line_findings(QStandardItem* header) {
     }
     header->insertRows(at, rows);
   };
-  std::vector<QStandardItem*> changed;
-  QList<int> roles;
-  bool every_role = false;
+  QuietlyChanged changed;
   int at = static_cast<int>(head);
   std::size_t was = head, i = head;
   while (i < end) {
@@ -522,19 +529,8 @@ void FixtureListModel::show_line_findings(QStandardItem* header) {
     if (shown.text == wanted[i]->text) {
       // The same row: its severity or help may have changed.
       if (!shows(shown, *wanted[i])) {
-        QStandardItem* row = header->child(at);
         const std::unique_ptr<QStandardItem> fresh(make_finding_row(*wanted[i]));
-        QStandardItemModel* list = row->model();
-        const bool was_blocked = list->blockSignals(true);
-        QList<int> row_roles;
-        const bool row_changed = copy_list_row(row, fresh.get(), row_roles);
-        list->blockSignals(was_blocked);
-        if (row_changed) {
-          changed.push_back(row);
-          every_role = every_role || row_roles.isEmpty();
-          for (const int role : row_roles)
-            if (!roles.contains(role)) roles.append(role);
-        }
+        changed.copy(header->child(at), fresh.get());
       }
       --ahead[wanted[i]->text];
       ++i;
@@ -556,8 +552,7 @@ void FixtureListModel::show_line_findings(QStandardItem* header) {
     }
   }
   if (was < was_end) header->removeRows(at, static_cast<int>(was_end - was));
-  if (every_role) roles.clear();
-  tell_changed_rows(header, changed, roles);
+  tell_changed_rows(header, changed);
 
   std::vector<LineRowShown> middle;
   middle.reserve(end - head);

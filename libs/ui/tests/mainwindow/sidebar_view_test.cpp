@@ -84,6 +84,12 @@ void rows_of(const QAbstractItemModel& m, const QModelIndex& parent, std::vector
   }
 }
 
+std::vector<QStringList> rows_of(const QAbstractItemModel& m) {
+  std::vector<QStringList> out;
+  rows_of(m, {}, out);
+  return out;
+}
+
 class SidebarViewTest : public MainWindowTest {
  protected:
   const std::string a = "7FF1:00000001", b = "7FF1:00000002", c = "7FF1:00000003";
@@ -668,10 +674,7 @@ TEST_F(SidebarViewTest, LineFindingRowsChangedInPlaceStandAsRowsLaidOutAnew) {
       QCoreApplication::processEvents();
       FixtureListModel fresh(rows->row_sources(), model.reading_model());
       fresh.rebuild();
-      std::vector<QStringList> shown, laid_out;
-      rows_of(*rows, {}, shown);
-      rows_of(fresh, {}, laid_out);
-      ASSERT_EQ(shown, laid_out);
+      ASSERT_EQ(rows_of(*rows), rows_of(fresh));
     }
   }
 }
@@ -813,10 +816,7 @@ TEST_F(SidebarViewTest, RowsUpdatedInPlaceStandAsRowsLaidOutAnew) {
       QCoreApplication::processEvents();
       FixtureListModel fresh(rows->row_sources(), model.reading_model());
       fresh.rebuild();
-      std::vector<QStringList> shown, laid_out;
-      rows_of(*rows, {}, shown);
-      rows_of(fresh, {}, laid_out);
-      ASSERT_EQ(shown, laid_out);
+      ASSERT_EQ(rows_of(*rows), rows_of(fresh));
       for (const std::string& uid : uids) {
         const QModelIndex at = rows->find(QString::fromStdString(uid));
         const QModelIndex fresh_at = fresh.find(QString::fromStdString(uid));
