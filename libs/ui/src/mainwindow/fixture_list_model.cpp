@@ -4,6 +4,9 @@
 
 #include <QtCore/QCoreApplication>
 #include <algorithm>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
 
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
@@ -124,24 +127,46 @@ bool copy_list_row(QStandardItem* into, const QStandardItem* from, QList<int>& r
   return changed;
 }
 
+// The rows of one parent given new data quietly, to be told of together.
+struct QuietlyChanged {
+  std::vector<QStandardItem*> rows;
+  QList<int> roles;
+  bool every_role = false;
+
+  // Gives the kept row `into` what `from` holds, the model saying nothing.
+  void copy(QStandardItem* into, const QStandardItem* from) {
+    QStandardItemModel* model = into->model();
+    const bool was_blocked = model->blockSignals(true);
+    QList<int> row_roles;
+    const bool row_changed = copy_list_row(into, from, row_roles);
+    model->blockSignals(was_blocked);
+    if (!row_changed) return;
+    rows.push_back(into);
+    every_role = every_role || row_roles.isEmpty();
+    for (const int role : row_roles)
+      if (!roles.contains(role)) roles.append(role);
+  }
+};
+
 // Tells the list which of `parent`'s children changed: one range for each
 // run of rows below one another. A view of a tree works out where a row is
 // for each row it is told of, which on a long line costs more than the change.
-void tell_changed_rows(QStandardItem* parent, std::vector<QStandardItem*>& changed, const QList<int>& roles) {
-  if (changed.empty()) return;
+void tell_changed_rows(QStandardItem* parent, QuietlyChanged& changed) {
+  if (changed.rows.empty()) return;
   QStandardItemModel* model = parent->model();
   std::vector<int> rows;
-  rows.reserve(changed.size());
-  for (const QStandardItem* item : changed) rows.push_back(item->row());
+  rows.reserve(changed.rows.size());
+  for (const QStandardItem* item : changed.rows) rows.push_back(item->row());
   std::sort(rows.begin(), rows.end());
   const QModelIndex under = parent->index();
+  const QList<int> roles = changed.every_role ? QList<int>() : changed.roles;
   for (std::size_t first = 0; first < rows.size();) {
     std::size_t last = first;
     while (last + 1 < rows.size() && rows[last + 1] == rows[last] + 1) ++last;
     Q_EMIT model->dataChanged(model->index(rows[first], 0, under), model->index(rows[last], 0, under), roles);
     first = last + 1;
   }
-  changed.clear();
+  changed = {};
 }
 
 // Makes the children of `into` those of `from`, in place: rows that stay are
@@ -157,26 +182,14 @@ void sync_list_rows(QStandardItem* into, QStandardItem* from) {
   for (const QStandardItem* item : wanted) keys.push_back(list_row_key(item));
   // Rows that stay are given their new data quietly and told of together at
   // the end; a row before `at` stays where it is.
-  std::vector<QStandardItem*> changed;
-  QList<int> roles;
-  bool every_role = false;
+  QuietlyChanged changed;
   int at = 0;
   for (std::size_t i = 0; i < wanted.size();) {
     if (at < into->rowCount()) {
       QStandardItem* old = into->child(at);
       const QString key = list_row_key(old);
       if (key == keys[i]) {
-        QStandardItemModel* model = old->model();
-        const bool was_blocked = model->blockSignals(true);
-        QList<int> row_roles;
-        const bool row_changed = copy_list_row(old, wanted[i], row_roles);
-        model->blockSignals(was_blocked);
-        if (row_changed) {
-          changed.push_back(old);
-          every_role = every_role || row_roles.isEmpty();
-          for (const int role : row_roles)
-            if (!roles.contains(role)) roles.append(role);
-        }
+        changed.copy(old, wanted[i]);
         if (!wanted[i]->data(kListKeepsChildrenRole).toBool()) sync_list_rows(old, wanted[i]);
         delete wanted[i];
         ++i;
@@ -189,13 +202,14 @@ void sync_list_rows(QStandardItem* into, QStandardItem* from) {
         continue;
       }
     }
+    // Not in a model yet: it says nothing.
+    if (wanted[i]->data(kListKeepsChildrenRole).isValid()) wanted[i]->setData(QVariant(), kListKeepsChildrenRole);
     into->insertRow(at, wanted[i]);
     ++i;
     ++at;
   }
   if (at < into->rowCount()) into->removeRows(at, into->rowCount() - at);
-  if (every_role) roles.clear();
-  tell_changed_rows(into, changed, roles);
+  tell_changed_rows(into, changed);
 }
 
 }  // namespace
@@ -233,7 +247,7 @@ void FixtureListModel::rebuild() {
   line_laid_out_.reset();
   std::optional<LineLaidOut> line;
   if (sources_.facts.rig_connected()) {
-    line_findings_shown_.reset();
+    line_rows_.clear();
     fill_rig_rows(laid_out, sources_.facts, sources_.readings, sources_.watch, sources_.monitor,
                   rig_filter_);
   } else {
@@ -254,6 +268,13 @@ void FixtureListModel::rebuild() {
   give_looks(laid_out.invisibleRootItem(), units, looks_, looks);
   looks_.swap(looks);
   sync_list_rows(invisibleRootItem(), laid_out.invisibleRootItem());
+  // The line's section was laid out empty: its rows follow the findings in place.
+  if (line && line->sections.line) {
+    if (QStandardItem* header = section(tr("Line")))
+      show_line_findings(header);
+    else
+      line_rows_.clear();
+  }
   line_laid_out_ = std::move(line);
 }
 
@@ -404,17 +425,7 @@ bool FixtureListModel::update_line_findings() {
   if (!sections.line) return true;
   QStandardItem* header = section(tr("Line"));
   if (!header) return false;
-  const std::vector<findings::assess::Finding> no_roster_findings;
-  const auto& roster_rows = roster ? roster->findings : no_roster_findings;
-  const auto& line_rows = sources_.watch.line_findings();
-  if (line_findings_shown_ && line_findings_shown_->roster == roster_rows && line_findings_shown_->line == line_rows &&
-      shows_line_findings(*line_findings_shown_))
-    return true;
-  QStandardItem wanted;
-  for (const auto& finding : roster_rows) wanted.appendRow(finding_row(finding));
-  for (const auto& finding : line_rows) wanted.appendRow(finding_row(finding.finding));
-  sync_list_rows(header, &wanted);
-  line_findings_shown_ = LineFindingsShown{roster_rows, line_rows};
+  show_line_findings(header);
   return true;
 }
 
@@ -452,14 +463,105 @@ const FixtureListModel::UnitLook* FixtureListModel::unit_look(const QModelIndex&
   return found != looks_.constEnd() ? &*found : nullptr;
 }
 
-bool FixtureListModel::shows_line_findings(const LineFindingsShown& shown) const {
-  // Only while the list holds the section they were laid out in.
-  for (int section = 0; section < rowCount(); ++section) {
-    const QModelIndex at = index(section, 0);
-    if (at.data(KindRole).toInt() == static_cast<int>(ListRowKind::Section) && at.data().toString() == tr("Line"))
-      return rowCount(at) == static_cast<int>(shown.roster.size() + shown.line.size());
+QStandardItem* FixtureListModel::make_finding_row(const findings::assess::Finding& finding) {
+  ++finding_rows_made_;
+  return finding_row(finding);
+}
+
+void FixtureListModel::show_line_findings(QStandardItem* header) {
+  using findings::assess::Finding;
+  const auto& roster = reading_.roster();
+  const auto& line = sources_.watch.line_findings();
+  std::vector<const Finding*> wanted;
+  wanted.reserve((roster ? roster->findings.size() : 0) + line.size());
+  if (roster)
+    for (const Finding& finding : roster->findings) wanted.push_back(&finding);
+  for (const auto& finding : line) wanted.push_back(&finding.finding);
+  // A section new to the list holds no rows yet; one that holds others than
+  // those kept is laid out anew.
+  if (header->rowCount() != static_cast<int>(line_rows_.size())) {
+    if (header->rowCount() > 0) header->removeRows(0, header->rowCount());
+    line_rows_.clear();
   }
-  return false;
+  const auto shows = [](const LineRowShown& row, const Finding& finding) {
+    return row.text == finding.text && row.severity == finding.severity && row.id == finding.id;
+  };
+  // The rows before the first and after the last that differ stay as they are.
+  const std::size_t was_count = line_rows_.size(), count = wanted.size();
+  std::size_t head = 0;
+  while (head < was_count && head < count && shows(line_rows_[head], *wanted[head])) ++head;
+  std::size_t tail = 0;
+  while (tail < was_count - head && tail < count - head &&
+         shows(line_rows_[was_count - 1 - tail], *wanted[count - 1 - tail]))
+    ++tail;
+  const std::size_t was_end = was_count - tail, end = count - tail;
+  if (head == was_end && head == end) return;
+
+  // A row is told from another by its text, as a fresh layout's rows are
+  // matched: how many of the wanted rows from `i` on have each text.
+  std::unordered_map<std::string_view, int> ahead;
+  ahead.reserve(end - head);
+  for (std::size_t i = head; i < end; ++i) ++ahead[wanted[i]->text];
+  const auto wanted_ahead = [&](const std::string& text) {
+    const auto found = ahead.find(text);
+    return found != ahead.end() && found->second > 0;
+  };
+  const auto bring_in = [&](int at, std::size_t from, std::size_t to) {
+    QList<QStandardItem*> rows;
+    rows.reserve(static_cast<qsizetype>(to - from));
+    for (std::size_t i = from; i < to; ++i) {
+      rows.append(make_finding_row(*wanted[i]));
+      --ahead[wanted[i]->text];
+    }
+    header->insertRows(at, rows);
+  };
+  QuietlyChanged changed;
+  int at = static_cast<int>(head);
+  std::size_t was = head, i = head;
+  while (i < end) {
+    if (was == was_end) {
+      bring_in(at, i, end);
+      at += static_cast<int>(end - i);
+      i = end;
+      break;
+    }
+    const LineRowShown& shown = line_rows_[was];
+    if (shown.text == wanted[i]->text) {
+      // The same row: its severity or help may have changed.
+      if (!shows(shown, *wanted[i])) {
+        const std::unique_ptr<QStandardItem> fresh(make_finding_row(*wanted[i]));
+        changed.copy(header->child(at), fresh.get());
+      }
+      --ahead[wanted[i]->text];
+      ++i;
+      ++was;
+      ++at;
+    } else if (!wanted_ahead(shown.text)) {
+      // This row and those after it wanted nowhere further on go at once.
+      std::size_t gone = 1;
+      while (was + gone < was_end && !wanted_ahead(line_rows_[was + gone].text)) ++gone;
+      header->removeRows(at, static_cast<int>(gone));
+      was += gone;
+    } else {
+      // The wanted rows up to the next of this row's text come in before it.
+      std::size_t upto = i + 1;
+      while (wanted[upto]->text != shown.text) ++upto;
+      bring_in(at, i, upto);
+      at += static_cast<int>(upto - i);
+      i = upto;
+    }
+  }
+  if (was < was_end) header->removeRows(at, static_cast<int>(was_end - was));
+  tell_changed_rows(header, changed);
+
+  std::vector<LineRowShown> middle;
+  middle.reserve(end - head);
+  for (std::size_t row = head; row < end; ++row)
+    middle.push_back({wanted[row]->text, wanted[row]->severity, wanted[row]->id});
+  line_rows_.erase(line_rows_.begin() + static_cast<std::ptrdiff_t>(head),
+                   line_rows_.begin() + static_cast<std::ptrdiff_t>(was_end));
+  line_rows_.insert(line_rows_.begin() + static_cast<std::ptrdiff_t>(head), std::make_move_iterator(middle.begin()),
+                    std::make_move_iterator(middle.end()));
 }
 
 FixtureListModel::LineLaidOut FixtureListModel::fill_line_rows(QStandardItemModel& rows) {
@@ -483,22 +585,12 @@ FixtureListModel::LineLaidOut FixtureListModel::fill_line_rows(QStandardItemMode
   }
   if (sections.line) {
     QStandardItem* header = make_row(ListRowKind::Section, tr("Line"), false);
-    // A long line has many findings: the rows of the same findings are not
-    // laid out and compared again.
-    const std::vector<findings::assess::Finding> no_roster_findings;
-    const auto& roster_rows = roster ? roster->findings : no_roster_findings;
-    const auto& line_rows = sources_.watch.line_findings();
-    if (line_findings_shown_ && line_findings_shown_->roster == roster_rows && line_findings_shown_->line == line_rows &&
-        shows_line_findings(*line_findings_shown_)) {
-      header->setData(true, kListKeepsChildrenRole);
-    } else {
-      for (const auto& finding : roster_rows) header->appendRow(finding_row(finding));
-      for (const auto& finding : line_rows) header->appendRow(finding_row(finding.finding));
-      line_findings_shown_ = LineFindingsShown{roster_rows, line_rows};
-    }
+    // A long line has many findings: they are brought up to date in the
+    // list's own section once it is laid out, a row at a time.
+    header->setData(true, kListKeepsChildrenRole);
     rows.appendRow(header);
   } else {
-    line_findings_shown_.reset();
+    line_rows_.clear();
   }
   QStandardItem* fixtures = make_row(ListRowKind::Section, tr("Fixtures"), false);
   if (sections.line_row) {

@@ -67,6 +67,29 @@ appmodel::Snapshot reading(const std::string& uid, std::uint16_t start, std::uin
   return snapshot;
 }
 
+// Every row of `m` under `parent`, depth first, each as its child count, roles and flags.
+void rows_of(const QAbstractItemModel& m, const QModelIndex& parent, std::vector<QStringList>& out) {
+  for (int at = 0; at < m.rowCount(parent); ++at) {
+    const QModelIndex child = m.index(at, 0, parent);
+    QStringList row{QString::number(m.rowCount(child))};
+    for (const int role : {int(Qt::DisplayRole), int(Qt::AccessibleTextRole), int(Qt::AccessibleDescriptionRole),
+                           int(FixtureListModel::KindRole), int(FixtureListModel::IdRole),
+                           int(FixtureListModel::SeverityRole), int(FixtureListModel::DetailRole),
+                           int(FixtureListModel::HelpRole), int(FixtureListModel::LookRole), int(UniverseRole),
+                           int(FirstUniverseRole)})
+      row << m.data(child, role).toString();
+    row << QString::number(static_cast<int>(m.flags(child)));
+    out.push_back(row);
+    rows_of(m, child, out);
+  }
+}
+
+std::vector<QStringList> rows_of(const QAbstractItemModel& m) {
+  std::vector<QStringList> out;
+  rows_of(m, {}, out);
+  return out;
+}
+
 class SidebarViewTest : public MainWindowTest {
  protected:
   const std::string a = "7FF1:00000001", b = "7FF1:00000002", c = "7FF1:00000003";
@@ -489,6 +512,173 @@ TEST_F(SidebarViewTest, LineFindingRowsFollowTheFindings) {
             static_cast<int>(findings::assess::Severity::Error));
 }
 
+// A change of the line's findings changes their section's rows in place: the
+// rows of findings that stay keep their items and say nothing, and only the
+// rows of new or changed findings are laid out, whether the rest of the list
+// is brought up to date in place or laid out whole.
+TEST_F(SidebarViewTest, AChangeOfTheLineFindingsLaysOutOnlyTheRowsItTouches) {
+  using findings::assess::Severity;
+  FixtureListModel* rows = view->sidebar()->rows();
+  const auto finding = [](int n) {
+    findings::line::LineFinding made;
+    made.finding.severity = Severity::Warning;
+    made.finding.text = "Line finding " + std::to_string(n);
+    return made;
+  };
+  constexpr int kFindings = 400;
+  std::vector<findings::line::LineFinding> findings;
+  for (int n = 0; n < kFindings; ++n) findings.push_back(finding(n));
+  appmodel::TestAccess::set_line_findings(model.watch_model(), findings);
+  view->sidebar()->flush_rows();
+  const QModelIndex line = rows->index(0, 0);
+  ASSERT_EQ(line.data().toString(), QStringLiteral("Line"));
+  const auto items = [&] {
+    std::map<QString, QStandardItem*> out;
+    for (int at = 0; at < rows->rowCount(line); ++at) {
+      const QModelIndex row = rows->index(at, 0, line);
+      out.emplace(row.data().toString(), rows->itemFromIndex(row));
+    }
+    return out;
+  };
+  const auto texts = [&] {
+    QStringList out;
+    for (int at = 0; at < rows->rowCount(line); ++at) out << rows->index(at, 0, line).data().toString();
+    return out;
+  };
+  const auto texts_of = [](const std::vector<findings::line::LineFinding>& of) {
+    QStringList out;
+    for (const auto& each : of) out << QString::fromStdString(each.finding.text);
+    return out;
+  };
+  const std::map<QString, QStandardItem*> before = items();
+  ASSERT_EQ(before.size(), std::size_t{kFindings});
+
+  // Finding 100 goes, finding 250 turns an error, a new one comes in after 300.
+  std::vector<findings::line::LineFinding> now = findings;
+  now[250].finding.severity = Severity::Error;
+  now.insert(now.begin() + 301, finding(1000));
+  now.erase(now.begin() + 100);
+  {
+    RowSignals heard(rows);
+    const std::size_t made = rows->finding_rows_made();
+    appmodel::TestAccess::set_line_findings(model.watch_model(), now);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard.resets.size() + heard.layouts.size(), 0);
+    EXPECT_EQ(heard.inserted.size(), 1);
+    EXPECT_EQ(heard.removed.size(), 1);
+    ASSERT_EQ(heard.changed.size(), 1);
+    EXPECT_EQ(heard.changed.front().at(0).toModelIndex(), rows->index(249, 0, line));
+    EXPECT_EQ(heard.changed.front().at(1).toModelIndex(), rows->index(249, 0, line));
+    EXPECT_EQ(rows->index(249, 0, line).data(FixtureListModel::SeverityRole).toInt(), static_cast<int>(Severity::Error));
+    EXPECT_EQ(rows->finding_rows_made() - made, 2u) << "the new finding's row, and the changed one's to copy";
+  }
+  EXPECT_EQ(texts(), texts_of(now));
+  for (const auto& [text, item] : items()) {
+    if (text == QStringLiteral("Line finding 1000")) continue;
+    const auto was = before.find(text);
+    ASSERT_NE(was, before.end()) << text.toStdString();
+    EXPECT_EQ(item, was->second) << text.toStdString() << " keeps its item";
+  }
+
+  // The same findings made anew, with the whole list laid out in the same
+  // turn (a unit left alone): no finding row is laid out or said to change.
+  {
+    RowSignals heard(rows);
+    const std::size_t made = rows->finding_rows_made();
+    appmodel::TestAccess::set_line_findings(model.watch_model(), std::vector<findings::line::LineFinding>(now));
+    appmodel::TestAccess::set_left_alone(model.readings(), {a});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows->finding_rows_made(), made);
+    EXPECT_EQ(heard.resets.size() + heard.layouts.size() + heard.inserted.size() + heard.removed.size(), 0);
+    for (const QList<QVariant>& change : heard.changed) EXPECT_EQ(change.at(0).toModelIndex(), row(a));
+  }
+  // Laid out whole while a finding changes: that row alone is laid out.
+  now[0].finding.severity = Severity::Ok;
+  const std::map<QString, QStandardItem*> kept = items();
+  const std::size_t made = rows->finding_rows_made();
+  appmodel::TestAccess::set_line_findings(model.watch_model(), now);
+  appmodel::TestAccess::set_left_alone(model.readings(), {});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(rows->finding_rows_made() - made, 1u);
+  EXPECT_EQ(items(), kept);
+  EXPECT_EQ(rows->index(0, 0, line).data(FixtureListModel::SeverityRole).toInt(), static_cast<int>(Severity::Ok));
+}
+
+// The line's findings changed in place, change after change, stand as the
+// same rows laid out anew: seeded lists of findings that share texts, change
+// severity and help topic, come, go and move, with the roster's findings
+// above them and the whole list laid out now and then in the same turn.
+TEST_F(SidebarViewTest, LineFindingRowsChangedInPlaceStandAsRowsLaidOutAnew) {
+  using findings::assess::Severity;
+  FixtureListModel* rows = view->sidebar()->rows();
+  const char* const ids[] = {"", "line-address-shared", "line-comms-all", "line-firmware-differs"};
+  for (const std::uint32_t seed : {11u, 12u, 13u, 14u, 15u, 16u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const auto pick = [&](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+    const auto any_finding = [&] {
+      findings::line::LineFinding made;
+      made.finding.severity = static_cast<Severity>(pick(3));
+      made.finding.id = ids[pick(4)];
+      made.finding.text = "Finding " + std::to_string(pick(12));  // texts repeat
+      return made;
+    };
+    std::vector<findings::line::LineFinding> findings;
+    appmodel::TestAccess::set_line_findings(model.watch_model(), findings);
+    appmodel::TestAccess::set_roster(model.reading_model(), std::nullopt);
+    QCoreApplication::processEvents();
+    for (int turn = 0; turn < 150; ++turn) {
+      SCOPED_TRACE(turn);
+      const int what = pick(20);
+      if (what == 0) {
+        findings.clear();
+      } else if (what == 1) {
+        findings.clear();
+        for (int n = pick(40); n > 0; --n) findings.push_back(any_finding());
+      } else {
+        for (int edit = 0, edits = 1 + pick(4); edit < edits; ++edit) {
+          const int size = static_cast<int>(findings.size());
+          const int at = pick(size + 1);
+          switch (size == 0 ? 0 : pick(5)) {
+            case 0:
+              findings.insert(findings.begin() + at, any_finding());
+              break;
+            case 1:
+              findings.erase(findings.begin() + std::min(at, size - 1));
+              break;
+            case 2:
+              findings[static_cast<std::size_t>(std::min(at, size - 1))].finding.severity = static_cast<Severity>(pick(3));
+              break;
+            case 3:
+              findings[static_cast<std::size_t>(std::min(at, size - 1))].finding.id = ids[pick(4)];
+              break;
+            default:
+              std::swap(findings[static_cast<std::size_t>(std::min(at, size - 1))],
+                        findings[static_cast<std::size_t>(pick(size))]);
+          }
+        }
+      }
+      appmodel::TestAccess::set_line_findings(model.watch_model(), findings);
+      if (pick(8) == 0) {
+        // The roster's findings come above the line's; a new roster lays the list out whole.
+        std::optional<tasks::roster::Roster> roster;
+        if (pick(2) == 0) {
+          roster.emplace();
+          for (int n = pick(3); n > 0; --n) roster->findings.push_back(any_finding().finding);
+        }
+        appmodel::TestAccess::set_roster(model.reading_model(), roster);
+      }
+      if (pick(6) == 0)
+        appmodel::TestAccess::set_left_alone(model.readings(), pick(2) == 0 ? std::set<std::string>{}
+                                                                             : std::set<std::string>{b});
+      QCoreApplication::processEvents();
+      FixtureListModel fresh(rows->row_sources(), model.reading_model());
+      fresh.rebuild();
+      ASSERT_EQ(rows_of(*rows), rows_of(fresh));
+    }
+  }
+}
+
 // A line of many units changes a unit at a time: each rebuild works out only
 // the looks of the units whose facts changed, tells only their rows, and the
 // list measures only those rows again, however it lays itself out.
@@ -556,29 +746,6 @@ TEST_F(SidebarViewTest, RowsUpdatedInPlaceStandAsRowsLaidOutAnew) {
     findings[i].finding.severity = i == 0 ? findings::assess::Severity::Warning : findings::assess::Severity::Ok;
     findings[i].finding.text = "Line finding " + std::to_string(i);
   }
-  const auto roles_of = [&](const QAbstractItemModel& m, const QModelIndex& at) {
-    QStringList out;
-    for (const int role : {int(Qt::DisplayRole), int(Qt::AccessibleTextRole), int(Qt::AccessibleDescriptionRole),
-                           int(FixtureListModel::KindRole), int(FixtureListModel::IdRole),
-                           int(FixtureListModel::SeverityRole), int(FixtureListModel::DetailRole),
-                           int(FixtureListModel::HelpRole), int(FixtureListModel::LookRole), int(UniverseRole),
-                           int(FirstUniverseRole)})
-      out << m.data(at, role).toString();
-    out << QString::number(static_cast<int>(m.flags(at)));
-    return out;
-  };
-  // Every row of `m` under `parent`, depth first, each as its roles.
-  const std::function<void(const QAbstractItemModel&, const QModelIndex&, std::vector<QStringList>&)> walk =
-      [&](const QAbstractItemModel& m, const QModelIndex& parent, std::vector<QStringList>& out) {
-        for (int at = 0; at < m.rowCount(parent); ++at) {
-          const QModelIndex child = m.index(at, 0, parent);
-          QStringList row_roles = roles_of(m, child);
-          row_roles.prepend(QString::number(m.rowCount(child)));
-          out.push_back(row_roles);
-          walk(m, child, out);
-        }
-      };
-
   for (const std::uint32_t seed : {1u, 2u, 3u, 4u}) {
     SCOPED_TRACE(seed);
     std::mt19937 random(seed);
@@ -649,10 +816,7 @@ TEST_F(SidebarViewTest, RowsUpdatedInPlaceStandAsRowsLaidOutAnew) {
       QCoreApplication::processEvents();
       FixtureListModel fresh(rows->row_sources(), model.reading_model());
       fresh.rebuild();
-      std::vector<QStringList> shown, laid_out;
-      walk(*rows, {}, shown);
-      walk(fresh, {}, laid_out);
-      ASSERT_EQ(shown, laid_out);
+      ASSERT_EQ(rows_of(*rows), rows_of(fresh));
       for (const std::string& uid : uids) {
         const QModelIndex at = rows->find(QString::fromStdString(uid));
         const QModelIndex fresh_at = fresh.find(QString::fromStdString(uid));

@@ -102,6 +102,8 @@ class FixtureListModel final : public QStandardItemModel {
   std::size_t looks_worked_out() const { return looks_worked_out_; }
   // How many times a unit row's facts were gathered from the model so far.
   std::size_t facts_gathered() const { return facts_gathered_; }
+  // How many finding rows (the line's section) have been laid out so far.
+  std::size_t finding_rows_made() const { return finding_rows_made_; }
 
   QVariant data(const QModelIndex& index, int role) const override;
 
@@ -121,10 +123,11 @@ class FixtureListModel final : public QStandardItemModel {
   void keep_height(const QModelIndex& index, int width, double scale, int fonts, int height) const;
 
  private:
-  // The findings the rows of the line's section show.
-  struct LineFindingsShown {
-    std::vector<findings::assess::Finding> roster;
-    std::vector<findings::line::LineFinding> line;
+  // What a row of the line's section shows of its finding.
+  struct LineRowShown {
+    std::string text;
+    findings::assess::Severity severity = findings::assess::Severity::Ok;
+    std::string id;  // the finding's, for its help topic
   };
   // A unit row of the single line: where its patch sorts it, and its UID.
   struct PlacedUnit {
@@ -144,8 +147,13 @@ class FixtureListModel final : public QStandardItemModel {
   };
   // Lays the rows of a single line out into `rows`; what they were laid out from.
   LineLaidOut fill_line_rows(QStandardItemModel& rows);
-  // Whether the list's line section holds the rows of `shown`.
-  bool shows_line_findings(const LineFindingsShown& shown) const;
+  // Brings the rows under the line's section header `header` up to the
+  // roster's and the watch's findings in place: rows whose finding stays
+  // keep their items, the others come and go, and only the rows between the
+  // first and the last that differ are looked at.
+  void show_line_findings(QStandardItem* header);
+  // A finding's row, laid out anew.
+  QStandardItem* make_finding_row(const findings::assess::Finding& finding);
   // The units whose readings differ from those the rows saw, each with the
   // reading the rows saw (none for a new one); the rows' copy is brought up
   // to date.
@@ -170,7 +178,9 @@ class FixtureListModel final : public QStandardItemModel {
   FixtureRowSources sources_;
   const appmodel::ReadingModel& reading_;
   RigFilter rig_filter_;
-  std::optional<LineFindingsShown> line_findings_shown_;
+  // What the rows of the line's section show, in row order; none while there is no such section.
+  std::vector<LineRowShown> line_rows_;
+  std::size_t finding_rows_made_ = 0;
   // Each listed unit's look, by UID, and the locale they were written in.
   QHash<QString, UnitLook> looks_;
   QLocale looks_locale_;
