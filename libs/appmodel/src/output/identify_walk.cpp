@@ -138,6 +138,7 @@ void OutputModel::identify_each(std::chrono::milliseconds hold) {
           if (put_out) now.erase(*put_out);
           if (lit) now.insert(*lit);
           model->set_identifying(now);
+          model->note_walk_lit(put_out, lit);
         };
     const WalkWriters write{&LoopState::set_running, &IdentifyWalkState::set_failed,
                             &IdentifyWalkState::set_current, &IdentifyWalkState::set_position};
