@@ -511,20 +511,25 @@ ExplorerRun::Lights ExplorerRun::lights_of(const Line& line, std::size_t given,
     };
     if (name == "set_identify_lit") {
       auto [uid, on] = client.asked[i].arguments<std::string, bool>();
+      if (ok) lights.unknown.erase(uid);
       if (on && ok)
         lights.lit.insert(uid);
       else if (!on && (ok || failed_off_out))
         lights.lit.erase(uid);
+    } else if (name == "identify_lit" && line.ended[i] && !ok) {
+      lights.unknown.insert(std::get<0>(client.asked[i].arguments<std::string>()));
     } else if (name == "identify_walk_start" && ok) {
       put_out_walks();
       lights.walking = true;
     } else if (name == "identify_walk_step" && ok && lights.walking) {
       put_out_walks();
       walk_lit = walk_lit_at(line.numbers[i]);
-      if (walk_lit)
+      if (walk_lit) {
         lights.lit.insert(*walk_lit);
-      else
+        lights.unknown.erase(*walk_lit);
+      } else {
         lights.walking = false;
+      }
     } else if (name == "identify_walk_stop") {
       // One that failed leaves its unit as it was; the walk is over either way.
       if (ok) put_out_walks();
@@ -629,6 +634,11 @@ void ExplorerRun::place_new_calls() {
               std::optional<tasks::walk::WalkRecord> record;
               if (walk_open) record.emplace().uid = *rdm::Uid::parse(explored_units().front());
               call.pending<std::optional<tasks::walk::WalkRecord>>().complete(record);
+              lines_[l].answered_ok[index] = true;
+            } else if (call.name == "identify_lit") {
+              // What the line lights, as far as it ran the calls before.
+              const std::string uid = std::get<0>(call.arguments<std::string>());
+              call.pending<bool>().complete(lights_of(lines_[l], index, false).lit.contains(uid));
               lines_[l].answered_ok[index] = true;
             } else if (!walk_open && (call.name == "channel_walk_show" ||
                                       call.name == "channel_walk_mark")) {
@@ -866,9 +876,10 @@ void ExplorerRun::check_shown() {
     const bool shown_walking = output.walk() && output.walk()->running();
     if (lights.walking != shown_walking) said("an identify walk", lights.walking);
     for (const std::string& uid : lights.lit)
-      if (!output.identifying().contains(uid)) said(uid + " lit", true);
+      if (!lights.unknown.contains(uid) && !output.identifying().contains(uid))
+        said(uid + " lit", true);
     for (const std::string& uid : output.identifying())
-      if (!lights.lit.contains(uid)) said(uid + " lit", false);
+      if (!lights.unknown.contains(uid) && !lights.lit.contains(uid)) said(uid + " lit", false);
   }
 
   if (settled({"channel_walk_start", "channel_walk_finish"})) {

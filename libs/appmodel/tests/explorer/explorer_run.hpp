@@ -93,9 +93,12 @@ class ExplorerRun {
   // step before lit (and only that one: units lit by hand stay lit) and
   // lights its own; a step that lights nothing ends the walk; a stop puts
   // out the walk's unit. A call that failed did nothing, but a put-out
-  // counts out when `failed_off_out` (at the end: the model asked it).
+  // counts out when `failed_off_out` (at the end: the model asked it). A
+  // unit whose light did not read is not known until a switch of it is
+  // answered or a walk lights it.
   struct Lights {
     std::set<std::string> lit;
+    std::set<std::string> unknown;
     bool walking = false;
   };
   static Lights lights_of(const Line& line, std::size_t given, bool failed_off_out);
