@@ -882,7 +882,8 @@ void ExplorerRun::check_shown() {
       if (!lights.unknown.contains(uid) && !lights.lit.contains(uid)) said(uid + " lit", false);
   }
 
-  if (settled({"channel_walk_start", "channel_walk_finish"})) {
+  // A walk taking over a hold shows its plan once the hold's stop is answered.
+  if (settled({"channel_walk_start", "channel_walk_finish", "stop_dmx"})) {
     bool walking = false;
     bool finish_failed = false;
     for (std::size_t i = 0; i < given; ++i) {

@@ -52,11 +52,16 @@ constexpr std::array<OpenFault, 0> kStillOpen{};
 
 // Seeds that once showed a fault, mended since: each run again in every
 // test run, past the first seeds the plain run takes.
-constexpr std::array<std::uint64_t, 4> kOnceFailing{
+constexpr std::array<std::uint64_t, 9> kOnceFailing{
     2004,  // a discovery put out the walk's unit: the explored line kept it lit
     2179,  // an identify walk stepped over a unit lit by hand: the explored line kept it lit
     2197,  // a discovery's put-out answered: the model showed the unit lit until the end
     2674,  // a channel walk finished: the explored line filed no record
+    3984,  // a first hold answered after a channel walk took the output over showed held
+    4948,  // a unit whose put-out failed and whose light did not read: not known, not compared
+    5772,  // a walk's plan waits on the stop of the hold it takes over: compared once answered
+    6495,  // the explored line said a unit it lit was out when asked
+    7063,  // a release answered after a later hold ended the hold the line put up after it
 };
 
 bool still_open(const std::string& fault, std::uint64_t seed, const ExplorerRun& run) {
