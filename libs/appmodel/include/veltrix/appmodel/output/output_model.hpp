@@ -333,8 +333,11 @@ class OutputModel final : public QObject {
   // Counts the channel walks that took DMX output over: a first hold asked
   // before one and answered after it holds nothing the sheet shows.
   std::uint64_t dmx_taken_over_ = 0;
-  // Counts the holds the sheet put up: a release ends the one it was asked for.
-  std::uint64_t dmx_holds_ = 0;
+  // Counts the holds the sheet asked, and which of them the standing hold
+  // is: a release ends a hold asked before it, which the line ran first,
+  // and not one asked after it.
+  std::uint64_t dmx_holds_asked_ = 0;
+  std::uint64_t dmx_hold_asked_at_ = 0;
   std::map<std::string, std::uint64_t> put_out_asked_;
   // The units the running discovery has put out, as the line answered: an
   // identify walk's step answered after it lit its unit after the put-out.
