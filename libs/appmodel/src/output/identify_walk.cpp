@@ -163,9 +163,9 @@ void OutputModel::stop_walk() {
   actions_.run([this, line, stopped, lit]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();
     // A disconnect stops the walk and then lets the line and its lit set go:
-    // what the stop reports afterwards belongs to nothing shown.
-    auto stopping = heard_while(held, line->identify_walk_stop(),
-                                [this, stopped] { return walk() == stopped; });
+    // what the stop reports afterwards belongs to nothing shown. A walk
+    // replaced by the next one still has its unit put out: the lit set shows it.
+    auto stopping = heard_while(held, line->identify_walk_stop());
     std::optional<Heard<std::vector<tasks::scan::FailedFixture>>> stop = co_await stopping;
     if (!stop) co_return;
     if (stop->failure) std::rethrow_exception(stop->failure);

@@ -531,8 +531,9 @@ ExplorerRun::Lights ExplorerRun::lights_of(const Line& line, std::size_t given,
         lights.walking = false;
       }
     } else if (name == "identify_walk_stop") {
-      // One that failed leaves its unit as it was; the walk is over either way.
-      if (ok) put_out_walks();
+      // One that failed leaves its unit as it was (but at the end: the model
+      // asked it); the walk is over either way.
+      if (ok || failed_off_out) put_out_walks();
       walk_lit.reset();
       lights.walking = false;
     }

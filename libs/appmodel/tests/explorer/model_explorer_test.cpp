@@ -52,7 +52,7 @@ constexpr std::array<OpenFault, 0> kStillOpen{};
 
 // Seeds that once showed a fault, mended since: each run again in every
 // test run, past the first seeds the plain run takes.
-constexpr std::array<std::uint64_t, 10> kOnceFailing{
+constexpr std::array<std::uint64_t, 12> kOnceFailing{
     2004,  // a discovery put out the walk's unit: the explored line kept it lit
     2179,  // an identify walk stepped over a unit lit by hand: the explored line kept it lit
     2197,  // a discovery's put-out answered: the model showed the unit lit until the end
@@ -63,6 +63,8 @@ constexpr std::array<std::uint64_t, 10> kOnceFailing{
     6495,  // the explored line said a unit it lit was out when asked
     7063,  // a release answered after a later hold ended the hold the line put up after it
     6810,  // a hold asked before a release and answered after it: the release ends it
+    8657,  // a walk's stop asked at the let-go and never answered: counted as asked
+    9216,  // a walk replaced by the next: its stop's put-out was not shown
 };
 
 bool still_open(const std::string& fault, std::uint64_t seed, const ExplorerRun& run) {

@@ -275,6 +275,18 @@ TEST_F(Identify, AWalksStepPutsOutOnlyTheUnitTheStepBeforeLit) {
   EXPECT_FALSE(walk->running());
 }
 
+// A walk replaced by the next one: the first one's stop puts its unit out
+// on the line, and the lit set shows it out.
+TEST_F(Identify, AWalkReplacedByTheNextShowsItsUnitOut) {
+  walking();
+  answer_last("identify_walk_step", step(kUnit, 1));
+  EXPECT_EQ(lit(), std::set<std::string>{kUnit});
+  model->output_model().identify_each(3s);
+  ASSERT_TRUE(asked("identify_walk_stop"));
+  answer_last("identify_walk_stop", std::vector<FailedFixture>{});
+  EXPECT_TRUE(lit().empty()) << "the line put kUnit out";
+}
+
 // A discovery puts out each unit it found: the lit set shows each out as
 // the line answers, not only once the discovery asked every unit.
 TEST_F(Identify, ADiscoveryShowsEachUnitOutAsTheLinePutsItOut) {
