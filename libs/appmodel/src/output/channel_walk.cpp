@@ -99,7 +99,12 @@ void OutputModel::walk_channels(const std::string& uid) {
   if (dmx_hold()) {
     holder = dmx_client() ? dmx_client() : actions_.client_for(*unit);
     if (holder) stopping = holder->stop_dmx();
+  } else if (dmx() && dmx()->running) {
+    // The sheet's first hold is still on its way: stopped behind it.
+    holder = actions_.client_for(dmx()->uid);
+    if (holder) stopping = holder->stop_dmx();
   }
+  ++dmx_taken_over_;
   note_hold_ended();  // an open DMX sheet no longer says "held"
 
   ChannelWalkState opening;

@@ -22,7 +22,7 @@ void OutputModel::run_dmx() {
   sent.running = true;
   set_dmx(sent);
   actions_.run(
-      [this, line, sent]() -> QCoro::Task<> {
+      [this, line, sent, taken = dmx_taken_over_, number = ++dmx_holds_asked_]() -> QCoro::Task<> {
         ModelGuard held = actions_.guard();
         // A hold answered after the line was let go (or replaced) must not
         // stand for the line connected now; the engine ended that output
@@ -30,8 +30,18 @@ void OutputModel::run_dmx() {
         auto holding = answer_while(held, output::hold(*line, sent, false));
         std::optional<tasks::output::HoldReport> held_now = co_await holding;
         if (!held_now) co_return;
+        // A channel walk took the output over meanwhile, its stop queued
+        // behind this hold: nothing is held.
+        if (dmx_taken_over_ != taken) {
+          if (std::optional<DmxState> sheet = dmx()) {
+            sheet->running = false;
+            set_dmx(sheet);
+          }
+          co_return;
+        }
         const tasks::output::HoldReport report = std::move(*held_now);
         set_dmx_client(line);
+        dmx_hold_asked_at_ = number;
         set_dmx_hold(report);
         if (core_facts_.rig_connected()) watch_dmx(line);
         set_dmx_resting(sent.resting());
@@ -57,11 +67,13 @@ void OutputModel::release_dmx() {
   LineOf<client::OutputLine> line = dmx_client() ? dmx_client() : actions_.client();
   if (!line) return;
   end_rehold();
-  actions_.run([this, line]() -> QCoro::Task<> {
+  actions_.run([this, line, holds = dmx_holds_asked_]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();
     auto stopping = answer_while(held, line->stop_dmx());
     std::optional<std::string> stopped = co_await stopping;
     if (!stopped) co_return;
+    // A hold put up after the release was asked ran after it on the line.
+    if (dmx_hold_asked_at_ > holds) co_return;
     note_hold_ended();
   });
 }

@@ -3,6 +3,7 @@
 // are in, and a discovery's lit units become the lit set, with the units
 // lit after the discovery put them out.
 
+#include "field_edits.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 
@@ -23,12 +24,22 @@ void OutputModel::follow_reading() {
         put_out_asked_.insert_or_assign(uid, ++identify_switches_);
       },
       Qt::DirectConnection);
+  // Put out, it shows out as the line answers, unless a switch the line ran
+  // after the put-out lit it again.
+  QObject::connect(
+      &reading_, &ReadingModel::identify_put_out, this,
+      [this](const std::string& uid) {
+        put_out_done_.insert(uid);
+        if (!lit_since_put_out_.contains(uid)) set_identifying(without(identifying(), uid));
+      },
+      Qt::DirectConnection);
   QObject::connect(
       &reading_, &ReadingModel::lit_found, this,
       [this](const std::set<std::string>& lit) {
         std::set<std::string> now = lit;
         now.insert(lit_since_put_out_.begin(), lit_since_put_out_.end());
         lit_since_put_out_.clear();
+        put_out_done_.clear();
         set_identifying(now);
       },
       Qt::DirectConnection);

@@ -138,6 +138,7 @@ void OutputModel::identify_each(std::chrono::milliseconds hold) {
           if (put_out) now.erase(*put_out);
           if (lit) now.insert(*lit);
           model->set_identifying(now);
+          model->note_walk_lit(put_out, lit);
         };
     const WalkWriters write{&LoopState::set_running, &IdentifyWalkState::set_failed,
                             &IdentifyWalkState::set_current, &IdentifyWalkState::set_position};
@@ -162,9 +163,9 @@ void OutputModel::stop_walk() {
   actions_.run([this, line, stopped, lit]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();
     // A disconnect stops the walk and then lets the line and its lit set go:
-    // what the stop reports afterwards belongs to nothing shown.
-    auto stopping = heard_while(held, line->identify_walk_stop(),
-                                [this, stopped] { return walk() == stopped; });
+    // what the stop reports afterwards belongs to nothing shown. A walk
+    // replaced by the next one still has its unit put out: the lit set shows it.
+    auto stopping = heard_while(held, line->identify_walk_stop());
     std::optional<Heard<std::vector<tasks::scan::FailedFixture>>> stop = co_await stopping;
     if (!stop) co_return;
     if (stop->failure) std::rethrow_exception(stop->failure);

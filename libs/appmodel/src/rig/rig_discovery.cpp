@@ -162,7 +162,10 @@ QCoro::Task<> ReadingModel::discover(std::shared_ptr<session::Rig> rig, bool fre
     auto switching_off = heard_while(held, client->set_identify_lit(uid, false));
     std::optional<Heard<void>> switched = co_await switching_off;
     if (!switched) co_return;
-    if (!switched->failure) continue;  // off
+    if (!switched->failure) {
+      Q_EMIT identify_put_out(uid);
+      continue;
+    }
     auto lit_asked = heard_while(held, client->identify_lit(uid));
     std::optional<Heard<bool>> on = co_await lit_asked;
     if (!on) co_return;

@@ -119,6 +119,17 @@ std::set<fs::path> list_names(const fs::path& folder) {
 
 std::string ms(std::chrono::milliseconds t) { return std::to_string(t.count()) + " ms"; }
 
+// What a call of run's call number `number` asks or is answered with, where
+// it decides what the line lights: told in the steps, to follow a run.
+std::string told_of(const FakeLineClient::Asked& call, std::uint64_t number) {
+  if (call.name == "set_identify_lit") {
+    auto [uid, on] = call.arguments<std::string, bool>();
+    return " " + uid + (on ? " on" : " off");
+  }
+  if (call.name == "identify_walk_step") return " lights " + walk_lit_at(number).value_or("none");
+  return {};
+}
+
 }  // namespace
 
 ExplorerRun::ExplorerRun(std::uint64_t seed) : seed_(seed), schedule_(seed) {
@@ -486,6 +497,60 @@ ExplorerRun::Line* ExplorerRun::line_of(const LineClientPtr& client) {
   return nullptr;
 }
 
+ExplorerRun::Lights ExplorerRun::lights_of(const Line& line, std::size_t given,
+                                           bool failed_off_out) {
+  const FakeLineClient& client = *line.client;
+  Lights lights;
+  std::optional<std::string> walk_lit;
+  for (std::size_t i = 0; i < given && i < line.answered_ok.size(); ++i) {
+    const std::string& name = client.asked[i].name;
+    const bool ok = line.answered_ok[i];
+    auto put_out_walks = [&] {
+      if (walk_lit) lights.lit.erase(*walk_lit);
+      walk_lit.reset();
+    };
+    if (name == "set_identify_lit") {
+      auto [uid, on] = client.asked[i].arguments<std::string, bool>();
+      if (ok) lights.unknown.erase(uid);
+      if (on && ok)
+        lights.lit.insert(uid);
+      else if (!on && (ok || failed_off_out))
+        lights.lit.erase(uid);
+    } else if (name == "identify_lit" && line.ended[i] && !ok) {
+      lights.unknown.insert(std::get<0>(client.asked[i].arguments<std::string>()));
+    } else if (name == "identify_walk_start" && ok) {
+      put_out_walks();
+      lights.walking = true;
+    } else if (name == "identify_walk_step" && ok && lights.walking) {
+      put_out_walks();
+      walk_lit = walk_lit_at(line.numbers[i]);
+      if (walk_lit) {
+        lights.lit.insert(*walk_lit);
+        lights.unknown.erase(*walk_lit);
+      } else {
+        lights.walking = false;
+      }
+    } else if (name == "identify_walk_stop") {
+      // One that failed leaves its unit as it was (but at the end: the model
+      // asked it); the walk is over either way.
+      if (ok || failed_off_out) put_out_walks();
+      walk_lit.reset();
+      lights.walking = false;
+    }
+  }
+  return lights;
+}
+
+bool ExplorerRun::channel_walk_open(const Line& line, std::size_t index) {
+  bool open = false;
+  for (std::size_t i = 0; i < index; ++i) {
+    const std::string& name = line.client->asked[i].name;
+    if (name == "channel_walk_start") open = !(line.ended[i] && !line.answered_ok[i]);
+    if (name == "channel_walk_finish") open = false;
+  }
+  return open;
+}
+
 void ExplorerRun::settle() {
   for (int round = 0; round < 4; ++round) {
     for (int turn = 0; turn < 8; ++turn) QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -563,7 +628,23 @@ void ExplorerRun::place_new_calls() {
           [this, l, index, call, number]() mutable {
             lines_[l].ended[index] = true;
             lines_[l].ended_at[index] = calls_ended_++;
-            if (answer_plainly(call, number)) {
+            // The engine's one channel walk: its finish files a record, and
+            // with no walk open there is none, and nothing to show or mark.
+            const bool walk_open = channel_walk_open(lines_[l], index);
+            if (call.name == "channel_walk_finish") {
+              std::optional<tasks::walk::WalkRecord> record;
+              if (walk_open) record.emplace().uid = *rdm::Uid::parse(explored_units().front());
+              call.pending<std::optional<tasks::walk::WalkRecord>>().complete(record);
+              lines_[l].answered_ok[index] = true;
+            } else if (call.name == "identify_lit") {
+              // What the line lights, as far as it ran the calls before.
+              const std::string uid = std::get<0>(call.arguments<std::string>());
+              call.pending<bool>().complete(lights_of(lines_[l], index, false).lit.contains(uid));
+              lines_[l].answered_ok[index] = true;
+            } else if (!walk_open && (call.name == "channel_walk_show" ||
+                                      call.name == "channel_walk_mark")) {
+              call.fail(client::ClientError("no channel walk in progress"));
+            } else if (answer_plainly(call, number)) {
               lines_[l].answered_ok[index] = true;
             } else {
               call.fail(client::ClientError("the explored line has no answer for " + call.name));
@@ -574,7 +655,8 @@ void ExplorerRun::place_new_calls() {
             lines_[l].ended_at[index] = calls_ended_++;
             call.fail(client::ClientError("no answer from the line"));
           });
-      note("  line " + std::to_string(l) + " " + call.name + ": " + fate_name(fate));
+      note("  line " + std::to_string(l) + " " + call.name + told_of(call, number) + ": " +
+           fate_name(fate));
       if (fate == Fate::Never) left_unanswered_ = true;
     }
     for (; line.snapshots_seen < client.snapshots_asked.size(); ++line.snapshots_seen) {
@@ -733,17 +815,8 @@ void ExplorerRun::check_output() {
         fault(std::string(hold.what) + " stays held on line " + std::to_string(l) +
               " once it was let go (call " + std::to_string(*held) + ")");
     }
-    std::map<std::string, bool> lit;
-    for (std::size_t i = 0; i < client.asked.size(); ++i) {
-      if (client.asked[i].name != "set_identify_lit") continue;
-      auto [uid, on] = client.asked[i].arguments<std::string, bool>();
-      if (!on)
-        lit[uid] = false;
-      else if (line.answered_ok[i])
-        lit[uid] = true;
-    }
-    for (const auto& [uid, on] : lit)
-      if (on) fault(uid + "'s identify stays lit on line " + std::to_string(l) + " once it was let go");
+    for (const std::string& uid : lights_of(line, client.asked.size(), true).lit)
+      fault(uid + "'s identify stays lit on line " + std::to_string(l) + " once it was let go");
   }
   if (!quit_begun_) {
     if (model_->output_model().dmx_hold()) fault("the model shows DMX held on no line");
@@ -799,41 +872,19 @@ void ExplorerRun::check_shown() {
 
   if (settled({"set_identify_lit", "identify_walk_start", "identify_walk_step",
                "identify_walk_stop"})) {
-    std::set<std::string> lit;
-    bool walked = false;
-    bool walking = false;
-    std::optional<std::string> walk_lit;
-    for (std::size_t i = 0; i < given; ++i) {
-      if (is(i, {"set_identify_lit"})) {
-        // A switch that failed leaves the unit as it was, shown so.
-        auto [uid, on] = client.asked[i].arguments<std::string, bool>();
-        if (!ok(i)) continue;
-        if (on)
-          lit.insert(uid);
-        else
-          lit.erase(uid);
-      } else if (is(i, {"identify_walk_start"}) && ok(i)) {
-        walked = walking = true;
-        walk_lit.reset();
-      } else if (is(i, {"identify_walk_step"}) && ok(i) && walking) {
-        walk_lit = walk_lit_at(line->numbers[i]);
-        walking = walk_lit.has_value();
-      } else if (is(i, {"identify_walk_stop"})) {
-        walking = false;
-        walk_lit.reset();
-      }
-    }
+    // A switch that failed leaves the unit as it was, shown so.
+    const Lights lights = lights_of(*line, given, false);
     const bool shown_walking = output.walk() && output.walk()->running();
-    if (walking != shown_walking) said("an identify walk", walking);
-    if (walk_lit && !output.identifying().contains(*walk_lit))
-      said(*walk_lit + " lit by the identify walk", true);
-    // A walk's step shows its unit alone; what it leaves of the units lit
-    // by hand is the engine's: compared only on a line never walked.
-    if (!walked && lit != output.identifying())
-      said("units lit", lit.size() > output.identifying().size());
+    if (lights.walking != shown_walking) said("an identify walk", lights.walking);
+    for (const std::string& uid : lights.lit)
+      if (!lights.unknown.contains(uid) && !output.identifying().contains(uid))
+        said(uid + " lit", true);
+    for (const std::string& uid : output.identifying())
+      if (!lights.unknown.contains(uid) && !lights.lit.contains(uid)) said(uid + " lit", false);
   }
 
-  if (settled({"channel_walk_start", "channel_walk_finish"})) {
+  // A walk taking over a hold shows its plan once the hold's stop is answered.
+  if (settled({"channel_walk_start", "channel_walk_finish", "stop_dmx"})) {
     bool walking = false;
     bool finish_failed = false;
     for (std::size_t i = 0; i < given; ++i) {

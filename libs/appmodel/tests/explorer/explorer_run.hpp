@@ -87,6 +87,24 @@ class ExplorerRun {
   void place_new_calls();
   std::shared_ptr<testing::FakeLineClient> new_line(const std::string& what);
   Line* line_of(const LineClientPtr& client);
+  // What a line lights after its first `given` calls, run in the order
+  // asked as the engine runs them: a switch sets its unit; a walk's start
+  // puts out what a walk before it lit; each step puts out the unit the
+  // step before lit (and only that one: units lit by hand stay lit) and
+  // lights its own; a step that lights nothing ends the walk; a stop puts
+  // out the walk's unit. A call that failed did nothing, but a put-out
+  // counts out when `failed_off_out` (at the end: the model asked it). A
+  // unit whose light did not read is not known until a switch of it is
+  // answered or a walk lights it.
+  struct Lights {
+    std::set<std::string> lit;
+    std::set<std::string> unknown;
+    bool walking = false;
+  };
+  static Lights lights_of(const Line& line, std::size_t given, bool failed_off_out);
+  // Whether the line has a channel walk open for its call `index`: one
+  // started before it (and not failed) and not finished since.
+  static bool channel_walk_open(const Line& line, std::size_t index);
   std::optional<std::string> any_unit();
   void mark_let_go();
   void start_quit();
@@ -112,7 +130,9 @@ class ExplorerRun {
   void check_outside();
   void check_quit();
   void fault(const std::string& what) {
-    if (std::find(faults_.begin(), faults_.end(), what) == faults_.end()) faults_.push_back(what);
+    if (std::find(faults_.begin(), faults_.end(), what) != faults_.end()) return;
+    faults_.push_back(what);
+    note("  ! " + what);  // where in the steps it first showed
   }
 
   std::uint64_t seed_;

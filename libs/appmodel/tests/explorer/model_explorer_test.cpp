@@ -48,16 +48,24 @@ struct OpenFault {
 };
 // A fault the explorer finds and no one has mended yet goes here with its
 // cause and seed, so that the run tells it without failing.
-constexpr std::array<OpenFault, 4> kStillOpen{{
-    // A unit lit by hand and then by an identify walk's step: whether the
-    // walk moving on puts it out is the engine's, and the fake line keeps it
-    // lit; not yet looked into.
-    {"7FF0:00000001's identify stays lit on line 0 once it was let go", 2179},
-    {"line holds 7FF0:00000002 lit by the identify walk the model does not show", 2004},
-    {"the model shows units lit the line does not hold", 2197},
-    // A channel walk sheet with a plan whose walk the line ended: not yet looked into.
-    {"the model shows a channel walk the line does not hold", 2674},
-}};
+constexpr std::array<OpenFault, 0> kStillOpen{};
+
+// Seeds that once showed a fault, mended since: each run again in every
+// test run, past the first seeds the plain run takes.
+constexpr std::array<std::uint64_t, 12> kOnceFailing{
+    2004,  // a discovery put out the walk's unit: the explored line kept it lit
+    2179,  // an identify walk stepped over a unit lit by hand: the explored line kept it lit
+    2197,  // a discovery's put-out answered: the model showed the unit lit until the end
+    2674,  // a channel walk finished: the explored line filed no record
+    3984,  // a first hold answered after a channel walk took the output over showed held
+    4948,  // a unit whose put-out failed and whose light did not read: not known, not compared
+    5772,  // a walk's plan waits on the stop of the hold it takes over: compared once answered
+    6495,  // the explored line said a unit it lit was out when asked
+    7063,  // a release answered after a later hold ended the hold the line put up after it
+    6810,  // a hold asked before a release and answered after it: the release ends it
+    8657,  // a walk's stop asked at the let-go and never answered: counted as asked
+    9216,  // a walk replaced by the next: its stop's put-out was not shown
+};
 
 bool still_open(const std::string& fault, std::uint64_t seed, const ExplorerRun& run) {
   for (const OpenFault& open : kStillOpen) {
@@ -86,6 +94,30 @@ void on_sanitizer_report() {
 }
 #endif
 
+// Runs `seed`, failing the test on a fault not listed still open; its steps
+// printed when `print`, or when it fails and fewer than four did before.
+void explore(std::uint64_t seed, bool print, std::uint64_t& failed) {
+  ExplorerRun run(seed);
+  current = &run;
+  const std::vector<std::string> faults = run.run();
+  current = nullptr;
+  if (print) print_steps(run);
+  std::vector<std::string> failing;
+  for (const std::string& fault : faults)
+    if (still_open(fault, seed, run))
+      std::fprintf(stderr, "explorer: seed %llu shows a fault still open: %s\n",
+                   static_cast<unsigned long long>(seed), fault.c_str());
+    else
+      failing.push_back(fault);
+  if (failing.empty()) return;
+  ++failed;
+  std::ostringstream said;
+  said << "seed " << seed << " (VELTRIX_EXPLORER_SEED=" << seed << "):";
+  for (const std::string& fault : failing) said << "\n  " << fault;
+  ADD_FAILURE() << said.str();
+  if (!print && failed <= 3) print_steps(run);
+}
+
 TEST(ModelExplorer, SeededRunsKeepEveryInvariant) {
 #ifdef VELTRIX_EXPLORER_SANITIZED
   __sanitizer_set_death_callback(on_sanitizer_report);
@@ -96,30 +128,18 @@ TEST(ModelExplorer, SeededRunsKeepEveryInvariant) {
                                   : number_from("VELTRIX_EXPLORER_FIRST", 1);
   const std::uint64_t runs = one ? 1 : number_from("VELTRIX_EXPLORER_RUNS", 400);
   std::uint64_t failed = 0;
-  for (std::uint64_t seed = first; seed < first + runs; ++seed) {
-    ExplorerRun run(seed);
-    current = &run;
-    const std::vector<std::string> faults = run.run();
-    current = nullptr;
-    if (one) print_steps(run);
-    std::vector<std::string> failing;
-    for (const std::string& fault : faults)
-      if (still_open(fault, seed, run))
-        std::fprintf(stderr, "explorer: seed %llu shows a fault still open: %s\n",
-                     static_cast<unsigned long long>(seed), fault.c_str());
-      else
-        failing.push_back(fault);
-    if (failing.empty()) continue;
-    ++failed;
-    std::ostringstream said;
-    said << "seed " << seed << " (VELTRIX_EXPLORER_SEED=" << seed << "):";
-    for (const std::string& fault : failing) said << "\n  " << fault;
-    ADD_FAILURE() << said.str();
-    if (!one && failed <= 3) print_steps(run);
-  }
+  for (std::uint64_t seed = first; seed < first + runs; ++seed) explore(seed, one, failed);
   std::fprintf(stderr, "explorer: %llu runs from seed %llu, %llu failed\n",
                static_cast<unsigned long long>(runs), static_cast<unsigned long long>(first),
                static_cast<unsigned long long>(failed));
+}
+
+TEST(ModelExplorer, SeedsThatOnceFailedKeepEveryInvariant) {
+#ifdef VELTRIX_EXPLORER_SANITIZED
+  __sanitizer_set_death_callback(on_sanitizer_report);
+#endif
+  std::uint64_t failed = 0;
+  for (std::uint64_t seed : kOnceFailing) explore(seed, false, failed);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // answer discovery, read as units of two 16-slot personalities, with every
 // other call given an empty but well-formed answer of its kind. A real line
 // never answers a snapshot with nothing, so none of these do either. A
-// channel walk walks two channels; an identify walk lights the units in
-// turn and ends now and then; a rig's output now and then ends elsewhere.
+// channel walk walks two channels (its finish, show and mark are answered by
+// the run, which knows whether the line has a walk open); an identify walk
+// lights the units in turn and ends now and then; a rig's output now and
+// then ends elsewhere.
 
 #include <cstdint>
 #include <optional>

@@ -115,6 +115,32 @@ TEST_F(ChannelWalk, AHoldItTakesOverEndsOnTheLineBeforeTheWalkStarts) {
   EXPECT_LT(line->calls.index_of("stop_dmx"), line->calls.index_of("channel_walk_start"));
 }
 
+// The DMX sheet's first hold still on its way as the walk opens: it is
+// stopped behind it, ahead of the walk's start, and its answer shows
+// nothing held.
+TEST_F(ChannelWalk, AFirstHoldOnItsWayIsStoppedBehindItAndShowsNothingHeld) {
+  TestAccess::set_snapshots(model->readings(), {{kUnit, snapshot_with(kUnit, config(1, 2))}});
+  model->output_model().send_dmx(std::nullopt);
+  model->output_model().run_dmx();
+  ASSERT_TRUE(asked("hold_dmx"));
+  testing::FakeLineClient::Asked holding = last("hold_dmx");
+  model->output_model().walk_channels(kUnit);
+  ASSERT_TRUE(asked("stop_dmx")) << "the hold the line is putting up would stay up unseen";
+  ASSERT_TRUE(asked("channel_walk_start"));
+  EXPECT_LT(line->calls.index_of("hold_dmx"), line->calls.index_of("stop_dmx"));
+  EXPECT_LT(line->calls.index_of("stop_dmx"), line->calls.index_of("channel_walk_start"));
+  tasks::output::HoldReport held;
+  held.fixture = uid_of(kUnit);
+  holding.pending<tasks::output::HoldReport>().complete(held);
+  answer_last("stop_dmx", std::string("output ended"));
+  answer_last("channel_walk_start", plan(2, 0));
+  ASSERT_TRUE(idle());
+  EXPECT_FALSE(model->output_model().dmx_hold()) << "the walk took the output over";
+  ASSERT_TRUE(model->output_model().dmx());
+  EXPECT_FALSE(model->output_model().dmx()->held);
+  EXPECT_FALSE(model->output_model().dmx()->running);
+}
+
 TEST_F(ChannelWalk, ATakeOverWhoseStopFailsIsToldAndStoppedAgainBeforeTheFirstShow) {
   held_through_sheet();
 

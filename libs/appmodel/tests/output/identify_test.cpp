@@ -40,6 +40,29 @@ class Identify : public OutputFixture {
     EXPECT_TRUE(asked("identify_walk_step"));
     return model->output_model().walk();
   }
+  // A line whose discovery finds kUnit and kOther, read already, each
+  // unit's identity refused; its switches answered by the test.
+  void discovering() {
+    TestAccess::set_snapshots(model->readings(), {{kUnit, snapshot_with(kUnit, config(1, 2))}});
+    line->answer("discover", std::vector<rdm::Uid>{uid_of(kUnit), uid_of(kOther)});
+    line->answer("discovery_unresolved", std::vector<findings::assess::UnresolvedUid>{});
+    line->answer("discovery_roster", std::optional<tasks::roster::Roster>{});
+    line->refuse("identity", client::ClientError("no identity"));
+  }
+  // Answers the switch of `uid` to `on` once it was asked.
+  void answer_switch(const std::string& uid, bool on) {
+    ASSERT_TRUE(wait_until([&] { return find_switch(uid, on) != nullptr; }, 2s)) << uid << on;
+    find_switch(uid, on)->pending<void>().complete();
+    settle();
+  }
+  testing::FakeLineClient::Asked* find_switch(const std::string& uid, bool on) {
+    for (auto& call : line->asked)
+      if (call.name == "set_identify_lit" &&
+          call.arguments<std::string, bool>() == std::tuple<std::string, bool>{uid, on})
+        return &call;
+    return nullptr;
+  }
+  std::set<std::string> lit() const { return model->output_model().identifying(); }
 };
 
 TEST_F(Identify, AWalkLightsEachChosenUnitInPatchOrderForItsHold) {
@@ -204,31 +227,12 @@ struct DiscoveryCase {
 };
 
 class IdentifyDuringDiscovery : public Identify,
-                                public ::testing::WithParamInterface<DiscoveryCase> {
- protected:
-  // Answers the switch of `uid` to `on` once it was asked.
-  void answer_switch(const std::string& uid, bool on) {
-    ASSERT_TRUE(wait_until([&] { return find_switch(uid, on) != nullptr; }, 2s)) << uid << on;
-    find_switch(uid, on)->pending<void>().complete();
-    settle();
-  }
-  testing::FakeLineClient::Asked* find_switch(const std::string& uid, bool on) {
-    for (auto& call : line->asked)
-      if (call.name == "set_identify_lit" &&
-          call.arguments<std::string, bool>() == std::tuple<std::string, bool>{uid, on})
-        return &call;
-    return nullptr;
-  }
-};
+                                public ::testing::WithParamInterface<DiscoveryCase> {};
 
 TEST_P(IdentifyDuringDiscovery, TheSwitchTheLineRanLastDecides) {
   const DiscoveryCase& c = GetParam();
   // Two units found; the selected one is switched first, and is read already.
-  TestAccess::set_snapshots(model->readings(), {{kUnit, snapshot_with(kUnit, config(1, 2))}});
-  line->answer("discover", std::vector<rdm::Uid>{uid_of(kUnit), uid_of(kOther)});
-  line->answer("discovery_unresolved", std::vector<findings::assess::UnresolvedUid>{});
-  line->answer("discovery_roster", std::optional<tasks::roster::Roster>{});
-  line->refuse("identity", client::ClientError("no identity"));
+  discovering();
 
   if (c.switched_first) model->output_model().toggle_identify(std::string(kUnit));
   model->reading_model().rediscover();
@@ -251,6 +255,68 @@ INSTANTIATE_TEST_SUITE_P(
                       DiscoveryCase{"OnAfterThePutOutAnsweredFirst", false, true, true},
                       DiscoveryCase{"OnBeforeThePutOut", true, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The engine's walk puts out, at each step, the unit its step before lit
+// and that one alone: units lit by hand stay lit through a walk, but one
+// the walk lit too goes out as the walk moves on.
+TEST_F(Identify, AWalksStepPutsOutOnlyTheUnitTheStepBeforeLit) {
+  TestAccess::set_identifying(model->output_model(), {kOther, kThird});  // lit by hand
+  auto walk = walking();
+  answer_last("identify_walk_step", step(kUnit, 1));
+  EXPECT_EQ(lit(), (std::set<std::string>{kUnit, kOther, kThird}));
+  advance(3s);
+  ASSERT_TRUE(asked("identify_walk_step", 2));
+  answer_last("identify_walk_step", step(kOther, 2));
+  EXPECT_EQ(lit(), (std::set<std::string>{kOther, kThird}));
+  advance(3s);
+  ASSERT_TRUE(asked("identify_walk_step", 3));
+  answer_last("identify_walk_step", step(std::nullopt, 0));
+  EXPECT_EQ(lit(), std::set<std::string>{kThird}) << "only kThird, lit by hand, the walk never lit";
+  EXPECT_FALSE(walk->running());
+}
+
+// A walk replaced by the next one: the first one's stop puts its unit out
+// on the line, and the lit set shows it out.
+TEST_F(Identify, AWalkReplacedByTheNextShowsItsUnitOut) {
+  walking();
+  answer_last("identify_walk_step", step(kUnit, 1));
+  EXPECT_EQ(lit(), std::set<std::string>{kUnit});
+  model->output_model().identify_each(3s);
+  ASSERT_TRUE(asked("identify_walk_stop"));
+  answer_last("identify_walk_stop", std::vector<FailedFixture>{});
+  EXPECT_TRUE(lit().empty()) << "the line put kUnit out";
+}
+
+// A discovery puts out each unit it found: the lit set shows each out as
+// the line answers, not only once the discovery asked every unit.
+TEST_F(Identify, ADiscoveryShowsEachUnitOutAsTheLinePutsItOut) {
+  discovering();
+  TestAccess::set_identifying(model->output_model(), {kUnit, kOther});
+  model->reading_model().rediscover();
+  answer_switch(kUnit, false);
+  EXPECT_EQ(lit(), std::set<std::string>{kOther}) << "the line put kUnit out";
+  answer_switch(kOther, false);
+  ASSERT_TRUE(idle());
+  EXPECT_TRUE(lit().empty());
+}
+
+// A walk's step the line ran after the discovery put its unit out lit it
+// again: it stays lit whatever the discovery then found.
+TEST_F(Identify, AUnitAWalkLitAfterADiscoveryPutItOutStaysLit) {
+  discovering();
+  auto walk = walking();
+  answer_last("identify_walk_step", step(kThird, 1));
+  model->reading_model().rediscover();
+  ASSERT_TRUE(wait_until([&] { return find_switch(kUnit, false) != nullptr; }, 2s));
+  advance(3s);  // the next step, asked after the put-out
+  ASSERT_TRUE(asked("identify_walk_step", 2));
+  answer_switch(kUnit, false);
+  answer_last("identify_walk_step", step(kUnit, 2));
+  answer_switch(kOther, false);
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(lit(), std::set<std::string>{kUnit}) << "the walk's unit is lit on the line";
+  EXPECT_TRUE(walk->running());
+}
 
 TEST_F(Identify, NoChosenUnitStartsNoWalkAndAFailedStartEndsIt) {
   line->left_alone = {kUnit, kOther, kThird};

@@ -211,11 +211,19 @@ class OutputModel final : public QObject {
   void sweep_failed();
   void close_sweep();
 
+  // A walk's step put out one unit and lit another: one lit after a running
+  // discovery put it out stays lit whatever the discovery then tells.
+  void note_walk_lit(const std::optional<std::string>& put_out,
+                     const std::optional<std::string>& lit) {
+    if (put_out) lit_since_put_out_.erase(*put_out);
+    if (lit && put_out_done_.contains(*lit)) lit_since_put_out_.insert(*lit);
+  }
   // What was asked of the units of a line let go.
   void forget_identify_asked() {
     identify_asked_.clear();
     lit_since_put_out_.clear();
     put_out_asked_.clear();
+    put_out_done_.clear();
   }
 
  Q_SIGNALS:
@@ -322,7 +330,18 @@ class OutputModel final : public QObject {
   // each unit's last put-out keeps its number.
   std::set<std::string> lit_since_put_out_;
   std::uint64_t identify_switches_ = 0;
+  // Counts the channel walks that took DMX output over: a first hold asked
+  // before one and answered after it holds nothing the sheet shows.
+  std::uint64_t dmx_taken_over_ = 0;
+  // Counts the holds the sheet asked, and which of them the standing hold
+  // is: a release ends a hold asked before it, which the line ran first,
+  // and not one asked after it.
+  std::uint64_t dmx_holds_asked_ = 0;
+  std::uint64_t dmx_hold_asked_at_ = 0;
   std::map<std::string, std::uint64_t> put_out_asked_;
+  // The units the running discovery has put out, as the line answered: an
+  // identify walk's step answered after it lit its unit after the put-out.
+  std::set<std::string> put_out_done_;
   std::shared_ptr<IdentifyWalkState> walk_;
   QMetaObject::Connection walk_running_followed_;
   std::optional<SweepState> sweep_;
