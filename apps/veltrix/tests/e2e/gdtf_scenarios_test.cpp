@@ -42,6 +42,11 @@ std::optional<PictureSize> sheet_picture(const AppRun& app) {
   return PictureSize{word(16), word(20)};
 }
 
+// The library and share sheets are 900 px wide beside a 13-px body and as
+// much narrower or wider as the platform's font makes the text (offscreen
+// its 12-px body gives 831): narrower than the main window either way.
+bool as_wide_as_a_sheet(const PictureSize& sheet) { return sheet.width >= 800u && sheet.width <= 1000u; }
+
 TEST(EndToEnd, GdtfSamplesWrittenAndTheLibraryLeftOpen) {
   AppRun app("gdtf-library", {{"VELTRIX_AUTO_SIM", "1"},
                               {"VELTRIX_AUTO_GDTF", "library"},
@@ -51,7 +56,7 @@ TEST(EndToEnd, GdtfSamplesWrittenAndTheLibraryLeftOpen) {
   std::optional<PictureSize> sheet;
   ASSERT_TRUE(app.wait_for("a picture of the library sheet up beside the main window", [&] {
     sheet = sheet_picture(app);
-    return sheet && sheet->width == 900u;
+    return sheet && as_wide_as_a_sheet(*sheet);
   }));
   app.end();
 }
@@ -61,7 +66,7 @@ TEST(EndToEnd, ShareSheetOpensSignedOut) {
   std::optional<PictureSize> sheet;
   ASSERT_TRUE(app.wait_for("a picture of the share sheet up beside the main window", [&] {
     sheet = sheet_picture(app);
-    return sheet && sheet->width == 900u;
+    return sheet && as_wide_as_a_sheet(*sheet);
   }));
   EXPECT_LT(sheet->height, 620u) << "signed out: as high as its content";
   app.end();
