@@ -209,6 +209,8 @@ LiveSensors::LiveSensors(QWidget* parent) : QWidget(parent) {
   make_monitor_table(table_);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  // With no row chosen the style marks nothing when Tab lands here.
+  show_keyboard_focus(table_);
   column->addWidget(table_);
   table_->installEventFilter(this);
   chart_divider_ = divider(this);

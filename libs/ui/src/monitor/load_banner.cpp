@@ -50,6 +50,7 @@ LoadBanner::LoadBanner(const appmodel::CoreFacts& facts, appmodel::MonitorModel&
   dismiss_->setAccessibleName(tr("Dismiss"));
   dismiss_->setToolTip(tr("Dismiss"));
   dismiss_->setIcon(symbol_icon(QStringLiteral("xmark"), secondary_text(palette())));
+  show_keyboard_focus(dismiss_);  // an auto-raised button shows no focus of its own
   row->addWidget(end_load_);
   row->addWidget(before_after_);
   row->addWidget(dismiss_);

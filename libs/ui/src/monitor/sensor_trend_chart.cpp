@@ -168,6 +168,8 @@ SensorTrendChart::SensorTrendChart(QWidget* parent) : QWidget(parent) {
   chart_ = new QChartView(body_);
   chart_->setRenderHint(QPainter::Antialiasing);
   chart_->setContentsMargins(0, 0, 14, 0);
+  // A picture with nothing to do by the keyboard: no Tab stop of its own.
+  chart_->setFocusPolicy(Qt::NoFocus);
   // A sheet opening over the window (a session's summary) or closing would
   // draw the chart again whole, grid and all, for nothing it shows.
   keep_through_activation(chart_);

@@ -66,7 +66,11 @@ class FocusRing final : public QWidget {
 }  // namespace
 
 void show_keyboard_focus(QWidget* control) {
-  if (!control->findChild<FocusRing*>(QString(), Qt::FindDirectChildrenOnly)) new FocusRing(control);
+  // The ring has no meta-object of its own, so a search by type would take
+  // any child widget for one (a table's viewport): each child is asked.
+  for (QObject* child : control->children())
+    if (dynamic_cast<FocusRing*>(child)) return;
+  new FocusRing(control);
 }
 
 QFrame* divider(QWidget* parent) {

@@ -35,6 +35,7 @@
 #include "toolbox/cut_cells.hpp"
 #include "toolbox/large_desktops.hpp"
 #include "../toolbox/event_count.hpp"
+#include "toolbox/tab_round.hpp"
 #include "monitor/monitor_records.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
@@ -756,6 +757,10 @@ TEST_F(MonitorViewTest, TheLoadBannerCountsDownOnTheModelsClock) {
   EXPECT_TRUE(view.load_banner()->isVisible());
   EXPECT_EQ(view.load_banner()->headline()->text(),
             "Output could not be ended — unplug the widget or power the fixture down");
+  // By the keyboard alone: every stop of the pane (the banner's buttons, the
+  // sensors' table) shows when it holds the keyboard.
+  view.show();
+  EXPECT_EQ(testing_tab::unseen_focus_faults(view.window(), view.load_button()), "");
 }
 
 // The load test's report opens on a sheet of its own from the banner's
