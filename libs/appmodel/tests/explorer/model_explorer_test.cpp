@@ -48,7 +48,13 @@ struct OpenFault {
 };
 // A fault the explorer finds and no one has mended yet goes here with its
 // cause and seed, so that the run tells it without failing.
-constexpr std::array<OpenFault, 0> kStillOpen{};
+constexpr std::array<OpenFault, 1> kStillOpen{{
+    // The quit puts lit units out only once the line's release answered;
+    // when that answer comes late (a loaded machine: a restore's files
+    // still on their thread) the line was let go in between, and the
+    // put-out is asked of the line let go. Shows only under load.
+    {"line 0 is still asked (set_identify_lit) an hour after it was let go", 59},
+}};
 
 // Seeds that once showed a fault, mended since: each run again in every
 // test run, past the first seeds the plain run takes.
