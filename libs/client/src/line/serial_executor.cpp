@@ -22,7 +22,39 @@ void SerialExecutor::start(std::function<void()> job) {
   pool_->start(std::move(job));
 }
 
+namespace {
+
+// The test's runner, when one is set: read by whichever thread starts work.
+struct RunnerSlot {
+  std::mutex lock;
+  BackgroundRunner runner;
+};
+
+RunnerSlot& runner_slot() {
+  static RunnerSlot slot;
+  return slot;
+}
+
+// The runner set now, if any.
+BackgroundRunner background_runner() {
+  RunnerSlot& slot = runner_slot();
+  std::lock_guard held(slot.lock);
+  return slot.runner;
+}
+
+}  // namespace
+
+void set_background_runner(BackgroundRunner runner) {
+  RunnerSlot& slot = runner_slot();
+  std::lock_guard held(slot.lock);
+  slot.runner = std::move(runner);
+}
+
 void start_in_background(std::function<void()> job) {
+  if (BackgroundRunner runner = background_runner()) {
+    runner(std::move(job));
+    return;
+  }
   QThreadPool::globalInstance()->start(std::move(job));
 }
 
@@ -75,6 +107,10 @@ bool make_quit_thread() {
 }
 
 void start_on_quit_thread(std::function<void()> job) {
+  if (BackgroundRunner runner = background_runner()) {
+    runner(std::move(job));
+    return;
+  }
   if (!make_quit_thread()) {
     job();
     return;
