@@ -25,14 +25,16 @@ void SerialExecutor::start(std::function<void()> job) {
 namespace {
 
 // The test's runner, when one is set: read by whichever thread starts work.
+// Never destroyed, like the quit thread: a job still running as the process
+// ends may start another.
 struct RunnerSlot {
   std::mutex lock;
   BackgroundRunner runner;
 };
 
 RunnerSlot& runner_slot() {
-  static RunnerSlot slot;
-  return slot;
+  static RunnerSlot* const slot = new RunnerSlot;
+  return *slot;
 }
 
 // The runner set now, if any.
