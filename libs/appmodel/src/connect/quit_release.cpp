@@ -75,6 +75,9 @@ QCoro::Task<> ConnectModel::release_line_for_quit() {
     }
     co_return;
   }
+  // The connection being released: a let-go while the release runs (a
+  // disconnect in the window's last turns) puts its lit units out itself.
+  const std::uint64_t releasing_epoch = actions_.connection_epoch();
   auto releasing = answer_of(std::move(*begun));
   std::vector<std::string> released;
   try {
@@ -84,14 +87,21 @@ QCoro::Task<> ConnectModel::release_line_for_quit() {
   }
   if (!self) co_return;
   log_quit_release(released);
+  if (actions_.connection_epoch() != releasing_epoch) co_return;
 
+  // Every put-out asked as the release answers, in that one turn: each
+  // queued on its line behind the release, none waiting for the answer of
+  // the one before (a unit that does not answer would hold every later
+  // one back, and the line would be asked long after it was released).
   const std::set<std::string> lit = features_.output.identifying();
-  for (const std::string& uid : lit) {
-    LineClientPtr line = actions_.client_for(uid);
-    if (!line) continue;
+  std::vector<QFuture<void>> switching_off;
+  for (const std::string& uid : lit)
+    if (LineClientPtr line = actions_.client_for(uid))
+      switching_off.push_back(line->set_identify_lit(uid, false));
+  for (QFuture<void> off : switching_off) {
     try {
-      auto switching_off = answer_of(line->set_identify_lit(uid, false));
-      co_await switching_off;
+      auto switched = answer_of(std::move(off));
+      co_await switched;
     } catch (...) {
       // Quitting goes on: a light left on is the unit's to keep.
     }

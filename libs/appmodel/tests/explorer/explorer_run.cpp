@@ -3,7 +3,6 @@
 #include <qcoro/qcorotask.h>
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QThreadPool>
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -203,10 +202,11 @@ ExplorerRun::~ExplorerRun() {
       for (auto& listing : factory_->listings) listing.fail(client::ClientError("over"));
       for (auto& rig : factory_->rigs) rig.fail(client::ClientError("over"));
       QTest::qWait(1);
+      while (work_.run() > 0) QTest::qWait(1);
     }
-    testing::wait_until([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; });
     model_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    work_.run();
   }
 }
 
@@ -554,9 +554,12 @@ bool ExplorerRun::channel_walk_open(const Line& line, std::size_t index) {
 void ExplorerRun::settle() {
   for (int round = 0; round < 4; ++round) {
     for (int turn = 0; turn < 8; ++turn) QCoreApplication::processEvents(QEventLoop::AllEvents);
-    // The work on other threads (a widget's check, the quit's release, a
-    // backup) finishes and its answer is delivered before the run goes on.
-    testing::wait_until([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; });
+    // The work off the GUI thread (a widget's check, the quit's release, a
+    // backup, a restore) runs here, in the order it was started, and its
+    // answers are delivered, and what they start, before the run goes on:
+    // the same on a loaded machine as on an idle one.
+    while (work_.run() > 0)
+      for (int turn = 0; turn < 8; ++turn) QCoreApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents();
     const std::size_t before = schedule_.due();
     place_new_calls();
@@ -984,10 +987,9 @@ void ExplorerRun::check_quit() {
   // The quit's release may wait for good on a call never answered: the
   // program's quit handshake ends it at the release limit, on the wall
   // clock, which this run does not move.
-  // The engine's release runs on the quit's own thread, outside the pool the
-  // run waits for at each step, and its answer comes back through the event
-  // loop: waited for here, as the quit handshake waits for it.
-  if (!left_unanswered_) testing::wait_until([this] { return *quit_done_; });
+  // The engine's release ran at the quit's settle, with the run's other
+  // work off the GUI thread, and its answer came back through the event loop.
+  settle();
   if (!*quit_done_ && !left_unanswered_) fault("the quit's release never finished");
   if (model_->client() && model_->client() != client_at_quit_)
     fault("a line was adopted after the quit began");

@@ -37,6 +37,7 @@
 
 #include "explorer/answer_schedule.hpp"
 #include "fake_line_factory.hpp"
+#include "held_background_work.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/task_handle.hpp"
 #include "veltrix/testing/env_var.hpp"
@@ -135,6 +136,10 @@ class ExplorerRun {
     note("  ! " + what);  // where in the steps it first showed
   }
 
+  // The model's work off the GUI thread (backups, restores, the quit's
+  // release), run at each settle in the order started: no thread's timing
+  // decides the run. Made first, so it outlives the model.
+  HeldBackgroundWork work_;
   std::uint64_t seed_;
   AnswerSchedule schedule_;
   std::vector<std::string> steps_;

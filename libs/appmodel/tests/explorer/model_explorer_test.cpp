@@ -7,7 +7,9 @@
 //   VELTRIX_EXPLORER_SEED=1234 veltrix_appmodel_tests --gtest_filter='ModelExplorer.*'
 //
 // RUNS seeds from FIRST (1 unless VELTRIX_EXPLORER_FIRST says), or the one
-// SEED alone with its steps printed.
+// SEED alone with its steps printed. VELTRIX_EXPLORER_STEPS=1 prints every
+// run's steps, to hold two runs of the same seeds side by side (an idle
+// machine and a loaded one take the same steps).
 
 #include <gtest/gtest.h>
 
@@ -47,14 +49,8 @@ struct OpenFault {
   std::uint64_t seed;  // 0: whatever the seed
 };
 // A fault the explorer finds and no one has mended yet goes here with its
-// cause and seed, so that the run tells it without failing.
-constexpr std::array<OpenFault, 1> kStillOpen{{
-    // The quit puts lit units out only once the line's release answered;
-    // when that answer comes late (a loaded machine: a restore's files
-    // still on their thread) the line was let go in between, and the
-    // put-out is asked of the line let go. Shows only under load.
-    {"line 0 is still asked (set_identify_lit) an hour after it was let go", 59},
-}};
+// cause and seed, so that the run tells it without failing. None is open.
+constexpr std::array<OpenFault, 0> kStillOpen{};
 
 // Seeds that once showed a fault, mended since: each run again in every
 // test run, past the first seeds the plain run takes.
@@ -133,8 +129,9 @@ TEST(ModelExplorer, SeededRunsKeepEveryInvariant) {
   const std::uint64_t first = one ? number_from("VELTRIX_EXPLORER_SEED", 1)
                                   : number_from("VELTRIX_EXPLORER_FIRST", 1);
   const std::uint64_t runs = one ? 1 : number_from("VELTRIX_EXPLORER_RUNS", 400);
+  const bool print = one || number_from("VELTRIX_EXPLORER_STEPS", 0) != 0;
   std::uint64_t failed = 0;
-  for (std::uint64_t seed = first; seed < first + runs; ++seed) explore(seed, one, failed);
+  for (std::uint64_t seed = first; seed < first + runs; ++seed) explore(seed, print, failed);
   std::fprintf(stderr, "explorer: %llu runs from seed %llu, %llu failed\n",
                static_cast<unsigned long long>(runs), static_cast<unsigned long long>(first),
                static_cast<unsigned long long>(failed));

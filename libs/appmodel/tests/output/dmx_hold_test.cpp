@@ -193,6 +193,34 @@ TEST_F(DmxHold, ReleaseDuringAReholdDropsItsLateReport) {
   EXPECT_EQ(count("hold_dmx"), 2u);
 }
 
+TEST_F(DmxHold, AReleaseAnsweredAfterALaterHoldLeavesThatHoldStanding) {
+  // The release asks, then a new hold behind it; the line ran the release
+  // first. Whichever answer the model hears first, the later hold is the
+  // one the line holds: owned, shown, and not stopped again.
+  for (const bool release_heard_first : {false, true}) {
+    SCOPED_TRACE(release_heard_first ? "the release heard first" : "the later hold heard first");
+    held();
+    const std::size_t holds = count("hold_dmx");
+    const std::size_t stops = count("stop_dmx");
+    model->output_model().release_dmx();
+    ASSERT_TRUE(asked("stop_dmx", stops + 1));
+    model->output_model().run_dmx();
+    ASSERT_TRUE(asked("hold_dmx", holds + 1));
+    HoldReport later = report(1, 2, 7);
+    if (release_heard_first) answer_last("stop_dmx", std::string("stopped"));
+    answer_last("hold_dmx", later);
+    if (!release_heard_first) answer_last("stop_dmx", std::string("stopped"));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(model->output_model().dmx_hold(), later);
+    EXPECT_EQ(model->output_model().dmx_client(), line);
+    EXPECT_TRUE(model->output_model().dmx()->held);
+    EXPECT_TRUE(model->output_model().dmx_held_sheet());
+    advance(5s);
+    EXPECT_EQ(count("stop_dmx"), stops + 1) << "the later hold was stopped";
+    EXPECT_EQ(count("hold_dmx"), holds + 1);
+  }
+}
+
 TEST_F(DmxHold, AFailedReleaseKeepsTheHoldAndReleaseWithNothingHeldStillAsks) {
   held();
   model->output_model().release_dmx();

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "held_background_work.hpp"
 #include "output_fixture.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
@@ -149,6 +151,54 @@ TEST_P(IdentifyStepUnanswered, TheWalkEndsWithTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(LetGo, IdentifyStepUnanswered, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Quit" : "Disconnect"; });
+
+// The quit puts out every unit still lit as the line's release answers,
+// all in that turn: none waits for the answer of the one before, which may
+// come late or never, so nothing is asked of the released line long after.
+// A disconnect in the turn the release answers leaves the put-outs to the
+// let-go, which asks each once.
+class LitAtTheQuit : public Identify, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LitAtTheQuit, EachUnitIsPutOutOnceAsTheReleaseAnswers) {
+  const bool disconnected = GetParam();
+  HeldBackgroundWork work;
+  TestAccess::set_identifying(model->output_model(), {kUnit, kOther, kThird});
+  // Kept by the quit too: a test that stops early leaves it waiting.
+  auto released = std::make_shared<bool>(false);
+  auto quitting = [](AppModel* model, std::shared_ptr<bool> released) -> QCoro::Task<> {
+    auto releasing = model->connect_model().release_line_for_quit();
+    co_await releasing;
+    *released = true;
+  };
+  quitting(model.get(), released);
+  settle();
+  EXPECT_EQ(count("set_identify_lit"), 0u) << "put out before the line was released";
+  ASSERT_GE(work.run(), 1u) << "the release waits to be run";
+  if (disconnected) model->connect_model().disconnect();
+  settle();
+  for (const char* uid : {kUnit, kOther, kThird})
+    ASSERT_TRUE(find_switch(uid, false)) << uid << " waits for the put-out before it";
+  EXPECT_EQ(count("set_identify_lit"), 3u) << "each unit is put out once";
+
+  // Two answer; the first is late.
+  find_switch(kOther, false)->pending<void>().complete();
+  find_switch(kThird, false)->pending<void>().complete();
+  settle();
+  EXPECT_EQ(*released, disconnected) << "the quit waits for every put-out of its line";
+  find_switch(kUnit, false)->pending<void>().complete();
+  settle();
+  EXPECT_TRUE(*released);
+  EXPECT_TRUE(lit().empty());
+  advance(1h);
+  work.run();
+  settle();
+  EXPECT_EQ(count("set_identify_lit"), 3u) << "asked of the line after its release";
+}
+
+INSTANTIATE_TEST_SUITE_P(Quit, LitAtTheQuit, ::testing::Values(false, true),
+                         [](const auto& info) {
+                           return info.param ? "DisconnectedAsTheReleaseAnswers" : "Released";
+                         });
 
 TEST_F(Identify, AFailedStepStopsTheWalkOnTheLine) {
   auto walk = walking();

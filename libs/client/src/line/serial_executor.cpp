@@ -22,7 +22,41 @@ void SerialExecutor::start(std::function<void()> job) {
   pool_->start(std::move(job));
 }
 
+namespace {
+
+// The test's runner, when one is set: read by whichever thread starts work.
+// Never destroyed, like the quit thread: a job still running as the process
+// ends may start another.
+struct RunnerSlot {
+  std::mutex lock;
+  BackgroundRunner runner;
+};
+
+RunnerSlot& runner_slot() {
+  static RunnerSlot* const slot = new RunnerSlot;
+  return *slot;
+}
+
+// The runner set now, if any.
+BackgroundRunner background_runner() {
+  RunnerSlot& slot = runner_slot();
+  std::lock_guard held(slot.lock);
+  return slot.runner;
+}
+
+}  // namespace
+
+void set_background_runner(BackgroundRunner runner) {
+  RunnerSlot& slot = runner_slot();
+  std::lock_guard held(slot.lock);
+  slot.runner = std::move(runner);
+}
+
 void start_in_background(std::function<void()> job) {
+  if (BackgroundRunner runner = background_runner()) {
+    runner(std::move(job));
+    return;
+  }
   QThreadPool::globalInstance()->start(std::move(job));
 }
 
@@ -75,6 +109,10 @@ bool make_quit_thread() {
 }
 
 void start_on_quit_thread(std::function<void()> job) {
+  if (BackgroundRunner runner = background_runner()) {
+    runner(std::move(job));
+    return;
+  }
   if (!make_quit_thread()) {
     job();
     return;

@@ -97,6 +97,15 @@ void start_on_quit_thread(std::function<void()> job);
 // can be started (tried again at the quit).
 bool make_quit_thread();
 
+// A test's own place for the work of in_background and on_quit_thread:
+// from now on each job is handed to `runner`, which runs it when and where
+// it chooses (a test that must decide the order of that work against the
+// model's own, whatever the machine's load), until the runner is set to
+// none again, which gives the work back to the pool and the quit thread.
+// The program never sets one.
+using BackgroundRunner = std::function<void(std::function<void()>)>;
+void set_background_runner(BackgroundRunner runner);
+
 template <class T>
 QFuture<T> in_background(std::function<T()> job) {
   auto promise = std::make_shared<QPromise<T>>();
