@@ -1,6 +1,7 @@
 #include "veltrix/findings/line/kept_line_findings.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -41,11 +42,29 @@ std::optional<std::uint16_t> universe_number(const DiagnosticSnapshot& unit) {
 
 Run root_run(const Overlap& identical) { return {identical.low.first, identical.low.last}; }
 
+// A version no list of any kept line had before.
+std::uint64_t next_version() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
+// One change of the list before, at `at` of it, noted in `splices` (when
+// asked for) in the order of the list: a row removed, a row put there, or both.
+void note(std::vector<LineFindingsEdit::Splice>* splices, std::size_t at, bool removes, const LineFinding* put) {
+  if (!splices) return;
+  if (splices->empty() || splices->back().at + splices->back().removed != at) splices->push_back({at, 0, {}});
+  LineFindingsEdit::Splice& splice = splices->back();
+  if (removes) ++splice.removed;
+  if (put) splice.inserted.push_back(*put);
+}
+
 }  // namespace kept
 
 using kept::Key;
 using kept::Section;
 using kept::key_of;
+using kept::next_version;
+using kept::note;
 using kept::root_run;
 using kept::universe_number;
 
@@ -280,7 +299,7 @@ struct KeptLineFindings::Shown {
 };
 
 KeptLineFindings::KeptLineFindings(text::Locale locale)
-    : locale_(std::move(locale)), keys_(std::make_unique<Shown>()) {}
+    : locale_(std::move(locale)), keys_(std::make_unique<Shown>()), version_(next_version()) {}
 KeptLineFindings::~KeptLineFindings() = default;
 KeptLineFindings::KeptLineFindings(KeptLineFindings&&) noexcept = default;
 KeptLineFindings& KeptLineFindings::operator=(KeptLineFindings&&) noexcept = default;
@@ -295,7 +314,8 @@ KeptLineFindings::Universe& KeptLineFindings::universe_of(const std::optional<st
   return *universe;
 }
 
-bool KeptLineFindings::update(std::span<const Unit> units) {
+bool KeptLineFindings::update(std::span<const Unit> units, std::vector<LineFindingsEdit::Splice>* splices) {
+  if (splices) splices->clear();
   using snapshot::DiagnosticSnapshot;
   std::vector<Key> removed;
   Universe::Added added;
@@ -320,9 +340,14 @@ bool KeptLineFindings::update(std::span<const Unit> units) {
 
   // The list edited in place: a finding worked out again takes its old
   // place, what went is closed up, the new ones merged in from the back.
+  // Taken in the order of their keys, the changes come in the list's order,
+  // a new finding before the one whose place it takes.
   std::sort(removed.begin(), removed.end());
   std::sort(added.begin(), added.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
   std::vector<Key>& keys = keys_->keys;
+  const auto place_of = [&keys](const Key& key) {
+    return static_cast<std::size_t>(std::lower_bound(keys.begin(), keys.end(), key) - keys.begin());
+  };
   bool changed = false;
   std::vector<Key> gone;
   Universe::Added fresh;
@@ -330,12 +355,15 @@ bool KeptLineFindings::update(std::span<const Unit> units) {
   auto a = added.begin();
   while (r != removed.end() || a != added.end()) {
     if (a == added.end() || (r != removed.end() && *r < a->first)) {
+      if (splices) note(splices, place_of(*r), true, nullptr);
       gone.push_back(*r++);
     } else if (r == removed.end() || a->first < *r) {
+      if (splices) note(splices, place_of(a->first), false, &a->second);
       fresh.push_back(std::move(*a++));
     } else {
-      const auto at = static_cast<std::size_t>(std::lower_bound(keys.begin(), keys.end(), *r) - keys.begin());
+      const std::size_t at = place_of(*r);
       if (!(findings_[at] == a->second)) {
+        note(splices, at, true, &a->second);
         findings_[at] = std::move(a->second);
         changed = true;
       }
@@ -377,6 +405,7 @@ bool KeptLineFindings::update(std::span<const Unit> units) {
       }
     }
   }
+  if (changed) version_ = next_version();
   return changed;
 }
 
