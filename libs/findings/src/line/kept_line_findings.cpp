@@ -82,8 +82,10 @@ struct KeptLineFindings::Universe {
   };
 
   std::optional<std::uint16_t> number;
-  // The line by position, null where a position is not on this universe.
-  std::vector<const DiagnosticSnapshot*> at;
+  // The line by position, its snapshots as the universes took them in:
+  // one for all the line's universes, each reading only its own positions.
+  std::vector<const DiagnosticSnapshot*>* line = nullptr;
+  std::vector<const DiagnosticSnapshot*>& at() const { return *line; }
   std::set<std::size_t> units;
 
   std::map<std::size_t, std::vector<Range>> ranges;
@@ -113,7 +115,7 @@ struct KeptLineFindings::Universe {
   }
 
   void remove(std::size_t p, std::vector<Key>& removed) {
-    const DiagnosticSnapshot* unit = at[p];
+    const DiagnosticSnapshot* unit = at()[p];
     if (auto mine = partners.find(p); mine != partners.end()) {
       for (std::size_t w : mine->second) {
         const auto pair = pairs.find({std::min(p, w), std::max(p, w)});
@@ -141,11 +143,11 @@ struct KeptLineFindings::Universe {
     models_changed.insert(model);
     if (unit->extras.comms) comms_changed = true;
     units.erase(p);
-    at[p] = nullptr;
+    at()[p] = nullptr;
   }
 
   void add(std::size_t p, const DiagnosticSnapshot* unit) {
-    at[p] = unit;
+    at()[p] = unit;
     units.insert(p);
     std::vector<Range> mine;
     parts::unit_ranges(p, *unit, mine);
@@ -183,7 +185,7 @@ struct KeptLineFindings::Universe {
   }
 
   void show_pair(const Pair& pair, PairState& state, const text::Locale& locale, Added& added) {
-    LineFinding finding = parts::pair_finding(at, pair, state.records, locale);
+    LineFinding finding = parts::pair_finding(at(), pair, state.records, locale);
     if (number) finding.universes = {*number};
     state.shown = key_of(finding, number, Section::Pair, pair.first, pair.second);
     added.emplace_back(*state.shown, std::move(finding));
@@ -226,7 +228,7 @@ struct KeptLineFindings::Universe {
     }
     if (!whole) return;
     const std::vector<std::size_t> units_on(members->second.begin(), members->second.end());
-    LineFinding finding = parts::group_finding(at, run, units_on, locale);
+    LineFinding finding = parts::group_finding(at(), run, units_on, locale);
     if (number) finding.universes = {*number};
     const Key key = key_of(finding, number, Section::Group, run.first, run.second);
     groups.emplace(run, key);
@@ -256,21 +258,21 @@ struct KeptLineFindings::Universe {
       if (keys.empty()) part.erase(model);
     };
     std::vector<LineFinding> found;
-    parts::personality_findings(at, group, locale, found);
+    parts::personality_findings(at(), group, locale, found);
     take(personality, Section::Personality, std::move(found));
     found.clear();
-    parts::firmware_findings(at, group, locale, found);
+    parts::firmware_findings(at(), group, locale, found);
     take(firmware, Section::Firmware, std::move(found));
   }
 
   void refresh_comms(const text::Locale& locale, std::vector<Key>& removed, Added& added) {
     removed.insert(removed.end(), comms.begin(), comms.end());
     comms.clear();
-    std::vector<const DiagnosticSnapshot*> line;
-    line.reserve(units.size());
-    for (std::size_t p : units) line.push_back(at[p]);
+    std::vector<const DiagnosticSnapshot*> read;
+    read.reserve(units.size());
+    for (std::size_t p : units) read.push_back(at()[p]);
     std::vector<LineFinding> found;
-    parts::comms_findings(line, locale, found);
+    parts::comms_findings(read, locale, found);
     for (LineFinding& finding : found) {
       if (number) finding.universes = {*number};
       comms.push_back(key_of(finding, number, Section::Comms, 0, 0, comms.size()));
@@ -296,6 +298,9 @@ struct KeptLineFindings::Universe {
 
 struct KeptLineFindings::Shown {
   std::vector<Key> keys;
+  // The units' snapshots by position as the universes took them in, one
+  // for all of them: a universe's own take as many places as the line.
+  std::vector<const snapshot::DiagnosticSnapshot*> line;
 };
 
 KeptLineFindings::KeptLineFindings(text::Locale locale)
@@ -309,8 +314,8 @@ KeptLineFindings::Universe& KeptLineFindings::universe_of(const std::optional<st
   if (!universe) {
     universe = std::make_unique<Universe>();
     universe->number = number;
+    universe->line = &keys_->line;
   }
-  universe->at.resize(units_.size(), nullptr);
   return *universe;
 }
 
@@ -330,7 +335,7 @@ bool KeptLineFindings::update(std::span<const Unit> units, std::vector<LineFindi
     if (is) adding.emplace_back(p, is);
   }
   units_ = std::move(now);
-  for (auto& [number, universe] : universes_) universe->at.resize(units_.size(), nullptr);
+  keys_->line.resize(units_.size(), nullptr);
   for (const auto& [p, unit] : adding) universe_of(universe_number(*unit)).add(p, unit);
   for (auto at = universes_.begin(); at != universes_.end();) {
     at->second->refresh(locale_, removed, added);
