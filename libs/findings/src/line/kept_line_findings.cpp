@@ -76,9 +76,11 @@ struct KeptLineFindings::Universe {
   using Pair = parts::Pair;
   using DiagnosticSnapshot = snapshot::DiagnosticSnapshot;
 
+  // A pair's overlaps are worked out again from the two units' ranges when
+  // it is worded, not held: a crowded line has pairs by the square of its units.
   struct PairState {
-    std::vector<Overlap> records;
-    std::optional<Key> shown;  // none while a whole group says it
+    std::optional<Run> identical;  // the root run, when the pair is only that
+    std::optional<Key> shown;      // none while a whole group says it
   };
 
   std::optional<std::uint16_t> number;
@@ -119,7 +121,7 @@ struct KeptLineFindings::Universe {
     if (auto mine = partners.find(p); mine != partners.end()) {
       for (std::size_t w : mine->second) {
         const auto pair = pairs.find({std::min(p, w), std::max(p, w)});
-        if (parts::identical(pair->second.records)) --identical_pairs[root_run(pair->second.records.front())];
+        if (pair->second.identical) --identical_pairs[*pair->second.identical];
         if (pair->second.shown) removed.push_back(*pair->second.shown);
         pairs.erase(pair);
         auto theirs = partners.find(w);
@@ -164,8 +166,10 @@ struct KeptLineFindings::Universe {
         }
         if (records.empty()) continue;
         const Pair pair{std::min(p, w), std::max(p, w)};
-        if (parts::identical(records)) ++identical_pairs[root_run(records.front())];
-        pairs.emplace(pair, PairState{std::move(records), std::nullopt});
+        std::optional<Run> identical;
+        if (parts::identical(records)) identical = root_run(records.front());
+        if (identical) ++identical_pairs[*identical];
+        pairs.emplace(pair, PairState{identical, std::nullopt});
         partners[p].insert(w);
         partners[w].insert(p);
         pairs_new.push_back(pair);
@@ -184,8 +188,19 @@ struct KeptLineFindings::Universe {
     if (unit->extras.comms) comms_changed = true;
   }
 
+  // The overlaps of a pair's ranges, the lower unit's first.
+  std::vector<Overlap> records_of(const Pair& pair) const {
+    std::vector<Overlap> records;
+    for (const Range& x : ranges.at(pair.first)) {
+      for (const Range& y : ranges.at(pair.second)) {
+        if (auto shared = parts::overlap(x, y)) records.push_back(*shared);
+      }
+    }
+    return records;
+  }
+
   void show_pair(const Pair& pair, PairState& state, const text::Locale& locale, Added& added) {
-    LineFinding finding = parts::pair_finding(at(), pair, state.records, locale);
+    LineFinding finding = parts::pair_finding(at(), pair, records_of(pair), locale);
     if (number) finding.universes = {*number};
     state.shown = key_of(finding, number, Section::Pair, pair.first, pair.second);
     added.emplace_back(*state.shown, std::move(finding));
