@@ -41,6 +41,10 @@ TEST(LineFindingsEdit, SplicesTurnTheListBeforeIntoTheOneAfter) {
       {"more out than in", "abcde", {{1, 3, rows("x")}}, "axe", true},
       {"more in than out", "ae", {{1, 0, rows("bcd")}}, "abcde", true},
       {"into an empty list", "", {{0, 0, rows("ab")}}, "ab", true},
+      {"rows moving forward, then back", "abcdefg", {{0, 2, {}}, {3, 0, rows("xyz")}, {5, 1, rows("w")}},
+       "cxyzdewg", true},
+      {"rows moving back, then forward", "abcdefg", {{1, 0, rows("xy")}, {3, 3, {}}, {7, 0, rows("z")}},
+       "axybcgz", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
