@@ -278,8 +278,19 @@ void AppModel::set_line_findings_of(std::uint16_t universe,
                                     const std::vector<findings::line::LineFinding>& value) {
   auto at = std::find_if(universes_.begin(), universes_.end(),
                          [&](const UniverseLine& line) { return line.universe == universe; });
-  if (at == universes_.end() || !store_changed(at->line_findings, value)) return;
+  if (at == universes_.end()) return;
+  at->line_findings_version = 0;  // a list no edit follows
+  if (!store_changed(at->line_findings, value)) return;
   Q_EMIT universes_changed();
+}
+
+bool AppModel::edit_line_findings_of(std::uint16_t universe, findings::line::LineFindingsEdit edit) {
+  auto at = std::find_if(universes_.begin(), universes_.end(),
+                         [&](const UniverseLine& line) { return line.universe == universe; });
+  if (at == universes_.end() || !edit.applies_to(at->line_findings_version)) return false;
+  at->line_findings_version = edit.version;
+  if (findings::line::apply(at->line_findings, std::move(edit))) Q_EMIT universes_changed();
+  return true;
 }
 
 void AppModel::set_across(const std::vector<findings::line::LineFinding>& value) {

@@ -90,6 +90,9 @@ void CoreActions::set_line_findings_of(std::uint16_t universe,
                                        const std::vector<findings::line::LineFinding>& value) const {
   core_.set_line_findings_of(universe, value);
 }
+bool CoreActions::edit_line_findings_of(std::uint16_t universe, findings::line::LineFindingsEdit edit) const {
+  return core_.edit_line_findings_of(universe, std::move(edit));
+}
 void CoreActions::set_across(const std::vector<findings::line::LineFinding>& value) const {
   core_.set_across(value);
 }

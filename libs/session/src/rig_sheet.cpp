@@ -63,6 +63,45 @@ std::vector<findings::line::LineFinding> Session::line_findings(
   return with_line_notes(kept.findings(), *locale);
 }
 
+findings::line::LineFindingsEdit Session::line_findings_edit(
+    findings::line::KeptLineFindings& kept,
+    std::span<const findings::line::KeptLineFindings::Unit> units, std::uint64_t held) const {
+  const auto locale = core_->settings->locale.get();
+  if (!(kept.locale() == *locale)) kept = findings::line::KeptLineFindings(*locale);
+  const std::uint64_t base = kept.version();
+  findings::line::LineFindingsEdit edit;
+  kept.update(units, &edit.splices);
+  bool noted = false;
+  {
+    std::lock_guard roster(roster_lock_);
+    noted = unrecorded_.has_value();
+  }
+  if (noted) {
+    edit.splices.clear();
+    edit.whole = with_line_notes(kept.findings(), *locale);
+    return edit;  // version 0: the next answer is whole too
+  }
+  edit.version = kept.version();
+  edit.base = base;
+  if (held == 0 || held != base) {
+    edit.splices.clear();
+    edit.whole = kept.findings();
+  }
+  return edit;
+}
+
+std::vector<findings::line::LineFinding> Session::line_findings_about(
+    findings::line::KeptLineFindings& kept,
+    std::span<const findings::line::KeptLineFindings::Unit> units, const rdm::Uid& unit) const {
+  const auto locale = core_->settings->locale.get();
+  if (!(kept.locale() == *locale)) kept = findings::line::KeptLineFindings(*locale);
+  kept.update(units);
+  std::vector<findings::line::LineFinding> about;
+  for (const findings::line::LineFinding& finding : kept.findings())
+    if (std::find(finding.uids.begin(), finding.uids.end(), unit) != finding.uids.end()) about.push_back(finding);
+  return about;
+}
+
 std::vector<findings::line::LineFinding> Session::with_line_notes(std::vector<findings::line::LineFinding> found,
                                                                   const text::Locale& locale) const {
   std::lock_guard roster(roster_lock_);

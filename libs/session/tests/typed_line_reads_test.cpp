@@ -60,6 +60,54 @@ TEST(TypedLineReads, LineFindingsNameTheTwoUnitsOnOneAddress) {
   EXPECT_TRUE(bench.line->line_findings(std::span(read).first(1)).empty());
 }
 
+// A kept line's findings handed over as edits: whole the first time and for
+// a version that is not the one last answered, else only the changed rows,
+// which make the whole line's findings of the list held; of them, a unit's
+// complaint gets only those naming it.
+TEST(TypedLineReads, KeptLineFindingsHandedOverAsTheirChangedRows) {
+  Overlapping bench;
+  const auto read = bench.read_all();
+  std::vector<findings::line::KeptLineFindings::Unit> units;
+  for (const auto& s : read) units.push_back(std::make_shared<DiagnosticSnapshot>(s));
+  findings::line::KeptLineFindings kept(text::Locale{});
+
+  auto first = bench.line->line_findings_edit(kept, units, 0);
+  ASSERT_TRUE(first.whole);
+  EXPECT_EQ(*first.whole, bench.line->line_findings(read));
+  std::vector<findings::line::LineFinding> shown = *first.whole;
+
+  auto same = bench.line->line_findings_edit(kept, units, first.version);
+  EXPECT_FALSE(same.whole);
+  EXPECT_TRUE(same.splices.empty());
+  EXPECT_EQ(same.version, first.version);
+
+  // The third unit read onto the others' address: their pair becomes a group.
+  auto moved = std::make_shared<DiagnosticSnapshot>(read[2]);
+  moved->config.start_address = 1;
+  units[2] = moved;
+  std::vector<DiagnosticSnapshot> now = read;
+  now[2] = *moved;
+  auto edit = bench.line->line_findings_edit(kept, units, same.version);
+  ASSERT_FALSE(edit.whole);
+  EXPECT_FALSE(edit.splices.empty());
+  ASSERT_TRUE(edit.applies_to(same.version));
+  EXPECT_TRUE(findings::line::apply(shown, edit));
+  EXPECT_EQ(shown, bench.line->line_findings(now));
+
+  // An answer the asker did not take: the next is whole.
+  units[2] = std::make_shared<DiagnosticSnapshot>(read[2]);
+  auto stale = bench.line->line_findings_edit(kept, units, same.version);
+  ASSERT_TRUE(stale.whole);
+  EXPECT_EQ(*stale.whole, bench.line->line_findings(read));
+
+  for (const auto& unit : read) {
+    std::vector<findings::line::LineFinding> naming;
+    for (const auto& f : bench.line->line_findings(read))
+      if (std::find(f.uids.begin(), f.uids.end(), unit.uid) != f.uids.end()) naming.push_back(f);
+    EXPECT_EQ(bench.line->line_findings_about(kept, units, unit.uid), naming) << unit.uid.to_string();
+  }
+}
+
 TEST(TypedLineReads, RigSheetOverSnapshotsIsTheSheetOverTheirTexts) {
   Overlapping bench;
   const auto read = bench.read_all();

@@ -114,21 +114,31 @@ QCoro::Task<> WatchModel::refresh_line() {
   if (!actions_.rig_connection()) {
     std::vector<std::string> uids;
     for (const Fixture& unit : facts_.fixtures()) uids.push_back(unit.uid);
-    auto findings = heard_while(held, line->line_findings(readings_.chosen(uids)));
-    auto found = co_await findings;
-    if (!found) co_return;
-    // Findings that do not read stay as they were; nothing is reported.
-    if (found->answer) set_line_findings(std::move(*found->answer));
+    const std::vector<std::string> chosen = readings_.chosen(uids);
+    // Asked as an edit of the list held; an answer that is no edit of it
+    // (another refresh took one in between) is asked again whole.
+    for (bool whole : {false, true}) {
+      auto findings = heard_while(held, line->line_findings_edit(chosen, whole ? 0 : line_findings_version_));
+      auto found = co_await findings;
+      if (!found) co_return;
+      // Findings that do not read stay as they were; nothing is reported.
+      if (!found->answer || edit_line_findings(std::move(*found->answer))) break;
+    }
   } else {
     const std::vector<UniverseLine> began = facts_.universes();
     for (const UniverseLine& was : began) {
-      auto more_findings =
-          heard_while(held, line->line_findings(readings_.chosen(was.uids)));
-      auto found = co_await more_findings;
-      if (!found) co_return;
-      if (!found->answer) continue;
-      // Matched by number: the lines may have been rebuilt meanwhile.
-      actions_.set_line_findings_of(was.universe, *found->answer);
+      const std::vector<std::string> chosen = readings_.chosen(was.uids);
+      for (bool whole : {false, true}) {
+        // Matched by number, its version as it stands now: the lines may
+        // have been rebuilt meanwhile.
+        const auto now = std::find_if(facts_.universes().begin(), facts_.universes().end(),
+                                      [&](const UniverseLine& line) { return line.universe == was.universe; });
+        const std::uint64_t version = now == facts_.universes().end() || whole ? 0 : now->line_findings_version;
+        auto more_findings = heard_while(held, line->line_findings_edit(chosen, version));
+        auto found = co_await more_findings;
+        if (!found) co_return;
+        if (!found->answer || actions_.edit_line_findings_of(was.universe, std::move(*found->answer))) break;
+      }
     }
   }
   std::vector<std::string> complained;

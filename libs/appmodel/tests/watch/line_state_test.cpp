@@ -153,5 +153,69 @@ TEST(LineState, RefreshAsksForTheChosenUnitsThenRereadsComplaints) {
   EXPECT_FALSE(model.error_message());
 }
 
+// The line client's answers taken in as edits of the list held: the first
+// whole, the next only its changed rows, each asked from the version of the
+// list held; an edit of another list than the one held is asked again
+// whole, and a list set whole (the line let go) is asked whole again.
+TEST(LineState, FindingsTakenInAsEditsOfTheListHeld) {
+  using findings::line::LineFindingsEdit;
+  ModelServicesForTest test;
+  AppModel model(test.services());
+  auto line = std::make_shared<FakeLineClient>();
+  TestAccess::set_fixtures(model, {unit("7FF0:00000001"), unit("7FF0:00000002")});
+  TestAccess::set_client(model, line);
+  const auto row = [](const char* id) {
+    LineFinding f;
+    f.finding = Finding(Severity::Warning, id, {}, id);
+    return f;
+  };
+  const std::vector<LineFindingsEdit> answers = {
+      {5, 0, std::vector<LineFinding>{row("a"), row("b")}, {}},
+      {6, 5, std::nullopt, {{1, 1, {row("c")}}, {2, 0, {row("d")}}}},
+      {7, 6, std::nullopt, {}},                      // nothing changed
+      {9, 8, std::nullopt, {{0, 2, {}}}},            // of a list not held
+      {10, 0, std::vector<LineFinding>{row("x")}, {}},  // asked again whole
+  };
+  std::size_t next = 0;
+  std::vector<std::uint64_t> held;
+  line->hooks["line_findings_edit"] = [&](FakeLineClient::Asked& call) {
+    held.push_back(std::get<1>(call.arguments<std::vector<std::string>, std::uint64_t>()));
+    call.pending<LineFindingsEdit>().complete(answers.at(next++));
+  };
+  int told = 0;
+  QObject::connect(&model.watch_model(), &WatchModel::line_findings_changed, [&] { ++told; });
+  // One refresh, run to its end.
+  bool ended = false;
+  auto refresh = [&]() -> QCoro::Task<> {
+    co_await model.watch_model().refresh_line();
+    ended = true;
+  };
+  const auto refreshed = [&](std::size_t asked) {
+    ended = false;
+    refresh();
+    return wait_until([&] { return ended; }) && next == asked;
+  };
+
+  ASSERT_TRUE(refreshed(1));
+  EXPECT_EQ(model.watch_model().line_findings(), (std::vector<LineFinding>{row("a"), row("b")}));
+  ASSERT_TRUE(refreshed(2));
+  EXPECT_EQ(model.watch_model().line_findings(), (std::vector<LineFinding>{row("a"), row("c"), row("d")}));
+  ASSERT_TRUE(refreshed(3));
+  EXPECT_EQ(told, 2) << "an edit that changes nothing is not told";
+  ASSERT_TRUE(refreshed(5));
+  EXPECT_EQ(model.watch_model().line_findings(), std::vector<LineFinding>{row("x")});
+  EXPECT_EQ(told, 3);
+  EXPECT_EQ(held, (std::vector<std::uint64_t>{0, 5, 6, 7, 0}));
+
+  TestAccess::set_line_findings(model.watch_model(), {});
+  line->hooks["line_findings_edit"] = [&](FakeLineClient::Asked& call) {
+    held.push_back(std::get<1>(call.arguments<std::vector<std::string>, std::uint64_t>()));
+    call.pending<LineFindingsEdit>().complete(LineFindingsEdit{11, 0, std::vector<LineFinding>{}, {}});
+    ++next;
+  };
+  ASSERT_TRUE(refreshed(6));
+  EXPECT_EQ(held.back(), 0u) << "a list set whole has no version to edit";
+}
+
 }  // namespace line_state_test
 }  // namespace veltrix::appmodel

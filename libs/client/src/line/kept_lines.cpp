@@ -16,4 +16,9 @@ findings::line::KeptLineFindings& KeptLines::of(const std::vector<std::string>& 
   return lines_.try_emplace(uids, text::Locale{}).first->second;
 }
 
+findings::line::KeptLineFindings* KeptLines::find(const std::vector<std::string>& uids) {
+  const auto kept = lines_.find(uids);
+  return kept == lines_.end() ? nullptr : &kept->second;
+}
+
 }  // namespace veltrix::client

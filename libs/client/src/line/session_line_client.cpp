@@ -243,6 +243,13 @@ QFuture<std::vector<findings::line::LineFinding>> SessionLineClient::line_findin
   });
 }
 
+QFuture<findings::line::LineFindingsEdit> SessionLineClient::line_findings_edit(
+    const std::vector<std::string>& uids, std::uint64_t held) {
+  return post([this, uids, held, cache = snapshots_](session::Session& s) {
+    return line_findings_edit_of(s, kept_lines_.of(uids), cached_units(*cache, uids), held);
+  });
+}
+
 QFuture<std::vector<tasks::rig::RigRow>> SessionLineClient::rig_rows(
     const std::vector<std::string>& uids) {
   return post([uids, cache = snapshots_](session::Session& s) {
@@ -738,8 +745,10 @@ QFuture<std::string> SessionLineClient::set_complaint(
 QFuture<std::vector<findings::symptom::SymptomReading>> SessionLineClient::read_complaint(
     const std::string& uid, const std::vector<std::string>& line_uids,
     const std::vector<findings::symptom::Symptom>& symptoms) {
-  return post([uid, line_uids, symptoms, cache = snapshots_](session::Session& s) {
-    return read_complaint_of(s, *cache, uid, line_uids, symptoms);
+  return post([this, uid, line_uids, symptoms, cache = snapshots_](session::Session& s) {
+    findings::line::KeptLineFindings* kept = kept_lines_.find(line_uids);
+    if (!kept) kept = &complaint_lines_.of(line_uids);
+    return read_complaint_of(s, *cache, *kept, uid, line_uids, symptoms);
   });
 }
 

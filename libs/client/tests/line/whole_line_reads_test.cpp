@@ -1,7 +1,8 @@
 // Whole-line reads over a fake engine that counts its calls: the cached
 // snapshots taken in the order of the UIDs given, the uncached skipped, no
 // engine call below two units (findings) or with none (the rig sheet), and a
-// complaint read with no line findings unless two units are cached.
+// complaint read with no line findings unless two units are cached, and then
+// only those about its unit.
 #include "veltrix/client/line/whole_line_reads.hpp"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,16 @@ struct CountingEngine {
     note("rig_sensors_csv", units);
     return "sensors";
   }
+  std::vector<findings::line::LineFinding> line_findings_about(
+      findings::line::KeptLineFindings&, std::span<const findings::line::KeptLineFindings::Unit> units,
+      const rdm::Uid& unit) const {
+    calls.push_back("line_findings_about");
+    std::vector<rdm::Uid> uids;
+    for (const auto& u : units)
+      if (u) uids.push_back(u->uid);
+    given.push_back(uids);
+    return {findings::line::LineFinding{{}, {unit}, {}}};
+  }
   std::vector<findings::symptom::SymptomReading> read_complaint(
       const DiagnosticSnapshot& unit, const std::vector<findings::line::LineFinding>& findings,
       const std::vector<findings::symptom::Symptom>&) const {
@@ -59,6 +70,7 @@ const std::string kC = "7FF0:00000003";
 
 struct Cached : ::testing::Test {
   SnapshotCache cache;
+  findings::line::KeptLineFindings kept{text::Locale{}};
   CountingEngine engine;
   void take(const std::string& text) {
     auto snapshot = std::make_shared<DiagnosticSnapshot>();
@@ -118,7 +130,7 @@ TEST_F(Cached, EngineCalledOnlyWithEnoughUnits) {
 
 TEST_F(Cached, ComplaintNeedsTheUnitsOwnSnapshotBeforeAnyEngineCall) {
   try {
-    read_complaint_of(engine, cache, kA, {kA, kB}, {});
+    read_complaint_of(engine, cache, kept, kA, {kA, kB}, {});
     FAIL() << "read without a snapshot";
   } catch (const ClientError& e) {
     EXPECT_EQ(e.message(), "no snapshot taken for " + kA);
@@ -126,14 +138,14 @@ TEST_F(Cached, ComplaintNeedsTheUnitsOwnSnapshotBeforeAnyEngineCall) {
   EXPECT_TRUE(engine.calls.empty());
 
   take(kA);
-  EXPECT_EQ(read_complaint_of(engine, cache, kA, {kA, kB}, {}).size(), 0u);  // no findings passed
+  EXPECT_EQ(read_complaint_of(engine, cache, kept, kA, {kA, kB}, {}).size(), 0u);  // no findings passed
   EXPECT_EQ(engine.calls, std::vector<std::string>{"read_complaint"});
 
   take(kB);
   engine.calls.clear();
   engine.given.clear();
-  EXPECT_EQ(read_complaint_of(engine, cache, kA, {kB, kA}, {}).size(), 1u);
-  EXPECT_EQ(engine.calls, (std::vector<std::string>{"line_findings", "read_complaint"}));
+  EXPECT_EQ(read_complaint_of(engine, cache, kept, kA, {kB, kA}, {}).size(), 1u);
+  EXPECT_EQ(engine.calls, (std::vector<std::string>{"line_findings_about", "read_complaint"}));
   EXPECT_EQ(engine.given.front(), (std::vector<rdm::Uid>{uid(kB), uid(kA)}));
 }
 

@@ -1,6 +1,7 @@
 #include "veltrix/findings/line/kept_line_findings.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -41,11 +42,29 @@ std::optional<std::uint16_t> universe_number(const DiagnosticSnapshot& unit) {
 
 Run root_run(const Overlap& identical) { return {identical.low.first, identical.low.last}; }
 
+// A version no list of any kept line had before.
+std::uint64_t next_version() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
+// One change of the list before, at `at` of it, noted in `splices` (when
+// asked for) in the order of the list: a row removed, a row put there, or both.
+void note(std::vector<LineFindingsEdit::Splice>* splices, std::size_t at, bool removes, const LineFinding* put) {
+  if (!splices) return;
+  if (splices->empty() || splices->back().at + splices->back().removed != at) splices->push_back({at, 0, {}});
+  LineFindingsEdit::Splice& splice = splices->back();
+  if (removes) ++splice.removed;
+  if (put) splice.inserted.push_back(*put);
+}
+
 }  // namespace kept
 
 using kept::Key;
 using kept::Section;
 using kept::key_of;
+using kept::next_version;
+using kept::note;
 using kept::root_run;
 using kept::universe_number;
 
@@ -57,14 +76,18 @@ struct KeptLineFindings::Universe {
   using Pair = parts::Pair;
   using DiagnosticSnapshot = snapshot::DiagnosticSnapshot;
 
+  // A pair's overlaps are worked out again from the two units' ranges when
+  // it is worded, not held: a crowded line has pairs by the square of its units.
   struct PairState {
-    std::vector<Overlap> records;
-    std::optional<Key> shown;  // none while a whole group says it
+    std::optional<Run> identical;  // the root run, when the pair is only that
+    std::optional<Key> shown;      // none while a whole group says it
   };
 
   std::optional<std::uint16_t> number;
-  // The line by position, null where a position is not on this universe.
-  std::vector<const DiagnosticSnapshot*> at;
+  // The line by position, its snapshots as the universes took them in:
+  // one for all the line's universes, each reading only its own positions.
+  std::vector<const DiagnosticSnapshot*>* line = nullptr;
+  std::vector<const DiagnosticSnapshot*>& at() const { return *line; }
   std::set<std::size_t> units;
 
   std::map<std::size_t, std::vector<Range>> ranges;
@@ -94,11 +117,11 @@ struct KeptLineFindings::Universe {
   }
 
   void remove(std::size_t p, std::vector<Key>& removed) {
-    const DiagnosticSnapshot* unit = at[p];
+    const DiagnosticSnapshot* unit = at()[p];
     if (auto mine = partners.find(p); mine != partners.end()) {
       for (std::size_t w : mine->second) {
         const auto pair = pairs.find({std::min(p, w), std::max(p, w)});
-        if (parts::identical(pair->second.records)) --identical_pairs[root_run(pair->second.records.front())];
+        if (pair->second.identical) --identical_pairs[*pair->second.identical];
         if (pair->second.shown) removed.push_back(*pair->second.shown);
         pairs.erase(pair);
         auto theirs = partners.find(w);
@@ -122,11 +145,11 @@ struct KeptLineFindings::Universe {
     models_changed.insert(model);
     if (unit->extras.comms) comms_changed = true;
     units.erase(p);
-    at[p] = nullptr;
+    at()[p] = nullptr;
   }
 
   void add(std::size_t p, const DiagnosticSnapshot* unit) {
-    at[p] = unit;
+    at()[p] = unit;
     units.insert(p);
     std::vector<Range> mine;
     parts::unit_ranges(p, *unit, mine);
@@ -143,8 +166,10 @@ struct KeptLineFindings::Universe {
         }
         if (records.empty()) continue;
         const Pair pair{std::min(p, w), std::max(p, w)};
-        if (parts::identical(records)) ++identical_pairs[root_run(records.front())];
-        pairs.emplace(pair, PairState{std::move(records), std::nullopt});
+        std::optional<Run> identical;
+        if (parts::identical(records)) identical = root_run(records.front());
+        if (identical) ++identical_pairs[*identical];
+        pairs.emplace(pair, PairState{identical, std::nullopt});
         partners[p].insert(w);
         partners[w].insert(p);
         pairs_new.push_back(pair);
@@ -163,8 +188,19 @@ struct KeptLineFindings::Universe {
     if (unit->extras.comms) comms_changed = true;
   }
 
+  // The overlaps of a pair's ranges, the lower unit's first.
+  std::vector<Overlap> records_of(const Pair& pair) const {
+    std::vector<Overlap> records;
+    for (const Range& x : ranges.at(pair.first)) {
+      for (const Range& y : ranges.at(pair.second)) {
+        if (auto shared = parts::overlap(x, y)) records.push_back(*shared);
+      }
+    }
+    return records;
+  }
+
   void show_pair(const Pair& pair, PairState& state, const text::Locale& locale, Added& added) {
-    LineFinding finding = parts::pair_finding(at, pair, state.records, locale);
+    LineFinding finding = parts::pair_finding(at(), pair, records_of(pair), locale);
     if (number) finding.universes = {*number};
     state.shown = key_of(finding, number, Section::Pair, pair.first, pair.second);
     added.emplace_back(*state.shown, std::move(finding));
@@ -207,7 +243,7 @@ struct KeptLineFindings::Universe {
     }
     if (!whole) return;
     const std::vector<std::size_t> units_on(members->second.begin(), members->second.end());
-    LineFinding finding = parts::group_finding(at, run, units_on, locale);
+    LineFinding finding = parts::group_finding(at(), run, units_on, locale);
     if (number) finding.universes = {*number};
     const Key key = key_of(finding, number, Section::Group, run.first, run.second);
     groups.emplace(run, key);
@@ -237,21 +273,21 @@ struct KeptLineFindings::Universe {
       if (keys.empty()) part.erase(model);
     };
     std::vector<LineFinding> found;
-    parts::personality_findings(at, group, locale, found);
+    parts::personality_findings(at(), group, locale, found);
     take(personality, Section::Personality, std::move(found));
     found.clear();
-    parts::firmware_findings(at, group, locale, found);
+    parts::firmware_findings(at(), group, locale, found);
     take(firmware, Section::Firmware, std::move(found));
   }
 
   void refresh_comms(const text::Locale& locale, std::vector<Key>& removed, Added& added) {
     removed.insert(removed.end(), comms.begin(), comms.end());
     comms.clear();
-    std::vector<const DiagnosticSnapshot*> line;
-    line.reserve(units.size());
-    for (std::size_t p : units) line.push_back(at[p]);
+    std::vector<const DiagnosticSnapshot*> read;
+    read.reserve(units.size());
+    for (std::size_t p : units) read.push_back(at()[p]);
     std::vector<LineFinding> found;
-    parts::comms_findings(line, locale, found);
+    parts::comms_findings(read, locale, found);
     for (LineFinding& finding : found) {
       if (number) finding.universes = {*number};
       comms.push_back(key_of(finding, number, Section::Comms, 0, 0, comms.size()));
@@ -277,10 +313,13 @@ struct KeptLineFindings::Universe {
 
 struct KeptLineFindings::Shown {
   std::vector<Key> keys;
+  // The units' snapshots by position as the universes took them in, one
+  // for all of them: a universe's own take as many places as the line.
+  std::vector<const snapshot::DiagnosticSnapshot*> line;
 };
 
 KeptLineFindings::KeptLineFindings(text::Locale locale)
-    : locale_(std::move(locale)), keys_(std::make_unique<Shown>()) {}
+    : locale_(std::move(locale)), keys_(std::make_unique<Shown>()), version_(next_version()) {}
 KeptLineFindings::~KeptLineFindings() = default;
 KeptLineFindings::KeptLineFindings(KeptLineFindings&&) noexcept = default;
 KeptLineFindings& KeptLineFindings::operator=(KeptLineFindings&&) noexcept = default;
@@ -290,12 +329,13 @@ KeptLineFindings::Universe& KeptLineFindings::universe_of(const std::optional<st
   if (!universe) {
     universe = std::make_unique<Universe>();
     universe->number = number;
+    universe->line = &keys_->line;
   }
-  universe->at.resize(units_.size(), nullptr);
   return *universe;
 }
 
-bool KeptLineFindings::update(std::span<const Unit> units) {
+bool KeptLineFindings::update(std::span<const Unit> units, std::vector<LineFindingsEdit::Splice>* splices) {
+  if (splices) splices->clear();
   using snapshot::DiagnosticSnapshot;
   std::vector<Key> removed;
   Universe::Added added;
@@ -310,7 +350,7 @@ bool KeptLineFindings::update(std::span<const Unit> units) {
     if (is) adding.emplace_back(p, is);
   }
   units_ = std::move(now);
-  for (auto& [number, universe] : universes_) universe->at.resize(units_.size(), nullptr);
+  keys_->line.resize(units_.size(), nullptr);
   for (const auto& [p, unit] : adding) universe_of(universe_number(*unit)).add(p, unit);
   for (auto at = universes_.begin(); at != universes_.end();) {
     at->second->refresh(locale_, removed, added);
@@ -320,9 +360,14 @@ bool KeptLineFindings::update(std::span<const Unit> units) {
 
   // The list edited in place: a finding worked out again takes its old
   // place, what went is closed up, the new ones merged in from the back.
+  // Taken in the order of their keys, the changes come in the list's order,
+  // a new finding before the one whose place it takes.
   std::sort(removed.begin(), removed.end());
   std::sort(added.begin(), added.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
   std::vector<Key>& keys = keys_->keys;
+  const auto place_of = [&keys](const Key& key) {
+    return static_cast<std::size_t>(std::lower_bound(keys.begin(), keys.end(), key) - keys.begin());
+  };
   bool changed = false;
   std::vector<Key> gone;
   Universe::Added fresh;
@@ -330,12 +375,15 @@ bool KeptLineFindings::update(std::span<const Unit> units) {
   auto a = added.begin();
   while (r != removed.end() || a != added.end()) {
     if (a == added.end() || (r != removed.end() && *r < a->first)) {
+      if (splices) note(splices, place_of(*r), true, nullptr);
       gone.push_back(*r++);
     } else if (r == removed.end() || a->first < *r) {
+      if (splices) note(splices, place_of(a->first), false, &a->second);
       fresh.push_back(std::move(*a++));
     } else {
-      const auto at = static_cast<std::size_t>(std::lower_bound(keys.begin(), keys.end(), *r) - keys.begin());
+      const std::size_t at = place_of(*r);
       if (!(findings_[at] == a->second)) {
+        note(splices, at, true, &a->second);
         findings_[at] = std::move(a->second);
         changed = true;
       }
@@ -377,6 +425,7 @@ bool KeptLineFindings::update(std::span<const Unit> units) {
       }
     }
   }
+  if (changed) version_ = next_version();
   return changed;
 }
 

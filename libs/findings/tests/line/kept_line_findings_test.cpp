@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "veltrix/findings/line/line_findings.hpp"
+#include "veltrix/findings/line/line_findings_edit.hpp"
 
 namespace veltrix::findings::line {
 namespace kept_line_findings_test {
@@ -127,15 +128,20 @@ Unit random_unit(std::mt19937& random, std::uint32_t device) {
 
 // Lines changed unit by unit, as reads, forgets and lines growing and
 // shrinking change them: after every change the kept findings are the whole
-// line's, and the answer says whether they changed.
+// line's, the answer says whether they changed, and a list shown from the
+// first answer on and edited by each change's splices alone is the whole
+// line's too, with a new version exactly when the findings changed.
 TEST(KeptLineFindings, EqualTheWholeLineAfterEveryChange) {
   std::set<std::string> said;
+  std::size_t edited = 0;
   for (std::uint32_t seed = 1; seed <= 30; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     KeptLineFindings kept(kEn);
     std::vector<Unit> line(std::uniform_int_distribution<std::size_t>(0, 10)(random));
     std::vector<LineFinding> before;
+    std::vector<LineFinding> shown;
+    std::vector<LineFindingsEdit::Splice> splices{{0, 1, {}}};  // cleared by each update
     std::uint32_t device = 1;
     for (int step = 0; step < 60; ++step) {
       const int what = std::uniform_int_distribution<int>(0, 9)(random);
@@ -152,10 +158,19 @@ TEST(KeptLineFindings, EqualTheWholeLineAfterEveryChange) {
         else
           line[at] = random_unit(random, line[at] ? line[at]->uid.device_id : device++);
       }
-      const bool changed = kept.update(line);
+      const std::uint64_t version = kept.version();
+      const bool changed = kept.update(line, &splices);
       const std::vector<LineFinding> whole = judged_whole(line);
       ASSERT_EQ(kept.findings(), whole) << "step " << step;
       EXPECT_EQ(changed, whole != before) << "step " << step;
+      EXPECT_EQ(kept.version() != version, changed) << "step " << step;
+      EXPECT_EQ(splices.empty(), !changed) << "step " << step;
+      for (std::size_t i = 1; i < splices.size(); ++i)
+        EXPECT_LT(splices[i - 1].at + splices[i - 1].removed, splices[i].at) << "step " << step;
+      if (!splices.empty()) ++edited;
+      EXPECT_EQ(apply(shown, LineFindingsEdit{kept.version(), version, std::nullopt, splices}), changed)
+          << "step " << step;
+      ASSERT_EQ(shown, whole) << "step " << step;
       for (const LineFinding& finding : whole) said.insert(finding.finding.id);
       before = whole;
     }
@@ -164,6 +179,22 @@ TEST(KeptLineFindings, EqualTheWholeLineAfterEveryChange) {
   EXPECT_EQ(said, (std::set<std::string>{"line-address-overlap", "line-address-shared", "line-address-shared-group",
                                          "line-comms-all", "line-comms-one-unit", "line-firmware-differs",
                                          "line-personality-odd-one-out", "line-personality-split"}));
+  EXPECT_GT(edited, 300u);
+}
+
+// Every kept line's lists have versions of their own: a line worked out anew
+// never takes up a version an asker may still hold.
+TEST(KeptLineFindings, VersionsAreNeverTakenAgain) {
+  KeptLineFindings one(kEn), two(kEn);
+  const std::vector<Unit> line{par(1, 1, 8), par(2, 5, 8)};
+  std::set<std::uint64_t> seen{one.version(), two.version()};
+  one.update(line);
+  two.update(line);
+  seen.insert({one.version(), two.version()});
+  one = KeptLineFindings(kEn);
+  seen.insert(one.version());
+  EXPECT_EQ(seen.size(), 5u);
+  EXPECT_FALSE(seen.contains(0));
 }
 
 }  // namespace kept_line_findings_test

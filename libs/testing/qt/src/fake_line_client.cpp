@@ -119,6 +119,15 @@ void FakeLineClient::fail_open(const std::string& why) {
   }
 }
 
+QFuture<findings::line::LineFindingsEdit> FakeLineClient::line_findings_edit(
+    const std::vector<std::string>& uids, std::uint64_t held) {
+  if (hooks.contains("line_findings_edit"))
+    return queued<findings::line::LineFindingsEdit>("line_findings_edit", uids, held);
+  return line_findings(uids).then([](std::vector<findings::line::LineFinding> found) {
+    return findings::line::LineFindingsEdit{0, 0, std::move(found), {}};
+  });
+}
+
 QFuture<FakeLineClient::Snapshot> FakeLineClient::snapshot(const std::string& uid) {
   calls.push_back("snapshot");
   snapshots_asked.push_back({uid, Pending<Snapshot>(), snapshots_});

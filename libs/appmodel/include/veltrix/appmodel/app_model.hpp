@@ -41,6 +41,7 @@
 #include "veltrix/appmodel/store_changed.hpp"
 #include "veltrix/state/applog/panic.hpp"
 #include "veltrix/findings/line/line_finding.hpp"
+#include "veltrix/findings/line/line_findings_edit.hpp"
 #include "veltrix/text/sentence.hpp"
 
 namespace veltrix::client {
@@ -303,6 +304,7 @@ class AppModel final : public QObject {
   // Sets the findings of one universe line, none when the rig has no such universe (any more).
   void set_line_findings_of(std::uint16_t universe,
                             const std::vector<findings::line::LineFinding>& value);
+  bool edit_line_findings_of(std::uint16_t universe, findings::line::LineFindingsEdit edit);
   void set_across(const std::vector<findings::line::LineFinding>& value);
   void set_rig_notices(const std::vector<text::Sentence>& value);
   void set_selected_universe(const std::optional<std::uint16_t>& value);

@@ -33,6 +33,7 @@
 #include "veltrix/appmodel/model_names.hpp"
 #include "veltrix/appmodel/states/detail_mode.hpp"
 #include "veltrix/appmodel/states/fixture.hpp"
+#include "veltrix/findings/line/line_findings_edit.hpp"
 
 namespace veltrix::client {
 class RigClient;
@@ -163,6 +164,10 @@ class CoreActions final {
   // when the rig has no such universe (any more).
   void set_line_findings_of(std::uint16_t universe,
                             const std::vector<findings::line::LineFinding>& value) const;
+  // Edits them by what the line client answered; whether the edit applied
+  // (false when there is no such universe or its findings are not the
+  // edit's base).
+  bool edit_line_findings_of(std::uint16_t universe, findings::line::LineFindingsEdit edit) const;
   // Sets the findings across the lines of the rig.
   void set_across(const std::vector<findings::line::LineFinding>& value) const;
   // Sets the selected universe row.

@@ -34,6 +34,7 @@
 #include "veltrix/tasks/template/apply_report.hpp"
 #include "veltrix/findings/line/kept_line_findings.hpp"
 #include "veltrix/findings/line/line_finding.hpp"
+#include "veltrix/findings/line/line_findings_edit.hpp"
 #include "veltrix/tasks/output/hold_plan.hpp"
 #include "veltrix/tasks/output/hold_report.hpp"
 #include "veltrix/findings/symptom/reading.hpp"
@@ -317,6 +318,19 @@ class Session {
   std::vector<findings::line::LineFinding> line_findings(
       findings::line::KeptLineFindings& kept,
       std::span<const findings::line::KeptLineFindings::Unit> units) const;
+  // The same handed over as what changed since the list of version `held`:
+  // the changed rows when `held` is the kept list's version before this
+  // update, else the whole list (the first answer, a line worked out anew in
+  // another locale, an answer the asker did not take). While the last
+  // discovery's record stands unfiled every answer is whole, its note in it.
+  findings::line::LineFindingsEdit line_findings_edit(
+      findings::line::KeptLineFindings& kept,
+      std::span<const findings::line::KeptLineFindings::Unit> units, std::uint64_t held) const;
+  // Of the same kept line's findings, those about `unit` (naming it), in
+  // their order: what a complaint about it reads of the line.
+  std::vector<findings::line::LineFinding> line_findings_about(
+      findings::line::KeptLineFindings& kept,
+      std::span<const findings::line::KeptLineFindings::Unit> units, const rdm::Uid& unit) const;
 
   // --- channel walks (walks.cpp): one walk per line, its journal kept as it
   // goes in the captures store and its task in the running-task marker

@@ -23,6 +23,9 @@ struct UniverseLine {
   std::vector<findings::assess::UnresolvedUid> unresolved;
   std::optional<tasks::roster::Roster> roster;
   std::vector<findings::line::LineFinding> line_findings;
+  // The version of line_findings the line client answered, to ask the next
+  // edit from (0: the next answer is whole).
+  std::uint64_t line_findings_version = 0;
   friend bool operator==(const UniverseLine&, const UniverseLine&) = default;
 };
 

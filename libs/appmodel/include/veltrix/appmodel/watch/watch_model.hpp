@@ -28,6 +28,7 @@
 #include "veltrix/appmodel/watch/rollup.hpp"
 #include "veltrix/findings/assess/discovery_findings.hpp"
 #include "veltrix/findings/line/line_finding.hpp"
+#include "veltrix/findings/line/line_findings_edit.hpp"
 #include "veltrix/tasks/roster/roster.hpp"
 
 namespace veltrix::appmodel {
@@ -138,7 +139,16 @@ class WatchModel final : public QObject {
     if (store_changed(presence_watch_, value)) Q_EMIT presence_watch_changed();
   }
   void set_line_findings(std::vector<findings::line::LineFinding> value) {
+    line_findings_version_ = 0;  // a list no edit follows
     if (store_changed(line_findings_, std::move(value))) Q_EMIT line_findings_changed();
+  }
+  // The line client's answer taken in, its changed rows alone when it is an
+  // edit; whether it applied (false: not an edit of the list held).
+  bool edit_line_findings(findings::line::LineFindingsEdit edit) {
+    if (!edit.applies_to(line_findings_version_)) return false;
+    line_findings_version_ = edit.version;
+    if (findings::line::apply(line_findings_, std::move(edit))) Q_EMIT line_findings_changed();
+    return true;
   }
 
   // Lets go of this feature's work when its line is let go or released to
@@ -159,6 +169,7 @@ class WatchModel final : public QObject {
   std::chrono::milliseconds presence_every_{std::chrono::seconds(30)};
   std::optional<TaskHandle> presence_watch_;
   std::vector<findings::line::LineFinding> line_findings_;
+  std::uint64_t line_findings_version_ = 0;  // of line_findings_, as the line client answered it
 };
 
 }  // namespace veltrix::appmodel

@@ -24,6 +24,8 @@ class KeptLines {
 
   // The findings kept for this list of UIDs (new and empty the first time).
   findings::line::KeptLineFindings& of(const std::vector<std::string>& uids);
+  // The findings kept for exactly this list, if any; drops nothing.
+  findings::line::KeptLineFindings* find(const std::vector<std::string>& uids);
   std::size_t size() const { return lines_.size(); }
 
  private:

@@ -72,6 +72,8 @@ class SessionLineClient final : public LineClient {
                                                    const std::vector<std::string>& silent) override;
   QFuture<std::vector<findings::line::LineFinding>> line_findings(
       const std::vector<std::string>& uids) override;
+  QFuture<findings::line::LineFindingsEdit> line_findings_edit(const std::vector<std::string>& uids,
+                                                               std::uint64_t held) override;
 
   // KnowledgeLine
   std::optional<std::string> label_note(std::uint16_t manufacturer_id,
@@ -261,6 +263,9 @@ class SessionLineClient final : public LineClient {
   std::shared_ptr<SnapshotCache> snapshots_;
   TemplateCache templates_;  // touched only on the executor
   KeptLines kept_lines_;     // touched only on the executor
+  // The lines complaints are read against when no kept line is theirs (all
+  // of a line's units, where the watch asks about the chosen ones).
+  KeptLines complaint_lines_;  // touched only on the executor
   SerialExecutor executor_;  // last: jobs holding the session end before the rest goes
 };
 

@@ -9,8 +9,10 @@
 //   auto units = cached_snapshots(*cache, {"7FF0:00000002", "7FF0:00000003"});
 //   auto findings = line_findings_of(*session, units);   // {} below two units
 //   auto again = line_findings_of(*session, kept, cached_units(*cache, uids));
+//   auto edit = line_findings_edit_of(*session, kept, cached_units(*cache, uids), held);
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "veltrix/client/line/snapshot_cache.hpp"
 #include "veltrix/findings/line/kept_line_findings.hpp"
 #include "veltrix/findings/line/line_finding.hpp"
+#include "veltrix/findings/line/line_findings_edit.hpp"
 #include "veltrix/tasks/rig/rig.hpp"
 #include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/findings/symptom/reading.hpp"
@@ -54,6 +57,18 @@ std::vector<findings::line::LineFinding> line_findings_of(
   return engine.line_findings(kept, units);
 }
 
+// The same handed over as an edit of the list of version `held` (see
+// Session::line_findings_edit); below two units an empty whole list, after
+// which the next answer is whole too.
+template <class Engine>
+findings::line::LineFindingsEdit line_findings_edit_of(
+    const Engine& engine, findings::line::KeptLineFindings& kept,
+    std::span<const findings::line::KeptLineFindings::Unit> units, std::uint64_t held) {
+  if (std::count_if(units.begin(), units.end(), [](const auto& unit) { return unit != nullptr; }) < 2)
+    return {0, 0, std::vector<findings::line::LineFinding>{}, {}};
+  return engine.line_findings_edit(kept, units, held);
+}
+
 // The rig sheet's rows, CSV and sensors CSV; empty, with no engine call,
 // for no unit.
 template <class Engine>
@@ -77,15 +92,21 @@ std::string rig_sensors_csv_of(const Engine& engine,
 
 // The complaint read against the unit's cached snapshot ("no snapshot taken
 // for {uid}" before any engine call) and the findings of the line's cached
-// units (none unless two or more are cached).
+// units (none unless two or more are cached): the line's findings kept in
+// `kept`, so a unit's complaint works out again only what changed, and of
+// them only those about the unit are handed on (the only ones a complaint
+// reads).
 template <class Engine>
 std::vector<findings::symptom::SymptomReading> read_complaint_of(
-    const Engine& engine, const SnapshotCache& cache, const std::string& uid,
-    const std::vector<std::string>& line_uids,
+    const Engine& engine, const SnapshotCache& cache, findings::line::KeptLineFindings& kept,
+    const std::string& uid, const std::vector<std::string>& line_uids,
     const std::vector<findings::symptom::Symptom>& symptoms) {
   const SnapshotCache::Snapshot own = cache.last(uid);
-  const auto line = cached_snapshots(cache, line_uids);
-  return engine.read_complaint(*own, line_findings_of(engine, line), symptoms);
+  const auto units = cached_units(cache, line_uids);
+  std::vector<findings::line::LineFinding> about;
+  if (std::count_if(units.begin(), units.end(), [](const auto& unit) { return unit != nullptr; }) >= 2)
+    about = engine.line_findings_about(kept, units, own->uid);
+  return engine.read_complaint(*own, about, symptoms);
 }
 
 }  // namespace veltrix::client

@@ -122,6 +122,10 @@ class FakeLineClient final : public client::LineClient {
       const std::vector<std::string>& uids) override {
     return queued<std::vector<findings::line::LineFinding>>("line_findings", uids);
   }
+  // Asked as "line_findings_edit" (uids, held) when a hook for it is set;
+  // else as "line_findings" (uids), its answer handed over whole.
+  QFuture<findings::line::LineFindingsEdit> line_findings_edit(const std::vector<std::string>& uids,
+                                                               std::uint64_t held) override;
 
   // KnowledgeLine
   std::optional<std::string> label_note(std::uint16_t manufacturer_id,
