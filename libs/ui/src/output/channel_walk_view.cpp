@@ -32,6 +32,7 @@
 #include "veltrix/ui/toolbox/small_wait.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -150,21 +151,34 @@ void ChannelWalkView::build_walk() {
   stack_in(notes_, 6);
   column_->addWidget(notes_);
 
-  walk_row_ = new QWidget(this);
-  auto* row = new QHBoxLayout(walk_row_);
+  // The list and the channel's panel scroll between the heading and the
+  // footer where the screen is lower than they stand (a large text on a
+  // small screen): Finish stays in view.
+  auto* scroll = new ContentScroll(this);
+  scroll->setObjectName(QStringLiteral("walkScroll"));
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  walk_row_ = scroll;
+  auto* walk_content = new QWidget(scroll);
+  walk_content->setObjectName(QStringLiteral("walkRow"));
+  auto* row = new QHBoxLayout(walk_content);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(16);
-  list_ = new QListWidget(walk_row_);
+  list_ = new QListWidget(walk_content);
   list_->setObjectName(QStringLiteral("walkChannels"));
-  // As much wider as the window's text, so a channel's name stays whole.
-  list_->setFixedHeight(kListHeight);
-  fix_scaled_width(list_, kListWidth);
+  // As tall as the panel beside it, and never less than it stood at first;
+  // as much wider as the window's text, so a channel's name stays whole,
+  // and never more than two fifths of the row: the panel keeps the rest.
+  list_->setMinimumHeight(kListHeight);
+  follow_text_scale(list_, [this](double scale) { list_->setMaximumWidth(side_for_text(kListWidth, scale)); });
+  list_->setMinimumWidth(kListWidth / 2);
+  list_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setAccessibleName(tr("Channels"));
   connect(list_, &QListWidget::itemSelectionChanged, this, &ChannelWalkView::list_picked);
-  row->addWidget(list_, 0, Qt::AlignTop);
+  row->addWidget(list_, 2);
 
-  panel_ = new QWidget(walk_row_);
+  panel_ = new QWidget(walk_content);
   panel_->setObjectName(QStringLiteral("walkPanel"));
   auto* panel = stack_in(panel_, 10);
   panel_wait_ = small_wait(panel_);
@@ -262,8 +276,9 @@ void ChannelWalkView::build_walk() {
   }
   panel->addWidget(panel_body_);
   panel->addStretch(1);
-  row->addWidget(panel_, 1);
-  column_->addWidget(walk_row_);
+  row->addWidget(panel_, 3);
+  scroll->hold(walk_content);
+  column_->addWidget(walk_row_, 1);
 
   footer_ = new QWidget(this);
   footer_->setObjectName(QStringLiteral("walkFooter"));
@@ -455,7 +470,12 @@ void ChannelWalkView::refresh_list(const appmodel::ChannelWalkState& walk) {
       title->setObjectName(QStringLiteral("walkChannelTitle"));
       title->setMaximumHeight(2 * QFontMetrics(title->font()).lineSpacing());
       line->addWidget(title, 1, Qt::AlignVCenter);
-      item->setSizeHint(row->sizeHint());
+      // As narrow as the row can be (the list makes each row as wide as
+      // its pane): a long name wraps rather than scrolling the list sideways.
+      const int narrow = row->minimumSizeHint().width();
+      const int across = std::max(narrow, list_->viewport()->width());
+      item->setSizeHint(QSize(narrow, row->hasHeightForWidth() ? std::max(row->sizeHint().height(), row->heightForWidth(across))
+                                                              : row->sizeHint().height()));
       list_->setItemWidget(item, row);
     }
   }
