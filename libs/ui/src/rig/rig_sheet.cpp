@@ -116,10 +116,10 @@ QTableWidget* rig_table(const appmodel::RigState& state, QWidget* parent) {
     table->setMaximumHeight(side_for_text(rig_table_height(rows), s));
   });
   // Every column as wide as its texts; the unit, model, mode and the verdict's
-  // notes take what is left, and those, cut with their tooltip, give way
-  // first (a large text on a small screen has no room for every name whole).
-  fit_columns_to_texts(table,
-                       {{60}, {160, true, true}, {160, true, true}, {100}, {120, true, true}, {52}, {84}, {120, true, true}});
+  // notes take what is left, and the notes, cut with their tooltip, give way
+  // first; short of every text whole (a large text on a small screen), the
+  // unit, model and mode are cut too, with their tooltips.
+  fit_columns_to_texts(table, {{60}, {160, true}, {160, true}, {100}, {120, true}, {52}, {84}, {120, true, true}});
   show_cut_cells_whole(table);
   table->horizontalHeader()->setTextElideMode(Qt::ElideRight);
   // As tall as its rows where the window has the room: it takes the window's spare height.

@@ -50,7 +50,7 @@ class TextColumnFit final : public QObject {
 
   void fit() {
     pending_ = false;
-    const double ratio = text_ratio(text_scale_of(table_));
+    const double scale = text_scale_of(table_);
     const std::vector<int> texts = column_text_widths(table_);
     QHeaderView* header = table_->horizontalHeader();
     const QFontMetrics metrics(header->font());
@@ -60,13 +60,14 @@ class TextColumnFit final : public QObject {
       const TextColumn column = c < columns_.size() ? columns_[c] : TextColumn{};
       const int head = header->sectionSizeHint(static_cast<int>(c));
       const int least = column.cuts ? head : texts[c];
-      const int ideal = static_cast<int>(std::lround(column.ideal * ratio));
+      const int ideal = static_cast<int>(std::lround(column.ideal * scale));
       // Wanted whole (a column that cuts too), and at least its least.
       shared.push_back({std::max({ideal, texts[c], 1}), least, column.grows});
-      // Short of every least, a column that cuts gives up its head too, down
-      // to the head's first letter and "…" (its margins kept).
+      // Short of every least, a column that grows or cuts gives up its texts
+      // and its head too, down to the head's first letter and "…" (its
+      // margins kept): its cells end in "…", whole in their tooltips.
       int cut = least;
-      if (column.cuts && table_->model()) {
+      if ((column.cuts || column.grows) && table_->model()) {
         const QString title = table_->model()->headerData(static_cast<int>(c), Qt::Horizontal).toString();
         const int margins = std::max(0, head - metrics.horizontalAdvance(title));
         cut = std::min(least, metrics.horizontalAdvance(title.left(1) + QChar(0x2026)) + margins);
