@@ -7,8 +7,10 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QProgressBar>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QTreeWidgetItemIterator>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "veltrix/appmodel/connect/connect_dialog_calls.hpp"
@@ -33,6 +35,44 @@ namespace {
 constexpr int kDialogWidth = 520;
 // The help and refresh symbols' side at actual size, a body line high.
 constexpr int kSymbolSide = 16;
+
+// The least of the dialog's middle that a low screen still shows, scrolling.
+constexpr int kLeastMiddleHeight = 120;
+
+// The dialog's middle (the explanation, the list and the library's check)
+// in a scroll area that asks for its content's whole height at its width,
+// so the dialog fits it; held to a low screen (a large text on a 720-high
+// one), the dialog gives it less and it scrolls, its title and buttons in view.
+class MiddleScroll final : public QScrollArea {
+ public:
+  explicit MiddleScroll(QWidget* parent) : QScrollArea(parent) {
+    setObjectName(QStringLiteral("connectScroll"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setAutoFillBackground(false);
+  }
+  void hold(QWidget* content) {
+    setWidget(content);
+    content->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The content's layout asking again asks the dialog's too.
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+  }
+  QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+  QSize minimumSizeHint() const override {
+    if (!widget()) return {};
+    const QSize least = widget()->minimumSizeHint();
+    return {least.width(), std::min(least.height(), kLeastMiddleHeight)};
+  }
+  bool hasHeightForWidth() const override { return widget() && widget()->hasHeightForWidth(); }
+  int heightForWidth(int width) const override {
+    return widget() ? widget()->heightForWidth(width) : QScrollArea::heightForWidth(width);
+  }
+};
 
 }  // namespace
 
@@ -179,10 +219,17 @@ ConnectView::ConnectView(const appmodel::CoreFacts& facts, appmodel::ConnectMode
   connect(kinds_, &QButtonGroup::idClicked, this, [this](int id) { set_kind(static_cast<ConnectKind>(id)); });
   column->addWidget(picker);
 
+  auto* middle_scroll = new MiddleScroll(this);
+  auto* middle_content = new QWidget(middle_scroll);
+  middle_content->setObjectName(QStringLiteral("connectMiddle"));
+  auto* middle = new QVBoxLayout(middle_content);
+  middle->setContentsMargins(0, 0, 0, 0);
+  middle->setSpacing(12);
+
   explanation_ = plain_label({}, this, QStringLiteral("connectExplanation"));
   explanation_->setWordWrap(true);
   use_secondary_text(explanation_);
-  column->addWidget(explanation_);
+  middle->addWidget(explanation_);
 
   error_box_ = new QFrame(this);
   error_box_->setObjectName(QStringLiteral("connectError"));
@@ -199,7 +246,7 @@ ConnectView::ConnectView(const appmodel::CoreFacts& facts, appmodel::ConnectMode
   error_text_ = plain_label({}, error_box_, QStringLiteral("connectErrorText"));
   error_text_->setWordWrap(true);
   error_line->addWidget(error_text_, 1);
-  column->addWidget(error_box_);
+  middle->addWidget(error_box_);
 
   part_ = new QStackedWidget(this);
   // The port list, with its panel over it while no port is listed.
@@ -290,7 +337,7 @@ ConnectView::ConnectView(const appmodel::CoreFacts& facts, appmodel::ConnectMode
   others_row->addWidget(others_note, 1, Qt::AlignTop);
   stack->addLayout(others_row);
   part_->addWidget(universes);
-  column->addWidget(part_);
+  middle->addWidget(part_);
 
   check_library_ = new QCheckBox(tr("Check for PID library updates when connecting"), this);
   check_library_->setObjectName(QStringLiteral("checkPidLibrary"));
@@ -308,7 +355,9 @@ ConnectView::ConnectView(const appmodel::CoreFacts& facts, appmodel::ConnectMode
   library_note->setObjectName(QStringLiteral("pidLibraryNote"));
   library_note->setContentsMargins(22, 0, 0, 0);
   library->addWidget(library_note);
-  column->addLayout(library);
+  middle->addLayout(library);
+  middle_scroll->hold(middle_content);
+  column->addWidget(middle_scroll, 1);
 
   auto* buttons = new QHBoxLayout;
   const QColor text = palette().color(QPalette::ButtonText);

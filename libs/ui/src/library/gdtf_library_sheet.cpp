@@ -7,6 +7,7 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -15,6 +16,7 @@
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/platform_services.hpp"
 #include "veltrix/ui/library/gdtf_texts.hpp"
+#include "veltrix/ui/toolbox/flow_row.hpp"
 #include "veltrix/ui/toolbox/plain_label.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/sheet_formats.hpp"
@@ -181,29 +183,37 @@ GdtfLibrarySheet::GdtfLibrarySheet(const appmodel::CoreFacts& facts, appmodel::L
   body()->addWidget(folder_line_);
 
   cancel_button()->hide();
-  add_files_ = add_leading_button(tr("Add Files…"));
-  add_files_->setObjectName(QStringLiteral("gdtfAddFiles"));
+  // The folder's own commands under its line, carried onto a second line
+  // where a large text leaves the sheet no room for them side by side.
+  auto* actions = new QWidget(this);
+  actions->setObjectName(QStringLiteral("gdtfFolderActions"));
+  auto* flow = new FlowRow(actions);
+  const auto action = [this, actions, flow](const QString& title, const char* name) {
+    auto* button = new QPushButton(title, actions);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    flow->add(button);
+    return button;
+  };
+  add_files_ = action(tr("Add Files…"), "gdtfAddFiles");
   connect(add_files_, &QPushButton::clicked, this,
           [this] { library_.choose_gdtf_files(); });
-  choose_folder_ = add_leading_button(tr("Choose Folder…"));
-  choose_folder_->setObjectName(QStringLiteral("gdtfChooseFolder"));
+  choose_folder_ = action(tr("Choose Folder…"), "gdtfChooseFolder");
   connect(choose_folder_, &QPushButton::clicked, this,
           [this] { library_.choose_gdtf_folder(); });
-  reveal_ = add_leading_button(tr("Reveal in File Manager"));
-  reveal_->setObjectName(QStringLiteral("gdtfReveal"));
+  reveal_ = action(tr("Reveal in File Manager"), "gdtfReveal");
   connect(reveal_, &QPushButton::clicked, this,
           [this] { library_.reveal_gdtf_folder(); });
-  share_ = add_leading_button(tr("GDTF Share…"));
-  share_->setObjectName(QStringLiteral("gdtfShare"));
+  share_ = action(tr("GDTF Share…"), "gdtfShare");
   share_->setToolTip(tr("Fetch the file for a fixture from the GDTF Share, with this bench's own free account"));
   connect(share_, &QPushButton::clicked, this,
           [this] { library_.show_share(std::nullopt); });
-  samples_ = add_leading_button(tr("Add Sample Files"));
-  samples_->setObjectName(QStringLiteral("gdtfSamples"));
+  samples_ = action(tr("Add Sample Files"), "gdtfSamples");
   samples_->setToolTip(
       tr("Write the simulator's own GDTF files — invented fixtures, for trying this with no console library"));
   connect(samples_, &QPushButton::clicked, this,
           [this] { library_.add_gdtf_samples(); });
+  body()->addWidget(actions);
   done_ = add_default_button(tr("Done"));
   done_->setObjectName(QStringLiteral("gdtfLibraryDone"));
   connect(done_, &QPushButton::clicked, this,

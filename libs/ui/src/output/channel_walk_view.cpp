@@ -14,6 +14,7 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
@@ -32,6 +33,8 @@
 #include "veltrix/ui/toolbox/small_wait.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/sheet_placement.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -60,6 +63,57 @@ std::optional<Verdict> verdict_of(const appmodel::ChannelWalkState& walk, std::u
   if (mark == walk.marks.end()) return std::nullopt;
   return mark->second.verdict;
 }
+
+// The list and the panel, scrolling between the heading and the footer only
+// where the screen is lower than they stand: their least height is all of
+// them where the screen has room for it beside the sheet's other parts (so
+// the sheet opens and grows to hold them, as it did before it scrolled),
+// else the room there is.
+class WalkScroll final : public QScrollArea {
+ public:
+  explicit WalkScroll(QWidget* parent) : QScrollArea(parent) {
+    setObjectName(QStringLiteral("walkScroll"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setAutoFillBackground(false);
+  }
+  void hold(QWidget* content) {
+    setWidget(content);
+    content->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+  }
+  QSize sizeHint() const override {
+    if (!widget()) return QScrollArea::sizeHint();
+    return widget()->sizeHint() + QSize(verticalScrollBar()->sizeHint().width(), 0);
+  }
+  QSize minimumSizeHint() const override {
+    if (!widget()) return QScrollArea::minimumSizeHint();
+    constexpr int kLeast = 80;
+    // A title bar's height where the window manager has framed nothing yet.
+    constexpr int kUnframedTitle = 32;
+    const int whole = widget()->sizeHint().height();
+    const QWidget* sheet = window();
+    const QRect room = screen_room(sheet);
+    const QLayout* column = parentWidget() ? parentWidget()->layout() : nullptr;
+    if (room.isEmpty() || !column || !sheet->layout()) return {0, whole};
+    // What stands beside it: the view's other parts shown, their spacing, the sheet's margins.
+    const QMargins margins = sheet->layout()->contentsMargins();
+    int others = margins.top() + margins.bottom();
+    for (int at = 0; at < column->count(); ++at) {
+      const QLayoutItem* item = column->itemAt(at);
+      if (item->widget() == this || item->isEmpty()) continue;
+      others += item->sizeHint().height() + std::max(0, column->spacing());
+    }
+    const QMargins frame = window_frame_margins(sheet);
+    const int framed = frame.top() + frame.bottom() > 0 ? frame.top() + frame.bottom() : kUnframedTitle;
+    return {0, std::clamp(whole, std::min(kLeast, whole), std::max(kLeast, room.height() - framed - others))};
+  }
+};
 
 // The note editor keeps every key that types text, Space above all, from
 // the window's shortcuts: Space moves to the next level only outside it.
@@ -150,21 +204,31 @@ void ChannelWalkView::build_walk() {
   stack_in(notes_, 6);
   column_->addWidget(notes_);
 
-  walk_row_ = new QWidget(this);
-  auto* row = new QHBoxLayout(walk_row_);
+  // The list and the channel's panel scroll between the heading and the
+  // footer where the screen is lower than they stand (a large text on a
+  // small screen): Finish stays in view.
+  auto* scroll = new WalkScroll(this);
+  walk_row_ = scroll;
+  auto* walk_content = new QWidget(scroll);
+  walk_content->setObjectName(QStringLiteral("walkRow"));
+  auto* row = new QHBoxLayout(walk_content);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(16);
-  list_ = new QListWidget(walk_row_);
+  list_ = new QListWidget(walk_content);
   list_->setObjectName(QStringLiteral("walkChannels"));
-  // As much wider as the window's text, so a channel's name stays whole.
+  // As much wider as the window's text, so a channel's name stays whole,
+  // and never more than two fifths of the row: the panel keeps the rest.
   list_->setFixedHeight(kListHeight);
-  fix_scaled_width(list_, kListWidth);
+  follow_text_scale(list_, [this](double scale) { list_->setMaximumWidth(side_for_text(kListWidth, scale)); });
+  list_->setMinimumWidth(kListWidth / 2);
+  list_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setAccessibleName(tr("Channels"));
   connect(list_, &QListWidget::itemSelectionChanged, this, &ChannelWalkView::list_picked);
-  row->addWidget(list_, 0, Qt::AlignTop);
+  row->addWidget(list_, 2, Qt::AlignTop);
 
-  panel_ = new QWidget(walk_row_);
+  panel_ = new QWidget(walk_content);
   panel_->setObjectName(QStringLiteral("walkPanel"));
   auto* panel = stack_in(panel_, 10);
   panel_wait_ = small_wait(panel_);
@@ -262,8 +326,9 @@ void ChannelWalkView::build_walk() {
   }
   panel->addWidget(panel_body_);
   panel->addStretch(1);
-  row->addWidget(panel_, 1);
-  column_->addWidget(walk_row_);
+  row->addWidget(panel_, 3);
+  scroll->hold(walk_content);
+  column_->addWidget(walk_row_, 1);
 
   footer_ = new QWidget(this);
   footer_->setObjectName(QStringLiteral("walkFooter"));
@@ -455,7 +520,12 @@ void ChannelWalkView::refresh_list(const appmodel::ChannelWalkState& walk) {
       title->setObjectName(QStringLiteral("walkChannelTitle"));
       title->setMaximumHeight(2 * QFontMetrics(title->font()).lineSpacing());
       line->addWidget(title, 1, Qt::AlignVCenter);
-      item->setSizeHint(row->sizeHint());
+      // As narrow as the row can be (the list makes each row as wide as
+      // its pane): a long name wraps rather than scrolling the list sideways.
+      const int narrow = row->minimumSizeHint().width();
+      const int across = std::max(narrow, list_->viewport()->width());
+      item->setSizeHint(QSize(narrow, row->hasHeightForWidth() ? std::max(row->sizeHint().height(), row->heightForWidth(across))
+                                                              : row->sizeHint().height()));
       list_->setItemWidget(item, row);
     }
   }

@@ -235,16 +235,24 @@ void PlanGrid::fit_columns() {
   if (!scroll_) return;  // still being built
   const double scale = text_scale_of(this);
   std::vector<GridColumn> columns;
+  // Short of every text whole (a large text on a small screen), the columns
+  // that give way are cut, down to their titles: their texts end in "…" and
+  // show whole in their tooltips.
+  std::vector<int> cuts;
   for (int column = 0; column < kGridColumns; ++column) {
     const int wanted = scaled(kColumns[column].points, scale);
     int least = wanted;
+    int cut = wanted;
     if (kColumns[column].gives_way) {
       least = titles_[column]->sizeHint().width();
+      cut = least;
       for (const PlanGridRow* row : rows_) least = std::max(least, row->natural_width(column));
     }
     columns.push_back({wanted, least});
+    cuts.push_back(cut);
   }
-  const std::vector<int> widths = share_widths(columns, scroll_->viewport()->width() - grid_beside(text_ratio(scale)));
+  const std::vector<int> widths =
+      share_widths(columns, scroll_->viewport()->width() - grid_beside(text_ratio(scale)), cuts);
   for (int column = 0; column < kGridColumns; ++column) titles_[column]->setFixedWidth(widths[column]);
   for (PlanGridRow* row : rows_) row->set_column_widths(widths);
 }

@@ -15,6 +15,7 @@
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/ui/plan/plan_grid_rules.hpp"
+#include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
@@ -24,8 +25,9 @@ namespace veltrix::ui {
 
 namespace {
 
+// Ends in "…", whole in its tooltip, where the grid's room cuts its column.
 QLabel* secondary_label(const QString& text, const QString& name, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
+  auto* label = new ElidedLabel(text, parent);
   label->setObjectName(name);
   label->setTextFormat(Qt::PlainText);
   use_secondary_text(label);
@@ -60,7 +62,7 @@ PlanGridRow::PlanGridRow(const appmodel::CoreFacts& facts, appmodel::PlanModel& 
   auto* names_column = new QVBoxLayout(names);
   names_column->setContentsMargins(0, 0, 0, 0);
   names_column->setSpacing(0);
-  auto* name = new QLabel(name_, names);
+  auto* name = new ElidedLabel(name_, names);
   name->setObjectName(QStringLiteral("unitName"));
   name->setTextFormat(Qt::PlainText);
   names_column->addWidget(name);
@@ -158,6 +160,8 @@ void PlanGridRow::refresh(const appmodel::LinePlanState& plan) {
     const int number = planned != plan.modes.end() ? static_cast<int>(planned->second) : plan.unit(uid_)->personality;
     const int index = mode_->findData(number);
     if (index >= 0 && mode_->currentIndex() != index) mode_->setCurrentIndex(index);
+    // Whole in its tooltip where a narrow column cuts it.
+    mode_->setToolTip(mode_->currentText());
   }
 
   const GridMarks marks = grid_marks(plan, uid_);

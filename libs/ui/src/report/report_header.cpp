@@ -330,7 +330,10 @@ int ReportHeader::facts_width(int columns) const {
 // each row of four as two rows of two, the notes across the grid.
 void ReportHeader::place_facts(int width) {
   if (room_ > 0) width = room_;
-  const int columns = fact_parts_.empty() || width >= facts_width(kColumns) ? kColumns : 2;
+  // Four, or two where four do not fit, or one where two do not either (a
+  // large desktop font beside a large text size in a narrow pane).
+  int columns = kColumns;
+  if (!fact_parts_.empty() && width < facts_width(kColumns)) columns = width < facts_width(2) ? 1 : 2;
   if (columns == fact_columns_) return;
   fact_columns_ = columns;
   for (const FactPart& part : fact_parts_) facts_->removeWidget(part.widget);

@@ -117,8 +117,12 @@ std::vector<int> SensorTable::column_widths(int room, int sensor_least, const st
   });
   // The readings are cut too, down to their heads.
   give_way([&](std::size_t column) { return column > kSensor ? heads[column] : widths[column]; });
-  // And the heads, each down to its first letter and "…", before the table scrolls.
+  // And the heads, each down to its first letter and "…".
   give_way([&](std::size_t column) { return column > kSensor ? floors[column] : widths[column]; });
+  // Short still (a large desktop font beside a large text size on a small
+  // screen), the names give up their least too, down to their head, before
+  // the table scrolls.
+  give_way([&](std::size_t column) { return column == kSensor ? std::min(widths[column], heads[column]) : widths[column]; });
   return widths;
 }
 

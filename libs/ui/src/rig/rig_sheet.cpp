@@ -20,6 +20,7 @@
 #include "veltrix/appmodel/rig/rig_model.hpp"
 #include "veltrix/client/records/rig_row.hpp"
 #include "veltrix/ui/rig/locale_text.hpp"
+#include "veltrix/ui/toolbox/cut_cell_tips.hpp"
 #include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
 #include "veltrix/ui/toolbox/severity_dot.hpp"
@@ -110,13 +111,17 @@ QTableWidget* rig_table(const appmodel::RigState& state, QWidget* parent) {
   const std::size_t rows = state.rows.size();
   follow_text_scale(table, [table, rows](double s) {
     // Rows as much taller as their text, the table as tall as they are.
-    table->verticalHeader()->setDefaultSectionSize(static_cast<int>(std::lround(28 * s)));
-    table->setMinimumHeight(static_cast<int>(std::lround(rig_table_height(0) * s)));
-    table->setMaximumHeight(static_cast<int>(std::lround(rig_table_height(rows) * s)));
+    table->verticalHeader()->setDefaultSectionSize(side_for_text(28, s));
+    table->setMinimumHeight(side_for_text(rig_table_height(0), s));
+    table->setMaximumHeight(side_for_text(rig_table_height(rows), s));
   });
   // Every column as wide as its texts; the unit, model, mode and the verdict's
-  // notes take what is left, and the notes, cut with their tooltip, give way first.
+  // notes take what is left, and the notes, cut with their tooltip, give way
+  // first; short of every text whole (a large text on a small screen), the
+  // unit, model and mode are cut too, with their tooltips.
   fit_columns_to_texts(table, {{60}, {160, true}, {160, true}, {100}, {120, true}, {52}, {84}, {120, true, true}});
+  show_cut_cells_whole(table);
+  table->horizontalHeader()->setTextElideMode(Qt::ElideRight);
   // As tall as its rows where the window has the room: it takes the window's spare height.
   table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   return table;
@@ -164,13 +169,13 @@ RigSheet::RigSheet(const appmodel::CoreFacts& facts, const appmodel::Readings& r
   // mostly empty below them.
   follow_text_scale(this, [this](double scale) {
     if (scale == 1.0 && !isVisible()) return;  // the window's own default size
-    const int wanted = static_cast<int>(std::lround(1040 * scale));
+    const int wanted = side_for_text(1040, scale);
     const WindowFit* fit = window_fit_of(this);
     resize(fit ? fit->width_within(wanted) : wanted, height());
     // The content's texts take the new size in the same turn, each as it
     // follows the scale: its height is asked once they all have.
     QTimer::singleShot(0, this, [this, scale] {
-      const int tallest = static_cast<int>(std::lround(480 * scale));
+      const int tallest = side_for_text(480, scale);
       resize(width(), std::max(480, std::min(tallest, content_height(scale))));
     });
   });
@@ -201,7 +206,7 @@ int RigSheet::content_height(double scale) const {
   const auto* table = content_->findChild<QTableWidget*>(QStringLiteral("rigTable"));
   const int others = content_->layout()->sizeHint().height() - (table ? table->sizeHint().height() : 0);
   const std::size_t rows = rig_.rig() ? rig_.rig()->rows.size() : 0;
-  return others + (table ? static_cast<int>(std::lround(rig_table_height(rows) * scale)) : 0);
+  return others + (table ? side_for_text(rig_table_height(rows), scale) : 0);
 }
 
 void RigSheet::showEvent(QShowEvent* event) {

@@ -68,60 +68,60 @@ CommandMenus::CommandMenus(MenuModels models, appmodel::AppUpdater* updater, QMe
   bar->insertMenu(view, fixture_);
   // Thirty-odd items stand taller than a small screen at a large text size
   // (Qt folds such a menu into a second column, over the window's title):
-  // the commands of one kind wait in a submenu of their own, in the order
-  // they take, so that the menu and each submenu fit a 720-high screen at
-  // every text size.
+  // beside the connection and the reading of a unit, the commands of one
+  // kind wait in a submenu of their own, in the order they take, in groups,
+  // so that the menu and each submenu fit a 720-high screen at every text
+  // size, a large desktop font's too (16 pt at 2.0: a dozen items).
   struct Item {
     C command;
     const char* name;
   };
   struct Entry {
-    const char* title = nullptr;  // a submenu's; none: `items` stand in the menu itself
+    const char* title = nullptr;  // a submenu's; none: `groups` stand in the menu itself
     const char* name = nullptr;
-    std::vector<Item> items;
+    std::vector<std::vector<Item>> groups;  // a separator between each
   };
   const std::vector<std::vector<Entry>> sections = {
-      {{nullptr, nullptr, {{C::Connect, "menuConnect"}, {C::Disconnect, "menuDisconnect"}}}},
+      {{nullptr, nullptr, {{{C::Connect, "menuConnect"}, {C::Disconnect, "menuDisconnect"}}}}},
       {{nullptr, nullptr,
-        {{C::Rediscover, "menuRediscover"},
-         {C::TakeSnapshot, "menuTakeSnapshot"},
-         {C::ScanAll, "menuScanAll"},
-         {C::ChooseFixture, "menuChooseFixture"},
-         {C::LeaveFixtureAlone, "menuLeaveFixtureAlone"},
-         {C::StopReading, "menuStopReading"},
-         {C::StopAgentDrive, "menuStopAgentDrive"}}}},
-      {{QT_TR_NOOP("Rig Sheet"), "menuRigSheetGroup",
-        {{C::ExportRigSheet, "menuExportRigSheet"}, {C::ReadEveryUnit, "menuReadEveryUnit"}}},
-       {QT_TR_NOOP("Console Modes and GDTF"), "menuGdtfGroup",
-        {{C::ConsoleModes, "menuConsoleModes"}, {C::GdtfLibrary, "menuGdtfLibrary"}, {C::GdtfShare, "menuGdtfShare"}}},
+        {{{C::Rediscover, "menuRediscover"},
+          {C::TakeSnapshot, "menuTakeSnapshot"},
+          {C::ChooseFixture, "menuChooseFixture"},
+          {C::LeaveFixtureAlone, "menuLeaveFixtureAlone"},
+          {C::StopReading, "menuStopReading"},
+          {C::StopAgentDrive, "menuStopAgentDrive"}}}}},
+      {{QT_TR_NOOP("Monitor and Output"), "menuOutputGroup",
+        {{{C::StopMonitoring, "menuStopMonitoring"},
+          {C::StartMonitoring, "menuStartMonitoring"},
+          {C::WatchWholeLine, "menuWatchWholeLine"}},
+         {{C::ReleaseDmx, "menuReleaseDmx"},
+          {C::SendDmx, "menuSendDmx"},
+          {C::WalkChannels, "menuWalkChannels"},
+          {C::LoadTest, "menuLoadTest"}}}},
        {QT_TR_NOOP("Check and Repair"), "menuRepairGroup",
-        {{C::CheckBehaviour, "menuCheckBehaviour"},
-         {C::WireLog, "menuWireLog"},
-         {C::CompareWithPrevious, "menuCompareWithPrevious"},
-         {C::ContributeModel, "menuContributeModel"},
-         {C::FinishRepair, "menuFinishRepair"},
-         {C::RepairSheet, "menuRepairSheet"},
-         {C::MatchOthers, "menuMatchOthers"},
-         {C::FiledStandards, "menuFiledStandards"},
-         {C::PidLibrary, "menuPidLibrary"}}},
-       {QT_TR_NOOP("DMX Output"), "menuDmxGroup",
-        {{C::ReleaseDmx, "menuReleaseDmx"},
-         {C::SendDmx, "menuSendDmx"},
-         {C::WalkChannels, "menuWalkChannels"},
-         {C::LoadTest, "menuLoadTest"}}}},
-      {{QT_TR_NOOP("Label, Address and Mode"), "menuAddressGroup",
-        {{C::SetLabel, "menuSetLabel"},
-         {C::ChangeAddressAndMode, "menuChangeAddressAndMode"},
-         {C::SweepModes, "menuSweepModes"},
-         {C::ChangeAddressesOnLine, "menuChangeAddressesOnLine"}}},
-       {QT_TR_NOOP("Identify"), "menuIdentifyGroup",
-        {{C::StopIdentifyWalk, "menuStopIdentifyWalk"},
-         {C::IdentifyEach, "menuIdentifyEach"},
-         {C::IdentifyUnlabelled, "menuIdentifyUnlabelled"}}}},
-      {{nullptr, nullptr,
-        {{C::StopMonitoring, "menuStopMonitoring"},
-         {C::StartMonitoring, "menuStartMonitoring"},
-         {C::WatchWholeLine, "menuWatchWholeLine"}}}},
+        {{{C::CheckBehaviour, "menuCheckBehaviour"},
+          {C::WireLog, "menuWireLog"},
+          {C::CompareWithPrevious, "menuCompareWithPrevious"},
+          {C::FinishRepair, "menuFinishRepair"},
+          {C::RepairSheet, "menuRepairSheet"},
+          {C::MatchOthers, "menuMatchOthers"}},
+         {{C::ContributeModel, "menuContributeModel"}, {C::FiledStandards, "menuFiledStandards"}}}},
+       {QT_TR_NOOP("Label, Address and Mode"), "menuAddressGroup",
+        {{{C::SetLabel, "menuSetLabel"},
+          {C::ChangeAddressAndMode, "menuChangeAddressAndMode"},
+          {C::SweepModes, "menuSweepModes"},
+          {C::ChangeAddressesOnLine, "menuChangeAddressesOnLine"}},
+         {{C::StopIdentifyWalk, "menuStopIdentifyWalk"},
+          {C::IdentifyEach, "menuIdentifyEach"},
+          {C::IdentifyUnlabelled, "menuIdentifyUnlabelled"}}}},
+       {QT_TR_NOOP("Rig Sheet and Libraries"), "menuLibraryGroup",
+        {{{C::ScanAll, "menuScanAll"},
+          {C::ReadEveryUnit, "menuReadEveryUnit"},
+          {C::ExportRigSheet, "menuExportRigSheet"}},
+         {{C::ConsoleModes, "menuConsoleModes"},
+          {C::GdtfLibrary, "menuGdtfLibrary"},
+          {C::GdtfShare, "menuGdtfShare"},
+          {C::PidLibrary, "menuPidLibrary"}}}}},
   };
   for (const std::vector<Entry>& section : sections) {
     if (!fixture_->actions().isEmpty()) fixture_->addSeparator();
@@ -133,7 +133,10 @@ CommandMenus::CommandMenus(MenuModels models, appmodel::AppUpdater* updater, QMe
         into->setToolTipsVisible(true);
         submenus_.push_back(into);
       }
-      for (const Item& item : entry.items) add(into, item.command, item.name);
+      for (const std::vector<Item>& group : entry.groups) {
+        if (&group != &entry.groups.front()) into->addSeparator();
+        for (const Item& item : group) add(into, item.command, item.name);
+      }
     }
   }
 

@@ -10,6 +10,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QSpacerItem>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
@@ -54,6 +55,8 @@ QString host_of(const std::string& url) {
   return host.isEmpty() ? QString::fromStdString(url) : host;
 }
 
+constexpr int kTabWidth = 520;
+
 }  // namespace
 
 GeneralSettingsView::GeneralSettingsView(Models models, appmodel::AppUpdater* updater,
@@ -63,7 +66,7 @@ GeneralSettingsView::GeneralSettingsView(Models models, appmodel::AppUpdater* up
   setObjectName(QStringLiteral("generalSettings"));
   // 520 wide beside the 13-pixel body, as much wider as the text (its size
   // and the desktop's font): the tab's rows and buttons keep their room.
-  fix_scaled_width(this, 520);
+  fix_scaled_width(this, kTabWidth);
   auto* column = new QVBoxLayout(this);
   column->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -206,6 +209,31 @@ GeneralSettingsView::GeneralSettingsView(Models models, appmodel::AppUpdater* up
   show_row->addWidget(show_library);
   updates->addRow(show_row);
   column->addLayout(updates);
+
+  // The tab keeps the width it was given, whatever a wrapped caption would
+  // ask for (a long line at a large text: the tab had widened past the
+  // screen and the window scrolled sideways): a caption that asks for more
+  // than the tab holds takes the width its row gives it and wraps there.
+  auto* keeps_width = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+  column->addItem(keeps_width);
+  const auto keep_width = [this, column, keeps_width] {
+    const QMargins margins = column->contentsMargins();
+    const int inside =
+        std::max(1, scaled_width_within(this, kTabWidth, text_scale_of(this)) - margins.left() - margins.right());
+    keeps_width->changeSize(inside, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    for (QLabel* label : findChildren<QLabel*>()) {
+      if (!label->wordWrap()) continue;
+      QSizePolicy policy = label->sizePolicy();
+      policy.setHorizontalPolicy(label->sizeHint().width() > inside ? QSizePolicy::Ignored : QSizePolicy::Preferred);
+      label->setSizePolicy(policy);
+    }
+    column->invalidate();
+  };
+  // Again once every caption has its font at the new size.
+  follow_text_scale(this, [this, keep_width](double) {
+    keep_width();
+    QMetaObject::invokeMethod(this, keep_width, Qt::QueuedConnection);
+  });
 
   if (updater_) connect(updater_, &appmodel::AppUpdater::changed, this, &GeneralSettingsView::refresh_updates);
   refresh_updates();

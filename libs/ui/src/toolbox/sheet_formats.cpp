@@ -17,15 +17,18 @@ QString hex8(quint32 id) {
 
 QString address3(int address) { return QStringLiteral("%1").arg(address, 3, 10, QLatin1Char('0')); }
 
+int scaled_width_within(const QWidget* widget, int points, double scale) {
+  // Never wider than its screen less a window's frame and margins: a page
+  // of a window at a large desktop font and text size had scrolled sideways.
+  constexpr int kBeside = 160;
+  const QRect room = screen_room(widget);
+  const int wanted = side_for_text(points, scale);
+  return room.isEmpty() ? wanted : std::max(1, std::min(wanted, room.width() - kBeside));
+}
+
 void fix_scaled_width(QWidget* widget, int points) {
-  follow_text_scale(widget, [widget, points](double scale) {
-    // Never wider than its screen less a window's frame and margins: a page
-    // of a window at a large desktop font and text size had scrolled sideways.
-    constexpr int kBeside = 160;
-    const QRect room = screen_room(widget);
-    const int wanted = side_for_text(points, scale);
-    widget->setFixedWidth(room.isEmpty() ? wanted : std::max(1, std::min(wanted, room.width() - kBeside)));
-  });
+  follow_text_scale(widget,
+                    [widget, points](double scale) { widget->setFixedWidth(scaled_width_within(widget, points, scale)); });
 }
 
 QString markdown_inline_html(const QString& markdown) {

@@ -5,6 +5,7 @@
 #include <QtCore/QAbstractItemModel>
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QTableView>
 #include <algorithm>
@@ -52,15 +53,28 @@ class TextColumnFit final : public QObject {
     const double scale = text_scale_of(table_);
     const std::vector<int> texts = column_text_widths(table_);
     QHeaderView* header = table_->horizontalHeader();
+    const QFontMetrics metrics(header->font());
     std::vector<SharedColumn> shared;
+    std::vector<int> cuts;
     for (std::size_t c = 0; c < texts.size(); ++c) {
       const TextColumn column = c < columns_.size() ? columns_[c] : TextColumn{};
-      const int least = column.cuts ? header->sectionSizeHint(static_cast<int>(c)) : texts[c];
+      const int head = header->sectionSizeHint(static_cast<int>(c));
+      const int least = column.cuts ? head : texts[c];
       const int ideal = static_cast<int>(std::lround(column.ideal * scale));
       // Wanted whole (a column that cuts too), and at least its least.
       shared.push_back({std::max({ideal, texts[c], 1}), least, column.grows});
+      // Short of every least, a column that grows or cuts gives up its texts
+      // and its head too, down to the head's first letter and "…" (its
+      // margins kept): its cells end in "…", whole in their tooltips.
+      int cut = least;
+      if ((column.cuts || column.grows) && table_->model()) {
+        const QString title = table_->model()->headerData(static_cast<int>(c), Qt::Horizontal).toString();
+        const int margins = std::max(0, head - metrics.horizontalAdvance(title));
+        cut = std::min(least, metrics.horizontalAdvance(title.left(1) + QChar(0x2026)) + margins);
+      }
+      cuts.push_back(cut);
     }
-    const std::vector<int> widths = share_widths(shared, table_->viewport()->width());
+    const std::vector<int> widths = share_widths(shared, table_->viewport()->width(), cuts);
     for (std::size_t c = 0; c < widths.size(); ++c)
       if (header->sectionSize(static_cast<int>(c)) != widths[c]) header->resizeSection(static_cast<int>(c), widths[c]);
   }

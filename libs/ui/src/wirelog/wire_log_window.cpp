@@ -181,7 +181,9 @@ QWidget* WireLogWindow::build_header() {
   texts->addWidget(heading_);
   line_ = caption(QStringLiteral("wireLine"), header);
   texts->addWidget(line_);
-  since_ = caption(QStringLiteral("wireSince"), header);
+  // A long date in the locale's words and the controller's UID: wrapped
+  // rather than cut where the window is narrow beside a large text.
+  since_ = caption(QStringLiteral("wireSince"), header, true);
   texts->addWidget(since_);
 
   ended_before_ = new QWidget(header);

@@ -14,6 +14,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <cmath>
 
 #include "fake_line_factory.hpp"
@@ -388,11 +390,45 @@ TEST_F(ConnectViewTest, AtALargeDesktopFontTheKindsAndTheLibraryCheckBoxAreWhole
         auto* part = find<QWidget>(name);
         ASSERT_NE(part, nullptr) << name;
         EXPECT_EQ(testing_desktops::cut_of(part), "") << name;
+        // On a low screen the dialog's middle scrolls: what it holds is brought into view.
+        if (auto* middle = dialog->findChild<QScrollArea*>(QStringLiteral("connectScroll"));
+            middle && middle->isAncestorOf(part)) {
+          middle->ensureWidgetVisible(part, 0, 0);
+          QCoreApplication::processEvents();
+        }
         const QRect at(part->mapTo(dialog.get(), QPoint(0, 0)), part->size());
         EXPECT_TRUE(dialog->rect().contains(at)) << name << " runs past the dialog's edge";
       }
       dialog.reset();
     }
+}
+
+// On a 1280 x 720 screen with a 16-pt desktop font at 2.0 the dialog stands
+// within the screen, its middle scrolling between the title and the buttons,
+// which stay in view: it had stood 751 px high, its buttons below the edge.
+TEST_F(ConnectViewTest, OnALowScreenTheMiddleScrollsAndTheButtonsStayInView) {
+  const QRect screen(0, 0, 1280, 720);
+  ScreenRoomForTests room(screen);
+  const testing_desktops::LargeDesktop desktop{16, 2.0};
+  const testing_cells::DesktopFont font(desktop.font());
+  services.settings->set(appmodel::setting_keys::kTextScale, desktop.scale);
+  TextSizeRoot root(model->facts());
+  open();
+  answer_listing({kWidgetA});
+  ASSERT_TRUE(wait_until([&] { return screen.contains(dialog->frameGeometry()); }))
+      << dialog->frameGeometry().height() << " px high";
+  auto* middle = find<QScrollArea>("connectScroll");
+  ASSERT_NE(middle, nullptr);
+  EXPECT_GT(middle->verticalScrollBar()->maximum(), 0) << "the middle had room enough: no low screen tried";
+  EXPECT_EQ(middle->horizontalScrollBar()->maximum(), 0);
+  for (const char* name : {"connectTitle", "kindWidget", "refreshPorts", "useSimulator", "connectCancel", "connectButton"}) {
+    auto* part = find<QWidget>(name);
+    ASSERT_NE(part, nullptr) << name;
+    const QRect at(part->mapTo(dialog.get(), QPoint(0, 0)), part->size());
+    EXPECT_TRUE(dialog->rect().contains(at)) << name << " out of view";
+    EXPECT_FALSE(middle->isAncestorOf(part)) << name << " scrolls with the middle";
+  }
+  dialog.reset();
 }
 
 // The help symbol and the refresh arrows are as much larger as the text,

@@ -14,12 +14,20 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
+#include "../toolbox/cut_cells.hpp"
 #include "../toolbox/question_keys.hpp"
 #include "runs_fixture.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/ui/output/channel_walk_view.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/appmodel/settings.hpp"
+#include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/ui/output/flow_levels.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui::runs_test {
 namespace channel_walk_sheet_test {
@@ -202,6 +210,33 @@ TEST_F(ChannelWalkSheetView, TheKeyboardFollowsTheWalkToWhereItIsActedOnFirst) {
   walk()->note()->setFocus();  // the technician types a note: the keyboard stays there
   key(walk()->note(), Qt::Key_A);
   EXPECT_EQ(shown_sheet->focusWidget(), walk()->note());
+}
+
+// With a 16-pt desktop font at 2.0 on a 1280 x 720 screen the sheet stands
+// within the screen: its list and panel scroll between the heading and
+// Finish, which stays in view; the list never scrolls sideways and every
+// level button is whole (the sheet had stood 773 px high, "128" and "255" cut).
+TEST_F(ChannelWalkSheetView, OnALowScreenAtALargeFontTheWalkScrollsWithFinishInView) {
+  const QRect screen(0, 0, 1280, 720);
+  const ScreenRoomForTests room(screen);
+  const testing_cells::DesktopFont desktop(QFont(QStringLiteral("DejaVu Sans"), 16));
+  env.settings->set(appmodel::setting_keys::kTextScale, 2.0);
+  view->findChild<TextSizeRoot*>()->refresh();
+  opened();
+  auto* walk_sheet = sheet<ChannelWalkSheet>();
+  ASSERT_TRUE(testing::wait_until([&] { return screen.contains(walk_sheet->frameGeometry()); }))
+      << walk_sheet->frameGeometry().height() << " px high";
+  auto* scroll = walk()->findChild<QScrollArea*>(QStringLiteral("walkScroll"));
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_FALSE(scroll->isAncestorOf(walk()->finish_button()));
+  const QRect finish(walk()->finish_button()->mapTo(walk_sheet, QPoint(0, 0)), walk()->finish_button()->size());
+  EXPECT_TRUE(walk_sheet->rect().contains(finish)) << "Finish out of view";
+  EXPECT_EQ(walk()->channel_list()->horizontalScrollBar()->maximum(), 0);
+  EXPECT_LE(walk()->channel_list()->width() * 5, scroll->viewport()->width() * 2 + 5) << "the list takes the panel's room";
+  for (QPushButton* level : walk()->levels()->buttons())
+    EXPECT_GE(level->width(), level->minimumSizeHint().width()) << level->text().toStdString();
+  env.settings->set(appmodel::setting_keys::kTextScale, 1.0);
+  view->findChild<TextSizeRoot*>()->refresh();
 }
 
 TEST_F(ChannelWalkSheetView, TheListAsksOnlyForAnotherChannelAndEscapeLeavesTheSheetUp) {

@@ -522,7 +522,7 @@ TEST_F(ReportLowerSectionsTest, AtTheLargestSizeTheNameEndsInAnEllipsisOnlyWhere
     int width;
     Shown shown;
   };
-  for (const Room room : {Room{460, Shown::TwoLines}, Room{1600, Shown::OneLine}, Room{620, Shown::TwoLines},
+  for (const Room room : {Room{540, Shown::TwoLines}, Room{1600, Shown::OneLine}, Room{620, Shown::TwoLines},
                           Room{460, Shown::Cut}}) {
     if (room.shown == Shown::Cut) {
       // A name too long even for two lines of the narrow report.
@@ -559,6 +559,12 @@ TEST_F(ReportLowerSectionsTest, AtTheLargestSizeTheNameEndsInAnEllipsisOnlyWhere
         EXPECT_GE(name->width(), name->sizeHint().width());
         EXPECT_EQ(shown, whole);
         break;
+    }
+    // The facts stand in as many columns as the room holds, one where two
+    // do not fit: a report that holds the name on two lines never scrolls
+    // sideways for its header (at 460 it had, two columns of facts wide).
+    if (room.shown != Shown::Cut) {
+      EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
     }
   }
 }

@@ -224,7 +224,8 @@ TEST_F(RigSheetTest, ColumnsFollowTheirTextsInTheDesktopsFont) {
       }
       int columns = 0;
       for (int c = 0; c < table->columnCount(); ++c) columns += table->columnWidth(c);
-      EXPECT_EQ(columns, std::max(least, table->viewport()->width())) << "the columns fill the pane, or scroll";
+      // Short of every text whole, the names give way, never the pane scrolled sideways.
+      EXPECT_EQ(columns, table->viewport()->width()) << "the columns fill the pane";
       auto* notes = table->cellWidget(0, 7)->findChild<ElidedLabel*>("verdictNotes");
       const int whole = least + column_text_widths(table)[7] - table->horizontalHeader()->sectionSizeHint(7);
       if (whole <= table->viewport()->width()) {

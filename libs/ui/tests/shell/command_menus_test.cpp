@@ -16,8 +16,13 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStyle>
+#include <iterator>
+#include <optional>
+#include <vector>
 
 #include "../mainwindow/view_fixture.hpp"
+#include "../toolbox/cut_cells.hpp"
+#include "../toolbox/large_desktops.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/appmodel/settings.hpp"
@@ -173,18 +178,30 @@ TEST_F(MenuBarTest, TheFixtureMenuAndItsSubmenusFitA720HighScreenAtEveryTextSize
   std::vector<QMenu*> all = {menus_->fixture_menu()};
   all.insert(all.end(), menus_->fixture_submenus().begin(), menus_->fixture_submenus().end());
   constexpr int kRoom = 720 - 32;
-  for (const double scale : {1.0, 1.5, 2.0}) {
-    services.settings->set(appmodel::setting_keys::kTextScale, scale);
+  // The desktop's own font, and the large ones a technician with poor sight
+  // chooses: at 16 pt and 2.0 the menu had folded "Label, Address and Mode"
+  // into a second column on a 720-high screen.
+  std::vector<testing_desktops::LargeDesktop> desktops;
+  for (const double scale : {1.0, 1.5, 2.0}) desktops.push_back({0, scale});
+  desktops.insert(desktops.end(), std::begin(testing_desktops::kLargeDesktops),
+                  std::end(testing_desktops::kLargeDesktops));
+  for (const testing_desktops::LargeDesktop& desktop : desktops) {
+    std::optional<testing_cells::DesktopFont> font;
+    if (desktop.points > 0) font.emplace(desktop.font());
+    services.settings->set(appmodel::setting_keys::kTextScale, desktop.scale);
     view->findChild<TextSizeRoot*>()->refresh();
     for (QMenu* menu : all) {
-      SCOPED_TRACE(::testing::Message() << menu->title().toStdString() << " at " << scale);
+      SCOPED_TRACE(::testing::Message() << menu->title().toStdString() << " at " << desktop.name());
       Q_EMIT menu->aboutToShow();
       menu->ensurePolished();
-      EXPECT_EQ(QFontInfo(menu->font()).pixelSize(), QFontInfo(ScaledFont{TextStyle::Body}.font(scale)).pixelSize())
+      EXPECT_EQ(QFontInfo(menu->font()).pixelSize(),
+                QFontInfo(ScaledFont{TextStyle::Body}.font(desktop.scale)).pixelSize())
           << "the menu at the text size";
       EXPECT_LE(one_column_height(menu), kRoom);
     }
   }
+  services.settings->set(appmodel::setting_keys::kTextScale, 1.0);
+  view->findChild<TextSizeRoot*>()->refresh();
 }
 
 TEST_F(MenuBarTest, HelpItemsOpenTheirWindows) {

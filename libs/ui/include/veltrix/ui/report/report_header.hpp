@@ -51,7 +51,7 @@ class ReportHeader final : public QWidget {
   ComplaintPicker* complaint_picker() const { return picker_; }
   QWidget* complaint_row() const { return complaint_row_; }
   SeverityBadge* badge() const { return badge_; }
-  // The facts grid's layout (4 columns, 2 where 4 do not fit).
+  // The facts grid's layout (4 columns, 2 where 4 do not fit, 1 where 2 do not).
   QGridLayout* facts() const { return facts_; }
   int fact_columns() const { return fact_columns_; }
   // How many times the facts grid was built anew, since it was made; a

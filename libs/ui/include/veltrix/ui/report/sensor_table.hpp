@@ -51,8 +51,9 @@ class SensorTable final : public QWidget {
   // "Sensor" down to its names, then the names (down to `sensor_least` or
   // their texts, and their head) and the sensor's kind (to its head) are cut
   // (their cells end in "…" and show whole in their tooltip), then the
-  // readings down to their heads, then the heads down to their floors; only
-  // short of those does the table scroll sideways.
+  // readings down to their heads, then the heads down to their floors, then
+  // the names below `sensor_least` down to their head; only short of those
+  // does the table scroll sideways.
   static std::vector<int> column_widths(int room, int sensor_least, const std::vector<int>& texts,
                                         const std::vector<int>& heads, const std::vector<int>& floors);
 

@@ -37,6 +37,8 @@ constexpr int sheet_table_height(int rows, int cap) {
 // as its window's text (its text size and the desktop's font), never wider
 // than its screen holds in a window, now and whenever either changes.
 void fix_scaled_width(QWidget* widget, int points);
+// The width fix_scaled_width gives `widget` at `scale`.
+int scaled_width_within(const QWidget* widget, int points, double scale);
 
 // Inline Markdown (links "[text](address)", "**bold**", "*italic*",
 // "`code`") as the label's rich text; everything else is escaped.
