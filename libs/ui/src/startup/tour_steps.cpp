@@ -304,7 +304,10 @@ bool fit_settled(const QWidget* window) {
 // one among them, framed, its fit waiting for nothing (the window manager's
 // word on the place it asked for come or given up) and standing still over
 // three looks 50 ms apart; then two turns of the event loop, for what a
-// window does a turn after it shows (its access keys among them). On a
+// window does a turn after it shows (its access keys among them). A window
+// without a fit (a message box, placed by the toolkit and the window
+// manager alone) is given 700 ms from the start of the wait besides, as
+// the tour gave every window before it could tell when a fit is done. On a
 // loaded machine framing and placing take long, so the wait goes on as long
 // as they do, 3 s at the most (a window it never frames is looked at then).
 QCoro::Task<bool> settle(StepHost host) {
@@ -316,6 +319,7 @@ QCoro::Task<bool> settle(StepHost host) {
     std::vector<QRect> last;
     int still = 0;
   };
+  const auto began = std::chrono::steady_clock::now();
   auto frames = std::make_shared<Frames>();
   auto placed = clock.until(
       [main = host.window, frames] {
@@ -334,6 +338,15 @@ QCoro::Task<bool> settle(StepHost host) {
       },
       50ms, 60);
   co_await placed;
+  if (host.window) {
+    const std::vector<QWidget*> shown = shown_windows(host.window);
+    if (std::any_of(shown.begin(), shown.end(), [](const QWidget* window) { return !window_fit_of(window); })) {
+      const auto waited =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+      auto rest = clock.sleep(700ms - waited);
+      if (!co_await rest) co_return false;
+    }
+  }
   for (int turn = 0; turn < 2; ++turn) {
     auto turned = clock.sleep(0ms);
     if (!co_await turned) co_return false;
