@@ -45,7 +45,7 @@ export HOME="$desk/home" XDG_CONFIG_HOME="$desk/config" XDG_CACHE_HOME="$desk/ca
 number="$desk/display-number"
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done' EXIT
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$number" 2>"$desk/xvfb.txt" &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$number" 2>"$desk/xvfb.txt" &
 pids+=($!)
 for _ in $(seq 1 300); do
   [ -s "$number" ] && break
