@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -27,7 +29,15 @@ xcb_atom_t atom(xcb_connection_t* x, const char* name) {
 
 int main(int argc, char** argv) {
   const int height = argc > 1 ? std::atoi(argv[1]) : 32;
+  // A display server just started may refuse a connection for a moment
+  // (seen with the window manager connecting at the same time on a loaded
+  // machine): asked again, 5 s at the most.
   xcb_connection_t* x = xcb_connect(nullptr, nullptr);
+  for (int tries = 1; xcb_connection_has_error(x) && tries < 50; ++tries) {
+    xcb_disconnect(x);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    x = xcb_connect(nullptr, nullptr);
+  }
   if (xcb_connection_has_error(x)) {
     std::fprintf(stderr, "desktop_panel: no X server\n");
     return 1;

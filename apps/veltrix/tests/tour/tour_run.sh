@@ -45,7 +45,7 @@ export HOME="$desk/home" XDG_CONFIG_HOME="$desk/config" XDG_CACHE_HOME="$desk/ca
 number="$desk/display-number"
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done' EXIT
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$number" 2>"$desk/xvfb.txt" &
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$number" 2>"$desk/xvfb.txt" &
 pids+=($!)
 for _ in $(seq 1 300); do
   [ -s "$number" ] && break
@@ -58,16 +58,30 @@ if [ -n "$dpi" ]; then
 fi
 DISPLAY="$display" openbox --sm-disable >"$desk/openbox.txt" 2>&1 &
 pids+=($!)
+desktop=($!)
 if [ "$panel_height" -gt 0 ]; then
   DISPLAY="$display" "$panel" "$panel_height" >"$desk/panel.txt" 2>&1 &
   pids+=($!)
+  desktop+=($!)
 fi
-# The work area stands once the window manager has taken the panel in.
+# The work area stands once the window manager has taken the panel in
+# (about a second; 30 s at the most, on a loaded machine).
 want="$([ "$panel_height" -gt 0 ] && echo "0, $panel_height," || echo "0, 0,")"
-for _ in $(seq 1 100); do
-  DISPLAY="$display" xprop -root _NET_WORKAREA 2>/dev/null | grep -q "= $want" && break
+stood=""
+for _ in $(seq 1 300); do
+  DISPLAY="$display" xprop -root _NET_WORKAREA 2>/dev/null | grep -q "= $want" && { stood=1; break; }
+  for p in "${desktop[@]}"; do kill -0 "$p" 2>/dev/null || break 2; done
   sleep 0.1
 done
+# A tour on a desktop without its window manager or panel would find faults
+# that are the desktop's: the run fails, saying which did not start.
+if [ -z "$stood" ]; then
+  echo "the desktop's work area never became $want...: the window manager or the panel did not start, or not within 30 s"
+  for p in openbox panel; do
+    [ -s "$desk/$p.txt" ] && { echo "$p:"; tail -5 "$desk/$p.txt"; }
+  done
+  exit 1
+fi
 
 # Faults found and not yet mended are listed, each a pattern, beside this
 # script: they are told but do not fail the run; any other fault does.

@@ -47,6 +47,7 @@
 #include "veltrix/ui/startup/step_waits.hpp"
 #include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/sheet_placement.hpp"
+#include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -291,13 +292,24 @@ void press(QWidget* window, const QKeySequence& keys) {
   QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyRelease, key.key(), key.keyboardModifiers()));
 }
 
+// Whether `window` stands where its fit put it, waiting for nothing more (a
+// window without a fit, a question or a file dialog, as it stands).
+bool fit_settled(const QWidget* window) {
+  const WindowFit* fit = window_fit_of(window);
+  return !fit || fit->settled();
+}
+
 // Until nothing runs (10 s at the most), then until the window manager has
 // had its word on where it placed what opened: every window shown, the main
-// one among them, framed and standing still over three looks 50 ms apart,
-// and 700 ms gone (what a window does a turn after it shows, its access keys
-// among them, is done by then). On a loaded machine framing and placing take
-// well over that, so the wait goes on as long as they do, 3 s at the most (a
-// window it never frames is looked at then).
+// one among them, framed, its fit waiting for nothing (the window manager's
+// word on the place it asked for come or given up) and standing still over
+// three looks 50 ms apart; then two turns of the event loop, for what a
+// window does a turn after it shows (its access keys among them). A window
+// without a fit (a message box, placed by the toolkit and the window
+// manager alone) is given 700 ms from the start of the wait besides, as
+// the tour gave every window before it could tell when a fit is done. On a
+// loaded machine framing and placing take long, so the wait goes on as long
+// as they do, 3 s at the most (a window it never frames is looked at then).
 QCoro::Task<bool> settle(StepHost host) {
   StepClock clock(host);
   auto idle = clock.until([&clock] { return clock.facts() && !clock.facts()->busy(); }, 100ms, 100);
@@ -318,7 +330,7 @@ QCoro::Task<bool> settle(StepHost host) {
         bool framed = true;
         for (QWidget* window : windows) {
           now.push_back(window->frameGeometry());
-          framed = framed && window->frameGeometry() != window->geometry();
+          framed = framed && window->frameGeometry() != window->geometry() && fit_settled(window);
         }
         frames->still = framed && now == frames->last ? frames->still + 1 : 0;
         frames->last = std::move(now);
@@ -326,10 +338,20 @@ QCoro::Task<bool> settle(StepHost host) {
       },
       50ms, 60);
   co_await placed;
-  const auto waited =
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
-  auto rest = clock.sleep(700ms - waited);
-  co_return co_await rest;
+  if (host.window) {
+    const std::vector<QWidget*> shown = shown_windows(host.window);
+    if (std::any_of(shown.begin(), shown.end(), [](const QWidget* window) { return !window_fit_of(window); })) {
+      const auto waited =
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+      auto rest = clock.sleep(700ms - waited);
+      if (!co_await rest) co_return false;
+    }
+  }
+  for (int turn = 0; turn < 2; ++turn) {
+    auto turned = clock.sleep(0ms);
+    if (!co_await turned) co_return false;
+  }
+  co_return true;
 }
 
 QCoro::Task<> tour_step(StepHost host, StepContext context) {
@@ -389,7 +411,7 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
     }
     QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
     auto opened = clock.until([main = host.window] { return main && !shown_windows(main).empty(); },
-                              100ms, 50);
+                              20ms, 250);
     const bool shown = co_await opened;
     auto settled = settle(host);
     if (!co_await settled || !host.window) co_return;
@@ -422,22 +444,26 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
       QPointer<QTabWidget> tabs = window->findChild<QTabWidget*>();
       for (int tab = 0; tabs && tabs->isVisibleTo(window) && tab < tabs->count(); ++tab) {
         tabs->setCurrentIndex(tab);
-        auto turned = clock.sleep(300ms);
+        auto turned = settle(host);
         if (!co_await turned || !window || !tabs || !host.window) co_return;
         const QString page = name + QStringLiteral("-tab%1").arg(tab);
         look_at(window, host.window, page, *log);
         picture(window, page, *log);
       }
     }
-    // Closed by Escape, or by Ctrl+W where Escape is the window's own.
+    // Closed by Escape, or by Ctrl+W where Escape is the window's own: each
+    // given 300 ms to close.
     for (QPointer<QWidget> window : shown_windows(host.window)) {
+      const auto hidden = [window] { return !window || !window->isVisible(); };
       press(window, QKeySequence(Qt::Key_Escape));
-      auto escaped = clock.sleep(300ms);
-      if (!co_await escaped) co_return;
+      auto escaped = clock.until(hidden, 20ms, 16);
+      co_await escaped;
+      if (!clock.model()) co_return;
       if (window && window->isVisible()) {
         press(window, QKeySequence(Qt::CTRL | Qt::Key_W));
-        auto closed = clock.sleep(300ms);
-        if (!co_await closed) co_return;
+        auto closed = clock.until(hidden, 20ms, 16);
+        co_await closed;
+        if (!clock.model()) co_return;
       }
       if (window && window->isVisible() && window->objectName() == QLatin1String("channelWalkSheet")) {
         // A running walk is ended by Finish alone, and then closed.
@@ -454,8 +480,14 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
         QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
       }
     }
-    // What closing left open (a question it asked) is answered No by Escape, else closed.
+    // What closing left open (a question it asked, once what the close
+    // queued has run) is answered No by Escape, else closed, each round
+    // given 400 ms.
+    auto closed_all = settle(host);
+    if (!co_await closed_all) co_return;
+    bool answered_some = false;
     for (int round = 0; round < 3 && host.window && !shown_windows(host.window).empty(); ++round) {
+      answered_some = true;
       for (QPointer<QWidget> left : shown_windows(host.window)) {
         if (round == 0) log->line(QStringLiteral("left open after %1: %2").arg(where, named(left)));
         if (round < 2)
@@ -463,11 +495,15 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
         else
           QMetaObject::invokeMethod(left, &QWidget::close, Qt::QueuedConnection);
       }
-      auto answered = clock.sleep(400ms);
-      if (!co_await answered) co_return;
+      auto answered = clock.until([main = host.window] { return !main || shown_windows(main).empty(); },
+                                  20ms, 21);
+      co_await answered;
+      if (!clock.model()) co_return;
     }
-    auto after = settle(host);
-    if (!co_await after) co_return;
+    if (answered_some) {
+      auto after = settle(host);
+      if (!co_await after) co_return;
+    }
   }
   log->line(QStringLiteral("tour done"));
 }

@@ -204,6 +204,10 @@ void WindowFit::request(const QRect& placed) {
   }
 }
 
+bool WindowFit::settled() const {
+  return placement_ == Placement::Placed && !fit_pending_ && placing_.hasExpired();
+}
+
 bool WindowFit::stands_where_placed() const {
   if (!over_ || !over_->isVisible() || placed_frame_.isNull()) return false;
   // Still on its way there, or there: grown or shrunk by its layout, a

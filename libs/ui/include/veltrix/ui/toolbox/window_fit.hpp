@@ -68,6 +68,11 @@ class WindowFit final : public QObject {
   void fit();
   // The width `wanted` holds to within the room, frame counted.
   int width_within(int wanted) const;
+  // Whether the window stands and its fit waits for nothing more: the window
+  // system's first report of it taken in, its word on the place last asked
+  // for come (or no longer awaited), no fit queued. A tour looks at a window
+  // once this holds.
+  bool settled() const;
 
  Q_SIGNALS:
   // The window stands on the screen, its own frame now known: a width
