@@ -66,6 +66,8 @@ void set_help(QStandardItem* row, const findings::assess::Finding& finding) {
 QStandardItem* finding_row(const findings::assess::Finding& finding) {
   QStandardItem* row = make_row(ListRowKind::Finding, QString::fromStdString(finding.text), false);
   static_cast<ListRow*>(row)->finding_ = true;
+  // A view then lays the row out without asking for children it never has.
+  row->setFlags(row->flags() | Qt::ItemNeverHasChildren);
   row->setData(static_cast<int>(finding.severity), FixtureListModel::SeverityRole);
   set_help(row, finding);
   return row;
@@ -265,6 +267,7 @@ std::vector<appmodel::Fixture> FixtureListModel::line_units() const {
 }
 
 void FixtureListModel::rebuild() {
+  line_header_ = nullptr;  // the section may go while the rows are laid out
   QStandardItemModel laid_out;
   line_laid_out_.reset();
   std::optional<LineLaidOut> line;
@@ -293,10 +296,13 @@ void FixtureListModel::rebuild() {
   sync_list_rows(invisibleRootItem(), laid_out.invisibleRootItem());
   // The line's section was laid out empty: its rows follow the findings in place.
   if (line && line->sections.line) {
-    if (QStandardItem* header = section(tr("Line")))
+    if (QStandardItem* header = section(tr("Line"))) {
       show_line_findings(header);
-    else
-      line_rows_.clear(), line_rows_revision_.reset();
+      line_header_ = header;
+    } else {
+      line_rows_.clear();
+      line_rows_revision_.reset();
+    }
   }
   line_laid_out_ = std::move(line);
 }
@@ -784,18 +790,15 @@ QModelIndex FixtureListModel::find(const QString& id) const {
 }
 
 Qt::ItemFlags FixtureListModel::flags(const QModelIndex& index) const {
-  // A view lays out a long line's finding rows asking each its flags: they
-  // are answered without looking through the row's data.
-  if (index.isValid())
-    if (const auto* parent = static_cast<const QStandardItem*>(index.internalPointer()))
-      if (const QStandardItem* item = parent->child(index.row(), index.column());
-          item && item->type() == ListRow::kType && static_cast<const ListRow*>(item)->finding_) {
-        static const Qt::ItemFlags finding_flags = [] {
-          const std::unique_ptr<QStandardItem> made(finding_row(findings::assess::Finding{}));
-          return made->flags();
-        }();
-        return finding_flags;
-      }
+  // A view lays out a long line's finding rows asking each its flags, twice:
+  // those of the Line section's rows are answered without reaching the row.
+  static const Qt::ItemFlags finding_flags = [] {
+    const std::unique_ptr<QStandardItem> made(finding_row(findings::assess::Finding{}));
+    return made->flags();
+  }();
+  if (line_header_ && index.isValid() && index.internalPointer() == line_header_ && index.column() == 0 &&
+      index.row() < line_header_->rowCount())
+    return finding_flags;
   return QStandardItemModel::flags(index);
 }
 

@@ -201,6 +201,9 @@ class FixtureListModel final : public QStandardItemModel {
     std::vector<findings::line::LineFindingsEdit::Splice> splices;
   };
   std::vector<ToldSplices> line_splices_;
+  // The Line section's header while its children are all finding rows and it
+  // stays in the list (until the next rebuild()); none otherwise.
+  QStandardItem* line_header_ = nullptr;
   std::size_t line_splices_rows_ = 0;  // the rows they put in, all told
   std::size_t finding_rows_made_ = 0;
   // Each listed unit's look, by UID, and the locale they were written in.
