@@ -15,7 +15,9 @@
 // row's measured height with the row. update() brings the rows up to what
 // changed alone: on a single line, a change of readings works out again only
 // the rows of the units whose reading changed, and moves a row whose patch
-// moved it, keeping its item; the line's findings redo their section alone.
+// moved it, keeping its item; the line's findings redo their section alone,
+// by the splices the watch told (line_findings_spliced) where it told them
+// all since the section was last brought up to its list.
 // Anything else, and a rig's rows, are laid out whole as rebuild() does, which
 // stays the reference the in-place update is checked against. GUI thread.
 
