@@ -36,6 +36,7 @@ class ListRow final : public QStandardItem {
     QStandardItem::setData(value, role);
   }
   FixtureListModel::KeptHeight kept_;
+  bool finding_ = false;  // a finding's row: its flags are those of every finding's row
 };
 
 // Where a unit's reading sorts its row on the line: its start address when
@@ -64,6 +65,9 @@ void set_help(QStandardItem* row, const findings::assess::Finding& finding) {
 
 QStandardItem* finding_row(const findings::assess::Finding& finding) {
   QStandardItem* row = make_row(ListRowKind::Finding, QString::fromStdString(finding.text), false);
+  static_cast<ListRow*>(row)->finding_ = true;
+  // A view then lays the row out without asking for children it never has.
+  row->setFlags(row->flags() | Qt::ItemNeverHasChildren);
   row->setData(static_cast<int>(finding.severity), FixtureListModel::SeverityRole);
   set_help(row, finding);
   return row;
@@ -216,7 +220,27 @@ void sync_list_rows(QStandardItem* into, QStandardItem* from) {
 
 FixtureListModel::FixtureListModel(FixtureRowSources sources, const appmodel::ReadingModel& reading,
                                    QObject* parent)
-    : QStandardItemModel(parent), sources_(sources), reading_(reading) {}
+    : QStandardItemModel(parent), sources_(sources), reading_(reading) {
+  connect(&sources_.watch, &appmodel::WatchModel::line_findings_spliced, this,
+          &FixtureListModel::take_line_splices);
+}
+
+void FixtureListModel::take_line_splices(std::uint64_t from,
+                                         const std::vector<findings::line::LineFindingsEdit::Splice>& splices) {
+  // Kept only while they follow on from the rows shown, and while they put
+  // in fewer rows than laying the section out anew would.
+  const bool follows = line_splices_.empty() ? line_rows_revision_ && *line_rows_revision_ == from
+                                             : line_splices_.back().from + 1 == from;
+  std::size_t rows = 0;
+  for (const auto& splice : splices) rows += splice.inserted.size();
+  if (!follows || line_splices_rows_ + rows > line_rows_.size() + 4096) {
+    line_splices_.clear();
+    line_splices_rows_ = 0;
+    return;
+  }
+  line_splices_.push_back({from, splices});
+  line_splices_rows_ += rows;
+}
 
 std::vector<appmodel::Fixture> FixtureListModel::line_units() const {
   // Patch order, units with no known patch last, then by UID: each unit's
@@ -243,11 +267,13 @@ std::vector<appmodel::Fixture> FixtureListModel::line_units() const {
 }
 
 void FixtureListModel::rebuild() {
+  line_header_ = nullptr;  // the section may go while the rows are laid out
   QStandardItemModel laid_out;
   line_laid_out_.reset();
   std::optional<LineLaidOut> line;
   if (sources_.facts.rig_connected()) {
     line_rows_.clear();
+    line_rows_revision_.reset();
     fill_rig_rows(laid_out, sources_.facts, sources_.readings, sources_.watch, sources_.monitor,
                   rig_filter_);
   } else {
@@ -270,10 +296,13 @@ void FixtureListModel::rebuild() {
   sync_list_rows(invisibleRootItem(), laid_out.invisibleRootItem());
   // The line's section was laid out empty: its rows follow the findings in place.
   if (line && line->sections.line) {
-    if (QStandardItem* header = section(tr("Line")))
+    if (QStandardItem* header = section(tr("Line"))) {
       show_line_findings(header);
-    else
+      line_header_ = header;
+    } else {
       line_rows_.clear();
+      line_rows_revision_.reset();
+    }
   }
   line_laid_out_ = std::move(line);
 }
@@ -425,8 +454,88 @@ bool FixtureListModel::update_line_findings() {
   if (!sections.line) return true;
   QStandardItem* header = section(tr("Line"));
   if (!header) return false;
-  show_line_findings(header);
+  if (!splice_line_findings(header)) show_line_findings(header);
   return true;
+}
+
+bool FixtureListModel::splice_line_findings(QStandardItem* header) {
+  const std::uint64_t now = sources_.watch.line_findings_revision();
+  const auto& roster = reading_.roster();
+  const std::size_t roster_rows = roster ? roster->findings.size() : 0;
+  const bool follows = line_rows_revision_ && roster_rows == line_rows_roster_ &&
+                       header->rowCount() == static_cast<int>(line_rows_.size()) &&
+                       (*line_rows_revision_ == now ||
+                        (!line_splices_.empty() && line_splices_.front().from == *line_rows_revision_ &&
+                         line_splices_.back().from + 1 == now));
+  if (!follows) return false;
+  using Splice = findings::line::LineFindingsEdit::Splice;
+  const auto shown_of = [](const findings::line::LineFinding& finding) {
+    return LineRowShown{finding.finding.text, finding.finding.severity, finding.finding.id};
+  };
+  const auto shows = [](const LineRowShown& row, const findings::line::LineFinding& finding) {
+    return row.text == finding.finding.text && row.severity == finding.finding.severity &&
+           row.id == finding.finding.id;
+  };
+  for (ToldSplices& told : line_splices_) {
+    QuietlyChanged changed;
+    // The rows first, splice by splice front to back; what they show after,
+    // in one pass.
+    std::vector<Splice>& splices = told.splices;
+    const std::size_t before = line_rows_.size() - roster_rows;
+    std::ptrdiff_t by = 0;
+    for (Splice& splice : splices) {
+      splice.at = std::min(splice.at, before);
+      splice.removed = std::min(splice.removed, before - splice.at);
+      const std::size_t first = roster_rows + splice.at;  // in line_rows_
+      const int row = static_cast<int>(static_cast<std::ptrdiff_t>(first) + by);
+      // A row taken out and put back with the same text stays, given its new data.
+      const std::size_t both = std::min(splice.removed, splice.inserted.size());
+      std::size_t head = 0;
+      while (head < both && line_rows_[first + head].text == splice.inserted[head].finding.text) ++head;
+      std::size_t tail = 0;
+      while (tail < both - head && line_rows_[first + splice.removed - 1 - tail].text ==
+                                       splice.inserted[splice.inserted.size() - 1 - tail].finding.text)
+        ++tail;
+      const auto keep = [&](std::size_t was, int at, const findings::line::LineFinding& finding) {
+        if (shows(line_rows_[was], finding)) return;
+        const std::unique_ptr<QStandardItem> fresh(make_finding_row(finding.finding));
+        changed.copy(header->child(at), fresh.get());
+      };
+      for (std::size_t k = 0; k < head; ++k) keep(first + k, row + static_cast<int>(k), splice.inserted[k]);
+      const std::size_t gone = splice.removed - head - tail;
+      if (gone > 0) header->removeRows(row + static_cast<int>(head), static_cast<int>(gone));
+      const std::size_t coming = splice.inserted.size() - head - tail;
+      if (coming > 0) {
+        QList<QStandardItem*> rows;
+        rows.reserve(static_cast<qsizetype>(coming));
+        for (std::size_t k = head; k < head + coming; ++k) rows.append(make_finding_row(splice.inserted[k].finding));
+        header->insertRows(row + static_cast<int>(head), rows);
+      }
+      for (std::size_t k = 0; k < tail; ++k)
+        keep(first + splice.removed - tail + k, row + static_cast<int>(head + coming + k),
+             splice.inserted[splice.inserted.size() - tail + k]);
+      by += static_cast<std::ptrdiff_t>(splice.inserted.size()) - static_cast<std::ptrdiff_t>(splice.removed);
+    }
+    std::vector<LineRowShown> shown;
+    shown.reserve(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(line_rows_.size()) + by));
+    std::size_t was = 0;
+    for (const Splice& splice : splices) {
+      const std::size_t first = roster_rows + splice.at;
+      std::move(line_rows_.begin() + static_cast<std::ptrdiff_t>(was), line_rows_.begin() + static_cast<std::ptrdiff_t>(first),
+                std::back_inserter(shown));
+      for (const auto& finding : splice.inserted) shown.push_back(shown_of(finding));
+      was = first + splice.removed;
+    }
+    std::move(line_rows_.begin() + static_cast<std::ptrdiff_t>(was), line_rows_.end(), std::back_inserter(shown));
+    line_rows_.swap(shown);
+    // Told now: a row a splice kept, a later edit may take out.
+    tell_changed_rows(header, changed);
+  }
+  line_splices_.clear();
+  line_splices_rows_ = 0;
+  line_rows_revision_ = now;
+  // Rows that stand otherwise than the list are laid out again against it.
+  return line_rows_.size() == roster_rows + sources_.watch.line_findings().size();
 }
 
 void FixtureListModel::give_looks(QStandardItem* parent, const QHash<QString, const appmodel::Fixture*>& units,
@@ -495,6 +604,10 @@ void FixtureListModel::show_line_findings(QStandardItem* header) {
          shows(line_rows_[was_count - 1 - tail], *wanted[count - 1 - tail]))
     ++tail;
   const std::size_t was_end = was_count - tail, end = count - tail;
+  line_rows_roster_ = roster ? roster->findings.size() : 0;
+  line_rows_revision_ = sources_.watch.line_findings_revision();
+  line_splices_.clear();
+  line_splices_rows_ = 0;
   if (head == was_end && head == end) return;
 
   // A row is told from another by its text, as a fresh layout's rows are
@@ -591,6 +704,7 @@ FixtureListModel::LineLaidOut FixtureListModel::fill_line_rows(QStandardItemMode
     rows.appendRow(header);
   } else {
     line_rows_.clear();
+    line_rows_revision_.reset();
   }
   QStandardItem* fixtures = make_row(ListRowKind::Section, tr("Fixtures"), false);
   if (sections.line_row) {
@@ -673,6 +787,19 @@ QModelIndex FixtureListModel::find(const QString& id) const {
     }
   }
   return {};
+}
+
+Qt::ItemFlags FixtureListModel::flags(const QModelIndex& index) const {
+  // A view lays out a long line's finding rows asking each its flags, twice:
+  // those of the Line section's rows are answered without reaching the row.
+  static const Qt::ItemFlags finding_flags = [] {
+    const std::unique_ptr<QStandardItem> made(finding_row(findings::assess::Finding{}));
+    return made->flags();
+  }();
+  if (line_header_ && index.isValid() && index.internalPointer() == line_header_ && index.column() == 0 &&
+      index.row() < line_header_->rowCount())
+    return finding_flags;
+  return QStandardItemModel::flags(index);
 }
 
 QVariant FixtureListModel::data(const QModelIndex& index, int role) const {

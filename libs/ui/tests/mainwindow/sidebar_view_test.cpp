@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include <QtCore/QDir>
+#include <QtCore/QPersistentModelIndex>
 #include <QtGui/QImage>
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QApplication>
@@ -675,6 +676,138 @@ TEST_F(SidebarViewTest, LineFindingRowsChangedInPlaceStandAsRowsLaidOutAnew) {
       FixtureListModel fresh(rows->row_sources(), model.reading_model());
       fresh.rebuild();
       ASSERT_EQ(rows_of(*rows), rows_of(fresh));
+    }
+  }
+}
+
+// The watch's edits of the line's findings, splice by splice, stand as the
+// same rows laid out whole from the list they make: seeded lists whose texts
+// repeat, edited by seeded splices (several in a turn, now and then a whole
+// list, an edit of another base, a new roster), and every row no splice
+// touched keeps its item, and a persistent index to it follows it.
+TEST_F(SidebarViewTest, LineFindingSplicesStandAsTheRowsOfTheWholeList) {
+  using findings::assess::Severity;
+  using findings::line::LineFinding;
+  using findings::line::LineFindingsEdit;
+  FixtureListModel* rows = view->sidebar()->rows();
+  const char* const ids[] = {"", "line-address-shared", "line-comms-all"};
+  for (const std::uint32_t seed : {21u, 22u, 23u, 24u, 25u, 26u, 27u, 28u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const auto pick = [&](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+    const auto any_finding = [&] {
+      LineFinding made;
+      made.finding.severity = static_cast<Severity>(pick(3));
+      made.finding.id = ids[pick(3)];
+      made.finding.text = "Finding " + std::to_string(pick(10));  // texts repeat
+      return made;
+    };
+    const auto any_list = [&] {
+      std::vector<LineFinding> list;
+      for (int n = pick(60); n > 0; --n) list.push_back(any_finding());
+      return list;
+    };
+    appmodel::TestAccess::set_roster(model.reading_model(), std::nullopt);
+    std::uint64_t version = 1;
+    std::vector<LineFinding> list = any_list();
+    {
+      LineFindingsEdit whole;
+      whole.version = version;
+      whole.whole = list;
+      ASSERT_TRUE(appmodel::TestAccess::edit_line_findings(model.watch_model(), whole));
+    }
+    QCoreApplication::processEvents();
+    // The line's section, when the list has one.
+    const auto line_section = [&] {
+      for (int at = 0; at < rows->rowCount(); ++at)
+        if (const QModelIndex header = rows->index(at, 0); header.data().toString() == QStringLiteral("Line"))
+          return header;
+      return QModelIndex();
+    };
+    for (int turn = 0; turn < 120; ++turn) {
+      SCOPED_TRACE(turn);
+      const QModelIndex line = line_section();
+      const auto& roster = model.reading_model().roster();
+      const int roster_rows = roster ? static_cast<int>(roster->findings.size()) : 0;
+      // Each row shown, to follow through the turn's edits: its place in the
+      // list before, while no splice takes it out.
+      std::vector<QStandardItem*> items;
+      std::vector<QPersistentModelIndex> kept;
+      for (int at = 0; line.isValid() && at < rows->rowCount(line); ++at) {
+        kept.emplace_back(rows->index(at, 0, line));
+        items.push_back(rows->itemFromIndex(kept.back()));
+      }
+      std::vector<int> origin(list.size());
+      for (std::size_t at = 0; at < origin.size(); ++at) origin[at] = static_cast<int>(at);
+      bool followed = true;  // no whole list or new roster this turn
+      for (int edits = 1 + pick(3); edits > 0; --edits) {
+        const int what = pick(12);
+        LineFindingsEdit edit;
+        edit.version = ++version;
+        if (what == 0) {
+          edit.whole = any_list();
+          followed = false;
+        } else {
+          edit.base = what == 1 ? version + 7 : version - 1;  // another base: not applied
+          std::size_t at = 0;
+          for (int n = pick(4); n >= 0 && at <= list.size(); --n) {
+            LineFindingsEdit::Splice splice;
+            splice.at = at + static_cast<std::size_t>(pick(static_cast<int>(list.size() - at) + 1));
+            splice.removed = static_cast<std::size_t>(pick(static_cast<int>(std::min<std::size_t>(list.size() - splice.at, 6)) + 1));
+            for (int k = pick(6); k > 0; --k) splice.inserted.push_back(any_finding());
+            // Now and then a row put back as it was, or with its text alone the same.
+            if (splice.removed > 0 && pick(3) == 0) {
+              LineFinding back = list[splice.at];
+              if (pick(2) == 0) back.finding.severity = static_cast<Severity>(pick(3));
+              splice.inserted.insert(splice.inserted.begin(), back);
+            }
+            at = splice.at + splice.removed + 1;
+            edit.splices.push_back(std::move(splice));
+          }
+        }
+        const bool applies = edit.applies_to(version - 1);
+        EXPECT_EQ(appmodel::TestAccess::edit_line_findings(model.watch_model(), edit), applies);
+        if (!applies) {
+          --version;
+          continue;
+        }
+        if (followed) {  // the rows' places, while no whole list came
+          std::vector<int> now;
+          std::size_t was = 0;
+          for (const auto& splice : edit.splices) {
+            for (; was < splice.at; ++was) now.push_back(origin[was]);
+            now.insert(now.end(), splice.inserted.size(), -1);
+            was = splice.at + splice.removed;
+          }
+          for (; was < origin.size(); ++was) now.push_back(origin[was]);
+          origin = std::move(now);
+        }
+        findings::line::apply(list, std::move(edit));
+      }
+      if (pick(10) == 0) {
+        std::optional<tasks::roster::Roster> roster;
+        if (pick(2) == 0) {
+          roster.emplace();
+          for (int n = 1 + pick(2); n > 0; --n) roster->findings.push_back(any_finding().finding);
+        }
+        appmodel::TestAccess::set_roster(model.reading_model(), roster);
+        followed = false;
+      }
+      ASSERT_EQ(model.watch_model().line_findings(), list);
+      QCoreApplication::processEvents();
+      FixtureListModel fresh(rows->row_sources(), model.reading_model());
+      fresh.rebuild();
+      ASSERT_EQ(rows_of(*rows), rows_of(fresh));
+      const QModelIndex now_line = line_section();
+      if (!followed || !line.isValid() || !now_line.isValid()) continue;
+      for (std::size_t at = 0; at < origin.size(); ++at) {
+        if (origin[at] < 0) continue;
+        const auto from = static_cast<std::size_t>(roster_rows + origin[at]);
+        const int row_now = roster_rows + static_cast<int>(at);
+        EXPECT_EQ(rows->itemFromIndex(rows->index(row_now, 0, now_line)), items[from])
+            << "row " << row_now << " was row " << from << " and keeps its item";
+        EXPECT_EQ(kept[from].row(), row_now) << "its persistent index follows it";
+      }
     }
   }
 }

@@ -7,7 +7,9 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -73,6 +75,9 @@ class WatchModel final : public QObject {
   // the presence watch
   const std::optional<TaskHandle>& presence_watch() const { return presence_watch_; }
   // findings over the single line's units, as the last refresh of the line found them
+  // The count of changes of line_findings() so far: each change takes it one
+  // further, and one taken by splices alone is told by line_findings_spliced.
+  std::uint64_t line_findings_revision() const { return line_findings_revision_; }
   const std::vector<findings::line::LineFinding>& line_findings() const {
     return line_findings_;
   }
@@ -123,6 +128,11 @@ class WatchModel final : public QObject {
   void presence_every_changed();
   void presence_watch_changed();
   void line_findings_changed();
+  // The line's findings went from revision `from` to `from + 1` by `splices`
+  // (in ascending `at` of the list before, within its bounds); said before
+  // line_findings_changed. A change of the whole list says this not.
+  void line_findings_spliced(std::uint64_t from,
+                             const std::vector<findings::line::LineFindingsEdit::Splice>& splices);
 
  private:
   // The writers of the fields above: this model's alone (tests through
@@ -140,14 +150,34 @@ class WatchModel final : public QObject {
   }
   void set_line_findings(std::vector<findings::line::LineFinding> value) {
     line_findings_version_ = 0;  // a list no edit follows
-    if (store_changed(line_findings_, std::move(value))) Q_EMIT line_findings_changed();
+    if (store_changed(line_findings_, std::move(value))) {
+      ++line_findings_revision_;
+      Q_EMIT line_findings_changed();
+    }
   }
   // The line client's answer taken in, its changed rows alone when it is an
   // edit; whether it applied (false: not an edit of the list held).
   bool edit_line_findings(findings::line::LineFindingsEdit edit) {
     if (!edit.applies_to(line_findings_version_)) return false;
     line_findings_version_ = edit.version;
-    if (findings::line::apply(line_findings_, std::move(edit))) Q_EMIT line_findings_changed();
+    if (edit.whole) {
+      if (findings::line::apply(line_findings_, std::move(edit))) {
+        ++line_findings_revision_;
+        Q_EMIT line_findings_changed();
+      }
+      return true;
+    }
+    // Those who show the list are told the splices, within the list's bounds.
+    std::vector<findings::line::LineFindingsEdit::Splice> told = edit.splices;
+    const std::size_t before = line_findings_.size();
+    for (auto& splice : told) {
+      splice.at = std::min(splice.at, before);
+      splice.removed = std::min(splice.removed, before - splice.at);
+    }
+    if (findings::line::apply(line_findings_, std::move(edit))) {
+      Q_EMIT line_findings_spliced(line_findings_revision_++, told);
+      Q_EMIT line_findings_changed();
+    }
     return true;
   }
 
@@ -170,6 +200,7 @@ class WatchModel final : public QObject {
   std::optional<TaskHandle> presence_watch_;
   std::vector<findings::line::LineFinding> line_findings_;
   std::uint64_t line_findings_version_ = 0;  // of line_findings_, as the line client answered it
+  std::uint64_t line_findings_revision_ = 0;  // of line_findings_, as its watchers count its changes
 };
 
 }  // namespace veltrix::appmodel

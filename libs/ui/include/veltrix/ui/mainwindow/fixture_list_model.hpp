@@ -15,7 +15,9 @@
 // row's measured height with the row. update() brings the rows up to what
 // changed alone: on a single line, a change of readings works out again only
 // the rows of the units whose reading changed, and moves a row whose patch
-// moved it, keeping its item; the line's findings redo their section alone.
+// moved it, keeping its item; the line's findings redo their section alone,
+// by the splices the watch told (line_findings_spliced) where it told them
+// all since the section was last brought up to its list.
 // Anything else, and a rig's rows, are laid out whole as rebuild() does, which
 // stays the reference the in-place update is checked against. GUI thread.
 
@@ -23,6 +25,7 @@
 #include <QtCore/QLocale>
 #include <QtGui/QStandardItemModel>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -33,6 +36,7 @@
 #include "veltrix/appmodel/states/fixture.hpp"
 #include "veltrix/findings/assess/finding.hpp"
 #include "veltrix/findings/line/line_finding.hpp"
+#include "veltrix/findings/line/line_findings_edit.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 #include "veltrix/ui/mainwindow/rig_sidebar_rules.hpp"
 #include "veltrix/ui/mainwindow/sidebar_rules.hpp"
@@ -106,6 +110,7 @@ class FixtureListModel final : public QStandardItemModel {
   std::size_t finding_rows_made() const { return finding_rows_made_; }
 
   QVariant data(const QModelIndex& index, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   // A row's height as its delegate last measured it, and at what width,
   // text scale and fonts (the delegate's count of the desktop fonts it drew
@@ -152,6 +157,14 @@ class FixtureListModel final : public QStandardItemModel {
   // keep their items, the others come and go, and only the rows between the
   // first and the last that differ are looked at.
   void show_line_findings(QStandardItem* header);
+  // Brings the rows under `header` up to the watch's findings by the splices
+  // it told since the rows were last brought up to it, each row a splice
+  // leaves keeping its item, and a row a splice takes out and puts back with
+  // the same text too. False (nothing done) when the splices told are not
+  // all those since, or the roster's rows changed.
+  bool splice_line_findings(QStandardItem* header);
+  // The splices the watch told of its findings' change from revision `from`.
+  void take_line_splices(std::uint64_t from, const std::vector<findings::line::LineFindingsEdit::Splice>& splices);
   // A finding's row, laid out anew.
   QStandardItem* make_finding_row(const findings::assess::Finding& finding);
   // The units whose readings differ from those the rows saw, each with the
@@ -180,6 +193,20 @@ class FixtureListModel final : public QStandardItemModel {
   RigFilter rig_filter_;
   // What the rows of the line's section show, in row order; none while there is no such section.
   std::vector<LineRowShown> line_rows_;
+  // The roster's findings at the top of the rows, and the revision of the
+  // watch's findings below them, as line_rows_ shows them; none while unknown.
+  std::size_t line_rows_roster_ = 0;
+  std::optional<std::uint64_t> line_rows_revision_;
+  // The splices the watch told since, in turn: the revision each went from.
+  struct ToldSplices {
+    std::uint64_t from = 0;
+    std::vector<findings::line::LineFindingsEdit::Splice> splices;
+  };
+  std::vector<ToldSplices> line_splices_;
+  // The Line section's header while its children are all finding rows and it
+  // stays in the list (until the next rebuild()); none otherwise.
+  QStandardItem* line_header_ = nullptr;
+  std::size_t line_splices_rows_ = 0;  // the rows they put in, all told
   std::size_t finding_rows_made_ = 0;
   // Each listed unit's look, by UID, and the locale they were written in.
   QHash<QString, UnitLook> looks_;

@@ -43,16 +43,16 @@ struct TestAccess {
   // The value a one-argument writer takes, as it declares it.
   template <class Writer>
   struct Written;
-  template <class Owner, class Value>
-  struct Written<void (Owner::*)(Value)> {
+  template <class Answer, class Owner, class Value>
+  struct Written<Answer (Owner::*)(Value)> {
     using type = Value;
   };
 
  public:
 // One writer of `Owner`, as `TestAccess::name(owner, value)`.
 #define VELTRIX_TEST_WRITER(Owner, name)                                               \
-  static void name(Owner& owner, Written<decltype(&Owner::name)>::type value) {        \
-    owner.name(value);                                                                 \
+  static auto name(Owner& owner, Written<decltype(&Owner::name)>::type value) {        \
+    return owner.name(value);                                                          \
   }
 
   // what the reading model writes of each unit's reading
@@ -91,6 +91,7 @@ struct TestAccess {
   VELTRIX_TEST_WRITER(WatchModel, set_silent_since)
   VELTRIX_TEST_WRITER(WatchModel, set_presence_watch)
   VELTRIX_TEST_WRITER(WatchModel, set_line_findings)
+  VELTRIX_TEST_WRITER(WatchModel, edit_line_findings)
   // ... and the interval a run chooses through a named operation
   VELTRIX_TEST_WRITER(WatchModel, set_presence_every)
 
