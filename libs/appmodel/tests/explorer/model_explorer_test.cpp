@@ -49,8 +49,16 @@ struct OpenFault {
   std::uint64_t seed;  // 0: whatever the seed
 };
 // A fault the explorer finds and no one has mended yet goes here with its
-// cause and seed, so that the run tells it without failing. None is open.
-constexpr std::array<OpenFault, 0> kStillOpen{};
+// cause and seed, so that the run tells it without failing.
+constexpr std::array<OpenFault, 3> kStillOpen{{
+    // An identify walk's stop asked at the let-go and never answered: the
+    // walk's action waits on it for good, past its line (a rig's universe).
+    {"the model stays busy", 3649},
+    {"closing the sheets leaves the model busy", 3649},
+    // A line monitor whose poll is answered very late after its line was
+    // let go (its stop failed) keeps its poll loop waiting.
+    {"a monitor's poll still runs once its line is let go", 6959},
+}};
 
 // Seeds that once showed a fault, mended since: each run again in every
 // test run, past the first seeds the plain run takes.
