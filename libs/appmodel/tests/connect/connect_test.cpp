@@ -573,25 +573,31 @@ TEST(Connecting, ARigOfFakeLinesIsServedUniverseByUniverse) {
   }
 }
 
-// Output asked of a rig's second universe and not yet answered when the
-// rig is let go is ended on that universe's line, queued behind what it
-// waits on, never on the first universe's line.
-TEST(Connecting, OutputStillStartingOnARigsUniverseEndsOnThatUniverseAtTheLetGo) {
+// Output asked of a rig's second universe and not yet answered when it is
+// ended (the rig let go, the sheet closed or released) is ended on that
+// universe's line, queued behind what it waits on, never on the first
+// universe's line.
+TEST(Connecting, OutputStillStartingOnARigsUniverseEndsOnThatUniverse) {
+  auto hold = [](OutputModel& output) {
+    output.send_dmx(kOtherUnit);
+    output.run_dmx();
+  };
+  auto walk = [](OutputModel& output) { output.walk_channels(kOtherUnit); };
+  auto let_go = [](AppModel& model) { model.connect_model().disconnect(); };
   struct Case {
     const char* name;
     std::function<void(OutputModel&)> start;
     const char* started;  // the call left unanswered
-    const char* ended;    // what the let-go asks
+    std::function<void(AppModel&)> end;
+    const char* ended;  // what the end asks
   };
   const std::vector<Case> cases = {
-      {"a first DMX hold",
-       [](OutputModel& output) {
-         output.send_dmx(kOtherUnit);
-         output.run_dmx();
-       },
-       "hold_dmx", "stop_dmx"},
-      {"a channel walk's start", [](OutputModel& output) { output.walk_channels(kOtherUnit); },
-       "channel_walk_start", "channel_walk_finish"},
+      {"a first DMX hold let go", hold, "hold_dmx", let_go, "stop_dmx"},
+      {"a first DMX hold released", hold, "hold_dmx",
+       [](AppModel& model) { model.output_model().release_dmx(); }, "stop_dmx"},
+      {"a channel walk's start let go", walk, "channel_walk_start", let_go, "channel_walk_finish"},
+      {"a channel walk's start closed", walk, "channel_walk_start",
+       [](AppModel& model) { model.output_model().close_channel_walk(); }, "channel_walk_finish"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -600,8 +606,9 @@ TEST(Connecting, OutputStillStartingOnARigsUniverseEndsOnThatUniverseAtTheLetGo)
     ASSERT_TRUE(rig);
     c.start(bench.model->output_model());
     ASSERT_TRUE(wait_until([&] { return rig->lines[1]->last(c.started) != nullptr; }));
-    bench.model->connect_model().disconnect();
-    EXPECT_TRUE(rig->lines[1]->last(c.ended)) << "ended on the universe it was asked of";
+    c.end(*bench.model);
+    ASSERT_TRUE(wait_until([&] { return rig->lines[1]->last(c.ended) != nullptr; }))
+        << "ended on the universe it was asked of";
     EXPECT_FALSE(rig->lines[0]->last(c.ended)) << "the first universe holds nothing";
   }
 }
