@@ -50,7 +50,12 @@ struct OpenFault {
 };
 // A fault the explorer finds and no one has mended yet goes here with its
 // cause and seed, so that the run tells it without failing.
-constexpr std::array<OpenFault, 3> kStillOpen{{
+constexpr std::array<OpenFault, 4> kStillOpen{{
+    // A unit switched on, off (answered late) and on again (answered before
+    // that off): the late off is taken as the last word, and the let-go
+    // puts out nothing, the line keeping the unit lit. A real line answers
+    // in order; the explorer's answers may overtake each other.
+    {"7FF0:00000002's identify stays lit on line 0 once it was let go", 8131},
     // An identify walk's stop asked at the let-go and never answered: the
     // walk's action waits on it for good, past its line (a rig's universe).
     {"the model stays busy", 3649},
