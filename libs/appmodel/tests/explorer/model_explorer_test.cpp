@@ -50,7 +50,12 @@ struct OpenFault {
 };
 // A fault the explorer finds and no one has mended yet goes here with its
 // cause and seed, so that the run tells it without failing.
-constexpr std::array<OpenFault, 4> kStillOpen{{
+constexpr std::array<OpenFault, 6> kStillOpen{{
+    // The explorer's own: an identify walk on a rig's first universe is
+    // answered with a step lighting a unit of the second, which no rig's
+    // line does; the second's unit lit by hand then differs from the model.
+    {"line holds 7FF0:00000002 lit the model does not show on rig universe 2", 19014},
+    {"7FF0:00000002's identify stays lit on line 1 once it was let go", 19014},
     // A unit switched on, off (answered late) and on again (answered before
     // that off): the late off is taken as the last word, and the let-go
     // puts out nothing, the line keeping the unit lit. A real line answers
