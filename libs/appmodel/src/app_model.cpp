@@ -349,7 +349,7 @@ void AppModel::set_client(const LineClientPtr& value) {
   if (store_changed(client_, value)) Q_EMIT client_changed();
 }
 
-void AppModel::set_rig_connection(const std::shared_ptr<session::Rig>& value) {
+void AppModel::set_rig_connection(const std::shared_ptr<client::RigConnection>& value) {
   if (store_changed(rig_connection_, value)) Q_EMIT rig_connection_changed();
 }
 

@@ -15,7 +15,7 @@ ModelGuard CoreActions::guard() const { return core_.guard(); }
 const ModelServices& CoreActions::services() const { return core_.services(); }
 AssistantModel& CoreActions::assistants() const { return core_.assistants(); }
 LineHolds& CoreActions::line_holds() const { return core_.line_holds(); }
-const std::shared_ptr<session::Rig>& CoreActions::rig_connection() const {
+const std::shared_ptr<client::RigConnection>& CoreActions::rig_connection() const {
   return core_.rig_connection();
 }
 const ClientsByUniverse& CoreActions::rig_lines() const { return core_.rig_lines(); }
@@ -67,16 +67,16 @@ void CoreActions::let_line_go(LineLetGo& going) const { core_.let_line_go(going)
 void CoreActions::set_connection(const Connection& value) const { core_.set_connection(value); }
 void CoreActions::set_client(const LineClientPtr& value) const { core_.set_client(value); }
 void CoreActions::set_is_simulated(bool value) const { core_.set_is_simulated(value); }
-const std::shared_ptr<client::RigClient>& CoreActions::rig_client() const {
+const std::shared_ptr<client::RigConnection>& CoreActions::rig_client() const {
   return core_.rig_client();
 }
-void CoreActions::set_rig_client(std::shared_ptr<client::RigClient> value) const {
+void CoreActions::set_rig_client(std::shared_ptr<client::RigConnection> value) const {
   core_.set_rig_client(std::move(value));
 }
-std::shared_ptr<client::RigClient> CoreActions::take_rig_client() const {
+std::shared_ptr<client::RigConnection> CoreActions::take_rig_client() const {
   return core_.take_rig_client();
 }
-void CoreActions::set_rig_connection(const std::shared_ptr<session::Rig>& value) const {
+void CoreActions::set_rig_connection(const std::shared_ptr<client::RigConnection>& value) const {
   core_.set_rig_connection(value);
 }
 void CoreActions::set_rig_lines(const ClientsByUniverse& value) const { core_.set_rig_lines(value); }

@@ -1,6 +1,7 @@
 #include "veltrix/appmodel/line_client_factory.hpp"
 
 #include "veltrix/client/line/session_line_client.hpp"
+#include "veltrix/client/services/rig_client.hpp"
 
 namespace veltrix::appmodel {
 
@@ -22,12 +23,15 @@ QFuture<std::vector<session::PortInfo>> SessionLineClientFactory::ports() {
   return client::in_background<std::vector<session::PortInfo>>([] { return session::list_ports(); });
 }
 
-QFuture<std::shared_ptr<session::Rig>> SessionLineClientFactory::rig(
+QFuture<std::shared_ptr<client::RigConnection>> SessionLineClientFactory::rig(
     const std::optional<std::string>& address, const std::vector<std::uint16_t>& universes,
     bool simulated) {
-  return client::in_background<std::shared_ptr<session::Rig>>([address, universes, simulated] {
-    return simulated ? session::Rig::simulated(universes) : session::Rig::artnet(address, universes);
-  });
+  return client::in_background<std::shared_ptr<client::RigConnection>>(
+      [address, universes, simulated] {
+        std::shared_ptr<session::Rig> rig = simulated ? session::Rig::simulated(universes)
+                                                      : session::Rig::artnet(address, universes);
+        return std::make_shared<client::RigClient>(std::move(rig));
+      });
 }
 
 }  // namespace veltrix::appmodel

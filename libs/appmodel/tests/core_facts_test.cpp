@@ -12,7 +12,7 @@
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
-#include "veltrix/session/rig.hpp"
+#include "veltrix/client/services/rig_client.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
@@ -39,8 +39,8 @@ std::vector<FactCase> fact_cases() {
        [](const AppModel& m, const CoreFacts& f) { return &f.universes() == &m.universes() && f.universes().size() == 1; }},
       {"rig_connection", &CoreFacts::rig_connection_changed,
        // The same simulated rig on both writes, opened at the first.
-       [rig = std::shared_ptr<session::Rig>()](AppModel& m) mutable {
-         if (!rig) rig = session::Rig::simulated({1});
+       [rig = std::shared_ptr<client::RigConnection>()](AppModel& m) mutable {
+         if (!rig) rig = client::RigClient::simulated({1});
          TestAccess::set_rig_connection(m, rig);
        },
        [](const AppModel&, const CoreFacts& f) { return f.rig_connected(); }},

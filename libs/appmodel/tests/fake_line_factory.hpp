@@ -27,9 +27,9 @@ class FakeLineFactory final : public LineClientFactory {
     listings.emplace_back();
     return listings.back().future();
   }
-  QFuture<std::shared_ptr<session::Rig>> rig(const std::optional<std::string>& address,
-                                             const std::vector<std::uint16_t>& universes,
-                                             bool simulated) override {
+  QFuture<std::shared_ptr<client::RigConnection>> rig(const std::optional<std::string>& address,
+                                                      const std::vector<std::uint16_t>& universes,
+                                                      bool simulated) override {
     rigs_asked.push_back({address, universes, simulated});
     rigs.emplace_back();
     return rigs.back().future();
@@ -37,7 +37,7 @@ class FakeLineFactory final : public LineClientFactory {
 
   std::vector<Opened> opened;
   std::vector<testing::Pending<std::vector<session::PortInfo>>> listings;
-  std::vector<testing::Pending<std::shared_ptr<session::Rig>>> rigs;
+  std::vector<testing::Pending<std::shared_ptr<client::RigConnection>>> rigs;
   struct RigAsked {
     std::optional<std::string> address;
     std::vector<std::uint16_t> universes;

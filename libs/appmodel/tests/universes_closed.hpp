@@ -6,16 +6,15 @@
 // the process's one simulated node would find them "already open".
 //
 //   struct Bench { UniversesClosed closed; AppModel model; ...
-//                  Bench() { closed.watch(*rig->rig()); } };
+//                  Bench() { closed.watch(*rig); } };
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <functional>
 #include <vector>
 
 #include "veltrix/appmodel/release_limit.hpp"
-#include "veltrix/session/rig.hpp"
-#include "veltrix/session/session_core.hpp"
+#include "veltrix/client/services/rig_connection.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::appmodel {
@@ -28,21 +27,18 @@ class UniversesClosed {
   ~UniversesClosed() {
     EXPECT_TRUE(testing::wait_until(
         [&] {
-          for (const auto& core : cores_)
-            if (!core.expired()) return false;
+          for (const auto& gone : gone_)
+            if (!gone()) return false;
           return true;
         },
         release_limit()))
         << "a universe of the rig is still open";
   }
 
-  // A line's universe is open while its core stands: the core holds the transport.
-  void watch(const session::Rig& rig) {
-    for (const auto& line : rig.lines()) cores_.emplace_back(line->shared_core());
-  }
+  void watch(const client::RigConnection& rig) { gone_.push_back(rig.lines_gone()); }
 
  private:
-  std::vector<std::weak_ptr<const session::SessionCore>> cores_;
+  std::vector<std::function<bool()>> gone_;
 };
 
 }  // namespace veltrix::appmodel

@@ -120,7 +120,7 @@ void AgentModel::start_agent_server(LineClientPtr line) {
   begin_start(*this, write, actions_, AgentServerHost::line(std::move(line)), agent_starts_);
 }
 
-void AgentModel::start_agent_server(std::shared_ptr<session::Rig> rig) {
+void AgentModel::start_agent_server(std::shared_ptr<client::RigConnection> rig) {
   if (!rig) return;
   const ServerWriters write{&AgentModel::set_agent_server_url, &AgentModel::set_agent_server_password,
                             &AgentModel::set_agent_server_remote};

@@ -6,7 +6,7 @@
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/client/line/agent_line.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
-#include "veltrix/session/rig.hpp"
+#include "veltrix/client/services/rig_connection.hpp"
 
 namespace veltrix::appmodel {
 
@@ -16,7 +16,7 @@ AgentServerHost AgentServerHost::line(LineClientPtr line) {
   return host;
 }
 
-AgentServerHost AgentServerHost::rig(std::shared_ptr<session::Rig> rig) {
+AgentServerHost AgentServerHost::rig(std::shared_ptr<client::RigConnection> rig) {
   AgentServerHost host;
   host.rig_ = std::move(rig);
   return host;

@@ -12,9 +12,9 @@
 #include "line_of.hpp"
 #include "veltrix/appmodel/line_client_ptr.hpp"
 
-namespace veltrix::session {
-class Rig;
-}  // namespace veltrix::session
+namespace veltrix::client {
+class RigConnection;
+}  // namespace veltrix::client
 
 namespace veltrix::appmodel {
 
@@ -23,7 +23,7 @@ class CoreActions;
 class AgentServerHost {
  public:
   static AgentServerHost line(LineClientPtr line);
-  static AgentServerHost rig(std::shared_ptr<session::Rig> rig);
+  static AgentServerHost rig(std::shared_ptr<client::RigConnection> rig);
   // The connected rig, else the single line; none while not connected.
   static std::optional<AgentServerHost> of(const CoreActions& actions);
 
@@ -38,7 +38,7 @@ class AgentServerHost {
 
  private:
   LineOf<client::AgentLine> line_;
-  std::shared_ptr<session::Rig> rig_;
+  std::shared_ptr<client::RigConnection> rig_;
 };
 
 }  // namespace veltrix::appmodel

@@ -21,7 +21,8 @@
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/client/line/line_client.hpp"
-#include "veltrix/client/services/rig_client.hpp"
+#include "veltrix/client/line/serial_executor.hpp"
+#include "veltrix/client/services/rig_connection.hpp"
 
 namespace veltrix::appmodel {
 
@@ -48,18 +49,19 @@ QCoro::Task<> ConnectModel::adopt(LineClientPtr line, std::string description,
   if (port) set_reopened_ports(with(reopened_ports(), *port));
 }
 
-QCoro::Task<> ConnectModel::adopt(std::shared_ptr<session::Rig> rig, bool simulated) {
+QCoro::Task<> ConnectModel::adopt(std::shared_ptr<client::RigConnection> rig, bool simulated) {
   ModelGuard guard = actions_.guard();
-  actions_.set_rig_client(std::make_shared<client::RigClient>(rig));
-  std::shared_ptr<client::RigClient> rig_client = actions_.rig_client();
+  actions_.set_rig_client(rig);
+  std::shared_ptr<client::RigConnection> rig_client = actions_.rig_client();
   actions_.set_rig_connection(rig);
+  const std::vector<LineClientPtr> rig_lines = rig_client->line_clients();
   // One client per universe; a second line on a universe already held keeps out.
   ClientsByUniverse lines;
-  for (const auto& line : rig_client->lines())
+  for (const auto& line : rig_lines)
     if (auto universe = line->universe()) lines.emplace(universe->value(), line);
   actions_.set_rig_lines(lines);
   LineClientPtr first;
-  if (!rig_client->lines().empty()) first = rig_client->lines().front();
+  if (!rig_lines.empty()) first = rig_lines.front();
   actions_.set_client(first);
   bool can_send = false;
   if (first) {
@@ -69,7 +71,7 @@ QCoro::Task<> ConnectModel::adopt(std::shared_ptr<session::Rig> rig, bool simula
     can_send = *sent;
   }
   features_.output.note_can_send_dmx(can_send);
-  int count = static_cast<int>(rig_client->lines().size());
+  int count = static_cast<int>(rig_lines.size());
   actions_.set_connection(Connection::connected(
       (simulated ? QCoreApplication::translate("AppModel", "Simulated rig, %1 universes")
                  : QCoreApplication::translate("AppModel", "Art-Net rig, %1 universes"))

@@ -180,8 +180,8 @@ void ConnectModel::connect_simulated_rig(const std::vector<std::uint16_t>& unive
   });
 }
 
-void ConnectModel::connect_rig(bool simulated,
-                               std::function<QFuture<std::shared_ptr<session::Rig>>()> make) {
+void ConnectModel::connect_rig(
+    bool simulated, std::function<QFuture<std::shared_ptr<client::RigConnection>>()> make) {
   disconnect();
   actions_.set_is_simulated(simulated);
   features_.wire_log.forget_ended_wire_log();
@@ -202,7 +202,7 @@ void ConnectModel::connect_rig(bool simulated,
 }
 
 QCoro::Task<> ConnectModel::rig_attempt(
-    std::function<QFuture<std::shared_ptr<session::Rig>>()> make, bool simulated,
+    std::function<QFuture<std::shared_ptr<client::RigConnection>>()> make, bool simulated,
     ModelGuard guard) {
   // The universes of the rig let go before close first: one is never opened twice.
   if (rig_drains_) {
@@ -216,16 +216,16 @@ QCoro::Task<> ConnectModel::rig_attempt(
   QPointer<ConnectModel> self(this);
   std::shared_ptr<ModelClock> clock = actions_.services().clock;
   OpeningSettled settled = note_opening(openings_);
-  QFuture<std::shared_ptr<session::Rig>> made = make();
+  QFuture<std::shared_ptr<client::RigConnection>> made = make();
   auto waiting = ended_while(guard, QFuture<void>(made));
   if (!co_await waiting) {
-    let_go_once_open(made, settled, [self, clock](const session::Rig& rig) {
+    let_go_once_open(made, settled, [self, clock](const client::RigConnection& rig) {
       return self ? rig_barrier(rig, clock->after(release_limit()), self)
                   : QtFuture::makeReadyFuture();
     });
     co_return;
   }
-  std::shared_ptr<session::Rig> rig;
+  std::shared_ptr<client::RigConnection> rig;
   std::exception_ptr failure;
   try {
     auto opening = answer_of(made);

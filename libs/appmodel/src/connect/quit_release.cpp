@@ -12,12 +12,12 @@
 #include "line_answer.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
-#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/line_let_go.hpp"
-#include "veltrix/appmodel/release_limit.hpp"
+#include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/release_limit.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
-#include "veltrix/client/services/rig_client.hpp"
+#include "veltrix/client/services/rig_connection.hpp"
 
 namespace veltrix::appmodel {
 
@@ -42,7 +42,7 @@ std::optional<QFuture<std::vector<std::string>>> ConnectModel::begin_quit_releas
   for (const std::function<void()>& step : going.last) step();
 
   std::function<std::vector<std::string>()> release;
-  if (std::shared_ptr<client::RigClient> rig = actions_.rig_client())
+  if (std::shared_ptr<client::RigConnection> rig = actions_.rig_client())
     release = [rig] { return rig->release_line(); };
   else
     release = [line = actions_.client()] { return line->release_line(); };

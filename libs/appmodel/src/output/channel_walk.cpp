@@ -165,7 +165,7 @@ void OutputModel::walk_channels(const std::string& uid) {
 void OutputModel::walk_show(std::uint16_t channel, std::uint32_t step) {
   if (!channel_walk() || channel_walk()->running) return;
   LineOf<client::OutputLine> line =
-      channel_walk_client() ? channel_walk_client() : actions_.client();
+      channel_walk_client() ? channel_walk_client() : actions_.client_for(channel_walk()->uid);
   if (!line) return;
   ChannelWalkState walk = *channel_walk();
   if (!walk.view || walk.view->channel.channel != channel) {
@@ -208,7 +208,7 @@ void OutputModel::walk_mark(const std::string& verdict) {
     return;
   }
   LineOf<client::OutputLine> line =
-      channel_walk_client() ? channel_walk_client() : actions_.client();
+      channel_walk_client() ? channel_walk_client() : actions_.client_for(channel_walk()->uid);
   if (!line) return;
   ChannelWalkState walk = *channel_walk();
   const std::int64_t channel = walk.view->channel.channel;
@@ -258,7 +258,7 @@ void OutputModel::walk_mark(const std::string& verdict) {
 void OutputModel::finish_channel_walk() {
   if (!channel_walk()) return;
   LineOf<client::OutputLine> line =
-      channel_walk_client() ? channel_walk_client() : actions_.client();
+      channel_walk_client() ? channel_walk_client() : actions_.client_for(channel_walk()->uid);
   if (!line) return;
   ChannelWalkState walk = *channel_walk();
   walk.running = true;
@@ -283,8 +283,9 @@ void OutputModel::close_channel_walk() {
   if (!channel_walk()) return;
   // Released to quit, the line's release ends the walk: nothing is asked of it.
   if (!channel_walk()->record && actions_.guard().holds()) {
-    if (LineOf<client::OutputLine> line =
-            channel_walk_client() ? channel_walk_client() : actions_.client())
+    if (LineOf<client::OutputLine> line = channel_walk_client()
+                                              ? channel_walk_client()
+                                              : actions_.client_for(channel_walk()->uid))
       actions_.run([this, line]() -> QCoro::Task<> {
         // The record is filed by the engine; the sheet is gone. A line let
         // go meanwhile ended the walk with it.

@@ -64,7 +64,9 @@ void OutputModel::run_dmx() {
 }
 
 void OutputModel::release_dmx() {
-  LineOf<client::OutputLine> line = dmx_client() ? dmx_client() : actions_.client();
+  // A first hold still on its way is on its unit's line.
+  LineOf<client::OutputLine> line =
+      dmx_client() ? dmx_client() : (dmx() ? actions_.client_for(dmx()->uid) : actions_.client());
   if (!line) return;
   end_rehold();
   actions_.run([this, line, holds = dmx_holds_asked_]() -> QCoro::Task<> {

@@ -3,7 +3,7 @@
 // every lit identify, and every one being lit, is put out through the
 // client that lit it (looked up while the clients are still set), held DMX
 // output, a first hold still in flight and a re-hold's request on its way
-// after the hold ended are stopped, and a channel
+// after the hold ended are stopped on the line they were asked of, and a channel
 // walk not yet filed is finished (one already filed holds its record and is
 // not finished again). Then the identify walk stops, the DMX watch and a
 // pending re-hold end, the sheets of DMX and the channel walk close and the
@@ -63,12 +63,17 @@ void OutputModel::let_go_of_line(LineLetGo& going) {
       going.end_on(line, line->set_identify_lit(uid, false));
   set_identifying({});
   const bool outliving = dmx_rehold_outliving() && !dmx_rehold_outliving()->done().isFinished();
+  // Before its start answered, a hold or a walk is on its unit's line (a
+  // rig's universe, not its first line's).
   if (dmx_hold() || (dmx() && dmx()->running) || outliving)
-    if (LineOf<client::OutputLine> line = dmx_client() ? dmx_client() : actions_.client())
+    if (LineOf<client::OutputLine> line =
+            dmx_client() ? dmx_client()
+                         : (dmx() ? actions_.client_for(dmx()->uid) : actions_.client()))
       going.end_on(line, line->stop_dmx());
   if (channel_walk() && !channel_walk()->record)
-    if (LineOf<client::OutputLine> line =
-            channel_walk_client() ? channel_walk_client() : actions_.client())
+    if (LineOf<client::OutputLine> line = channel_walk_client()
+                                              ? channel_walk_client()
+                                              : actions_.client_for(channel_walk()->uid))
       going.end_on(line, line->channel_walk_finish());
 
   set_channel_walk(std::nullopt);

@@ -21,7 +21,7 @@
 namespace veltrix::appmodel {
 
 QCoro::Task<> ReadingModel::discover(bool fresh) {
-  if (std::shared_ptr<session::Rig> rig = actions_.rig_connection()) {
+  if (std::shared_ptr<client::RigConnection> rig = actions_.rig_connection()) {
     auto rig_discovery = discover(rig, fresh);
     co_await rig_discovery;
     co_return;

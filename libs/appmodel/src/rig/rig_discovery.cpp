@@ -21,7 +21,7 @@
 #include "veltrix/client/line/output_line.hpp"
 #include "veltrix/client/line/reading_line.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
-#include "veltrix/session/rig.hpp"
+#include "veltrix/client/services/rig_connection.hpp"
 
 namespace veltrix::appmodel {
 
@@ -55,7 +55,7 @@ QCoro::Task<> read_identities(std::shared_ptr<JoinedReads> joined, LineOf<client
 
 }  // namespace
 
-QCoro::Task<> ReadingModel::discover(std::shared_ptr<session::Rig> rig, bool fresh) {
+QCoro::Task<> ReadingModel::discover(std::shared_ptr<client::RigConnection> rig, bool fresh) {
   ModelGuard held = actions_.guard();
   // Named before the wait: a temporary lambda inside a co_await expression
   // is destroyed twice by this compiler's coroutines.

@@ -11,6 +11,7 @@
 #include <future>
 
 #include "fake_line_factory.hpp"
+#include "fake_rig.hpp"
 #include "model_fixture.hpp"
 #include "universes_closed.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -23,6 +24,7 @@
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
+#include "veltrix/client/services/rig_client.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
@@ -42,9 +44,8 @@ std::vector<std::weak_ptr<FakeLineClient>> lines_made;
 
 // A fake line that answers everything adopting and discovering ask, and
 // finds `units`.
-std::shared_ptr<FakeLineClient> answering_line(std::vector<std::string> units = {}) {
-  auto line = std::make_shared<FakeLineClient>();
-  lines_made.push_back(line);
+// A line that answers what adopting it asks, finding `units`.
+void answer_as_a_line(FakeLineClient* line, const std::vector<std::string>& units) {
   std::vector<rdm::Uid> found;
   for (const auto& uid : units) found.push_back(*rdm::Uid::parse(uid));
   line->answer("can_send_dmx", true);
@@ -61,6 +62,12 @@ std::shared_ptr<FakeLineClient> answering_line(std::vector<std::string> units = 
   line->answer("line_findings", std::vector<findings::line::LineFinding>{});
   // Letting the line go stops its assistant server.
   line->answer("mcp_stop");
+}
+
+std::shared_ptr<FakeLineClient> answering_line(std::vector<std::string> units = {}) {
+  auto line = std::make_shared<FakeLineClient>();
+  lines_made.push_back(line);
+  answer_as_a_line(line.get(), units);
   return line;
 }
 
@@ -449,7 +456,10 @@ TEST(Connecting, AnAttemptWaitingAsItsConnectionIsLetGoEndsWithIt) {
        [](ConnectBench& b) { b.factory->opened.back().result.complete(answering_line({kUnit})); }},
       {"a rig's opening",
        [](ConnectBench& b) { b.model->connect_model().connect_simulated_rig({1}); },
-       [](ConnectBench& b) { b.factory->rigs.back().complete(session::Rig::simulated({1})); }},
+       [](ConnectBench& b) {
+         std::shared_ptr<client::RigConnection> rig = client::RigClient::simulated({1});
+         b.factory->rigs.back().complete(rig);
+       }},
       {"the adoption's locale",
        [&](ConnectBench& b) {
          b.model->connect_model().connect_simulated();
@@ -485,6 +495,121 @@ TEST(Connecting, AnAttemptWaitingAsItsConnectionIsLetGoEndsWithIt) {
           << "asked of a line let go: " << adopting->asked.back().name;
       adopting.reset();
     }
+  }
+}
+
+const std::string kOtherUnit = "7FF0:00000002";
+
+// A rig of two fake universes, kUnit found on the first and kOtherUnit on
+// the second, connected and discovered.
+std::shared_ptr<FakeRig> connected_rig(ConnectBench& bench) {
+  bench.model->connect_model().connect_simulated_rig({1, 2});
+  if (bench.factory->rigs.size() != 1) return nullptr;
+  auto rig = std::make_shared<FakeRig>(bench.factory->rigs_asked[0].universes);
+  for (const auto& line : rig->lines) {
+    lines_made.push_back(line);
+    answer_as_a_line(line.get(), {});
+    line->answer("identity", rdm::DeviceIdentity{});
+  }
+  rig->found.universes[0].uids = {*rdm::Uid::parse(kUnit)};
+  rig->found.universes[1].uids = {*rdm::Uid::parse(kOtherUnit)};
+  bench.factory->rigs[0].complete(rig);
+  if (!wait_until([&] { return bench.model->universes().size() == 2 && !bench.model->busy(); }))
+    return nullptr;
+  return rig;
+}
+
+// A rig's lines are whatever the factory hands over: each universe's units
+// are read and put out on that universe's own line, a disconnect asks no
+// line anything more, and a quit releases the rig, every line with it.
+TEST(Connecting, ARigOfFakeLinesIsServedUniverseByUniverse) {
+  const std::string other = kOtherUnit;
+  for (const bool quit : {false, true}) {
+    SCOPED_TRACE(quit ? "a quit" : "a disconnect");
+    ConnectBench bench;
+    AppModel& model = *bench.model;
+    std::shared_ptr<FakeRig> rig = connected_rig(bench);
+    ASSERT_TRUE(rig);
+    EXPECT_EQ(model.client(), rig->lines[0]) << "the first universe's line serves the rest";
+    EXPECT_EQ(model.rig_connection(), rig);
+    const std::pair<std::string, std::size_t> served[] = {{kUnit, 0}, {other, 1}};
+    for (const auto& [uid, universe] : served) {
+      SCOPED_TRACE(uid);
+      for (std::size_t l = 0; l < rig->lines.size(); ++l) {
+        bool read = false;
+        bool put_out = false;
+        for (const FakeLineClient::Asked& call : rig->lines[l]->asked) {
+          if (call.name == "identity")
+            read = read || std::get<0>(call.arguments<std::string>()) == uid;
+          if (call.name == "set_identify_lit")
+            put_out = put_out || call.arguments<std::string, bool>() == std::make_tuple(uid, false);
+        }
+        EXPECT_EQ(read, l == universe) << "line " << l;
+        EXPECT_EQ(put_out, l == universe) << "line " << l;
+      }
+    }
+    std::vector<std::size_t> asked;
+    for (const auto& line : rig->lines) asked.push_back(line->asked.size());
+    if (quit) {
+      bool released = false;
+      auto quitting = [&]() -> QCoro::Task<> {
+        co_await model.connect_model().release_line_for_quit();
+        released = true;
+      };
+      quitting();
+      ASSERT_TRUE(wait_until([&] { return released; }));
+      EXPECT_TRUE(rig->calls.contains("release_line"));
+      for (const auto& line : rig->lines) EXPECT_TRUE(line->calls.contains("release_line"));
+    } else {
+      model.connect_model().disconnect();
+      EXPECT_FALSE(model.rig_connection());
+      EXPECT_TRUE(model.rig_lines().empty());
+      QTest::qWait(5);
+      for (std::size_t l = 0; l < rig->lines.size(); ++l)
+        for (std::size_t i = asked[l]; i < rig->lines[l]->asked.size(); ++i)
+          EXPECT_EQ(rig->lines[l]->asked[i].name, "mcp_stop")
+              << "line " << l << " asked after its let-go";
+    }
+  }
+}
+
+// Output asked of a rig's second universe and not yet answered when it is
+// ended (the rig let go, the sheet closed or released) is ended on that
+// universe's line, queued behind what it waits on, never on the first
+// universe's line.
+TEST(Connecting, OutputStillStartingOnARigsUniverseEndsOnThatUniverse) {
+  auto hold = [](OutputModel& output) {
+    output.send_dmx(kOtherUnit);
+    output.run_dmx();
+  };
+  auto walk = [](OutputModel& output) { output.walk_channels(kOtherUnit); };
+  auto let_go = [](AppModel& model) { model.connect_model().disconnect(); };
+  struct Case {
+    const char* name;
+    std::function<void(OutputModel&)> start;
+    const char* started;  // the call left unanswered
+    std::function<void(AppModel&)> end;
+    const char* ended;  // what the end asks
+  };
+  const std::vector<Case> cases = {
+      {"a first DMX hold let go", hold, "hold_dmx", let_go, "stop_dmx"},
+      {"a first DMX hold released", hold, "hold_dmx",
+       [](AppModel& model) { model.output_model().release_dmx(); }, "stop_dmx"},
+      {"a channel walk's start let go", walk, "channel_walk_start", let_go, "channel_walk_finish"},
+      {"a channel walk's start closed", walk, "channel_walk_start",
+       [](AppModel& model) { model.output_model().close_channel_walk(); }, "channel_walk_finish"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConnectBench bench;
+    std::shared_ptr<FakeRig> rig = connected_rig(bench);
+    ASSERT_TRUE(rig);
+    c.start(bench.model->output_model());
+    ASSERT_TRUE(wait_until([&] { return rig->lines[1]->last(c.started) != nullptr; }));
+    c.end(*bench.model);
+    ASSERT_TRUE(wait_until([&] { return rig->lines[1]->last(c.ended) != nullptr; }))
+        << "ended on the universe it was asked of";
+    EXPECT_FALSE(rig->lines[0]->last(c.ended)) << "the first universe holds nothing";
   }
 }
 
@@ -573,7 +698,7 @@ TEST(Connecting, ASearchCutShortByQuittingShowsNoFailure) {
 TEST(Connecting, AQuitWhileALineOpensLetsItGoUnadoptedAndWaitsForItToClose) {
   struct Opened {
     std::shared_ptr<FakeLineClient> line;
-    std::shared_ptr<session::Rig> rig;
+    std::shared_ptr<client::RigConnection> rig;
   };
   struct Case {
     const char* name;
@@ -602,7 +727,7 @@ TEST(Connecting, AQuitWhileALineOpensLetsItGoUnadoptedAndWaitsForItToClose) {
       {"a rig's opening",
        [](ConnectBench& b) { b.model->connect_model().connect_simulated_rig({1}); },
        [](ConnectBench& b) {
-         auto rig = session::Rig::simulated({1});
+         std::shared_ptr<client::RigConnection> rig = client::RigClient::simulated({1});
          b.factory->rigs.back().complete(rig);
          return Opened{nullptr, rig};
        }},

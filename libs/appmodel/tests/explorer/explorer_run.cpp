@@ -59,7 +59,7 @@ struct Action {
   int weight;
 };
 constexpr Action kActions[] = {
-    {"connect simulated", 4}, {"connect widget", 5},     {"connect rig", 1},
+    {"connect simulated", 4}, {"connect widget", 5},     {"connect rig", 3},
     {"scan all", 3},          {"read a unit", 4},        {"identify", 3},
     {"dmx hold", 3},          {"dmx release", 2},        {"label", 2},
     {"address and mode", 3},  {"monitor", 2},            {"line monitor", 2},
@@ -278,7 +278,11 @@ void ExplorerRun::act(const std::string& action) {
     connect.connect_path(kPort);
     mark_let_go();
   } else if (action == "connect rig") {
-    connect.connect_simulated_rig({1, 2});
+    // A rig of two or three universes, each a fake line of its own.
+    if (schedule_.chance(50))
+      connect.connect_simulated_rig({1, 2});
+    else
+      connect.connect_simulated_rig({1, 2, 3});
     mark_let_go();
   } else if (action == "disconnect") {
     connect.disconnect();
@@ -476,10 +480,16 @@ void ExplorerRun::let_go_amid_answers(bool quit) {
   note("  " + std::to_string(given) + " answers before, " + std::to_string(then) + " after");
 }
 
+bool ExplorerRun::connected(const LineClientPtr& client) const {
+  if (client == model_->client()) return true;
+  for (const auto& [universe, line] : model_->rig_lines())
+    if (line == client) return true;
+  return false;
+}
+
 void ExplorerRun::mark_let_go() {
   for (Line& line : lines_)
-    if (!line.let_go_at && line.client != model_->client())
-      line.let_go_at = line.client->asked.size();
+    if (!line.let_go_at && !connected(line.client)) line.let_go_at = line.client->asked.size();
 }
 
 std::shared_ptr<FakeLineClient> ExplorerRun::new_line(const std::string& what) {
@@ -587,9 +597,8 @@ void ExplorerRun::note_loops() {
 
 void ExplorerRun::place_new_calls() {
   // Openings of lines: the simulated line and the widget answer a fake
-  // line; an opening opens, is refused, or hangs, as a port that never
-  // answers its open does; a rig cannot be opened here (no fake rig), so
-  // its opening fails or is never answered.
+  // line, a rig a rig of fake lines (one per universe); an opening opens,
+  // is refused, or hangs, as a port that never answers its open does.
   for (; openings_seen_ < factory_->opened.size(); ++openings_seen_) {
     auto opening = factory_->opened[openings_seen_];
     const std::string what = opening.what;
@@ -602,9 +611,39 @@ void ExplorerRun::place_new_calls() {
   }
   for (; rigs_seen_ < factory_->rigs.size(); ++rigs_seen_) {
     auto rig = factory_->rigs[rigs_seen_];
-    auto failing = [rig]() mutable { rig.fail(client::ClientError("no node answered the poll")); };
-    const Fate fate = schedule_.place("rig", failing, failing);
-    note(std::string("  open rig: ") + (fate == Fate::Never ? "never" : "failed"));
+    const std::vector<std::uint16_t> universes = factory_->rigs_asked[rigs_seen_].universes;
+    // The explored units spread over the universes, the first on the first;
+    // now and then a universe fails its discovery, or the whole search.
+    const bool search_fails = schedule_.chance(10);
+    const std::optional<std::size_t> failing_universe =
+        schedule_.chance(15) ? std::optional<std::size_t>(static_cast<std::size_t>(schedule_.draw(
+                                   0, static_cast<std::int64_t>(universes.size()) - 1)))
+                             : std::nullopt;
+    const Fate fate = schedule_.place(
+        "open rig",
+        [this, rig, universes, search_fails, failing_universe]() mutable {
+          auto fake = std::make_shared<FakeRig>(universes);
+          for (std::size_t u = 0; u < universes.size(); ++u) {
+            lines_.push_back(Line{});
+            lines_.back().what = "rig universe " + std::to_string(universes[u]);
+            lines_.back().client = fake->lines[u];
+            if (failing_universe == u) {
+              fake->found.universes[u].error = "no answer on the universe";
+              continue;
+            }
+            for (std::size_t i = u; i < explored_units().size(); i += universes.size())
+              fake->found.universes[u].uids.push_back(*rdm::Uid::parse(explored_units()[i]));
+          }
+          if (search_fails)
+            fake->discovery_failure = client::ClientError("the rig's search failed");
+          rig.complete(std::shared_ptr<client::RigConnection>(fake));
+        },
+        [rig]() mutable { rig.fail(client::ClientError("no node answered the poll")); });
+    note("  open rig of " + std::to_string(universes.size()) + " universes" +
+         (search_fails ? ", its search failing" : "") +
+         (failing_universe ? ", universe " + std::to_string(*failing_universe + 1) + " failing"
+                           : "") +
+         ": " + fate_name(fate));
     if (fate == Fate::Never) left_unanswered_ = true;
   }
   for (; listings_seen_ < factory_->listings.size(); ++listings_seen_) {
@@ -834,86 +873,151 @@ void ExplorerRun::check_shown() {
   const OutputModel& output = model_->output_model();
   if (output.dmx() && output.dmx()->held && !output.dmx_hold())
     fault("the DMX sheet says held with no hold");
-  const Line* line = line_of(model_->client());
-  if (!line || line->let_go_at) return;
-  const FakeLineClient& client = *line->client;
-  const std::size_t given = std::min(client.asked.size(), line->ended.size());
-  auto is = [&](std::size_t i, std::initializer_list<const char*> names) {
-    return std::any_of(names.begin(), names.end(),
-                       [&](const char* name) { return client.asked[i].name == name; });
-  };
-  auto ok = [&](std::size_t i) { return line->answered_ok[i]; };
-  // A kind is compared only once every call of it was answered or failed,
-  // in the order asked: until then the model waits, as the window does, and
-  // a real line answers in order.
-  auto settled = [&](std::initializer_list<const char*> names) {
-    std::optional<std::uint64_t> last;
-    for (std::size_t i = 0; i < client.asked.size(); ++i) {
-      if (!is(i, names)) continue;
-      if (i >= given || !line->ended[i]) return false;
-      if (last && line->ended_at[i] < *last) return false;
-      last = line->ended_at[i];
-    }
-    return true;
-  };
-  auto said = [&](const std::string& what, bool held) {
-    fault(held ? "line holds " + what + " the model does not show"
-               : "the model shows " + what + " the line does not hold");
+  // The lines connected now: the single line, or each universe's of a rig.
+  std::vector<const Line*> connected_lines;
+  for (const Line& line : lines_)
+    if (!line.let_go_at && connected(line.client)) connected_lines.push_back(&line);
+  if (connected_lines.empty()) return;
+  auto said = [&](const std::string& what, bool held, const Line& line) {
+    const std::string on = connected_lines.size() > 1 ? " on " + line.what : std::string();
+    fault(held ? "line holds " + what + " the model does not show" + on
+               : "the model shows " + what + " the line does not hold" + on);
   };
 
-  if (settled({"hold_dmx", "stop_dmx", "dmx_ended"})) {
-    bool held = false;
-    for (std::size_t i = 0; i < given; ++i) {
-      if (is(i, {"hold_dmx"}) && ok(i)) held = true;
-      // A stop that failed leaves the output up; a channel walk takes it over.
-      if (is(i, {"stop_dmx"}) && ok(i)) held = false;
-      if (is(i, {"channel_walk_start"})) held = false;
-      if (is(i, {"dmx_ended"}) && ok(i) && dmx_ended_at(line->numbers[i])) held = false;
+  // What each line holds, of a kind whose calls were all answered or
+  // failed, in the order asked: until then the model waits, as the window
+  // does, and a real line answers in order.
+  struct Held {
+    const Line* line = nullptr;
+    std::optional<bool> dmx;
+    std::optional<Lights> lights;
+    std::optional<bool> channel_walk;
+    bool finish_failed = false;  // the walk's last finish failed
+    std::optional<bool> monitor;
+  };
+  std::vector<Held> held_by;
+  for (const Line* line : connected_lines) {
+    const FakeLineClient& client = *line->client;
+    const std::size_t given = std::min(client.asked.size(), line->ended.size());
+    auto is = [&](std::size_t i, std::initializer_list<const char*> names) {
+      return std::any_of(names.begin(), names.end(),
+                         [&](const char* name) { return client.asked[i].name == name; });
+    };
+    auto ok = [&](std::size_t i) { return line->answered_ok[i]; };
+    auto settled = [&](std::initializer_list<const char*> names) {
+      std::optional<std::uint64_t> last;
+      for (std::size_t i = 0; i < client.asked.size(); ++i) {
+        if (!is(i, names)) continue;
+        if (i >= given || !line->ended[i]) return false;
+        if (last && line->ended_at[i] < *last) return false;
+        last = line->ended_at[i];
+      }
+      return true;
+    };
+    Held held;
+    held.line = line;
+    if (settled({"hold_dmx", "stop_dmx", "dmx_ended"})) {
+      bool on = false;
+      for (std::size_t i = 0; i < given; ++i) {
+        if (is(i, {"hold_dmx"}) && ok(i)) on = true;
+        // A stop that failed leaves the output up; a channel walk takes it over.
+        if (is(i, {"stop_dmx"}) && ok(i)) on = false;
+        if (is(i, {"channel_walk_start"})) on = false;
+        if (is(i, {"dmx_ended"}) && ok(i) && dmx_ended_at(line->numbers[i])) on = false;
+      }
+      held.dmx = on;
     }
-    if (held != output.dmx_hold().has_value()) said("DMX output", held);
-  }
-
-  if (settled({"set_identify_lit", "identify_walk_start", "identify_walk_step",
-               "identify_walk_stop"})) {
     // A switch that failed leaves the unit as it was, shown so.
-    const Lights lights = lights_of(*line, given, false);
-    const bool shown_walking = output.walk() && output.walk()->running();
-    if (lights.walking != shown_walking) said("an identify walk", lights.walking);
-    for (const std::string& uid : lights.lit)
-      if (!lights.unknown.contains(uid) && !output.identifying().contains(uid))
-        said(uid + " lit", true);
-    for (const std::string& uid : output.identifying())
-      if (!lights.unknown.contains(uid) && !lights.lit.contains(uid)) said(uid + " lit", false);
+    if (settled({"set_identify_lit", "identify_walk_start", "identify_walk_step",
+                 "identify_walk_stop"}))
+      held.lights = lights_of(*line, given, false);
+    // A walk taking over a hold shows its plan once the hold's stop is answered.
+    if (settled({"channel_walk_start", "channel_walk_finish", "stop_dmx"})) {
+      bool walking = false;
+      for (std::size_t i = 0; i < given; ++i) {
+        if (is(i, {"channel_walk_start"}) && ok(i)) walking = true;
+        if (is(i, {"channel_walk_finish"})) {
+          walking = false;
+          held.finish_failed = !ok(i);
+        }
+      }
+      held.channel_walk = walking;
+    }
+    if (settled({"monitor_start", "monitor_start_line", "monitor_stop"})) {
+      bool on = false;
+      for (std::size_t i = 0; i < given; ++i) {
+        if (is(i, {"monitor_start", "monitor_start_line"}) && ok(i)) on = true;
+        if (is(i, {"monitor_stop"})) on = false;
+      }
+      held.monitor = on;
+    }
+    held_by.push_back(held);
+  }
+  auto all_of = [&](auto known) {
+    return std::all_of(held_by.begin(), held_by.end(), [&](const Held& h) { return known(h); });
+  };
+
+  // The DMX output is shown held on the line that holds it, and only there.
+  for (const Held& held : held_by) {
+    if (!held.dmx) continue;
+    const bool shown = output.dmx_hold().has_value() && output.dmx_client() == held.line->client;
+    if (*held.dmx != shown) said("DMX output", *held.dmx, *held.line);
   }
 
-  // A walk taking over a hold shows its plan once the hold's stop is answered.
-  if (settled({"channel_walk_start", "channel_walk_finish", "stop_dmx"})) {
+  // The lit units of every line are the ones shown lit.
+  if (all_of([](const Held& h) { return h.lights.has_value(); })) {
+    std::set<std::string> lit;
+    std::set<std::string> unknown;
     bool walking = false;
-    bool finish_failed = false;
-    for (std::size_t i = 0; i < given; ++i) {
-      if (is(i, {"channel_walk_start"}) && ok(i)) walking = true;
-      if (is(i, {"channel_walk_finish"})) {
-        walking = false;
-        finish_failed = !ok(i);
+    const Line* walker = held_by.front().line;
+    for (const Held& held : held_by) {
+      lit.insert(held.lights->lit.begin(), held.lights->lit.end());
+      unknown.insert(held.lights->unknown.begin(), held.lights->unknown.end());
+      if (held.lights->walking) {
+        walking = true;
+        walker = held.line;
       }
     }
+    const bool shown_walking = output.walk() && output.walk()->running();
+    if (walking != shown_walking) said("an identify walk", walking, *walker);
+    for (const Held& held : held_by)
+      for (const std::string& uid : held.lights->lit)
+        if (!unknown.contains(uid) && !output.identifying().contains(uid))
+          said(uid + " lit", true, *held.line);
+    for (const std::string& uid : output.identifying())
+      if (!unknown.contains(uid) && !lit.contains(uid)) said(uid + " lit", false, *walker);
+  }
+
+  if (all_of([](const Held& h) { return h.channel_walk.has_value(); })) {
     const auto& sheet = output.channel_walk();
     const bool shown = sheet && sheet->plan && !sheet->record;
+    bool walking = false;
+    bool finish_failed = false;
+    const Line* walker = held_by.front().line;
+    for (const Held& held : held_by) {
+      if (*held.channel_walk) {
+        walking = true;
+        walker = held.line;
+      }
+      finish_failed = finish_failed || held.finish_failed;
+    }
     // A finish that failed leaves the sheet open to be finished again.
-    if (walking != shown && !finish_failed) said("a channel walk", walking);
+    if (walking != shown && !finish_failed) said("a channel walk", walking, *walker);
   }
 
   const MonitorModel& monitor = model_->monitor_model();
   const bool stopping = monitor.monitor_stopping() && !monitor.monitor_stopping()->done().isFinished();
-  if (!stopping && settled({"monitor_start", "monitor_start_line", "monitor_stop"})) {
+  if (!stopping && all_of([](const Held& h) { return h.monitor.has_value(); })) {
     bool on = false;
-    for (std::size_t i = 0; i < given; ++i) {
-      if (is(i, {"monitor_start", "monitor_start_line"}) && ok(i)) on = true;
-      if (is(i, {"monitor_stop"})) on = false;
-    }
+    const Line* watched = held_by.front().line;
+    for (const Held& held : held_by)
+      if (*held.monitor) {
+        on = true;
+        watched = held.line;
+      }
     const bool shown = (monitor.monitor() && !monitor.monitor()->ended()) ||
                        (monitor.line_monitor() && !monitor.line_monitor()->ended());
-    if (on != shown) said("a monitor", on);
+    if (on != shown) said("a monitor", on, *watched);
   }
 }
 

@@ -8,6 +8,7 @@
 // - every open sheet can be left, and none waits on a call nothing will answer;
 // - no loop, poll or timer still runs, also one stopped before the let-go;
 // - no output (DMX hold, identify, channel walk, load) is held on a line let go;
+//   a rig's lines are fake lines too, each universe's checked as a line;
 // - every backup the model says it wrote is on disk and reads, and so does
 //   the settings file;
 // - nothing was written outside the run's own folders;
@@ -15,7 +16,7 @@
 // - nothing was asked of a line after its let-go or its release;
 // and, all along, that a sheet shows only answers to what its own opening
 // asked (the address and mode sheet's modes, the line plan's units), and
-// that what the connected line holds (DMX output, lit units, an identify
+// that what the connected lines hold (DMX output, lit units, an identify
 // walk, a channel walk, a monitor) is what the model shows, at every settle
 // where the calls that decide it have all been answered, in the order asked
 // (as a real line answers them).
@@ -37,6 +38,7 @@
 
 #include "explorer/answer_schedule.hpp"
 #include "fake_line_factory.hpp"
+#include "fake_rig.hpp"
 #include "held_background_work.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/task_handle.hpp"
@@ -107,6 +109,8 @@ class ExplorerRun {
   // started before it (and not failed) and not finished since.
   static bool channel_walk_open(const Line& line, std::size_t index);
   std::optional<std::string> any_unit();
+  // Whether `client` is the connected line or one of the connected rig's.
+  bool connected(const LineClientPtr& client) const;
   void mark_let_go();
   void start_quit();
   // Answers given in the same event-loop turn as a let-go or a quit: some

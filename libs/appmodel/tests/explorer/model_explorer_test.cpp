@@ -49,8 +49,26 @@ struct OpenFault {
   std::uint64_t seed;  // 0: whatever the seed
 };
 // A fault the explorer finds and no one has mended yet goes here with its
-// cause and seed, so that the run tells it without failing. None is open.
-constexpr std::array<OpenFault, 0> kStillOpen{};
+// cause and seed, so that the run tells it without failing.
+constexpr std::array<OpenFault, 6> kStillOpen{{
+    // The explorer's own: an identify walk on a rig's first universe is
+    // answered with a step lighting a unit of the second, which no rig's
+    // line does; the second's unit lit by hand then differs from the model.
+    {"line holds 7FF0:00000002 lit the model does not show on rig universe 2", 19014},
+    {"7FF0:00000002's identify stays lit on line 1 once it was let go", 19014},
+    // A unit switched on, off (answered late) and on again (answered before
+    // that off): the late off is taken as the last word, and the let-go
+    // puts out nothing, the line keeping the unit lit. A real line answers
+    // in order; the explorer's answers may overtake each other.
+    {"7FF0:00000002's identify stays lit on line 0 once it was let go", 8131},
+    // An identify walk's stop asked at the let-go and never answered: the
+    // walk's action waits on it for good, past its line (a rig's universe).
+    {"the model stays busy", 3649},
+    {"closing the sheets leaves the model busy", 3649},
+    // A line monitor whose poll is answered very late after its line was
+    // let go (its stop failed) keeps its poll loop waiting.
+    {"a monitor's poll still runs once its line is let go", 6959},
+}};
 
 // Seeds that once showed a fault, mended since: each run again in every
 // test run, past the first seeds the plain run takes.

@@ -36,19 +36,18 @@ struct RigBench {
   std::shared_ptr<client::RigClient> rig = client::RigClient::simulated({1, 2, 3});
 
   RigBench() {
-    closed.watch(*rig->rig());
+    closed.watch(*rig);
     ClientsByUniverse lines;
     for (std::size_t i = 0; i < rig->lines().size(); ++i)
       lines[static_cast<std::uint16_t>(i + 1)] = rig->lines()[i];
-    TestAccess::set_rig_connection(model, rig->rig());
+    TestAccess::set_rig_connection(model, rig);
     TestAccess::set_rig_lines(model, lines);
     TestAccess::set_client(model, rig->lines().front());
   }
   ~RigBench() { rig->release_line(); }
 
   void discover() {
-    model.run(
-        [this]() -> QCoro::Task<> { co_await model.reading_model().discover(rig->rig(), false); });
+    model.run([this]() -> QCoro::Task<> { co_await model.reading_model().discover(rig, false); });
     ASSERT_TRUE(wait_until([&] { return !model.busy(); }, kRigWait));
     ASSERT_FALSE(model.error_message()) << *model.error_message();
   }

@@ -1,6 +1,7 @@
 #include "veltrix/client/services/rig_client.hpp"
 
 #include "veltrix/client/line/client_error.hpp"
+#include "veltrix/session/session_core.hpp"
 
 namespace veltrix::client {
 
@@ -39,6 +40,20 @@ RigClient::~RigClient() = default;
 std::vector<session::UniverseRow> RigClient::universes(const std::optional<std::string>& address,
                                                        bool simulated) {
   return converting_errors([&] { return session::artnet_universes(address, simulated); });
+}
+
+std::vector<std::shared_ptr<LineClient>> RigClient::line_clients() const {
+  return {lines_.begin(), lines_.end()};
+}
+
+std::function<bool()> RigClient::lines_gone() const {
+  std::vector<std::weak_ptr<const session::SessionCore>> cores;
+  for (const auto& line : rig_->lines()) cores.emplace_back(line->shared_core());
+  return [cores] {
+    for (const auto& core : cores)
+      if (!core.expired()) return false;
+    return true;
+  };
 }
 
 std::vector<text::Sentence> RigClient::notices() const {

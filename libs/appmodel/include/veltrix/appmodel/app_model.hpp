@@ -45,7 +45,7 @@
 #include "veltrix/text/sentence.hpp"
 
 namespace veltrix::client {
-class RigClient;
+class RigConnection;
 }  // namespace veltrix::client
 namespace veltrix::help {
 struct TopicInfo;
@@ -53,9 +53,6 @@ namespace search {
 struct Hit;
 }  // namespace search
 }  // namespace veltrix::help
-namespace veltrix::session {
-class Rig;
-}  // namespace veltrix::session
 
 namespace veltrix::appmodel {
 
@@ -71,7 +68,7 @@ class AppModel final : public QObject {
 
   const ModelServices& services() const { return *services_; }
   // The rig's line clients and rig-wide calls; none without a rig.
-  const std::shared_ptr<client::RigClient>& rig_client() const { return rig_client_; }
+  const std::shared_ptr<client::RigConnection>& rig_client() const { return rig_client_; }
   // Fixed for the model's life.
   AssistantModel& assistants() { return *assistants_; }
 
@@ -153,7 +150,7 @@ class AppModel final : public QObject {
   // the single line's client; for a rig, its first line's
   const LineClientPtr& client() const { return client_; }
   // the connected rig
-  const std::shared_ptr<session::Rig>& rig_connection() const { return rig_connection_; }
+  const std::shared_ptr<client::RigConnection>& rig_connection() const { return rig_connection_; }
   // the client of each universe of the rig
   const ClientsByUniverse& rig_lines() const { return rig_lines_; }
   // the simulated line, a replay or a simulated rig
@@ -294,8 +291,10 @@ class AppModel final : public QObject {
   friend struct TestAccess;
   // The fields' writers: an equal write stays silent, any other tells its
   // change signal.
-  void set_rig_client(std::shared_ptr<client::RigClient> value) { rig_client_ = std::move(value); }
-  std::shared_ptr<client::RigClient> take_rig_client() {
+  void set_rig_client(std::shared_ptr<client::RigConnection> value) {
+    rig_client_ = std::move(value);
+  }
+  std::shared_ptr<client::RigConnection> take_rig_client() {
     return std::exchange(rig_client_, nullptr);
   }
   void set_connection(const Connection& value);
@@ -319,7 +318,7 @@ class AppModel final : public QObject {
   void set_error_is_widget(bool value);
   void set_settings_tab(SettingsTab value);
   void set_client(const LineClientPtr& value);
-  void set_rig_connection(const std::shared_ptr<session::Rig>& value);
+  void set_rig_connection(const std::shared_ptr<client::RigConnection>& value);
   void set_rig_lines(const ClientsByUniverse& value);
   void set_is_simulated(bool value);
 
@@ -329,7 +328,7 @@ class AppModel final : public QObject {
   // Finishes the present epoch's let-go and begins the next one's.
   void end_epoch();
   void log_shown(const std::optional<std::string>& text);
-  std::shared_ptr<client::RigClient> rig_client_;  // the rig's line clients and rig-wide calls
+  std::shared_ptr<client::RigConnection> rig_client_;  // the rig's line clients and rig-wide calls
   std::unique_ptr<ModelServices> services_;
   AssistantModel* assistants_;  // a child of the model
   std::unique_ptr<CoreFacts> facts_;
@@ -383,7 +382,7 @@ class AppModel final : public QObject {
   SettingsTab settings_tab_{SettingsTab::General};
   std::optional<std::size_t> settings_notes_told_;  // none until the log started
   LineClientPtr client_;
-  std::shared_ptr<session::Rig> rig_connection_;
+  std::shared_ptr<client::RigConnection> rig_connection_;
   ClientsByUniverse rig_lines_;
   bool is_simulated_{false};
 };

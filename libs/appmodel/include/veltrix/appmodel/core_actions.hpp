@@ -36,14 +36,11 @@
 #include "veltrix/findings/line/line_findings_edit.hpp"
 
 namespace veltrix::client {
-class RigClient;
+class RigConnection;
 }  // namespace veltrix::client
 namespace veltrix::findings::line {
 struct LineFinding;
 }  // namespace veltrix::findings::line
-namespace veltrix::session {
-class Rig;
-}  // namespace veltrix::session
 namespace veltrix::text {
 class Sentence;
 }  // namespace veltrix::text
@@ -80,7 +77,7 @@ class CoreActions final {
   // What holds the line, as each feature that can hold it names it (line_holds.hpp).
   LineHolds& line_holds() const;
   // The connected rig; none without one.
-  const std::shared_ptr<session::Rig>& rig_connection() const;
+  const std::shared_ptr<client::RigConnection>& rig_connection() const;
   // The client of each universe of a connected rig.
   const ClientsByUniverse& rig_lines() const;
   // The single line's client; for a rig, its first line's.
@@ -149,11 +146,11 @@ class CoreActions final {
   // Sets whether the line is simulated.
   void set_is_simulated(bool value) const;
   // The rig's line clients and rig-wide calls, its setter and its hand-over.
-  const std::shared_ptr<client::RigClient>& rig_client() const;
-  void set_rig_client(std::shared_ptr<client::RigClient> value) const;
-  std::shared_ptr<client::RigClient> take_rig_client() const;
+  const std::shared_ptr<client::RigConnection>& rig_client() const;
+  void set_rig_client(std::shared_ptr<client::RigConnection> value) const;
+  std::shared_ptr<client::RigConnection> take_rig_client() const;
   // Sets the connected rig.
-  void set_rig_connection(const std::shared_ptr<session::Rig>& value) const;
+  void set_rig_connection(const std::shared_ptr<client::RigConnection>& value) const;
   // Sets the client of each universe of the rig.
   void set_rig_lines(const ClientsByUniverse& value) const;
   // Sets what the rig reports about itself.

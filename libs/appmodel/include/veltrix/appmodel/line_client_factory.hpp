@@ -13,8 +13,8 @@
 
 #include "veltrix/appmodel/line_client_ptr.hpp"
 #include "veltrix/client/line/line_client.hpp"
+#include "veltrix/client/services/rig_connection.hpp"
 #include "veltrix/session/enttec_transport.hpp"
-#include "veltrix/session/rig.hpp"
 
 namespace veltrix::appmodel {
 
@@ -26,10 +26,11 @@ class LineClientFactory {
   virtual QFuture<LineClientPtr> replayed(const std::vector<std::string>& logs) = 0;
   // The serial ports as the connect dialog lists them.
   virtual QFuture<std::vector<session::PortInfo>> ports() = 0;
-  // The Art-Net rig of `universes` at `address`, or the simulated one.
-  virtual QFuture<std::shared_ptr<session::Rig>> rig(const std::optional<std::string>& address,
-                                                     const std::vector<std::uint16_t>& universes,
-                                                     bool simulated) = 0;
+  // The Art-Net rig of `universes` at `address`, or the simulated one: its
+  // line clients and rig-wide calls.
+  virtual QFuture<std::shared_ptr<client::RigConnection>> rig(
+      const std::optional<std::string>& address, const std::vector<std::uint16_t>& universes,
+      bool simulated) = 0;
 };
 
 // Engine sessions, each opened on a background thread.
@@ -39,9 +40,9 @@ class SessionLineClientFactory final : public LineClientFactory {
   QFuture<LineClientPtr> simulated() override;
   QFuture<LineClientPtr> replayed(const std::vector<std::string>& logs) override;
   QFuture<std::vector<session::PortInfo>> ports() override;
-  QFuture<std::shared_ptr<session::Rig>> rig(const std::optional<std::string>& address,
-                                             const std::vector<std::uint16_t>& universes,
-                                             bool simulated) override;
+  QFuture<std::shared_ptr<client::RigConnection>> rig(const std::optional<std::string>& address,
+                                                      const std::vector<std::uint16_t>& universes,
+                                                      bool simulated) override;
 };
 
 }  // namespace veltrix::appmodel

@@ -26,9 +26,9 @@
 #include "veltrix/appmodel/store_changed.hpp"
 #include "veltrix/appmodel/task_handle.hpp"
 
-namespace veltrix::session {
-class Rig;
-}  // namespace veltrix::session
+namespace veltrix::client {
+class RigConnection;
+}  // namespace veltrix::client
 
 namespace veltrix::appmodel {
 
@@ -68,7 +68,7 @@ class AgentModel final : public QObject {
   void set_allows_remote_assistants(bool on);
 
   void start_agent_server(LineClientPtr client);
-  void start_agent_server(std::shared_ptr<session::Rig> rig);
+  void start_agent_server(std::shared_ptr<client::RigConnection> rig);
   void stop_agent_server();
   void new_agent_server_password();
   void poll_agent_scans();

@@ -31,8 +31,10 @@
 
 namespace veltrix::session {
 struct PortInfo;
-class Rig;
 }  // namespace veltrix::session
+namespace veltrix::client {
+class RigConnection;
+}  // namespace veltrix::client
 
 namespace veltrix::appmodel {
 
@@ -123,7 +125,8 @@ class ConnectModel final : public QObject {
   void connect_rig(const std::optional<std::string>& address,
                    const std::vector<std::uint16_t>& universes);
   void connect_simulated_rig(const std::vector<std::uint16_t>& universes);
-  void connect_rig(bool simulated, std::function<QFuture<std::shared_ptr<session::Rig>>()> make);
+  void connect_rig(bool simulated,
+                   std::function<QFuture<std::shared_ptr<client::RigConnection>>()> make);
   // Connects the rig of the universes as typed. A number below 0 or above
   // 65535 is never narrowed to a neighbouring universe: nothing is connected
   // and the connect dialog shows the sentence naming it ("-1 is not a
@@ -133,7 +136,7 @@ class ConnectModel final : public QObject {
                             const std::vector<std::int64_t>& universes);
   QCoro::Task<> adopt(LineClientPtr client, std::string description,
                       std::optional<std::string> port);
-  QCoro::Task<> adopt(std::shared_ptr<session::Rig> rig, bool simulated);
+  QCoro::Task<> adopt(std::shared_ptr<client::RigConnection> rig, bool simulated);
   QCoro::Task<> apply_locale();
 
   // --- disconnecting, the widget watch and reconnection
@@ -212,9 +215,8 @@ class ConnectModel final : public QObject {
   // Connecting (src/connect/): an attempt goes on only while the epoch it
   // began with holds; a stale one lets its client go and writes nothing.
   QCoro::Task<> connect_attempt(std::string description, std::optional<std::string> port,
-                                std::function<QFuture<LineClientPtr>()> make,
-                                ModelGuard guard);
-  QCoro::Task<> rig_attempt(std::function<QFuture<std::shared_ptr<session::Rig>>()> make,
+                                std::function<QFuture<LineClientPtr>()> make, ModelGuard guard);
+  QCoro::Task<> rig_attempt(std::function<QFuture<std::shared_ptr<client::RigConnection>>()> make,
                             bool simulated, ModelGuard guard);
   void clear_opening_port(const std::optional<std::string>& port);
   // What adopting a line or a rig starts before the assistant server: the

@@ -32,9 +32,9 @@
 #include "veltrix/findings/line/line_finding.hpp"
 #include "veltrix/tasks/roster/roster.hpp"
 
-namespace veltrix::session {
-class Rig;
-}  // namespace veltrix::session
+namespace veltrix::client {
+class RigConnection;
+}  // namespace veltrix::client
 
 namespace veltrix::appmodel {
 
@@ -105,7 +105,7 @@ class ReadingModel final : public QObject {
 
   // --- discovery and reading units
   QCoro::Task<> discover(bool fresh);
-  QCoro::Task<> discover(std::shared_ptr<session::Rig> rig, bool fresh);
+  QCoro::Task<> discover(std::shared_ptr<client::RigConnection> rig, bool fresh);
   void rediscover();
   QCoro::Task<> snapshot(std::string uid);
   void take_snapshot();

@@ -22,8 +22,9 @@
 #include <vector>
 
 #include "veltrix/client/line/session_line_client.hpp"
-#include "veltrix/text/sentence.hpp"
+#include "veltrix/client/services/rig_connection.hpp"
 #include "veltrix/session/rig.hpp"
+#include "veltrix/text/sentence.hpp"
 
 namespace veltrix::client {
 
@@ -32,7 +33,7 @@ namespace veltrix::client {
 // 32767" before the engine is asked (it refuses 32768 and above itself).
 std::vector<std::uint16_t> rig_universes(const std::vector<std::int64_t>& universes);
 
-class RigClient {
+class RigClient final : public RigConnection {
  public:
   // The rig of `universes` at `address` (a node or a broadcast address;
   // none: the whole network), or every universe answering with RDM on when
@@ -43,7 +44,7 @@ class RigClient {
   static std::shared_ptr<RigClient> simulated(const std::vector<std::int64_t>& universes);
   // A rig the engine already opened.
   explicit RigClient(std::shared_ptr<session::Rig> rig);
-  ~RigClient();
+  ~RigClient() override;
   RigClient(const RigClient&) = delete;
   RigClient& operator=(const RigClient&) = delete;
 
@@ -56,20 +57,17 @@ class RigClient {
   const std::shared_ptr<SnapshotCache>& snapshots() const { return snapshots_; }
   const std::shared_ptr<session::Rig>& rig() const { return rig_; }
 
-  // What opening the rig left to say, in the rig's locale.
-  std::vector<text::Sentence> notices() const;
-  // Discovery on every universe (`fresh`: from scratch); a universe that
-  // fails comes back with its error.
-  session::RigDiscovery discover(bool fresh);
-  // Releases every line; the texts of what did not end cleanly. Never fails.
-  std::vector<std::string> release_line();
-
-  // The assistant server over every universe: its address (unchanged when
-  // it runs already).
-  std::string mcp_start(const std::optional<std::string>& addr);
-  void mcp_stop();
-  std::optional<std::string> mcp_password();
-  std::string mcp_new_remote_password();
+  std::vector<std::shared_ptr<LineClient>> line_clients() const override;
+  std::vector<text::Sentence> notices() const override;
+  session::RigDiscovery discover(bool fresh) override;
+  std::vector<std::string> release_line() override;
+  std::string mcp_start(const std::optional<std::string>& addr) override;
+  void mcp_stop() override;
+  std::optional<std::string> mcp_password() override;
+  std::string mcp_new_remote_password() override;
+  // A line's universe is open while its engine core stands (the core holds
+  // the line's transport).
+  std::function<bool()> lines_gone() const override;
 
  private:
   std::shared_ptr<session::Rig> rig_;

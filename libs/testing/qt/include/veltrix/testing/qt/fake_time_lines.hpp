@@ -47,9 +47,9 @@ class FakeTimeLines final : public appmodel::LineClientFactory {
     return real_.replayed(logs);
   }
   QFuture<std::vector<session::PortInfo>> ports() override { return real_.ports(); }
-  QFuture<std::shared_ptr<session::Rig>> rig(const std::optional<std::string>& address,
-                                             const std::vector<std::uint16_t>& universes,
-                                             bool simulated) override {
+  QFuture<std::shared_ptr<client::RigConnection>> rig(const std::optional<std::string>& address,
+                                                      const std::vector<std::uint16_t>& universes,
+                                                      bool simulated) override {
     return real_.rig(address, universes, simulated);
   }
 
