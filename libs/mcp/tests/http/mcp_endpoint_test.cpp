@@ -278,10 +278,18 @@ void wait_settled(const McpEndpoint& endpoint) {
 
 // Sessions that ordinary clients leave behind: each had one call, then the
 // clients went without ending them. None holds a thread of its own; after
-// the idle limit they end, all but the one still in use.
+// the idle limit they end, all but the one still in use. The call pools
+// have one thread each, started by the first call: a pool of more may
+// rightly start another when a call comes in while the thread before is
+// still on its way back from answering (a loaded machine), which is no
+// thread a session holds.
 TEST(McpEndpoint, IdleSessionsEndAndHoldNoThreads) {
   auto clock = std::make_shared<veltrix::testing::FakeClock>();
-  Server server({.idle_limit = 30min, .max_sessions = 1000, .clock = clock});
+  Server server({.idle_limit = 30min,
+                 .max_sessions = 1000,
+                 .call_threads = 1,
+                 .reading_threads = 1,
+                 .clock = clock});
   ASSERT_TRUE(server.handle);
   RawClient client(server.handle->port());
   const std::string accept = "application/json";
