@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -151,6 +152,22 @@ class LineUnitsModel final : public QAbstractTableModel {
     endResetModel();
   }
   int resets() const { return resets_; }
+  // The head of `section`, whole.
+  static QString head(int section) {
+    static const char* const heads[] = {"", "Fixture", "Address", "Now", "Events", "Worst sensor"};
+    return section >= 0 && section < 6 ? LineMonitorBody::tr(heads[section]) : QString();
+  }
+  // A head shown cut to `text` (its ellipsis drawn, the header draws none); the whole head where it is the same.
+  void show_head(int section, const QString& text) {
+    const bool whole = text == head(section);
+    const auto at = shown_heads_.find(section);
+    if (whole ? at == shown_heads_.end() : (at != shown_heads_.end() && at->second == text)) return;
+    if (whole)
+      shown_heads_.erase(at);
+    else
+      shown_heads_[section] = text;
+    Q_EMIT headerDataChanged(Qt::Horizontal, section, section);
+  }
   // The first row that answers and the first that does not, of those there are.
   std::vector<int> first_of_each_answer() const {
     std::vector<int> rows;
@@ -169,10 +186,12 @@ class LineUnitsModel final : public QAbstractTableModel {
 
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     if (orientation != Qt::Horizontal) return {};
-    static const char* const heads[] = {"", "Fixture", "Address", "Now", "Events", "Worst sensor"};
-    if (role == Qt::DisplayRole && section >= 0 && section < 6) return LineMonitorBody::tr(heads[section]);
+    if (role == Qt::DisplayRole && section >= 0 && section < 6) {
+      const auto shown = shown_heads_.find(section);
+      return shown != shown_heads_.end() ? shown->second : head(section);
+    }
     // A head cut where the table gives way reads whole in its tooltip.
-    if (role == Qt::ToolTipRole && section > 0 && section < 6) return LineMonitorBody::tr(heads[section]);
+    if (role == Qt::ToolTipRole && section > 0 && section < 6) return head(section);
     if (role == Qt::AccessibleTextRole && section == 0) return LineMonitorBody::tr("Status");
     return {};
   }
@@ -248,6 +267,7 @@ class LineUnitsModel final : public QAbstractTableModel {
   }
 
   std::shared_ptr<LineMonitorState> line_;
+  std::map<int, QString> shown_heads_;
   client::TemperatureUnit temperature_;
   std::vector<UnitCells> rows_;
   int columns_ = line_unit_columns(false);
@@ -434,6 +454,14 @@ void LineMonitorBody::fit_table() {
   for (const auto& [column, width] : columns)
     if (header->count() > column && header->sectionSize(column) != width) header->resizeSection(column, width);
   if (least_sensor_ > 0 && header->count() > 5) header->resizeSection(5, sensor);
+  // A head narrower than its word shows it cut with an ellipsis.
+  auto* model = static_cast<LineUnitsModel*>(units_->model());
+  const QFontMetrics metrics(header->font());
+  for (int section = 1; section < header->count(); ++section) {
+    const QString whole = LineUnitsModel::head(section);
+    const int padding = std::max(0, head_hints_[static_cast<std::size_t>(section)] - metrics.horizontalAdvance(whole));
+    model->show_head(section, metrics.elidedText(whole, Qt::ElideRight, header->sectionSize(section) - padding));
+  }
   const int width = least_width_ - (least_fixture_ - fixture) - (least_address_ - address) -
                     (least_events_ - events) - (least_sensor_ - sensor) - (least_state_ - state);
   if (units_->minimumWidth() != width) units_->setMinimumWidth(width);
@@ -482,6 +510,9 @@ void LineMonitorBody::refresh() {
   // in their tooltip), the address's and the events' heads down to their
   // cells, and last the worst sensor down to its sparkline.
   const auto* cells = static_cast<const QAbstractItemView*>(units_);
+  for (int section = 0; section < 6; ++section) model->show_head(section, LineUnitsModel::head(section));
+  for (int section = 0; section < 6; ++section)
+    head_hints_[static_cast<std::size_t>(section)] = section < header->count() ? header->sectionSizeHint(section) : 0;
   fixture_head_ = header->sectionSizeHint(1);
   fixture_names_ = std::max(fixture_head_, cells->sizeHintForColumn(1));
   address_floor_ = std::max(header->sectionSizeHint(2), cells->sizeHintForColumn(2));

@@ -898,6 +898,15 @@ TEST_F(ContentViewTest, TheLinesUnitsNeedNoSidewaysScrollOnALaptopOrA1280WideScr
       EXPECT_TRUE(column->viewport()->rect().contains(QRect(shown.topLeft(), QSize(shown.width(), 1))))
           << "the table's width out of the column's view";
       const auto* cells = static_cast<const QAbstractItemView*>(table);
+      // A head is whole, or cut with an ellipsis (the header draws none) and whole in its tooltip.
+      const QHeaderView* header = table->horizontalHeader();
+      for (int section = 1; section < header->count(); ++section) {
+        const QString head = table->model()->headerData(section, Qt::Horizontal).toString();
+        const QString whole = table->model()->headerData(section, Qt::Horizontal, Qt::ToolTipRole).toString();
+        EXPECT_TRUE(head == whole || head.endsWith(QChar(0x2026))) << "head " << section << " cut to " << head.toStdString();
+        EXPECT_LE(QFontMetrics(header->font()).horizontalAdvance(head), header->sectionSize(section))
+            << "head " << section << " wider than its column";
+      }
       // "Events" whole; "Now" whole, or where it is the last to give way
       // (16 pt at 2.0 with a unit silent) cut with the whole word
       // in its tooltip, the silent units named under the table.
