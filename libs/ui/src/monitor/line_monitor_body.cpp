@@ -2,6 +2,7 @@
 
 #include <QtCore/QAbstractTableModel>
 #include <QtCore/QEvent>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QScrollArea>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -150,6 +152,22 @@ class LineUnitsModel final : public QAbstractTableModel {
     endResetModel();
   }
   int resets() const { return resets_; }
+  // The head of `section`, whole.
+  static QString head(int section) {
+    static const char* const heads[] = {"", "Fixture", "Address", "Now", "Events", "Worst sensor"};
+    return section >= 0 && section < 6 ? LineMonitorBody::tr(heads[section]) : QString();
+  }
+  // A head shown cut to `text` (its ellipsis drawn, the header draws none); the whole head where it is the same.
+  void show_head(int section, const QString& text) {
+    const bool whole = text == head(section);
+    const auto at = shown_heads_.find(section);
+    if (whole ? at == shown_heads_.end() : (at != shown_heads_.end() && at->second == text)) return;
+    if (whole)
+      shown_heads_.erase(at);
+    else
+      shown_heads_[section] = text;
+    Q_EMIT headerDataChanged(Qt::Horizontal, section, section);
+  }
   // The first row that answers and the first that does not, of those there are.
   std::vector<int> first_of_each_answer() const {
     std::vector<int> rows;
@@ -168,8 +186,12 @@ class LineUnitsModel final : public QAbstractTableModel {
 
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     if (orientation != Qt::Horizontal) return {};
-    static const char* const heads[] = {"", "Fixture", "Address", "Now", "Events", "Worst sensor"};
-    if (role == Qt::DisplayRole && section >= 0 && section < 6) return LineMonitorBody::tr(heads[section]);
+    if (role == Qt::DisplayRole && section >= 0 && section < 6) {
+      const auto shown = shown_heads_.find(section);
+      return shown != shown_heads_.end() ? shown->second : head(section);
+    }
+    // A head cut where the table gives way reads whole in its tooltip.
+    if (role == Qt::ToolTipRole && section > 0 && section < 6) return head(section);
     if (role == Qt::AccessibleTextRole && section == 0) return LineMonitorBody::tr("Status");
     return {};
   }
@@ -190,7 +212,8 @@ class LineUnitsModel final : public QAbstractTableModel {
         if (role == Qt::AccessibleTextRole && !cells.address_spoken.isEmpty()) return cells.address_spoken;
         return {};
       case 3:
-        if (role == Qt::DisplayRole)
+        // Cut to its symbol where the table gives way, whole in its tooltip.
+        if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
           return cells.answering ? LineMonitorBody::tr("answering") : LineMonitorBody::tr("not answering");
         if (role == Qt::ForegroundRole)
           return cells.answering ? secondary_text(QPalette()) : severity_colour(SeverityColour::Fault);
@@ -244,6 +267,7 @@ class LineUnitsModel final : public QAbstractTableModel {
   }
 
   std::shared_ptr<LineMonitorState> line_;
+  std::map<int, QString> shown_heads_;
   client::TemperatureUnit temperature_;
   std::vector<UnitCells> rows_;
   int columns_ = line_unit_columns(false);
@@ -407,6 +431,7 @@ void LineMonitorBody::fit_table() {
   int address = least_address_;
   int events = least_events_;
   int sensor = least_sensor_;
+  int state = least_state_;
   const auto give = [&over](int& width, int floor) {
     const int given = std::clamp(over, 0, std::max(0, width - floor));
     width -= given;
@@ -417,13 +442,28 @@ void LineMonitorBody::fit_table() {
   give(events, events_floor_);
   give(sensor, sensor_floor_);
   give(fixture, fixture_head_);
-  if (least_sensor_ > 0) give(sensor, kSparklineFloor);  // last, its head cut
-  const std::pair<int, int> columns[] = {{1, fixture}, {2, address}, {4, events}};
+  // Then the address's and the events' heads down to their cells (cut,
+  // whole in their tooltip), the worst sensor down to its sparkline, and
+  // last "Now" down to a silent unit's symbol (whole in its tooltip, and
+  // the silent units named under the table).
+  give(address, address_cells_);
+  give(events, events_cells_);
+  if (least_sensor_ > 0) give(sensor, kSparklineFloor);
+  give(state, state_floor_);
+  const std::pair<int, int> columns[] = {{1, fixture}, {2, address}, {3, state}, {4, events}};
   for (const auto& [column, width] : columns)
     if (header->count() > column && header->sectionSize(column) != width) header->resizeSection(column, width);
   if (least_sensor_ > 0 && header->count() > 5) header->resizeSection(5, sensor);
+  // A head narrower than its word shows it cut with an ellipsis.
+  auto* model = static_cast<LineUnitsModel*>(units_->model());
+  const QFontMetrics metrics(header->font());
+  for (int section = 1; section < header->count(); ++section) {
+    const QString whole = LineUnitsModel::head(section);
+    const int padding = std::max(0, head_hints_[static_cast<std::size_t>(section)] - metrics.horizontalAdvance(whole));
+    model->show_head(section, metrics.elidedText(whole, Qt::ElideRight, header->sectionSize(section) - padding));
+  }
   const int width = least_width_ - (least_fixture_ - fixture) - (least_address_ - address) -
-                    (least_events_ - events) - (least_sensor_ - sensor);
+                    (least_events_ - events) - (least_sensor_ - sensor) - (least_state_ - state);
   if (units_->minimumWidth() != width) units_->setMinimumWidth(width);
   if (stacked()) units_column_->setMinimumHeight(units_column_->widget()->sizeHint().height());
 }
@@ -448,8 +488,9 @@ void LineMonitorBody::refresh() {
   least_address_ = static_cast<int>(60 * text_ratio(scale));
   least_events_ = static_cast<int>(50 * text_ratio(scale));
   least_sensor_ = sensors ? worst_least : 0;
+  least_state_ = state_column_width();
   const std::array<int, 6> widths = {kStatusColumn, least_fixture_, least_address_,
-                                     state_column_width(), least_events_, least_sensor_};
+                                     least_state_, least_events_, least_sensor_};
   int columns = 0;
   for (int c = 0; c < model->columnCount(); ++c) {
     header->resizeSection(c, widths[static_cast<std::size_t>(c)]);
@@ -466,12 +507,30 @@ void LineMonitorBody::refresh() {
   // Where the column is narrower still, the names, the addresses and the
   // counts give up what they have over the widest of them, then the worst
   // sensor down to its head, then the names down to their head (cut, whole
-  // in their tooltip), and last the worst sensor down to its sparkline.
+  // in their tooltip), the address's and the events' heads down to their
+  // cells, and last the worst sensor down to its sparkline.
   const auto* cells = static_cast<const QAbstractItemView*>(units_);
+  for (int section = 0; section < 6; ++section) model->show_head(section, LineUnitsModel::head(section));
+  for (int section = 0; section < 6; ++section)
+    head_hints_[static_cast<std::size_t>(section)] = section < header->count() ? header->sectionSizeHint(section) : 0;
   fixture_head_ = header->sectionSizeHint(1);
   fixture_names_ = std::max(fixture_head_, cells->sizeHintForColumn(1));
   address_floor_ = std::max(header->sectionSizeHint(2), cells->sizeHintForColumn(2));
   events_floor_ = std::max(header->sectionSizeHint(4), cells->sizeHintForColumn(4));
+  // A cut head keeps its first letter and the ellipsis, in the header's font.
+  const auto cut_head = [header](int section) {
+    const QString head = header->model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+    const QFontMetrics metrics(header->font());
+    return header->sectionSizeHint(section) - metrics.horizontalAdvance(head) +
+           metrics.horizontalAdvance(head.left(1) + QChar(0x2026));
+  };
+  address_cells_ = std::min(address_floor_, std::max(cut_head(2), cells->sizeHintForColumn(2)));
+  events_cells_ = std::min(events_floor_, std::max(cut_head(4), cells->sizeHintForColumn(4)));
+  // "Now" cut keeps the symbol of a silent unit and an ellipsis.
+  const QFontMetrics metrics(units_->font());
+  const QString silent_text = tr("not answering");
+  state_floor_ = std::min(least_state_, std::max(cut_head(3), least_state_ - metrics.horizontalAdvance(silent_text) +
+                                                                  metrics.horizontalAdvance(QString(QChar(0x2026)))));
   sensor_floor_ = sensors ? std::max(header->sectionSizeHint(5), kSparklineFloor) : 0;
   const bool changed = least != least_width_;
   least_width_ = least;

@@ -31,6 +31,9 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "monitor/monitor_records.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
@@ -819,8 +822,9 @@ TEST_F(ContentViewTest, TheLinesUnitsNeedNoSidewaysScrollInTheDefaultWindow) {
 }
 
 // The same line on a laptop's screen (1366 × 736 work area) and on a
-// 1280 × 720 one at every larger text size, the window as wide as it opens
-// there, whether every unit answers or one does not: nothing scrolls
+// 1280 × 720 one at every larger text size, and under a desktop font of 14
+// and 16 pt, the window as wide as it opens there, whether every unit
+// answers or one does not: nothing scrolls
 // sideways, neither the pane nor the units' column nor the table, which
 // shows every unit and its columns whole within its width, "Now", "Events"
 // and the worst sensor in view. Where the pane is too narrow for units and
@@ -854,14 +858,23 @@ TEST_F(ContentViewTest, TheLinesUnitsNeedNoSidewaysScrollOnALaptopOrA1280WideScr
   auto* room = monitor->findChild<QScrollArea*>(QStringLiteral("monitorRoom"));
   ASSERT_NE(room, nullptr);
   std::uint64_t at = 1'002'000;
+  // The desktop's own font (0) at each larger text size, and the large
+  // desktop fonts at theirs.
+  std::vector<std::pair<int, double>> desktops;
+  for (const double scale : {1.3, 1.5, 1.75, 2.0}) desktops.emplace_back(0, scale);
+  for (const testing_desktops::LargeDesktop& desktop : testing_desktops::kLargeDesktops)
+    desktops.emplace_back(desktop.points, desktop.scale);
   for (const QRect& screen : {QRect(0, 32, 1366, 736), QRect(0, 32, 1280, 688)})
-  for (const double scale : {1.3, 1.5, 1.75, 2.0}) {
+  for (const auto& [points, scale] : desktops) {
     ScreenRoomForTests small(screen);
+    std::optional<testing_cells::DesktopFont> font;
+    if (points > 0) font.emplace(testing_desktops::LargeDesktop{points, scale}.font());
     services.settings->set(appmodel::setting_keys::kTextScale, scale);
     view->findChild<TextSizeRoot*>()->refresh();
     view->resize(screen.width() - (view->frameGeometry().width() - view->width()), screen.height() - 36);
     for (const std::size_t silent : {uids.size(), std::size_t{1}}) {
       SCOPED_TRACE(::testing::Message() << screen.width() << " wide at " << scale
+                                        << (points > 0 ? " under a " + std::to_string(points) + " pt desktop font" : "")
                                         << (silent < uids.size() ? ", one not answering" : ", all answering"));
       std::map<std::string, tasks::poll::LeanSample> latest;
       for (std::size_t i = 0; i < uids.size(); ++i)
@@ -885,10 +898,28 @@ TEST_F(ContentViewTest, TheLinesUnitsNeedNoSidewaysScrollOnALaptopOrA1280WideScr
       EXPECT_TRUE(column->viewport()->rect().contains(QRect(shown.topLeft(), QSize(shown.width(), 1))))
           << "the table's width out of the column's view";
       const auto* cells = static_cast<const QAbstractItemView*>(table);
-      for (const int state : {3, 4})  // "Now" and "Events" whole
-        for (int row = 0; row < table->model()->rowCount(); ++row)
-          EXPECT_GE(table->columnWidth(state), cells->sizeHintForIndex(table->model()->index(row, state)).width())
-              << "column " << state << " row " << row;
+      // A head is whole, or cut with an ellipsis (the header draws none) and whole in its tooltip.
+      const QHeaderView* header = table->horizontalHeader();
+      for (int section = 1; section < header->count(); ++section) {
+        const QString head = table->model()->headerData(section, Qt::Horizontal).toString();
+        const QString whole = table->model()->headerData(section, Qt::Horizontal, Qt::ToolTipRole).toString();
+        EXPECT_TRUE(head == whole || head.endsWith(QChar(0x2026))) << "head " << section << " cut to " << head.toStdString();
+        EXPECT_LE(QFontMetrics(header->font()).horizontalAdvance(head), header->sectionSize(section))
+            << "head " << section << " wider than its column";
+      }
+      // "Events" whole; "Now" whole, or where it is the last to give way
+      // (16 pt at 2.0 with a unit silent) cut with the whole word
+      // in its tooltip, the silent units named under the table.
+      for (int row = 0; row < table->model()->rowCount(); ++row) {
+        const QModelIndex events = table->model()->index(row, 4);
+        EXPECT_GE(table->columnWidth(4), cells->sizeHintForIndex(events).width()) << "events of row " << row;
+        const QModelIndex now = table->model()->index(row, 3);
+        if (table->columnWidth(3) < cells->sizeHintForIndex(now).width()) {
+          EXPECT_EQ(now.data(Qt::ToolTipRole).toString(), now.data().toString()) << "Now of row " << row << " cut";
+          EXPECT_TRUE(points == 16 && scale == 2.0 && silent < uids.size())
+              << "Now of row " << row << " cut before the other columns gave way";
+        }
+      }
       EXPECT_GE(table->columnWidth(5), 70) << "the worst sensor's sparkline cut";
       if (monitor->line_body()->stacked()) {
         const QWidget* events = monitor->line_body()->events();

@@ -8,6 +8,7 @@
 // after a round's changes, and calls nothing.
 
 #include <QtWidgets/QWidget>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,9 @@ class LineMonitorBody final : public QWidget {
   int least_fixture_ = 0, fixture_names_ = 0, fixture_head_ = 0;
   int least_address_ = 0, address_floor_ = 0, least_events_ = 0, events_floor_ = 0;
   int least_sensor_ = 0, sensor_floor_ = 0;
+  int address_cells_ = 0, events_cells_ = 0;  // the cells alone, their heads cut
+  int least_state_ = 0, state_floor_ = 0;     // "Now" whole, and its symbol alone
+  std::array<int, 6> head_hints_{};           // each head's width whole
   // The table's width with the worst sensor at its ideal: the events column
   // gives up its spare room to it before the units' column scrolls.
   int ideal_width_ = 0;
