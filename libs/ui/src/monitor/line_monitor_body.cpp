@@ -484,9 +484,20 @@ void LineMonitorBody::refresh() {
   header->setMinimumSectionSize(kStatusColumn);
   const bool sensors = model->columnCount() == 6;
   const int worst_least = static_cast<int>(std::lround(kWorstSensorLeast * text_ratio(scale)));
+  // The heads whole and the cells' widths, measured before the columns are
+  // laid out: an address or a count column starts no narrower than its
+  // head and its cells.
+  const auto* cells = static_cast<const QAbstractItemView*>(units_);
+  for (int section = 0; section < 6; ++section) model->show_head(section, LineUnitsModel::head(section));
+  for (int section = 0; section < 6; ++section)
+    head_hints_[static_cast<std::size_t>(section)] = section < header->count() ? header->sectionSizeHint(section) : 0;
+  fixture_head_ = header->sectionSizeHint(1);
+  fixture_names_ = std::max(fixture_head_, cells->sizeHintForColumn(1));
+  address_floor_ = std::max(header->sectionSizeHint(2), cells->sizeHintForColumn(2));
+  events_floor_ = std::max(header->sectionSizeHint(4), cells->sizeHintForColumn(4));
   least_fixture_ = static_cast<int>(160 * text_ratio(scale));
-  least_address_ = static_cast<int>(60 * text_ratio(scale));
-  least_events_ = static_cast<int>(50 * text_ratio(scale));
+  least_address_ = std::max(static_cast<int>(60 * text_ratio(scale)), address_floor_);
+  least_events_ = std::max(static_cast<int>(50 * text_ratio(scale)), events_floor_);
   least_sensor_ = sensors ? worst_least : 0;
   least_state_ = state_column_width();
   const std::array<int, 6> widths = {kStatusColumn, least_fixture_, least_address_,
@@ -509,14 +520,6 @@ void LineMonitorBody::refresh() {
   // sensor down to its head, then the names down to their head (cut, whole
   // in their tooltip), the address's and the events' heads down to their
   // cells, and last the worst sensor down to its sparkline.
-  const auto* cells = static_cast<const QAbstractItemView*>(units_);
-  for (int section = 0; section < 6; ++section) model->show_head(section, LineUnitsModel::head(section));
-  for (int section = 0; section < 6; ++section)
-    head_hints_[static_cast<std::size_t>(section)] = section < header->count() ? header->sectionSizeHint(section) : 0;
-  fixture_head_ = header->sectionSizeHint(1);
-  fixture_names_ = std::max(fixture_head_, cells->sizeHintForColumn(1));
-  address_floor_ = std::max(header->sectionSizeHint(2), cells->sizeHintForColumn(2));
-  events_floor_ = std::max(header->sectionSizeHint(4), cells->sizeHintForColumn(4));
   // A cut head keeps its first letter and the ellipsis, in the header's font.
   const auto cut_head = [header](int section) {
     const QString head = header->model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();

@@ -818,6 +818,11 @@ TEST_F(ContentViewTest, TheLinesUnitsNeedNoSidewaysScrollInTheDefaultWindow) {
     EXPECT_EQ(column->horizontalScrollBar()->maximum(), 0)
         << "the units' column scrolls sideways by " << column->horizontalScrollBar()->maximum();
     EXPECT_LE(header->length(), table->viewport()->width()) << "the worst sensor cut at the table's edge";
+    // With room to spare every head stands whole.
+    for (int section = 1; section < header->count(); ++section)
+      EXPECT_EQ(table->model()->headerData(section, Qt::Horizontal).toString(),
+                table->model()->headerData(section, Qt::Horizontal, Qt::ToolTipRole).toString())
+          << "head " << section << " cut in a window with room for it";
   }
 }
 
