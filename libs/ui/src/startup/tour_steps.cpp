@@ -6,6 +6,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QTextStream>
 #include <QtGui/QAction>
 #include <QtGui/QKeyEvent>
@@ -158,8 +159,9 @@ void check_menu(QMenu* menu, const QString& path, TourLog& log) {
   }
 }
 
-std::vector<QWidget*> shown_windows(const QWidget* main) {
-  std::vector<QWidget*> shown;
+// Guarded: a window may close, and be deleted, while a stop waits.
+std::vector<QPointer<QWidget>> shown_windows(const QWidget* main) {
+  std::vector<QPointer<QWidget>> shown;
   for (QWidget* window : QApplication::topLevelWidgets()) {
     if (window == main || !window->isVisible() || qobject_cast<QMenu*>(window)) continue;
     if (window->windowType() == Qt::ToolTip || window->windowType() == Qt::Popup) continue;
@@ -324,8 +326,8 @@ QCoro::Task<bool> settle(StepHost host) {
   auto placed = clock.until(
       [main = host.window, frames] {
         if (!main) return true;
-        std::vector<QWidget*> windows = shown_windows(main);
-        windows.push_back(main);
+        std::vector<QPointer<QWidget>> windows = shown_windows(main);
+        windows.emplace_back(main.data());
         std::vector<QRect> now;
         bool framed = true;
         for (QWidget* window : windows) {
@@ -339,7 +341,7 @@ QCoro::Task<bool> settle(StepHost host) {
       50ms, 60);
   co_await placed;
   if (host.window) {
-    const std::vector<QWidget*> shown = shown_windows(host.window);
+    const std::vector<QPointer<QWidget>> shown = shown_windows(host.window);
     if (std::any_of(shown.begin(), shown.end(), [](const QWidget* window) { return !window_fit_of(window); })) {
       const auto waited =
           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
@@ -432,7 +434,7 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
       log->fault(where, QStringLiteral("opened nothing"));
       continue;
     }
-    const std::vector<QWidget*> opened_windows = shown_windows(host.window);
+    const std::vector<QPointer<QWidget>> opened_windows = shown_windows(host.window);
     screen_picture(host.window, where, *log);
     for (QPointer<QWidget> window : opened_windows) {
       if (!window || !host.window) continue;
@@ -454,6 +456,7 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
     // Closed by Escape, or by Ctrl+W where Escape is the window's own: each
     // given 300 ms to close.
     for (QPointer<QWidget> window : shown_windows(host.window)) {
+      if (!window) continue;
       const auto hidden = [window] { return !window || !window->isVisible(); };
       press(window, QKeySequence(Qt::Key_Escape));
       auto escaped = clock.until(hidden, 20ms, 16);
@@ -489,6 +492,7 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
     for (int round = 0; round < 3 && host.window && !shown_windows(host.window).empty(); ++round) {
       answered_some = true;
       for (QPointer<QWidget> left : shown_windows(host.window)) {
+        if (!left) continue;
         if (round == 0) log->line(QStringLiteral("left open after %1: %2").arg(where, named(left)));
         if (round < 2)
           press(left, QKeySequence(Qt::Key_Escape));
