@@ -5,10 +5,13 @@
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QShortcut>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
@@ -181,6 +184,12 @@ RigSheet::RigSheet(const appmodel::CoreFacts& facts, const appmodel::Readings& r
   });
   root_ = new QVBoxLayout(this);
   root_->setContentsMargins(0, 0, 0, 0);
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("rigScroll"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  root_->addWidget(scroll_);
   // Save… in this window; the main window's Ctrl+S stays the main window's.
   auto* save = new QShortcut(QKeySequence::Save, this);
   save->setContext(Qt::WindowShortcut);
@@ -239,10 +248,10 @@ void RigSheet::reports_changed() {
 }
 
 void RigSheet::rebuild() {
-  if (content_) content_->deleteLater();
-  content_ = new QWidget(this);
+  if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
+  content_ = new QWidget;
   content_->setObjectName(QStringLiteral("rigContent"));
-  root_->addWidget(content_);
+  scroll_->setWidget(content_);
   if (!rig_.rig()) return;
   const appmodel::RigState& state = *rig_.rig();
   auto* column = new QVBoxLayout(content_);
@@ -302,6 +311,10 @@ void RigSheet::rebuild() {
   buttons->addWidget(save);
   column->addLayout(buttons);
   column->addStretch(1);
+  // The new content lays itself out inside the scroll area, which asks the
+  // window nothing: the window is told, so what follows its layout (the
+  // buttons' access keys) sees the new buttons.
+  QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
 }
 
 }  // namespace veltrix::ui

@@ -16,6 +16,7 @@
 
 #include "veltrix/appmodel/states/rig_state.hpp"
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace veltrix::appmodel {
@@ -64,6 +65,9 @@ class RigSheet final : public QWidget {
   appmodel::RigModel& rig_;
   const appmodel::ModelServices& services_;
   QVBoxLayout* root_;
+  // The content scrolls down where the screen is lower than it stands,
+  // rather than its rows and captions being laid over each other.
+  QScrollArea* scroll_ = nullptr;
   QWidget* content_ = nullptr;
   bool had_rig_;
   std::map<std::string, std::uint64_t> taken_;
