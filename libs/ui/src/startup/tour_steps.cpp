@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "veltrix/appmodel/core_facts.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
@@ -384,6 +385,45 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
     if (!co_await line_shown || !host.window) co_return;
     look_at(host.window, nullptr, QStringLiteral("main-monitor"), *log);
     picture(host.window, QStringLiteral("main-monitor"), *log);
+    // The whole line watched, its sensors too (the widest table), once two
+    // rounds are in (each unit's worst sensor and its trend); then stopped,
+    // as the technician leaves it.
+    if (appmodel::MonitorModel* monitor = clock.monitor_model()) {
+      monitor->start_line_monitor(2000ms, true);
+      auto rounds = clock.until(
+          [](appmodel::AppModel& watched) {
+            const auto& line = watched.monitor_model().line_monitor();
+            return line && line->polls() >= 2 && line->latest().size() >= line->uids.size();
+          },
+          200ms, 100);
+      const bool answered = co_await rounds;
+      if (!clock.model() || !host.window) co_return;
+      if (!answered) log->line(QStringLiteral("not two rounds of the line's monitor within 20 s"));
+      auto running_shown = settle(host);
+      if (!co_await running_shown || !host.window) co_return;
+      look_at(host.window, nullptr, QStringLiteral("main-monitor-line"), *log);
+      picture(host.window, QStringLiteral("main-monitor-line"), *log);
+      if (appmodel::MonitorModel* running = clock.monitor_model()) running->stop_monitor();
+      auto stopped = settle(host);
+      if (!co_await stopped || !host.window) co_return;
+      // The session's summary it opens, looked at and closed by Escape.
+      for (QPointer<QWidget> summary : shown_windows(host.window)) {
+        if (!summary || !host.window) continue;
+        look_at(summary, host.window, QStringLiteral("line-summary"), *log);
+        picture(summary, QStringLiteral("line-summary"), *log);
+        const auto hidden = [summary] { return !summary || !summary->isVisible(); };
+        press(summary, QKeySequence(Qt::Key_Escape));
+        auto escaped = clock.until(hidden, 20ms, 16);
+        co_await escaped;
+        if (!clock.model() || !host.window) co_return;
+        if (summary && summary->isVisible()) {
+          log->fault(QStringLiteral("line-summary"), QStringLiteral("%1 closes not on Escape").arg(named(summary)));
+          QMetaObject::invokeMethod(summary, &QWidget::close, Qt::QueuedConnection);
+        }
+      }
+      auto summary_closed = settle(host);
+      if (!co_await summary_closed || !host.window) co_return;
+    }
     if (appmodel::AppModel* back = clock.model()) back->show_detail(appmodel::DetailMode::Report);
     auto report_shown = settle(host);
     if (!co_await report_shown || !host.window) co_return;
