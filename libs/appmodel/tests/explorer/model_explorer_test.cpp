@@ -50,12 +50,7 @@ struct OpenFault {
 };
 // A fault the explorer finds and no one has mended yet goes here with its
 // cause and seed, so that the run tells it without failing.
-constexpr std::array<OpenFault, 6> kStillOpen{{
-    // The explorer's own: an identify walk on a rig's first universe is
-    // answered with a step lighting a unit of the second, which no rig's
-    // line does; the second's unit lit by hand then differs from the model.
-    {"line holds 7FF0:00000002 lit the model does not show on rig universe 2", 19014},
-    {"7FF0:00000002's identify stays lit on line 1 once it was let go", 19014},
+constexpr std::array<OpenFault, 4> kStillOpen{{
     // A unit switched on, off (answered late) and on again (answered before
     // that off): the late off is taken as the last word, and the let-go
     // puts out nothing, the line keeping the unit lit. A real line answers
@@ -72,7 +67,7 @@ constexpr std::array<OpenFault, 6> kStillOpen{{
 
 // Seeds that once showed a fault, mended since: each run again in every
 // test run, past the first seeds the plain run takes.
-constexpr std::array<std::uint64_t, 12> kOnceFailing{
+constexpr std::array<std::uint64_t, 13> kOnceFailing{
     2004,  // a discovery put out the walk's unit: the explored line kept it lit
     2179,  // an identify walk stepped over a unit lit by hand: the explored line kept it lit
     2197,  // a discovery's put-out answered: the model showed the unit lit until the end
@@ -85,6 +80,7 @@ constexpr std::array<std::uint64_t, 12> kOnceFailing{
     6810,  // a hold asked before a release and answered after it: the release ends it
     8657,  // a walk's stop asked at the let-go and never answered: counted as asked
     9216,  // a walk replaced by the next: its stop's put-out was not shown
+    19014,  // a walk on a rig's first universe lit a unit of the second (the explorer's own)
 };
 
 bool still_open(const std::string& fault, std::uint64_t seed, const ExplorerRun& run) {
