@@ -50,16 +50,12 @@ struct OpenFault {
 };
 // A fault the explorer finds and no one has mended yet goes here with its
 // cause and seed, so that the run tells it without failing.
-constexpr std::array<OpenFault, 4> kStillOpen{{
+constexpr std::array<OpenFault, 2> kStillOpen{{
     // A unit switched on, off (answered late) and on again (answered before
     // that off): the late off is taken as the last word, and the let-go
     // puts out nothing, the line keeping the unit lit. A real line answers
     // in order; the explorer's answers may overtake each other.
     {"7FF0:00000002's identify stays lit on line 0 once it was let go", 8131},
-    // An identify walk's stop asked at the let-go and never answered: the
-    // walk's action waits on it for good, past its line (a rig's universe).
-    {"the model stays busy", 3649},
-    {"closing the sheets leaves the model busy", 3649},
     // A line monitor whose poll is answered very late after its line was
     // let go (its stop failed) keeps its poll loop waiting.
     {"a monitor's poll still runs once its line is let go", 6959},
@@ -67,11 +63,12 @@ constexpr std::array<OpenFault, 4> kStillOpen{{
 
 // Seeds that once showed a fault, mended since: each run again in every
 // test run, past the first seeds the plain run takes.
-constexpr std::array<std::uint64_t, 13> kOnceFailing{
+constexpr std::array<std::uint64_t, 14> kOnceFailing{
     2004,  // a discovery put out the walk's unit: the explored line kept it lit
     2179,  // an identify walk stepped over a unit lit by hand: the explored line kept it lit
     2197,  // a discovery's put-out answered: the model showed the unit lit until the end
     2674,  // a channel walk finished: the explored line filed no record
+    3649,  // an identify walk's stop asked at the let-go, never answered: the model stayed busy
     3984,  // a first hold answered after a channel walk took the output over showed held
     4948,  // a unit whose put-out failed and whose light did not read: not known, not compared
     5772,  // a walk's plan waits on the stop of the hold it takes over: compared once answered

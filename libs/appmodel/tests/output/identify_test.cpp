@@ -152,6 +152,19 @@ TEST_P(IdentifyStepUnanswered, TheWalkEndsWithTheLine) {
 INSTANTIATE_TEST_SUITE_P(LetGo, IdentifyStepUnanswered, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Quit" : "Disconnect"; });
 
+// The walk's stop asked as its line is let go, which the line never
+// answers: nothing of the model waits on it, the let-go line no longer
+// being the model's.
+TEST_F(Identify, AWalksStopTheLetGoLineNeverAnswersLeavesTheModelIdle) {
+  auto walk = walking();
+  ASSERT_TRUE(walk);
+  model->connect_model().disconnect();
+  settle();
+  EXPECT_TRUE(asked("identify_walk_stop"));
+  EXPECT_FALSE(walk->running());
+  EXPECT_FALSE(model->busy()) << "an action still waits on the stop";
+}
+
 // The quit puts out every unit still lit as the line's release answers,
 // all in that turn: none waits for the answer of the one before, which may
 // come late or never, so nothing is asked of the released line long after.

@@ -315,6 +315,10 @@ class OutputModel final : public QObject {
   void name_line_holds();
   // Writes into the facts whether the walk now held steps, now and on each change of its own.
   void follow_walk();
+  // Ends `walk` in the model: its loop abandoned (a step in flight not
+  // waited for), shown stopped with nothing lit; the line is asked by the
+  // caller (src/output/identify_walk.cpp).
+  static void halt_walk(IdentifyWalkState& walk);
 
   CoreActions& actions_;
   OutputFacts& facts_;
