@@ -50,12 +50,7 @@ struct OpenFault {
 };
 // A fault the explorer finds and no one has mended yet goes here with its
 // cause and seed, so that the run tells it without failing.
-constexpr std::array<OpenFault, 2> kStillOpen{{
-    // A unit switched on, off (answered late) and on again (answered before
-    // that off): the late off is taken as the last word, and the let-go
-    // puts out nothing, the line keeping the unit lit. A real line answers
-    // in order; the explorer's answers may overtake each other.
-    {"7FF0:00000002's identify stays lit on line 0 once it was let go", 8131},
+constexpr std::array<OpenFault, 1> kStillOpen{{
     // A line monitor whose poll is answered very late after its line was
     // let go (its stop failed) keeps its poll loop waiting.
     {"a monitor's poll still runs once its line is let go", 6959},
@@ -63,7 +58,7 @@ constexpr std::array<OpenFault, 2> kStillOpen{{
 
 // Seeds that once showed a fault, mended since: each run again in every
 // test run, past the first seeds the plain run takes.
-constexpr std::array<std::uint64_t, 14> kOnceFailing{
+constexpr std::array<std::uint64_t, 15> kOnceFailing{
     2004,  // a discovery put out the walk's unit: the explored line kept it lit
     2179,  // an identify walk stepped over a unit lit by hand: the explored line kept it lit
     2197,  // a discovery's put-out answered: the model showed the unit lit until the end
@@ -75,6 +70,7 @@ constexpr std::array<std::uint64_t, 14> kOnceFailing{
     6495,  // the explored line said a unit it lit was out when asked
     7063,  // a release answered after a later hold ended the hold the line put up after it
     6810,  // a hold asked before a release and answered after it: the release ends it
+    8131,  // a unit's off answered after the on asked behind it: taken as the last word
     8657,  // a walk's stop asked at the let-go and never answered: counted as asked
     9216,  // a walk replaced by the next: its stop's put-out was not shown
     19014,  // a walk on a rig's first universe lit a unit of the second (the explorer's own)
