@@ -50,15 +50,11 @@ struct OpenFault {
 };
 // A fault the explorer finds and no one has mended yet goes here with its
 // cause and seed, so that the run tells it without failing.
-constexpr std::array<OpenFault, 1> kStillOpen{{
-    // A line monitor whose poll is answered very late after its line was
-    // let go (its stop failed) keeps its poll loop waiting.
-    {"a monitor's poll still runs once its line is let go", 6959},
-}};
+constexpr std::array<OpenFault, 0> kStillOpen{};
 
 // Seeds that once showed a fault, mended since: each run again in every
 // test run, past the first seeds the plain run takes.
-constexpr std::array<std::uint64_t, 15> kOnceFailing{
+constexpr std::array<std::uint64_t, 16> kOnceFailing{
     2004,  // a discovery put out the walk's unit: the explored line kept it lit
     2179,  // an identify walk stepped over a unit lit by hand: the explored line kept it lit
     2197,  // a discovery's put-out answered: the model showed the unit lit until the end
@@ -68,6 +64,7 @@ constexpr std::array<std::uint64_t, 15> kOnceFailing{
     4948,  // a unit whose put-out failed and whose light did not read: not known, not compared
     5772,  // a walk's plan waits on the stop of the hold it takes over: compared once answered
     6495,  // the explored line said a unit it lit was out when asked
+    6959,  // a poll failing under load: its loop waited on a load stop the let-go line never answered
     7063,  // a release answered after a later hold ended the hold the line put up after it
     6810,  // a hold asked before a release and answered after it: the release ends it
     8131,  // a unit's off answered after the on asked behind it: taken as the last word
