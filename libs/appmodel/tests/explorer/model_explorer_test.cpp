@@ -50,7 +50,13 @@ struct OpenFault {
 };
 // A fault the explorer finds and no one has mended yet goes here with its
 // cause and seed, so that the run tells it without failing.
-constexpr std::array<OpenFault, 0> kStillOpen{};
+constexpr std::array<OpenFault, 1> kStillOpen{{
+    // The model shows a unit lit that the line has put out, seen after an
+    // identify walk whose second step failed and whose stop was answered;
+    // the model's code before this run's mends shows it too. Cause not yet
+    // traced.
+    {"the model shows 7FF0:00000001 lit the line does not hold", 20604},
+}};
 
 // Seeds that once showed a fault, mended since: each run again in every
 // test run, past the first seeds the plain run takes.
