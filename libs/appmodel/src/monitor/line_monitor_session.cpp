@@ -112,7 +112,7 @@ void MonitorModel::start_line_monitor(std::chrono::milliseconds interval, bool s
                 apply_line_poll(state, poll, write);
                 monitor_detail::say_records_not_kept(poll, model, core);
               },
-              [model, write, core](std::shared_ptr<LineMonitorState> state,
+              [model, write, core](TaskHandle, std::shared_ptr<LineMonitorState> state,
                                    std::exception_ptr failure) -> QCoro::Task<> {
                 if (model) core->fail(failure);
                 ((*state).*write.running)(false);

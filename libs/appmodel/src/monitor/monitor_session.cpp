@@ -55,12 +55,14 @@ void apply_poll(MonitorState& record, const session::MonitorPoll& poll,
 
 // A failed poll: a load in progress is stopped and filed, the failure shown,
 // and the record no longer runs (it is not ended: the engine's monitor stays
-// open until the stop).
-QCoro::Task<> poll_failed(std::shared_ptr<MonitorState> record, std::exception_ptr failure,
-                          LineOf<client::MonitorLine> line, QPointer<MonitorModel> model,
-                          LoadResultWriter write_result, MonitorWriters write, CoreActions* core) {
+// open until the stop). The load's stop is waited for only while the poll's
+// task is not abandoned: a line let go may never answer it.
+QCoro::Task<> poll_failed(TaskHandle self, std::shared_ptr<MonitorState> record,
+                          std::exception_ptr failure, LineOf<client::MonitorLine> line,
+                          QPointer<MonitorModel> model, LoadResultWriter write_result,
+                          MonitorWriters write, CoreActions* core) {
   if (record->load()) {
-    auto ending = monitor_detail::end_load(record, line, write);
+    auto ending = monitor_detail::end_load(record, line, write, self);
     auto report = co_await ending;
     if (report && model) (model.data()->*write_result)(report);
   }
@@ -124,10 +126,11 @@ void MonitorModel::start_monitor(std::chrono::milliseconds interval) {
                 apply_poll(state, poll, model, write_result, write);
                 monitor_detail::say_records_not_kept(poll, model, core);
               },
-              [line, model, write_result, write, core](std::shared_ptr<MonitorState> state,
+              [line, model, write_result, write, core](TaskHandle self,
+                                                       std::shared_ptr<MonitorState> state,
                                                        std::exception_ptr failure) {
-                return poll_failed(std::move(state), failure, line, model, write_result, write,
-                                   core);
+                return poll_failed(self, std::move(state), failure, line, model, write_result,
+                                   write, core);
               });
         });
     keep_poll(*record->task);

@@ -24,14 +24,15 @@
 namespace veltrix::appmodel::monitor_detail {
 
 // `apply` takes each poll's result; `failed` the first failure (the loop
-// ends after it). A failure that arrives once the task was cancelled ends
-// the loop quietly: the stop that cancelled it looks after the record.
+// ends after it), with the task, whose abandon ends its waits too. A failure
+// that arrives once the task was cancelled ends the loop quietly: the stop
+// that cancelled it looks after the record.
 template <class Record>
 QCoro::Task<> poll_loop(
     TaskHandle self, std::shared_ptr<ModelClock> clock, std::weak_ptr<Record> record,
     LineOf<client::MonitorLine> line,
     std::function<void(Record&, const session::MonitorPoll&)> apply,
-    std::function<QCoro::Task<>(std::shared_ptr<Record>, std::exception_ptr)> failed) {
+    std::function<QCoro::Task<>(TaskHandle, std::shared_ptr<Record>, std::exception_ptr)> failed) {
   for (;;) {
     std::chrono::milliseconds pause;
     {
@@ -57,7 +58,7 @@ QCoro::Task<> poll_loop(
     if (!held) co_return;
     if (failure) {
       if (!self.cancelled()) {
-        auto failing = failed(std::move(held), failure);
+        auto failing = failed(self, std::move(held), failure);
         co_await failing;
       }
       co_return;

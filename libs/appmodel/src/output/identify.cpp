@@ -46,6 +46,11 @@ void OutputModel::toggle_identify(const std::optional<std::string>& uid,
       }
       co_return;
     }
+    // A later switch of the unit that the line ran (answered first) is its
+    // last word; one that failed says nothing of the light.
+    std::uint64_t& answered = identify_answered_[unit];
+    if (answered > switch_number) co_return;
+    answered = switch_number;
     auto put_out = put_out_asked_.find(unit);
     if (!on)
       lit_since_put_out_.erase(unit);

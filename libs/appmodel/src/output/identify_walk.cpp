@@ -152,12 +152,8 @@ void OutputModel::identify_each(std::chrono::milliseconds hold) {
 void OutputModel::stop_walk() {
   std::shared_ptr<IdentifyWalkState> stopped = walk();
   if (!stopped || !stopped->running()) return;
-  // A step in flight is not waited for: the stop is queued behind it.
-  if (stopped->task) stopped->task->abandon();
-  stopped->task.reset();
-  stopped->set_running(false);
   const std::optional<std::string> lit = stopped->current();
-  stopped->set_current(std::nullopt);
+  halt_walk(*stopped);
   LineOf<client::OutputLine> line = walk_client() ? walk_client() : actions_.client();
   if (!line) return;
   actions_.run([this, line, stopped, lit]() -> QCoro::Task<> {
@@ -176,6 +172,14 @@ void OutputModel::stop_walk() {
     for (const auto& unit : unanswered) now.insert(unit.uid.to_string());
     set_identifying(now);
   });
+}
+
+void OutputModel::halt_walk(IdentifyWalkState& walk) {
+  // A step in flight is not waited for: the stop is queued behind it.
+  if (walk.task) walk.task->abandon();
+  walk.task.reset();
+  walk.set_running(false);
+  walk.set_current(std::nullopt);
 }
 
 void OutputModel::follow_walk() {

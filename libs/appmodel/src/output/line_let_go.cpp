@@ -5,7 +5,8 @@
 // output, a first hold still in flight and a re-hold's request on its way
 // after the hold ended are stopped on the line they were asked of, and a channel
 // walk not yet filed is finished (one already filed holds its record and is
-// not finished again). Then the identify walk stops, the DMX watch and a
+// not finished again). The identify walk is stopped the same way, before
+// its unit is put out. Then the DMX watch and a
 // pending re-hold end, the sheets of DMX and the channel walk close and the
 // line's clients are let go. A mode sweep sheet still running or walking is
 // ended, not closed: it goes back to its setup (or shows the record it has)
@@ -51,7 +52,15 @@ void OutputModel::let_go_of_line(LineLetGo& going) {
     }
     return;
   }
-  stop_walk();
+  // The identify walk stops on its line with the rest, in the background:
+  // an action run here waits under the next line's guard, which the line
+  // never answering would keep waiting for good. Its lit unit is put out
+  // below with the lit set.
+  if (std::shared_ptr<IdentifyWalkState> walking = walk(); walking && walking->running()) {
+    halt_walk(*walking);
+    if (LineOf<client::OutputLine> line = walk_client() ? walk_client() : actions_.client())
+      going.end_on(line, line->identify_walk_stop());
+  }
 
   // A unit being lit, or output being held, as the line goes is put out
   // too: the line answers the switch first, then the end queued behind it.

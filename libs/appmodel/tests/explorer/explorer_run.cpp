@@ -118,14 +118,26 @@ std::set<fs::path> list_names(const fs::path& folder) {
 
 std::string ms(std::chrono::milliseconds t) { return std::to_string(t.count()) + " ms"; }
 
-// What a call of run's call number `number` asks or is answered with, where
-// it decides what the line lights: told in the steps, to follow a run.
-std::string told_of(const FakeLineClient::Asked& call, std::uint64_t number) {
+// The units the line's identify walk was last started on before its call
+// `index`: those its steps light, each of that line (a rig's universe).
+std::vector<std::string> walked_before(const FakeLineClient& client, std::size_t index) {
+  for (std::size_t i = std::min(index, client.asked.size()); i-- > 0;)
+    if (client.asked[i].name == "identify_walk_start")
+      return std::get<0>(client.asked[i].arguments<std::vector<std::string>>());
+  return {};
+}
+
+// What the line's call `index`, the run's call number `number`, asks or is
+// answered with, where it decides what the line lights: told in the steps,
+// to follow a run.
+std::string told_of(const FakeLineClient& client, std::size_t index, std::uint64_t number) {
+  const FakeLineClient::Asked& call = client.asked[index];
   if (call.name == "set_identify_lit") {
     auto [uid, on] = call.arguments<std::string, bool>();
     return " " + uid + (on ? " on" : " off");
   }
-  if (call.name == "identify_walk_step") return " lights " + walk_lit_at(number).value_or("none");
+  if (call.name == "identify_walk_step")
+    return " lights " + walk_lit_at(number, walked_before(client, index)).value_or("none");
   return {};
 }
 
@@ -533,7 +545,7 @@ ExplorerRun::Lights ExplorerRun::lights_of(const Line& line, std::size_t given,
       lights.walking = true;
     } else if (name == "identify_walk_step" && ok && lights.walking) {
       put_out_walks();
-      walk_lit = walk_lit_at(line.numbers[i]);
+      walk_lit = walk_lit_at(line.numbers[i], walked_before(client, i));
       if (walk_lit) {
         lights.lit.insert(*walk_lit);
         lights.unknown.erase(*walk_lit);
@@ -686,6 +698,10 @@ void ExplorerRun::place_new_calls() {
             } else if (!walk_open && (call.name == "channel_walk_show" ||
                                       call.name == "channel_walk_mark")) {
               call.fail(client::ClientError("no channel walk in progress"));
+            } else if (call.name == "identify_walk_step") {
+              call.pending<tasks::identify::WalkStep>().complete(
+                  walk_step_at(number, walked_before(*lines_[l].client, index)));
+              lines_[l].answered_ok[index] = true;
             } else if (answer_plainly(call, number)) {
               lines_[l].answered_ok[index] = true;
             } else {
@@ -697,7 +713,7 @@ void ExplorerRun::place_new_calls() {
             lines_[l].ended_at[index] = calls_ended_++;
             call.fail(client::ClientError("no answer from the line"));
           });
-      note("  line " + std::to_string(l) + " " + call.name + told_of(call, number) + ": " +
+      note("  line " + std::to_string(l) + " " + call.name + told_of(client, index, number) + ": " +
            fate_name(fate));
       if (fate == Fate::Never) left_unanswered_ = true;
     }

@@ -50,41 +50,33 @@ struct OpenFault {
 };
 // A fault the explorer finds and no one has mended yet goes here with its
 // cause and seed, so that the run tells it without failing.
-constexpr std::array<OpenFault, 6> kStillOpen{{
-    // The explorer's own: an identify walk on a rig's first universe is
-    // answered with a step lighting a unit of the second, which no rig's
-    // line does; the second's unit lit by hand then differs from the model.
-    {"line holds 7FF0:00000002 lit the model does not show on rig universe 2", 19014},
-    {"7FF0:00000002's identify stays lit on line 1 once it was let go", 19014},
-    // A unit switched on, off (answered late) and on again (answered before
-    // that off): the late off is taken as the last word, and the let-go
-    // puts out nothing, the line keeping the unit lit. A real line answers
-    // in order; the explorer's answers may overtake each other.
-    {"7FF0:00000002's identify stays lit on line 0 once it was let go", 8131},
-    // An identify walk's stop asked at the let-go and never answered: the
-    // walk's action waits on it for good, past its line (a rig's universe).
-    {"the model stays busy", 3649},
-    {"closing the sheets leaves the model busy", 3649},
-    // A line monitor whose poll is answered very late after its line was
-    // let go (its stop failed) keeps its poll loop waiting.
-    {"a monitor's poll still runs once its line is let go", 6959},
+constexpr std::array<OpenFault, 1> kStillOpen{{
+    // The model shows a unit lit that the line has put out, seen after an
+    // identify walk whose second step failed and whose stop was answered;
+    // the model's code before this run's mends shows it too. Cause not yet
+    // traced.
+    {"the model shows 7FF0:00000001 lit the line does not hold", 20604},
 }};
 
 // Seeds that once showed a fault, mended since: each run again in every
 // test run, past the first seeds the plain run takes.
-constexpr std::array<std::uint64_t, 12> kOnceFailing{
+constexpr std::array<std::uint64_t, 16> kOnceFailing{
     2004,  // a discovery put out the walk's unit: the explored line kept it lit
     2179,  // an identify walk stepped over a unit lit by hand: the explored line kept it lit
     2197,  // a discovery's put-out answered: the model showed the unit lit until the end
     2674,  // a channel walk finished: the explored line filed no record
+    3649,  // an identify walk's stop asked at the let-go, never answered: the model stayed busy
     3984,  // a first hold answered after a channel walk took the output over showed held
     4948,  // a unit whose put-out failed and whose light did not read: not known, not compared
     5772,  // a walk's plan waits on the stop of the hold it takes over: compared once answered
     6495,  // the explored line said a unit it lit was out when asked
+    6959,  // a poll failing under load: its loop waited on a load stop the let-go line never answered
     7063,  // a release answered after a later hold ended the hold the line put up after it
     6810,  // a hold asked before a release and answered after it: the release ends it
+    8131,  // a unit's off answered after the on asked behind it: taken as the last word
     8657,  // a walk's stop asked at the let-go and never answered: counted as asked
     9216,  // a walk replaced by the next: its stop's put-out was not shown
+    19014,  // a walk on a rig's first universe lit a unit of the second (the explorer's own)
 };
 
 bool still_open(const std::string& fault, std::uint64_t seed, const ExplorerRun& run) {

@@ -213,10 +213,23 @@ std::optional<std::uint64_t> plan_line_call(const std::vector<tasks::edit::plan:
   return earliest;
 }
 
-std::optional<std::string> walk_lit_at(std::uint64_t number) {
-  // One unit after the other, and now and then nothing more (the walk's end).
-  if (number % 3 == 0) return std::nullopt;
-  return explored_units()[number % 2];
+std::optional<std::string> walk_lit_at(std::uint64_t number,
+                                       const std::vector<std::string>& walked) {
+  // One unit after the other, and now and then nothing more (the walk's
+  // end); only the units the walk was started on, those of its own line.
+  if (number % 3 == 0 || walked.empty()) return std::nullopt;
+  return walked[number % 2 % walked.size()];
+}
+
+tasks::identify::WalkStep walk_step_at(std::uint64_t number,
+                                       const std::vector<std::string>& walked) {
+  tasks::identify::WalkStep step;
+  step.count = walked.size();
+  if (std::optional<std::string> lit = walk_lit_at(number, walked)) {
+    step.position = number % 2 % walked.size() + 1;
+    step.lit = *rdm::Uid::parse(*lit);
+  }
+  return step;
 }
 
 bool dmx_ended_at(std::uint64_t number) { return number % 4 == 0; }
@@ -228,16 +241,6 @@ bool answer_plainly(Asked& call, std::uint64_t number) {
   }
   if (call.name == "plan_line") {
     call.pending<std::vector<tasks::edit::plan::LineUnit>>().complete(explored_plan_line(number));
-    return true;
-  }
-  if (call.name == "identify_walk_step") {
-    tasks::identify::WalkStep step;
-    step.count = explored_units().size();
-    if (std::optional<std::string> lit = walk_lit_at(number)) {
-      step.position = number % 2 + 1;
-      step.lit = *rdm::Uid::parse(*lit);
-    }
-    call.pending<tasks::identify::WalkStep>().complete(step);
     return true;
   }
   if (call.name == "dmx_ended") {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "veltrix/tasks/identify/identify_walk.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 
 namespace veltrix::appmodel::explorer {
@@ -36,9 +37,13 @@ std::optional<std::uint64_t> modes_call(const tasks::edit::Personalities& modes)
 std::vector<tasks::edit::plan::LineUnit> explored_plan_line(std::uint64_t call);
 std::optional<std::uint64_t> plan_line_call(const std::vector<tasks::edit::plan::LineUnit>& units);
 
-// The unit an identify walk's step of call number `number` lights; none
-// when the walk lights nothing more.
-std::optional<std::string> walk_lit_at(std::uint64_t number);
+// The unit an identify walk's step of call number `number` lights, one of
+// `walked` (the units the walk was started on); none when the walk lights
+// nothing more. The step's answer, `walk_step_at`.
+std::optional<std::string> walk_lit_at(std::uint64_t number,
+                                       const std::vector<std::string>& walked);
+tasks::identify::WalkStep walk_step_at(std::uint64_t number,
+                                       const std::vector<std::string>& walked);
 // Whether the watch's question of call number `number` hears that the
 // output ended elsewhere.
 bool dmx_ended_at(std::uint64_t number);

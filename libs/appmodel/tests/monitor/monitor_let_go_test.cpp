@@ -5,6 +5,7 @@
 #include "monitor_fixture.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
+#include "veltrix/appmodel/states/monitor_state.hpp"
 
 namespace veltrix::appmodel::monitor_test {
 namespace monitor_let_go_test {
@@ -64,6 +65,35 @@ TEST_P(MonitorLetGoTest, AMonitorStoppedJustBeforeTheLetGoEndsItsPollWithTheLine
   ASSERT_TRUE(wait_until([&] { return loop->done().isFinished(); }))
       << "the stopped monitor's loop still waits on the poll of a line let go";
 }
+
+// A unit's poll failing under load stops the load run; the line let go
+// before it answers that stop (it may never) ends the poll's task there.
+class FailedPollUnderLoadTest : public MonitorFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FailedPollUnderLoadTest, TheLoadStopTheLineNeverAnswersEndsWithTheLine) {
+  std::shared_ptr<MonitorState> record = started();
+  ASSERT_TRUE(record && record->task);
+  const TaskHandle loop = *record->task;
+  ASSERT_TRUE(next_poll());
+  session::MonitorPoll loaded;
+  loaded.sample = sample(1'002'000);
+  loaded.load = hold(1'001'000);
+  answer_poll(loaded);
+  ASSERT_TRUE(wait_until([&] { return model->monitor_model().under_load(); }));
+  ASSERT_TRUE(next_poll());
+  fail_last("monitor_poll", "the unit stopped answering");
+  ASSERT_TRUE(wait_until([&] { return count("monitor_load_stop") == 1; }));  // never answered
+
+  let_go(GetParam());
+  ASSERT_TRUE(wait_until([&] { return loop.done().isFinished(); }))
+      << "the failed poll's loop still waits on the load stop of a line let go";
+  EXPECT_FALSE(record->load()) << "the engine's monitor ends the run with the line";
+}
+
+INSTANTIATE_TEST_SUITE_P(Monitors, FailedPollUnderLoadTest, ::testing::Bool(),
+                         [](const auto& info) {
+                           return std::string(info.param ? "Quitting" : "Disconnected");
+                         });
 
 // A poll answered in the same turn of the event loop as its line's let-go
 // or release, before it or after: it is not read into the record.

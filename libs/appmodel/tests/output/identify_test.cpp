@@ -152,6 +152,19 @@ TEST_P(IdentifyStepUnanswered, TheWalkEndsWithTheLine) {
 INSTANTIATE_TEST_SUITE_P(LetGo, IdentifyStepUnanswered, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Quit" : "Disconnect"; });
 
+// The walk's stop asked as its line is let go, which the line never
+// answers: nothing of the model waits on it, the let-go line no longer
+// being the model's.
+TEST_F(Identify, AWalksStopTheLetGoLineNeverAnswersLeavesTheModelIdle) {
+  auto walk = walking();
+  ASSERT_TRUE(walk);
+  model->connect_model().disconnect();
+  settle();
+  EXPECT_TRUE(asked("identify_walk_stop"));
+  EXPECT_FALSE(walk->running());
+  EXPECT_FALSE(model->busy()) << "an action still waits on the stop";
+}
+
 // The quit puts out every unit still lit as the line's release answers,
 // all in that turn: none waits for the answer of the one before, which may
 // come late or never, so nothing is asked of the released line long after.
@@ -264,6 +277,41 @@ TEST_F(Identify, AUnitBeingLitAsTheLineGoesIsPutOutBehindIt) {
             (std::tuple<std::string, bool>{kOther, false}))
       << "the unit would stay lit on a line let go";
 }
+
+// A unit switched on, off and on again, the first answered: the line runs
+// the switches in the order they were asked, so the last one it ran is the
+// unit's light, whichever of the last two answers first.
+class SwitchedOnOffOn : public Identify, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SwitchedOnOffOn, TheLastSwitchAskedIsTheLight) {
+  const bool off_answered_last = GetParam();
+  model->output_model().toggle_identify(std::string(kUnit));
+  answer_switch(kUnit, true);
+  model->output_model().toggle_identify(std::string(kUnit));
+  model->output_model().toggle_identify(std::string(kUnit));
+  ASSERT_TRUE(asked("set_identify_lit", 3));
+  ASSERT_TRUE(find_switch(kUnit, false));
+  testing::FakeLineClient::Asked off = *find_switch(kUnit, false);
+  testing::FakeLineClient::Asked on = last("set_identify_lit");
+  ASSERT_EQ((on.arguments<std::string, bool>()), (std::tuple<std::string, bool>{kUnit, true}));
+  auto answer = [](testing::FakeLineClient::Asked& call) {
+    call.pending<void>().complete();
+    settle();
+  };
+  if (!off_answered_last) answer(off);
+  answer(on);
+  if (off_answered_last) answer(off);
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(lit(), std::set<std::string>{kUnit});
+  model->connect_model().disconnect();
+  ASSERT_TRUE(idle());
+  EXPECT_EQ((last("set_identify_lit").arguments<std::string, bool>()),
+            (std::tuple<std::string, bool>{kUnit, false}))
+      << "the let-go leaves the unit lit on the line";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SwitchedOnOffOn, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "OffLast" : "InOrder"; });
 
 // A unit switched on while a discovery puts the line's units out: the line
 // runs the switches in the order they were asked, however their answers

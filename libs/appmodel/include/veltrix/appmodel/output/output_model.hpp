@@ -221,6 +221,7 @@ class OutputModel final : public QObject {
   // What was asked of the units of a line let go.
   void forget_identify_asked() {
     identify_asked_.clear();
+    identify_answered_.clear();
     lit_since_put_out_.clear();
     put_out_asked_.clear();
     put_out_done_.clear();
@@ -315,6 +316,10 @@ class OutputModel final : public QObject {
   void name_line_holds();
   // Writes into the facts whether the walk now held steps, now and on each change of its own.
   void follow_walk();
+  // Ends `walk` in the model: its loop abandoned (a step in flight not
+  // waited for), shown stopped with nothing lit; the line is asked by the
+  // caller (src/output/identify_walk.cpp).
+  static void halt_walk(IdentifyWalkState& walk);
 
   CoreActions& actions_;
   OutputFacts& facts_;
@@ -330,6 +335,10 @@ class OutputModel final : public QObject {
   // each unit's last put-out keeps its number.
   std::set<std::string> lit_since_put_out_;
   std::uint64_t identify_switches_ = 0;
+  // Each unit's latest switch answered, by its number: the answer of an
+  // earlier one coming after it writes nothing, the line having run the
+  // switches in the order they were asked.
+  std::map<std::string, std::uint64_t> identify_answered_;
   // Counts the channel walks that took DMX output over: a first hold asked
   // before one and answered after it holds nothing the sheet shows.
   std::uint64_t dmx_taken_over_ = 0;
