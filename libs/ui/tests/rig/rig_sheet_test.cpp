@@ -182,6 +182,36 @@ TEST_F(RigSheetTest, TheRowsGrowWithTheTextSizeAndTheWindowWithThem) {
   }
 }
 
+// A sheet lower than its content (a large text on a low screen): the content
+// scrolls down, its table, captions and buttons each below the one before,
+// where the squeezed layout had drawn the captions over the table.
+TEST_F(RigSheetTest, ASheetLowerThanItsContentScrollsRatherThanDrawingItsPartsOverEachOther) {
+  ScreenRoomForTests room(QRect(0, 32, 1280, 688));
+  appmodel::RigState state;
+  for (int n = 0; n < 3; ++n) {
+    auto r = row(static_cast<std::uint16_t>(1 + 40 * n), 1);
+    r.uid = *rdm::Uid::parse(QStringLiteral("4D50:%1").arg(0x2A0001 + n, 8, 16, QLatin1Char('0')).toUpper().toStdString());
+    state.rows.push_back(r);
+  }
+  appmodel::TestAccess::set_rig(model.rig_model(), state);
+  RigSheet sheet(model.facts(), model.readings(), model.rig_model(), model.services());
+  sheet.setProperty("textScale", 2.0);
+  sheet.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+  sheet.resize(1040, 320);
+  for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+  const QWidget* content = sheet.findChild<QWidget*>("rigContent");
+  ASSERT_TRUE(content && content->layout());
+  int bottom = 0;
+  for (int i = 0; i < content->layout()->count(); ++i) {
+    const QRect at = content->layout()->itemAt(i)->geometry();
+    if (at.isEmpty()) continue;  // the stretch below the buttons
+    EXPECT_GE(at.top(), bottom) << "part " << i << " drawn over the one above it";
+    bottom = at.bottom() + 1;
+  }
+  EXPECT_GT(content->height(), sheet.height()) << "the content squeezed into the window";
+}
+
 // With a 12 pt desktop font of another family, every column is as wide as
 // its head and its widest cell, and the room left goes to the unit, model
 // and mode: none of them is cut while the address or the hours have room to
