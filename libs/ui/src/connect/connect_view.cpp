@@ -18,6 +18,7 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
+#include "veltrix/ui/toolbox/body_scroll.hpp"
 #include "veltrix/ui/toolbox/script_environment.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
 #include "veltrix/ui/toolbox/first_focus.hpp"
@@ -43,25 +44,9 @@ constexpr int kLeastMiddleHeight = 120;
 // in a scroll area that asks for its content's whole height at its width,
 // so the dialog fits it; held to a low screen (a large text on a 720-high
 // one), the dialog gives it less and it scrolls, its title and buttons in view.
-class MiddleScroll final : public QScrollArea {
+class MiddleScroll final : public BodyScroll {
  public:
-  explicit MiddleScroll(QWidget* parent) : QScrollArea(parent) {
-    setObjectName(QStringLiteral("connectScroll"));
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFocusPolicy(Qt::NoFocus);
-    viewport()->setAutoFillBackground(false);
-  }
-  void hold(QWidget* content) {
-    setWidget(content);
-    content->installEventFilter(this);
-  }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    // The content's layout asking again asks the dialog's too.
-    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
-    return QScrollArea::eventFilter(watched, event);
-  }
+  explicit MiddleScroll(QWidget* parent) : BodyScroll(QStringLiteral("connectScroll"), parent) {}
   QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
   QSize minimumSizeHint() const override {
     if (!widget()) return {};

@@ -25,6 +25,7 @@
 #include "veltrix/tasks/walk/walk_record.hpp"
 #include "veltrix/ui/output/flow_levels.hpp"
 #include "veltrix/ui/output/walk_texts.hpp"
+#include "veltrix/ui/toolbox/body_scroll.hpp"
 #include "veltrix/ui/toolbox/clear_layout.hpp"
 #include "veltrix/ui/toolbox/edit_sheet.hpp"
 #include "veltrix/ui/toolbox/plain_label.hpp"
@@ -69,24 +70,9 @@ std::optional<Verdict> verdict_of(const appmodel::ChannelWalkState& walk, std::u
 // them where the screen has room for it beside the sheet's other parts (so
 // the sheet opens and grows to hold them, as it did before it scrolled),
 // else the room there is.
-class WalkScroll final : public QScrollArea {
+class WalkScroll final : public BodyScroll {
  public:
-  explicit WalkScroll(QWidget* parent) : QScrollArea(parent) {
-    setObjectName(QStringLiteral("walkScroll"));
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFocusPolicy(Qt::NoFocus);
-    viewport()->setAutoFillBackground(false);
-  }
-  void hold(QWidget* content) {
-    setWidget(content);
-    content->installEventFilter(this);
-  }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
-    return QScrollArea::eventFilter(watched, event);
-  }
+  explicit WalkScroll(QWidget* parent) : BodyScroll(QStringLiteral("walkScroll"), parent) {}
   QSize sizeHint() const override {
     if (!widget()) return QScrollArea::sizeHint();
     return widget()->sizeHint() + QSize(verticalScrollBar()->sizeHint().width(), 0);

@@ -5,13 +5,10 @@
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QShortcut>
-#include <QtCore/QCoreApplication>
-#include <QtCore/QEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
@@ -24,6 +21,7 @@
 #include "veltrix/client/records/rig_row.hpp"
 #include "veltrix/ui/rig/locale_text.hpp"
 #include "veltrix/ui/toolbox/cut_cell_tips.hpp"
+#include "veltrix/ui/toolbox/body_scroll.hpp"
 #include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
 #include "veltrix/ui/toolbox/severity_dot.hpp"
@@ -184,11 +182,7 @@ RigSheet::RigSheet(const appmodel::CoreFacts& facts, const appmodel::Readings& r
   });
   root_ = new QVBoxLayout(this);
   root_->setContentsMargins(0, 0, 0, 0);
-  scroll_ = new QScrollArea(this);
-  scroll_->setObjectName(QStringLiteral("rigScroll"));
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setWidgetResizable(true);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_ = new BodyScroll(QStringLiteral("rigScroll"), this);
   root_->addWidget(scroll_);
   // Save… in this window; the main window's Ctrl+S stays the main window's.
   auto* save = new QShortcut(QKeySequence::Save, this);
@@ -251,7 +245,7 @@ void RigSheet::rebuild() {
   if (QWidget* old = scroll_->takeWidget()) old->deleteLater();
   content_ = new QWidget;
   content_->setObjectName(QStringLiteral("rigContent"));
-  scroll_->setWidget(content_);
+  scroll_->hold(content_);
   if (!rig_.rig()) return;
   const appmodel::RigState& state = *rig_.rig();
   auto* column = new QVBoxLayout(content_);
@@ -311,10 +305,6 @@ void RigSheet::rebuild() {
   buttons->addWidget(save);
   column->addLayout(buttons);
   column->addStretch(1);
-  // The new content lays itself out inside the scroll area, which asks the
-  // window nothing: the window is told, so what follows its layout (the
-  // buttons' access keys) sees the new buttons.
-  QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
 }
 
 }  // namespace veltrix::ui

@@ -28,6 +28,7 @@
 #include <xcb/xcb.h>
 #endif
 
+#include "veltrix/ui/toolbox/body_scroll.hpp"
 #include "veltrix/ui/toolbox/close_keys.hpp"
 #include "veltrix/ui/toolbox/first_focus.hpp"
 #include "veltrix/ui/toolbox/sheet_placement.hpp"
@@ -93,27 +94,10 @@ constexpr int kLeastSheetBodyHeight = 80;
 // The sheet's content in a scroll area that asks for the content's whole
 // height (wrapped lines counted at its width), so the sheet fits it; held to
 // the screen's height, the sheet gives it less and it scrolls.
-class SheetBodyScroll final : public QScrollArea {
+class SheetBodyScroll final : public BodyScroll {
  public:
-  explicit SheetBodyScroll(QWidget* parent) : QScrollArea(parent) {
-    setObjectName(QStringLiteral("sheetScroll"));
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  explicit SheetBodyScroll(QWidget* parent) : BodyScroll(QStringLiteral("sheetScroll"), parent) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    // The keyboard goes to the sheet's controls, never to the frame round them.
-    setFocusPolicy(Qt::NoFocus);
-    viewport()->setAutoFillBackground(false);
-  }
-  // The content's layout asking again (content that came or went) asks the
-  // sheet's layout again too: the viewport between them passes nothing on.
-  void hold(QWidget* content) {
-    setWidget(content);
-    content->installEventFilter(this);
-  }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
-    return QScrollArea::eventFilter(watched, event);
   }
   QSize sizeHint() const override {
     const QWidget* content = widget();

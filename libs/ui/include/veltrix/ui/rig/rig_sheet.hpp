@@ -16,7 +16,6 @@
 
 #include "veltrix/appmodel/states/rig_state.hpp"
 
-class QScrollArea;
 class QVBoxLayout;
 
 namespace veltrix::appmodel {
@@ -27,6 +26,8 @@ class RigModel;
 }  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
+
+class BodyScroll;
 
 // "—" without an address; the bare address without a universe; else
 // universe, ".", the address in three digits ("1.007").
@@ -67,7 +68,7 @@ class RigSheet final : public QWidget {
   QVBoxLayout* root_;
   // The content scrolls down where the screen is lower than it stands,
   // rather than its rows and captions being laid over each other.
-  QScrollArea* scroll_ = nullptr;
+  BodyScroll* scroll_ = nullptr;
   QWidget* content_ = nullptr;
   bool had_rig_;
   std::map<std::string, std::uint64_t> taken_;
