@@ -389,11 +389,14 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
     // rounds are in (each unit's worst sensor and its trend); then stopped,
     // as the technician leaves it.
     if (appmodel::MonitorModel* monitor = clock.monitor_model()) {
+      // Two rounds of this watch: the one of the look before, stopped, may
+      // still be the model's until this one starts.
+      const std::weak_ptr<appmodel::LineMonitorState> before = monitor->line_monitor();
       monitor->start_line_monitor(2000ms, true);
       auto rounds = clock.until(
-          [](appmodel::AppModel& watched) {
+          [before](appmodel::AppModel& watched) {
             const auto& line = watched.monitor_model().line_monitor();
-            return line && line->polls() >= 2 && line->latest().size() >= line->uids.size();
+            return line && line != before.lock() && line->polls() >= 2 && line->latest().size() >= line->uids.size();
           },
           200ms, 100);
       const bool answered = co_await rounds;
