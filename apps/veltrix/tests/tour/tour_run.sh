@@ -77,6 +77,7 @@ done
 # that are the desktop's: the run fails, saying which did not start.
 if [ -z "$stood" ]; then
   echo "the desktop's work area never became $want...: the window manager or the panel did not start, or not within 30 s"
+  echo "the display's own word: $(DISPLAY="$display" xprop -root _NET_WORKAREA _NET_SUPPORTING_WM_CHECK 2>&1 | tr '\n' ' ')"
   for p in openbox panel; do
     [ -s "$desk/$p.txt" ] && { echo "$p:"; tail -5 "$desk/$p.txt"; }
   done
