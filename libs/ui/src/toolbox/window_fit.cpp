@@ -309,22 +309,8 @@ bool WindowFit::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-ContentScroll::ContentScroll(QWidget* parent) : QScrollArea(parent) {
-  setObjectName(QStringLiteral("windowScroll"));
-  setFrameShape(QFrame::NoFrame);
-  setWidgetResizable(true);
-  setFocusPolicy(Qt::NoFocus);
-  viewport()->setAutoFillBackground(false);
-}
-
-void ContentScroll::hold(QWidget* content) {
-  setWidget(content);
-  content->installEventFilter(this);
-}
-
-bool ContentScroll::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
-  return QScrollArea::eventFilter(watched, event);
+ContentScroll::ContentScroll(QWidget* parent) : BodyScroll(QStringLiteral("windowScroll"), parent) {
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 QSize ContentScroll::sizeHint() const {

@@ -4,9 +4,8 @@
 // background through it. Its content's layout asking again asks the window's
 // layout again too (the viewport between them passes nothing on), so the
 // window grows with what came and sees new controls. Each window sizes it
-// (sizeHint, minimumSizeHint) as its layout needs. ContentScroll (window_fit)
-// is the whole window's: it scrolls sideways too, asking for its content's
-// whole size.
+// (sizeHint, minimumSizeHint) as its layout needs. ContentScroll (window_fit),
+// the whole window's, is one that scrolls sideways too.
 
 #include <QtWidgets/QScrollArea>
 

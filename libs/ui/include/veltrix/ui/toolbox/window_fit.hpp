@@ -30,6 +30,8 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QWidget>
 
+#include "veltrix/ui/toolbox/body_scroll.hpp"
+
 namespace veltrix::ui {
 
 // The room `window` has: its screen's available geometry (the primary
@@ -124,15 +126,11 @@ WindowFit* window_fit_of(const QWidget* window);
 // A scroll area that asks for its content's whole size (its least size the
 // scroll area's own): a window sized by its content fits it, a window given
 // less scrolls it.
-class ContentScroll final : public QScrollArea {
+// A body scroll that scrolls sideways too.
+class ContentScroll final : public BodyScroll {
  public:
   explicit ContentScroll(QWidget* parent);
-  // Holds `content`, whose layout asking again asks the scroll area's too.
-  void hold(QWidget* content);
   QSize sizeHint() const override;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // Puts `window`'s content in a scroll area that fills it and asks for the
