@@ -387,12 +387,13 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
     picture(host.window, QStringLiteral("main-monitor"), *log);
     // The whole line watched, its sensors too (the widest table), once two
     // rounds are in (each unit's worst sensor and its trend); then stopped,
-    // as the technician leaves it.
+    // as the technician leaves it. Every second, the pane's shortest
+    // interval: the table is the same at any, and two rounds come sooner.
     if (appmodel::MonitorModel* monitor = clock.monitor_model()) {
       // Two rounds of this watch: the one of the look before, stopped, may
       // still be the model's until this one starts.
       const std::weak_ptr<appmodel::LineMonitorState> before = monitor->line_monitor();
-      monitor->start_line_monitor(2000ms, true);
+      monitor->start_line_monitor(1000ms, true);
       auto rounds = clock.until(
           [before](appmodel::AppModel& watched) {
             const auto& line = watched.monitor_model().line_monitor();
