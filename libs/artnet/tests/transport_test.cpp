@@ -559,6 +559,7 @@ TEST(ArtNetTransport, AHoldOnANodeThatStopsAnsweringEnds) {
       const auto limit_steps = static_cast<unsigned>(times.owed_silent / times.dmx_cadence);
       ASSERT_TRUE(stepped.steps.run_until(still_gone, limit_steps + 20));
       EXPECT_GE(stepped.steps.fake().now() - since, times.owed_silent);
+      EXPECT_LE(stepped.steps.fake().now() - since, times.owed_silent + times.dmx_cadence);
       EXPECT_EQ(rig.line->dmx_ended(), c.ended);
     }
     if (c.back_with) {
