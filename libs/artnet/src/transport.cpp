@@ -368,7 +368,7 @@ Result<std::string, ArtNetError> ArtNetTransport::check_port_before_output() {
     if (auto it = shared_->state.taken.find(line_); it != shared_->state.taken.end()) taken = it->second;
   }
   const std::string name = polled->reply->long_name.shown;
-  const Instant now = shared_->now();
+  const Instant now = shared_->clock_now();
   const bool ours_recently = ended_at && now - *ended_at < times.ours_recently;
   // A port taken from the bench's hold since its own output last ended is
   // still the other source's, whatever the node reports of the bench.
@@ -402,7 +402,7 @@ Status<ArtNetError> ArtNetTransport::dmx(const rdm::DmxFrame& frame) {
       detail::Hold& hold = *state_.hold;
       hold.widest = std::max(hold.widest, levels.size());
       hold.levels.assign(levels.begin(), levels.end());
-      hold.sent_at = shared_->now();
+      hold.sent_at = shared_->clock_now();
       lock.unlock();
       // A hold's node is its line's, this transport's own.
       if (const int e = shared_->socket.send_to(frame_, node_)) return ArtNetError::io(e);
@@ -420,7 +420,7 @@ Status<ArtNetError> ArtNetTransport::dmx(const rdm::DmxFrame& frame) {
       widest = std::max(widest, owed->second.hold.widest);
       st.owed.erase(owed);
     }
-    const Instant now = shared_->now();
+    const Instant now = shared_->clock_now();
     state_.hold = detail::Hold{Bytes(levels.begin(), levels.end()), now, now, node_, widest,
                                std::move(*checked)};
   }

@@ -3,12 +3,15 @@
 // socket on 127.0.0.1, a thread that logs every packet it receives and
 // answers through a handler the test sets, built with this component's
 // encoders. Replies may be held back by a delay to see requests overlap.
+// settled() tells when the node has handled everything sent to it so far.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -65,6 +68,22 @@ class FakeNode {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, limit, [&] { return done(log_); });
   }
+  // Waits until the node has handled every datagram that reached it before
+  // this call and sent its answers (those held back by a delay aside): it
+  // sends itself a marker, which its socket queues behind them. False when
+  // that takes longer than `limit`.
+  bool settled(std::chrono::milliseconds limit = 3000ms) {
+    std::uint64_t mark;
+    {
+      std::lock_guard lock(mutex_);
+      mark = ++markers_sent_;
+    }
+    Bytes marker(kMarker.begin(), kMarker.end());
+    for (int i = 0; i < 8; ++i) marker.push_back(static_cast<std::uint8_t>(mark >> (8 * i)));
+    send(marker, address());
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, [&] { return markers_read_ >= mark; });
+  }
   // The most RDM requests it held unanswered at once.
   std::size_t most_outstanding() {
     std::lock_guard lock(mutex_);
@@ -85,6 +104,17 @@ class FakeNode {
       flush_due();
       auto got = socket_.receive(buffer);
       if (!got) continue;
+      if (got->length == kMarker.size() + 8 &&
+          std::equal(kMarker.begin(), kMarker.end(), buffer.begin())) {
+        std::uint64_t mark = 0;
+        for (int i = 0; i < 8; ++i) mark |= std::uint64_t{buffer[kMarker.size() + i]} << (8 * i);
+        {
+          std::lock_guard lock(mutex_);
+          markers_read_ = std::max(markers_read_, mark);
+        }
+        changed_.notify_all();
+        continue;
+      }
       auto packet = Packet::decode(ByteView(buffer.data(), got->length));
       if (!packet) continue;
       Handler handler;
@@ -127,8 +157,12 @@ class FakeNode {
     for (const auto& p : due) send(p.datagram, p.to);
   }
 
+  static constexpr std::string_view kMarker = "fake-node-settled";
+
   detail::UdpSocket socket_;
   std::atomic<bool> stop_{false};
+  std::uint64_t markers_sent_ = 0;
+  std::uint64_t markers_read_ = 0;
   std::mutex mutex_;
   std::condition_variable changed_;
   Handler handler_;

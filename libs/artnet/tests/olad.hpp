@@ -236,16 +236,37 @@ class OladSide {
     }
   }
 
-  // Ends olad's process group: asks, then waits for its leader, then makes
-  // sure nothing of the group is left.
+  // Whether a process of `group` still runs: one that has ended but waits
+  // to be reaped (olad and its helpers are reaped by whichever process
+  // adopts orphans, which may take its time) runs no more.
+  static bool group_runs(pid_t group) {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+      const std::string name = entry.path().filename().string();
+      if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        continue;
+      std::string stat;
+      std::getline(std::ifstream(entry.path() / "stat"), stat);
+      // "pid (name) state ppid pgrp ...": the name may hold anything.
+      const auto after = stat.rfind(')');
+      if (after == std::string::npos) continue;
+      std::istringstream fields(stat.substr(after + 1));
+      char state = 0;
+      long parent = 0, pgrp = 0;
+      if (fields >> state >> parent >> pgrp && pgrp == group && state != 'Z' && state != 'X') return true;
+    }
+    return false;
+  }
+
+  // Ends olad's process group at once (olad's orderly shutdown takes about
+  // two seconds, and nothing of what it would keep is read), waits for its
+  // leader, then for the rest of the group to end.
   void stop() {
     using namespace std::chrono_literals;
     if (group_ == 0) return;
-    ::kill(-group_, SIGTERM);
+    ::kill(-group_, SIGKILL);
     int status = 0;
     ::waitpid(group_, &status, 0);
-    for (int i = 0; i < 100 && ::kill(-group_, 0) == 0; ++i) std::this_thread::sleep_for(20ms);
-    ::kill(-group_, SIGKILL);
+    for (int i = 0; i < 100 && group_runs(group_); ++i) std::this_thread::sleep_for(20ms);
     group_ = 0;
   }
 

@@ -8,6 +8,7 @@
 
 #include <future>
 
+#include "dmx_steps.hpp"
 #include "fake_node.hpp"
 #include "veltrix/rdm/packet.hpp"
 #include "test_addresses.hpp"
@@ -36,8 +37,8 @@ struct Rig {
   test::FakeNode node;
   std::unique_ptr<ArtNetTransport> line;
 
-  explicit Rig(NetworkTimes times = {}) {
-    network = *Network::bind(NodeAddress::v4({127, 0, 0, 1}, 0), times);
+  explicit Rig(NetworkTimes times = {}, std::shared_ptr<veltrix::rdm::Clock> clock = {}) {
+    network = *Network::bind(NodeAddress::v4({127, 0, 0, 1}, 0), times, std::move(clock));
     line = std::move(*network->open(node.address(), kUniverse));
     line->times.reply_wait = 300ms;
     line->times.poll_wait = 150ms;
@@ -45,6 +46,23 @@ struct Rig {
   ~Rig() {
     line.reset();
     network.reset();
+  }
+};
+
+// A rig whose network's timers run on DmxSteps: the test moves them on.
+struct SteppedRig {
+  test::DmxSteps steps;
+  Rig rig;
+
+  explicit SteppedRig(NetworkTimes times = {}) : steps(times.dmx_cadence), rig(times, steps.clock()) {
+    EXPECT_TRUE(steps.ready());
+  }
+  ~SteppedRig() { steps.release(); }
+  // Lets the node answer what reached it and the network file the answers.
+  void settle() {
+    EXPECT_TRUE(rig.node.settled());
+    EXPECT_TRUE(test::drained(*rig.network));
+    EXPECT_TRUE(rig.node.settled());
   }
 };
 
@@ -195,14 +213,16 @@ TEST(ArtNetTransport, TableOfDevices) {
     EXPECT_EQ(r.error().as<ArtNetError>()->kind(), ArtNetError::Kind::TableNotReady);
   }
   {
+    // A node that never answers: both requests wait their whole time.
     Rig rig;
     rig.line->times.poll_wait = 100ms;
+    rig.line->times.table_wait = 500ms;
     const auto start = std::chrono::steady_clock::now();
     const auto r = rig.line->known_devices(false, {});
     ASSERT_FALSE(r);
     EXPECT_EQ(error_of(r.error()),
-              "transport: no table of devices from 127.0.0.1 for universe 0:0:1 within 6s");
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 6s);
+              "transport: no table of devices from 127.0.0.1 for universe 0:0:1 within 1s");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 1s);
     EXPECT_EQ(rig.node.received_of<ArtTodRequest>().size(), 2u);
   }
   {
@@ -385,16 +405,20 @@ TEST(ArtNetTransport, ARetryAfterAnotherSourceTookTheLineNamesIt) {
     std::chrono::milliseconds retry_after;
     std::string error;
   };
+  const std::string taken =
+      "transport: another source took universe 0:0:1 on Truss (127.0.0.1) from Veltrix's last hold there, and the "
+      "node still reports output on it, so Veltrix will not send to it";
   const std::vector<Case> cases = {
-      {0ms, "transport: another source took universe 0:0:1 on Truss (127.0.0.1) from Veltrix's last hold there, and the node still reports output on it, so Veltrix will not send to it"},
-      {600ms, "transport: Truss (127.0.0.1) reports that it is already outputting on its port for universe 0:0:1, so Veltrix will not send to it"},
+      {0ms, taken},
+      {9900ms, taken},
+      {10s, "transport: Truss (127.0.0.1) reports that it is already outputting on its port for universe 0:0:1, so Veltrix will not send to it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
     NetworkTimes times;
     times.watch_poll = 60s;  // the test sends the node's replies itself
-    Rig rig(times);
-    rig.line->times.ours_recently = 400ms;
+    SteppedRig stepped(times);
+    Rig& rig = stepped.rig;
     DmxNode shape;
     shape.install(rig.node);
     ASSERT_TRUE(rig.line->send_dmx(DmxFrame::from_levels(Bytes{9})));
@@ -404,7 +428,7 @@ TEST(ArtNetTransport, ARetryAfterAnotherSourceTookTheLineNamesIt) {
     rig.node.send(merging.encode(), rig.network->local_address());
     ASSERT_TRUE(rig.node.wait_for([](const auto& log) { return zero_frames(log) == 3; }));
     ASSERT_FALSE(rig.line->held_dmx());
-    std::this_thread::sleep_for(c.retry_after);
+    ASSERT_TRUE(stepped.steps.run(c.retry_after));
     shape.good = 0x80;  // the other source alone now
     const auto again = rig.line->send_dmx(DmxFrame::from_levels(Bytes{9}));
     ASSERT_FALSE(again);
@@ -429,10 +453,9 @@ TEST(ArtNetTransport, HoldEndedByAMergingReply) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ended_starts);
     NetworkTimes times;
-    times.owed_unconfirmed = 400ms;
-    times.owed_confirmed = 400ms;
     times.watch_poll = 60s;  // the test sends the node's replies itself
-    Rig rig(times);
+    SteppedRig stepped(times);
+    Rig& rig = stepped.rig;
     DmxNode shape;
     shape.install(rig.node);
     ASSERT_TRUE(rig.line->send_dmx(DmxFrame::from_levels(Bytes(100, 7))));
@@ -441,12 +464,16 @@ TEST(ArtNetTransport, HoldEndedByAMergingReply) {
     merging.long_name.shown = "Truss";
     merging.good_output_a[0] = c.good;
     rig.node.send(merging.encode(), rig.network->local_address());
+    ASSERT_TRUE(test::drained(*rig.network));
     if (c.then_good != 0xFF) {
-      std::this_thread::sleep_for(100ms);
+      ASSERT_TRUE(stepped.steps.step());
       merging.good_output_a[0] = c.then_good;
       rig.node.send(merging.encode(), rig.network->local_address());
+      ASSERT_TRUE(test::drained(*rig.network));
     }
-    std::this_thread::sleep_for(900ms);
+    // Past the longer of the owed frame's limits (the step at the limit included).
+    ASSERT_TRUE(stepped.steps.run(times.owed_unconfirmed + times.dmx_cadence));
+    stepped.settle();
     EXPECT_FALSE(rig.line->held_dmx());
     EXPECT_EQ(zero_frames(rig.node.received()), c.zeros);
     if (c.zeros) {
@@ -463,11 +490,11 @@ TEST(ArtNetTransport, HoldEndedByAMergingReply) {
 // frame it is owed goes when it answers again, unless another source sends
 // or outputs there by then, or it stayed away so long that the bench waits
 // no more (and says the node may still hold its levels). A frame refused
-// meanwhile leaves the notice as it is.
+// meanwhile leaves the notice as it is. The network's own times, stepped.
 TEST(ArtNetTransport, AHoldOnANodeThatStopsAnsweringEnds) {
   struct Case {
     std::optional<std::uint8_t> back_with;  // GoodOutputA when it answers again; none: it stays away
-    std::chrono::milliseconds owed_silent;
+    bool expires;                           // it stays away past the owed frame's limit first
     std::size_t zeros;
     std::string ended;
   };
@@ -477,67 +504,77 @@ TEST(ArtNetTransport, AHoldOnANodeThatStopsAnsweringEnds) {
       "to the node if it answers again";
   const std::string back = "Truss (127.0.0.1) stopped answering, so Veltrix ended its output on universe 0:0:1; ";
   const std::string expired = back +
-                              "it did not answer again within 1 s, so Veltrix sent it no frame at zero and waits "
+                              "it did not answer again within 60 s, so Veltrix sent it no frame at zero and waits "
                               "no more: the node may still hold Veltrix's levels";
   const std::string other_output = back +
                                    "when it answered again it reported output there that Veltrix was not sending, so "
                                    "Veltrix sent nothing more: a frame at zero would black out that source's fixtures";
   const std::vector<Case> cases = {
-      {std::nullopt, 60s, 0, gone},
-      {0x00, 60s, 3, back + "when it answered again Veltrix sent it the frame at zero"},
-      {0x82, 60s, 0, other_output},
-      {0x88, 60s, 0, back + "when it answered again another source was sending there, so Veltrix sent nothing more"},
-      {0x00, 1000ms, 0, expired},
+      {std::nullopt, false, 0, gone},
+      {0x00, false, 3, back + "when it answered again Veltrix sent it the frame at zero"},
+      {0x82, false, 0, other_output},
+      {0x88, false, 0, back + "when it answered again another source was sending there, so Veltrix sent nothing more"},
+      {0x00, true, 0, expired},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ended);
-    NetworkTimes times;
-    times.dmx_cadence = 20ms;
-    times.keep_alive = 100ms;
-    times.watch_poll = 100ms;
-    times.owed_silent = c.owed_silent;
-    Rig rig(times);
-    rig.line->times.poll_wait = 100ms;
+    const NetworkTimes times;  // as the bench runs
+    SteppedRig stepped(times);
+    Rig& rig = stepped.rig;
+    const auto settle = [&] { stepped.settle(); };
+    const auto polls = [&] { return rig.node.received_of<ArtPoll>().size(); };
     DmxNode shape;
     shape.install(rig.node);
     ASSERT_TRUE(rig.line->send_dmx(DmxFrame::from_levels(Bytes(40, 7))));
-    // A node that answers keeps its hold through many watch polls.
-    ASSERT_TRUE(rig.node.wait_for([](const auto& log) {
-      return std::count_if(log.begin(), log.end(), [](const Packet& p) { return p.as<ArtPoll>(); }) >= 2 + 5;
-    }));
+    // A node that answers keeps its hold through many watch polls, and its
+    // frame goes again after each keep-alive time.
+    const std::size_t frames_at_start = rig.node.received_of<ArtDmx>().size();
+    ASSERT_TRUE(stepped.steps.run(7 * times.watch_poll, settle));
+    EXPECT_GE(polls(), 1u + 6) << "the first frame's check, then one a second";
+    EXPECT_GE(rig.node.received_of<ArtDmx>().size(), frames_at_start + 6);
     EXPECT_TRUE(rig.line->held_dmx());
     EXPECT_FALSE(rig.line->dmx_ended());
 
     rig.node.on({});  // gone
-    const auto deadline = std::chrono::steady_clock::now() + 3s;
-    while (!rig.line->dmx_ended() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+    const std::size_t polls_before = polls();
+    const auto ended = [&] { return rig.line->dmx_ended().has_value(); };
+    ASSERT_TRUE(stepped.steps.run_until(ended, 10 * (times.silent_polls + 2), settle));
     ASSERT_EQ(rig.line->dmx_ended(), gone);
+    // It ends on the step after the third unanswered poll, which asks the
+    // node at once whether it is back for its owed frame.
+    EXPECT_EQ(polls() - polls_before, times.silent_polls + 1);
     EXPECT_FALSE(rig.line->held_dmx());
     // No frame goes to the node once the hold has ended, and a first frame
     // refused (the node does not answer its check) keeps the notice.
     const std::size_t frames = rig.node.received_of<ArtDmx>().size();
     EXPECT_FALSE(rig.line->send_dmx(DmxFrame::from_levels(Bytes(40, 9))));
     EXPECT_EQ(rig.line->dmx_ended(), gone);
+    settle();
     EXPECT_EQ(rig.node.received_of<ArtDmx>().size(), frames);
 
-    if (c.owed_silent < 60s) {
-      // The owed frame expires before the node is back.
-      const auto expiry = std::chrono::steady_clock::now() + 3s;
-      while (rig.line->dmx_ended() == gone && std::chrono::steady_clock::now() < expiry)
-        std::this_thread::sleep_for(10ms);
+    if (c.expires) {
+      // The owed frame expires before the node is back: on the step at its limit.
+      const auto since = stepped.steps.fake().now();
+      const auto still_gone = [&] { return rig.line->dmx_ended() != gone; };
+      const auto limit_steps = static_cast<unsigned>(times.owed_silent / times.dmx_cadence);
+      ASSERT_TRUE(stepped.steps.run_until(still_gone, limit_steps + 20));
+      EXPECT_GE(stepped.steps.fake().now() - since, times.owed_silent);
+      EXPECT_LE(stepped.steps.fake().now() - since, times.owed_silent + times.dmx_cadence);
       EXPECT_EQ(rig.line->dmx_ended(), c.ended);
     }
     if (c.back_with) {
       const std::string before = *rig.line->dmx_ended();
       shape.good = *c.back_with;
       shape.install(rig.node);
-      if (c.owed_silent < 60s) {
-        std::this_thread::sleep_for(500ms);  // five watch polls' time: nothing is owed, nothing goes
+      if (c.expires) {
+        // Five watch polls answered: nothing is owed, nothing goes.
+        ASSERT_TRUE(stepped.steps.run(5 * times.watch_poll, settle));
       } else {
-        ASSERT_TRUE(rig.node.wait_for([&](const auto&) { return rig.line->dmx_ended() != before; }, 2000ms));
-        std::this_thread::sleep_for(100ms);
+        const auto changed = [&] { return rig.line->dmx_ended() != before; };
+        ASSERT_TRUE(stepped.steps.run_until(changed, 10 * 2, settle)) << "the next watch poll's answer";
       }
     }
+    settle();
     EXPECT_EQ(rig.line->dmx_ended(), c.ended);
     EXPECT_EQ(zero_frames(rig.node.received()), c.zeros);
     if (c.zeros) {
@@ -549,9 +586,9 @@ TEST(ArtNetTransport, AHoldOnANodeThatStopsAnsweringEnds) {
 // Two lines held on one node share its watch poll: the node's one answer
 // lists both ports, so it is polled once a turn, not once per line.
 TEST(ArtNetTransport, LinesHeldOnOneNodeShareItsWatchPoll) {
-  NetworkTimes times;
-  times.watch_poll = 300ms;
-  Rig rig(times);
+  const NetworkTimes times;
+  SteppedRig stepped(times);
+  Rig& rig = stepped.rig;
   const PortAddress second = *PortAddress::from_value(2);
   auto other = std::move(*rig.network->open(rig.node.address(), second));
   other->times.poll_wait = 150ms;
@@ -567,14 +604,13 @@ TEST(ArtNetTransport, LinesHeldOnOneNodeShareItsWatchPoll) {
   ASSERT_TRUE(rig.line->send_dmx(DmxFrame::from_levels(Bytes{1})));
   ASSERT_TRUE(other->send_dmx(DmxFrame::from_levels(Bytes{2})));
   const std::size_t before = rig.node.received_of<ArtPoll>().size();
-  const auto start = std::chrono::steady_clock::now();
-  std::this_thread::sleep_for(1500ms);
-  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  const auto span = 10 * times.watch_poll;
+  ASSERT_TRUE(stepped.steps.run(span, [&] { stepped.settle(); }));
   const std::size_t watch_polls = rig.node.received_of<ArtPoll>().size() - before;
-  // Polls 300 ms apart: at most one more than the turns that fit (a poll per
-  // line would be about twice that).
-  const auto turns = static_cast<std::size_t>(waited / times.watch_poll) + 1;
-  EXPECT_GE(watch_polls, 1u);
+  // One poll a turn: at most the turns that fit (a poll per line would be
+  // about twice that).
+  const auto turns = static_cast<std::size_t>(span / times.watch_poll);
+  EXPECT_GE(watch_polls, turns - 1);
   EXPECT_LE(watch_polls, turns) << "one poll a turn for both lines";
   EXPECT_TRUE(rig.line->held_dmx());
   EXPECT_TRUE(other->held_dmx()) << "the one answer keeps both held";

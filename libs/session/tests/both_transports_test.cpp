@@ -82,9 +82,12 @@ TEST(BothTransports, TheSameBenchGivesTheSameUnitsAndSnapshots) {
   };
   auto widget = Session::open(fake.path(), options);
 
+  // The node answers as soon as it can: what is compared is what the
+  // snapshots say, not how long a node takes to say it.
   auto node = artnet::sim::SimNode::start(
       rdm::NodeAddress::v4({127, 0, 0, 1}, 0),
-      {artnet::sim::SimPort{.line = bench(), .universe = *rdm::PortAddress::from_value(1)}});
+      {artnet::sim::SimPort{.line = bench(), .universe = *rdm::PortAddress::from_value(1)}},
+      {.rdm_delay = 1ms, .discovery_time = 100ms});
   ASSERT_TRUE(node) << node.error().message();
   RigTarget target;
   target.destination = node->addr();

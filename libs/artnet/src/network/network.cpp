@@ -52,6 +52,8 @@ std::string gone_text(const std::string& node_name, const Line& line) {
 void on_poll_reply(Shared& shared, Lock& lock, const ArtPollReply& reply,
                    const std::vector<OutputPort>& ports, const rdm::NodeAddress& from, Instant at) {
   auto& st = shared.state;
+  // What a hold's timers compare with, on the network's clock.
+  const Instant clock_at = shared.clock_now();
   const rdm::NodeAddress ip = from.with_port(0);
   const std::string& node_name = reply.long_name.shown;
   std::vector<std::pair<rdm::PortAddress, Hold>> zero;
@@ -93,7 +95,7 @@ void on_poll_reply(Shared& shared, Lock& lock, const ArtPollReply& reply,
       }
       if (!other_source) {
         zero.emplace_back(line.universe, it->second.hold);
-        st.ended_at[line] = at;
+        st.ended_at[line] = clock_at;
       }
       st.owed.erase(it);
       continue;
@@ -145,14 +147,14 @@ void on_poll_reply(Shared& shared, Lock& lock, const ArtPollReply& reply,
     Hold hold = std::move(*it->second.hold);
     it->second.hold.reset();
     if (taken_by) {
-      st.taken[line] = detail::Taken{at, std::move(*taken_by)};
+      st.taken[line] = detail::Taken{clock_at, std::move(*taken_by)};
     } else {
-      st.ended_at[line] = at;
+      st.ended_at[line] = clock_at;
     }
     st.ended[line] = std::move(text);
     if (port.merging && port.merge_ltp) {
       // Under LTP merging a zero frame would win over the other source: owe it.
-      st.owed[line] = Owed{std::move(hold), node_name, at, 0};
+      st.owed[line] = Owed{std::move(hold), node_name, clock_at, 0};
     } else {
       zero.emplace_back(line.universe, std::move(hold));
     }
@@ -358,8 +360,8 @@ void dmx_loop(Shared& shared) {
   const NetworkTimes& t = shared.times;
   const Bytes watch_poll = ArtPoll{}.encode();
   while (!shared.stop.load()) {
-    std::this_thread::sleep_for(t.dmx_cadence);
-    const Instant now = shared.now();
+    shared.clock->sleep(t.dmx_cadence);
+    const Instant now = shared.clock_now();
     std::vector<std::pair<Bytes, rdm::NodeAddress>> out;
     {
       Lock lock(shared.mutex);
@@ -473,13 +475,18 @@ void Shared::ask_drain(bool last) {
 Network::Network(Private, std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
 
 Result<std::shared_ptr<Network>, ArtNetError> Network::bind(const rdm::NodeAddress& address,
-                                                           NetworkTimes times) {
+                                                           NetworkTimes times,
+                                                           std::shared_ptr<rdm::Clock> clock) {
   auto socket = detail::UdpSocket::bind(address, times.read_timeout, /*broadcast=*/true, kSocketBuffer);
   if (!socket) return ArtNetError::io(socket.error());
   auto shared = std::make_shared<Shared>();
   if (const int e = shared->wake.error()) return ArtNetError::io(e);
   shared->socket = std::move(*socket);
   shared->times = times;
+  // The system's clock is never destroyed: a thread still reading it while
+  // the program ends finds it there.
+  shared->clock =
+      clock ? std::move(clock) : std::shared_ptr<rdm::Clock>(&rdm::system_clock(), [](rdm::Clock*) {});
   auto network = std::make_shared<Network>(Private{}, shared);
   try {
     network->receive_ = std::thread([shared] { guarded(*shared, "art-net receive", receive_loop); });
@@ -555,7 +562,7 @@ void Network::end_hold(const Line& line) {
     if (auto it = st.lines.find(line); it != st.lines.end() && it->second.hold) {
       hold = std::move(it->second.hold);
       it->second.hold.reset();
-      st.ended_at[line] = shared_->now();
+      st.ended_at[line] = shared_->clock_now();
     }
   }
   if (hold) shared_->send_zero(line.universe, *hold);

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -35,6 +36,9 @@ struct Arrival {
   Instant at;
 };
 
+// The instants of a hold, an owed frame, an ended or taken line are the
+// network's clock's (Shared::clock_now); those of replies and arrivals, the
+// steady clock's (Shared::now).
 struct Hold {
   Bytes levels;  // 1 to 512 slot levels
   Instant sent_at;
@@ -123,9 +127,13 @@ struct Shared {
   // Datagram bytes the receive thread has read, all told.
   std::atomic<std::uint64_t> received_bytes{0};
   NetworkTimes times;
+  std::shared_ptr<rdm::Clock> clock;  // the network's own timers (Network::bind)
   std::atomic<const Hooks*> hooks{nullptr};  // outlives the network once set
 
+  // The steady clock: what the waits for a node's answers are measured on.
   Instant now() const { return std::chrono::steady_clock::now(); }
+  // The network's clock: what its own timers are measured on.
+  Instant clock_now() const { return clock->now(); }
   void notify() { changed.notify_all(); }
   // Sends and ignores a failure.
   void send_quietly(const Bytes& datagram, const rdm::NodeAddress& to) {

@@ -82,6 +82,8 @@ struct Node : std::enable_shared_from_this<Node> {
   Node(SimNodeOptions options, UdpSocket socket) : options(std::move(options)), socket(std::move(socket)) {}
 
   const SimNodeOptions options;
+  // The instant DMX sources are timed by (options.clock).
+  Instant now() const { return options.clock ? options.clock->now() : Clock::now(); }
   std::mutex ports_mutex;
   std::vector<Port> ports;  // fixed after start
   std::mutex subscribers_mutex;

@@ -172,7 +172,7 @@ void Node::poll(const NodeAddress& from) {
   Quad ip{};
   const NodeAddress local = socket.local_address();
   if (local.is_v4()) std::copy_n(local.bytes.begin(), 4, ip.begin());
-  const Instant now = Clock::now();
+  const Instant now = this->now();
   std::lock_guard lock(ports_mutex);
   if (ports.size() <= kMaxBindIndex) {
     for (std::size_t i = 0; i < ports.size(); ++i) send(poll_reply(ports[i], i, ip, now).encode(), from);
@@ -256,7 +256,7 @@ void Node::dmx(const ArtDmx& data, const NodeAddress& from) {
                                [&](const Port& p) { return p.universe == data.port_address; });
   if (it == ports.end()) return;
   Port& port = *it;
-  const Instant now = Clock::now();
+  const Instant now = this->now();
   std::erase_if(port.sources, [&](const Source& s) { return now - s.seen >= options.source_life; });
   const NodeAddress host = from.with_port(0);
   const auto found = std::find_if(port.sources.begin(), port.sources.end(), [&](const Source& s) {

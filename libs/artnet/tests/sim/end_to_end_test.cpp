@@ -30,7 +30,9 @@ TEST(SimRigEndToEnd, EveryUnitIsFoundFromTheTablesAndIdentified) {
   for (const sim::SimPort& p : sim::rig_of(veltrix::rdm::sim::bench(), 3))
     expected[p.universe.value()] = p.line.units;
 
-  auto node = sim::SimNode::start(loopback, sim::rig_of(veltrix::rdm::sim::bench(), 3));
+  // Each line answers as soon as it can: what is checked is what it says.
+  auto node = sim::SimNode::start(loopback, sim::rig_of(veltrix::rdm::sim::bench(), 3),
+                                  {.rdm_delay = 1ms});
   ASSERT_TRUE(node) << node.error().message();
   auto network = Network::bind(loopback);
   ASSERT_TRUE(network) << network.error().message();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <sstream>
+#include <thread>
 
 #include "olad.hpp"
 #include "veltrix/artnet/sim/sim_node.hpp"
@@ -48,19 +49,32 @@ std::string discover_through_olad() {
   }
   test::OladSide olad({.artnet = "enabled = true\nip = 127.0.0.2\n", .ports = patched});
   if (!olad.joined()) return olad.why();
-  auto node = sim::SimNode::start(NodeAddress::v4({127, 0, 0, 3}, 6454), ports);
+  // A rediscovery as short as the node's tables allow: olad's own wait for
+  // them is what the discovery takes.
+  auto node = sim::SimNode::start(NodeAddress::v4({127, 0, 0, 3}, 6454), ports,
+                                  {.discovery_time = 100ms});
   if (!node) return "cannot bind 127.0.0.3 port 6454 in the namespace: " + node.error().message();
   if (!olad.start()) return olad.why();
 
-  for (const sim::SimPort& port : ports) {
-    const std::string universe = std::to_string(port.universe.value());
-    SCOPED_TRACE("universe " + universe);
+  // The lines are discovered side by side, as a console asks for all its
+  // universes at once: each waits on olad's own timers.
+  std::vector<std::string> outputs(ports.size());
+  {
+    std::vector<std::thread> discoveries;
+    for (std::size_t i = 0; i < ports.size(); ++i) {
+      discoveries.emplace_back([&, i] {
+        outputs[i] = olad.run("ola_rdm_discover -u " + std::to_string(ports[i].universe.value()) + " -f");
+      });
+    }
+    for (std::thread& discovery : discoveries) discovery.join();
+  }
+  for (std::size_t i = 0; i < ports.size(); ++i) {
+    SCOPED_TRACE("universe " + std::to_string(ports[i].universe.value()));
     std::vector<Uid> want;
-    for (const auto& unit : port.line.units) want.push_back(unit.uid);
+    for (const auto& unit : ports[i].line.units) want.push_back(unit.uid);
     std::sort(want.begin(), want.end());
     want.erase(std::unique(want.begin(), want.end()), want.end());
-    const std::string output = olad.run("ola_rdm_discover -u " + universe + " -f");
-    EXPECT_EQ(listed(output), want) << output << "\nolad's log:\n" << olad.log();
+    EXPECT_EQ(listed(outputs[i]), want) << outputs[i] << "\nolad's log:\n" << olad.log();
   }
   return {};
 }

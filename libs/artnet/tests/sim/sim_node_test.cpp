@@ -15,6 +15,7 @@
 #include "sim/sim_client.hpp"
 #include "veltrix/artnet/sim/sim_rig.hpp"
 #include "veltrix/rdm/packet.hpp"
+#include "veltrix/testing/fake_clock.hpp"
 #include "test_addresses.hpp"
 
 using namespace veltrix::artnet;
@@ -344,26 +345,33 @@ TEST(SimNode, DmxSourcesMerge) {
 }
 
 TEST(SimNode, OutputStateFollowsTheSources) {
-  // Wide windows and deadlines counted from the sends, so a loaded machine that is slow to
-  // answer a poll still lands each check inside the state it means to see.
-  SimNode node = start_rig({.dmx_timeout = 1s, .source_life = 3s});
+  // The node's own times, on a clock the test moves on. The node handles
+  // what reaches its socket in order, so a poll sent after the frames is
+  // answered after they were taken.
+  const SimNodeOptions times;
+  auto clock = std::make_shared<veltrix::testing::FakeClock>();
+  SimNode node = start_rig({.clock = clock});
   SimClient a(node.addr(), {127, 0, 0, 1});
   SimClient b(node.addr(), {127, 0, 0, 2});
   a.send(dmx(pa(3), {10, 200}));
   b.send(dmx(pa(3), {50, 100}));
-  const auto sent = std::chrono::steady_clock::now();
-  std::this_thread::sleep_for(20ms);
   EXPECT_EQ(reply_of(a.poll(), 3).good_output_a, (Quad{0x88, 0, 0, 0}));
   EXPECT_EQ(reply_of(a.poll(), 2).good_output_a, (Quad{0, 0, 0, 0}));
-  std::this_thread::sleep_until(sent + 1500ms);  // both past the DMX timeout, still remembered
+  clock->advance(times.dmx_timeout - 1ms);
+  EXPECT_EQ(reply_of(a.poll(), 3).good_output_a, (Quad{0x88, 0, 0, 0})) << "just inside the DMX timeout";
+  clock->advance(1ms);
+  EXPECT_EQ(reply_of(a.poll(), 3).good_output_a, (Quad{0x08, 0, 0, 0})) << "past it, still remembered";
+  clock->advance(times.source_life - times.dmx_timeout - 1ms);
   EXPECT_EQ(reply_of(a.poll(), 3).good_output_a, (Quad{0x08, 0, 0, 0}));
-  std::this_thread::sleep_until(sent + 3500ms);  // both forgotten
-  EXPECT_EQ(reply_of(a.poll(), 3).good_output_a, (Quad{0, 0, 0, 0}));
+  clock->advance(1ms);
+  EXPECT_EQ(reply_of(a.poll(), 3).good_output_a, (Quad{0, 0, 0, 0})) << "both forgotten";
+  // A source heard again counts from then.
+  a.send(dmx(pa(3), {1}));
+  EXPECT_EQ(reply_of(a.poll(), 3).good_output_a, (Quad{0x80, 0, 0, 0}));
 
   SimNode ltp = start_rig({.ltp = true});
   SimClient c(ltp.addr());
   c.send(dmx(pa(1), {1}));
-  std::this_thread::sleep_for(20ms);
   EXPECT_EQ(reply_of(c.poll(), 1).good_output_a, (Quad{0x82, 0, 0, 0}));
 }
 

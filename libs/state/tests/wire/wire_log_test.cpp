@@ -119,9 +119,10 @@ TEST(ParseWireLog, TextsAndWhatTheyGive) {
 TEST(ReadWireLogWithin, TheViewersCap) {
   testing::TempDir dir;
   const fs::path path = dir.path() / "big.jsonl";
-  // A header line, then blank lines up to exactly 64 MiB.
+  // A header line, then a blank line (spaces) that makes it exactly 64 MiB.
   std::string text = std::string(kHeaderLine) + "\n";
-  text.resize(kWireViewCap, '\n');
+  text.resize(kWireViewCap - 1, ' ');
+  text += '\n';
   stores::captures::test::write_text(path, text);
   const auto at_cap = read_wire_log_within(path, kWireViewCap);
   ASSERT_TRUE(at_cap) << at_cap.error().message();

@@ -84,8 +84,14 @@ class Network : public std::enable_shared_from_this<Network> {
  public:
   // Binds the socket (broadcast on, 100 ms read timeout, no address reuse)
   // and starts both threads. Io with the failing call's error.
+  // `clock` runs the network's own timers: the DMX thread sleeps its step on
+  // it and times held frames, watch polls, silent nodes and owed zero frames
+  // by it, as a line times how recently its hold ended or was taken. The
+  // waits for a node's answers (polls, replies, tables) run on the steady
+  // clock: a node answers in real time. None: the system's clock.
   static Result<std::shared_ptr<Network>, ArtNetError> bind(const rdm::NodeAddress& address,
-                                                            NetworkTimes times = {});
+                                                            NetworkTimes times = {},
+                                                            std::shared_ptr<rdm::Clock> clock = {});
   // bind on 0.0.0.0 port 6454.
   static Result<std::shared_ptr<Network>, ArtNetError> bind_default();
 

@@ -74,6 +74,9 @@ struct SimNodeOptions {
   // and through each paced answer): once it answers true the start ends
   // and fails with ECANCELED, leaving nothing running.
   std::function<bool()> stop{};
+  // What the DMX timeout and a source's life are measured on (tests move a
+  // fake one on); none: the system's clock.
+  std::shared_ptr<rdm::Clock> clock{};
 };
 
 namespace detail {
