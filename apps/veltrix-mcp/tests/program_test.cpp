@@ -415,10 +415,10 @@ curl -s -o /dev/null -H "$auth" -H "Mcp-Session-Id: $sid" -H 'Content-Type: appl
 curl -s --max-time 60 -H "$auth" -H "Mcp-Session-Id: $sid" -H 'Content-Type: application/json' -H 'Accept: application/json, text/event-stream' -d "$call" "$url" >"$answer" & call_pid=$!
 )SH";
         }
-        // The call is under way once its marker is there (a scan may have
-        // answered already).
+        // The call is under way once its marker is there, not the part file
+        // it is written through (a scan may have answered already).
         script += std::string(R"SH(
-for i in $(seq 200); do [ -n "$(ls -A "$running" 2>/dev/null)" ] && break; grep -q '"id":2' "$answer" && break; sleep 0.05; done
+for i in $(seq 200); do ls "$running"/*.json >/dev/null 2>&1 && break; grep -q '"id":2' "$answer" && break; sleep 0.05; done
 start=$(date +%s%N)
 kill -)SH") + signal + R"SH( $pid
 for i in $(seq 400); do kill -0 $pid 2>/dev/null || break; sleep 0.025; done
