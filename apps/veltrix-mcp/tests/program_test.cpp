@@ -5,6 +5,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
+#include <optional>
+#include <vector>
 #include <nlohmann/json.hpp>
 #include <iterator>
 
@@ -352,6 +356,9 @@ TEST(Program, ASignalAnswersEveryLongCallAndEndsWithinTheReleaseLimit) {
 // and over HTTP: the call is answered (what it did, or that the server is
 // stopping), whatever it drove is let go and its running-task marker
 // removed, and the program ends with status 0 within the release limit.
+// Each run has a home and a program of its own; two run side by side (most
+// of a run is the program starting and stopping), each checked once all
+// have ended.
 TEST(Program, ASignalStopsEitherTransportWithEveryLiveCallAnswered) {
   struct Tool {
     const char* name;
@@ -364,28 +371,40 @@ TEST(Program, ASignalStopsEitherTransportWithEveryLiveCallAnswered) {
       {"monitor_line", R"({"seconds":600,"interval_ms":500})"},
       {"scan", R"({"all":true})"},
   };
+  struct Run {
+    std::string what;
+    std::string tool;
+    std::unique_ptr<testing::TempDir> home;
+    std::string answer;
+    std::string script;
+    std::optional<std::string> out;
+  };
+  std::vector<Run> runs;
   for (const char* transport : {"stdio", "http"}) {
     for (const char* signal : {"TERM", "INT"}) {
       for (const auto& tool : tools) {
-        SCOPED_TRACE(std::string(transport) + " SIG" + signal + " " + tool.name);
-        testing::TempDir home;
-        const fs::path running = home.path() / "running";
-        const std::string env = "env -i HOME='" + home.path().string() + "' VELTRIX_RUNNING_DIR='" +
+        Run run;
+        run.what = std::string(transport) + " SIG" + signal + " " + tool.name;
+        run.tool = tool.name;
+        run.home = std::make_unique<testing::TempDir>();
+        const fs::path& home = run.home->path();
+        const fs::path running = home / "running";
+        const std::string env = "env -i HOME='" + home.string() + "' VELTRIX_RUNNING_DIR='" +
                                 running.string() + "' PATH=/usr/bin:/bin ";
-        const std::string log = (home.path() / "stderr").string();
-        const std::string answer = (home.path() / "answer").string();
+        const std::string log = (home / "stderr").string();
+        run.answer = (home / "answer").string();
         const std::string init =
             R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18",)"
             R"("capabilities":{},"clientInfo":{"name":"t","version":"1"}}})";
         const std::string call = std::string(R"({"jsonrpc":"2.0","id":2,"method":"tools/call","params":{"name":")") +
                                  tool.name + R"(","arguments":)" + tool.arguments + "}}";
-        std::string script = "set -u\ninit='" + init + "'\ncall='" + call + "'\nanswer='" + answer +
+        std::string script = "set -u\ninit='" + init + "'\ncall='" + call + "'\nanswer='" + run.answer +
                              "'\nrunning='" + running.string() + "'\n";
         if (std::string(transport) == "stdio") {
-          script += "mkfifo '" + home.path().string() + "/in'\n" + env + "'" + VELTRIX_MCP_PROGRAM +
-                    "' --sim <'" + home.path().string() + "/in' >\"$answer\" 2>'" + log +
+          script += "mkfifo '" + home.string() + "/in'\n" + env + "'" + VELTRIX_MCP_PROGRAM +
+                    "' --sim <'" + home.string() + "/in' >\"$answer\" 2>'" + log +
                     "' & pid=$!\n"
-                    "exec 3>'" + home.path().string() + "/in'\n"
+                    "exec 3>'" + home.string() + "/in'\n"
                     "printf '%s\\n' \"$init\" '{\"jsonrpc\":\"2.0\",\"method\":\"notifications/initialized\"}' "
                     "\"$call\" >&3\n";
         } else {
@@ -396,10 +415,10 @@ curl -s -o /dev/null -H "$auth" -H "Mcp-Session-Id: $sid" -H 'Content-Type: appl
 curl -s --max-time 60 -H "$auth" -H "Mcp-Session-Id: $sid" -H 'Content-Type: application/json' -H 'Accept: application/json, text/event-stream' -d "$call" "$url" >"$answer" & call_pid=$!
 )SH";
         }
-        // The call is under way once its marker is there (a scan may have
-        // answered already).
+        // The call is under way once its marker is there, not the part file
+        // it is written through (a scan may have answered already).
         script += std::string(R"SH(
-for i in $(seq 200); do [ -n "$(ls -A "$running" 2>/dev/null)" ] && break; grep -q '"id":2' "$answer" && break; sleep 0.05; done
+for i in $(seq 200); do ls "$running"/*.json >/dev/null 2>&1 && break; grep -q '"id":2' "$answer" && break; sleep 0.05; done
 start=$(date +%s%N)
 kill -)SH") + signal + R"SH( $pid
 for i in $(seq 400); do kill -0 $pid 2>/dev/null || break; sleep 0.025; done
@@ -409,28 +428,40 @@ echo "took $(( ($(date +%s%N) - start) / 1000000 ))"
 [ -n "${call_pid:-}" ] && wait $call_pid
 echo "markers $(ls -A "$running" 2>/dev/null | wc -l)"
 )SH";
-        const auto out = veltrix::testing::command_output("bash -c \"$(cat <<'VELTRIX_EOF'\n" +
-                                                          script + "VELTRIX_EOF\n)\"");
-        ASSERT_TRUE(out);
-        ASSERT_EQ(out->rfind("exit 0\ntook ", 0), 0u) << *out;
-        EXPECT_LT(std::stol(out->substr(12)), 5000) << *out;  // the release limit
-        EXPECT_NE(out->find("\nmarkers 0\n"), std::string::npos) << *out;
-        std::ifstream in(answer);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        // A line of its own, or the last event of a stream.
-        const auto at = text.find(R"({"jsonrpc":"2.0","id":2,"result")");
-        ASSERT_NE(at, std::string::npos) << text;
-        const auto got = nlohmann::json::parse(text.substr(at, text.find('\n', at) - at), nullptr, false);
-        ASSERT_TRUE(got.is_object()) << text;
-        const auto& result = got["result"];
-        if (result["isError"] == true) {
-          EXPECT_EQ(result["content"][0]["text"],
-                    "the bench's assistant server is stopping, so nothing new is started on the line")
-              << text;
-        } else if (std::string(tool.name) == "load") {
-          EXPECT_EQ(result["structuredContent"]["output_ended"], true) << text;
-        }
+        run.script = "bash -c \"$(cat <<'VELTRIX_EOF'\n" + script + "VELTRIX_EOF\n)\"";
+        runs.push_back(std::move(run));
       }
+    }
+  }
+  constexpr std::size_t kSideBySide = 2;
+  for (std::size_t first = 0; first < runs.size(); first += kSideBySide) {
+    std::vector<std::future<std::optional<std::string>>> running;
+    for (std::size_t i = first; i < std::min(runs.size(), first + kSideBySide); ++i)
+      running.push_back(std::async(std::launch::async, veltrix::testing::command_output, runs[i].script));
+    for (std::size_t i = first; i < std::min(runs.size(), first + kSideBySide); ++i)
+      runs[i].out = running[i - first].get();
+  }
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.what);
+    const auto& out = run.out;
+    ASSERT_TRUE(out);
+    ASSERT_EQ(out->rfind("exit 0\ntook ", 0), 0u) << *out;
+    EXPECT_LT(std::stol(out->substr(12)), 5000) << *out;  // the release limit
+    EXPECT_NE(out->find("\nmarkers 0\n"), std::string::npos) << *out;
+    std::ifstream in(run.answer);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A line of its own, or the last event of a stream.
+    const auto at = text.find(R"({"jsonrpc":"2.0","id":2,"result")");
+    ASSERT_NE(at, std::string::npos) << text << "\n" << *out;
+    const auto got = nlohmann::json::parse(text.substr(at, text.find('\n', at) - at), nullptr, false);
+    ASSERT_TRUE(got.is_object()) << text;
+    const auto& result = got["result"];
+    if (result["isError"] == true) {
+      EXPECT_EQ(result["content"][0]["text"],
+                "the bench's assistant server is stopping, so nothing new is started on the line")
+          << text;
+    } else if (run.tool == "load") {
+      EXPECT_EQ(result["structuredContent"]["output_ended"], true) << text;
     }
   }
 }

@@ -27,11 +27,6 @@ namespace {
 
 constexpr const char* kTarget = "veltrix_mcp::http";
 
-// How long, once a signal has begun the stop, the serving is waited for
-// before the stop goes on without it: the release limit the calls under way
-// are given, and a second.
-constexpr std::chrono::seconds kSignalStopLimit{6};
-
 // How long after it began a stop waits for the service's own stop (the
 // calls' release limit, then what ending them takes) before it goes on
 // without it.
@@ -39,6 +34,8 @@ constexpr std::chrono::seconds kServiceStopLimit{7};
 
 // Signalled once, when the serving has ended.
 struct Done {
+  explicit Done(std::chrono::milliseconds signal_stop_limit) : signal_stop_limit(signal_stop_limit) {}
+  const std::chrono::milliseconds signal_stop_limit;
   std::mutex mutex;
   std::condition_variable cv;
   bool done = false;
@@ -52,7 +49,7 @@ struct Done {
   }
   void stop_began() {
     std::lock_guard lock(mutex);
-    if (!give_up_at) give_up_at = std::chrono::steady_clock::now() + kSignalStopLimit;
+    if (!give_up_at) give_up_at = std::chrono::steady_clock::now() + signal_stop_limit;
     cv.notify_all();
   }
   // Another signal while the stop waits: the waiting ends now (someone
@@ -291,7 +288,7 @@ Result<Handle, ServeError> serve_http(line::SharedLine line, HttpConfig config, 
   auto runtime = std::make_shared<Runtime>();
   try {
     // The accept loop's thread, and one for connections per core.
-    runtime->start(std::max(2u, std::thread::hardware_concurrency()) + 1);
+    runtime->start(std::max(2u, std::thread::hardware_concurrency()) + 1, config.worker_stop_limit);
   } catch (const std::system_error& e) {
     return err(ServeError{"starting the server's runtime", core::io_message(e.code().value())});
   }
@@ -344,7 +341,7 @@ Result<Handle, ServeError> serve_http(line::SharedLine line, HttpConfig config, 
   state->runtime = runtime;
   state->gate = routing->gate;
   state->drives = drives;
-  state->done = std::make_shared<Done>();
+  state->done = std::make_shared<Done>(config.signal_stop_limit);
   state->url = url;
   state->local_url = local_url;
   state->port = bound.port;

@@ -199,8 +199,9 @@ Runtime::~Runtime() {
   contexts_.clear();
 }
 
-void Runtime::start(unsigned threads) {
+void Runtime::start(unsigned threads, std::chrono::milliseconds stop_limit) {
   threads = std::max(1u, threads);
+  stop_limit_ = stop_limit;
   for (unsigned i = 0; i < threads; ++i) {
     // One thread runs each context.
     contexts_.push_back(std::make_unique<Context>(1));
@@ -248,7 +249,7 @@ void Runtime::stop() {
   std::vector<bool> ended;
   {
     std::unique_lock lock(ended_->mutex);
-    ended_->cv.wait_for(lock, kWorkerStopLimit, [&] {
+    ended_->cv.wait_for(lock, stop_limit_, [&] {
       for (std::size_t i = 0; i < workers.size(); ++i) {
         if (workers[i].joinable() && !ended_->flags[i] && workers[i].get_id() != std::this_thread::get_id())
           return false;

@@ -65,10 +65,11 @@ class Runtime {
   Runtime() = default;
   ~Runtime();
   // Makes `threads` contexts and starts the first one's worker; throws
-  // std::system_error when its thread cannot start.
-  void start(unsigned threads);
+  // std::system_error when its thread cannot start. A stop waits up to
+  // `stop_limit` for the workers.
+  void start(unsigned threads, std::chrono::milliseconds stop_limit);
   // Stops the contexts and joins the workers; a worker that has not left
-  // its context within kWorkerStopLimit is let go, and the contexts are then
+  // its context within the stop limit is let go, and the contexts are then
   // kept for the rest of the process.
   void stop();
   // Whether the calling thread is one of the workers.
@@ -140,10 +141,8 @@ class Runtime {
   std::shared_ptr<Ended> ended_;
   // A worker did not end within the stop's limit: the contexts are kept.
   bool abandoned_ = false;
+  std::chrono::milliseconds stop_limit_{};
 };
-
-// How long a stop waits for the workers to leave their contexts.
-inline constexpr std::chrono::seconds kWorkerStopLimit{2};
 
 // What routing one request needs, fixed for the life of the server.
 struct Routing {

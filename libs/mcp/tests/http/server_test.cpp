@@ -1194,6 +1194,11 @@ TEST(HttpServer, AddressesAndPasswordChanges) {
   }
 }
 
+// The stop's limits in the child that blocks a worker: short, so that the
+// stop going on without it is seen without waiting out the real ones.
+constexpr std::chrono::milliseconds kChildSignalStopLimit{300};
+constexpr std::chrono::milliseconds kChildWorkerStopLimit{200};
+
 // The child side of the signal tests: serves until a signal stops it. With
 // VELTRIX_SIGNAL_CHILD=block, a request to "/mcp/block" blocks the worker
 // thread that runs it for good, against the rule for handlers.
@@ -1205,6 +1210,8 @@ TEST(HttpServer, SignalChild) {
   config.stop_on_signal = true;
   Handler service = echo_service();
   if (std::string(mode) == "block") {
+    config.signal_stop_limit = kChildSignalStopLimit;
+    config.worker_stop_limit = kChildWorkerStopLimit;
     service = [echo = service](Request request, Reply reply) {
       if (request.path != "/block") return echo(std::move(request), std::move(reply));
       std::printf("blocked\n");
@@ -1304,8 +1311,9 @@ TEST(HttpServer, ASignalEndsTheServerWhateverItsWorkersDo) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_NE(rest.find("stopped, drives closed 1"), std::string::npos) << rest;
   // The limits the stop waits within: the serving's after the signal, then
-  // the workers'.
-  EXPECT_LT(took, 15s);
+  // the workers'; the serving is waited for first.
+  EXPECT_GE(took, kChildSignalStopLimit);
+  EXPECT_LT(took, kChildSignalStopLimit + kChildWorkerStopLimit + 7s);
 }
 
 }  // namespace server_test

@@ -119,14 +119,17 @@ TEST(ParseWireLog, TextsAndWhatTheyGive) {
 TEST(ReadWireLogWithin, TheViewersCap) {
   testing::TempDir dir;
   const fs::path path = dir.path() / "big.jsonl";
-  // A header line, then a blank line (spaces) that makes it exactly 64 MiB.
+  // A header line, then up to exactly 64 MiB a last line cut off without its
+  // line feed, dropped as a torn line is: bytes that are not text, so that
+  // reading it stops at its first byte (64 Mi blank lines, read one by one,
+  // take a sanitized build a quarter of a minute).
   std::string text = std::string(kHeaderLine) + "\n";
-  text.resize(kWireViewCap - 1, ' ');
-  text += '\n';
+  text.resize(kWireViewCap, '\xFF');
   stores::captures::test::write_text(path, text);
   const auto at_cap = read_wire_log_within(path, kWireViewCap);
   ASSERT_TRUE(at_cap) << at_cap.error().message();
   EXPECT_EQ(at_cap->header, kHeader);
+  EXPECT_TRUE(at_cap->exchanges.empty());
   text += '\n';
   stores::captures::test::write_text(path, text);
   const auto over = read_wire_log_within(path, kWireViewCap);

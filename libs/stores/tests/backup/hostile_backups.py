@@ -6,6 +6,7 @@ import json
 import os
 import struct
 import sys
+import time
 import zipfile
 
 out = sys.argv[1]
@@ -45,12 +46,28 @@ def write(name, entries, manifest_text=None):
             z.writestr(info, data)
 
 
+def add_empty_entries(z, names):
+    """Empty stored entries, written as ZipFile.writestr writes them (the
+    same local headers and, at close, the same directory) without its work
+    for each one: for archives of hundreds of thousands of names."""
+    moment = time.localtime(time.time())[:6]
+    for name in names:
+        info = zipfile.ZipInfo(name, date_time=moment)
+        info.compress_type = zipfile.ZIP_STORED
+        info.external_attr = 0o600 << 16
+        info.file_size = info.compress_size = info.CRC = 0
+        info.header_offset = z.fp.tell()
+        z.fp.write(info.FileHeader(False))
+        z.filelist.append(info)
+        z.NameToInfo[info.filename] = info
+    z.start_dir = z.fp.tell()
+
+
 if len(sys.argv) > 2 and sys.argv[2] == "many":
     for count in (200000, 200001):
         with zipfile.ZipFile(path("many-%d.zip" % count), "w", zipfile.ZIP_STORED) as z:
             z.writestr("backup.json", manifest())
-            for i in range(count - 1):
-                z.writestr("captures/u/%d.json" % i, b"")
+            add_empty_entries(z, ("captures/u/%d.json" % i for i in range(count - 1)))
     sys.exit(0)
 
 link = zipfile.ZipInfo("captures/u/link.json")

@@ -50,6 +50,9 @@ QImage drawn(QLabel& label) {
 // Where two pictures of the same size first differ, or "" when they do not.
 std::string first_difference(const QImage& a, const QImage& b) {
   if (a.size() != b.size()) return "sizes differ";
+  // Equal contents compare line by line at once; pictures that do not (or
+  // differ only in their format) are looked at pixel by pixel.
+  if (a == b) return {};
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x)
       if (a.pixel(x, y) != b.pixel(x, y)) return "at " + std::to_string(x) + "," + std::to_string(y);

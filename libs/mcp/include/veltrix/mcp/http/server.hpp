@@ -59,6 +59,13 @@ struct HttpConfig {
   std::size_t max_connections = 64;
   std::size_t max_per_peer = 16;
   bool stop_on_signal = false;
+  // Once a signal has begun the stop, how long the serving is waited for
+  // before the stop goes on without it: the release limit the calls under
+  // way are given, and a second.
+  std::chrono::milliseconds signal_stop_limit{6'000};
+  // How long a stop waits for the workers to leave their contexts before it
+  // lets go of one that does not (a handler that blocks, against the rule).
+  std::chrono::milliseconds worker_stop_limit{2'000};
   // The instants of the gate's hold-off; null: the system's clock.
   rdm::Clock* clock = nullptr;
 };
