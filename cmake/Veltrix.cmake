@@ -1,7 +1,8 @@
 # Precompiled headers are shared: every library without headers of its own to
-# precompile reuses one, and every test program reuses another. A sanitizer
-# build's precompiled header is about 100 MB, so one per target cost over a
-# gigabyte of disk and a dozen slow compiles on a clean build.
+# precompile reuses one (the core another, below), and every test program
+# reuses a third. A sanitizer build's precompiled header is about 100 MB, so
+# one per target cost over a gigabyte of disk and a dozen slow compiles on a
+# clean build.
 function(veltrix_test_settings target)
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/cmake/include")
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock Threads::Threads)
@@ -16,15 +17,48 @@ function(veltrix_test_settings target)
   endif()
 endfunction()
 
+# What they hold: the standard headers and, in the sanitizer build (Debug),
+# more of them and nlohmann's JSON, which nearly every batch of the components
+# above the core reads: a batch spent about 2 CPU-seconds reading those again.
+# Never the project's own headers: the header CMake precompiles is a system
+# header, and so would they be, their warnings hidden from every compile that
+# reads them. The release build's are left as they were measured. The core,
+# below the JSON toolkit, takes the standard headers alone
+# (veltrix_standard_pch).
+set(VELTRIX_STD_PCH <string> <vector> <optional> <cstdint>)
+set(VELTRIX_JSON_PCH "")
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  list(APPEND VELTRIX_STD_PCH <map> <functional> <memory> <chrono> <filesystem> <sstream> <algorithm>
+       <unordered_map> <variant> <span>)
+  set(VELTRIX_JSON_PCH <nlohmann/json.hpp>)
+endif()
+# veltrix_json_pch(<target> <headers>...): <target>'s precompiled header holds
+# <headers> and, when there is one, nlohmann's JSON.
+function(veltrix_json_pch target)
+  if(VELTRIX_JSON_PCH)
+    target_link_libraries(${target} PRIVATE nlohmann_json::nlohmann_json)
+  endif()
+  target_precompile_headers(${target} PRIVATE ${ARGN} ${VELTRIX_JSON_PCH})
+endfunction()
+
 set(pch_source "${CMAKE_BINARY_DIR}/generated/pch_anchor.cpp")
 file(CONFIGURE OUTPUT "${pch_source}" CONTENT "// Anchors a shared precompiled header.\n")
 add_library(veltrix_library_pch OBJECT "${pch_source}")
-target_precompile_headers(veltrix_library_pch PRIVATE <string> <vector> <optional> <cstdint>)
+veltrix_json_pch(veltrix_library_pch ${VELTRIX_STD_PCH})
+set(VELTRIX_STANDARD_PCH veltrix_library_pch)
+if(VELTRIX_JSON_PCH)
+  add_library(veltrix_standard_pch OBJECT "${pch_source}")
+  target_precompile_headers(veltrix_standard_pch PRIVATE ${VELTRIX_STD_PCH})
+  set(VELTRIX_STANDARD_PCH veltrix_standard_pch)
+endif()
 if(VELTRIX_TESTS)
   add_library(veltrix_test_pch OBJECT "${pch_source}")
   veltrix_test_settings(veltrix_test_pch)
-  target_precompile_headers(veltrix_test_pch PRIVATE <gtest/gtest.h> <string> <vector> <optional> <cstdint>
-                            <veltrix/test_paths.hpp>)
+  set(test_pch_headers <gtest/gtest.h> ${VELTRIX_STD_PCH} <veltrix/test_paths.hpp>)
+  if(VELTRIX_JSON_PCH)
+    list(APPEND test_pch_headers <gmock/gmock.h>)
+  endif()
+  veltrix_json_pch(veltrix_test_pch ${test_pch_headers})
 endif()
 
 # veltrix_test_paths(<out_var>)
@@ -45,7 +79,8 @@ const char* shared_data_dir() { return "@VELTRIX_SHARED_DATA_DIR@"; }
   set(${out_var} "${paths_cpp}" PARENT_SCOPE)
 endfunction()
 
-# veltrix_component(<name> [QT] [WIDGETS] [DEPS <targets>...] [PCH <headers>...] [TEST_GROUPS <groups>...])
+# veltrix_component(<name> [QT] [WIDGETS] [STANDARD_PCH] [DEPS <targets>...] [PCH <headers>...]
+#                   [TEST_GROUPS <groups>...])
 #
 # One engine component under libs/<name>: a static library veltrix_<name>
 # (alias veltrix::<name>) from src/*.cpp with its public headers in include/,
@@ -53,9 +88,10 @@ endfunction()
 # CTest as one test or, with TEST_GROUPS, as one test per group of module
 # folders (veltrix_register_tests).
 # QT: a component of the desktop application (veltrix_qt_component, VeltrixQt.cmake);
-# WIDGETS: one of its views.
+# WIDGETS: one of its views. STANDARD_PCH: a component below the JSON toolkit;
+# its library takes the standard headers' precompiled header only.
 function(veltrix_component name)
-  cmake_parse_arguments(ARG "QT;WIDGETS" "" "DEPS;TEST_DEPS;PCH;TEST_GROUPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;WIDGETS;STANDARD_PCH" "" "DEPS;TEST_DEPS;PCH;TEST_GROUPS" ${ARGN})
   if(ARG_WIDGETS)
     veltrix_qt_component(${name} WIDGETS DEPS ${ARG_DEPS} TEST_DEPS ${ARG_TEST_DEPS}
                          TEST_GROUPS ${ARG_TEST_GROUPS})
@@ -76,6 +112,8 @@ function(veltrix_component name)
     target_link_libraries(veltrix_${name} PUBLIC ${ARG_DEPS})
     if(ARG_PCH)
       target_precompile_headers(veltrix_${name} PRIVATE <string> <vector> <optional> <cstdint> ${ARG_PCH})
+    elseif(ARG_STANDARD_PCH)
+      target_precompile_headers(veltrix_${name} REUSE_FROM ${VELTRIX_STANDARD_PCH})
     else()
       target_precompile_headers(veltrix_${name} REUSE_FROM veltrix_library_pch)
     endif()

@@ -36,14 +36,25 @@ endfunction()
 # model's headers, Qt's, QCoro's), which a batch emits once: two batches of
 # eight views took 27 CPU-seconds, the same sixteen as one batch 18, and two
 # of eight model tests 92 against 72. A batch of sixteen holds about 2 GB, within
-# what the compile pool (CMakeLists.txt) gives each job.
+# what the compile pool (CMakeLists.txt) gives each job. In the sanitizer build
+# (Debug) the model's and the client's batches hold 32: two of the model's
+# batches took 71 CPU-seconds, the same sources as one 58, at 1.9 GB. The
+# views' stay at sixteen (their sources' file-local names, each file's own,
+# meet in larger batches), as do the test programs', the build's longest steps.
 set(VELTRIX_QT_UNITY_BATCH 16)
+set(VELTRIX_QT_LIBRARY_UNITY_BATCH 16)
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(VELTRIX_QT_LIBRARY_UNITY_BATCH 32)
+endif()
 
 set(qt_pch_source "${CMAKE_BINARY_DIR}/generated/qt_pch_anchor.cpp")
 file(CONFIGURE OUTPUT "${qt_pch_source}" CONTENT "// Anchors a shared precompiled header of Qt targets.\n")
 set(VELTRIX_QT_PCH <string> <vector> <optional> <memory> <cstdint> <functional>
     <QtCore/QObject> <QtCore/QString> <QtCore/QFuture> <QtCore/QPromise> <QtCore/QProperty>
     <QtCore/QPointer> <QtCore/QThreadPool>)
+if(VELTRIX_JSON_PCH)
+  list(APPEND VELTRIX_QT_PCH ${VELTRIX_STD_PCH})
+endif()
 # veltrix_qt_pch(<target> <Qt library> [TEST] <headers>...): one shared
 # precompiled header. TEST: with the test programs' settings. Not Qt6::Test:
 # it defines QT_TESTCASE_BUILDDIR per target, which would make GCC refuse
@@ -58,7 +69,7 @@ function(veltrix_qt_pch target qt_library)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   veltrix_qt_options(${target})
-  target_precompile_headers(${target} PRIVATE ${ARG_UNPARSED_ARGUMENTS})
+  veltrix_json_pch(${target} ${ARG_UNPARSED_ARGUMENTS})
 endfunction()
 
 # The views' own header: the Qt widget headers on top of the shared ones.
@@ -110,8 +121,12 @@ function(veltrix_qt_component name)
   target_include_directories(veltrix_${name} PUBLIC "${dir}/include" PRIVATE "${dir}/src")
   target_link_libraries(veltrix_${name} PUBLIC ${ARG_DEPS})
   target_compile_definitions(veltrix_${name} PUBLIC QT_NO_KEYWORDS)
+  set(batch ${VELTRIX_QT_LIBRARY_UNITY_BATCH})
+  if(ARG_WIDGETS)
+    set(batch ${VELTRIX_QT_UNITY_BATCH})
+  endif()
   set_target_properties(veltrix_${name} PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON
-                        UNITY_BUILD_BATCH_SIZE ${VELTRIX_QT_UNITY_BATCH})
+                        UNITY_BUILD_BATCH_SIZE ${batch})
   veltrix_qt_options(veltrix_${name})
   target_precompile_headers(veltrix_${name} REUSE_FROM ${lib_pch})
   add_library(veltrix::${name} ALIAS veltrix_${name})
