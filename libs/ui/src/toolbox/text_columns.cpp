@@ -7,6 +7,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTableView>
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,8 @@ class TextColumnFit final : public QObject {
       connect(model, &QAbstractItemModel::rowsInserted, this, &TextColumnFit::later);
       connect(model, &QAbstractItemModel::dataChanged, this, &TextColumnFit::later);
     }
+    // The pane narrows and widens as the scroll bar beside it comes and goes.
+    connect(table->verticalScrollBar(), &QScrollBar::rangeChanged, this, &TextColumnFit::later);
     follow_text_scale(table, [this](double) { fit(); });
   }
 
