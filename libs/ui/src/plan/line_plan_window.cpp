@@ -444,10 +444,14 @@ void LinePlanWindow::fit_maps() {
 
 void LinePlanWindow::hold_maps_height() {
   // As tall as the maps, within a third of the screen's height.
-  const int tall = maps_->sizeHint().height();
+  const int tall = std::max(maps_->sizeHint().height(), maps_->minimumSizeHint().height());
   const int most = maps_room_ > 0 ? std::min(tall, maps_room_) : tall;
   if (maps_scroll_->minimumHeight() != most) maps_scroll_->setMinimumHeight(most);
   if (maps_scroll_->maximumHeight() != tall) maps_scroll_->setMaximumHeight(tall);
+  // Within their third they need no scroll bar: a few pixels the column
+  // takes from them for the step's wrapped texts come from the room below
+  // their last row.
+  maps_scroll_->setVerticalScrollBarPolicy(tall <= most ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 }
 
 void LinePlanWindow::place_maps() {
