@@ -449,6 +449,9 @@ void LineMonitorBody::fit_table() {
   give(address, address_cells_);
   give(events, events_cells_);
   if (least_sensor_ > 0) give(sensor, kSparklineFloor);
+  // The names and their head down to a first letter (whole in their
+  // tooltips) before "Now" is cut: a unit's state reads whole.
+  give(fixture, fixture_letter_);
   give(state, state_floor_);
   const std::pair<int, int> columns[] = {{1, fixture}, {2, address}, {3, state}, {4, events}};
   for (const auto& [column, width] : columns)
@@ -519,7 +522,8 @@ void LineMonitorBody::refresh() {
   // counts give up what they have over the widest of them, then the worst
   // sensor down to its head, then the names down to their head (cut, whole
   // in their tooltip), the address's and the events' heads down to their
-  // cells, and last the worst sensor down to its sparkline.
+  // cells, the worst sensor down to its sparkline, the names to a letter,
+  // and last "Now" down to a silent unit's symbol.
   // A cut head keeps its first letter and the ellipsis, in the header's font.
   const auto cut_head = [header](int section) {
     const QString head = header->model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
@@ -528,6 +532,7 @@ void LineMonitorBody::refresh() {
            metrics.horizontalAdvance(head.left(1) + QChar(0x2026));
   };
   address_cells_ = std::min(address_floor_, std::max(cut_head(2), cells->sizeHintForColumn(2)));
+  fixture_letter_ = std::min(fixture_head_, cut_head(1));
   events_cells_ = std::min(events_floor_, std::max(cut_head(4), cells->sizeHintForColumn(4)));
   // "Now" cut keeps the symbol of a silent unit and an ellipsis.
   const QFontMetrics metrics(units_->font());

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "veltrix/ui/toolbox/sheet_formats.hpp"
+#include "veltrix/ui/toolbox/text_size.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
 
@@ -63,28 +64,26 @@ void ChannelMap::show_units(const QString& title, std::vector<MapUnit> units, st
 
 QString ChannelMap::title() const { return title_->text(); }
 
-void ChannelMap::set_most_size(QSize room) {
-  if (room == most_) return;
-  most_ = room;
+void ChannelMap::set_most_width(int width) {
+  if (width == most_) return;
+  most_ = width;
   apply_pitch();
 }
 
 void ChannelMap::apply_pitch() {
-  int pitch = map_pitch(text_scale_of(this));
+  int pitch = map_pitch(text_ratio(text_scale_of(this)));
   QFont digits = font();
   digits.setStyleHint(QFont::Monospace);
   const auto label_font = [&digits](int at) {
     digits.setPixelSize(static_cast<int>(std::lround(9 * map_zoom(at))));
     return digits;
   };
-  if (!most_.isEmpty()) {
-    // The labels' width at the pitch tried beside 32 cells of it; the title over 16 rows of it.
-    const int title = title_->sizeHint().height() + 4;
-    const auto too_big = [&](int at) {
-      return QFontMetrics(label_font(at)).horizontalAdvance(first_label_->text()) + 8 + 32 * at > most_.width() ||
-             title + 16 * at > most_.height();
+  if (most_ > 0) {
+    // The labels' width at the pitch tried beside 32 cells of it.
+    const auto too_wide = [&](int at) {
+      return QFontMetrics(label_font(at)).horizontalAdvance(first_label_->text()) + 8 + 32 * at > most_;
     };
-    while (pitch > kMapPitch && too_big(pitch)) --pitch;
+    while (pitch > kMapPitch && too_wide(pitch)) --pitch;
   }
   const QFont shown = label_font(pitch);
   for (QLabel* label : row_labels_) {

@@ -148,7 +148,17 @@ LinePlanWindow::LinePlanWindow(const appmodel::CoreFacts& facts, appmodel::PlanM
   maps_row_->addWidget(current_, 0, Qt::AlignTop | Qt::AlignLeft);
   maps_row_->addWidget(proposed_, 0, Qt::AlignTop | Qt::AlignLeft);
   maps_row_->addStretch(1);
-  root->addWidget(maps_);
+  // The maps at the text size, side by side or one above the other, scroll
+  // down within a third of the screen's height where they are lower, so
+  // that the grid and the step's buttons keep theirs.
+  maps_scroll_ = new QScrollArea(this);
+  maps_scroll_->setObjectName(QStringLiteral("mapsScroll"));
+  maps_scroll_->setFrameShape(QFrame::NoFrame);
+  maps_scroll_->setFocusPolicy(Qt::NoFocus);
+  maps_scroll_->setWidgetResizable(true);
+  maps_scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  maps_scroll_->setWidget(maps_);
+  root->addWidget(maps_scroll_);
 
   steps_ = new QStackedWidget(this);
   steps_->setObjectName(QStringLiteral("planSteps"));
@@ -422,20 +432,36 @@ void LinePlanWindow::fit_maps() {
   const QMargins frame = window_frame_margins(this);
   const auto* scroll = findChild<QScrollArea*>(QStringLiteral("windowScroll"), Qt::FindDirectChildrenOnly);
   const int bar = scroll ? scroll->verticalScrollBar()->sizeHint().width() : 0;
-  // Side by side in the window's width; a third of its height at the most,
-  // so that the grid and the step's buttons keep theirs on a low screen.
-  const QSize each((room.width() - frame.left() - frame.right() - 40 - bar - 24) / 2,
-                   (room.height() - frame.top() - frame.bottom()) / 3);
-  current_->set_most_size(each);
-  proposed_->set_most_size(each);
+  // Each map at the text size within the window's width beside the maps'
+  // own scroll bar, one above the other where two do not stand side by
+  // side (place_maps).
+  const int each = room.width() - frame.left() - frame.right() - 40 - 2 * bar;
+  current_->set_most_width(each);
+  proposed_->set_most_width(each);
+  maps_room_ = (room.height() - frame.top() - frame.bottom()) / 3;
+  hold_maps_height();
+}
+
+void LinePlanWindow::hold_maps_height() {
+  // As tall as the maps, within a third of the screen's height.
+  const int tall = std::max(maps_->sizeHint().height(), maps_->minimumSizeHint().height());
+  const int most = maps_room_ > 0 ? std::min(tall, maps_room_) : tall;
+  if (maps_scroll_->minimumHeight() != most) maps_scroll_->setMinimumHeight(most);
+  if (maps_scroll_->maximumHeight() != tall) maps_scroll_->setMaximumHeight(tall);
+  // Within their third they need no scroll bar: a few pixels the column
+  // takes from them for the step's wrapped texts come from the room below
+  // their last row.
+  maps_scroll_->setVerticalScrollBarPolicy(tall <= most ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 }
 
 void LinePlanWindow::place_maps() {
   // The window's width less its insets, whether the maps show yet or not.
-  const int wanted = current_->whole_width() + proposed_->whole_width() + 24;
+  const int wanted = current_->whole_width() + proposed_->whole_width() + 24 +
+                     maps_scroll_->verticalScrollBar()->sizeHint().width();
   const bool side = width() - 40 >= wanted;
   maps_row_->setDirection(side ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
   maps_row_->setSpacing(side ? 24 : 12);
+  hold_maps_height();
 }
 
 void LinePlanWindow::resizeEvent(QResizeEvent* event) {
@@ -473,7 +499,7 @@ void LinePlanWindow::plan_changed() {
 void LinePlanWindow::refresh() {
   setWindowTitle(plan_title(plan_.line_plan()));
   const auto& held = plan_.line_plan();
-  maps_->setVisible(held && held->phase != Phase::Reading);
+  maps_scroll_->setVisible(held && held->phase != Phase::Reading);
   steps_->setVisible(held.has_value());
   header_->setVisible(held.has_value());
   if (!held) return;

@@ -40,7 +40,7 @@ bool is_stack(const std::vector<std::size_t>& claimants, const std::vector<MapUn
                      [&](std::size_t i) { return units[i].stack == first; });
 }
 
-int map_pitch(double scale) { return std::max(kMapPitch * 3 / 4, static_cast<int>(std::lround(kMapPitch * scale))); }
+int map_pitch(double ratio) { return std::max(kMapPitch * 3 / 4, static_cast<int>(std::lround(kMapPitch * ratio))); }
 
 std::optional<int> slot_at(QPointF point, bool clamped) {
   int column = static_cast<int>(std::floor(point.x() / kMapPitch));

@@ -116,11 +116,20 @@ QTableWidget* rig_table(const appmodel::RigState& state, QWidget* parent) {
     table->setMinimumHeight(side_for_text(rig_table_height(0), s));
     table->setMaximumHeight(side_for_text(rig_table_height(rows), s));
   });
-  // Every column as wide as its texts; the unit, model, mode and the verdict's
-  // notes take what is left, and the notes, cut with their tooltip, give way
-  // first; short of every text whole (a large text on a small screen), the
-  // unit, model and mode are cut too, with their tooltips.
-  fit_columns_to_texts(table, {{60}, {160, true}, {160, true}, {100}, {120, true}, {52}, {84}, {120, true, true}});
+  // Every column as wide as its texts, ideally as many letters of the font
+  // in use as below; the unit, model, mode and the verdict's notes take what
+  // is left. Short of room, the notes give way first, then the unit, model
+  // and mode, each cut with its tooltip; then the heads of the address, the
+  // id, the hours and the sensors down to their cells, the names' heads to a
+  // letter, and last the short cells themselves.
+  fit_columns_to_texts(table, {{9},
+                               {24, true, GivesWay::Name},
+                               {24, true, GivesWay::Name},
+                               {15},
+                               {18, true, GivesWay::Name},
+                               {8},
+                               {13},
+                               {18, true, GivesWay::First}});
   show_cut_cells_whole(table);
   table->horizontalHeader()->setTextElideMode(Qt::ElideRight);
   // As tall as its rows where the window has the room: it takes the window's spare height.

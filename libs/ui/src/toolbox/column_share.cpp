@@ -64,4 +64,42 @@ std::vector<int> share_widths(const std::vector<SharedColumn>& columns, int room
   return share_widths(cutting, room);
 }
 
+std::vector<int> share_steps(const std::vector<SteppedColumn>& columns, int room) {
+  std::size_t depth = 0;
+  for (const SteppedColumn& column : columns) depth = std::max(depth, column.levels.size());
+  // Each column's width at each level, none over the one before.
+  std::vector<std::vector<int>> at(columns.size(), std::vector<int>(depth, 0));
+  std::vector<std::int64_t> totals(depth, 0);
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    const std::vector<int>& levels = columns[c].levels;
+    for (std::size_t level = 0; level < depth; ++level) {
+      int width = levels.empty() ? 0 : levels[std::min(level, levels.size() - 1)];
+      if (level > 0) width = std::min(width, at[c][level - 1]);
+      at[c][level] = width;
+      totals[level] += width;
+    }
+  }
+  std::vector<int> widths;
+  widths.reserve(columns.size());
+  if (depth == 0) return std::vector<int>(columns.size(), 0);
+  if (totals[0] <= room) {
+    // Room for every wanted width: the rest to the columns that grow.
+    std::vector<SharedColumn> wanted;
+    wanted.reserve(columns.size());
+    for (std::size_t c = 0; c < columns.size(); ++c) wanted.push_back({at[c][0], at[c][0], columns[c].grows});
+    return share_widths(wanted, room);
+  }
+  std::size_t level = 1;
+  while (level < depth && totals[level] > room) ++level;
+  if (level == depth) {
+    for (std::size_t c = 0; c < columns.size(); ++c) widths.push_back(at[c][depth - 1]);
+    return widths;
+  }
+  // From the level before down to this one, what it has over this one in proportion.
+  std::vector<SharedColumn> step;
+  step.reserve(columns.size());
+  for (std::size_t c = 0; c < columns.size(); ++c) step.push_back({at[c][level - 1], at[c][level]});
+  return share_widths(step, room);
+}
+
 }  // namespace veltrix::ui

@@ -1,4 +1,4 @@
-// Columns that follow their texts: measured from the table, shared by share_widths.
+// Columns that follow their texts: measured from the table, shared in steps by share_steps.
 
 #include "veltrix/ui/toolbox/text_columns.hpp"
 
@@ -7,11 +7,13 @@
 #include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTableView>
 #include <algorithm>
 #include <cmath>
 
 #include "veltrix/ui/toolbox/column_share.hpp"
+#include "veltrix/ui/toolbox/text_size.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
@@ -45,38 +47,68 @@ class TextColumnFit final : public QObject {
       connect(model, &QAbstractItemModel::rowsInserted, this, &TextColumnFit::later);
       connect(model, &QAbstractItemModel::dataChanged, this, &TextColumnFit::later);
     }
+    // The pane narrows and widens as the scroll bar beside it comes and goes.
+    connect(table->verticalScrollBar(), &QScrollBar::rangeChanged, this, &TextColumnFit::later);
     follow_text_scale(table, [this](double) { fit(); });
   }
 
   void fit() {
     pending_ = false;
-    const double scale = text_scale_of(table_);
-    const std::vector<int> texts = column_text_widths(table_);
-    QHeaderView* header = table_->horizontalHeader();
-    const QFontMetrics metrics(header->font());
-    std::vector<SharedColumn> shared;
-    std::vector<int> cuts;
-    for (std::size_t c = 0; c < texts.size(); ++c) {
-      const TextColumn column = c < columns_.size() ? columns_[c] : TextColumn{};
-      const int head = header->sectionSizeHint(static_cast<int>(c));
-      const int least = column.cuts ? head : texts[c];
-      const int ideal = static_cast<int>(std::lround(column.ideal * scale));
-      // Wanted whole (a column that cuts too), and at least its least.
-      shared.push_back({std::max({ideal, texts[c], 1}), least, column.grows});
-      // Short of every least, a column that grows or cuts gives up its texts
-      // and its head too, down to the head's first letter and "…" (its
-      // margins kept): its cells end in "…", whole in their tooltips.
-      int cut = least;
-      if ((column.cuts || column.grows) && table_->model()) {
-        const QString title = table_->model()->headerData(static_cast<int>(c), Qt::Horizontal).toString();
-        const int margins = std::max(0, head - metrics.horizontalAdvance(title));
-        cut = std::min(least, metrics.horizontalAdvance(title.left(1) + QChar(0x2026)) + margins);
-      }
-      cuts.push_back(cut);
+    QAbstractItemModel* model = table_->model();
+    const int count = model ? model->columnCount() : 0;
+    // The heads measured whole: each shows its title whole, or cut to its
+    // width with "…" and whole in its tooltip, as the last fit left it.
+    if (static_cast<int>(titles_.size()) != count) {
+      titles_.clear();
+      for (int c = 0; c < count; ++c) titles_.push_back(model->headerData(c, Qt::Horizontal).toString());
     }
-    const std::vector<int> widths = share_widths(shared, table_->viewport()->width(), cuts);
-    for (std::size_t c = 0; c < widths.size(); ++c)
-      if (header->sectionSize(static_cast<int>(c)) != widths[c]) header->resizeSection(static_cast<int>(c), widths[c]);
+    for (int c = 0; c < count; ++c)
+      if (model->headerData(c, Qt::Horizontal).toString() != titles_[static_cast<std::size_t>(c)])
+        model->setHeaderData(c, Qt::Horizontal, titles_[static_cast<std::size_t>(c)]);
+    const std::vector<int> texts = column_text_widths(table_);
+    const QHeaderView* header = table_->horizontalHeader();
+    const auto* view = static_cast<const QAbstractItemView*>(table_);
+    const QFontMetrics heads(header->font());
+    // The ideal widths in the body font at the window's text size.
+    const double letter = QFontMetricsF(ScaledFont{TextStyle::Body}.font(text_scale_of(table_))).averageCharWidth();
+    std::vector<SteppedColumn> steps;
+    for (std::size_t c = 0; c < texts.size(); ++c) {
+      const int at = static_cast<int>(c);
+      const TextColumn column = c < columns_.size() ? columns_[c] : TextColumn{};
+      const int head = header->sectionSizeHint(at);
+      const int cells = view->sizeHintForColumn(at);
+      // A head cut keeps its first letter and "…", its margins kept.
+      const QString& title = titles_[c];
+      const int margins = std::max(0, head - heads.horizontalAdvance(title));
+      const int cut_head = std::min(head, heads.horizontalAdvance(title.left(1) + QChar(0x2026)) + margins);
+      const int ideal = static_cast<int>(std::lround(column.ideal * letter));
+      const int wanted = std::max({ideal, texts[c], 1});
+      switch (column.gives) {
+        case GivesWay::First:
+          steps.push_back({{wanted, texts[c], head, head, head, cut_head}, column.grows});
+          break;
+        case GivesWay::Name:
+          steps.push_back({{wanted, texts[c], texts[c], head, head, cut_head}, column.grows});
+          break;
+        case GivesWay::Head:
+          steps.push_back({{wanted, texts[c], texts[c], texts[c], std::max(cells, cut_head)}, column.grows});
+          break;
+      }
+    }
+    const std::vector<int> widths = share_steps(steps, table_->viewport()->width());
+    for (std::size_t c = 0; c < widths.size(); ++c) {
+      const int at = static_cast<int>(c);
+      if (header->sectionSize(at) != widths[c]) table_->horizontalHeader()->resizeSection(at, widths[c]);
+      // The header draws a title wider than its section clipped at both
+      // ends: a cut head is shown cut, its title whole in the tooltip.
+      const int head = header->sectionSizeHint(at);
+      const bool cut = widths[c] < head;
+      const int margins = std::max(0, head - heads.horizontalAdvance(titles_[c]));
+      if (cut) model->setHeaderData(at, Qt::Horizontal, heads.elidedText(titles_[c], Qt::ElideRight, widths[c] - margins));
+      const QVariant tip = cut ? QVariant(titles_[c]) : QVariant();
+      if (model->headerData(at, Qt::Horizontal, Qt::ToolTipRole) != tip)
+        model->setHeaderData(at, Qt::Horizontal, tip, Qt::ToolTipRole);
+    }
   }
 
  protected:
@@ -96,6 +128,7 @@ class TextColumnFit final : public QObject {
   QTableView* table_;
   QObject* viewport_;
   std::vector<TextColumn> columns_;
+  std::vector<QString> titles_;  // the heads' whole titles
   bool pending_ = false;
 };
 

@@ -913,8 +913,10 @@ TEST_F(ContentViewTest, TheLinesUnitsNeedNoSidewaysScrollOnALaptopOrA1280WideScr
             << "head " << section << " wider than its column";
       }
       // "Events" whole; "Now" whole, or where it is the last to give way
-      // (16 pt at 2.0 with a unit silent) cut with the whole word
-      // in its tooltip, the silent units named under the table.
+      // (16 pt at 2.0 with a unit silent), once the names are down to a
+      // letter, cut with the whole word in its tooltip, the silent units
+      // named under the table ("answering" had been cut to "answ…" beside
+      // names of four letters).
       for (int row = 0; row < table->model()->rowCount(); ++row) {
         const QModelIndex events = table->model()->index(row, 4);
         EXPECT_GE(table->columnWidth(4), cells->sizeHintForIndex(events).width()) << "events of row " << row;
@@ -923,6 +925,8 @@ TEST_F(ContentViewTest, TheLinesUnitsNeedNoSidewaysScrollOnALaptopOrA1280WideScr
           EXPECT_EQ(now.data(Qt::ToolTipRole).toString(), now.data().toString()) << "Now of row " << row << " cut";
           EXPECT_TRUE(points == 16 && scale == 2.0 && silent < uids.size())
               << "Now of row " << row << " cut before the other columns gave way";
+          EXPECT_EQ(table->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("F…"))
+              << "Now of row " << row << " cut before the names gave way to a letter";
         }
       }
       EXPECT_GE(table->columnWidth(5), 70) << "the worst sensor's sparkline cut";

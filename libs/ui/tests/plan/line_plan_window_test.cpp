@@ -18,8 +18,10 @@
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 #include <cmath>
+#include <optional>
 
 #include "plan/plan_fixture.hpp"
+#include "toolbox/cut_cells.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
@@ -29,6 +31,7 @@
 #include "veltrix/ui/plan/plan_grid_row.hpp"
 #include "veltrix/ui/plan/plan_lines.hpp"
 #include "veltrix/ui/shell/window_registry.hpp"
+#include "veltrix/ui/toolbox/text_size.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
@@ -486,36 +489,52 @@ TEST_F(LinePlanWindowTest, AtTheLargestTextSizeEveryColumnIsWholeWithNothingScro
 
 // The maps, their row labels and each row's identify symbol grow with the
 // text: at 2.0 every cell is twice its size at 1.0, each row label stands
-// beside its row of cells in digits as much larger, and a click lands on
-// the slot drawn under it; on a laptop's screen each map stays within the
-// window's width, nothing scrolled sideways.
+// beside its row of cells in digits as much larger, the blocks' numbers
+// with them, and a click lands on the slot drawn under it. Where two maps
+// no longer stand side by side they stand one above the other, and the
+// window scrolls down to them (on a laptop's screen at 2.0 they had been
+// drawn at 1.0, their numbers 9 px high beside a text of 26, to stand
+// side by side within a third of the screen's height); only a map wider
+// than the window is drawn smaller, nothing scrolled sideways.
 TEST_F(LinePlanWindowTest, TheMapsTheirRowLabelsAndTheIdentifySymbolsGrowWithTheText) {
   struct Case {
     const char* what;
     QRect screen;
     double scale;
-    int least_pitch;  // the grid's pitch drawn, in pixels, at the least
-    int identify;  // the identify symbol's side
+    int points;  // the desktop's font; 0: the test's own
+    int pitch;   // the grid's pitch drawn, in pixels; 0: the text's, within the window's width
+    int side;    // the maps side by side: 1, stacked: 0, either: -1
+    int identify;  // the identify symbol's side; 0: not checked
   };
-  // A laptop's screen holds no larger map beside the grid at 2.0; a full-HD one does.
-  for (const Case& c : {Case{"a laptop", QRect(0, 32, 1366, 736), 1.0, 13, 16},
-                        Case{"a laptop", QRect(0, 32, 1366, 736), 2.0, 13, 32},
-                        Case{"full HD", QRect(0, 0, 1920, 1080), 2.0, 19, 32}}) {
+  for (const Case& c : {Case{"a laptop", QRect(0, 32, 1366, 736), 1.0, 0, 13, 1, 16},
+                        Case{"a laptop", QRect(0, 32, 1366, 736), 2.0, 0, 26, 0, 32},
+                        Case{"full HD", QRect(0, 0, 1920, 1080), 2.0, 0, 26, -1, 32},
+                        Case{"1280 x 720 at 16 pt", QRect(0, 0, 1280, 720), 2.0, 16, 0, 0, 0}}) {
     SCOPED_TRACE(::testing::Message() << c.what << " at " << c.scale);
     const QRect laptop = c.screen;
     const ScreenRoomForTests room(laptop);
+    std::optional<testing_cells::DesktopFont> desktop;
+    if (c.points > 0) desktop.emplace(QFont(QStringLiteral("DejaVu Sans"), c.points));
     env.settings->set(appmodel::setting_keys::kTextScale, c.scale);
     TextSizeRoot root(model->facts());
     editing(true);
     ASSERT_EQ(step(), "editingStep");
     ASSERT_TRUE(wait_until([&] { return laptop.contains(window->frameGeometry()); }));
     for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+    if (c.side >= 0) {
+      EXPECT_EQ(window->maps_side_by_side(), c.side == 1);
+    }
+    const int text_pitch = static_cast<int>(std::lround(kMapPitch * text_ratio(c.scale)));
     for (ChannelMap* map : {window->current_map(), window->proposed_map()}) {
       SCOPED_TRACE(map->title().toStdString());
       MapCanvas* canvas = map->canvas();
       const int pitch = static_cast<int>(std::lround(canvas->zoom() * kMapPitch));
-      EXPECT_GE(pitch, c.least_pitch);
-      EXPECT_LE(pitch, static_cast<int>(std::lround(kMapPitch * c.scale)));
+      if (c.pitch > 0) {
+        EXPECT_EQ(pitch, c.pitch);
+      } else {
+        EXPECT_LE(pitch, text_pitch);
+        EXPECT_GE(pitch, text_pitch * 3 / 4) << "a map drawn much smaller than its text";
+      }
       EXPECT_EQ(canvas->height(), (16 * pitch) - pitch / 13);
       EXPECT_GE(canvas->width(), 32 * pitch - pitch / 13);
       const auto labels = map->findChildren<QLabel*>("mapRowLabel");
@@ -543,8 +562,10 @@ TEST_F(LinePlanWindowTest, TheMapsTheirRowLabelsAndTheIdentifySymbolsGrowWithThe
     EXPECT_EQ(*model->plan_model().line_plan()->hovered, kB);
     auto* whole = window->findChild<QScrollArea*>("windowScroll");
     EXPECT_EQ(whole->horizontalScrollBar()->maximum(), 0) << "the window scrolls sideways";
-    for (PlanGridRow* row : find<PlanGrid>("planGrid")->rows())
-      EXPECT_EQ(row->findChild<QToolButton*>("identify")->iconSize(), QSize(c.identify, c.identify)) << row->uid();
+    if (c.identify > 0) {
+      for (PlanGridRow* row : find<PlanGrid>("planGrid")->rows())
+        EXPECT_EQ(row->findChild<QToolButton*>("identify")->iconSize(), QSize(c.identify, c.identify)) << row->uid();
+    }
     window->close();
     ASSERT_TRUE(wait_until([&] { return !window; }));
   }

@@ -7,18 +7,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QHelpEvent>
 #include <QtTest/QTest>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QToolTip>
 
 #include "../toolbox/cut_cells.hpp"
+#include "../toolbox/large_desktops.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/rig/rig_model.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/toolbox/text_columns.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace rig_sheet_test {
@@ -29,6 +37,32 @@ tasks::rig::RigRow row(std::optional<std::uint16_t> address, std::optional<std::
   r.dmx_address = address;
   if (universe) r.universe = rdm::PortAddress::from_value(*universe);
   return r;
+}
+
+// A rig as a line's monitor leaves it: long names and models, modes, hours,
+// sensors out and notes.
+appmodel::RigState monitored_rig() {
+  appmodel::RigState state;
+  for (int n = 0; n < 4; ++n) {
+    auto r = row(static_cast<std::uint16_t>(1 + 40 * n), 1);
+    r.uid = *rdm::Uid::parse(QStringLiteral("4D50:%1").arg(0x2A0001 + n, 8, 16, QLatin1Char('0')).toUpper().toStdString());
+    r.label = n == 1 ? "Upstage wash, truss 3 left" : "Unit " + std::to_string(n + 1);
+    r.model = "MAC Aura XB (Martin Professional)";
+    r.personality_name = "Extended 16-bit";
+    r.device_hours = 21907;
+    r.sensors = 13;
+    r.sensors_out = n == 2 ? 12 : 0;
+    r.notes = "Fan speed below its normal range";
+    state.rows.push_back(r);
+  }
+  return state;
+}
+
+// The columns' widths, in the sheet as it stands.
+std::vector<int> widths_of(const QTableWidget* table) {
+  std::vector<int> widths;
+  for (int c = 0; c < table->columnCount(); ++c) widths.push_back(table->columnWidth(c));
+  return widths;
 }
 
 TEST(RigSheetCells, AddressSensorsAndHeight) {
@@ -130,7 +164,7 @@ TEST_F(RigSheetTest, ManyUnitsTakeTheWindowsHeightAndLongNotesEndInAnEllipsis) {
   }
   appmodel::TestAccess::set_rig(model.rig_model(), state);
   RigSheet sheet(model.facts(), model.readings(), model.rig_model(), model.services());
-  sheet.resize(1040, 700);
+  sheet.resize(860, 700);
   sheet.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
   QCoreApplication::processEvents();
@@ -219,17 +253,7 @@ TEST_F(RigSheetTest, ASheetLowerThanItsContentScrollsRatherThanDrawingItsPartsOv
 // verdict's notes may end in an ellipsis, whole in their tooltip.
 TEST_F(RigSheetTest, ColumnsFollowTheirTextsInTheDesktopsFont) {
   const testing_cells::DesktopFont desktop(QFont(QStringLiteral("DejaVu Serif"), 12));
-  appmodel::RigState state;
-  for (int n = 0; n < 4; ++n) {
-    auto r = row(static_cast<std::uint16_t>(1 + 40 * n), 1);
-    r.uid = *rdm::Uid::parse(QStringLiteral("4D50:%1").arg(0x2A0001 + n, 8, 16, QLatin1Char('0')).toUpper().toStdString());
-    r.label = n == 1 ? "Upstage wash, truss 3 left" : "Unit " + std::to_string(n + 1);
-    r.model = "MAC Aura XB (Martin Professional)";
-    r.personality_name = "Extended 16-bit";
-    r.device_hours = 12345;
-    r.notes = "Fan speed below its normal range";
-    state.rows.push_back(r);
-  }
+  const appmodel::RigState state = monitored_rig();
   appmodel::TestAccess::set_rig(model.rig_model(), state);
   for (const double scale : {1.0, 2.0}) {
     SCOPED_TRACE(scale);
@@ -263,6 +287,105 @@ TEST_F(RigSheetTest, ColumnsFollowTheirTextsInTheDesktopsFont) {
       }
     }
   }
+}
+
+// The columns come from the font in use at the text size, never from pixels
+// times the text size: a body 26 px high gives the same columns whether the
+// desktop's font is that large at 1.0 or half of it at 2.0 (the columns'
+// ideal widths had doubled with the text size alone, the mode's column 240
+// px at 2.0 and 120 at 1.0 over the same text).
+TEST_F(RigSheetTest, TheColumnsComeFromTheFontInUseNotFromTheTextSize) {
+  ScreenRoomForTests room(QRect(0, 0, 2560, 1440));
+  appmodel::TestAccess::set_rig(model.rig_model(), monitored_rig());
+  std::vector<std::vector<int>> seen;
+  for (const auto& [pixels, scale] : {std::pair{26, 1.0}, std::pair{13, 2.0}}) {
+    SCOPED_TRACE(scale);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixels);
+    const testing_cells::DesktopFont desktop(font);
+    services.settings->set(appmodel::setting_keys::kTextScale, scale);
+    TextSizeRoot root(model.facts());
+    RigSheet sheet(model.facts(), model.readings(), model.rig_model(), model.services());
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    std::vector<int> columns;
+    for (const int width : {1366, 1900, 2500}) {
+      sheet.resize(width, 700);
+      for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+      auto* table = sheet.findChild<QTableWidget*>("rigTable");
+      ASSERT_TRUE(table);
+      for (const int at : widths_of(table)) columns.push_back(at);
+    }
+    seen.push_back(columns);
+  }
+  EXPECT_EQ(seen.front(), seen.back());
+}
+
+// On a small screen with a large desktop font and text size (16 pt at 2.0
+// on 1280 x 720 among them), after a line's monitor has filled the sensors,
+// the columns give way in order, long texts first, and the table never
+// scrolls sideways (it had, by about 120 px at 16 pt and 2.0, every column
+// at its least): the notes down to their head before a name is cut, the
+// names down to theirs before the heads of the address, the id, the hours and
+// the sensors are cut to their cells, which stay whole; what is cut shows
+// whole in its tooltip.
+TEST_F(RigSheetTest, OnASmallScreenWithALargeFontTheColumnsGiveWayInOrderAndNeverScrollSideways) {
+  appmodel::TestAccess::set_rig(model.rig_model(), monitored_rig());
+  const std::set<int> shorts{0, 3, 5, 6};
+  const std::set<int> names{1, 2, 4};
+  const QStringList titles{"Address", "Unit", "Model", "UID", "Mode", "Hours", "Sensors", "Verdict"};
+  for (const QRect screen : {QRect(0, 0, 1280, 720), QRect(0, 32, 1366, 736)})
+    for (const testing_desktops::LargeDesktop& large : testing_desktops::kLargeDesktops) {
+      SCOPED_TRACE(large.name() + " on " + std::to_string(screen.width()));
+      ScreenRoomForTests room(screen);
+      const testing_cells::DesktopFont desktop(large.font());
+      services.settings->set(appmodel::setting_keys::kTextScale, large.scale);
+      TextSizeRoot root(model.facts());
+      RigSheet sheet(model.facts(), model.readings(), model.rig_model(), model.services());
+      sheet.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+      for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+      // As wide as the screen at the most, as the window's fit holds it.
+      sheet.resize(std::min(sheet.width(), screen.width()), std::min(sheet.height(), screen.height()));
+      for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+      auto* table = sheet.findChild<QTableWidget*>("rigTable");
+      ASSERT_TRUE(table);
+      const QHeaderView* header = table->horizontalHeader();
+      EXPECT_LE(header->length(), table->viewport()->width()) << "the columns run past the pane";
+      EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << "the table scrolls sideways";
+      const std::vector<int> texts = column_text_widths(table);
+      // A head cut shows its title cut with "…", whole in its tooltip.
+      const auto head_cut = [&](int c) { return table->horizontalHeaderItem(c)->text() != titles[c]; };
+      const auto cells_cut = [&](int c) { return table->columnWidth(c) < texts[static_cast<std::size_t>(c)]; };
+      for (int c = 0; c < table->columnCount(); ++c) {
+        if (shorts.count(c)) {
+          for (int r = 0; r < table->rowCount(); ++r)
+            EXPECT_LE(table->sizeHintForIndex(table->model()->index(r, c)).width(), table->columnWidth(c))
+                << "column " << c << " row " << r << " cut";
+          if (head_cut(c)) {
+            for (const int name : names) EXPECT_TRUE(cells_cut(name)) << "column " << c << "'s head cut before name " << name;
+          }
+        }
+        if (names.count(c) && cells_cut(c)) {
+          EXPECT_TRUE(cells_cut(7)) << "name " << c << " cut before the notes";
+          const QModelIndex cell = table->model()->index(1, c);
+          const QRect drawn = table->visualRect(cell);
+          QHelpEvent help(QEvent::ToolTip, drawn.center(), table->viewport()->mapToGlobal(drawn.center()));
+          QCoreApplication::sendEvent(table->viewport(), &help);
+          EXPECT_TRUE(QToolTip::text().contains(cell.data().toString())) << "a cut name without its tooltip";
+        }
+        // A head drawn narrower than its title had been clipped at both ends.
+        EXPECT_LE(header->sectionSizeHint(c), table->columnWidth(c) + 1) << "a head wider than its section: " << c;
+        if (head_cut(c)) {
+          EXPECT_TRUE(table->horizontalHeaderItem(c)->text().endsWith(QStringLiteral("…"))) << "a head cut without its ellipsis: " << c;
+          const QPoint middle(header->sectionViewportPosition(c) + table->columnWidth(c) / 2, header->height() / 2);
+          QHelpEvent help(QEvent::ToolTip, middle, header->viewport()->mapToGlobal(middle));
+          QCoreApplication::sendEvent(header->viewport(), &help);
+          EXPECT_EQ(QToolTip::text(), titles[c]) << "a cut head without its tooltip: " << c;
+        }
+      }
+      QToolTip::hideText();
+    }
 }
 
 TEST_F(RigSheetTest, WithNoRowsNothingCanBeCopiedOrSaved) {

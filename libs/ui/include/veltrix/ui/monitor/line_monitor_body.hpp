@@ -90,6 +90,7 @@ class LineMonitorBody final : public QWidget {
   // sensor may give way to where the column is narrower.
   int least_width_ = 0;
   int least_fixture_ = 0, fixture_names_ = 0, fixture_head_ = 0;
+  int fixture_letter_ = 0;  // the names and their head cut to a first letter and "…"
   int least_address_ = 0, address_floor_ = 0, least_events_ = 0, events_floor_ = 0;
   int least_sensor_ = 0, sensor_floor_ = 0;
   int address_cells_ = 0, events_cells_ = 0;  // the cells alone, their heads cut

@@ -28,15 +28,18 @@ class ChannelMap final : public QWidget {
   // The width the row labels and the grid take at the present text size,
   // known as soon as the scale is (before a hidden map is laid out again).
   int whole_width() const;
-  // The map grows with the text only as far as it stays within `room` (the
-  // window's room for it), cells of 13 pixels at the least.
-  void set_most_size(QSize room);
+  // The map is as much larger as the text in the font in use, its row
+  // labels and its blocks' numbers read at the text size; it is drawn
+  // smaller only where it would not stand within `width` (the window's
+  // width for one map), cells of 13 pixels at the least. Never for the
+  // height: the window scrolls down to a map lower than it.
+  void set_most_width(int width);
 
  private:
   QLabel* title_;
   QLabel* first_label_ = nullptr;
   QList<QLabel*> row_labels_;
-  QSize most_;  // none: empty
+  int most_ = 0;  // none: 0
 
   void apply_pitch();
   MapCanvas* canvas_;

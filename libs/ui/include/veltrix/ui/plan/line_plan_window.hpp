@@ -27,6 +27,7 @@ class QBoxLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 
 namespace veltrix::appmodel {
@@ -81,9 +82,11 @@ class LinePlanWindow final : public QWidget {
   void refresh_applying(const appmodel::LinePlanState& plan);
   void refresh_done(const appmodel::LinePlanState& plan);
   void place_maps();
-  // Each map grows with the text only as far as both stand side by side in
-  // the widest window the screen holds.
+  // Each map at the text size, drawn smaller only where one is wider than
+  // the widest window the screen holds; the maps scroll down within a third
+  // of the screen's height (hold_maps_height).
   void fit_maps();
+  void hold_maps_height();
   // The content's least height: 760 and its margins, or what the window
   // shows of it where that is less, never less than its parts need.
   void hold_content_height();
@@ -102,6 +105,8 @@ class LinePlanWindow final : public QWidget {
   QLabel* header_;
   QWidget* maps_;
   QBoxLayout* maps_row_;
+  QScrollArea* maps_scroll_;
+  int maps_room_ = 0;  // the most the maps stand high before they scroll
   ChannelMap* current_;
   ChannelMap* proposed_;
   QStackedWidget* steps_;

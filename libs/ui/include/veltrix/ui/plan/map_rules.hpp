@@ -29,9 +29,10 @@ inline constexpr int kMapRows = 16;
 inline constexpr int kMapWidth = 32 * kMapCell + 31;    // 415
 inline constexpr int kMapHeight = 16 * kMapCell + 15;   // 207
 
-// The pitch of the grid at a text scale: as much larger as the text, in
-// whole pixels so that each row of cells stands beside its row label.
-int map_pitch(double scale);
+// The pitch of the grid beside a body text `ratio` times the 13-pixel one
+// (text_ratio: the text size in the font in use): as much larger as the
+// text, in whole pixels so that each row of cells stands beside its row label.
+int map_pitch(double ratio);
 // How much larger than the grid above a map of that pitch is drawn.
 inline double map_zoom(int pitch) { return static_cast<double>(pitch) / kMapPitch; }
 

@@ -32,4 +32,23 @@ std::vector<int> share_widths(const std::vector<SharedColumn>& columns, int room
 // sideways). With room for every least, as above.
 std::vector<int> share_widths(const std::vector<SharedColumn>& columns, int room, const std::vector<int>& cuts);
 
+// Columns that give way in steps: each column's `levels` are the widths it
+// may stand at, from the width it wants down to its last cut (a level over
+// the one before counts as that one; a column with fewer levels than
+// another stays at its last). With room for every wanted width, as above;
+// short of it, the first level whose widths all fit decides: each column
+// gives up, in proportion, part of what it has from the level before down
+// to that one, so that together they fill the room (a column at the same
+// width at both gives up nothing); short of the last level too, each its
+// last (the view scrolls sideways). So a column is cut at a level only once
+// every column has given up all it had over the level before. The two
+// levels {wanted, least} and the three {wanted, least, cut} are the two
+// share_widths above.
+struct SteppedColumn {
+  std::vector<int> levels;
+  bool grows = false;
+};
+
+std::vector<int> share_steps(const std::vector<SteppedColumn>& columns, int room);
+
 }  // namespace veltrix::ui

@@ -2,19 +2,25 @@
 // Columns that follow their texts. `column_text_widths` measures, for each of
 // a table's columns, the least it shows its head and every cell whole in, as
 // the table's fonts draw them. `fit_columns_to_texts` sizes a table's
-// columns by those and share_widths: each at least its texts, ideally its
-// `ideal` points times the window's text scale (or its texts where they are
-// wider), what is left of the pane going to the columns that grow; short of
-// room they give up what they have over their least alike. A column that
-// `cuts` (its cells end in "…" and show whole in their tooltip) wants its
-// texts whole too but needs only its head, so it is the one cut when the
-// room is short; short of every least, the columns that grow or cut give
-// up their texts and heads too, down to a head's first letter and "…" (a
-// table that shows names should show their cells whole in their tooltips),
-// and only short of that does the table scroll sideways. It sizes them again whenever the pane,
-// the text scale or the rows change.
+// columns by those and share_steps: each at least its texts, ideally its
+// `ideal` (a count of the body font's average characters at the window's
+// text size: as wide as the font in use makes that many letters), what is
+// left of the pane going to the columns that grow. Short of room, they give
+// way in steps, each only once the one before has given all it could:
+//   1. every column down to its texts whole (its room over them);
+//   2. a long free text (`GivesWay::First`, notes) down to its head, its
+//      cells ending in "…";
+//   3. the names (`GivesWay::Name`) down to their heads, cut alike;
+//   4. the heads of the short texts (`GivesWay::Head`: an address, a count,
+//      an id) down to their cells, which stay whole;
+//   5. the heads of the names and the free texts down to a first letter and "…";
+// and only short of that does the table scroll sideways. A cut head shows
+// its title cut with "…" (the header would clip it at both ends), whole in
+// its tooltip; a cut cell shows whole in its tooltip where the table has
+// show_cut_cells_whole. It sizes them again whenever the pane, the text
+// scale or the rows change.
 //
-//   fit_columns_to_texts(table, {{60}, {160, true}, {0, false, true}});
+//   fit_columns_to_texts(table, {{8}, {22, true, GivesWay::Name}, {16, true, GivesWay::First}});
 
 #include <vector>
 
@@ -24,10 +30,12 @@ namespace veltrix::ui {
 
 std::vector<int> column_text_widths(const QTableView* table);
 
+enum class GivesWay { Head, Name, First };
+
 struct TextColumn {
-  double ideal = 0;  // points at text scale 1
+  double ideal = 0;  // average characters of the body font at the window's text size
   bool grows = false;
-  bool cuts = false;
+  GivesWay gives = GivesWay::Head;
 };
 
 void fit_columns_to_texts(QTableView* table, std::vector<TextColumn> columns);
