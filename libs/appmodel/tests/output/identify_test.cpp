@@ -416,6 +416,41 @@ TEST_F(Identify, AUnitAWalkLitAfterADiscoveryPutItOutStaysLit) {
   EXPECT_TRUE(walk->running());
 }
 
+// The same unit, lit by the walk after the discovery put it out, and then
+// put out by the walk's stop (pressed, or asked after a step failed) while
+// the discovery still goes on: the discovery's lit set does not light it again.
+class WalkStoppedDuringDiscovery : public Identify, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WalkStoppedDuringDiscovery, TheUnitItsStopPutOutStaysOut) {
+  const bool step_fails = GetParam();
+  discovering();
+  auto walk = walking();
+  answer_last("identify_walk_step", step(kThird, 1));
+  model->reading_model().rediscover();
+  ASSERT_TRUE(wait_until([&] { return find_switch(kUnit, false) != nullptr; }, 2s));
+  advance(3s);
+  ASSERT_TRUE(asked("identify_walk_step", 2));
+  answer_switch(kUnit, false);
+  answer_last("identify_walk_step", step(kUnit, 2));
+  ASSERT_EQ(lit(), std::set<std::string>{kUnit});
+  advance(3s);
+  ASSERT_TRUE(asked("identify_walk_step", 3));
+  if (step_fails)
+    fail_last("identify_walk_step", "the line did not answer");
+  else
+    model->output_model().stop_walk();
+  ASSERT_TRUE(asked("identify_walk_stop"));
+  answer_last("identify_walk_stop", std::vector<FailedFixture>{});
+  EXPECT_TRUE(lit().empty()) << "the stop put kUnit out";
+  answer_switch(kOther, false);
+  ASSERT_TRUE(idle());
+  EXPECT_TRUE(lit().empty()) << "the discovery's lit set showed the walk's unit lit again";
+  EXPECT_FALSE(walk->running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stop, WalkStoppedDuringDiscovery, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "AfterAFailedStep" : "Pressed"; });
+
 TEST_F(Identify, NoChosenUnitStartsNoWalkAndAFailedStartEndsIt) {
   line->left_alone = {kUnit, kOther, kThird};
   TestAccess::set_left_alone(model->readings(), {kUnit, kOther, kThird});

@@ -211,8 +211,9 @@ class OutputModel final : public QObject {
   void sweep_failed();
   void close_sweep();
 
-  // A walk's step put out one unit and lit another: one lit after a running
-  // discovery put it out stays lit whatever the discovery then tells.
+  // A walk's step (or its stop) put out one unit and lit another: one lit
+  // after a running discovery put it out stays lit whatever the discovery
+  // then tells, until the walk puts it out.
   void note_walk_lit(const std::optional<std::string>& put_out,
                      const std::optional<std::string>& lit) {
     if (put_out) lit_since_put_out_.erase(*put_out);
