@@ -25,12 +25,13 @@ void OutputModel::follow_reading() {
       },
       Qt::DirectConnection);
   // Put out, it shows out as the line answers, unless a switch the line ran
-  // after the put-out lit it again.
+  // after the put-out lit it again. Whether put out or not, a walk's step
+  // answered from here on ran after the put-out.
   QObject::connect(
       &reading_, &ReadingModel::identify_put_out, this,
-      [this](const std::string& uid) {
+      [this](const std::string& uid, bool out) {
         put_out_done_.insert(uid);
-        if (!lit_since_put_out_.contains(uid)) set_identifying(without(identifying(), uid));
+        if (out && !lit_since_put_out_.contains(uid)) set_identifying(without(identifying(), uid));
       },
       Qt::DirectConnection);
   QObject::connect(

@@ -416,6 +416,37 @@ TEST_F(Identify, AUnitAWalkLitAfterADiscoveryPutItOutStaysLit) {
   EXPECT_TRUE(walk->running());
 }
 
+// A put-out the line failed, its light then read out or not read at all,
+// and the walk's next step lighting the unit after both: it is lit on the
+// line, whatever the discovery then found.
+class WalkLitAfterAFailedPutOut : public Identify, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WalkLitAfterAFailedPutOut, TheUnitStaysLit) {
+  const bool light_reads = GetParam();
+  discovering();
+  if (light_reads)
+    line->answer("identify_lit", false);
+  else
+    line->refuse("identify_lit", client::ClientError("no answer"));
+  auto walk = walking();
+  answer_last("identify_walk_step", step(kThird, 1));
+  model->reading_model().rediscover();
+  ASSERT_TRUE(wait_until([&] { return find_switch(kUnit, false) != nullptr; }, 2s));
+  find_switch(kUnit, false)->fail(client::ClientError("the unit did not answer"));
+  settle();
+  ASSERT_TRUE(asked("identify_lit"));
+  advance(3s);
+  ASSERT_TRUE(asked("identify_walk_step", 2));
+  answer_last("identify_walk_step", step(kUnit, 2));
+  answer_switch(kOther, false);
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(lit(), std::set<std::string>{kUnit}) << "the walk's unit is lit on the line";
+  EXPECT_TRUE(walk->running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Light, WalkLitAfterAFailedPutOut, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "ReadOut" : "NotRead"; });
+
 // The same unit, lit by the walk after the discovery put it out, and then
 // put out by the walk's stop (pressed, or asked after a step failed) while
 // the discovery still goes on: the discovery's lit set does not light it again.

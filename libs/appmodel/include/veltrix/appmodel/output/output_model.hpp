@@ -349,8 +349,9 @@ class OutputModel final : public QObject {
   std::uint64_t dmx_holds_asked_ = 0;
   std::uint64_t dmx_hold_asked_at_ = 0;
   std::map<std::string, std::uint64_t> put_out_asked_;
-  // The units the running discovery has put out, as the line answered: an
-  // identify walk's step answered after it lit its unit after the put-out.
+  // The units whose put-out the running discovery asked and the line
+  // answered, put out or failed: an identify walk's step answered after it
+  // lit its unit after the put-out, whatever the discovery then reads.
   std::set<std::string> put_out_done_;
   std::shared_ptr<IdentifyWalkState> walk_;
   QMetaObject::Connection walk_running_followed_;
