@@ -54,7 +54,7 @@ constexpr std::array<OpenFault, 0> kStillOpen{};
 
 // Seeds that once showed a fault, mended since: each run again in every
 // test run, past the first seeds the plain run takes.
-constexpr std::array<std::uint64_t, 19> kOnceFailing{
+constexpr std::array<std::uint64_t, 20> kOnceFailing{
     2004,  // a discovery put out the walk's unit: the explored line kept it lit
     2179,  // an identify walk stepped over a unit lit by hand: the explored line kept it lit
     2197,  // a discovery's put-out answered: the model showed the unit lit until the end
@@ -74,6 +74,7 @@ constexpr std::array<std::uint64_t, 19> kOnceFailing{
     20604,  // a walk's stop put out its unit lit after a discovery's put-out: the discovery lit it again
     30458,  // a walk lit a unit whose discovery put-out failed: the discovery's lit set dropped it
     30469,  // a monitor replaced on a rig's other universe before its start answered: never stopped
+    56575,  // a unit switched off after a discovery read it lit: the discovery's lit set lit it again
 };
 
 bool still_open(const std::string& fault, std::uint64_t seed, const ExplorerRun& run) {

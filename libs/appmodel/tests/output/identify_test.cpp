@@ -354,6 +354,29 @@ INSTANTIATE_TEST_SUITE_P(
                       DiscoveryCase{"OnBeforeThePutOut", true, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A put-out the line failed, the unit's light then read lit, and the
+// technician's switch putting it out after the read: the discovery's lit
+// set, told once it has switched every unit, does not light it again.
+TEST_F(Identify, ASwitchOffAfterTheDiscoveryReadTheLightIsTheLastWord) {
+  discovering();
+  line->answer("identify_lit", true);
+  TestAccess::set_identifying(model->output_model(), {kUnit});
+  model->reading_model().rediscover();
+  ASSERT_TRUE(wait_until([&] { return find_switch(kUnit, false) != nullptr; }, 2s));
+  find_switch(kUnit, false)->fail(client::ClientError("the unit did not answer"));
+  settle();
+  ASSERT_TRUE(asked("identify_lit"));
+  ASSERT_TRUE(wait_until([&] { return find_switch(kOther, false) != nullptr; }, 2s));
+  model->output_model().toggle_identify(std::string(kUnit));
+  ASSERT_EQ(count("set_identify_lit"), 3u) << "the technician's switch puts kUnit out";
+  line->asked.back().pending<void>().complete();
+  settle();
+  EXPECT_TRUE(lit().empty());
+  answer_switch(kOther, false);
+  ASSERT_TRUE(idle());
+  EXPECT_TRUE(lit().empty()) << "the line ran the switch off after the discovery read kUnit lit";
+}
+
 // The engine's walk puts out, at each step, the unit its step before lit
 // and that one alone: units lit by hand stay lit through a walk, but one
 // the walk lit too goes out as the walk moves on.

@@ -224,6 +224,7 @@ class OutputModel final : public QObject {
     identify_asked_.clear();
     identify_answered_.clear();
     lit_since_put_out_.clear();
+    out_since_put_out_.clear();
     put_out_asked_.clear();
     put_out_done_.clear();
   }
@@ -335,6 +336,8 @@ class OutputModel final : public QObject {
   // whatever the discovery then tells. Each switch asked is numbered, and
   // each unit's last put-out keeps its number.
   std::set<std::string> lit_since_put_out_;
+  // The same of a switch off: out whatever the discovery then read.
+  std::set<std::string> out_since_put_out_;
   std::uint64_t identify_switches_ = 0;
   // Each unit's latest switch answered, by its number: the answer of an
   // earlier one coming after it writes nothing, the line having run the
