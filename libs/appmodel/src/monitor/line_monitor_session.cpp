@@ -82,6 +82,13 @@ void MonitorModel::start_line_monitor(std::chrono::milliseconds interval, bool s
     auto starting = answer_while(held, line->monitor_start_line({}, sensors));
     std::optional<session::LineStart> start = co_await starting;
     if (!start) co_return;
+    if (monitor_client() != line) {
+      // Replaced meanwhile by a monitor on another line (a rig's other
+      // universe): its engine monitor ends here, and the model takes none.
+      auto ending = heard_while(held, line->monitor_stop());
+      co_await ending;
+      co_return;
+    }
     Q_EMIT monitor_started();
     // The record takes the baselines over, and the model's readings share
     // them: no unit's snapshot is copied.

@@ -90,6 +90,14 @@ void MonitorModel::start_monitor(std::chrono::milliseconds interval) {
     auto starting = answer_while(held, line->monitor_start(uid));
     std::optional<Snapshot> started = co_await starting;
     if (!started) co_return;
+    if (monitor_client() != line) {
+      // Replaced meanwhile by a monitor on another line (a rig's other
+      // universe), whose stop could not reach this one: its engine monitor
+      // ends here, and the model takes none.
+      auto ending = heard_while(held, line->monitor_stop());
+      co_await ending;
+      co_return;
+    }
     if (unwanted_start_ == start) {
       // The load test sheet it was started for closed before it stood: the
       // engine's monitor ends again and the model takes none.

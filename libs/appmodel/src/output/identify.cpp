@@ -52,10 +52,14 @@ void OutputModel::toggle_identify(const std::optional<std::string>& uid,
     if (answered > switch_number) co_return;
     answered = switch_number;
     auto put_out = put_out_asked_.find(unit);
-    if (!on)
+    const bool after_put_out = put_out == put_out_asked_.end() || put_out->second < switch_number;
+    if (on) {
+      out_since_put_out_.erase(unit);
+      if (after_put_out) lit_since_put_out_.insert(unit);
+    } else {
       lit_since_put_out_.erase(unit);
-    else if (put_out == put_out_asked_.end() || put_out->second < switch_number)
-      lit_since_put_out_.insert(unit);
+      if (after_put_out) out_since_put_out_.insert(unit);
+    }
     set_identifying(on ? with(identifying(), unit) : without(identifying(), unit));
   });
 }

@@ -171,6 +171,9 @@ void OutputModel::stop_walk() {
     if (lit) now.erase(*lit);
     for (const auto& unit : unanswered) now.insert(unit.uid.to_string());
     set_identifying(now);
+    // Put out after a discovery's put-out lit it again: a discovery still
+    // going on no longer counts it lit.
+    note_walk_lit(lit, std::nullopt);
   });
 }
 

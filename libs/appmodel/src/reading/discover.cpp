@@ -119,7 +119,7 @@ QCoro::Task<> ReadingModel::discover(bool fresh) {
     auto switching_off = heard_while(guard, lights->set_identify_lit(uid, false));
     std::optional<Heard<void>> switched = co_await switching_off;
     if (!switched) co_return;
-    if (!switched->failure) Q_EMIT identify_put_out(uid);
+    Q_EMIT identify_put_out(uid, !switched->failure);
     if (switched->failure) {
       auto asking_lit = heard_while(guard, lights->identify_lit(uid));
       std::optional<Heard<bool>> on = co_await asking_lit;

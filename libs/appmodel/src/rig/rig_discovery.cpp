@@ -162,10 +162,8 @@ QCoro::Task<> ReadingModel::discover(std::shared_ptr<client::RigConnection> rig,
     auto switching_off = heard_while(held, client->set_identify_lit(uid, false));
     std::optional<Heard<void>> switched = co_await switching_off;
     if (!switched) co_return;
-    if (!switched->failure) {
-      Q_EMIT identify_put_out(uid);
-      continue;
-    }
+    Q_EMIT identify_put_out(uid, !switched->failure);
+    if (!switched->failure) continue;
     auto lit_asked = heard_while(held, client->identify_lit(uid));
     std::optional<Heard<bool>> on = co_await lit_asked;
     if (!on) co_return;

@@ -17,6 +17,7 @@
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/first_line.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/release_limit.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
@@ -610,6 +611,53 @@ TEST(Connecting, OutputStillStartingOnARigsUniverseEndsOnThatUniverse) {
     ASSERT_TRUE(wait_until([&] { return rig->lines[1]->last(c.ended) != nullptr; }))
         << "ended on the universe it was asked of";
     EXPECT_FALSE(rig->lines[0]->last(c.ended)) << "the first universe holds nothing";
+  }
+}
+
+// A monitor asked on one of a rig's universes and replaced, before its
+// start answered, by a monitor on another universe: the engine's monitor
+// that start left running is ended on its own universe's line, and the
+// model shows only the monitor it replaced it with.
+TEST(Connecting, AMonitorReplacedOnAnotherUniverseBeforeItStartedEndsThere) {
+  for (const bool unit_first : {true, false}) {
+    SCOPED_TRACE(unit_first ? "a unit's monitor, then the line's" : "the line's, then a unit's");
+    ConnectBench bench;
+    AppModel& model = *bench.model;
+    MonitorModel& monitor = model.monitor_model();
+    std::shared_ptr<FakeRig> rig = connected_rig(bench);
+    ASSERT_TRUE(rig);
+    const char* first = unit_first ? "monitor_start" : "monitor_start_line";
+    const char* then = unit_first ? "monitor_start_line" : "monitor_start";
+    auto start = [&](bool unit) {
+      if (unit)
+        monitor.start_monitor(std::chrono::seconds(1));
+      else
+        monitor.start_line_monitor(std::chrono::seconds(1), false);
+    };
+    // The unit selected, and its universe, as the sidebar selects them.
+    TestAccess::set_selected_uid(model, kOtherUnit);
+    TestAccess::set_selected_universe(model, std::uint16_t{2});
+    start(unit_first);
+    ASSERT_TRUE(wait_until([&] { return rig->lines[1]->last(first) != nullptr; }));
+    TestAccess::set_selected_uid(model, kUnit);
+    TestAccess::set_selected_universe(model, std::uint16_t{1});
+    start(!unit_first);
+    ASSERT_TRUE(wait_until([&] { return rig->lines[0]->last(then) != nullptr; }));
+    // The first start answers late, on the second universe.
+    if (unit_first) {
+      findings::snapshot::DiagnosticSnapshot baseline;
+      baseline.uid = *rdm::Uid::parse(kOtherUnit);
+      rig->lines[1]->last(first)->pending<client::SnapshotCache::Snapshot>().complete(
+          std::make_shared<const findings::snapshot::DiagnosticSnapshot>(baseline));
+    } else {
+      rig->lines[1]->last(first)->pending<session::LineStart>().complete(session::LineStart{});
+    }
+    EXPECT_TRUE(wait_until([&] { return rig->lines[1]->last("monitor_stop") != nullptr; }))
+        << "the second universe still monitors";
+    EXPECT_FALSE(rig->lines[0]->last("monitor_stop")) << "the first universe's monitor stands";
+    EXPECT_FALSE(unit_first ? monitor.monitor() != nullptr : monitor.line_monitor() != nullptr)
+        << "the model shows the monitor replaced";
+    model.connect_model().disconnect();
   }
 }
 

@@ -50,17 +50,11 @@ struct OpenFault {
 };
 // A fault the explorer finds and no one has mended yet goes here with its
 // cause and seed, so that the run tells it without failing.
-constexpr std::array<OpenFault, 1> kStillOpen{{
-    // The model shows a unit lit that the line has put out, seen after an
-    // identify walk whose second step failed and whose stop was answered;
-    // the model's code before this run's mends shows it too. Cause not yet
-    // traced.
-    {"the model shows 7FF0:00000001 lit the line does not hold", 20604},
-}};
+constexpr std::array<OpenFault, 0> kStillOpen{};
 
 // Seeds that once showed a fault, mended since: each run again in every
 // test run, past the first seeds the plain run takes.
-constexpr std::array<std::uint64_t, 16> kOnceFailing{
+constexpr std::array<std::uint64_t, 20> kOnceFailing{
     2004,  // a discovery put out the walk's unit: the explored line kept it lit
     2179,  // an identify walk stepped over a unit lit by hand: the explored line kept it lit
     2197,  // a discovery's put-out answered: the model showed the unit lit until the end
@@ -77,6 +71,10 @@ constexpr std::array<std::uint64_t, 16> kOnceFailing{
     8657,  // a walk's stop asked at the let-go and never answered: counted as asked
     9216,  // a walk replaced by the next: its stop's put-out was not shown
     19014,  // a walk on a rig's first universe lit a unit of the second (the explorer's own)
+    20604,  // a walk's stop put out its unit lit after a discovery's put-out: the discovery lit it again
+    30458,  // a walk lit a unit whose discovery put-out failed: the discovery's lit set dropped it
+    30469,  // a monitor replaced on a rig's other universe before its start answered: never stopped
+    56575,  // a unit switched off after a discovery read it lit: the discovery's lit set lit it again
 };
 
 bool still_open(const std::string& fault, std::uint64_t seed, const ExplorerRun& run) {

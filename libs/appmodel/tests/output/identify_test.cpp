@@ -354,6 +354,29 @@ INSTANTIATE_TEST_SUITE_P(
                       DiscoveryCase{"OnBeforeThePutOut", true, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A put-out the line failed, the unit's light then read lit, and the
+// technician's switch putting it out after the read: the discovery's lit
+// set, told once it has switched every unit, does not light it again.
+TEST_F(Identify, ASwitchOffAfterTheDiscoveryReadTheLightIsTheLastWord) {
+  discovering();
+  line->answer("identify_lit", true);
+  TestAccess::set_identifying(model->output_model(), {kUnit});
+  model->reading_model().rediscover();
+  ASSERT_TRUE(wait_until([&] { return find_switch(kUnit, false) != nullptr; }, 2s));
+  find_switch(kUnit, false)->fail(client::ClientError("the unit did not answer"));
+  settle();
+  ASSERT_TRUE(asked("identify_lit"));
+  ASSERT_TRUE(wait_until([&] { return find_switch(kOther, false) != nullptr; }, 2s));
+  model->output_model().toggle_identify(std::string(kUnit));
+  ASSERT_EQ(count("set_identify_lit"), 3u) << "the technician's switch puts kUnit out";
+  line->asked.back().pending<void>().complete();
+  settle();
+  EXPECT_TRUE(lit().empty());
+  answer_switch(kOther, false);
+  ASSERT_TRUE(idle());
+  EXPECT_TRUE(lit().empty()) << "the line ran the switch off after the discovery read kUnit lit";
+}
+
 // The engine's walk puts out, at each step, the unit its step before lit
 // and that one alone: units lit by hand stay lit through a walk, but one
 // the walk lit too goes out as the walk moves on.
@@ -415,6 +438,72 @@ TEST_F(Identify, AUnitAWalkLitAfterADiscoveryPutItOutStaysLit) {
   EXPECT_EQ(lit(), std::set<std::string>{kUnit}) << "the walk's unit is lit on the line";
   EXPECT_TRUE(walk->running());
 }
+
+// A put-out the line failed, its light then read out or not read at all,
+// and the walk's next step lighting the unit after both: it is lit on the
+// line, whatever the discovery then found.
+class WalkLitAfterAFailedPutOut : public Identify, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WalkLitAfterAFailedPutOut, TheUnitStaysLit) {
+  const bool light_reads = GetParam();
+  discovering();
+  if (light_reads)
+    line->answer("identify_lit", false);
+  else
+    line->refuse("identify_lit", client::ClientError("no answer"));
+  auto walk = walking();
+  answer_last("identify_walk_step", step(kThird, 1));
+  model->reading_model().rediscover();
+  ASSERT_TRUE(wait_until([&] { return find_switch(kUnit, false) != nullptr; }, 2s));
+  find_switch(kUnit, false)->fail(client::ClientError("the unit did not answer"));
+  settle();
+  ASSERT_TRUE(asked("identify_lit"));
+  advance(3s);
+  ASSERT_TRUE(asked("identify_walk_step", 2));
+  answer_last("identify_walk_step", step(kUnit, 2));
+  answer_switch(kOther, false);
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(lit(), std::set<std::string>{kUnit}) << "the walk's unit is lit on the line";
+  EXPECT_TRUE(walk->running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Light, WalkLitAfterAFailedPutOut, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "ReadOut" : "NotRead"; });
+
+// The same unit, lit by the walk after the discovery put it out, and then
+// put out by the walk's stop (pressed, or asked after a step failed) while
+// the discovery still goes on: the discovery's lit set does not light it again.
+class WalkStoppedDuringDiscovery : public Identify, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WalkStoppedDuringDiscovery, TheUnitItsStopPutOutStaysOut) {
+  const bool step_fails = GetParam();
+  discovering();
+  auto walk = walking();
+  answer_last("identify_walk_step", step(kThird, 1));
+  model->reading_model().rediscover();
+  ASSERT_TRUE(wait_until([&] { return find_switch(kUnit, false) != nullptr; }, 2s));
+  advance(3s);
+  ASSERT_TRUE(asked("identify_walk_step", 2));
+  answer_switch(kUnit, false);
+  answer_last("identify_walk_step", step(kUnit, 2));
+  ASSERT_EQ(lit(), std::set<std::string>{kUnit});
+  advance(3s);
+  ASSERT_TRUE(asked("identify_walk_step", 3));
+  if (step_fails)
+    fail_last("identify_walk_step", "the line did not answer");
+  else
+    model->output_model().stop_walk();
+  ASSERT_TRUE(asked("identify_walk_stop"));
+  answer_last("identify_walk_stop", std::vector<FailedFixture>{});
+  EXPECT_TRUE(lit().empty()) << "the stop put kUnit out";
+  answer_switch(kOther, false);
+  ASSERT_TRUE(idle());
+  EXPECT_TRUE(lit().empty()) << "the discovery's lit set showed the walk's unit lit again";
+  EXPECT_FALSE(walk->running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stop, WalkStoppedDuringDiscovery, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "AfterAFailedStep" : "Pressed"; });
 
 TEST_F(Identify, NoChosenUnitStartsNoWalkAndAFailedStartEndsIt) {
   line->left_alone = {kUnit, kOther, kThird};

@@ -211,8 +211,9 @@ class OutputModel final : public QObject {
   void sweep_failed();
   void close_sweep();
 
-  // A walk's step put out one unit and lit another: one lit after a running
-  // discovery put it out stays lit whatever the discovery then tells.
+  // A walk's step (or its stop) put out one unit and lit another: one lit
+  // after a running discovery put it out stays lit whatever the discovery
+  // then tells, until the walk puts it out.
   void note_walk_lit(const std::optional<std::string>& put_out,
                      const std::optional<std::string>& lit) {
     if (put_out) lit_since_put_out_.erase(*put_out);
@@ -223,6 +224,7 @@ class OutputModel final : public QObject {
     identify_asked_.clear();
     identify_answered_.clear();
     lit_since_put_out_.clear();
+    out_since_put_out_.clear();
     put_out_asked_.clear();
     put_out_done_.clear();
   }
@@ -334,6 +336,8 @@ class OutputModel final : public QObject {
   // whatever the discovery then tells. Each switch asked is numbered, and
   // each unit's last put-out keeps its number.
   std::set<std::string> lit_since_put_out_;
+  // The same of a switch off: out whatever the discovery then read.
+  std::set<std::string> out_since_put_out_;
   std::uint64_t identify_switches_ = 0;
   // Each unit's latest switch answered, by its number: the answer of an
   // earlier one coming after it writes nothing, the line having run the
@@ -348,8 +352,9 @@ class OutputModel final : public QObject {
   std::uint64_t dmx_holds_asked_ = 0;
   std::uint64_t dmx_hold_asked_at_ = 0;
   std::map<std::string, std::uint64_t> put_out_asked_;
-  // The units the running discovery has put out, as the line answered: an
-  // identify walk's step answered after it lit its unit after the put-out.
+  // The units whose put-out the running discovery asked and the line
+  // answered, put out or failed: an identify walk's step answered after it
+  // lit its unit after the put-out, whatever the discovery then reads.
   std::set<std::string> put_out_done_;
   std::shared_ptr<IdentifyWalkState> walk_;
   QMetaObject::Connection walk_running_followed_;

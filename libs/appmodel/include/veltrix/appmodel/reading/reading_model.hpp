@@ -142,9 +142,10 @@ class ReadingModel final : public QObject {
   // Discovery asks the line to put out a unit's identify (told as it
   // asks: the line runs its switches in the order they were asked).
   void identify_putting_out(const std::string& uid);
-  // The line put it out: told as it answers, so the lit set shows it out
-  // at once, not only once every unit was asked.
-  void identify_put_out(const std::string& uid);
+  // The line answered the put-out, `out` when it put the unit out: told as
+  // it answers, so the lit set shows it out at once, not only once every
+  // unit was asked. One that failed says nothing of the light.
+  void identify_put_out(const std::string& uid, bool out);
   // Units were chosen or left alone (`set_chosen`), told once the engine
   // has them.
   void chosen_set(const std::vector<std::string>& uids, bool chosen);
