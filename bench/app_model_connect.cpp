@@ -8,7 +8,8 @@
 // step after each read included), and the engine alone, each unit's
 // snapshot taken in turn on the session as the model's line takes it. Both
 // report "read_s", the read of every unit after the discovery; the model's
-// goal is within 1.5 times the engine's.
+// goal is within 1.5 times the engine's. EngineReadsRigLine reads the views
+// bench's rig-patched line (rig_patched_line.hpp) alike.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +23,7 @@
 #include <string>
 
 #include "engine_line_services.hpp"
+#include "rig_patched_line.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/line_client_factory.hpp"
@@ -181,5 +183,28 @@ void EngineReadsLine(benchmark::State& state) {
   state.counters["units"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(EngineReadsLine)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The engine alone on the line of the views bench's RigLineRead: the same
+// units patched as a touring rig's are.
+void EngineReadsRigLine(benchmark::State& state) {
+  const veltrix::bench::RigPatchedLine line(static_cast<int>(state.range(0)));
+  double read_s = 0;
+  for (auto _ : state) {
+    RunFolders folders;
+    auto session = line.session();
+    const auto uids = session->discover();
+    if (static_cast<std::int64_t>(uids.size()) != state.range(0)) {
+      state.SkipWithError("discovery did not find every unit");
+      return;
+    }
+    const Clock::time_point start = Clock::now();
+    for (const auto& uid : uids) benchmark::DoNotOptimize(session->snapshot(uid));
+    read_s += std::chrono::duration<double>(Clock::now() - start).count();
+    session->release_line();
+  }
+  state.counters["read_s"] = read_s / static_cast<double>(state.iterations());
+  state.counters["units"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(EngineReadsRigLine)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
