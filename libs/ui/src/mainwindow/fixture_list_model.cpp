@@ -5,6 +5,7 @@
 #include <QtCore/QCoreApplication>
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 
@@ -173,6 +174,52 @@ void tell_changed_rows(QStandardItem* parent, QuietlyChanged& changed) {
   changed = {};
 }
 
+// `rows` edited by `splices` of the rows from `offset` on (in ascending `at`,
+// apart, within bounds), in place: a long list is neither copied nor
+// reallocated to shrink. The rows that stay move once, each by as many places
+// as the splices before it put in more than they took out (those moving to
+// the front first, front to back, then those moving back, back to front);
+// the rows put in, `made` of each finding, take their places last.
+template <class Row, class Made>
+void splice_in_place(std::vector<Row>& rows, std::size_t offset,
+                     const std::vector<findings::line::LineFindingsEdit::Splice>& splices, const Made& made) {
+  const auto signed_size = [](std::size_t size) { return static_cast<std::ptrdiff_t>(size); };
+  const std::size_t before = rows.size();
+  std::ptrdiff_t grows = 0;
+  for (const auto& splice : splices) grows += signed_size(splice.inserted.size()) - signed_size(splice.removed);
+  if (grows > 0) rows.resize(before + static_cast<std::size_t>(grows));
+  // The rows that stay after splice k: [from, to) of the list before, moving by `by`.
+  struct Kept {
+    std::size_t from, to;
+    std::ptrdiff_t by;
+  };
+  std::vector<Kept> kept;
+  kept.reserve(splices.size());
+  std::ptrdiff_t by = 0;
+  for (std::size_t k = 0; k < splices.size(); ++k) {
+    by += signed_size(splices[k].inserted.size()) - signed_size(splices[k].removed);
+    const std::size_t from = offset + splices[k].at + splices[k].removed;
+    const std::size_t to = k + 1 < splices.size() ? offset + splices[k + 1].at : before;
+    if (by != 0 && from < to) kept.push_back({from, to, by});
+  }
+  const auto to_place = [&rows](std::size_t i, std::ptrdiff_t shift) {
+    rows[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) + shift)] = std::move(rows[i]);
+  };
+  for (const Kept& run : kept)
+    if (run.by < 0)
+      for (std::size_t i = run.from; i < run.to; ++i) to_place(i, run.by);
+  for (auto run = kept.rbegin(); run != kept.rend(); ++run)
+    if (run->by > 0)
+      for (std::size_t i = run->to; i > run->from; --i) to_place(i - 1, run->by);
+  by = 0;
+  for (const auto& splice : splices) {
+    const auto at = static_cast<std::size_t>(signed_size(offset + splice.at) + by);
+    for (std::size_t k = 0; k < splice.inserted.size(); ++k) rows[at + k] = made(splice.inserted[k]);
+    by += signed_size(splice.inserted.size()) - signed_size(splice.removed);
+  }
+  if (grows < 0) rows.resize(before - static_cast<std::size_t>(-grows));
+}
+
 // Makes the children of `into` those of `from`, in place: rows that stay are
 // kept (and their children made alike), rows no longer there are removed, new
 // ones inserted where they belong. Takes the rows of `from`.
@@ -308,32 +355,64 @@ void FixtureListModel::rebuild() {
 }
 
 void FixtureListModel::update(unsigned changes) {
-  constexpr unsigned kInPlace = ReadingsChanged | LineFindingsChanged | QuirksChanged;
+  constexpr unsigned kInPlace = ReadingsChanged | LineFindingsChanged | QuirksChanged | FixturesChanged;
   // A UID listed twice has two rows: those lines are laid out whole.
   if (!line_laid_out_ || (changes & ~kInPlace) != 0 || sources_.facts.rig_connected() ||
       QLocale() != looks_locale_ || line_laid_out_->fixture_at.size() != line_laid_out_->units.size()) {
     rebuild();
     return;
   }
+  // Units read for the first time have their identity in the list: their rows alone.
+  std::vector<std::string> identities;
+  if ((changes & FixturesChanged) != 0) {
+    auto changed = fixtures_changed();
+    if (!changed) {
+      rebuild();
+      return;
+    }
+    identities = std::move(*changed);
+  }
   if ((changes & LineFindingsChanged) != 0 && !update_line_findings()) {
     rebuild();
     return;
   }
+  // Each row once, however many of its sources changed.
+  std::set<std::string> done;
   if ((changes & ReadingsChanged) != 0)
     for (const auto& [uid, was] : readings_changed()) {
       if (!update_unit_row(uid, was)) {
         rebuild();
         return;
       }
+      done.insert(uid);
     }
-  if ((changes & QuirksChanged) != 0)
-    for (const std::string& uid : model_files_changed()) {
-      const auto reading = line_laid_out_->readings.find(uid);
-      if (!update_unit_row(uid, reading != line_laid_out_->readings.end() ? reading->second : nullptr)) {
-        rebuild();
-        return;
-      }
+  std::vector<std::string> more;
+  if ((changes & QuirksChanged) != 0) more = model_files_changed();
+  more.insert(more.end(), identities.begin(), identities.end());
+  for (const std::string& uid : more) {
+    if (!done.insert(uid).second) continue;
+    const auto reading = line_laid_out_->readings.find(uid);
+    if (!update_unit_row(uid, reading != line_laid_out_->readings.end() ? reading->second : nullptr)) {
+      rebuild();
+      return;
     }
+  }
+}
+
+std::optional<std::vector<std::string>> FixtureListModel::fixtures_changed() {
+  std::vector<appmodel::Fixture>& seen = line_laid_out_->fixtures;
+  const std::vector<appmodel::Fixture>& now = sources_.facts.fixtures();
+  if (seen.size() != now.size()) return std::nullopt;
+  // Where the list is otherwise, the rows are laid out whole, and the copy anew with them.
+  std::vector<std::string> changed;
+  for (std::size_t at = 0; at < now.size(); ++at) {
+    if (seen[at].uid != now[at].uid || seen[at].universe != now[at].universe) return std::nullopt;
+    if (seen[at].identity != now[at].identity) {
+      seen[at].identity = now[at].identity;
+      changed.push_back(now[at].uid);
+    }
+  }
+  return changed;
 }
 
 std::vector<std::string> FixtureListModel::model_files_changed() {
@@ -516,18 +595,7 @@ bool FixtureListModel::splice_line_findings(QStandardItem* header) {
              splice.inserted[splice.inserted.size() - tail + k]);
       by += static_cast<std::ptrdiff_t>(splice.inserted.size()) - static_cast<std::ptrdiff_t>(splice.removed);
     }
-    std::vector<LineRowShown> shown;
-    shown.reserve(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(line_rows_.size()) + by));
-    std::size_t was = 0;
-    for (const Splice& splice : splices) {
-      const std::size_t first = roster_rows + splice.at;
-      std::move(line_rows_.begin() + static_cast<std::ptrdiff_t>(was), line_rows_.begin() + static_cast<std::ptrdiff_t>(first),
-                std::back_inserter(shown));
-      for (const auto& finding : splice.inserted) shown.push_back(shown_of(finding));
-      was = first + splice.removed;
-    }
-    std::move(line_rows_.begin() + static_cast<std::ptrdiff_t>(was), line_rows_.end(), std::back_inserter(shown));
-    line_rows_.swap(shown);
+    splice_in_place(line_rows_, roster_rows, splices, shown_of);
     // Told now: a row a splice kept, a later edit may take out.
     tell_changed_rows(header, changed);
   }
@@ -735,6 +803,7 @@ FixtureListModel::LineLaidOut FixtureListModel::fill_line_rows(QStandardItemMode
   laid_out.fixture_at.reserve(listed.size());
   for (std::size_t at = 0; at < listed.size(); ++at)
     if (!listed[at].universe) laid_out.fixture_at.emplace(listed[at].uid, at);
+  laid_out.fixtures = listed;
   return laid_out;
 }
 
