@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -159,12 +160,13 @@ void ModelReadsLine(benchmark::State& state) {
 BENCHMARK(ModelReadsLine)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ModelReadsLine)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void EngineReadsLine(benchmark::State& state) {
-  veltrix::testing::EnvVar line{"VELTRIX_SIM_FIXTURES", line_of(state.range(0)).c_str()};
+// Each unit of the line `open` gives read in turn on its session, after the
+// discovery: "read_s" per run.
+void EngineReads(benchmark::State& state, const std::function<std::shared_ptr<veltrix::session::Session>()>& open) {
   double read_s = 0;
   for (auto _ : state) {
     RunFolders folders;
-    auto session = veltrix::session::Session::simulated();
+    auto session = open();
     const auto uids = session->discover();
     if (static_cast<std::int64_t>(uids.size()) != state.range(0)) {
       // How many it found, and what it could not settle.
@@ -182,28 +184,18 @@ void EngineReadsLine(benchmark::State& state) {
   state.counters["read_s"] = read_s / static_cast<double>(state.iterations());
   state.counters["units"] = static_cast<double>(state.range(0));
 }
+
+void EngineReadsLine(benchmark::State& state) {
+  veltrix::testing::EnvVar line{"VELTRIX_SIM_FIXTURES", line_of(state.range(0)).c_str()};
+  EngineReads(state, [] { return veltrix::session::Session::simulated(); });
+}
 BENCHMARK(EngineReadsLine)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The engine alone on the line of the views bench's RigLineRead: the same
 // units patched as a touring rig's are.
 void EngineReadsRigLine(benchmark::State& state) {
   const veltrix::bench::RigPatchedLine line(static_cast<int>(state.range(0)));
-  double read_s = 0;
-  for (auto _ : state) {
-    RunFolders folders;
-    auto session = line.session();
-    const auto uids = session->discover();
-    if (static_cast<std::int64_t>(uids.size()) != state.range(0)) {
-      state.SkipWithError("discovery did not find every unit");
-      return;
-    }
-    const Clock::time_point start = Clock::now();
-    for (const auto& uid : uids) benchmark::DoNotOptimize(session->snapshot(uid));
-    read_s += std::chrono::duration<double>(Clock::now() - start).count();
-    session->release_line();
-  }
-  state.counters["read_s"] = read_s / static_cast<double>(state.iterations());
-  state.counters["units"] = static_cast<double>(state.range(0));
+  EngineReads(state, [&line] { return line.session(); });
 }
 BENCHMARK(EngineReadsRigLine)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -14,6 +14,7 @@
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/findings/line/splice_in_place.hpp"
 #include "veltrix/ui/help/finding_help.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 #include "veltrix/ui/mainwindow/rig_sidebar.hpp"
@@ -172,52 +173,6 @@ void tell_changed_rows(QStandardItem* parent, QuietlyChanged& changed) {
     first = last + 1;
   }
   changed = {};
-}
-
-// `rows` edited by `splices` of the rows from `offset` on (in ascending `at`,
-// apart, within bounds), in place: a long list is neither copied nor
-// reallocated to shrink. The rows that stay move once, each by as many places
-// as the splices before it put in more than they took out (those moving to
-// the front first, front to back, then those moving back, back to front);
-// the rows put in, `made` of each finding, take their places last.
-template <class Row, class Made>
-void splice_in_place(std::vector<Row>& rows, std::size_t offset,
-                     const std::vector<findings::line::LineFindingsEdit::Splice>& splices, const Made& made) {
-  const auto signed_size = [](std::size_t size) { return static_cast<std::ptrdiff_t>(size); };
-  const std::size_t before = rows.size();
-  std::ptrdiff_t grows = 0;
-  for (const auto& splice : splices) grows += signed_size(splice.inserted.size()) - signed_size(splice.removed);
-  if (grows > 0) rows.resize(before + static_cast<std::size_t>(grows));
-  // The rows that stay after splice k: [from, to) of the list before, moving by `by`.
-  struct Kept {
-    std::size_t from, to;
-    std::ptrdiff_t by;
-  };
-  std::vector<Kept> kept;
-  kept.reserve(splices.size());
-  std::ptrdiff_t by = 0;
-  for (std::size_t k = 0; k < splices.size(); ++k) {
-    by += signed_size(splices[k].inserted.size()) - signed_size(splices[k].removed);
-    const std::size_t from = offset + splices[k].at + splices[k].removed;
-    const std::size_t to = k + 1 < splices.size() ? offset + splices[k + 1].at : before;
-    if (by != 0 && from < to) kept.push_back({from, to, by});
-  }
-  const auto to_place = [&rows](std::size_t i, std::ptrdiff_t shift) {
-    rows[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) + shift)] = std::move(rows[i]);
-  };
-  for (const Kept& run : kept)
-    if (run.by < 0)
-      for (std::size_t i = run.from; i < run.to; ++i) to_place(i, run.by);
-  for (auto run = kept.rbegin(); run != kept.rend(); ++run)
-    if (run->by > 0)
-      for (std::size_t i = run->to; i > run->from; --i) to_place(i - 1, run->by);
-  by = 0;
-  for (const auto& splice : splices) {
-    const auto at = static_cast<std::size_t>(signed_size(offset + splice.at) + by);
-    for (std::size_t k = 0; k < splice.inserted.size(); ++k) rows[at + k] = made(splice.inserted[k]);
-    by += signed_size(splice.inserted.size()) - signed_size(splice.removed);
-  }
-  if (grows < 0) rows.resize(before - static_cast<std::size_t>(-grows));
 }
 
 // Makes the children of `into` those of `from`, in place: rows that stay are
@@ -595,7 +550,7 @@ bool FixtureListModel::splice_line_findings(QStandardItem* header) {
              splice.inserted[splice.inserted.size() - tail + k]);
       by += static_cast<std::ptrdiff_t>(splice.inserted.size()) - static_cast<std::ptrdiff_t>(splice.removed);
     }
-    splice_in_place(line_rows_, roster_rows, splices, shown_of);
+    findings::line::splice_in_place(line_rows_, roster_rows, splices, shown_of);
     // Told now: a row a splice kept, a later edit may take out.
     tell_changed_rows(header, changed);
   }
