@@ -8,7 +8,8 @@
 // step after each read included), and the engine alone, each unit's
 // snapshot taken in turn on the session as the model's line takes it. Both
 // report "read_s", the read of every unit after the discovery; the model's
-// goal is within 1.5 times the engine's.
+// goal is within 1.5 times the engine's. EngineReadsRigLine reads the views
+// bench's rig-patched line (rig_patched_line.hpp) alike.
 
 #include <benchmark/benchmark.h>
 
@@ -18,10 +19,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine_line_services.hpp"
+#include "rig_patched_line.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/line_client_factory.hpp"
@@ -157,12 +160,13 @@ void ModelReadsLine(benchmark::State& state) {
 BENCHMARK(ModelReadsLine)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ModelReadsLine)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void EngineReadsLine(benchmark::State& state) {
-  veltrix::testing::EnvVar line{"VELTRIX_SIM_FIXTURES", line_of(state.range(0)).c_str()};
+// Each unit of the line `open` gives read in turn on its session, after the
+// discovery: "read_s" per run.
+void EngineReads(benchmark::State& state, const std::function<std::shared_ptr<veltrix::session::Session>()>& open) {
   double read_s = 0;
   for (auto _ : state) {
     RunFolders folders;
-    auto session = veltrix::session::Session::simulated();
+    auto session = open();
     const auto uids = session->discover();
     if (static_cast<std::int64_t>(uids.size()) != state.range(0)) {
       // How many it found, and what it could not settle.
@@ -180,6 +184,19 @@ void EngineReadsLine(benchmark::State& state) {
   state.counters["read_s"] = read_s / static_cast<double>(state.iterations());
   state.counters["units"] = static_cast<double>(state.range(0));
 }
+
+void EngineReadsLine(benchmark::State& state) {
+  veltrix::testing::EnvVar line{"VELTRIX_SIM_FIXTURES", line_of(state.range(0)).c_str()};
+  EngineReads(state, [] { return veltrix::session::Session::simulated(); });
+}
 BENCHMARK(EngineReadsLine)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The engine alone on the line of the views bench's RigLineRead: the same
+// units patched as a touring rig's are.
+void EngineReadsRigLine(benchmark::State& state) {
+  const veltrix::bench::RigPatchedLine line(static_cast<int>(state.range(0)));
+  EngineReads(state, [&line] { return line.session(); });
+}
+BENCHMARK(EngineReadsRigLine)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

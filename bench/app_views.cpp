@@ -12,7 +12,9 @@
 // bench_app_model_connect's EngineReadsLine times, and the memory per unit
 // flat from 64 to 1,024).
 // Reports "longest_stall_ms" (the worst of the runs), "stalls_over_16ms" (their
-// total), "ticks" (timer ticks seen, all runs) and "units". With
+// total), "ticks" (timer ticks seen, all runs), "units" and "line_findings"
+// (the line's findings the watch held as the read ended). RigLineRead reads
+// the same sizes of line patched as a touring rig's is. With
 // VELTRIX_BENCH_STALLS set, each run's worst and count go to stderr as well;
 // phase by phase (connect, read, report, monitor, line monitor, stop), with
 // the GUI thread's longest stretch of CPU time between two ticks ("busiest",
@@ -66,6 +68,7 @@
 
 #include "engine_line_services.hpp"
 #include "peak_memory.hpp"
+#include "rig_patched_line.hpp"
 #include "views_bench_main.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -74,6 +77,7 @@
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/qt/null_platform_services.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
@@ -182,7 +186,10 @@ std::string line_of(int count) {
 // reports "read_s" (the read phase's mean wall time) and
 // "read_peak_kib_per_unit" (the resident high-water mark's growth over the
 // connect and read phases, per unit, the worst run).
-void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bool read_only = false) {
+// With `rig` the simulated line is that one (its units patched as a rig's
+// are), not the one `fixtures` names.
+void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bool read_only = false,
+                        std::shared_ptr<const veltrix::bench::RigPatchedLine> rig = nullptr) {
   application();
   // Each run's folders in a folder kept for the program's life: the
   // process's running-task marker keeps its folder's path and writes there
@@ -208,6 +215,7 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
   int stalls = 0;
   long ticks = 0;
   std::size_t units = 0;
+  std::size_t line_findings = 0;
   int run = 0;
   double read_s = 0;
   double peak_kib_per_unit = 0;
@@ -215,7 +223,8 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
     veltrix::bench::reset_peak();
     const double rss_before = veltrix::bench::status_mib("VmRSS");
     veltrix::testing::TempDir dir;
-    ModelServices services = engine_line_services(dir.path());
+    ModelServices services = engine_line_services(
+        dir.path(), rig ? std::make_shared<veltrix::bench::RigPatchedFactory>(rig) : nullptr);
     auto model = std::make_unique<AppModel>(std::move(services));
     veltrix::ui::QuitHandshake quit([](veltrix::appmodel::ConnectModel&) { return QtFuture::makeReadyFuture(); }, 100ms);
     auto windows = std::make_unique<veltrix::ui::AppWindows>(*model, quit, nullptr);
@@ -301,6 +310,7 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
     }
     if (paints && !paints_at_connect) print_paints();
     units = model->fixtures().size();
+    line_findings = model->watch_model().line_findings().size();
     read_s += std::chrono::duration<double>(Clock::now() - read_start).count();
     peak_kib_per_unit = std::max(peak_kib_per_unit, (veltrix::bench::status_mib("VmHWM") - rss_before) * 1024.0 /
                                                         static_cast<double>(std::max<std::size_t>(units, 1)));
@@ -364,6 +374,7 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
   state.counters["stalls_over_16ms"] = stalls;
   state.counters["ticks"] = static_cast<double>(ticks);
   state.counters["units"] = static_cast<double>(units);
+  state.counters["line_findings"] = static_cast<double>(line_findings);
   state.counters["read_s"] = read_s / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["read_peak_kib_per_unit"] = peak_kib_per_unit;
 }
@@ -383,6 +394,17 @@ void LineRead(benchmark::State& state) {
 }
 BENCHMARK(LineRead)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LineRead)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same sizes patched as a touring rig's are (rig_patched_line.hpp):
+// each unit overlaps only the few of other universes on its channels, where
+// LineRead's line puts every head on every other. Reports "line_findings"
+// too, as the sidebar lists them at the end.
+void RigLineRead(benchmark::State& state) {
+  auto line = std::make_shared<const veltrix::bench::RigPatchedLine>(static_cast<int>(state.range(0)));
+  ConnectReadMonitor(state, "", true, line);
+}
+BENCHMARK(RigLineRead)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(RigLineRead)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 enum class SidebarChange { ReadAgain, ReadAnew, RowChanges, EveryRowChanges };
 

@@ -18,22 +18,17 @@ namespace veltrix::appmodel {
 
 namespace {
 
-// Stores what `asked` gives as the unit's entry of the map `field`, or
+// Stores what `asked` gives as the unit's entry of a map by `set`, or
 // removes the entry when it fails; drops the answer once the line changed.
+// The entry alone is written: the map holds every unit of the line.
 template <class T>
 QCoro::Task<> refresh_entry(KnowledgeModel* model, ModelGuard held, const std::string uid,
                             QFuture<T> asked,
-                            const std::map<std::string, T>& (KnowledgeModel::*field)() const,
-                            void (KnowledgeModel::*set)(const std::map<std::string, T>&)) {
+                            void (KnowledgeModel::*set)(const std::string&, std::optional<T>)) {
   auto answer = heard_while(held, asked);
   std::optional<Heard<T>> found = co_await answer;
   if (!found) co_return;
-  std::map<std::string, T> entries = (model->*field)();
-  if (found->answer)
-    entries.insert_or_assign(uid, std::move(*found->answer));
-  else
-    entries.erase(uid);
-  (model->*set)(entries);
+  (model->*set)(uid, std::move(found->answer));
 }
 
 QCoro::Task<> load_options(KnowledgeModel* model, ModelGuard held,
@@ -79,7 +74,7 @@ QCoro::Task<> KnowledgeModel::refresh_quirks(std::string uid) {
   LineOf<client::KnowledgeLine> line = actions_.client();
   if (!line) co_return;
   auto quirks_asked = refresh_entry(this, actions_.guard(), uid, line->quirks(uid),
-                                    &KnowledgeModel::quirks, &KnowledgeModel::set_quirks);
+                                    &KnowledgeModel::set_quirk_report);
   co_await quirks_asked;
 }
 
@@ -87,8 +82,7 @@ QCoro::Task<> KnowledgeModel::refresh_profile_slots(std::string uid) {
   LineOf<client::KnowledgeLine> line = actions_.client();
   if (!line) co_return;
   auto slots_asked =
-      refresh_entry(this, actions_.guard(), uid, line->profile_slots(uid),
-                    &KnowledgeModel::profile_slots, &KnowledgeModel::set_profile_slots);
+      refresh_entry(this, actions_.guard(), uid, line->profile_slots(uid), &KnowledgeModel::set_profile_slot_layout);
   co_await slots_asked;
 }
 
@@ -96,7 +90,7 @@ QCoro::Task<> KnowledgeModel::refresh_gdtf(std::string uid) {
   LineOf<client::KnowledgeLine> line = actions_.client();
   if (!line) co_return;
   auto gdtf_asked = refresh_entry(this, actions_.guard(), uid, line->gdtf_match(uid),
-                                  &KnowledgeModel::gdtf_matches, &KnowledgeModel::set_gdtf_matches);
+                                  &KnowledgeModel::set_gdtf_match);
   co_await gdtf_asked;
 }
 
@@ -107,14 +101,12 @@ QCoro::Task<> KnowledgeModel::refresh_complaint(std::string unit) {
   auto entry = complaints().find(uid);
   const Symptoms complaint = entry == complaints().end() ? Symptoms{} : entry->second;
   if (complaint.empty() || !readings_.snapshots().contains(uid)) {
-    auto readings = complaint_readings();
-    readings.erase(uid);
-    set_complaint_readings(readings);
+    set_complaint_reading(uid, std::nullopt);
     co_return;
   }
   auto readings_asked = refresh_entry(
       this, actions_.guard(), uid, line->read_complaint(uid, actions_.line_uids(uid), complaint),
-      &KnowledgeModel::complaint_readings, &KnowledgeModel::set_complaint_readings);
+      &KnowledgeModel::set_complaint_reading);
   co_await readings_asked;
 }
 

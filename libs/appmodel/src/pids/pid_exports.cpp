@@ -56,8 +56,7 @@ QCoro::Task<> LibraryModel::refresh_pid_export(std::string unit) {
   std::optional<Heard<PidExport>> found = co_await asked;
   if (!found) co_return;
   // No export rather than a stale one when it fails; nothing is shown.
-  set_pid_exports(found->answer ? with(pid_exports(), uid, std::move(*found->answer))
-                                : without(pid_exports(), uid));
+  set_pid_export(uid, std::move(found->answer));
 }
 
 std::optional<PidExport> LibraryModel::pid_offer(const std::string& uid) const {

@@ -5,6 +5,7 @@
 #include <QtCore/QCoreApplication>
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 
@@ -13,6 +14,7 @@
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/findings/line/splice_in_place.hpp"
 #include "veltrix/ui/help/finding_help.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 #include "veltrix/ui/mainwindow/rig_sidebar.hpp"
@@ -308,32 +310,64 @@ void FixtureListModel::rebuild() {
 }
 
 void FixtureListModel::update(unsigned changes) {
-  constexpr unsigned kInPlace = ReadingsChanged | LineFindingsChanged | QuirksChanged;
+  constexpr unsigned kInPlace = ReadingsChanged | LineFindingsChanged | QuirksChanged | FixturesChanged;
   // A UID listed twice has two rows: those lines are laid out whole.
   if (!line_laid_out_ || (changes & ~kInPlace) != 0 || sources_.facts.rig_connected() ||
       QLocale() != looks_locale_ || line_laid_out_->fixture_at.size() != line_laid_out_->units.size()) {
     rebuild();
     return;
   }
+  // Units read for the first time have their identity in the list: their rows alone.
+  std::vector<std::string> identities;
+  if ((changes & FixturesChanged) != 0) {
+    auto changed = fixtures_changed();
+    if (!changed) {
+      rebuild();
+      return;
+    }
+    identities = std::move(*changed);
+  }
   if ((changes & LineFindingsChanged) != 0 && !update_line_findings()) {
     rebuild();
     return;
   }
+  // Each row once, however many of its sources changed.
+  std::set<std::string> done;
   if ((changes & ReadingsChanged) != 0)
     for (const auto& [uid, was] : readings_changed()) {
       if (!update_unit_row(uid, was)) {
         rebuild();
         return;
       }
+      done.insert(uid);
     }
-  if ((changes & QuirksChanged) != 0)
-    for (const std::string& uid : model_files_changed()) {
-      const auto reading = line_laid_out_->readings.find(uid);
-      if (!update_unit_row(uid, reading != line_laid_out_->readings.end() ? reading->second : nullptr)) {
-        rebuild();
-        return;
-      }
+  std::vector<std::string> more;
+  if ((changes & QuirksChanged) != 0) more = model_files_changed();
+  more.insert(more.end(), identities.begin(), identities.end());
+  for (const std::string& uid : more) {
+    if (!done.insert(uid).second) continue;
+    const auto reading = line_laid_out_->readings.find(uid);
+    if (!update_unit_row(uid, reading != line_laid_out_->readings.end() ? reading->second : nullptr)) {
+      rebuild();
+      return;
     }
+  }
+}
+
+std::optional<std::vector<std::string>> FixtureListModel::fixtures_changed() {
+  std::vector<appmodel::Fixture>& seen = line_laid_out_->fixtures;
+  const std::vector<appmodel::Fixture>& now = sources_.facts.fixtures();
+  if (seen.size() != now.size()) return std::nullopt;
+  // Where the list is otherwise, the rows are laid out whole, and the copy anew with them.
+  std::vector<std::string> changed;
+  for (std::size_t at = 0; at < now.size(); ++at) {
+    if (seen[at].uid != now[at].uid || seen[at].universe != now[at].universe) return std::nullopt;
+    if (seen[at].identity != now[at].identity) {
+      seen[at].identity = now[at].identity;
+      changed.push_back(now[at].uid);
+    }
+  }
+  return changed;
 }
 
 std::vector<std::string> FixtureListModel::model_files_changed() {
@@ -516,18 +550,7 @@ bool FixtureListModel::splice_line_findings(QStandardItem* header) {
              splice.inserted[splice.inserted.size() - tail + k]);
       by += static_cast<std::ptrdiff_t>(splice.inserted.size()) - static_cast<std::ptrdiff_t>(splice.removed);
     }
-    std::vector<LineRowShown> shown;
-    shown.reserve(static_cast<std::size_t>(static_cast<std::ptrdiff_t>(line_rows_.size()) + by));
-    std::size_t was = 0;
-    for (const Splice& splice : splices) {
-      const std::size_t first = roster_rows + splice.at;
-      std::move(line_rows_.begin() + static_cast<std::ptrdiff_t>(was), line_rows_.begin() + static_cast<std::ptrdiff_t>(first),
-                std::back_inserter(shown));
-      for (const auto& finding : splice.inserted) shown.push_back(shown_of(finding));
-      was = first + splice.removed;
-    }
-    std::move(line_rows_.begin() + static_cast<std::ptrdiff_t>(was), line_rows_.end(), std::back_inserter(shown));
-    line_rows_.swap(shown);
+    findings::line::splice_in_place(line_rows_, roster_rows, splices, shown_of);
     // Told now: a row a splice kept, a later edit may take out.
     tell_changed_rows(header, changed);
   }
@@ -735,6 +758,7 @@ FixtureListModel::LineLaidOut FixtureListModel::fill_line_rows(QStandardItemMode
   laid_out.fixture_at.reserve(listed.size());
   for (std::size_t at = 0; at < listed.size(); ++at)
     if (!listed[at].universe) laid_out.fixture_at.emplace(listed[at].uid, at);
+  laid_out.fixtures = listed;
   return laid_out;
 }
 

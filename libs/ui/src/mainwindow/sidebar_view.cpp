@@ -314,9 +314,11 @@ SidebarView::SidebarView(Models models, QWidget* parent) : QWidget(parent), mode
   const auto everything = rows_change(FixtureListModel::EverythingChanged);
 
   using F = appmodel::CoreFacts;
-  for (auto signal : {&F::fixtures_changed, &F::rig_connection_changed, &F::universes_changed,
-                      &F::across_changed, &F::rig_notices_changed})
+  for (auto signal : {&F::rig_connection_changed, &F::universes_changed, &F::across_changed,
+                      &F::rig_notices_changed})
     connect(&models_.facts, signal, this, everything);
+  // A read gives its unit's identity to the list of units: its row alone.
+  connect(&models_.facts, &F::fixtures_changed, this, rows_change(FixtureListModel::FixturesChanged));
   // A unit row's look (its lines and marks, and so its height) follows these
   // too: the rows tell which of them changed.
   for (auto signal : {&appmodel::ReadingModel::unresolved_changed, &appmodel::ReadingModel::roster_changed})

@@ -840,11 +840,19 @@ TEST_F(SidebarViewTest, AReadChangesItsUnitsRowInPlace) {
   const QString a_look = row(a).data(FixtureListModel::LookRole).toString();
   const QString c_look = row(c).data(FixtureListModel::LookRole).toString();
 
-  // c is read at 009, between b and a; a is read again just as it was.
+  // c is read at 009, between b and a, its identity taken into the list of
+  // units as a read takes it; a is read again just as it was.
   appmodel::SnapshotsByUid readings = model.readings().snapshots();
   readings[c] = reading(c, 9, 8);
   readings[a] = reading(a, 17, 16);
   appmodel::TestAccess::set_snapshots(model.readings(), readings);
+  std::vector<appmodel::Fixture> listed = model.fixtures();
+  for (appmodel::Fixture& fixture : listed)
+    if (fixture.uid == c) {
+      fixture.identity.emplace();
+      fixture.identity->model_description = rdm::pid::text::Text{"Spiider", std::nullopt};
+    }
+  appmodel::TestAccess::set_fixtures(model, listed);
   QCoreApplication::processEvents();
 
   EXPECT_EQ(ids(), (QStringList{QStringLiteral("line"), QString::fromStdString(b), QString::fromStdString(c),
@@ -854,7 +862,7 @@ TEST_F(SidebarViewTest, AReadChangesItsUnitsRowInPlace) {
   EXPECT_EQ(after[2], before[3]) << "c's row moves with its item";
   EXPECT_EQ(after[3], before[2]) << "a's row keeps its item";
   EXPECT_EQ(after[0], before[0]);
-  EXPECT_EQ(rows->facts_gathered() - facts, 2u) << "the facts of a and c alone";
+  EXPECT_EQ(rows->facts_gathered() - facts, 2u) << "the facts of a and c alone, c's once";
   EXPECT_EQ(rows->looks_worked_out() - looks, 1u) << "c's look alone";
   EXPECT_EQ(row(a).data(FixtureListModel::LookRole).toString(), a_look);
   EXPECT_NE(row(c).data(FixtureListModel::LookRole).toString(), c_look) << "c's row shows its reading";
@@ -862,9 +870,9 @@ TEST_F(SidebarViewTest, AReadChangesItsUnitsRowInPlace) {
 
 // Rows brought up to date in place, change after change, stand as the same
 // rows laid out anew: random reads (new patches, rollups, readings gone, the
-// same reading again), findings, model files the quirks name, units left
-// alone and units coming and going, several at a time, on a line of a dozen
-// units.
+// same reading again), findings, model files the quirks name, identities
+// read into the list of units, units left alone and units coming and going,
+// several at a time, on a line of a dozen units.
 TEST_F(SidebarViewTest, RowsUpdatedInPlaceStandAsRowsLaidOutAnew) {
   FixtureListModel* rows = view->sidebar()->rows();
   constexpr int kUnits = 12;
@@ -896,7 +904,7 @@ TEST_F(SidebarViewTest, RowsUpdatedInPlaceStandAsRowsLaidOutAnew) {
       for (int change = 0, changes = 1 + pick(3); change < changes; ++change) {
         const std::string& uid = uids[static_cast<std::size_t>(pick(kUnits))];
         appmodel::SnapshotsByUid readings = model.readings().snapshots();
-        const int what = pick(20);
+        const int what = pick(21);
         if (what < 10) {
           // A read: patched or not, at any slot, of any rollup.
           const int start = pick(4) == 0 ? 0 : 1 + pick(520);
@@ -931,6 +939,21 @@ TEST_F(SidebarViewTest, RowsUpdatedInPlaceStandAsRowsLaidOutAnew) {
           quirks[uid] = report;
           appmodel::TestAccess::set_quirks(model.knowledge_model(), quirks);
         } else if (what < 18) {
+          // The unit's identity read into the list of units, read otherwise, or not there.
+          std::vector<appmodel::Fixture> now = model.fixtures();
+          for (appmodel::Fixture& fixture : now)
+            if (fixture.uid == uid) {
+              if (pick(3) == 0) {
+                fixture.identity.reset();
+              } else {
+                fixture.identity.emplace();
+                fixture.identity->model_description =
+                    rdm::pid::text::Text{"Model " + std::to_string(pick(3)), std::nullopt};
+                if (pick(2) == 0) fixture.identity->device_label = rdm::pid::text::Text{"Label", std::nullopt};
+              }
+            }
+          appmodel::TestAccess::set_fixtures(model, now);
+        } else if (what < 19) {
           std::set<std::string> alone;
           for (const std::string& each : uids)
             if (pick(6) == 0) alone.insert(each);

@@ -123,6 +123,20 @@ class KnowledgeModel final : public QObject {
   void set_complaint_readings(const ComplaintReadingsByUid& value) {
     if (store_changed(complaint_readings_, value)) Q_EMIT complaint_readings_changed();
   }
+  // One unit's entry of the fields above, written alone (none removes it).
+  void set_gdtf_match(const std::string& uid, std::optional<knowledge::gdtf::GdtfMatch> value) {
+    if (store_entry_changed(gdtf_matches_, uid, std::move(value))) Q_EMIT gdtf_matches_changed();
+  }
+  void set_quirk_report(const std::string& uid, std::optional<knowledge::quirks::QuirkReport> value) {
+    if (store_entry_changed(quirks_, uid, std::move(value))) Q_EMIT quirks_changed();
+  }
+  void set_profile_slot_layout(const std::string& uid, std::optional<knowledge::quirks::ProfileSlots> value) {
+    if (store_entry_changed(profile_slots_, uid, std::move(value))) Q_EMIT profile_slots_changed();
+  }
+  void set_complaint_reading(const std::string& uid,
+                             std::optional<std::vector<findings::symptom::SymptomReading>> value) {
+    if (store_entry_changed(complaint_readings_, uid, std::move(value))) Q_EMIT complaint_readings_changed();
+  }
 
   // Lets go of this feature's work when its line is let go or released to
   // quit (line_let_go.hpp); in src/knowledge/line_let_go.cpp.

@@ -221,6 +221,10 @@ class LibraryModel final : public QObject {
   void set_pid_exports(const PidExportsByUid& value) {
     if (store_changed(pid_exports_, value)) Q_EMIT pid_exports_changed();
   }
+  // One unit's export alone (none removes it): the map holds every unit read.
+  void set_pid_export(const std::string& uid, std::optional<knowledge::export_::PidExport> value) {
+    if (store_entry_changed(pid_exports_, uid, std::move(value))) Q_EMIT pid_exports_changed();
+  }
   void set_pid_library_check(const std::optional<TaskHandle>& value) {
     if (store_changed(pid_library_check_, value)) Q_EMIT pid_library_check_changed();
   }

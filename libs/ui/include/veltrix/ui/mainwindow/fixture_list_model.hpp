@@ -15,7 +15,8 @@
 // row's measured height with the row. update() brings the rows up to what
 // changed alone: on a single line, a change of readings works out again only
 // the rows of the units whose reading changed, and moves a row whose patch
-// moved it, keeping its item; the line's findings redo their section alone,
+// moved it, keeping its item; a unit's identity read into the list of units
+// works out its row alone; the line's findings redo their section alone,
 // by the splices the watch told (line_findings_spliced) where it told them
 // all since the section was last brought up to its list.
 // Anything else, and a rig's rows, are laid out whole as rebuild() does, which
@@ -85,6 +86,7 @@ class FixtureListModel final : public QStandardItemModel {
     ReadingsChanged = 1u << 0,      // some units' readings (Readings::snapshots)
     LineFindingsChanged = 1u << 1,  // the watch's line findings
     QuirksChanged = 1u << 2,        // some units' quirks (KnowledgeModel::quirks)
+    FixturesChanged = 1u << 3,      // the units listed (CoreFacts::fixtures)
     EverythingChanged = ~0u,
   };
   // Brings the rows up to the model after `changes` (Change values or'ed
@@ -149,6 +151,7 @@ class FixtureListModel final : public QStandardItemModel {
     std::map<std::string, appmodel::Snapshot> readings;      // every reading the rows saw, by UID
     std::map<std::string, std::optional<std::string>> model_files;  // each unit's model file as its quirks say
     std::unordered_map<std::string, std::size_t> fixture_at;  // a listed unit's place in the facts' fixtures
+    std::vector<appmodel::Fixture> fixtures;                  // the facts' fixtures, as the rows saw them
   };
   // Lays the rows of a single line out into `rows`; what they were laid out from.
   LineLaidOut fill_line_rows(QStandardItemModel& rows);
@@ -174,6 +177,11 @@ class FixtureListModel final : public QStandardItemModel {
   // The units whose model file (from their quirks) differs from the one the
   // rows saw; the rows' copy is brought up to date.
   std::vector<std::string> model_files_changed();
+  // The units listed whose entry (their identity, as a read gives it)
+  // differs from the one the rows saw, the rows' copy brought up to date;
+  // none when units came, went or moved in the list (the rows are laid out
+  // whole then).
+  std::optional<std::vector<std::string>> fixtures_changed();
   // Works the unit row of `uid` out again from its new reading, and moves it
   // where its patch now sorts it; `was` is the reading it was laid out
   // from. False when the rows are not as kept.
