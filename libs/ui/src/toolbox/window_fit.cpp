@@ -3,7 +3,6 @@
 #include "veltrix/ui/toolbox/window_fit.hpp"
 
 #include <QtCore/QEvent>
-#include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
@@ -16,7 +15,6 @@
 #include <chrono>
 
 #include "veltrix/ui/toolbox/coming_frame.hpp"
-#include "veltrix/ui/toolbox/window_manager_echo.hpp"
 #include "veltrix/ui/toolbox/sheet_placement.hpp"
 
 namespace veltrix::ui {
@@ -65,9 +63,6 @@ WindowFit::WindowFit(QWidget* window, QWidget* over, FitSize size, FittedHeight 
     : QObject(window), window_(window), over_(over), size_(size), fitted_(std::move(fitted)) {
   setObjectName(QStringLiteral("windowFit"));
   window->installEventFilter(this);
-  if (on_x11())
-    if (WindowManagerEcho* echo = WindowManagerEcho::instance())
-      connect(echo, &WindowManagerEcho::answered, this, &WindowFit::echoed);
 }
 
 int WindowFit::width_within(int wanted) const {
@@ -195,12 +190,6 @@ void WindowFit::place_over(const QSize& size, const QMargins& frame, const QRect
 }
 
 void WindowFit::request(const QRect& placed) {
-  // Whatever is asked of a window that stands (or nothing, where it stands
-  // there already), the window manager's answer to a question after it says
-  // its word on it has come.
-  const auto echo_after = qScopeGuard([this] {
-    if (on_x11() && placement_ == Placement::Placed && !placing_.hasExpired()) ask_echo();
-  });
   // Size and place in one request: a resize and then a move reach the window
   // manager as two, and it may place the first before the second arrives.
   if (placed != window_->geometry()) {
@@ -287,59 +276,37 @@ bool WindowFit::eventFilter(QObject* watched, QEvent* event) {
     // The window system's first report of where the window stands, once it
     // is mapped: from then on the window may move itself, its frame now
     // known. The report reaches the window here before the widget has taken
-    // it in, so the fit looks once it has (`take_place`).
+    // it in, so the fit looks once it has.
+    const auto settle = [this] {
+      if (placement_ != Placement::Awaited || !window_->isVisible()) return;
+      placement_ = Placement::Placed;
+      if (const QWindow* handle = window_->windowHandle()) note_frame_margins(handle->frameMargins());
+      Q_EMIT framed();  // its owner's rules that count the frame look again before it is placed
+      if (placement_ != Placement::Placed || !window_->isVisible()) return;
+      if (const QRect room = screen_room(over_.data()); over_ && over_->isVisible() && !room.isEmpty()) {
+        // A window manager that placed it by its own rule (openbox's smart
+        // placement takes a free corner, and a dialog placed before its
+        // window was framed lands at the screen's corner) is overruled,
+        // before the technician has had a moment to move it: over its
+        // window, its frame now known. Where the window manager's word
+        // comes later still, the window is put there again.
+        const QMargins frame = this->frame();
+        placed_frame_ = QRect();  // placed anew, its frame now known
+        place_over(window_->size(), frame, room);
+      }
+      fit();
+    };
     if (event->type() == QEvent::Move) {
-      QMetaObject::invokeMethod(this, [this] { take_place(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(this, settle, Qt::QueuedConnection);
     } else if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
       // On X11 the window can be exposed before the window manager's word on
       // where it put it (a move) arrives: the place known then is the one Qt
       // asked for, not the one it got. Where no move comes (put just where
-      // it asked), it takes its place as it stands: once the window manager
-      // has answered what was asked after the expose (its word on the place
-      // has gone out by then), else after a while.
-      if (on_x11()) ask_echo();
-      QTimer::singleShot(on_x11() ? kWindowManagerWord : std::chrono::milliseconds(0), this,
-                         [this] { take_place(); });
+      // it asked), it takes its place as it stands.
+      QTimer::singleShot(on_x11() ? kWindowManagerWord : std::chrono::milliseconds(0), this, settle);
     }
   }
   return QObject::eventFilter(watched, event);
-}
-
-void WindowFit::take_place() {
-  if (placement_ != Placement::Awaited || !window_->isVisible()) return;
-  placement_ = Placement::Placed;
-  if (const QWindow* handle = window_->windowHandle()) note_frame_margins(handle->frameMargins());
-  Q_EMIT framed();  // its owner's rules that count the frame look again before it is placed
-  if (placement_ != Placement::Placed || !window_->isVisible()) return;
-  if (const QRect room = screen_room(over_.data()); over_ && over_->isVisible() && !room.isEmpty()) {
-    // A window manager that placed it by its own rule (openbox's smart
-    // placement takes a free corner, and a dialog placed before its
-    // window was framed lands at the screen's corner) is overruled,
-    // before the technician has had a moment to move it: over its
-    // window, its frame now known. Where the window manager's word
-    // comes later still, the window is put there again.
-    const QMargins frame = this->frame();
-    placed_frame_ = QRect();  // placed anew, its frame now known
-    place_over(window_->size(), frame, room);
-  }
-  fit();
-}
-
-void WindowFit::ask_echo() {
-  if (WindowManagerEcho* echo = WindowManagerEcho::instance()) echo_asked_ = echo->ask();
-}
-
-void WindowFit::echoed() {
-  const WindowManagerEcho* echo = WindowManagerEcho::instance();
-  if (!echo || echo_asked_ == 0 || echo->answered_up_to() < echo_asked_) return;
-  echo_asked_ = 0;
-  if (placement_ == Placement::Awaited) {
-    take_place();
-  } else if (placement_ == Placement::Placed && !fit_pending_ && !placing_.hasExpired()) {
-    // The window manager's word on the place last asked for has come, and
-    // it was no other place: there it stands.
-    placing_ = QDeadlineTimer();
-  }
 }
 
 ContentScroll::ContentScroll(QWidget* parent) : BodyScroll(QStringLiteral("windowScroll"), parent) {
