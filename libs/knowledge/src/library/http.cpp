@@ -1,6 +1,7 @@
 #include "veltrix/knowledge/library/http.hpp"
 
 #include <curl/curl.h>
+#include <openssl/crypto.h>
 
 #include <mutex>
 
@@ -26,7 +27,15 @@ std::size_t take(char* data, std::size_t size, std::size_t count, void* user) {
 }
 
 bool curl_ready() {
-  static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  static const bool ready = [] {
+    // OpenSSL (curl's TLS) frees every thread's state at the process's exit
+    // unless told not to; a worker of Qt's thread pools (a detached thread,
+    // waited for only until its work is done) may still be ending then, and
+    // frees its own state once more: a double free as the program ends. Told
+    // first, OpenSSL leaves what it holds to go with the process.
+    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
+    return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  }();
   return ready;
 }
 
