@@ -25,4 +25,9 @@ Clock& system_clock() {
   return *clock;
 }
 
+std::shared_ptr<Clock> or_system_clock(std::shared_ptr<Clock> clock) {
+  if (clock) return clock;
+  return std::shared_ptr<Clock>(&system_clock(), [](Clock*) {});
+}
+
 }  // namespace veltrix::rdm

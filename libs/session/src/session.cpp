@@ -38,11 +38,6 @@ class SharedClock final : public rdm::Clock {
   std::shared_ptr<rdm::Clock> clock_;
 };
 
-std::shared_ptr<rdm::Clock> or_system(std::shared_ptr<rdm::Clock> clock) {
-  if (clock) return clock;
-  return std::shared_ptr<rdm::Clock>(&rdm::system_clock(), [](rdm::Clock*) {});
-}
-
 // Opens the widget and reads what makes it the bench's line: its firmware
 // must be the DMX/RDM build, its serial number names the controller.
 Result<std::pair<widget::Widget, std::uint32_t>, widget::EnttecError> open_widget(
@@ -80,7 +75,7 @@ std::shared_ptr<Session> Session::open(const std::string& port, const OpenOption
 }
 
 std::shared_ptr<Session> Session::simulated(std::shared_ptr<rdm::Clock> clock) {
-  clock = or_system(std::move(clock));
+  clock = rdm::or_system_clock(std::move(clock));
   const rdm::sim::SimEnv env = rdm::sim::SimEnv::from_process();
   auto bench = rdm::sim::bench_from(env, *clock);
   if (!bench) {
@@ -137,7 +132,7 @@ std::shared_ptr<Session> Session::on_line(std::unique_ptr<rdm::RdmTransport> tra
                                           std::optional<std::string> node,
                                           std::shared_ptr<Settings> settings,
                                           std::shared_ptr<rdm::Clock> clock, enttec::Listing listing) {
-  clock = or_system(std::move(clock));
+  clock = rdm::or_system_clock(std::move(clock));
   const rdm::Uid uid{manufacturer, device};
 
   // 1. Where the line is.

@@ -483,10 +483,7 @@ Result<std::shared_ptr<Network>, ArtNetError> Network::bind(const rdm::NodeAddre
   if (const int e = shared->wake.error()) return ArtNetError::io(e);
   shared->socket = std::move(*socket);
   shared->times = times;
-  // The system's clock is never destroyed: a thread still reading it while
-  // the program ends finds it there.
-  shared->clock =
-      clock ? std::move(clock) : std::shared_ptr<rdm::Clock>(&rdm::system_clock(), [](rdm::Clock*) {});
+  shared->clock = rdm::or_system_clock(std::move(clock));
   auto network = std::make_shared<Network>(Private{}, shared);
   try {
     network->receive_ = std::thread([shared] { guarded(*shared, "art-net receive", receive_loop); });

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 
 namespace veltrix::rdm {
 
@@ -37,5 +38,8 @@ class SystemClock final : public Clock {
 
 // A process-wide SystemClock, for callers that take a Clock& but have none.
 Clock& system_clock();
+// `clock`, or where there is none the process-wide SystemClock, shared without
+// owning it (it is never destroyed), for callers that keep a shared clock.
+std::shared_ptr<Clock> or_system_clock(std::shared_ptr<Clock> clock);
 
 }  // namespace veltrix::rdm
