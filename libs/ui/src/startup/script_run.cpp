@@ -176,6 +176,7 @@ void ScriptRun::chain(ScriptTarget& target) const {
   monitored("VELTRIX_AUTO_LOAD", [](const QString& v) { return !v.isEmpty() && v != QLatin1String("0"); });
   monitored("VELTRIX_AUTO_MONITOR_LINE", one_of({"1", "sensors"}));
   plain("VELTRIX_AUTO_TOUR", non_empty);
+  plain("VELTRIX_AUTO_DESKTOP_FONT", non_empty);
 }
 
 void ScriptRun::dispatch_late(ScriptTarget& target) const {

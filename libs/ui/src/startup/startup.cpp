@@ -20,6 +20,7 @@
 #include "veltrix/ui/shell/command_menus.hpp"
 #include "veltrix/ui/startup/assistant_steps.hpp"
 #include "veltrix/ui/startup/backup_steps.hpp"
+#include "veltrix/ui/startup/desktop_font_steps.hpp"
 #include "veltrix/ui/startup/gdtf_steps.hpp"
 #include "veltrix/ui/startup/library_steps.hpp"
 #include "veltrix/ui/startup/line_steps.hpp"
@@ -131,6 +132,7 @@ const ScriptSteps& standard_steps() {
     add_backup_steps(all);
     add_library_steps(all);
     add_gdtf_steps(all);
+    add_desktop_font_steps(all);
     return all;
   }();
   return steps;

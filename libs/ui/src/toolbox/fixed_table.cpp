@@ -23,7 +23,7 @@ void fix_table_height_at(QTableView* table, double scale) {
 }  // namespace
 
 int fixed_row_height(double scale) {
-  if (scale == 1.0) return 26;
+  // At 1.0 too: a desktop's font of 14 or 16 points wants more than 26.
   return std::max(26, QFontMetrics(ScaledFont{TextStyle::Body}.font(scale)).height() + 8);
 }
 

@@ -95,7 +95,8 @@ class TextColumnFit final : public QObject {
           break;
       }
     }
-    const std::vector<int> widths = share_steps(steps, table_->viewport()->width());
+    fitted_width_ = table_->viewport()->width();
+    const std::vector<int> widths = share_steps(steps, fitted_width_);
     for (std::size_t c = 0; c < widths.size(); ++c) {
       const int at = static_cast<int>(c);
       if (header->sectionSize(at) != widths[c]) table_->horizontalHeader()->resizeSection(at, widths[c]);
@@ -115,6 +116,13 @@ class TextColumnFit final : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     // The pane itself, not through the table, which may be going.
     if (watched == viewport_ && event->type() == QEvent::Resize) fit();
+    // A pane drawn at another width than the columns were shared for: the
+    // room a scroll bar had held as the table was first laid out, given
+    // back as the bar went before the table showed, comes without a resize
+    // of the pane (a rig sheet of one unit had its columns 14 px short).
+    if (watched == viewport_ && event->type() == QEvent::Paint &&
+        static_cast<QWidget*>(viewport_)->width() != fitted_width_)
+      later();
     return QObject::eventFilter(watched, event);
   }
 
@@ -130,6 +138,7 @@ class TextColumnFit final : public QObject {
   std::vector<TextColumn> columns_;
   std::vector<QString> titles_;  // the heads' whole titles
   bool pending_ = false;
+  int fitted_width_ = -1;  // the pane's width the columns were last shared for
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
+#include "veltrix/ui/toolbox/desktop_font.hpp"
 
 #include <QtCore/QEvent>
 #include <QtWidgets/QAbstractButton>
@@ -78,8 +79,12 @@ void apply_to_window(QWidget* window, double scale, bool font_changed = false) {
 
 }  // namespace
 
-TextSizeRoot::TextSizeRoot(const appmodel::CoreFacts& facts, QObject* parent)
-    : QObject(parent), facts_(facts), scale_(usable_scale(facts.text_scale())) {
+TextSizeRoot::TextSizeRoot(const appmodel::CoreFacts& facts, QObject* parent, DesktopFontName desktop_font)
+    : QObject(parent),
+      facts_(facts),
+      scale_(usable_scale(facts.text_scale())),
+      desktop_font_(desktop_font ? std::move(desktop_font) : DesktopFontName(gtk_font_name)),
+      desktop_font_name_(desktop_font_()) {
   connect(&facts, &appmodel::CoreFacts::text_scale_changed, this, &TextSizeRoot::refresh);
   qApp->installEventFilter(this);
   for (QWidget* window : QApplication::topLevelWidgets())
@@ -87,6 +92,14 @@ TextSizeRoot::TextSizeRoot(const appmodel::CoreFacts& facts, QObject* parent)
 }
 
 TextSizeRoot::~TextSizeRoot() { qApp->removeEventFilter(this); }
+
+void TextSizeRoot::follow_desktop_font() {
+  std::optional<QString> name = desktop_font_();
+  if (!name || name == desktop_font_name_) return;
+  desktop_font_name_ = std::move(name);
+  // The application's font changes, and every window with it (below).
+  if (const std::optional<QFont> font = font_of_gtk_name(*desktop_font_name_)) QApplication::setFont(*font);
+}
 
 void TextSizeRoot::refresh() {
   scale_ = usable_scale(facts_.text_scale());
@@ -103,6 +116,11 @@ bool TextSizeRoot::eventFilter(QObject* watched, QEvent* event) {
       if (is_root_window(window)) apply_to_window(window, scale_, true);
     return false;
   }
+  // Qt tells each window of the desktop's theme change; the first tells of
+  // the font, the others find its name as it was last read.
+  if (event->type() == QEvent::ThemeChange && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->isWindow())
+    follow_desktop_font();
   if (event->type() == QEvent::Show && watched->isWidgetType()) {
     auto* widget = static_cast<QWidget*>(watched);
     if (is_root_window(widget)) apply_to_window(widget, scale_);

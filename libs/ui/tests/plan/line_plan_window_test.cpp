@@ -495,7 +495,9 @@ TEST_F(LinePlanWindowTest, AtTheLargestTextSizeEveryColumnIsWholeWithNothingScro
 // window scrolls down to them (on a laptop's screen at 2.0 they had been
 // drawn at 1.0, their numbers 9 px high beside a text of 26, to stand
 // side by side within a third of the screen's height); only a map wider
-// than the window is drawn smaller, nothing scrolled sideways.
+// than the window is drawn smaller, nothing scrolled sideways. However
+// large, the maps take no more than a third of the screen's height, and
+// scroll within it.
 TEST_F(LinePlanWindowTest, TheMapsTheirRowLabelsAndTheIdentifySymbolsGrowWithTheText) {
   struct Case {
     const char* what;
@@ -509,6 +511,7 @@ TEST_F(LinePlanWindowTest, TheMapsTheirRowLabelsAndTheIdentifySymbolsGrowWithThe
   for (const Case& c : {Case{"a laptop", QRect(0, 32, 1366, 736), 1.0, 0, 13, 1, 16},
                         Case{"a laptop", QRect(0, 32, 1366, 736), 2.0, 0, 26, 0, 32},
                         Case{"full HD", QRect(0, 0, 1920, 1080), 2.0, 0, 26, -1, 32},
+                        Case{"full HD at 16 pt", QRect(0, 0, 1920, 1080), 2.0, 16, 0, -1, 0},
                         Case{"1280 x 720 at 16 pt", QRect(0, 0, 1280, 720), 2.0, 16, 0, 0, 0}}) {
     SCOPED_TRACE(::testing::Message() << c.what << " at " << c.scale);
     const QRect laptop = c.screen;
@@ -562,6 +565,16 @@ TEST_F(LinePlanWindowTest, TheMapsTheirRowLabelsAndTheIdentifySymbolsGrowWithThe
     EXPECT_EQ(*model->plan_model().line_plan()->hovered, kB);
     auto* whole = window->findChild<QScrollArea*>("windowScroll");
     EXPECT_EQ(whole->horizontalScrollBar()->maximum(), 0) << "the window scrolls sideways";
+    // The maps take at most a third of the screen's height, whatever their
+    // size: taller ones scroll within it, and the grid and the step's
+    // buttons below keep the rest.
+    auto* maps = find<QScrollArea>("mapsScroll");
+    const int maps_tall = maps->widget()->sizeHint().height();
+    EXPECT_LE(maps->height(), laptop.height() / 3) << "the maps " << maps_tall << " px tall";
+    if (maps_tall > laptop.height() / 3) {
+      EXPECT_GE(maps->verticalScrollBar()->maximum(), maps_tall - maps->viewport()->height() - 1)
+          << "the maps cut, not scrolled";
+    }
     if (c.identify > 0) {
       for (PlanGridRow* row : find<PlanGrid>("planGrid")->rows())
         EXPECT_EQ(row->findChild<QToolButton*>("identify")->iconSize(), QSize(c.identify, c.identify)) << row->uid();

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+#include <set>
+
 #include <QtGui/QHelpEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QHeaderView>
@@ -386,6 +389,82 @@ TEST_F(RigSheetTest, OnASmallScreenWithALargeFontTheColumnsGiveWayInOrderAndNeve
       }
       QToolTip::hideText();
     }
+}
+
+// The columns fill the table's pane beside its scroll bar while it shows,
+// and the whole pane once it goes: a long rig in a sheet as first shown
+// (the bar there) made tall and short again, the rig replaced by a shorter
+// one (the bar gone), and a rig of one unit at the desktop's 9 and 14 points
+// (its columns had stayed 14 px short of the pane, the room a scroll bar
+// had held as the table was first laid out, and the notes were cut beside
+// the room a scroll bar had held).
+TEST_F(RigSheetTest, TheColumnsFillThePaneAsTheTablesScrollBarComesAndGoes) {
+  ScreenRoomForTests room(QRect(0, 0, 1920, 1080));
+  appmodel::RigState long_rig = monitored_rig();
+  while (long_rig.rows.size() < 16) {
+    auto more = long_rig.rows[long_rig.rows.size() % 4];
+    more.uid = *rdm::Uid::parse(QStringLiteral("4D50:%1")
+                                    .arg(0x2B0001 + static_cast<int>(long_rig.rows.size()), 8, 16, QLatin1Char('0'))
+                                    .toUpper()
+                                    .toStdString());
+    long_rig.rows.push_back(more);
+  }
+  appmodel::RigState short_rig = long_rig;
+  short_rig.rows.resize(5);
+  appmodel::RigState one = long_rig;
+  one.rows.resize(1);
+  struct Step {
+    const char* what;
+    const appmodel::RigState* rig;  // none: the sheet's rig stays
+    QSize size;                     // empty: the sheet's size stays
+  };
+  struct Case {
+    const char* what;
+    int points;  // the desktop's font; 0: the test's own
+    std::vector<Step> steps;
+  };
+  for (const Case& c :
+       {Case{"a long rig", 0,
+             {{"as first shown", &long_rig, {}},
+              {"tall", nullptr, {1400, 1000}},
+              {"short", nullptr, {1400, 360}},
+              {"a shorter rig", &short_rig, {}},
+              {"the long rig again", &long_rig, {}}}},
+        Case{"one unit at 9 pt", 9, {{"as first shown", &one, {}}}},
+        Case{"one unit at 14 pt", 14, {{"as first shown", &one, {}}}}}) {
+    SCOPED_TRACE(c.what);
+    std::optional<testing_cells::DesktopFont> desktop;
+    if (c.points > 0) desktop.emplace(QFont(QStringLiteral("DejaVu Sans"), c.points));
+    appmodel::TestAccess::set_rig(model.rig_model(), *c.steps.front().rig);
+    TextSizeRoot root(model.facts());
+    RigSheet sheet(model.facts(), model.readings(), model.rig_model(), model.services());
+    keep_on_screen(&sheet);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    std::set<bool> bars;
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(step.what);
+      if (step.rig && step.rig != c.steps.front().rig) appmodel::TestAccess::set_rig(model.rig_model(), *step.rig);
+      if (!step.size.isEmpty()) sheet.resize(step.size);
+      for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+      auto* table = sheet.findChild<QTableWidget*>("rigTable");
+      ASSERT_TRUE(table);
+      const bool bar = table->verticalScrollBar()->isVisible();
+      bars.insert(bar);
+      const std::vector<int> widths = widths_of(table);
+      EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), table->viewport()->width())
+          << (bar ? "beside the scroll bar" : "without a scroll bar");
+      // 1400 px wide, the pane holds the notes whole (as first shown, the
+      // sheet's own width does not).
+      if (sheet.width() >= 1400) {
+        auto* notes = table->cellWidget(0, 7)->findChild<ElidedLabel*>("verdictNotes");
+        EXPECT_FALSE(notes->shown_text().endsWith(QStringLiteral("…"))) << "the notes cut in a pane that holds them";
+      }
+    }
+    if (c.steps.size() > 1) {
+      EXPECT_EQ(bars, (std::set<bool>{false, true})) << "the table's scroll bar should come and go";
+    }
+  }
 }
 
 TEST_F(RigSheetTest, WithNoRowsNothingCanBeCopiedOrSaved) {

@@ -273,7 +273,7 @@ TEST(ScriptRun, EveryStepVariableHasItsBodyRegistered) {
       {"WIRE", "open"}, {"GDTF", "library"}, {"SHARE", "1"}, {"TEMPLATE", "open"}, {"STANDARDS", "file"},
       {"CHANNEL_WALK", "1"}, {"DMX", "1=255"}, {"COMPARE", "1"}, {"TEMPERATURE", "celsius,fahrenheit@2"},
       {"MONITOR", "1"}, {"LOAD", "sheet"}, {"MONITOR_LINE", "1"}, {"UNIVERSE", "line"}, {"BACKUP", "now:x"},
-      {"PIDS", "expand"}, {"RECOVER", "file"}, {"TOUR", "tour/faults.txt"},
+      {"PIDS", "expand"}, {"RECOVER", "file"}, {"TOUR", "tour/faults.txt"}, {"DESKTOP_FONT", "font/windows.txt"},
   };
   std::set<std::string> tried{"VELTRIX_AUTO_SIM"};  // the rig's, below
   for (const auto& [name, value] : accepted) tried.insert(std::string("VELTRIX_AUTO_") + name);

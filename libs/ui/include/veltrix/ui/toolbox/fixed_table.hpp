@@ -1,8 +1,9 @@
 #pragma once
 // The report's and the monitor's tables show every row without scrolling:
-// 26 per row plus 32 for the header and frame at actual size. At a larger
-// text size a row is as tall as the body text needs, and the header a row
-// and 6 (the monitor's chart takes what its tables leave).
+// 26 per row plus 32 for the header and frame at actual size in the usual
+// desktop font. At a larger text size or desktop font a row is as tall as
+// the body text needs, and the header a row and 6 (the monitor's chart
+// takes what its tables leave).
 
 class QTableView;
 
@@ -14,7 +15,8 @@ constexpr int fixed_table_height(int rows) { return rows * 26 + 32; }
 // again when the rows change).
 void fix_table_height(QTableView* table);
 
-// A row at text scale `scale`: 26, or the body text's line and 8 where that is more.
+// A row at text scale `scale`: 26, or the body text's line (in the font in
+// use, at that scale) and 8 where that is more.
 int fixed_row_height(double scale);
 // The header's height with the table's frame at `scale`: 32 at scale 1.
 inline int fixed_header_height(double scale) { return fixed_row_height(scale) + 6; }

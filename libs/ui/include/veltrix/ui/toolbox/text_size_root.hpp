@@ -8,6 +8,11 @@
 // desktop's font.
 // It follows the model's scale (CoreFacts::text_scale_changed): a change,
 // from the View menu or anywhere else, re-fonts every open window at once.
+// It follows the desktop's font too: a change of the application's font
+// derives every style anew in every window, and a theme change the desktop
+// makes while the program runs (its font among its settings) reads the
+// desktop's font name again, making the font it names the application's
+// when the name changed (toolbox/desktop_font.hpp says why Qt does not).
 //
 // Views that take a text style keep it with `scale_font`; views that scale
 // something other than a font (a page's zoom, a table's row height) read
@@ -19,8 +24,10 @@
 //   scale_font(heading, ScaledFont{TextStyle::Title2});
 
 #include <functional>
+#include <optional>
 
 #include <QtCore/QObject>
+#include <QtCore/QString>
 
 #include "veltrix/ui/toolbox/text_size.hpp"
 
@@ -35,12 +42,18 @@ class CoreFacts;
 
 namespace veltrix::ui {
 
+// The desktop's font name as its settings hold it now; none where they
+// cannot be read.
+using DesktopFontName = std::function<std::optional<QString>()>;
+
 class TextSizeRoot final : public QObject {
   Q_OBJECT
 
  public:
-  // Follows `facts`, which outlive it.
-  explicit TextSizeRoot(const appmodel::CoreFacts& facts, QObject* parent = nullptr);
+  // Follows `facts`, which outlive it, and the desktop's font as `desktop_font`
+  // names it (GTK's settings, by default).
+  explicit TextSizeRoot(const appmodel::CoreFacts& facts, QObject* parent = nullptr,
+                        DesktopFontName desktop_font = {});
   ~TextSizeRoot() override;
 
   // The scale every window is drawn at: the stored one made usable.
@@ -54,8 +67,14 @@ class TextSizeRoot final : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // A theme change: the desktop's font taken on when its name changed.
+  void follow_desktop_font();
+
   const appmodel::CoreFacts& facts_;
   double scale_;
+  DesktopFontName desktop_font_;
+  // The name last read, the one the program started with first.
+  std::optional<QString> desktop_font_name_;
 };
 
 // The scale of the window `widget` sits in: the nearest "textScale" a root
