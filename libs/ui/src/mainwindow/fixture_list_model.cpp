@@ -237,7 +237,7 @@ void FixtureListModel::take_line_splices(std::uint64_t from,
                                              : line_splices_.back().from + 1 == from;
   std::size_t rows = 0;
   for (const auto& splice : splices) rows += splice.inserted.size();
-  if (!follows || line_splices_rows_ + rows > line_rows_.size() + 4096) {
+  if (!follows || line_splices_rows_ + rows > (line_grouped_ ? grouped_rows_.size() : line_rows_.size()) + 4096) {
     line_splices_.clear();
     line_splices_rows_ = 0;
     return;
@@ -728,6 +728,15 @@ void FixtureListModel::forget_line_rows() {
   line_grouped_ = false;
   groups_.clear();
   group_rows_.clear();
+  grouped_rows_.clear();
+}
+
+std::vector<FixtureListModel::LineRowShown> FixtureListModel::group_findings(const std::optional<rdm::Uid>& unit) const {
+  std::vector<LineRowShown> rows;
+  for (const auto& finding : sources_.watch.line_findings())
+    if (group_unit_of(finding) == unit)
+      rows.push_back({finding.finding.text, finding.finding.severity, finding.finding.id, unit});
+  return rows;
 }
 
 bool FixtureListModel::line_grouped_now() const {
@@ -757,8 +766,8 @@ bool FixtureListModel::show_grouped(QStandardItem* header, bool splices) {
     group.total = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(group.total) + by);
     group.touched = true;
   };
-  const auto shown_of = [](const findings::line::LineFinding& finding) {
-    return LineRowShown{finding.finding.text, finding.finding.severity, finding.finding.id, group_unit_of(finding)};
+  const auto grouped_of = [](const findings::line::LineFinding& finding) {
+    return GroupedRow{finding.finding.severity, group_unit_of(finding)};
   };
   if (splices) {
     const bool follows = kept && wanted && line_rows_revision_ && roster_rows == line_rows_roster_ &&
@@ -768,24 +777,24 @@ bool FixtureListModel::show_grouped(QStandardItem* header, bool splices) {
     if (!follows) return false;
     // Each group counts what the splices take out of it and put in.
     for (ToldSplices& told : line_splices_) {
-      const std::size_t before = line_rows_.size() - roster_rows;
+      const std::size_t before = grouped_rows_.size();
       for (auto& splice : told.splices) {
         splice.at = std::min(splice.at, before);
         splice.removed = std::min(splice.removed, before - splice.at);
         for (std::size_t k = 0; k < splice.removed; ++k) {
-          const LineRowShown& gone = line_rows_[roster_rows + splice.at + k];
+          const GroupedRow& gone = grouped_rows_[splice.at + k];
           count(gone.unit, gone.severity, -1);
         }
         for (const auto& finding : splice.inserted) count(group_unit_of(finding), finding.finding.severity, 1);
       }
-      findings::line::splice_in_place(line_rows_, roster_rows, told.splices, shown_of);
+      findings::line::splice_in_place(grouped_rows_, 0, told.splices, grouped_of);
     }
     line_splices_.clear();
     line_splices_rows_ = 0;
     line_rows_revision_ = now;
     sync_groups(header);
     // Rows that stand otherwise than the list are laid out again against it.
-    return line_rows_.size() == roster_rows + line.size();
+    return grouped_rows_.size() == line.size();
   }
   if (!wanted) return false;
   if (!kept) {
@@ -793,52 +802,52 @@ bool FixtureListModel::show_grouped(QStandardItem* header, bool splices) {
     forget_line_rows();
     line_grouped_ = true;
   }
-  // The rows before the first and after the last that differ stay as they
-  // are; those between are counted out of their groups and the new ones in.
-  const auto shows = [&](const LineRowShown& row, std::size_t at) {
-    if (at < roster_rows) {
-      const auto& finding = roster->findings[at];
-      return !row.unit && row.text == finding.text && row.severity == finding.severity && row.id == finding.id;
-    }
-    const auto& finding = line[at - roster_rows];
-    return row.text == finding.finding.text && row.severity == finding.finding.severity &&
-           row.id == finding.finding.id && row.unit == group_unit_of(finding);
-  };
-  const std::size_t was_count = line_rows_.size(), count_now = roster_rows + line.size();
+  // The roster's rows above the groups, laid out again where they differ.
   const std::size_t was_roster = line_rows_roster_;
-  std::size_t head = 0;
-  // A roster of another length moves every row across the roster's end.
-  if (roster_rows == was_roster)
-    while (head < was_count && head < count_now && shows(line_rows_[head], head)) ++head;
-  std::size_t tail = 0;
-  const std::size_t tail_most = std::min({was_count - head, count_now - head, was_count - was_roster, line.size()});
-  while (tail < tail_most && shows(line_rows_[was_count - 1 - tail], count_now - 1 - tail)) ++tail;
-  const std::size_t was_end = was_count - tail, end = count_now - tail;
-  for (std::size_t at = std::max(head, was_roster); at < was_end; ++at)
-    count(line_rows_[at].unit, line_rows_[at].severity, -1);
-  std::vector<LineRowShown> middle;
-  middle.reserve(end - head);
-  for (std::size_t at = head; at < end; ++at) {
-    if (at < roster_rows) {
-      const auto& finding = roster->findings[at];
-      middle.push_back({finding.text, finding.severity, finding.id, {}});
-    } else {
-      middle.push_back(shown_of(line[at - roster_rows]));
-      count(middle.back().unit, middle.back().severity, 1);
-    }
+  bool roster_same = roster_rows == was_roster;
+  for (std::size_t at = 0; roster_same && at < roster_rows; ++at) {
+    const QStandardItem* shown = header->child(static_cast<int>(at));
+    const auto& finding = roster->findings[at];
+    roster_same = shown->data(Qt::DisplayRole).toString() == QString::fromStdString(finding.text) &&
+                  shown->data(SeverityRole).toInt() == static_cast<int>(finding.severity) &&
+                  shown->data(HelpRole) == [&] {
+                    const std::unique_ptr<QStandardItem> fresh(finding_row(finding));
+                    return fresh->data(HelpRole);
+                  }();
   }
-  line_rows_.erase(line_rows_.begin() + static_cast<std::ptrdiff_t>(head),
-                   line_rows_.begin() + static_cast<std::ptrdiff_t>(was_end));
-  line_rows_.insert(line_rows_.begin() + static_cast<std::ptrdiff_t>(head), std::make_move_iterator(middle.begin()),
-                    std::make_move_iterator(middle.end()));
-  // The roster's rows above the groups, laid out again where they changed.
-  if (roster_rows != was_roster || head < was_roster) {
+  if (!roster_same) {
     if (was_roster > 0) header->removeRows(0, static_cast<int>(was_roster));
     QList<QStandardItem*> rows;
     for (std::size_t at = 0; at < roster_rows; ++at) rows.append(make_finding_row(roster->findings[at]));
     if (!rows.isEmpty()) header->insertRows(0, rows);
   }
   line_rows_roster_ = roster_rows;
+  // The rows before the first and after the last that differ stay as they
+  // are; those between are counted out of their groups and the new ones in.
+  const auto shows = [&](const GroupedRow& row, const findings::line::LineFinding& finding) {
+    return row.severity == finding.finding.severity && row.unit == group_unit_of(finding);
+  };
+  const std::size_t was_count = grouped_rows_.size(), count_now = line.size();
+  std::size_t head = 0;
+  while (head < was_count && head < count_now && shows(grouped_rows_[head], line[head])) ++head;
+  std::size_t tail = 0;
+  while (tail < was_count - head && tail < count_now - head &&
+         shows(grouped_rows_[was_count - 1 - tail], line[count_now - 1 - tail]))
+    ++tail;
+  const std::size_t was_end = was_count - tail, end = count_now - tail;
+  for (std::size_t at = head; at < was_end; ++at) count(grouped_rows_[at].unit, grouped_rows_[at].severity, -1);
+  std::vector<GroupedRow> middle;
+  middle.reserve(end - head);
+  for (std::size_t at = head; at < end; ++at) {
+    middle.push_back(grouped_of(line[at]));
+    count(middle.back().unit, middle.back().severity, 1);
+  }
+  grouped_rows_.erase(grouped_rows_.begin() + static_cast<std::ptrdiff_t>(head),
+                      grouped_rows_.begin() + static_cast<std::ptrdiff_t>(was_end));
+  grouped_rows_.insert(grouped_rows_.begin() + static_cast<std::ptrdiff_t>(head), middle.begin(), middle.end());
+  // A finding may have changed its text alone: the open groups look again.
+  for (auto& [unit, group] : groups_)
+    if (group.open) group.touched = true;
   line_rows_revision_ = now;
   line_splices_.clear();
   line_splices_rows_ = 0;
@@ -873,9 +882,10 @@ void FixtureListModel::sync_groups(QStandardItem* header) {
       const std::unique_ptr<QStandardItem> fresh(group_row(it->first, group));
       changed.copy(item, fresh.get());
       if (group.open) {
+        const std::vector<LineRowShown> rows = group_findings(it->first);
         std::vector<const LineRowShown*> wanted;
-        for (std::size_t at = line_rows_roster_; at < line_rows_.size(); ++at)
-          if (line_rows_[at].unit == it->first) wanted.push_back(&line_rows_[at]);
+        wanted.reserve(rows.size());
+        for (const LineRowShown& each : rows) wanted.push_back(&each);
         sync_finding_rows(item, group.rows, wanted);
       }
     }
@@ -1000,12 +1010,9 @@ void FixtureListModel::fetchMore(const QModelIndex& parent) {
   if (group == groups_.end() || group->second.open) return;
   QStandardItem* item = itemFromIndex(parent);
   QList<QStandardItem*> rows;
-  for (std::size_t at = line_rows_roster_; at < line_rows_.size(); ++at) {
-    const LineRowShown& each = line_rows_[at];
-    if (each.unit != group->first) continue;
+  group->second.rows = group_findings(group->first);
+  for (const LineRowShown& each : group->second.rows)
     rows.append(make_finding_row(findings::assess::Finding(each.severity, each.id, {}, each.text)));
-    group->second.rows.push_back(each);
-  }
   group->second.open = true;
   if (!rows.isEmpty()) item->insertRows(0, rows);
 }

@@ -156,6 +156,11 @@ class FixtureListModel final : public QStandardItemModel {
     std::string id;  // the finding's, for its help topic
     std::optional<rdm::Uid> unit = std::nullopt;  // the first unit it names, its group's; none for the roster's
   };
+  // What a grouped section keeps of each of the watch's findings: what its group counts.
+  struct GroupedRow {
+    findings::assess::Severity severity = findings::assess::Severity::Ok;
+    std::optional<rdm::Uid> unit;
+  };
   // A group of the Line section's findings, as its row shows it.
   struct FindingGroup {
     std::size_t by_severity[3] = {0, 0, 0};  // how many findings of each severity
@@ -212,6 +217,8 @@ class FixtureListModel final : public QStandardItemModel {
   // severity or help), the others come and go.
   void sync_finding_rows(QStandardItem* parent, std::vector<LineRowShown>& shown,
                          const std::vector<const LineRowShown*>& wanted);
+  // The watch's findings in the group of `unit`, in order, as their rows show them.
+  std::vector<LineRowShown> group_findings(const std::optional<rdm::Uid>& unit) const;
   // A finding group's row text for `uid` and what it holds.
   QString group_text(const std::optional<rdm::Uid>& uid, const FindingGroup& group) const;
   // The group whose row is `index`; none for any other row.
@@ -250,7 +257,7 @@ class FixtureListModel final : public QStandardItemModel {
   FixtureRowSources sources_;
   const appmodel::ReadingModel& reading_;
   RigFilter rig_filter_;
-  // What the rows of the line's section show, in row order; none while there is no such section.
+  // What the rows of the line's section show, in row order, while one row each; none while there is no such section.
   std::vector<LineRowShown> line_rows_;
   // The roster's findings at the top of the rows, and the revision of the
   // watch's findings below them, as line_rows_ shows them; none while unknown.
@@ -270,6 +277,7 @@ class FixtureListModel final : public QStandardItemModel {
   bool line_grouped_ = false;
   std::map<std::optional<rdm::Uid>, FindingGroup> groups_;
   std::vector<std::map<std::optional<rdm::Uid>, FindingGroup>::iterator> group_rows_;  // each group's row, in turn
+  std::vector<GroupedRow> grouped_rows_;  // while grouped, each of the watch's findings, in turn
   std::size_t finding_rows_made_ = 0;
   // Each listed unit's look, by UID, and the locale they were written in.
   QHash<QString, UnitLook> looks_;
