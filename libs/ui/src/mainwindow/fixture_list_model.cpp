@@ -4,10 +4,12 @@
 
 #include <QtCore/QCoreApplication>
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
@@ -235,7 +237,7 @@ void FixtureListModel::take_line_splices(std::uint64_t from,
                                              : line_splices_.back().from + 1 == from;
   std::size_t rows = 0;
   for (const auto& splice : splices) rows += splice.inserted.size();
-  if (!follows || line_splices_rows_ + rows > line_rows_.size() + 4096) {
+  if (!follows || line_splices_rows_ + rows > (line_grouped_ ? grouped_rows_.size() : line_rows_.size()) + 4096) {
     line_splices_.clear();
     line_splices_rows_ = 0;
     return;
@@ -274,8 +276,7 @@ void FixtureListModel::rebuild() {
   line_laid_out_.reset();
   std::optional<LineLaidOut> line;
   if (sources_.facts.rig_connected()) {
-    line_rows_.clear();
-    line_rows_revision_.reset();
+    forget_line_rows();
     fill_rig_rows(laid_out, sources_.facts, sources_.readings, sources_.watch, sources_.monitor,
                   rig_filter_);
   } else {
@@ -302,8 +303,7 @@ void FixtureListModel::rebuild() {
       show_line_findings(header);
       line_header_ = header;
     } else {
-      line_rows_.clear();
-      line_rows_revision_.reset();
+      forget_line_rows();
     }
   }
   line_laid_out_ = std::move(line);
@@ -493,6 +493,7 @@ bool FixtureListModel::update_line_findings() {
 }
 
 bool FixtureListModel::splice_line_findings(QStandardItem* header) {
+  if (line_grouped_ || line_grouped_now()) return show_grouped(header, true);
   const std::uint64_t now = sources_.watch.line_findings_revision();
   const auto& roster = reading_.roster();
   const std::size_t roster_rows = roster ? roster->findings.size() : 0;
@@ -504,7 +505,7 @@ bool FixtureListModel::splice_line_findings(QStandardItem* header) {
   if (!follows) return false;
   using Splice = findings::line::LineFindingsEdit::Splice;
   const auto shown_of = [](const findings::line::LineFinding& finding) {
-    return LineRowShown{finding.finding.text, finding.finding.severity, finding.finding.id};
+    return LineRowShown{finding.finding.text, finding.finding.severity, finding.finding.id, std::nullopt};
   };
   const auto shows = [](const LineRowShown& row, const findings::line::LineFinding& finding) {
     return row.text == finding.finding.text && row.severity == finding.finding.severity &&
@@ -609,6 +610,15 @@ void FixtureListModel::show_line_findings(QStandardItem* header) {
   if (roster)
     for (const Finding& finding : roster->findings) wanted.push_back(&finding);
   for (const auto& finding : line) wanted.push_back(&finding.finding);
+  if (wanted.size() > kGroupedOver) {
+    show_grouped(header, false);
+    return;
+  }
+  // Rows grouped before are laid out one per finding anew.
+  if (line_grouped_) {
+    if (header->rowCount() > 0) header->removeRows(0, header->rowCount());
+    forget_line_rows();
+  }
   // A section new to the list holds no rows yet; one that holds others than
   // those kept is laid out anew.
   if (header->rowCount() != static_cast<int>(line_rows_.size())) {
@@ -693,11 +703,331 @@ void FixtureListModel::show_line_findings(QStandardItem* header) {
   std::vector<LineRowShown> middle;
   middle.reserve(end - head);
   for (std::size_t row = head; row < end; ++row)
-    middle.push_back({wanted[row]->text, wanted[row]->severity, wanted[row]->id});
+    middle.push_back({wanted[row]->text, wanted[row]->severity, wanted[row]->id, std::nullopt});
   line_rows_.erase(line_rows_.begin() + static_cast<std::ptrdiff_t>(head),
                    line_rows_.begin() + static_cast<std::ptrdiff_t>(was_end));
   line_rows_.insert(line_rows_.begin() + static_cast<std::ptrdiff_t>(head), std::make_move_iterator(middle.begin()),
                     std::make_move_iterator(middle.end()));
+}
+
+namespace {
+
+// The unit a line finding names first, whose group it is in: none for a
+// finding of the whole line.
+std::optional<rdm::Uid> group_unit_of(const findings::line::LineFinding& finding) {
+  if (finding.uids.empty()) return std::nullopt;
+  return finding.uids.front();
+}
+
+}  // namespace
+
+void FixtureListModel::forget_line_rows() {
+  line_rows_.clear();
+  line_rows_revision_.reset();
+  line_rows_roster_ = 0;
+  line_grouped_ = false;
+  groups_.clear();
+  group_rows_.clear();
+  grouped_rows_.clear();
+}
+
+std::vector<FixtureListModel::LineRowShown> FixtureListModel::group_findings(const std::optional<rdm::Uid>& unit) const {
+  std::vector<LineRowShown> rows;
+  for (const auto& finding : sources_.watch.line_findings())
+    if (group_unit_of(finding) == unit)
+      rows.push_back({finding.finding.text, finding.finding.severity, finding.finding.id, unit});
+  return rows;
+}
+
+bool FixtureListModel::line_grouped_now() const {
+  const auto& roster = reading_.roster();
+  return (roster ? roster->findings.size() : 0) + sources_.watch.line_findings().size() > kGroupedOver;
+}
+
+QString FixtureListModel::group_text(const std::optional<rdm::Uid>& uid, const FindingGroup& group) const {
+  const auto count = static_cast<long long>(group.total);
+  return tr("%1: %2").arg(uid ? QString::fromStdString(uid->to_string()) : tr("The whole line"),
+                          inflected(count, tr("%1 finding"), tr("%1 findings")).arg(count));
+}
+
+bool FixtureListModel::show_grouped(QStandardItem* header, bool splices) {
+  using Severity = findings::assess::Severity;
+  const auto& roster = reading_.roster();
+  const std::size_t roster_rows = roster ? roster->findings.size() : 0;
+  const auto& line = sources_.watch.line_findings();
+  const std::uint64_t now = sources_.watch.line_findings_revision();
+  const bool wanted = roster_rows + line.size() > kGroupedOver;
+  // The rows stand as kept: the roster's, then one per group.
+  const bool kept = line_grouped_ && header->rowCount() == static_cast<int>(line_rows_roster_ + groups_.size());
+  const auto count = [this](const std::optional<rdm::Uid>& unit, Severity severity, int by) {
+    FindingGroup& group = groups_[unit];
+    std::size_t& of_severity = group.by_severity[static_cast<int>(severity)];
+    of_severity = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(of_severity) + by);
+    group.total = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(group.total) + by);
+    group.touched = true;
+  };
+  const auto grouped_of = [](const findings::line::LineFinding& finding) {
+    return GroupedRow{finding.finding.severity, group_unit_of(finding)};
+  };
+  if (splices) {
+    const bool follows = kept && wanted && line_rows_revision_ && roster_rows == line_rows_roster_ &&
+                         (*line_rows_revision_ == now ||
+                          (!line_splices_.empty() && line_splices_.front().from == *line_rows_revision_ &&
+                           line_splices_.back().from + 1 == now));
+    if (!follows) return false;
+    // Each group counts what the splices take out of it and put in.
+    for (ToldSplices& told : line_splices_) {
+      const std::size_t before = grouped_rows_.size();
+      for (auto& splice : told.splices) {
+        splice.at = std::min(splice.at, before);
+        splice.removed = std::min(splice.removed, before - splice.at);
+        for (std::size_t k = 0; k < splice.removed; ++k) {
+          const GroupedRow& gone = grouped_rows_[splice.at + k];
+          count(gone.unit, gone.severity, -1);
+        }
+        for (const auto& finding : splice.inserted) count(group_unit_of(finding), finding.finding.severity, 1);
+      }
+      findings::line::splice_in_place(grouped_rows_, 0, told.splices, grouped_of);
+    }
+    line_splices_.clear();
+    line_splices_rows_ = 0;
+    line_rows_revision_ = now;
+    sync_groups(header);
+    // Rows that stand otherwise than the list are laid out again against it.
+    return grouped_rows_.size() == line.size();
+  }
+  if (!wanted) return false;
+  if (!kept) {
+    if (header->rowCount() > 0) header->removeRows(0, header->rowCount());
+    forget_line_rows();
+    line_grouped_ = true;
+  }
+  // The roster's rows above the groups, laid out again where they differ.
+  const std::size_t was_roster = line_rows_roster_;
+  bool roster_same = roster_rows == was_roster;
+  for (std::size_t at = 0; roster_same && at < roster_rows; ++at) {
+    const QStandardItem* shown = header->child(static_cast<int>(at));
+    const auto& finding = roster->findings[at];
+    roster_same = shown->data(Qt::DisplayRole).toString() == QString::fromStdString(finding.text) &&
+                  shown->data(SeverityRole).toInt() == static_cast<int>(finding.severity) &&
+                  shown->data(HelpRole) == [&] {
+                    const std::unique_ptr<QStandardItem> fresh(finding_row(finding));
+                    return fresh->data(HelpRole);
+                  }();
+  }
+  if (!roster_same) {
+    if (was_roster > 0) header->removeRows(0, static_cast<int>(was_roster));
+    QList<QStandardItem*> rows;
+    for (std::size_t at = 0; at < roster_rows; ++at) rows.append(make_finding_row(roster->findings[at]));
+    if (!rows.isEmpty()) header->insertRows(0, rows);
+  }
+  line_rows_roster_ = roster_rows;
+  // The rows before the first and after the last that differ stay as they
+  // are; those between are counted out of their groups and the new ones in.
+  const auto shows = [&](const GroupedRow& row, const findings::line::LineFinding& finding) {
+    return row.severity == finding.finding.severity && row.unit == group_unit_of(finding);
+  };
+  const std::size_t was_count = grouped_rows_.size(), count_now = line.size();
+  std::size_t head = 0;
+  while (head < was_count && head < count_now && shows(grouped_rows_[head], line[head])) ++head;
+  std::size_t tail = 0;
+  while (tail < was_count - head && tail < count_now - head &&
+         shows(grouped_rows_[was_count - 1 - tail], line[count_now - 1 - tail]))
+    ++tail;
+  const std::size_t was_end = was_count - tail, end = count_now - tail;
+  for (std::size_t at = head; at < was_end; ++at) count(grouped_rows_[at].unit, grouped_rows_[at].severity, -1);
+  std::vector<GroupedRow> middle;
+  middle.reserve(end - head);
+  for (std::size_t at = head; at < end; ++at) {
+    middle.push_back(grouped_of(line[at]));
+    count(middle.back().unit, middle.back().severity, 1);
+  }
+  grouped_rows_.erase(grouped_rows_.begin() + static_cast<std::ptrdiff_t>(head),
+                      grouped_rows_.begin() + static_cast<std::ptrdiff_t>(was_end));
+  grouped_rows_.insert(grouped_rows_.begin() + static_cast<std::ptrdiff_t>(head), middle.begin(), middle.end());
+  // A finding may have changed its text alone: the open groups look again.
+  for (auto& [unit, group] : groups_)
+    if (group.open) group.touched = true;
+  line_rows_revision_ = now;
+  line_splices_.clear();
+  line_splices_rows_ = 0;
+  sync_groups(header);
+  return true;
+}
+
+void FixtureListModel::sync_groups(QStandardItem* header) {
+  using findings::assess::Severity;
+  const auto group_row = [this](const std::optional<rdm::Uid>& uid, const FindingGroup& group) {
+    QStandardItem* row = make_row(ListRowKind::FindingGroup, group_text(uid, group), false);
+    Severity worst = Severity::Ok;
+    for (int severity = 0; severity < 3; ++severity)
+      if (group.by_severity[severity] > 0) worst = static_cast<Severity>(severity);
+    row->setData(static_cast<int>(worst), SeverityRole);
+    return row;
+  };
+  QuietlyChanged changed;
+  int row = static_cast<int>(line_rows_roster_);
+  for (auto it = groups_.begin(); it != groups_.end();) {
+    FindingGroup& group = it->second;
+    if (group.total == 0) {
+      if (group.shown) header->removeRow(row);
+      it = groups_.erase(it);
+      continue;
+    }
+    if (!group.shown) {
+      header->insertRow(row, group_row(it->first, group));
+      group.shown = true;
+    } else if (group.touched) {
+      QStandardItem* item = header->child(row);
+      const std::unique_ptr<QStandardItem> fresh(group_row(it->first, group));
+      changed.copy(item, fresh.get());
+      if (group.open) {
+        const std::vector<LineRowShown> rows = group_findings(it->first);
+        std::vector<const LineRowShown*> wanted;
+        wanted.reserve(rows.size());
+        for (const LineRowShown& each : rows) wanted.push_back(&each);
+        sync_finding_rows(item, group.rows, wanted);
+      }
+    }
+    group.touched = false;
+    ++row;
+    ++it;
+  }
+  group_rows_.clear();
+  group_rows_.reserve(groups_.size());
+  for (auto it = groups_.begin(); it != groups_.end(); ++it) group_rows_.push_back(it);
+  tell_changed_rows(header, changed);
+}
+
+std::map<std::optional<rdm::Uid>, FixtureListModel::FindingGroup>::const_iterator FixtureListModel::group_at(
+    const QModelIndex& index) const {
+  // A group's row sits under the Line section, after the roster's, in the groups' order.
+  if (!line_grouped_ || !line_header_ || !index.isValid() || index.internalPointer() != line_header_ ||
+      index.column() != 0 || index.row() < static_cast<int>(line_rows_roster_))
+    return groups_.end();
+  const auto at = static_cast<std::size_t>(index.row()) - line_rows_roster_;
+  return at < group_rows_.size() ? group_rows_[at] : groups_.end();
+}
+
+std::map<std::optional<rdm::Uid>, FixtureListModel::FindingGroup>::iterator FixtureListModel::group_at(
+    const QModelIndex& index) {
+  const auto found = std::as_const(*this).group_at(index);
+  return found == groups_.cend() ? groups_.end() : groups_.erase(found, found);
+}
+
+void FixtureListModel::sync_finding_rows(QStandardItem* parent, std::vector<LineRowShown>& shown,
+                                         const std::vector<const LineRowShown*>& wanted) {
+  using findings::assess::Finding;
+  const auto shows = [](const LineRowShown& a, const LineRowShown& b) {
+    return a.text == b.text && a.severity == b.severity && a.id == b.id;
+  };
+  const auto row_of = [this](const LineRowShown& each) {
+    return make_finding_row(Finding(each.severity, each.id, {}, each.text));
+  };
+  const std::size_t was_count = shown.size(), count = wanted.size();
+  std::size_t head = 0;
+  while (head < was_count && head < count && shows(shown[head], *wanted[head])) ++head;
+  std::size_t tail = 0;
+  while (tail < was_count - head && tail < count - head && shows(shown[was_count - 1 - tail], *wanted[count - 1 - tail]))
+    ++tail;
+  const std::size_t was_end = was_count - tail, end = count - tail;
+  if (head == was_end && head == end) return;
+  // A row is told from another by its text: how many of the wanted rows
+  // from `i` on have each text.
+  std::unordered_map<std::string_view, int> ahead;
+  for (std::size_t i = head; i < end; ++i) ++ahead[wanted[i]->text];
+  const auto wanted_ahead = [&](const std::string& text) {
+    const auto found = ahead.find(text);
+    return found != ahead.end() && found->second > 0;
+  };
+  const auto bring_in = [&](int at, std::size_t from, std::size_t to) {
+    QList<QStandardItem*> rows;
+    for (std::size_t i = from; i < to; ++i) {
+      rows.append(row_of(*wanted[i]));
+      --ahead[wanted[i]->text];
+    }
+    parent->insertRows(at, rows);
+  };
+  QuietlyChanged changed;
+  int at = static_cast<int>(head);
+  std::size_t was = head, i = head;
+  while (i < end) {
+    if (was == was_end) {
+      bring_in(at, i, end);
+      at += static_cast<int>(end - i);
+      i = end;
+      break;
+    }
+    const LineRowShown& now = shown[was];
+    if (now.text == wanted[i]->text) {
+      // The same row: its severity or help may have changed.
+      if (!shows(now, *wanted[i])) {
+        const std::unique_ptr<QStandardItem> fresh(row_of(*wanted[i]));
+        changed.copy(parent->child(at), fresh.get());
+      }
+      --ahead[wanted[i]->text];
+      ++i;
+      ++was;
+      ++at;
+    } else if (!wanted_ahead(now.text)) {
+      // This row and those after it wanted nowhere further on go at once.
+      std::size_t gone = 1;
+      while (was + gone < was_end && !wanted_ahead(shown[was + gone].text)) ++gone;
+      parent->removeRows(at, static_cast<int>(gone));
+      was += gone;
+    } else {
+      // The wanted rows up to the next of this row's text come in before it.
+      std::size_t upto = i + 1;
+      while (wanted[upto]->text != now.text) ++upto;
+      bring_in(at, i, upto);
+      at += static_cast<int>(upto - i);
+      i = upto;
+    }
+  }
+  if (was < was_end) parent->removeRows(at, static_cast<int>(was_end - was));
+  tell_changed_rows(parent, changed);
+  std::vector<LineRowShown> middle;
+  middle.reserve(end - head);
+  for (std::size_t k = head; k < end; ++k) middle.push_back(*wanted[k]);
+  shown.erase(shown.begin() + static_cast<std::ptrdiff_t>(head), shown.begin() + static_cast<std::ptrdiff_t>(was_end));
+  shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(head), std::make_move_iterator(middle.begin()),
+               std::make_move_iterator(middle.end()));
+}
+
+bool FixtureListModel::hasChildren(const QModelIndex& parent) const {
+  if (group_at(parent) != groups_.end()) return true;
+  return QStandardItemModel::hasChildren(parent);
+}
+
+bool FixtureListModel::canFetchMore(const QModelIndex& parent) const {
+  const auto group = group_at(parent);
+  if (group == groups_.end()) return QStandardItemModel::canFetchMore(parent);
+  return !group->second.open;
+}
+
+void FixtureListModel::fetchMore(const QModelIndex& parent) {
+  const auto group = group_at(parent);
+  if (group == groups_.end() || group->second.open) return;
+  QStandardItem* item = itemFromIndex(parent);
+  QList<QStandardItem*> rows;
+  group->second.rows = group_findings(group->first);
+  for (const LineRowShown& each : group->second.rows)
+    rows.append(make_finding_row(findings::assess::Finding(each.severity, each.id, {}, each.text)));
+  group->second.open = true;
+  if (!rows.isEmpty()) item->insertRows(0, rows);
+}
+
+void FixtureListModel::close_group(const QModelIndex& index) {
+  const auto group = group_at(index);
+  if (group == groups_.end() || !group->second.open) return;
+  group->second.open = false;
+  group->second.rows.clear();
+  if (QStandardItem* item = itemFromIndex(index); item->rowCount() > 0) item->removeRows(0, item->rowCount());
+}
+
+bool FixtureListModel::group_open(const QModelIndex& index) const {
+  const auto group = group_at(index);
+  return group != groups_.end() && group->second.open;
 }
 
 FixtureListModel::LineLaidOut FixtureListModel::fill_line_rows(QStandardItemModel& rows) {
@@ -726,8 +1056,7 @@ FixtureListModel::LineLaidOut FixtureListModel::fill_line_rows(QStandardItemMode
     header->setData(true, kListKeepsChildrenRole);
     rows.appendRow(header);
   } else {
-    line_rows_.clear();
-    line_rows_revision_.reset();
+    forget_line_rows();
   }
   QStandardItem* fixtures = make_row(ListRowKind::Section, tr("Fixtures"), false);
   if (sections.line_row) {
@@ -820,8 +1149,8 @@ Qt::ItemFlags FixtureListModel::flags(const QModelIndex& index) const {
     const std::unique_ptr<QStandardItem> made(finding_row(findings::assess::Finding{}));
     return made->flags();
   }();
-  if (line_header_ && index.isValid() && index.internalPointer() == line_header_ && index.column() == 0 &&
-      index.row() < line_header_->rowCount())
+  if (line_header_ && !line_grouped_ && index.isValid() && index.internalPointer() == line_header_ &&
+      index.column() == 0 && index.row() < line_header_->rowCount())
     return finding_flags;
   return QStandardItemModel::flags(index);
 }

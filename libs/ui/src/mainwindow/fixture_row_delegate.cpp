@@ -255,6 +255,18 @@ int finding_height(const QString& head, const QString& text, int width, const Ro
   return height + kRowPadY;
 }
 
+// How far a finding row stands in from the list's edge: a group's, by a dot and a gap.
+int group_indent(const QModelIndex& index, const RowFonts& fonts) {
+  return kind_of(index.parent()) == ListRowKind::FindingGroup ? fonts.dot + kRowGap : 0;
+}
+
+// A finding group's text as its row shows it: whether it is open, then its unit and count.
+QString group_shown_text(const QModelIndex& index) {
+  const auto* list = qobject_cast<const FixtureListModel*>(index.model());
+  const bool open = list && list->group_open(index);
+  return (open ? QStringLiteral("\u25BE ") : QStringLiteral("\u25B8 ")) + index.data().toString();
+}
+
 // The finding text of a finding or unresolved row.
 QString finding_text_of(const QModelIndex& index) {
   return kind_of(index) == ListRowKind::Unresolved ? index.data(FixtureListModel::DetailRole).toString()
@@ -314,7 +326,9 @@ int FixtureRowDelegate::measure_height(const QModelIndex& index, int width, doub
     case ListRowKind::LineRow:
       return fonts(scale).row_metrics.height() + 2 * kRowPadY + 2;
     case ListRowKind::Finding:
-      return finding_height({}, index.data().toString(), width, fonts(scale));
+      return finding_height({}, index.data().toString(), width - group_indent(index, fonts(scale)), fonts(scale));
+    case ListRowKind::FindingGroup:
+      return finding_height({}, group_shown_text(index), width, fonts(scale));
     case ListRowKind::Unresolved:
       return finding_height(index.data().toString(), index.data(FixtureListModel::DetailRole).toString(), width,
                             fonts(scale));
@@ -368,9 +382,12 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
       break;
     }
     case ListRowKind::Finding:
+    case ListRowKind::FindingGroup:
     case ListRowKind::Unresolved: {
       const bool unresolved = kind_of(index) == ListRowKind::Unresolved;
       const auto severity = static_cast<Severity>(index.data(FixtureListModel::SeverityRole).toInt());
+      // A group's findings stand in from it.
+      const QRect rect = option.rect.adjusted(group_indent(index, f), 0, 0, 0);
       int y = rect.top() + kRowPadY;
       // The dot at the middle of the text's first line.
       const int dot_y = y + std::max(0, (f.callout_metrics.height() - dot_side) / 2);
@@ -388,7 +405,7 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
       }
       painter->setFont(f.callout);
       painter->setPen(text);
-      const QString finding = finding_text_of(index);
+      const QString finding = kind_of(index) == ListRowKind::FindingGroup ? group_shown_text(index) : finding_text_of(index);
       // A text longer than a finding keeps to stands in the lines it was cut to, as measured.
       const int cut_width = finding_text_width(rect.width(), f);
       const RowFonts::Cut& cut = cut_finding(f, cut_width, finding);
@@ -479,7 +496,8 @@ QString FixtureRowDelegate::tooltip_at(const QModelIndex& index, const QRect& re
 bool FixtureRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) {
   const ListRowKind kind = kind_of(index);
-  if (event->type() == QEvent::ToolTip && (kind == ListRowKind::Finding || kind == ListRowKind::Unresolved))
+  if (event->type() == QEvent::ToolTip &&
+      (kind == ListRowKind::Finding || kind == ListRowKind::FindingGroup || kind == ListRowKind::Unresolved))
     return finding_tooltip(event, view, option, index);
   if (event->type() != QEvent::ToolTip || kind != ListRowKind::Fixture)
     return QStyledItemDelegate::helpEvent(event, view, option, index);

@@ -292,7 +292,22 @@ SidebarView::SidebarView(Models models, QWidget* parent) : QWidget(parent), mode
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SidebarView::selection_changed);
   connect(list_, &QTreeView::customContextMenuRequested, this, &SidebarView::show_menu);
   connect(list_, &QTreeView::expanded, this, [this](const QModelIndex& index) { expansion_changed(index, true); });
-  connect(list_, &QTreeView::collapsed, this, [this](const QModelIndex& index) { expansion_changed(index, false); });
+  connect(list_, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
+    expansion_changed(index, false);
+    // A closed group of findings lets its rows go.
+    rows_->close_group(index);
+  });
+  // A group of a long line's findings opens and closes as it is activated
+  // (Return, or a double click); its rows are laid out as it opens.
+  connect(list_, &QTreeView::activated, this, [this](const QModelIndex& index) {
+    if (index.data(FixtureListModel::KindRole).toInt() != static_cast<int>(ListRowKind::FindingGroup)) return;
+    if (list_->isExpanded(index)) {
+      list_->collapse(index);
+    } else {
+      rows_->fetchMore(index);
+      list_->expand(index);
+    }
+  });
   // The rows follow the model once per turn, after every change of that turn
   // has landed: a read sets several fields in turn.
   rows_later_ = new RefreshLater(this, [this] { rebuild_rows(); });

@@ -818,6 +818,147 @@ TEST_F(SidebarViewTest, LineFindingSplicesStandAsTheRowsOfTheWholeList) {
 // A read changes its unit's row in place: the other rows keep their items
 // and their facts are not gathered again, and a row its new patch moves is
 // moved with its item.
+// A line of more findings than the section lists one row each has them
+// under one row per unit, each opened on its own; a change of the findings
+// changes the groups it touches in place (every other group row, and every
+// row of an open group the change leaves, keeps its item), and the rows
+// stand as the same findings laid out anew, with the same group open.
+TEST_F(SidebarViewTest, ALineOfManyFindingsGroupsThemByUnitInPlace) {
+  using findings::assess::Severity;
+  using findings::line::LineFinding;
+  using findings::line::LineFindingsEdit;
+  FixtureListModel* rows = view->sidebar()->rows();
+  QTreeView* list = view->sidebar()->list();
+  const auto finding = [](const std::string& unit, int n, Severity severity) {
+    LineFinding made;
+    if (!unit.empty()) made.uids = {rdm::Uid::parse(unit).value(), rdm::Uid::parse("7FF1:000000FF").value()};
+    made.finding.severity = severity;
+    made.finding.id = "line-address-overlap";
+    made.finding.text = unit + " finding " + std::to_string(n);
+    return made;
+  };
+  // 600 naming a first, 500 naming b, 3 naming c, one the whole line's: worst first, as the watch gives them.
+  std::vector<LineFinding> findings;
+  findings.push_back(finding(c, 0, Severity::Error));
+  for (int n = 0; n < 600; ++n) findings.push_back(finding(a, n, Severity::Warning));
+  for (int n = 0; n < 500; ++n) findings.push_back(finding(b, n, n == 7 ? Severity::Error : Severity::Warning));
+  for (int n = 1; n < 3; ++n) findings.push_back(finding(c, n, Severity::Ok));
+  findings.push_back(finding("", 0, Severity::Ok));
+  ASSERT_GT(findings.size(), FixtureListModel::kGroupedOver);
+  appmodel::TestAccess::set_roster(model.reading_model(), std::nullopt);
+  {
+    LineFindingsEdit whole;
+    whole.version = 1;
+    whole.whole = findings;
+    ASSERT_TRUE(appmodel::TestAccess::edit_line_findings(model.watch_model(), whole));
+  }
+  view->sidebar()->flush_rows();
+  const QModelIndex line = rows->index(0, 0);
+  ASSERT_EQ(line.data().toString(), QStringLiteral("Line"));
+  const auto group = [&](int at) { return rows->index(at, 0, line); };
+  ASSERT_EQ(rows->rowCount(line), 4);
+  const QStringList texts{QStringLiteral("The whole line: 1 finding"), QStringLiteral("7FF1:00000001: 600 findings"),
+                          QStringLiteral("7FF1:00000002: 500 findings"), QStringLiteral("7FF1:00000003: 3 findings")};
+  const Severity worst[] = {Severity::Ok, Severity::Warning, Severity::Error, Severity::Error};
+  for (int at = 0; at < 4; ++at) {
+    SCOPED_TRACE(at);
+    EXPECT_EQ(group(at).data().toString(), texts[at]);
+    EXPECT_EQ(group(at).data(FixtureListModel::KindRole).toInt(), static_cast<int>(ListRowKind::FindingGroup));
+    EXPECT_EQ(group(at).data(FixtureListModel::SeverityRole).toInt(), static_cast<int>(worst[at]));
+    EXPECT_FALSE(group(at).flags() & Qt::ItemIsSelectable);
+    EXPECT_TRUE(rows->hasChildren(group(at)));
+    EXPECT_EQ(rows->rowCount(group(at)), 0) << "no rows until opened";
+  }
+  // b's group opened from the keyboard: its findings, in the watch's order.
+  list->setFocus();
+  list->setCurrentIndex(group(2));
+  QTest::keyClick(list, Qt::Key_Return);
+  ASSERT_TRUE(list->isExpanded(group(2)));
+  ASSERT_EQ(rows->rowCount(group(2)), 500);
+  EXPECT_EQ(rows->index(7, 0, group(2)).data().toString(), QStringLiteral("7FF1:00000002 finding 7"));
+  EXPECT_EQ(rows->index(7, 0, group(2)).data(FixtureListModel::SeverityRole).toInt(), static_cast<int>(Severity::Error));
+  EXPECT_EQ(rows->index(7, 0, group(2)).data(FixtureListModel::KindRole).toInt(), static_cast<int>(ListRowKind::Finding));
+  // Laid out anew with the same group open, the rows are the same.
+  const auto stands_as_laid_out_anew = [&] {
+    FixtureListModel fresh(rows->row_sources(), model.reading_model());
+    fresh.rebuild();
+    for (int at = 0; at < rows->rowCount(line); ++at)
+      if (rows->group_open(group(at))) fresh.fetchMore(fresh.index(at, 0, fresh.index(0, 0)));
+    return rows_of(*rows) == rows_of(fresh);
+  };
+  EXPECT_TRUE(stands_as_laid_out_anew());
+
+  std::vector<QPersistentModelIndex> groups;
+  std::vector<QStandardItem*> group_items;
+  for (int at = 0; at < 4; ++at) {
+    groups.emplace_back(group(at));
+    group_items.push_back(rows->itemFromIndex(group(at)));
+  }
+  std::vector<QPersistentModelIndex> b_rows;
+  std::vector<QStandardItem*> b_items;
+  for (int at = 0; at < 500; ++at) {
+    b_rows.emplace_back(rows->index(at, 0, group(2)));
+    b_items.push_back(rows->itemFromIndex(b_rows.back()));
+  }
+  // One of a's findings turns an error, b gains one after its 100th and loses its 300th, c loses one.
+  {
+    LineFindingsEdit edit;
+    edit.base = 1;
+    edit.version = 2;
+    edit.splices.push_back({1 + 5, 1, {finding(a, 5, Severity::Error)}});
+    edit.splices.push_back({601 + 100, 0, {finding(b, 1000, Severity::Warning)}});
+    edit.splices.push_back({601 + 300, 1, {}});
+    edit.splices.push_back({1101 + 1, 1, {}});
+    RowSignals heard(rows);
+    const std::size_t made = rows->finding_rows_made();
+    ASSERT_TRUE(appmodel::TestAccess::edit_line_findings(model.watch_model(), edit));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard.resets.size() + heard.layouts.size(), 0);
+    EXPECT_EQ(rows->finding_rows_made() - made, 1u) << "b's new row alone";
+    for (const QList<QVariant>& removed : heard.removed) EXPECT_EQ(removed.at(0).toModelIndex(), group(2));
+    EXPECT_EQ(heard.removed.size(), 1);
+    EXPECT_EQ(heard.inserted.size(), 1);
+  }
+  for (int at = 0; at < 4; ++at) {
+    SCOPED_TRACE(at);
+    EXPECT_EQ(groups[static_cast<std::size_t>(at)], group(at)) << "keeps its place";
+    EXPECT_EQ(rows->itemFromIndex(group(at)), group_items[static_cast<std::size_t>(at)]) << "keeps its item";
+  }
+  EXPECT_EQ(group(1).data(FixtureListModel::SeverityRole).toInt(), static_cast<int>(Severity::Error));
+  EXPECT_EQ(group(1).data().toString(), QStringLiteral("7FF1:00000001: 600 findings"));
+  EXPECT_EQ(group(2).data().toString(), QStringLiteral("7FF1:00000002: 500 findings"));
+  EXPECT_EQ(group(3).data().toString(), QStringLiteral("7FF1:00000003: 2 findings"));
+  ASSERT_EQ(rows->rowCount(group(2)), 500);
+  EXPECT_EQ(rows->index(100, 0, group(2)).data().toString(), QStringLiteral("7FF1:00000002 finding 1000"));
+  for (int at = 0; at < 500; ++at) {
+    SCOPED_TRACE(at);
+    if (at == 300) {
+      EXPECT_FALSE(b_rows[300].isValid()) << "taken out";
+      continue;
+    }
+    ASSERT_TRUE(b_rows[static_cast<std::size_t>(at)].isValid());
+    EXPECT_EQ(rows->itemFromIndex(b_rows[static_cast<std::size_t>(at)]), b_items[static_cast<std::size_t>(at)]);
+    EXPECT_EQ(b_rows[static_cast<std::size_t>(at)].row(), at < 100 ? at : at < 300 ? at + 1 : at);
+  }
+  EXPECT_TRUE(stands_as_laid_out_anew());
+  // The whole list laid out in the same turn (a unit left alone) keeps the groups' items and the open group.
+  appmodel::TestAccess::set_left_alone(model.readings(), {a});
+  QCoreApplication::processEvents();
+  for (int at = 0; at < 4; ++at) EXPECT_EQ(rows->itemFromIndex(group(at)), group_items[static_cast<std::size_t>(at)]);
+  EXPECT_TRUE(list->isExpanded(group(2)));
+  EXPECT_TRUE(stands_as_laid_out_anew());
+
+  // Closed, it lets its rows go; a few findings are listed one row each again.
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_FALSE(list->isExpanded(group(2)));
+  EXPECT_EQ(rows->rowCount(group(2)), 0);
+  appmodel::TestAccess::set_line_findings(model.watch_model(), {finding(a, 1, Severity::Warning)});
+  QCoreApplication::processEvents();
+  ASSERT_EQ(rows->rowCount(line), 1);
+  EXPECT_EQ(rows->index(0, 0, line).data(FixtureListModel::KindRole).toInt(), static_cast<int>(ListRowKind::Finding));
+  EXPECT_TRUE(stands_as_laid_out_anew());
+}
+
 TEST_F(SidebarViewTest, AReadChangesItsUnitsRowInPlace) {
   FixtureListModel* rows = view->sidebar()->rows();
   const QModelIndex units = row(b).parent();

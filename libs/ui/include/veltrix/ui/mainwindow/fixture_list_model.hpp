@@ -20,7 +20,15 @@
 // by the splices the watch told (line_findings_spliced) where it told them
 // all since the section was last brought up to its list.
 // Anything else, and a rig's rows, are laid out whole as rebuild() does, which
-// stays the reference the in-place update is checked against. GUI thread.
+// stays the reference the in-place update is checked against.
+// A line of more findings than kGroupedOver lists them in its section under
+// one row per unit (the first unit each names), in UID order below the
+// roster's findings: a group row tells its unit, how many findings name it
+// first and the worst of them, and holds no rows of its own until it is
+// opened (fetchMore, as the list opens it); close_group() lets them go
+// again. A view then lays out a few rows per unit however many findings the
+// line has, and a change of the findings changes the counts of the groups
+// it touches and the rows of the open ones alone. GUI thread.
 
 #include <QtCore/QHash>
 #include <QtCore/QLocale>
@@ -38,6 +46,7 @@
 #include "veltrix/findings/assess/finding.hpp"
 #include "veltrix/findings/line/line_finding.hpp"
 #include "veltrix/findings/line/line_findings_edit.hpp"
+#include "veltrix/rdm/uid.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 #include "veltrix/ui/mainwindow/rig_sidebar_rules.hpp"
 #include "veltrix/ui/mainwindow/sidebar_rules.hpp"
@@ -48,7 +57,7 @@ class ReadingModel;
 
 namespace veltrix::ui {
 
-enum class ListRowKind { Section, Unresolved, Finding, LineRow, Fixture };
+enum class ListRowKind { Section, Unresolved, Finding, LineRow, Fixture, FindingGroup };
 
 class FixtureListModel final : public QStandardItemModel {
   Q_OBJECT
@@ -62,6 +71,8 @@ class FixtureListModel final : public QStandardItemModel {
     HelpRole,                     // a finding's help topic address; none without one
     LookRole,                     // a unit row's or universe header's drawn look in one text: it changes when the row must redraw
   };
+  // The most findings the Line section lists one row each; more are grouped by unit.
+  static constexpr std::size_t kGroupedOver = 1000;
 
   // A unit row's look as it was worked out, with the facts it was worked out from.
   struct UnitLook {
@@ -113,6 +124,14 @@ class FixtureListModel final : public QStandardItemModel {
 
   QVariant data(const QModelIndex& index, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // A finding group has rows, laid out once it is opened.
+  bool hasChildren(const QModelIndex& parent = QModelIndex()) const override;
+  bool canFetchMore(const QModelIndex& parent) const override;
+  void fetchMore(const QModelIndex& parent) override;
+  // Lets the rows of the finding group `index` go (it was closed); any other row is left.
+  void close_group(const QModelIndex& index);
+  // Whether the finding group `index` shows its rows.
+  bool group_open(const QModelIndex& index) const;
 
   // A row's height as its delegate last measured it, and at what width,
   // text scale and fonts (the delegate's count of the desktop fonts it drew
@@ -135,6 +154,21 @@ class FixtureListModel final : public QStandardItemModel {
     std::string text;
     findings::assess::Severity severity = findings::assess::Severity::Ok;
     std::string id;  // the finding's, for its help topic
+    std::optional<rdm::Uid> unit = std::nullopt;  // the first unit it names, its group's; none for the roster's
+  };
+  // What a grouped section keeps of each of the watch's findings: what its group counts.
+  struct GroupedRow {
+    findings::assess::Severity severity = findings::assess::Severity::Ok;
+    std::optional<rdm::Uid> unit;
+  };
+  // A group of the Line section's findings, as its row shows it.
+  struct FindingGroup {
+    std::size_t by_severity[3] = {0, 0, 0};  // how many findings of each severity
+    std::size_t total = 0;
+    bool shown = false;  // its row is in the list
+    bool open = false;   // its rows are, under it
+    bool touched = false;  // its findings changed since its rows were brought up to them
+    std::vector<LineRowShown> rows;  // while open, what its rows show
   };
   // A unit row of the single line: where its patch sorts it, and its UID.
   struct PlacedUnit {
@@ -168,6 +202,30 @@ class FixtureListModel final : public QStandardItemModel {
   bool splice_line_findings(QStandardItem* header);
   // The splices the watch told of its findings' change from revision `from`.
   void take_line_splices(std::uint64_t from, const std::vector<findings::line::LineFindingsEdit::Splice>& splices);
+  // Whether the line's findings are many enough to be grouped.
+  bool line_grouped_now() const;
+  // The Line section's rows grouped, brought up to the roster's and the
+  // watch's findings: by the splices told since where `splices` holds and
+  // they follow on, otherwise from the whole list. False (nothing done)
+  // when `splices` holds and they do not follow on.
+  bool show_grouped(QStandardItem* header, bool splices);
+  // The group rows under `header` brought up to groups_, each touched group's
+  // row told of and its rows (while open) brought up to its findings.
+  void sync_groups(QStandardItem* header);
+  // The finding rows under `parent`, which show `shown`, brought up to
+  // `wanted` in place: a row whose text stays keeps its item (given its new
+  // severity or help), the others come and go.
+  void sync_finding_rows(QStandardItem* parent, std::vector<LineRowShown>& shown,
+                         const std::vector<const LineRowShown*>& wanted);
+  // The watch's findings in the group of `unit`, in order, as their rows show them.
+  std::vector<LineRowShown> group_findings(const std::optional<rdm::Uid>& unit) const;
+  // A finding group's row text for `uid` and what it holds.
+  QString group_text(const std::optional<rdm::Uid>& uid, const FindingGroup& group) const;
+  // The group whose row is `index`; none for any other row.
+  std::map<std::optional<rdm::Uid>, FindingGroup>::iterator group_at(const QModelIndex& index);
+  std::map<std::optional<rdm::Uid>, FindingGroup>::const_iterator group_at(const QModelIndex& index) const;
+  // The Line section's rows and what they showed forgotten (it went, or is laid out anew).
+  void forget_line_rows();
   // A finding's row, laid out anew.
   QStandardItem* make_finding_row(const findings::assess::Finding& finding);
   // The units whose readings differ from those the rows saw, each with the
@@ -199,7 +257,7 @@ class FixtureListModel final : public QStandardItemModel {
   FixtureRowSources sources_;
   const appmodel::ReadingModel& reading_;
   RigFilter rig_filter_;
-  // What the rows of the line's section show, in row order; none while there is no such section.
+  // What the rows of the line's section show, in row order, while one row each; none while there is no such section.
   std::vector<LineRowShown> line_rows_;
   // The roster's findings at the top of the rows, and the revision of the
   // watch's findings below them, as line_rows_ shows them; none while unknown.
@@ -215,6 +273,11 @@ class FixtureListModel final : public QStandardItemModel {
   // stays in the list (until the next rebuild()); none otherwise.
   QStandardItem* line_header_ = nullptr;
   std::size_t line_splices_rows_ = 0;  // the rows they put in, all told
+  // Whether the Line section's rows are grouped, and its groups by UID, in row order.
+  bool line_grouped_ = false;
+  std::map<std::optional<rdm::Uid>, FindingGroup> groups_;
+  std::vector<std::map<std::optional<rdm::Uid>, FindingGroup>::iterator> group_rows_;  // each group's row, in turn
+  std::vector<GroupedRow> grouped_rows_;  // while grouped, each of the watch's findings, in turn
   std::size_t finding_rows_made_ = 0;
   // Each listed unit's look, by UID, and the locale they were written in.
   QHash<QString, UnitLook> looks_;
