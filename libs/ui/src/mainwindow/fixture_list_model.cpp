@@ -610,7 +610,7 @@ void FixtureListModel::show_line_findings(QStandardItem* header) {
   if (roster)
     for (const Finding& finding : roster->findings) wanted.push_back(&finding);
   for (const auto& finding : line) wanted.push_back(&finding.finding);
-  if (wanted.size() > kGroupedOver) {
+  if (wanted.size() > grouped_over_) {
     show_grouped(header, false);
     return;
   }
@@ -741,7 +741,7 @@ std::vector<FixtureListModel::LineRowShown> FixtureListModel::group_findings(con
 
 bool FixtureListModel::line_grouped_now() const {
   const auto& roster = reading_.roster();
-  return (roster ? roster->findings.size() : 0) + sources_.watch.line_findings().size() > kGroupedOver;
+  return (roster ? roster->findings.size() : 0) + sources_.watch.line_findings().size() > grouped_over_;
 }
 
 QString FixtureListModel::group_text(const std::optional<rdm::Uid>& uid, const FindingGroup& group) const {
@@ -756,7 +756,7 @@ bool FixtureListModel::show_grouped(QStandardItem* header, bool splices) {
   const std::size_t roster_rows = roster ? roster->findings.size() : 0;
   const auto& line = sources_.watch.line_findings();
   const std::uint64_t now = sources_.watch.line_findings_revision();
-  const bool wanted = roster_rows + line.size() > kGroupedOver;
+  const bool wanted = roster_rows + line.size() > grouped_over_;
   // The rows stand as kept: the roster's, then one per group.
   const bool kept = line_grouped_ && header->rowCount() == static_cast<int>(line_rows_roster_ + groups_.size());
   const auto count = [this](const std::optional<rdm::Uid>& unit, Severity severity, int by) {

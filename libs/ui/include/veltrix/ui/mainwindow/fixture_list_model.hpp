@@ -71,8 +71,14 @@ class FixtureListModel final : public QStandardItemModel {
     HelpRole,                     // a finding's help topic address; none without one
     LookRole,                     // a unit row's or universe header's drawn look in one text: it changes when the row must redraw
   };
-  // The most findings the Line section lists one row each; more are grouped by unit.
-  static constexpr std::size_t kGroupedOver = 1000;
+  // The most findings the Line section lists one row each; more are grouped
+  // by unit. A rig of 1,024 units with a few findings each (about 5,400)
+  // still lists them one row each within a frame per change; a line of
+  // tens of thousands cannot be laid out, nor read, one row each.
+  static constexpr std::size_t kGroupedOver = 10000;
+  // Another limit than kGroupedOver, for a test of the grouping that need
+  // not build a line of tens of thousands of findings.
+  void set_grouped_over(std::size_t findings) { grouped_over_ = findings; }
 
   // A unit row's look as it was worked out, with the facts it was worked out from.
   struct UnitLook {
@@ -274,6 +280,7 @@ class FixtureListModel final : public QStandardItemModel {
   QStandardItem* line_header_ = nullptr;
   std::size_t line_splices_rows_ = 0;  // the rows they put in, all told
   // Whether the Line section's rows are grouped, and its groups by UID, in row order.
+  std::size_t grouped_over_ = kGroupedOver;
   bool line_grouped_ = false;
   std::map<std::optional<rdm::Uid>, FindingGroup> groups_;
   std::vector<std::map<std::optional<rdm::Uid>, FindingGroup>::iterator> group_rows_;  // each group's row, in turn
