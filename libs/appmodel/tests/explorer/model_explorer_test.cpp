@@ -5,6 +5,13 @@
 //
 //   VELTRIX_EXPLORER_RUNS=5000 veltrix_appmodel_tests --gtest_filter='ModelExplorer.*'
 //   VELTRIX_EXPLORER_SEED=1234 veltrix_appmodel_tests --gtest_filter='ModelExplorer.*'
+//   VELTRIX_EXPLORER_PLANTED_WITHIN=2000 veltrix_appmodel_tests --gtest_filter='ModelExplorer.Planted*'
+//
+// The faults planted in the model one at a time (planted_fault.hpp) are
+// each found within their table's number of seeds, by the invariant the
+// table names; PLANTED_WITHIN tries every one that many seeds instead, to
+// tell the first seed that finds each; PLANTED="stale modes read" tries that
+// one alone.
 //
 // RUNS seeds from FIRST (1 unless VELTRIX_EXPLORER_FIRST says), or the one
 // SEED alone with its steps printed. VELTRIX_EXPLORER_STEPS=1 prints every
@@ -21,8 +28,11 @@
 #include <vector>
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "explorer/explorer_run.hpp"
+#include "veltrix/appmodel/every_task.hpp"
+#include "veltrix/appmodel/planted_fault.hpp"
 
 #if defined(__has_include)
 #if __has_include(<sanitizer/common_interface_defs.h>)
@@ -151,6 +161,66 @@ TEST(ModelExplorer, SeedsThatOnceFailedKeepEveryInvariant) {
 #endif
   std::uint64_t failed = 0;
   for (std::uint64_t seed : kOnceFailing) explore(seed, false, failed);
+}
+
+// Each planted fault, the words of the fault the run tells for it and the
+// seeds from 1 within which a run finds it (the first seed that does, with
+// some room: a change to the steps or the answers draws every seed again).
+// Within 0: no run found it yet (told, not failed); PLANTED_WITHIN tries it.
+struct PlantedCase {
+  PlantedFault fault;
+  const char* name;
+  const char* found_as;
+  std::uint64_t within;
+};
+constexpr PlantedCase kPlanted[] = {
+    {PlantedFault::hand_switch_off, "hand switch-off", " lit", 30},  // seed 18
+    // The sheet opens only for a unit read, with no action running: an
+    // opening while an earlier one's modes are still to come is rare.
+    {PlantedFault::stale_modes_read, "stale modes read", "shows the modes call", 0},
+    {PlantedFault::poll_never_answered_at_let_go, "poll never answered at let-go",
+     "poll still runs", 40},  // seed 27
+    {PlantedFault::line_adopted_after_quit, "line adopted after quit",
+     "a line was adopted after the quit began", 15},  // seed 9
+    {PlantedFault::timers_still_wait, "timers still wait", "timers still wait", 10},  // seed 3
+    {PlantedFault::quit_release_never_finished, "quit's release never finished",
+     "the quit's release never finished", 220},  // seed 171
+};
+
+TEST(ModelExplorer, PlantedFaultsAreFound) {
+  const std::uint64_t within = number_from("VELTRIX_EXPLORER_PLANTED_WITHIN", 0);
+  const char* only = std::getenv("VELTRIX_EXPLORER_PLANTED");
+  for (const PlantedCase& planted_case : kPlanted) {
+    if (only && *only && std::string(only) != planted_case.name) continue;
+    const std::uint64_t seeds = within != 0 ? within : planted_case.within;
+    if (seeds == 0) {
+      std::fprintf(stderr, "explorer: planted %s is not tried: no run found it yet\n",
+                   planted_case.name);
+      continue;
+    }
+    PlantedFaultScope planted(planted_case.fault);
+    std::optional<std::uint64_t> found_at;
+    std::string found;
+    for (std::uint64_t seed = 1; seed <= seeds && !found_at; ++seed) {
+      ExplorerRun run(seed);
+      current = &run;
+      const std::vector<std::string> faults = run.run();
+      current = nullptr;
+      // A loop the fault left running ends with the run, as at a quit.
+      cancel_every_task();
+      for (const std::string& fault : faults)
+        if (fault.find(planted_case.found_as) != std::string::npos) {
+          found_at = seed;
+          found = fault;
+          break;
+        }
+    }
+    if (found_at)
+      std::fprintf(stderr, "explorer: planted %s found at seed %llu: %s\n", planted_case.name,
+                   static_cast<unsigned long long>(*found_at), found.c_str());
+    EXPECT_TRUE(found_at) << "planted " << planted_case.name << " not found in " << seeds
+                          << " seeds as \"" << planted_case.found_as << "\"";
+  }
 }
 
 }  // namespace
