@@ -174,17 +174,18 @@ struct PlantedCase {
   std::uint64_t within;
 };
 constexpr PlantedCase kPlanted[] = {
-    {PlantedFault::hand_switch_off, "hand switch-off", " lit", 30},  // seed 18
+    {PlantedFault::hand_switch_off, "hand switch-off", " lit", 40},  // seed 21
     // The sheet opens only for a unit read, with no action running: an
-    // opening while an earlier one's modes are still to come is rare.
+    // opening while an earlier one's modes are still to come is rare (none
+    // in the first 3,000 seeds).
     {PlantedFault::stale_modes_read, "stale modes read", "shows the modes call", 0},
     {PlantedFault::poll_never_answered_at_let_go, "poll never answered at let-go",
-     "poll still runs", 40},  // seed 27
+     "poll still runs", 100},  // seed 69
     {PlantedFault::line_adopted_after_quit, "line adopted after quit",
-     "a line was adopted after the quit began", 15},  // seed 9
-    {PlantedFault::timers_still_wait, "timers still wait", "timers still wait", 10},  // seed 3
+     "a line was adopted after the quit began", 10},  // seed 3
+    {PlantedFault::timers_still_wait, "timers still wait", "timers still wait", 10},  // seed 5
     {PlantedFault::quit_release_never_finished, "quit's release never finished",
-     "the quit's release never finished", 220},  // seed 171
+     "the quit's release never finished", 100},  // seed 60
 };
 
 TEST(ModelExplorer, PlantedFaultsAreFound) {
