@@ -548,6 +548,10 @@ ExplorerRun::Lights ExplorerRun::lights_of(const Line& line, std::size_t given,
   const FakeLineClient& client = *line.client;
   Lights lights;
   std::optional<std::string> walk_lit;
+  // Units whose label was written: the label save's put-out that follows
+  // counts out even when it fails, as its answer lost (the model takes the
+  // unit out of the lit set either way, as the label sheet promises).
+  std::set<std::string> labelled;
   for (std::size_t i = 0; i < given && i < line.answered_ok.size(); ++i) {
     const std::string& name = client.asked[i].name;
     const bool ok = line.answered_ok[i];
@@ -555,12 +559,15 @@ ExplorerRun::Lights ExplorerRun::lights_of(const Line& line, std::size_t given,
       if (walk_lit) lights.lit.erase(*walk_lit);
       walk_lit.reset();
     };
-    if (name == "set_identify_lit") {
+    if (name == "set_device_label") {
+      if (ok) labelled.insert(std::get<0>(client.asked[i].arguments<std::string, std::string>()));
+    } else if (name == "set_identify_lit") {
       auto [uid, on] = client.asked[i].arguments<std::string, bool>();
+      const bool label_put_out = !on && labelled.erase(uid) > 0;
       if (ok) lights.unknown.erase(uid);
       if (on && ok)
         lights.lit.insert(uid);
-      else if (!on && (ok || failed_off_out))
+      else if (!on && (ok || failed_off_out || label_put_out))
         lights.lit.erase(uid);
     } else if (name == "identify_lit" && line.ended[i] && !ok) {
       lights.unknown.insert(std::get<0>(client.asked[i].arguments<std::string>()));

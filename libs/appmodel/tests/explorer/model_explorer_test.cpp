@@ -60,7 +60,16 @@ struct OpenFault {
 };
 // A fault the explorer finds and no one has mended yet goes here with its
 // cause and seed, so that the run tells it without failing.
-constexpr std::array<OpenFault, 0> kStillOpen{};
+constexpr std::array<OpenFault, 1> kStillOpen{{
+    // A rig's hold asked again while the watch of the hold before it asks
+    // whether the output ended: the line tells an end after the new hold,
+    // and the model goes on showing the output held. Not yet mended; the
+    // cause looked for: the watch started for the new hold replaces the
+    // one whose question was in flight, which drops the answer (and the
+    // explored line tells an end once, where the engine tells it until
+    // the next hold).
+    {"the model shows DMX output the line does not hold on rig universe 2", 16905},
+}};
 
 // Seeds that once showed a fault, mended since: each run again in every
 // test run, past the first seeds the plain run takes.
