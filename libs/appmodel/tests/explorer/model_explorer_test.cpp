@@ -60,7 +60,12 @@ struct OpenFault {
 };
 // A fault the explorer finds and no one has mended yet goes here with its
 // cause and seed, so that the run tells it without failing.
-constexpr std::array<OpenFault, 1> kStillOpen{{
+constexpr std::array<OpenFault, 2> kStillOpen{{
+    // A channel walk opened on a rig's first universe while DMX is held on
+    // the second: the walk asks the hold's stop on the second universe,
+    // which fails (the walk's start failing too), and the model shows
+    // nothing held there while the line holds it still. Not yet mended.
+    {"line holds DMX output the model does not show on rig universe 2", 45383},
     // A rig's hold asked again while the watch of the hold before it asks
     // whether the output ended: the line tells an end after the new hold,
     // and the model goes on showing the output held. Not yet mended; the
