@@ -14,6 +14,7 @@
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
+#include "veltrix/appmodel/planted_fault.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
@@ -91,7 +92,9 @@ void ChangeModel::edit_config(const std::optional<std::string>& uid) {
     // current personality; the banner is not troubled.
     const std::string problem =
         read->failure ? failure_text(facts_.temperature_unit(), read->failure) : "";
-    change_open_edit(*this, &ChangeModel::set_config_edit, opening, [&](ConfigEdit& e) {
+    const std::uint64_t shown_in =
+        planted(PlantedFault::stale_modes_read) && config_edit() ? config_edit()->opening : opening;
+    change_open_edit(*this, &ChangeModel::set_config_edit, shown_in, [&](ConfigEdit& e) {
       if (read->failure)
         e.list_problem = problem;
       else

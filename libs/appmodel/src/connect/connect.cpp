@@ -23,6 +23,7 @@
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/line_client_factory.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/planted_fault.hpp"
 #include "veltrix/appmodel/release_limit.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/enttec/port_info.hpp"
@@ -104,7 +105,8 @@ QCoro::Task<> ConnectModel::connect_attempt(std::string description,
   OpeningSettled settled = note_opening(openings_);
   QFuture<LineClientPtr> made = make();
   auto waiting = ended_while(guard, QFuture<void>(made));
-  if (!co_await waiting) {
+  if (!co_await waiting &&
+      !(planted(PlantedFault::line_adopted_after_quit) && actions_.quitting())) {
     let_go_once_open(made, settled, [](client::LineClient& line) { return line.gone(); });
     co_return;
   }

@@ -27,6 +27,7 @@
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/line_let_go.hpp"
 #include "veltrix/appmodel/model_services.hpp"
+#include "veltrix/appmodel/planted_fault.hpp"
 #include "veltrix/appmodel/release_limit.hpp"
 #include "veltrix/client/line/line_client.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
@@ -72,7 +73,7 @@ void ConnectModel::disconnect() {
   LineLetGo going;
   going.epoch = actions_.connection_epoch();
   actions_.grow_connection_epoch();
-  if (widget_watch()) widget_watch()->cancel();
+  if (widget_watch() && !planted(PlantedFault::timers_still_wait)) widget_watch()->cancel();
   set_widget_watch(std::nullopt);
   std::optional<std::string> port =
       widget_port() ? std::optional<std::string>(widget_port()->path) : opening_port();

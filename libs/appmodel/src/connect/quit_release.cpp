@@ -15,6 +15,7 @@
 #include "veltrix/appmodel/line_let_go.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/planted_fault.hpp"
 #include "veltrix/appmodel/release_limit.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/client/services/rig_connection.hpp"
@@ -98,6 +99,14 @@ QCoro::Task<> ConnectModel::release_line_for_quit() {
   for (const std::string& uid : lit)
     if (LineClientPtr line = actions_.client_for(uid))
       switching_off.push_back(line->set_identify_lit(uid, false));
+  if (planted(PlantedFault::quit_release_never_finished) && !switching_off.empty()) {
+    // Waits on a promise no one keeps (kept for the process's life, so the
+    // wait is stuck, not lost).
+    static QPromise<void> never;
+    never.start();
+    auto waiting = answer_of(never.future());
+    co_await waiting;
+  }
   for (QFuture<void> off : switching_off) {
     try {
       auto switched = answer_of(std::move(off));

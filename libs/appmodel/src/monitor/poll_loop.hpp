@@ -17,6 +17,7 @@
 #include "line_answer.hpp"
 #include "line_of.hpp"
 #include "veltrix/appmodel/model_clock.hpp"
+#include "veltrix/appmodel/planted_fault.hpp"
 #include "veltrix/appmodel/task_handle.hpp"
 #include "veltrix/client/line/monitor_line.hpp"
 #include "veltrix/session/monitor_poll.hpp"
@@ -46,8 +47,10 @@ QCoro::Task<> poll_loop(
     std::exception_ptr failure;
     QFuture<session::MonitorPoll> asked = line->monitor_poll();
     // Abandoned (its line let go or released), the loop ends without the answer.
-    auto answering = wait_on(self, asked);
-    if (!co_await answering) co_return;
+    if (!planted(PlantedFault::poll_never_answered_at_let_go)) {
+      auto answering = wait_on(self, asked);
+      if (!co_await answering) co_return;
+    }
     try {
       auto polling = answer_of(asked);
       poll = co_await polling;

@@ -12,6 +12,7 @@
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/output/output_facts.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/planted_fault.hpp"
 #include "veltrix/client/line/output_line.hpp"
 
 namespace veltrix::appmodel {
@@ -28,6 +29,11 @@ void OutputModel::toggle_identify(const std::optional<std::string>& uid,
   auto asked = identify_asked_.find(*unit);
   const bool on = !(asked != identify_asked_.end() ? asked->second : identifying().contains(*unit));
   identify_asked_.insert_or_assign(*unit, on);
+  if (!on && planted(PlantedFault::hand_switch_off)) {
+    identify_asked_.erase(*unit);
+    set_identifying(without(identifying(), *unit));
+    return;
+  }
   actions_.run([this, line, unit = *unit, on, failing]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();
     const std::uint64_t switch_number = ++identify_switches_;

@@ -171,9 +171,13 @@ void OutputModel::stop_walk() {
     if (lit) now.erase(*lit);
     for (const auto& unit : unanswered) now.insert(unit.uid.to_string());
     set_identifying(now);
-    // Put out after a discovery's put-out lit it again: a discovery still
-    // going on no longer counts it lit.
-    note_walk_lit(lit, std::nullopt);
+    // Put out after a discovery's put-out lit it again, or after it read it
+    // lit: a discovery still going on no longer counts it lit (one the stop
+    // could not put out is as it was).
+    const bool unit_out =
+        lit && std::none_of(unanswered.begin(), unanswered.end(),
+                            [&](const auto& unit) { return unit.uid.to_string() == *lit; });
+    note_walk_lit(unit_out ? lit : std::nullopt, std::nullopt);
   });
 }
 

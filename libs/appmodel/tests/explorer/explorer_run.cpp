@@ -70,7 +70,7 @@ constexpr Action kActions[] = {
     {"replug", 2},            {"close sheets", 2},       {"quit", 1},
     {"identify walk", 2},     {"dmx level", 3},          {"dmx watch", 2},
     {"stop monitor, let go", 1}, {"let go amid answers", 2}, {"quit amid answers", 1},
-    {"restore, quit", 1},
+    {"restore, quit", 1},     {"identify a lit unit", 3}, {"address and mode again", 3},
 };
 
 // The names of the calls that start work on a line (or hold output on it):
@@ -345,6 +345,16 @@ void ExplorerRun::act(const std::string& action) {
     if (unit) model_->select(*unit);
   } else if (action == "identify") {
     if (unit) output.toggle_identify(*unit);
+  } else if (action == "identify a lit unit") {
+    // The technician presses a lit unit's identify again, to put it out.
+    const std::set<std::string>& lit = output.identifying();
+    if (!lit.empty()) {
+      auto pressed = lit.begin();
+      std::advance(pressed, schedule_.draw(0, static_cast<std::int64_t>(lit.size()) - 1));
+      output.toggle_identify(*pressed);
+    } else if (unit) {
+      output.toggle_identify(*unit);
+    }
   } else if (action == "dmx hold") {
     // The sheet opened, and mostly held at once, as the technician does.
     if (!output.dmx() && unit) output.send_dmx(*unit);
@@ -391,6 +401,20 @@ void ExplorerRun::act(const std::string& action) {
       change.revise_config_edit(edit);
       change.apply_config_edit();
     }
+  } else if (action == "address and mode again") {
+    // The sheet closed and opened again at once, its first modes read
+    // perhaps still to come (the sheet opens while no action runs).
+    // A unit read already, as the sheet opens only for one; none read, one
+    // is read first.
+    std::vector<std::string> read;
+    for (const auto& [uid, snapshot] : model_->readings().snapshots())
+      if (snapshot) read.push_back(uid);
+    change.close_config_edit();
+    if (!read.empty())
+      change.edit_config(
+          read[static_cast<std::size_t>(schedule_.draw(0, static_cast<std::int64_t>(read.size()) - 1))]);
+    else if (unit)
+      model_->select(*unit);  // its page, which reads it, opened first
   } else if (action == "monitor") {
     if (unit) TestAccess::set_selected_uid(*model_, *unit);
     monitor.start_monitor(std::chrono::milliseconds(schedule_.draw(200, 2000)));
@@ -524,6 +548,10 @@ ExplorerRun::Lights ExplorerRun::lights_of(const Line& line, std::size_t given,
   const FakeLineClient& client = *line.client;
   Lights lights;
   std::optional<std::string> walk_lit;
+  // Units whose label was written: the label save's put-out that follows
+  // counts out even when it fails, as its answer lost (the model takes the
+  // unit out of the lit set either way, as the label sheet promises).
+  std::set<std::string> labelled;
   for (std::size_t i = 0; i < given && i < line.answered_ok.size(); ++i) {
     const std::string& name = client.asked[i].name;
     const bool ok = line.answered_ok[i];
@@ -531,12 +559,15 @@ ExplorerRun::Lights ExplorerRun::lights_of(const Line& line, std::size_t given,
       if (walk_lit) lights.lit.erase(*walk_lit);
       walk_lit.reset();
     };
-    if (name == "set_identify_lit") {
+    if (name == "set_device_label") {
+      if (ok) labelled.insert(std::get<0>(client.asked[i].arguments<std::string, std::string>()));
+    } else if (name == "set_identify_lit") {
       auto [uid, on] = client.asked[i].arguments<std::string, bool>();
+      const bool label_put_out = !on && labelled.erase(uid) > 0;
       if (ok) lights.unknown.erase(uid);
       if (on && ok)
         lights.lit.insert(uid);
-      else if (!on && (ok || failed_off_out))
+      else if (!on && (ok || failed_off_out || label_put_out))
         lights.lit.erase(uid);
     } else if (name == "identify_lit" && line.ended[i] && !ok) {
       lights.unknown.insert(std::get<0>(client.asked[i].arguments<std::string>()));
@@ -1110,7 +1141,17 @@ void ExplorerRun::check_quit() {
   // The engine's release ran at the quit's settle, with the run's other
   // work off the GUI thread, and its answer came back through the event loop.
   settle();
-  if (!*quit_done_ && !left_unanswered_) fault("the quit's release never finished");
+  // It waits on what it asked of the lines (their lit units put out), so
+  // only one of those never answered excuses it: a call never answered
+  // before the quit began is no reason.
+  bool asked_since_unanswered = false;
+  for (std::size_t l = 0; l < lines_.size(); ++l) {
+    const Line& line = lines_[l];
+    const std::size_t from = l < asked_at_quit_.size() ? asked_at_quit_[l] : 0;
+    for (std::size_t i = from; i < line.ended.size(); ++i)
+      if (!line.ended[i]) asked_since_unanswered = true;
+  }
+  if (!*quit_done_ && !asked_since_unanswered) fault("the quit's release never finished");
   if (model_->client() && model_->client() != client_at_quit_)
     fault("a line was adopted after the quit began");
   for (std::size_t l = 0; l < lines_.size(); ++l) {

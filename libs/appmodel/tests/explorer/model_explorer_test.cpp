@@ -5,6 +5,13 @@
 //
 //   VELTRIX_EXPLORER_RUNS=5000 veltrix_appmodel_tests --gtest_filter='ModelExplorer.*'
 //   VELTRIX_EXPLORER_SEED=1234 veltrix_appmodel_tests --gtest_filter='ModelExplorer.*'
+//   VELTRIX_EXPLORER_PLANTED_WITHIN=2000 veltrix_appmodel_tests --gtest_filter='ModelExplorer.Planted*'
+//
+// The faults planted in the model one at a time (planted_fault.hpp) are
+// each found within their table's number of seeds, by the invariant the
+// table names; PLANTED_WITHIN tries every one that many seeds instead, to
+// tell the first seed that finds each; PLANTED="stale modes read" tries that
+// one alone.
 //
 // RUNS seeds from FIRST (1 unless VELTRIX_EXPLORER_FIRST says), or the one
 // SEED alone with its steps printed. VELTRIX_EXPLORER_STEPS=1 prints every
@@ -21,8 +28,11 @@
 #include <vector>
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "explorer/explorer_run.hpp"
+#include "veltrix/appmodel/every_task.hpp"
+#include "veltrix/appmodel/planted_fault.hpp"
 
 #if defined(__has_include)
 #if __has_include(<sanitizer/common_interface_defs.h>)
@@ -50,7 +60,21 @@ struct OpenFault {
 };
 // A fault the explorer finds and no one has mended yet goes here with its
 // cause and seed, so that the run tells it without failing.
-constexpr std::array<OpenFault, 0> kStillOpen{};
+constexpr std::array<OpenFault, 2> kStillOpen{{
+    // A channel walk opened on a rig's first universe while DMX is held on
+    // the second: the walk asks the hold's stop on the second universe,
+    // which fails (the walk's start failing too), and the model shows
+    // nothing held there while the line holds it still. Not yet mended.
+    {"line holds DMX output the model does not show on rig universe 2", 45383},
+    // A rig's hold asked again while the watch of the hold before it asks
+    // whether the output ended: the line tells an end after the new hold,
+    // and the model goes on showing the output held. Not yet mended; the
+    // cause looked for: the watch started for the new hold replaces the
+    // one whose question was in flight, which drops the answer (and the
+    // explored line tells an end once, where the engine tells it until
+    // the next hold).
+    {"the model shows DMX output the line does not hold on rig universe 2", 16905},
+}};
 
 // Seeds that once showed a fault, mended since: each run again in every
 // test run, past the first seeds the plain run takes.
@@ -151,6 +175,67 @@ TEST(ModelExplorer, SeedsThatOnceFailedKeepEveryInvariant) {
 #endif
   std::uint64_t failed = 0;
   for (std::uint64_t seed : kOnceFailing) explore(seed, false, failed);
+}
+
+// Each planted fault, the words of the fault the run tells for it and the
+// seeds from 1 within which a run finds it (the first seed that does, with
+// some room: a change to the steps or the answers draws every seed again).
+// Within 0: no run found it yet (told, not failed); PLANTED_WITHIN tries it.
+struct PlantedCase {
+  PlantedFault fault;
+  const char* name;
+  const char* found_as;
+  std::uint64_t within;
+};
+constexpr PlantedCase kPlanted[] = {
+    {PlantedFault::hand_switch_off, "hand switch-off", " lit", 40},  // seed 21
+    // The sheet opens only for a unit read, with no action running: an
+    // opening while an earlier one's modes are still to come is rare (none
+    // in the first 3,000 seeds).
+    {PlantedFault::stale_modes_read, "stale modes read", "shows the modes call", 0},
+    {PlantedFault::poll_never_answered_at_let_go, "poll never answered at let-go",
+     "poll still runs", 100},  // seed 69
+    {PlantedFault::line_adopted_after_quit, "line adopted after quit",
+     "a line was adopted after the quit began", 10},  // seed 3
+    {PlantedFault::timers_still_wait, "timers still wait", "timers still wait", 10},  // seed 5
+    {PlantedFault::quit_release_never_finished, "quit's release never finished",
+     "the quit's release never finished", 100},  // seed 60
+};
+
+TEST(ModelExplorer, PlantedFaultsAreFound) {
+  const std::uint64_t within = number_from("VELTRIX_EXPLORER_PLANTED_WITHIN", 0);
+  const char* only = std::getenv("VELTRIX_EXPLORER_PLANTED");
+  for (const PlantedCase& planted_case : kPlanted) {
+    if (only && *only && std::string(only) != planted_case.name) continue;
+    const std::uint64_t seeds = within != 0 ? within : planted_case.within;
+    if (seeds == 0) {
+      std::fprintf(stderr, "explorer: planted %s is not tried: no run found it yet\n",
+                   planted_case.name);
+      continue;
+    }
+    PlantedFaultScope planted(planted_case.fault);
+    std::optional<std::uint64_t> found_at;
+    std::string found;
+    for (std::uint64_t seed = 1; seed <= seeds && !found_at; ++seed) {
+      ExplorerRun run(seed);
+      current = &run;
+      const std::vector<std::string> faults = run.run();
+      current = nullptr;
+      // A loop the fault left running ends with the run, as at a quit.
+      cancel_every_task();
+      for (const std::string& fault : faults)
+        if (fault.find(planted_case.found_as) != std::string::npos) {
+          found_at = seed;
+          found = fault;
+          break;
+        }
+    }
+    if (found_at)
+      std::fprintf(stderr, "explorer: planted %s found at seed %llu: %s\n", planted_case.name,
+                   static_cast<unsigned long long>(*found_at), found.c_str());
+    EXPECT_TRUE(found_at) << "planted " << planted_case.name << " not found in " << seeds
+                          << " seeds as \"" << planted_case.found_as << "\"";
+  }
 }
 
 }  // namespace

@@ -377,6 +377,36 @@ TEST_F(Identify, ASwitchOffAfterTheDiscoveryReadTheLightIsTheLastWord) {
   EXPECT_TRUE(lit().empty()) << "the line ran the switch off after the discovery read kUnit lit";
 }
 
+// The same of a walk's stop: the discovery's put-out of the walk's unit
+// failed, its light read lit, and the stop the technician asked while the
+// discovery read that unit puts it out, answered in the order asked; the
+// discovery's lit set, told once it has switched every unit, does not
+// light it again.
+TEST_F(Identify, AWalksStopAfterTheDiscoveryReadTheLightIsTheLastWord) {
+  discovering();
+  TestAccess::set_snapshots(model->readings(), {});  // kUnit is read by the discovery
+  TestAccess::set_selected_uid(*model, std::string(kUnit));
+  line->answer("identify_lit", true);
+  walking();
+  answer_last("identify_walk_step", step(kUnit, 1));
+  ASSERT_EQ(lit(), std::set<std::string>{kUnit});
+  model->reading_model().rediscover();
+  ASSERT_TRUE(wait_until([&] { return find_switch(kUnit, false) != nullptr; }, 2s));
+  find_switch(kUnit, false)->fail(client::ClientError("the unit did not answer"));
+  settle();
+  ASSERT_TRUE(asked("identify_lit"));
+  ASSERT_TRUE(wait_until([&] { return !line->snapshots_asked.empty(); }, 2s));
+  model->output_model().stop_walk();
+  ASSERT_TRUE(asked("identify_walk_stop"));
+  answer_reread(snapshot_with(kUnit, config(1, 2)));
+  ASSERT_TRUE(wait_until([&] { return find_switch(kOther, false) != nullptr; }, 2s));
+  answer_last("identify_walk_stop", std::vector<FailedFixture>{});
+  EXPECT_TRUE(lit().empty()) << "the stop put kUnit out";
+  answer_switch(kOther, false);
+  ASSERT_TRUE(idle());
+  EXPECT_TRUE(lit().empty()) << "the line ran the walk's stop after the discovery read kUnit lit";
+}
+
 // The engine's walk puts out, at each step, the unit its step before lit
 // and that one alone: units lit by hand stay lit through a walk, but one
 // the walk lit too goes out as the walk moves on.

@@ -211,13 +211,20 @@ class OutputModel final : public QObject {
   void sweep_failed();
   void close_sweep();
 
-  // A walk's step (or its stop) put out one unit and lit another: one lit
-  // after a running discovery put it out stays lit whatever the discovery
-  // then tells, until the walk puts it out.
+  // A walk's step (or its stop) put out one unit and lit another: one the
+  // line lit after a running discovery put it out stays lit whatever the
+  // discovery then tells, until the walk puts it out, and one the line put
+  // out after that stays out (the discovery may have read it lit between).
   void note_walk_lit(const std::optional<std::string>& put_out,
                      const std::optional<std::string>& lit) {
-    if (put_out) lit_since_put_out_.erase(*put_out);
-    if (lit && put_out_done_.contains(*lit)) lit_since_put_out_.insert(*lit);
+    if (put_out) {
+      lit_since_put_out_.erase(*put_out);
+      if (put_out_done_.contains(*put_out)) out_since_put_out_.insert(*put_out);
+    }
+    if (lit) {
+      out_since_put_out_.erase(*lit);
+      if (put_out_done_.contains(*lit)) lit_since_put_out_.insert(*lit);
+    }
   }
   // What was asked of the units of a line let go.
   void forget_identify_asked() {
