@@ -31,6 +31,7 @@
 #include <QtWidgets/QTableView>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -50,6 +51,7 @@
 #include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/sheet_placement.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
+#include "veltrix/ui/toolbox/window_frame_follow.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -302,9 +304,27 @@ bool fit_settled(const QWidget* window) {
   return !fit || fit->settled();
 }
 
+// Whether `window` wears its frame as the program knows it: on X11 the one
+// the window manager says it gave (where Qt measured the frame while the
+// manager was still framing the window, the widget holds another until it
+// has taken the manager's in), elsewhere any.
+bool wears_its_frame(const QWidget* window) {
+  const QRect frame = window->frameGeometry();
+  const QRect inner = window->geometry();
+  const std::optional<QMargins> given = window_manager_frame(window);
+  if (!given) return frame != inner;
+  // The manager's frame in the screen's pixels, the widget's in the
+  // program's: each side the same within one of the program's pixels.
+  const double ratio = window->devicePixelRatioF();
+  const auto same = [ratio](int worn, int side) { return std::abs(worn * ratio - side) < ratio; };
+  return same(inner.left() - frame.left(), given->left()) && same(inner.top() - frame.top(), given->top()) &&
+         same(frame.right() - inner.right(), given->right()) && same(frame.bottom() - inner.bottom(), given->bottom());
+}
+
 // Until nothing runs (10 s at the most), then until the window manager has
 // had its word on where it placed what opened: every window shown, the main
-// one among them, framed, its fit waiting for nothing (the window manager's
+// one among them, framed (wearing the frame the window manager says it
+// gave), its fit waiting for nothing (the window manager's
 // word on the place it asked for come or given up) and standing still over
 // three looks 50 ms apart; then two turns of the event loop, for what a
 // window does a turn after it shows (its access keys among them). A window
@@ -333,7 +353,7 @@ QCoro::Task<bool> settle(StepHost host) {
         bool framed = true;
         for (QWidget* window : windows) {
           now.push_back(window->frameGeometry());
-          framed = framed && window->frameGeometry() != window->geometry() && fit_settled(window);
+          framed = framed && wears_its_frame(window) && fit_settled(window);
         }
         frames->still = framed && now == frames->last ? frames->still + 1 : 0;
         frames->last = std::move(now);

@@ -3,6 +3,7 @@
 #include "veltrix/ui/toolbox/window_fit.hpp"
 
 #include <QtCore/QEvent>
+#include <QtCore/QScopeGuard>
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
@@ -15,6 +16,8 @@
 #include <chrono>
 
 #include "veltrix/ui/toolbox/coming_frame.hpp"
+#include "veltrix/ui/toolbox/window_frame_follow.hpp"
+#include "veltrix/ui/toolbox/window_manager_echo.hpp"
 #include "veltrix/ui/toolbox/sheet_placement.hpp"
 
 namespace veltrix::ui {
@@ -63,6 +66,10 @@ WindowFit::WindowFit(QWidget* window, QWidget* over, FitSize size, FittedHeight 
     : QObject(window), window_(window), over_(over), size_(size), fitted_(std::move(fitted)) {
   setObjectName(QStringLiteral("windowFit"));
   window->installEventFilter(this);
+  follow_window_frames();
+  if (on_x11())
+    if (WindowManagerEcho* echo = WindowManagerEcho::instance())
+      connect(echo, &WindowManagerEcho::answered, this, &WindowFit::echoed);
 }
 
 int WindowFit::width_within(int wanted) const {
@@ -190,6 +197,12 @@ void WindowFit::place_over(const QSize& size, const QMargins& frame, const QRect
 }
 
 void WindowFit::request(const QRect& placed) {
+  // Whatever is asked of a window that stands (or nothing, where it stands
+  // there already), the window manager's answer to a question after it says
+  // its word on it has come.
+  const auto echo_after = qScopeGuard([this] {
+    if (on_x11() && placement_ == Placement::Placed && !placing_.hasExpired()) ask_echo();
+  });
   // Size and place in one request: a resize and then a move reach the window
   // manager as two, and it may place the first before the second arrives.
   if (placed != window_->geometry()) {
@@ -259,6 +272,7 @@ bool WindowFit::eventFilter(QObject* watched, QEvent* event) {
           placement_ = Placement::Hidden;
           placed_frame_ = QRect();
           placing_ = QDeadlineTimer();
+          echo_asked_ = 0;
         }
         break;
       case QEvent::LayoutRequest:
@@ -276,37 +290,66 @@ bool WindowFit::eventFilter(QObject* watched, QEvent* event) {
     // The window system's first report of where the window stands, once it
     // is mapped: from then on the window may move itself, its frame now
     // known. The report reaches the window here before the widget has taken
-    // it in, so the fit looks once it has.
-    const auto settle = [this] {
-      if (placement_ != Placement::Awaited || !window_->isVisible()) return;
-      placement_ = Placement::Placed;
-      if (const QWindow* handle = window_->windowHandle()) note_frame_margins(handle->frameMargins());
-      Q_EMIT framed();  // its owner's rules that count the frame look again before it is placed
-      if (placement_ != Placement::Placed || !window_->isVisible()) return;
-      if (const QRect room = screen_room(over_.data()); over_ && over_->isVisible() && !room.isEmpty()) {
-        // A window manager that placed it by its own rule (openbox's smart
-        // placement takes a free corner, and a dialog placed before its
-        // window was framed lands at the screen's corner) is overruled,
-        // before the technician has had a moment to move it: over its
-        // window, its frame now known. Where the window manager's word
-        // comes later still, the window is put there again.
-        const QMargins frame = this->frame();
-        placed_frame_ = QRect();  // placed anew, its frame now known
-        place_over(window_->size(), frame, room);
-      }
-      fit();
-    };
-    if (event->type() == QEvent::Move) {
-      QMetaObject::invokeMethod(this, settle, Qt::QueuedConnection);
+    // it in, so the fit looks once it has (`take_place`).
+    const bool answers = on_x11() && WindowManagerEcho::instance();
+    if (event->type() == QEvent::Move && !answers) {
+      QMetaObject::invokeMethod(this, [this] { take_place(); }, Qt::QueuedConnection);
     } else if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
       // On X11 the window can be exposed before the window manager's word on
       // where it put it (a move) arrives: the place known then is the one Qt
       // asked for, not the one it got. Where no move comes (put just where
-      // it asked), it takes its place as it stands.
-      QTimer::singleShot(on_x11() ? kWindowManagerWord : std::chrono::milliseconds(0), this, settle);
+      // it asked), it takes its place as it stands: once the window manager
+      // has answered what was asked after the expose, else after a while.
+      // A manager that answers has by then framed and placed the window
+      // whole (it maps a window only once it has), its frame set on it and
+      // its word on the place gone out: a move reported before that may
+      // come while it is still framing the window, the frame Qt measures
+      // then a frame window not yet grown (or none), and the window is not
+      // placed by it.
+      if (answers) ask_echo();
+      QTimer::singleShot(answers ? kPlacingWord : on_x11() ? kWindowManagerWord : std::chrono::milliseconds(0), this,
+                         [this] { take_place(); });
     }
   }
   return QObject::eventFilter(watched, event);
+}
+
+void WindowFit::take_place() {
+  if (placement_ != Placement::Awaited || !window_->isVisible()) return;
+  placement_ = Placement::Placed;
+  take_frame_in(window_);  // the widget's frame the one the window wears now
+  if (const QWindow* handle = window_->windowHandle()) note_frame_margins(handle->frameMargins());
+  Q_EMIT framed();  // its owner's rules that count the frame look again before it is placed
+  if (placement_ != Placement::Placed || !window_->isVisible()) return;
+  if (const QRect room = screen_room(over_.data()); over_ && over_->isVisible() && !room.isEmpty()) {
+    // A window manager that placed it by its own rule (openbox's smart
+    // placement takes a free corner, and a dialog placed before its
+    // window was framed lands at the screen's corner) is overruled,
+    // before the technician has had a moment to move it: over its
+    // window, its frame now known. Where the window manager's word
+    // comes later still, the window is put there again.
+    const QMargins frame = this->frame();
+    placed_frame_ = QRect();  // placed anew, its frame now known
+    place_over(window_->size(), frame, room);
+  }
+  fit();
+}
+
+void WindowFit::ask_echo() {
+  if (WindowManagerEcho* echo = WindowManagerEcho::instance()) echo_asked_ = echo->ask();
+}
+
+void WindowFit::echoed() {
+  const WindowManagerEcho* echo = WindowManagerEcho::instance();
+  if (!echo || echo_asked_ == 0 || echo->answered_up_to() < echo_asked_) return;
+  echo_asked_ = 0;
+  if (placement_ == Placement::Awaited) {
+    take_place();
+  } else if (placement_ == Placement::Placed && !fit_pending_ && !placing_.hasExpired()) {
+    // The window manager's word on the place last asked for has come, and
+    // it was no other place: there it stands.
+    placing_ = QDeadlineTimer();
+  }
 }
 
 ContentScroll::ContentScroll(QWidget* parent) : BodyScroll(QStringLiteral("windowScroll"), parent) {

@@ -19,6 +19,7 @@
 //   QWidget* content = scrolling_content(line_plan);        // the window's layout goes here
 //   auto* root = new QVBoxLayout(content);
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -105,6 +106,15 @@ class WindowFit final : public QObject {
   // the program asks for at once: its own moves are no word of where the
   // window stands.)
   void reported(const QRect& geometry);
+  // The window system's first report of where the window stands taken in:
+  // placed, and put over its window where it was put elsewhere.
+  void take_place();
+  // Asks the window manager a question it answers once it has had its word
+  // on what was asked before it (`WindowManagerEcho`), on X11.
+  void ask_echo();
+  // The window manager answered: its word on the place is in, where it was
+  // awaited.
+  void echoed();
 
   QWidget* window_;
   QPointer<QWidget> over_;
@@ -116,6 +126,7 @@ class WindowFit final : public QObject {
   QRect placed_frame_;        // the frame as last placed over its window; none once hidden
   QDeadlineTimer placing_;    // until the window system has reported it there (expired: it stands)
   QMargins coming_frame_;     // the frame it is about to get, as it showed unframed
+  std::uint64_t echo_asked_ = 0;  // the window manager's echo awaited (0: none)
 };
 
 // Fits `window` by the rules above; the fit is the window's child and ends with it.
