@@ -37,10 +37,13 @@ endfunction()
 # eight views took 27 CPU-seconds, the same sixteen as one batch 18, and two
 # of eight model tests 92 against 72. A batch of sixteen holds about 2 GB, within
 # what the compile pool (CMakeLists.txt) gives each job. In the sanitizer build
-# (Debug) the model's and the client's batches hold 32: two of the model's
-# batches took 71 CPU-seconds, the same sources as one 58, at 1.9 GB. The
-# views' stay at sixteen (their sources' file-local names, each file's own,
-# meet in larger batches), as do the test programs', the build's longest steps.
+# (Debug) the libraries' batches (the client's, the model's, the views') hold
+# 32: two of the model's batches took 71 CPU-seconds, the same sources as one
+# 58, at 1.9 GB; the views' 240 sources took 390 CPU-seconds in thirteen
+# batches of sixteen and 32 files compiled alone, 257 in eight batches of 32
+# (the largest at 1.95 GB). A file-local name of a source is therefore its
+# own in the whole library (each file's `tr` is named after its file). The
+# test programs' batches stay at sixteen: they are the build's longest steps.
 set(VELTRIX_QT_UNITY_BATCH 16)
 set(VELTRIX_QT_LIBRARY_UNITY_BATCH 16)
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
@@ -107,26 +110,11 @@ function(veltrix_qt_component name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/src/*.cpp" "${dir}/src/*.hpp"
        "${dir}/include/*.hpp")
   add_library(veltrix_${name} STATIC ${sources})
-  # A source with a file-local `tr` (or `text`) of its own translation context is compiled
-  # alone: two such files in one batch would define the same function twice.
-  # They are small text tables, so the batches lose little.
-  foreach(source ${sources})
-    if(source MATCHES "\\.cpp$")
-      file(STRINGS "${source}" own_tr REGEX "^QString (tr|text)\\(const char\\* (text|source)\\)")
-      if(own_tr)
-        set_source_files_properties("${source}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-      endif()
-    endif()
-  endforeach()
   target_include_directories(veltrix_${name} PUBLIC "${dir}/include" PRIVATE "${dir}/src")
   target_link_libraries(veltrix_${name} PUBLIC ${ARG_DEPS})
   target_compile_definitions(veltrix_${name} PUBLIC QT_NO_KEYWORDS)
-  set(batch ${VELTRIX_QT_LIBRARY_UNITY_BATCH})
-  if(ARG_WIDGETS)
-    set(batch ${VELTRIX_QT_UNITY_BATCH})
-  endif()
   set_target_properties(veltrix_${name} PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON
-                        UNITY_BUILD_BATCH_SIZE ${batch})
+                        UNITY_BUILD_BATCH_SIZE ${VELTRIX_QT_LIBRARY_UNITY_BATCH})
   veltrix_qt_options(veltrix_${name})
   target_precompile_headers(veltrix_${name} REUSE_FROM ${lib_pch})
   add_library(veltrix::${name} ALIAS veltrix_${name})

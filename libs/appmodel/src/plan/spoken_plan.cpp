@@ -12,7 +12,7 @@ namespace veltrix::appmodel {
 
 namespace {
 
-QString tr(const char* text) {
+QString spoken_plan_tr(const char* text) {
   return QCoreApplication::translate("LinePlan", text);
 }
 
@@ -30,18 +30,20 @@ std::string LinePlanState::spoken_name(const std::vector<std::string>& uids) con
   for (const std::string& uid : uids)
     if (auto row = row_of(uid)) rows.push_back(*row);
   if (rows.size() < 2)
-    return tr("row %1, %2").arg(number(row_of(uids.front()).value_or(0)), name).toStdString();
+    return spoken_plan_tr("row %1, %2")
+        .arg(number(row_of(uids.front()).value_or(0)), name)
+        .toStdString();
   const auto [low, high] = std::minmax_element(rows.begin(), rows.end());
   const auto count = static_cast<std::int64_t>(rows.size());
   QString part;
   if (*high - *low + 1 == count) {
-    part = tr("rows %1 to %2").arg(number(*low), number(*high));
+    part = spoken_plan_tr("rows %1 to %2").arg(number(*low), number(*high));
   } else {
     QStringList listed;
     for (std::int64_t row : rows) listed << number(row);
-    part = tr("rows %1").arg(listed.join(QStringLiteral(", ")));
+    part = spoken_plan_tr("rows %1").arg(listed.join(QStringLiteral(", ")));
   }
-  return tr("%1, a stack of %2, %3").arg(part, number(count), name).toStdString();
+  return spoken_plan_tr("%1, a stack of %2, %3").arg(part, number(count), name).toStdString();
 }
 
 std::string LinePlanState::spoken_place(const std::vector<std::string>& uids) const {
@@ -50,7 +52,8 @@ std::string LinePlanState::spoken_place(const std::vector<std::string>& uids) co
   const UnitCheck* first = check_of(uids.front());
   if (first && first->to && first->to->footprint && *first->to->footprint > 0) {
     const std::int64_t start = first->to->address;
-    parts << tr("%1 to %2").arg(number(start), number(start + *first->to->footprint - 1));
+    parts
+        << spoken_plan_tr("%1 to %2").arg(number(start), number(start + *first->to->footprint - 1));
   }
   if (checked) {
     auto listed = [&](const rdm::Uid& uid) {
@@ -61,8 +64,8 @@ std::string LinePlanState::spoken_place(const std::vector<std::string>& uids) co
       if (has_a == listed(overlap.b)) continue;
       const std::int64_t other = row_of((has_a ? overlap.b : overlap.a).to_string()).value_or(0);
       const QString text =
-          overlap.stacked ? tr("stacked with row %1").arg(number(other))
-                          : tr("overlaps row %1 on %2 to %3")
+          overlap.stacked ? spoken_plan_tr("stacked with row %1").arg(number(other))
+                          : spoken_plan_tr("overlaps row %1 on %2 to %3")
                                 .arg(number(other), number(overlap.first), number(overlap.last));
       if (!parts.contains(text)) parts << text;
     }

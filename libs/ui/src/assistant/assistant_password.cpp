@@ -17,7 +17,7 @@
 namespace veltrix::ui {
 namespace {
 
-QPushButton* small_button(const QString& title, const char* name, QWidget* parent) {
+QPushButton* password_button(const QString& title, const char* name, QWidget* parent) {
   auto* button = new QPushButton(title, parent);
   button->setObjectName(QString::fromLatin1(name));
   scale_font(button, ScaledFont{TextStyle::Caption});
@@ -41,11 +41,11 @@ AssistantPassword::AssistantPassword(appmodel::AgentModel& model, const QString&
   shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
   scale_font(shown, ScaledFont{TextStyle::Caption, std::nullopt, true});
   row->addWidget(shown);
-  copy_ = small_button(tr("Copy"), "copyPassword", this);
+  copy_ = password_button(tr("Copy"), "copyPassword", this);
   connect(copy_, &QPushButton::clicked, this, [this] { copy_password(password_); });
   row->addWidget(copy_);
   if (remote) {
-    new_ = small_button(tr("New Password…"), "newPassword", this);
+    new_ = password_button(tr("New Password…"), "newPassword", this);
     connect(new_, &QPushButton::clicked, this, &AssistantPassword::confirm_new);
     row->addWidget(new_);
   }

@@ -13,7 +13,9 @@
 namespace veltrix::ui {
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("BackupSettings", text); }
+QString backup_schedule_texts_tr(const char* text) {
+  return QCoreApplication::translate("BackupSettings", text);
+}
 
 std::uint64_t unix_ms(std::chrono::system_clock::time_point at) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
@@ -50,15 +52,20 @@ std::optional<QString> describe(const appmodel::ScheduledBackupResult& result) {
   const QString at = date_and_time_ms(unix_ms(result.at));
   if (const auto* written = std::get_if<appmodel::ScheduledBackupResult::Written>(&result.outcome)) {
     if (written->prune_failed)
-      return tr("Written, but older backups could not be deleted: %1").arg(QString::fromStdString(*written->prune_failed));
+      return backup_schedule_texts_tr("Written, but older backups could not be deleted: %1")
+          .arg(QString::fromStdString(*written->prune_failed));
     if (written->pruned == 0) return std::nullopt;
-    return tr("Deleted %1 older backup(s) from the folder.").arg(QLocale().toString(static_cast<qlonglong>(written->pruned)));
+    return backup_schedule_texts_tr("Deleted %1 older backup(s) from the folder.")
+        .arg(QLocale().toString(static_cast<qlonglong>(written->pruned)));
   }
   if (const auto* gone = std::get_if<appmodel::ScheduledBackupResult::Unreachable>(&result.outcome))
-    return tr("%1: %2 wasn't there. It is tried again within the hour while Veltrix is open.")
+    return backup_schedule_texts_tr(
+               "%1: %2 wasn't there. It is tried again within the hour while Veltrix is open.")
         .arg(at, with_home_tilde(QString::fromStdString(gone->folder), home_path()));
   if (const auto* failed = std::get_if<appmodel::ScheduledBackupResult::Failed>(&result.outcome))
-    return tr("%1: the backup failed — %2. It is tried again within the hour while Veltrix is open.")
+    return backup_schedule_texts_tr(
+               "%1: the backup failed — %2. It is tried again within the hour while Veltrix is "
+               "open.")
         .arg(at, QString::fromStdString(failed->text));
   return std::nullopt;
 }
@@ -71,8 +78,8 @@ bool describes_trouble(const appmodel::ScheduledBackupResult& result) {
 }
 
 QString next_backup_text(const NextBackupFacts& facts) {
-  if (facts.frequency == appmodel::BackupFrequency::Off) return tr("off");
-  if (!facts.has_folder) return tr("choose a folder to start");
+  if (facts.frequency == appmodel::BackupFrequency::Off) return backup_schedule_texts_tr("off");
+  if (!facts.has_folder) return backup_schedule_texts_tr("choose a folder to start");
   if (!facts.due) return QString();
   if (*facts.due > facts.now) {
     const QDateTime due = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(unix_ms(*facts.due))).toLocalTime();
@@ -80,8 +87,8 @@ QString next_backup_text(const NextBackupFacts& facts) {
     return locale.toString(due.date(), QStringLiteral("dddd d MMM")) + QStringLiteral(", ") +
            locale.toString(due.time(), QLocale::ShortFormat);
   }
-  if (!facts.next_check || !facts.notice) return tr("now");
-  return tr("at the next check, %1").arg(time_of_day(*facts.next_check));
+  if (!facts.next_check || !facts.notice) return backup_schedule_texts_tr("now");
+  return backup_schedule_texts_tr("at the next check, %1").arg(time_of_day(*facts.next_check));
 }
 
 }  // namespace veltrix::ui

@@ -16,7 +16,9 @@ namespace backup = stores::backup;
 namespace keys = appmodel::setting_keys;
 using appmodel::BackupSettingValue;
 
-QString tr(const char* text) { return QCoreApplication::translate("BackupSheet", text); }
+QString backup_texts_tr(const char* text) {
+  return QCoreApplication::translate("BackupSheet", text);
+}
 
 std::optional<appmodel::BackupFrequency> frequency_named(const std::string& text) {
   if (text == "off") return appmodel::BackupFrequency::Off;
@@ -38,20 +40,21 @@ QString number_text(double value) {
 
 // The value under a key with no rule of its own.
 QString plain_text(const std::optional<BackupSettingValue>& value) {
-  if (!value) return tr("none");
+  if (!value) return backup_texts_tr("none");
   switch (value->kind()) {
     case BackupSettingValue::Kind::Bool:
-      return *value->as_flag() ? tr("On") : tr("Off");
+      return *value->as_flag() ? backup_texts_tr("On") : backup_texts_tr("Off");
     case BackupSettingValue::Kind::Number:
       return number_text(*value->as_number());
     case BackupSettingValue::Kind::String: {
       const std::string text = *value->as_text();
-      return text.empty() ? tr("none") : QString::fromStdString(BackupSettingValue::shown(text));
+      return text.empty() ? backup_texts_tr("none")
+                          : QString::fromStdString(BackupSettingValue::shown(text));
     }
     case BackupSettingValue::Kind::Other:
       break;
   }
-  return tr("none");
+  return backup_texts_tr("none");
 }
 
 std::optional<std::string> text_of(const std::optional<BackupSettingValue>& value) {
@@ -63,13 +66,13 @@ std::optional<std::string> text_of(const std::optional<BackupSettingValue>& valu
 QString frequency_label(appmodel::BackupFrequency frequency) {
   switch (frequency) {
     case appmodel::BackupFrequency::Daily:
-      return tr("Daily");
+      return backup_texts_tr("Daily");
     case appmodel::BackupFrequency::Weekly:
-      return tr("Weekly");
+      return backup_texts_tr("Weekly");
     case appmodel::BackupFrequency::Off:
       break;
   }
-  return tr("Off");
+  return backup_texts_tr("Off");
 }
 
 QString weekday_name(appmodel::BackupWeekday day) {
@@ -81,21 +84,21 @@ QString weekday_name(appmodel::BackupWeekday day) {
 QString backup_why(backup::Reason reason) {
   switch (reason) {
     case backup::Reason::Link:
-      return tr("A link to somewhere else: back that up where it lives.");
+      return backup_texts_tr("A link to somewhere else: back that up where it lives.");
     case backup::Reason::Unknown:
-      return tr("Not something Veltrix keeps.");
+      return backup_texts_tr("Not something Veltrix keeps.");
     case backup::Reason::Credentials:
-      return tr("The GDTF Share password is never backed up. Sign in again.");
+      return backup_texts_tr("The GDTF Share password is never backed up. Sign in again.");
     case backup::Reason::Backup:
-      return tr("A backup, or the folder backups go to.");
+      return backup_texts_tr("A backup, or the folder backups go to.");
     case backup::Reason::UnsafePath:
-      return tr("A name that points outside the bench's data folder.");
+      return backup_texts_tr("A name that points outside the bench's data folder.");
     case backup::Reason::TooLarge:
-      return tr("Too large to be anything the bench keeps.");
+      return backup_texts_tr("Too large to be anything the bench keeps.");
     case backup::Reason::Duplicate:
-      return tr("More than one file under this name. Which is real is not knowable.");
+      return backup_texts_tr("More than one file under this name. Which is real is not knowable.");
   }
-  return tr("Not something Veltrix keeps.");
+  return backup_texts_tr("Not something Veltrix keeps.");
 }
 
 QString platform_name(const std::string& platform) {
@@ -108,7 +111,7 @@ QString platform_name(const std::string& platform) {
 QString count_text(unsigned long long count) { return QLocale().toString(count); }
 
 QString backed_up_line(const backup::Counts& counts) {
-  return tr("Backed up %1 files.").arg(count_text(appmodel::total(counts)));
+  return backup_texts_tr("Backed up %1 files.").arg(count_text(appmodel::total(counts)));
 }
 
 QString origin_line(const backup::Manifest& manifest) {
@@ -117,7 +120,7 @@ QString origin_line(const backup::Manifest& manifest) {
   const QLocale locale;
   const QString when = locale.toString(made.date(), QLocale::LongFormat) + QStringLiteral(" ") +
                        locale.toString(made.time(), QLocale::ShortFormat);
-  return tr("Made %1 by Veltrix %2 on %3.")
+  return backup_texts_tr("Made %1 by Veltrix %2 on %3.")
       .arg(when, QString::fromStdString(manifest.app_version), platform_name(manifest.platform));
 }
 
@@ -133,20 +136,20 @@ QString setting_label(const std::string& key) {
       {keys::kBackupWeekday, QT_TRANSLATE_NOOP("BackupSheet", "Weekly backup day")},
   };
   for (const auto& [name, label] : labels)
-    if (key == name) return tr(label);
+    if (key == name) return backup_texts_tr(label);
   return QString::fromStdString(key);
 }
 
 QString setting_text(const std::string& key, const std::optional<BackupSettingValue>& value) {
   if (key == keys::kTemperatureUnit) {
     const auto text = text_of(value);
-    if (text == "fahrenheit") return tr("Fahrenheit (°F)");
-    if (text == "celsius") return tr("Celsius (°C)");
-    return tr("System");
+    if (text == "fahrenheit") return backup_texts_tr("Fahrenheit (°F)");
+    if (text == "celsius") return backup_texts_tr("Celsius (°C)");
+    return backup_texts_tr("System");
   }
   if (key == keys::kCheckPidLibraryUpdates) {
     const auto flag = value ? value->as_flag() : std::nullopt;
-    return flag == false ? tr("Off") : tr("On");
+    return flag == false ? backup_texts_tr("Off") : backup_texts_tr("On");
   }
   if (key == keys::kBackupFrequency) {
     const auto text = text_of(value);
@@ -164,7 +167,8 @@ QString setting_text(const std::string& key, const std::optional<BackupSettingVa
 }
 
 QString setting_change_text(const appmodel::BackupSettingChange& change) {
-  return tr("%1 → %2").arg(setting_text(change.key, change.from), setting_text(change.key, change.to));
+  return backup_texts_tr("%1 → %2").arg(setting_text(change.key, change.from),
+                                        setting_text(change.key, change.to));
 }
 
 bool offers_restore(const backup::Plan& plan, const appmodel::BackupState& state) {

@@ -28,21 +28,22 @@ using findings::behaviour::BehaviourCheck;
 using knowledge::quirks::KnownCheck;
 using findings::behaviour::Outcome;
 
-constexpr int kWidth = 640;
+constexpr int kBehaviourWidth = 640;
 constexpr int kRulesHeight = 420;
 
-QString text_of(const std::string& text) {
+QString behaviour_text_of(const std::string& text) {
   return QString::fromStdString(text);
 }
 
 QString heading_of(const appmodel::LibraryModel& library) {
   const auto& state = library.behaviour();
-  return BehaviourSheet::tr("Behavior Check: %1").arg(state ? text_of(state->title) : QString());
+  return BehaviourSheet::tr("Behavior Check: %1")
+      .arg(state ? behaviour_text_of(state->title) : QString());
 }
 
 std::optional<QString> uid_of(const appmodel::LibraryModel& library) {
   const auto& state = library.behaviour();
-  return state ? std::optional(text_of(state->uid)) : std::nullopt;
+  return state ? std::optional(behaviour_text_of(state->uid)) : std::nullopt;
 }
 
 // A symbol at the height of `font`'s text, spoken as `spoken` (empty: hidden),
@@ -89,9 +90,11 @@ QWidget* note_row(const KnownCheck& note, QWidget* parent) {
       0, Qt::AlignTop);
   auto* words = new QWidget(row);
   QVBoxLayout* column = stack_in(words, 1);
-  column->addWidget(plain_label(text_of(note.note.text()), ScaledFont{TextStyle::Caption}, words, false, true));
-  column->addWidget(plain_label(BehaviourSheet::tr("Source: %1").arg(text_of(note.source)),
-                                ScaledFont{TextStyle::Caption2}, words, true, true));
+  column->addWidget(plain_label(behaviour_text_of(note.note.text()), ScaledFont{TextStyle::Caption},
+                                words, false, true));
+  column->addWidget(
+      plain_label(BehaviourSheet::tr("Source: %1").arg(behaviour_text_of(note.source)),
+                  ScaledFont{TextStyle::Caption2}, words, true, true));
   line->addWidget(words, 1);
   return row;
 }
@@ -110,15 +113,18 @@ QWidget* rule_row(const BehaviourCheck& check, const knowledge::quirks::KnownBeh
   // The rule's name wraps where the sheet is narrower than it at the text
   // size (a laptop's screen at a large desktop font): it had run off the
   // sheet's edge, cut with no "…".
-  QLabel* name = plain_label(text_of(check.name.text()), ScaledFont{TextStyle::Callout, QFont::Medium}, words, false, true);
+  QLabel* name = plain_label(behaviour_text_of(check.name.text()),
+                             ScaledFont{TextStyle::Callout, QFont::Medium}, words, false, true);
   name->setObjectName(QStringLiteral("behaviourRuleName"));
   title->addWidget(name, 0, Qt::AlignTop);
-  title->addWidget(plain_label(text_of(check.section), ScaledFont{TextStyle::Caption, std::nullopt, true}, words, true),
-                  0, Qt::AlignTop);
+  title->addWidget(plain_label(behaviour_text_of(check.section),
+                               ScaledFont{TextStyle::Caption, std::nullopt, true}, words, true),
+                   0, Qt::AlignTop);
   title->addStretch(1);
   column->addLayout(title);
   if (check.outcome != Outcome::Passed) {
-    QLabel* detail = plain_label(text_of(check.detail.text()), ScaledFont{TextStyle::Caption}, words, true, true);
+    QLabel* detail = plain_label(behaviour_text_of(check.detail.text()),
+                                 ScaledFont{TextStyle::Caption}, words, true, true);
     detail->setObjectName(QStringLiteral("behaviourDetail"));
     column->addWidget(detail);
   }
@@ -132,7 +138,7 @@ QWidget* rule_row(const BehaviourCheck& check, const knowledge::quirks::KnownBeh
 BehaviourSheet::BehaviourSheet(appmodel::LibraryModel& library, appmodel::WireLogModel& wire_log,
                                const appmodel::ModelServices& services,
                                std::function<void(const QString&)> open_help, QWidget* parent)
-    : SheetFrame(heading_of(library), uid_of(library), parent, kWidth),
+    : SheetFrame(heading_of(library), uid_of(library), parent, kBehaviourWidth),
       library_(library),
       wire_log_model_(wire_log),
       services_(services) {
@@ -213,11 +219,13 @@ void BehaviourSheet::fill(const appmodel::BehaviourState& state) {
   clear_layout(column);
   wire_log_ = reveal_ = nullptr;
   const auto& report = *state.report;
-  QLabel* summary = plain_label(text_of(report.summary.text()), ScaledFont{TextStyle::Callout}, result_, false, true);
+  QLabel* summary = plain_label(behaviour_text_of(report.summary.text()),
+                                ScaledFont{TextStyle::Callout}, result_, false, true);
   summary->setObjectName(QStringLiteral("behaviourSummary"));
   column->addWidget(summary);
   if (state.known.summary) {
-    QLabel* known = plain_label(text_of(state.known.summary->text()), ScaledFont{TextStyle::Callout}, result_, true, true);
+    QLabel* known = plain_label(behaviour_text_of(state.known.summary->text()),
+                                ScaledFont{TextStyle::Callout}, result_, true, true);
     known->setObjectName(QStringLiteral("behaviourKnownSummary"));
     column->addWidget(known);
   }

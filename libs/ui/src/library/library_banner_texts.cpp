@@ -7,7 +7,9 @@
 namespace veltrix::ui {
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("PidLibraryBanner", text); }
+QString library_banner_texts_tr(const char* text) {
+  return QCoreApplication::translate("PidLibraryBanner", text);
+}
 
 }  // namespace
 
@@ -19,8 +21,8 @@ LibraryBanner library_banner(bool offered, const std::optional<std::string>& sta
 
 QString update_headline(const client::PidLibrary::Update& update) {
   const QString available = QString::fromStdString(update.available.version.to_string());
-  if (!update.installed) return tr("PID library %1 available.").arg(available);
-  return tr("PID library %1 available (you have %2).")
+  if (!update.installed) return library_banner_texts_tr("PID library %1 available.").arg(available);
+  return library_banner_texts_tr("PID library %1 available (you have %2).")
       .arg(available, QString::fromStdString(update.installed->to_string()));
 }
 
@@ -28,15 +30,21 @@ QString update_detail(const client::PidLibrary::Update& update) {
   const auto tables = static_cast<long long>(update.fetch.size());
   const auto models = static_cast<long long>(update.fetch_profiles.size());
   if (models == 0)
-    return tr("%1 tables to download from the Veltrix repository. Names for manufacturer parameters that fixtures "
-              "don't describe themselves.")
+    return library_banner_texts_tr(
+               "%1 tables to download from the Veltrix repository. Names for manufacturer "
+               "parameters that fixtures "
+               "don't describe themselves.")
         .arg(tables);
   if (tables == 0)
-    return tr("%1 model files to download from the Veltrix repository. What particular models are known to get "
-              "wrong.")
+    return library_banner_texts_tr(
+               "%1 model files to download from the Veltrix repository. What particular models are "
+               "known to get "
+               "wrong.")
         .arg(models);
-  return tr("%1 tables and %2 model files to download from the Veltrix repository. Parameter names, and what "
-            "particular models are known to get wrong.")
+  return library_banner_texts_tr(
+             "%1 tables and %2 model files to download from the Veltrix repository. Parameter "
+             "names, and what "
+             "particular models are known to get wrong.")
       .arg(tables)
       .arg(models);
 }

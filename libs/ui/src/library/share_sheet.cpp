@@ -38,7 +38,7 @@ QWidget* row_of(QWidget* parent, int spacing, QHBoxLayout** row) {
   return line;
 }
 
-QVBoxLayout* column_of(QWidget* widget, int spacing) {
+QVBoxLayout* share_column_of(QWidget* widget, int spacing) {
   auto* column = new QVBoxLayout(widget);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(spacing);
@@ -122,7 +122,7 @@ ShareSheet::ShareSheet(appmodel::LibraryModel& model, std::shared_ptr<appmodel::
   // Signed in: who, Sign Out, the store and the Share's notice.
   signed_in_ = new QWidget(this);
   signed_in_->setObjectName(QStringLiteral("shareSignedIn"));
-  QVBoxLayout* signed_column = column_of(signed_in_, 4);
+  QVBoxLayout* signed_column = share_column_of(signed_in_, 4);
   QHBoxLayout* who_row = nullptr;
   QWidget* who = row_of(signed_in_, 8, &who_row);
   auto* person = new SymbolImage(QStringLiteral("person.crop.circle.badge.checkmark"),
@@ -150,7 +150,7 @@ ShareSheet::ShareSheet(appmodel::LibraryModel& model, std::shared_ptr<appmodel::
   // Signed out: the sign-in form.
   sign_in_form_ = new QWidget(this);
   sign_in_form_->setObjectName(QStringLiteral("shareSignInForm"));
-  QVBoxLayout* form = column_of(sign_in_form_, 8);
+  QVBoxLayout* form = share_column_of(sign_in_form_, 8);
   form->addWidget(plain_label(tr("Sign in to fetch files"), ScaledFont{TextStyle::Subheadline, QFont::DemiBold},
                               sign_in_form_));
   form->addWidget(plain_label(tr("Use your own GDTF Share account — the one the shop signs in with. Veltrix has none "
@@ -245,20 +245,20 @@ ShareSheet::ShareSheet(appmodel::LibraryModel& model, std::shared_ptr<appmodel::
   signed_in_area_->setFrameShape(QFrame::NoFrame);
   signed_in_area_->setWidgetResizable(true);
   auto* lists = new QWidget(signed_in_area_);
-  QVBoxLayout* lists_column = column_of(lists, 12);
+  QVBoxLayout* lists_column = share_column_of(lists, 12);
   result_ = new QWidget(lists);
   result_->setObjectName(QStringLiteral("shareResult"));
-  column_of(result_, 4)->setContentsMargins(10, 10, 10, 10);
+  share_column_of(result_, 4)->setContentsMargins(10, 10, 10, 10);
   result_->setAttribute(Qt::WA_StyledBackground);
   result_->setStyleSheet(QStringLiteral("#shareResult { background: rgba(128, 128, 128, 20); border-radius: 6px; }"));
   lists_column->addWidget(result_);
   candidates_ = new QWidget(lists);
   candidates_->setObjectName(QStringLiteral("shareCandidates"));
-  column_of(candidates_, 6);
+  share_column_of(candidates_, 6);
   lists_column->addWidget(candidates_);
   auto* search = new QWidget(lists);
   search->setObjectName(QStringLiteral("shareSearchSection"));
-  QVBoxLayout* search_column = column_of(search, 6);
+  QVBoxLayout* search_column = share_column_of(search, 6);
   QHBoxLayout* search_row = nullptr;
   QWidget* search_line = row_of(search, 8, &search_row);
   search_field_ = new QLineEdit(search_line);
@@ -277,7 +277,7 @@ ShareSheet::ShareSheet(appmodel::LibraryModel& model, std::shared_ptr<appmodel::
   search_column->addWidget(search_line);
   hits_ = new QWidget(search);
   hits_->setObjectName(QStringLiteral("shareHits"));
-  column_of(hits_, 6);
+  share_column_of(hits_, 6);
   search_column->addWidget(hits_);
   lists_column->addWidget(search);
   lists_column->addStretch(1);

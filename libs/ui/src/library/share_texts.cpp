@@ -10,42 +10,47 @@
 namespace veltrix::ui {
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("ShareSheet", text); }
+QString share_texts_tr(const char* text) {
+  return QCoreApplication::translate("ShareSheet", text);
+}
 
-QString text_of(const std::string& text) { return QString::fromStdString(text); }
+QString share_text_of(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 constexpr const char* kShareRoot = "https://gdtf-share.com/";
 
 }  // namespace
 
 QString share_age(std::uint64_t days) {
-  if (days == 0) return tr("fetched today");
-  if (days == 1) return tr("fetched yesterday");
-  return tr("fetched %1 days ago").arg(days);
+  if (days == 0) return share_texts_tr("fetched today");
+  if (days == 1) return share_texts_tr("fetched yesterday");
+  return share_texts_tr("fetched %1 days ago").arg(days);
 }
 
 QString share_catalogue_counts(std::uint64_t revisions, std::uint64_t fixtures) {
   const QLocale locale;
-  return tr("%1 revisions of %2 fixtures")
-      .arg(locale.toString(static_cast<qulonglong>(revisions)), locale.toString(static_cast<qulonglong>(fixtures)));
+  return share_texts_tr("%1 revisions of %2 fixtures")
+      .arg(locale.toString(static_cast<qulonglong>(revisions)),
+           locale.toString(static_cast<qulonglong>(fixtures)));
 }
 
 QString share_brand(const knowledge::share::Target& target) {
-  if (!target.brands.empty()) return text_of(target.brands.front());
+  if (!target.brands.empty()) return share_text_of(target.brands.front());
   return hex4(target.manufacturer_id);
 }
 
 QString share_model_name(const knowledge::share::Target& target) {
-  if (target.model) return text_of(*target.model);
+  if (target.model) return share_text_of(*target.model);
   return QStringLiteral("model ") + hex4(target.model_id);
 }
 
 QString share_headline(const std::optional<std::string>& title, const knowledge::share::Target& target) {
-  return tr("For %1").arg(title ? text_of(*title) : share_model_name(target));
+  return share_texts_tr("For %1").arg(title ? share_text_of(*title) : share_model_name(target));
 }
 
 QString share_target_line(const knowledge::share::Target& target) {
-  return tr("%1 · %2 ch").arg(share_brand(target)).arg(target.footprint);
+  return share_texts_tr("%1 · %2 ch").arg(share_brand(target)).arg(target.footprint);
 }
 
 std::vector<ShareRow> shortlist_rows(const knowledge::share::Shortlist& shortlist) {
@@ -64,23 +69,34 @@ std::vector<ShareRow> search_rows(const std::vector<session::ShareSearchHit>& hi
 FolderCell share_folder_cell(const ShareRow& row, const std::optional<knowledge::share::Fetched>& fetched) {
   using namespace knowledge::share;
   if (fetched && fetched->rid == row.entry.rid && !fetched->path) {
-    const QString help = fetched->findings.empty() ? tr("Downloaded, and it does not describe this unit.")
-                                                   : text_of(fetched->findings.front().text);
-    return {QStringLiteral("trash.circle.fill"), SeverityColour::CautionMark, tr("discarded"), help, {}};
+    const QString help = fetched->findings.empty()
+                             ? share_texts_tr("Downloaded, and it does not describe this unit.")
+                             : share_text_of(fetched->findings.front().text);
+    return {QStringLiteral("trash.circle.fill"),
+            SeverityColour::CautionMark,
+            share_texts_tr("discarded"),
+            help,
+            {}};
   }
   if (const auto* here = std::get_if<ThisRevision>(&row.held))
-    return {QStringLiteral("checkmark.circle.fill"), SeverityColour::PassMark, tr("this revision"),
-            tr("Already here as %1.").arg(text_of(here->file)), {}};
-  if (const auto* other = std::get_if<OtherRevision>(&row.held))
-    return {QStringLiteral("clock.arrow.circlepath"), std::nullopt, tr("another"),
-            tr("This bench has %1, at revision %2. Fetching leaves both in the folder.")
-                .arg(text_of(other->file), text_of(other->revision)),
+    return {QStringLiteral("checkmark.circle.fill"),
+            SeverityColour::PassMark,
+            share_texts_tr("this revision"),
+            share_texts_tr("Already here as %1.").arg(share_text_of(here->file)),
             {}};
-  return {{}, std::nullopt, QStringLiteral("—"), {}, tr("Not in the folder")};
+  if (const auto* other = std::get_if<OtherRevision>(&row.held))
+    return {QStringLiteral("clock.arrow.circlepath"),
+            std::nullopt,
+            share_texts_tr("another"),
+            share_texts_tr("This bench has %1, at revision %2. Fetching leaves both in the folder.")
+                .arg(share_text_of(other->file), share_text_of(other->revision)),
+            {}};
+  return {{}, std::nullopt, QStringLiteral("—"), {}, share_texts_tr("Not in the folder")};
 }
 
 QString share_fetch_title(const knowledge::share::Held& held) {
-  return std::holds_alternative<knowledge::share::NotHeld>(held) ? tr("Fetch") : tr("Re-fetch");
+  return std::holds_alternative<knowledge::share::NotHeld>(held) ? share_texts_tr("Fetch")
+                                                                 : share_texts_tr("Re-fetch");
 }
 
 QString share_widths(const knowledge::share::ShareEntry& entry) {
@@ -92,19 +108,21 @@ QString share_widths(const knowledge::share::ShareEntry& entry) {
 
 QString share_uploader(const knowledge::share::Uploader& uploader) {
   using Kind = knowledge::share::Uploader::Kind;
-  if (uploader.kind == Kind::Manufacturer) return tr("uploaded by the manufacturer");
-  if (uploader.kind == Kind::User) return tr("uploaded by another Share user");
-  if (uploader.text.empty()) return tr("uploader not stated");
-  return text_of(uploader.text);
+  if (uploader.kind == Kind::Manufacturer) return share_texts_tr("uploaded by the manufacturer");
+  if (uploader.kind == Kind::User) return share_texts_tr("uploaded by another Share user");
+  if (uploader.text.empty()) return share_texts_tr("uploader not stated");
+  return share_text_of(uploader.text);
 }
 
 QUrl share_site_url(const std::string& site) {
-  const QUrl url(text_of(site), QUrl::StrictMode);
+  const QUrl url(share_text_of(site), QUrl::StrictMode);
   if (url.isValid() && !url.scheme().isEmpty() && !url.host().isEmpty()) return url;
   return QUrl(QString::fromLatin1(kShareRoot));
 }
 
-QString share_account_link(const QUrl& site) { return tr("Make a free one at %1").arg(site.host()); }
+QString share_account_link(const QUrl& site) {
+  return share_texts_tr("Make a free one at %1").arg(site.host());
+}
 
 std::vector<ColumnWidth> share_columns(double scale, bool show_manufacturer) {
   std::vector<ColumnWidth> columns{ColumnWidth::between(130, 180)};

@@ -11,7 +11,9 @@
 namespace veltrix::ui {
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("StandardsSheet", text); }
+QString standards_texts_tr(const char* text) {
+  return QCoreApplication::translate("StandardsSheet", text);
+}
 
 }  // namespace
 
@@ -27,7 +29,8 @@ QString standard_read_from(const tasks::template_::SettingsTemplate& standard) {
   const QString source = standard.source_label && !standard.source_label->empty()
                              ? QString::fromStdString(*standard.source_label)
                              : QString::fromStdString(standard.source.to_string());
-  return tr("%1 · read %2").arg(source, medium_date(static_cast<std::int64_t>(standard.read_at_unix_ms)));
+  return standards_texts_tr("%1 · read %2")
+      .arg(source, medium_date(static_cast<std::int64_t>(standard.read_at_unix_ms)));
 }
 
 QString standard_firmware(const tasks::template_::SettingsTemplate& standard) {
@@ -41,7 +44,7 @@ QString other_firmware(const appmodel::Fixture& unit) {
     firmware = unit.identity->software_version_label
                    ? QString::fromStdString(unit.identity->software_version_label->shown)
                    : hex8(unit.identity->info.software_version_id);
-  return tr("On the line on %1").arg(firmware);
+  return standards_texts_tr("On the line on %1").arg(firmware);
 }
 
 OnTheLine on_the_line(const tasks::template_::SettingsTemplate& standard,

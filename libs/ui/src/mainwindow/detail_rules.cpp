@@ -7,7 +7,9 @@
 namespace veltrix::ui {
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("Detail", text); }
+QString detail_rules_tr(const char* text) {
+  return QCoreApplication::translate("Detail", text);
+}
 
 }  // namespace
 
@@ -19,8 +21,11 @@ DetailContent detail_content(bool universe_selected, bool shows_line, bool rig, 
 }
 
 Placeholder detail_placeholder(const appmodel::Connection& connection) {
-  if (connection.kind == appmodel::Connection::Kind::Connected) return {tr("Select a fixture"), QString()};
-  return {tr("Not connected"), tr("Connect to an Enttec DMX USB Pro or an Art-Net node, or use the simulator.")};
+  if (connection.kind == appmodel::Connection::Kind::Connected)
+    return {detail_rules_tr("Select a fixture"), QString()};
+  return {detail_rules_tr("Not connected"),
+          detail_rules_tr(
+              "Connect to an Enttec DMX USB Pro or an Art-Net node, or use the simulator.")};
 }
 
 UnitBody unit_body(appmodel::DetailMode mode, bool left_alone, bool has_snapshot, bool not_read) {
@@ -31,6 +36,8 @@ UnitBody unit_body(appmodel::DetailMode mode, bool left_alone, bool has_snapshot
   return UnitBody::Reading;
 }
 
-QString reading_text(const std::string& uid) { return tr("Reading %1…").arg(QString::fromStdString(uid)); }
+QString reading_text(const std::string& uid) {
+  return detail_rules_tr("Reading %1…").arg(QString::fromStdString(uid));
+}
 
 }  // namespace veltrix::ui

@@ -21,19 +21,26 @@
 namespace veltrix::ui {
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("FixtureRow", text); }
+QString fixture_row_rules_tr(const char* text) {
+  return QCoreApplication::translate("FixtureRow", text);
+}
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+QString row_text(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 std::optional<RowMark> state_mark(const FixtureRowFacts& facts) {
   if (facts.assistant_watches)
     return RowMark{QStringLiteral("sparkles"), RowColour::Secondary,
-                   facts.assistant_watch_count >= 2 ? tr("An assistant is watching the whole line")
-                                                    : tr("An assistant is watching this fixture")};
+                   facts.assistant_watch_count >= 2
+                       ? fixture_row_rules_tr("An assistant is watching the whole line")
+                       : fixture_row_rules_tr("An assistant is watching this fixture")};
   if (facts.line_watch == LineWatch::Answering)
-    return RowMark{QStringLiteral("waveform.path.ecg"), RowColour::Secondary, tr("Watched with the whole line")};
+    return RowMark{QStringLiteral("waveform.path.ecg"), RowColour::Secondary,
+                   fixture_row_rules_tr("Watched with the whole line")};
   if (facts.line_watch == LineWatch::Silent)
-    return RowMark{QStringLiteral("exclamationmark.triangle.fill"), RowColour::FaultMark, tr("Not answering")};
+    return RowMark{QStringLiteral("exclamationmark.triangle.fill"), RowColour::FaultMark,
+                   fixture_row_rules_tr("Not answering")};
   if (facts.not_answering)
     return RowMark{QStringLiteral("exclamationmark.triangle.fill"), RowColour::FaultMark,
                    not_answering_help(*facts.not_answering)};
@@ -43,16 +50,23 @@ std::optional<RowMark> state_mark(const FixtureRowFacts& facts) {
 }  // namespace
 
 QString not_answering_help(std::chrono::system_clock::time_point since) {
-  return tr("Not answering since %1. Powered down, or off the line? Rediscover (Ctrl+R) to search again.")
+  return fixture_row_rules_tr(
+             "Not answering since %1. Powered down, or off the line? Rediscover (Ctrl+R) to search "
+             "again.")
       .arg(time_of_day(since));
 }
 
 QString left_alone_help() {
-  return tr("The bench sends this unit nothing you don't ask for by hand: no presence check, no place in Scan All, "
-            "the line report or a line watch, and an assistant is refused it.");
+  return fixture_row_rules_tr(
+      "The bench sends this unit nothing you don't ask for by hand: no presence check, no place in "
+      "Scan All, "
+      "the line report or a line watch, and an assistant is refused it.");
 }
 
-QString model_file_help() { return tr("What the bench's model file calls this unit. The name above is the unit's own."); }
+QString model_file_help() {
+  return fixture_row_rules_tr(
+      "What the bench's model file calls this unit. The name above is the unit's own.");
+}
 
 FixtureRowLook fixture_row_look(const FixtureRowFacts& facts) {
   FixtureRowLook look;
@@ -60,15 +74,17 @@ FixtureRowLook fixture_row_look(const FixtureRowFacts& facts) {
   look.dot = facts.rollup.has_value();
   look.dot_opacity = facts.not_answering || facts.left_alone ? 0.3 : 1.0;
   if (look.dot && facts.left_alone)
-    look.dot_tooltip = tr("As of %1, when it was last read").arg(time_of_day_ms(facts.taken_at_unix_ms));
+    look.dot_tooltip = fixture_row_rules_tr("As of %1, when it was last read")
+                           .arg(time_of_day_ms(facts.taken_at_unix_ms));
   if (facts.rig) {
     if (facts.patch_label) {
       look.patch = *facts.patch_label;
-      look.patch_tooltip = facts.patch_note.value_or(tr("The DMX slots it is patched at"));
-      look.patch_accessible = tr("Slots %1").arg(*facts.patch_label);
+      look.patch_tooltip =
+          facts.patch_note.value_or(fixture_row_rules_tr("The DMX slots it is patched at"));
+      look.patch_accessible = fixture_row_rules_tr("Slots %1").arg(*facts.patch_label);
     } else {
       look.patch = QStringLiteral("———");
-      look.patch_tooltip = tr("Not patched, or not read yet");
+      look.patch_tooltip = fixture_row_rules_tr("Not patched, or not read yet");
       look.patch_accessible = look.patch_tooltip;
     }
   }
@@ -76,13 +92,14 @@ FixtureRowLook fixture_row_look(const FixtureRowFacts& facts) {
   look.mark = state_mark(facts);
   look.identify_mark = facts.identifying;
   look.left_alone_line = facts.left_alone;
-  if (facts.model_file) look.model_file_line = tr("%1 · model file").arg(*facts.model_file);
-  look.subtitle = facts.subtitle.value_or(qs(facts.uid));
+  if (facts.model_file)
+    look.model_file_line = fixture_row_rules_tr("%1 · model file").arg(*facts.model_file);
+  look.subtitle = facts.subtitle.value_or(row_text(facts.uid));
   if (facts.rollup && facts.serial_text) {
-    look.serial_line = tr("S/N %1").arg(*facts.serial_text);
+    look.serial_line = fixture_row_rules_tr("S/N %1").arg(*facts.serial_text);
     look.serial_tooltip = facts.serial_source.value_or(QString());
   }
-  if (!facts.rollup) look.accessible_value = tr("Not read yet");
+  if (!facts.rollup) look.accessible_value = fixture_row_rules_tr("Not read yet");
   return look;
 }
 
@@ -90,17 +107,25 @@ std::vector<RowMenuItem> fixture_menu(const RowMenuFacts& f) {
   const bool free = !f.busy;
   const bool dmx = f.can_send_dmx && free && !f.under_load && !f.no_dmx_address;
   std::vector<RowMenuItem> items{
-      {RowCommand::ChooseOrLeaveAlone, f.left_alone ? tr("Choose") : tr("Leave Alone"), true, true},
-      {RowCommand::Identify, f.identifying ? tr("Stop Identify") : tr("Identify"), true, false},
-      {RowCommand::SetLabel, tr("Set Label…"), true, false},
-      {RowCommand::ChangeAddress, tr("Change Address and Mode…"), f.can_edit_config, false},
-      {RowCommand::SweepModes, tr("Sweep Modes…"), f.can_sweep, false},
-      {RowCommand::FinishRepair, tr("Finish Repair…"), f.has_snapshot, false},
-      {RowCommand::RepairSheet, tr("Repair Sheet…"), free, false},
-      {RowCommand::SendDmx, tr("Send DMX…"), dmx, false},
-      {RowCommand::WalkChannels, tr("Walk Channels…"), dmx && f.has_snapshot && f.placing_footprint != 0, false},
-      {RowCommand::MatchOthers, tr("Match Other Units to This…"), f.has_snapshot && f.fixtures >= 2 && free, false},
-      {RowCommand::ComparePrevious, tr("Compare with Previous Visit…"), f.has_snapshot && free, false},
+      {RowCommand::ChooseOrLeaveAlone,
+       f.left_alone ? fixture_row_rules_tr("Choose") : fixture_row_rules_tr("Leave Alone"), true,
+       true},
+      {RowCommand::Identify,
+       f.identifying ? fixture_row_rules_tr("Stop Identify") : fixture_row_rules_tr("Identify"),
+       true, false},
+      {RowCommand::SetLabel, fixture_row_rules_tr("Set Label…"), true, false},
+      {RowCommand::ChangeAddress, fixture_row_rules_tr("Change Address and Mode…"),
+       f.can_edit_config, false},
+      {RowCommand::SweepModes, fixture_row_rules_tr("Sweep Modes…"), f.can_sweep, false},
+      {RowCommand::FinishRepair, fixture_row_rules_tr("Finish Repair…"), f.has_snapshot, false},
+      {RowCommand::RepairSheet, fixture_row_rules_tr("Repair Sheet…"), free, false},
+      {RowCommand::SendDmx, fixture_row_rules_tr("Send DMX…"), dmx, false},
+      {RowCommand::WalkChannels, fixture_row_rules_tr("Walk Channels…"),
+       dmx && f.has_snapshot && f.placing_footprint != 0, false},
+      {RowCommand::MatchOthers, fixture_row_rules_tr("Match Other Units to This…"),
+       f.has_snapshot && f.fixtures >= 2 && free, false},
+      {RowCommand::ComparePrevious, fixture_row_rules_tr("Compare with Previous Visit…"),
+       f.has_snapshot && free, false},
   };
   // Held off by the DMX output, the address change says so, as the menu bar's item does.
   if (!f.can_edit_config && f.dmx_held)
@@ -121,16 +146,17 @@ std::optional<QString> patch_label(const appmodel::Snapshot& snapshot) {
 FixtureRowFacts fixture_row_facts(const FixtureRowSources& sources, const appmodel::Fixture& fixture) {
   FixtureRowFacts facts;
   facts.uid = fixture.uid;
-  facts.title = qs(fixture.title());
-  if (auto subtitle = fixture.subtitle()) facts.subtitle = qs(*subtitle);
+  facts.title = row_text(fixture.title());
+  if (auto subtitle = fixture.subtitle()) facts.subtitle = row_text(*subtitle);
   const auto found = sources.readings.snapshots().find(fixture.uid);
   const appmodel::Snapshot snapshot =
       found != sources.readings.snapshots().end() ? found->second : nullptr;
   if (snapshot) {
     facts.rollup = snapshot->rollup;
     facts.taken_at_unix_ms = snapshot->taken_at_unix_ms;
-    if (auto serial = client::serial_text(snapshot->extras)) facts.serial_text = qs(*serial);
-    if (auto source = client::serial_source(snapshot->extras)) facts.serial_source = qs(*source);
+    if (auto serial = client::serial_text(snapshot->extras)) facts.serial_text = row_text(*serial);
+    if (auto source = client::serial_source(snapshot->extras))
+      facts.serial_source = row_text(*source);
     facts.placing_footprint = snapshot->config.placing_footprint();
     facts.patch_label = patch_label(snapshot);
   }
@@ -148,7 +174,7 @@ FixtureRowFacts fixture_row_facts(const FixtureRowSources& sources, const appmod
   if (const auto quirks = sources.knowledge.quirks().find(fixture.uid);
       quirks != sources.knowledge.quirks().end()) {
     if (quirks->second.identity && quirks->second.identity->model_file)
-      facts.model_file = qs(*quirks->second.identity->model_file);
+      facts.model_file = row_text(*quirks->second.identity->model_file);
   }
   const auto& watched = sources.agent.agent_monitor_uids();
   facts.assistant_watches = std::find(watched.begin(), watched.end(), fixture.uid) != watched.end();

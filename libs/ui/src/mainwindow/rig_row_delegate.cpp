@@ -74,8 +74,8 @@ HeaderRegions layout_header(const UniverseHeaderLook& look, const QRect& rect, d
   return r;
 }
 
-void draw_text(QPainter* painter, const QRect& rect, const QFont& font, const QColor& colour, const QString& text,
-               int flags = Qt::AlignLeft | Qt::AlignVCenter) {
+void draw_rig_text(QPainter* painter, const QRect& rect, const QFont& font, const QColor& colour,
+                   const QString& text, int flags = Qt::AlignLeft | Qt::AlignVCenter) {
   painter->setFont(font);
   painter->setPen(colour);
   painter->drawText(rect, flags, QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width()));
@@ -165,18 +165,19 @@ void RigRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
       }
       QFont title = view_font(widget, TextStyle::Body);
       title.setWeight(QFont::DemiBold);
-      draw_text(painter, r.title, title, text, look.title);
+      draw_rig_text(painter, r.title, title, text, look.title);
       if (look.watched)
         painter->drawPixmap(r.watch.topLeft(),
                             symbol_pixmap(look.watch_symbol,
                                           look.silent ? severity_colour(SeverityColour::FaultMark, palette) : secondary,
                                           kRowMark, ratio));
       const QFont caption = view_font(widget, TextStyle::Caption, std::nullopt, false, true);
-      draw_text(painter, r.counts, caption, secondary, look.counts);
+      draw_rig_text(painter, r.counts, caption, secondary, look.counts);
       if (!look.problems.isEmpty())
-        draw_text(painter, r.problems, caption, selected ? text : severity_colour(SeverityColour::Caution, palette),
-                  look.problems);
-      draw_text(painter, r.where, view_font(widget, TextStyle::Caption), secondary, look.where);
+        draw_rig_text(painter, r.problems, caption,
+                      selected ? text : severity_colour(SeverityColour::Caution, palette),
+                      look.problems);
+      draw_rig_text(painter, r.where, view_font(widget, TextStyle::Caption), secondary, look.where);
       break;
     }
     case RigRowKind::Twin: {
@@ -191,10 +192,12 @@ void RigRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
       const QFont body = view_font(widget, TextStyle::Body),
                   mono = view_font(widget, TextStyle::Caption, std::nullopt, true);
       const int h = QFontMetrics(body).height();
-      draw_text(painter, QRect(x, rect.top() + kRowPadY, rect.right() - kRowPadX - x, h), body, text, words.name);
-      draw_text(painter,
-                QRect(x, rect.top() + kRowPadY + h + 2, rect.right() - kRowPadX - x, QFontMetrics(mono).height()),
-                mono, secondary, words.detail);
+      draw_rig_text(painter, QRect(x, rect.top() + kRowPadY, rect.right() - kRowPadX - x, h), body,
+                    text, words.name);
+      draw_rig_text(painter,
+                    QRect(x, rect.top() + kRowPadY + h + 2, rect.right() - kRowPadX - x,
+                          QFontMetrics(mono).height()),
+                    mono, secondary, words.detail);
       break;
     }
   }

@@ -21,7 +21,9 @@ QStandardItem* row(int kind, const QString& text, bool selectable) {
   return item;
 }
 
-QString tr(const char* text) { return QCoreApplication::translate("RigSidebar", text); }
+QString rig_sidebar_tr(const char* text) {
+  return QCoreApplication::translate("RigSidebar", text);
+}
 
 // A universe header's drawn look in one text: the header says it changed
 // (and is measured again) only when this text does.
@@ -49,13 +51,15 @@ void fill_rig_rows(QStandardItemModel& rows, const appmodel::CoreFacts& facts, c
                    const appmodel::WatchModel& watch, const appmodel::MonitorModel& monitor, const RigFilter& filter) {
   rows.clear();
   if (!facts.rig_notices().empty()) {
-    QStandardItem* section = row(static_cast<int>(ListRowKind::Section), tr("Opening the rig"), false);
+    QStandardItem* section =
+        row(static_cast<int>(ListRowKind::Section), rig_sidebar_tr("Opening the rig"), false);
     for (const auto& notice : facts.rig_notices())
       section->appendRow(row(static_cast<int>(RigRowKind::Notice), QString::fromStdString(notice.text()), false));
     rows.appendRow(section);
   }
   if (!facts.across().empty()) {
-    QStandardItem* section = row(static_cast<int>(ListRowKind::Section), tr("Across universes"), false);
+    QStandardItem* section =
+        row(static_cast<int>(ListRowKind::Section), rig_sidebar_tr("Across universes"), false);
     for (const auto& across : facts.across()) {
       QStandardItem* finding =
           row(static_cast<int>(ListRowKind::Finding), QString::fromStdString(across.finding.text), false);
@@ -70,8 +74,8 @@ void fill_rig_rows(QStandardItemModel& rows, const appmodel::CoreFacts& facts, c
     for (const auto& unit : watch.fixtures_in(line))
       if (matches(watch, unit, filter)) units.push_back(unit);
     if (!shows_group(!units.empty(), filter, watch.problems_in(line))) continue;
-    QStandardItem* header =
-        row(static_cast<int>(RigRowKind::UniverseHeader), tr("Universe %1").arg(line.universe), true);
+    QStandardItem* header = row(static_cast<int>(RigRowKind::UniverseHeader),
+                                rig_sidebar_tr("Universe %1").arg(line.universe), true);
     header->setData(universe_selection(line.universe), FixtureListModel::IdRole);
     header->setData(line.universe, UniverseRole);
     header->setData(

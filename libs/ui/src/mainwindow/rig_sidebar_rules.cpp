@@ -15,7 +15,9 @@ namespace {
 
 bool trimmed_away(QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; }
 
-QString tr(const char* text) { return QCoreApplication::translate("RigSidebar", text); }
+QString rig_sidebar_rules_tr(const char* text) {
+  return QCoreApplication::translate("RigSidebar", text);
+}
 
 }  // namespace
 
@@ -61,24 +63,32 @@ bool expanded(const RigFilter& filter, const std::set<std::uint16_t>& stored, st
 UniverseHeaderLook universe_header_look(const UniverseHeaderFacts& facts) {
   UniverseHeaderLook look;
   look.dot = facts.error ? std::optional(findings::assess::Severity::Error) : facts.rollup;
-  look.title = tr("Universe %1").arg(facts.universe);
+  look.title = rig_sidebar_rules_tr("Universe %1").arg(facts.universe);
   if (facts.chosen == facts.total) {
-    look.counts = inflected(facts.total, tr("%1 unit"), tr("%1 units")).arg(facts.total);
+    look.counts =
+        inflected(facts.total, rig_sidebar_rules_tr("%1 unit"), rig_sidebar_rules_tr("%1 units"))
+            .arg(facts.total);
   } else {
-    look.counts = tr("%1 of %2 chosen").arg(facts.chosen).arg(facts.total);
-    look.counts_tooltip =
-        tr("The bench talks only to the units chosen. Choose units by right-clicking them, or this universe's header.");
+    look.counts = rig_sidebar_rules_tr("%1 of %2 chosen").arg(facts.chosen).arg(facts.total);
+    look.counts_tooltip = rig_sidebar_rules_tr(
+        "The bench talks only to the units chosen. Choose units by right-clicking them, or this "
+        "universe's header.");
   }
-  if (facts.problems > 0) look.problems = inflected(facts.problems, tr("%1 problem"), tr("%1 problems")).arg(facts.problems);
+  if (facts.problems > 0)
+    look.problems = inflected(facts.problems, rig_sidebar_rules_tr("%1 problem"),
+                              rig_sidebar_rules_tr("%1 problems"))
+                        .arg(facts.problems);
   look.where = QString::fromStdString(facts.node.value_or(facts.port_address));
   look.watched = facts.watched;
   look.silent = facts.watched && facts.silent;
   if (look.watched) {
     look.watch_symbol =
         look.silent ? QStringLiteral("exclamationmark.triangle.fill") : QStringLiteral("waveform.path.ecg");
-    look.watch_tooltip = tr("The whole universe is being watched");
-    look.watch_accessible = look.silent ? tr("The whole universe is being watched, and a unit is not answering")
-                                        : tr("The whole universe is being watched");
+    look.watch_tooltip = rig_sidebar_rules_tr("The whole universe is being watched");
+    look.watch_accessible =
+        look.silent ? rig_sidebar_rules_tr(
+                          "The whole universe is being watched, and a unit is not answering")
+                    : rig_sidebar_rules_tr("The whole universe is being watched");
   }
   return look;
 }

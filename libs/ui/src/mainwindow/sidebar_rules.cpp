@@ -14,7 +14,9 @@
 namespace veltrix::ui {
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("Sidebar", text); }
+QString sidebar_rules_tr(const char* text) {
+  return QCoreApplication::translate("Sidebar", text);
+}
 
 }  // namespace
 
@@ -51,29 +53,39 @@ bool shows_spinner(bool busy, bool discovering) { return busy && !discovering; }
 QString discovery_progress_text(const appmodel::DiscoverProgress& progress,
                                 const std::function<bool(const QString&)>& fits) {
   const double seconds = std::isfinite(progress.elapsed_s) && progress.elapsed_s > 0 ? progress.elapsed_s : 0.0;
-  const QString counts = tr("%1 found · %2 s")
+  const QString counts = sidebar_rules_tr("%1 found · %2 s")
                              .arg(static_cast<qulonglong>(progress.found.size()))
                              .arg(static_cast<qulonglong>(std::floor(seconds)));
-  const QString full = tr("Searching the line… ") + counts;
+  const QString full = sidebar_rules_tr("Searching the line… ") + counts;
   return fits(full) ? full : counts;
 }
 
 QString read_stop_help(bool sheet_read, bool scanning) {
   if (sheet_read)
-    return tr("Stop reading for the rig sheet: the unit being read ends now, and the sheet opens with the reports "
-              "already taken");
-  if (scanning) return tr("Stop Scan All Fixtures: the unit being read ends now, and the reports already taken stay");
-  return tr("Stop taking the report: the unit being read ends now, and the report it had stays");
+    return sidebar_rules_tr(
+        "Stop reading for the rig sheet: the unit being read ends now, and the sheet opens with "
+        "the reports "
+        "already taken");
+  if (scanning)
+    return sidebar_rules_tr(
+        "Stop Scan All Fixtures: the unit being read ends now, and the reports already taken stay");
+  return sidebar_rules_tr(
+      "Stop taking the report: the unit being read ends now, and the report it had stays");
 }
 
 bool shows_read_stop(bool scanning, std::size_t reading) { return scanning || reading > 0; }
 
-QString sheet_read_text(int done, int total) { return tr("%1 of %2 read for the rig sheet").arg(done).arg(total); }
+QString sheet_read_text(int done, int total) {
+  return sidebar_rules_tr("%1 of %2 read for the rig sheet").arg(done).arg(total);
+}
 
 QString walk_bar_detail(bool lit, int position, int count, double hold_s) {
-  if (!lit) return tr("Starting…");
+  if (!lit) return sidebar_rules_tr("Starting…");
   const double hold = std::isfinite(hold_s) && hold_s > 0 ? std::floor(hold_s) : 0.0;
-  return tr("%1 of %2 · %3 s each").arg(position).arg(count).arg(static_cast<qulonglong>(hold));
+  return sidebar_rules_tr("%1 of %2 · %3 s each")
+      .arg(position)
+      .arg(count)
+      .arg(static_cast<qulonglong>(hold));
 }
 
 std::size_t unlabelled_identifying(const std::set<std::string>& unlabelled_lit,
@@ -85,7 +97,8 @@ std::size_t unlabelled_identifying(const std::set<std::string>& unlabelled_lit,
 
 QString unlabelled_bar_text(std::size_t count) {
   const auto lit = static_cast<long long>(count);
-  return inflected(lit, tr("%1 fixture with no label is identifying"), tr("%1 fixtures with no label are identifying"))
+  return inflected(lit, sidebar_rules_tr("%1 fixture with no label is identifying"),
+                   sidebar_rules_tr("%1 fixtures with no label are identifying"))
       .arg(lit);
 }
 

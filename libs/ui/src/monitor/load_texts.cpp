@@ -12,12 +12,12 @@
 namespace veltrix::ui {
 namespace {
 
-QString tr(const char* text) {
+QString load_texts_tr(const char* text) {
   return QCoreApplication::translate("LoadTestSheet", text);
 }
 
 // Spaces and tabs off both ends; anything else inside stays.
-QString trimmed_blanks(const QString& part) {
+QString load_trimmed_blanks(const QString& part) {
   const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
   qsizetype from = 0;
   qsizetype to = part.size();
@@ -42,17 +42,22 @@ struct LoadPiece {
 };
 
 LoadPiece read_load_piece(const QString& piece) {
-  const QString shown = trimmed_blanks(piece);
+  const QString shown = load_trimmed_blanks(piece);
   QStringList parts = piece.split(QLatin1Char('='), Qt::SkipEmptyParts);
   if (parts.size() != 2)
-    return {std::nullopt, tr("“%1” is not CHANNEL=VALUE. Write each channel as CHANNEL=VALUE, separated by commas.")
-                              .arg(shown)};
-  const std::optional<std::int64_t> channel = whole_number(trimmed_blanks(parts[0]));
+    return {
+        std::nullopt,
+        load_texts_tr(
+            "“%1” is not CHANNEL=VALUE. Write each channel as CHANNEL=VALUE, separated by commas.")
+            .arg(shown)};
+  const std::optional<std::int64_t> channel = whole_number(load_trimmed_blanks(parts[0]));
   if (!channel || *channel < 1 || *channel > 512)
-    return {std::nullopt, tr("“%1”: the channel is a whole number from 1 to 512.").arg(shown)};
-  const std::optional<std::int64_t> value = whole_number(trimmed_blanks(parts[1]));
+    return {std::nullopt,
+            load_texts_tr("“%1”: the channel is a whole number from 1 to 512.").arg(shown)};
+  const std::optional<std::int64_t> value = whole_number(load_trimmed_blanks(parts[1]));
   if (!value || *value < 0 || *value > 255)
-    return {std::nullopt, tr("“%1”: the level is a whole number from 0 to 255.").arg(shown)};
+    return {std::nullopt,
+            load_texts_tr("“%1”: the level is a whole number from 0 to 255.").arg(shown)};
   return {std::make_pair(*channel, *value), {}};
 }
 
@@ -81,18 +86,25 @@ QString load_preview(std::int64_t level, const client::LevelPairs& pairs, bool p
   if (!pairs.empty()) {
     QStringList items;
     for (const auto& [channel, value] : pairs)
-      items << tr("%1 at %2").arg(static_cast<qlonglong>(channel)).arg(static_cast<qlonglong>(value));
-    return tr("Every channel at %1, except %2.").arg(whole).arg(locale_list(items, ListStyle::And));
+      items << load_texts_tr("%1 at %2")
+                   .arg(static_cast<qlonglong>(channel))
+                   .arg(static_cast<qlonglong>(value));
+    return load_texts_tr("Every channel at %1, except %2.")
+        .arg(whole)
+        .arg(locale_list(items, ListStyle::And));
   }
-  if (plan_has_exceptions) return tr("Every channel at %1, except as the note below says.").arg(whole);
-  return tr("Every channel at %1.").arg(whole);
+  if (plan_has_exceptions)
+    return load_texts_tr("Every channel at %1, except as the note below says.").arg(whole);
+  return load_texts_tr("Every channel at %1.").arg(whole);
 }
 
 QString load_time_line(const tasks::load::LoadReport& report, std::int64_t since_ms) {
   // Format::elapsed counts a negative span as 0.
-  return tr("%1 – %2 at %3")
-      .arg(QString::fromStdString(client::Format::elapsed(seconds_since(report.started_ms, since_ms))),
-           QString::fromStdString(client::Format::elapsed(seconds_since(report.ended_ms, since_ms))))
+  return load_texts_tr("%1 – %2 at %3")
+      .arg(
+          QString::fromStdString(
+              client::Format::elapsed(seconds_since(report.started_ms, since_ms))),
+          QString::fromStdString(client::Format::elapsed(seconds_since(report.ended_ms, since_ms))))
       .arg(static_cast<qlonglong>(report.level));
 }
 
@@ -116,7 +128,7 @@ QString load_change(const tasks::load::SensorMovement& movement, client::Tempera
 }
 
 QString load_no_change_spoken() {
-  return tr("No change");
+  return load_texts_tr("No change");
 }
 
 }  // namespace veltrix::ui

@@ -15,11 +15,14 @@
 namespace veltrix::ui {
 
 namespace {
-QString tr(const char* text) { return QCoreApplication::translate("MonitorView", text); }
+QString monitor_rules_tr(const char* text) {
+  return QCoreApplication::translate("MonitorView", text);
+}
 }  // namespace
 
 QString scope_title(MonitorScope scope) {
-  return scope == MonitorScope::Line ? tr("Whole line") : tr("This fixture");
+  return scope == MonitorScope::Line ? monitor_rules_tr("Whole line")
+                                     : monitor_rules_tr("This fixture");
 }
 
 MonitorContent monitor_content(bool line_present, MonitorScope scope, bool unit_state_present) {
@@ -35,9 +38,11 @@ BarState bar_state(const BarInputs& in) {
   if (!running) {
     bar.start = true;
     bar.start_enabled = !in.busy;
-    bar.start_tooltip = in.agent_watches               ? tr("Take over the session the assistant is running")
-                        : in.scope == MonitorScope::Line ? tr("Poll every fixture on the line and flag who stops answering")
-                                                        : tr("Poll this fixture and flag what changes");
+    bar.start_tooltip =
+        in.agent_watches ? monitor_rules_tr("Take over the session the assistant is running")
+        : in.scope == MonitorScope::Line
+            ? monitor_rules_tr("Poll every fixture on the line and flag who stops answering")
+            : monitor_rules_tr("Poll this fixture and flag what changes");
     return bar;
   }
   bar.stop = true;
@@ -45,12 +50,15 @@ BarState bar_state(const BarInputs& in) {
     if (in.unit_loaded) {
       bar.load = LoadButton::EndLoad;
       bar.load_enabled = !in.busy;
-      bar.load_tooltip = tr("Bring output down now; the monitor keeps going, so the cool-down shows");
+      bar.load_tooltip = monitor_rules_tr(
+          "Bring output down now; the monitor keeps going, so the cool-down shows");
     } else {
       bar.load = LoadButton::PutUnderLoad;
       bar.load_enabled = in.can_send_dmx && !in.dmx_held && !in.busy;
-      bar.load_tooltip = in.dmx_held ? tr("Release the levels you are holding first")
-                                     : tr("Light the fixture and watch what its sensors do, then end output");
+      bar.load_tooltip =
+          in.dmx_held ? monitor_rules_tr("Release the levels you are holding first")
+                      : monitor_rules_tr(
+                            "Light the fixture and watch what its sensors do, then end output");
     }
   }
   return bar;
@@ -72,7 +80,7 @@ SensorColumns sensor_columns(int room, double scale, int names, int values) {
 QString load_countdown_text(int level, double seconds_left) {
   QString remaining = QString::fromStdString(client::Format::elapsed(seconds_left > 0 ? seconds_left : 0));
   remaining.remove(QLatin1Char('+'));
-  return tr("Under load at %1 — output ends in %2").arg(level).arg(remaining);
+  return monitor_rules_tr("Under load at %1 — output ends in %2").arg(level).arg(remaining);
 }
 
 QString time_with_seconds(std::uint64_t unix_ms) {
@@ -86,18 +94,23 @@ QString time_with_seconds(std::uint64_t unix_ms) {
 }
 
 QString unit_status_text(int polls, std::uint64_t since_ms) {
-  const QString counted = inflected(polls, tr("%1 poll"), tr("%1 polls")).arg(polls);
-  return tr("%1 · since %2").arg(counted, time_with_seconds(since_ms));
+  const QString counted =
+      inflected(polls, monitor_rules_tr("%1 poll"), monitor_rules_tr("%1 polls")).arg(polls);
+  return monitor_rules_tr("%1 · since %2").arg(counted, time_with_seconds(since_ms));
 }
 
 QString line_status_text(int polls, int units, std::optional<std::uint16_t> universe,
                          std::chrono::system_clock::time_point started_at) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(started_at.time_since_epoch()).count();
   const QString since = time_with_seconds(static_cast<std::uint64_t>(ms < 0 ? 0 : ms));
-  const QString rounds = inflected(polls, tr("%1 round"), tr("%1 rounds")).arg(polls);
-  const QString fixtures = inflected(units, tr("%1 fixture"), tr("%1 fixtures")).arg(units);
-  if (universe) return tr("%1 · universe %2, %3 · since %4").arg(rounds, QString::number(*universe), fixtures, since);
-  return tr("%1 · %2 · since %3").arg(rounds, fixtures, since);
+  const QString rounds =
+      inflected(polls, monitor_rules_tr("%1 round"), monitor_rules_tr("%1 rounds")).arg(polls);
+  const QString fixtures =
+      inflected(units, monitor_rules_tr("%1 fixture"), monitor_rules_tr("%1 fixtures")).arg(units);
+  if (universe)
+    return monitor_rules_tr("%1 · universe %2, %3 · since %4")
+        .arg(rounds, QString::number(*universe), fixtures, since);
+  return monitor_rules_tr("%1 · %2 · since %3").arg(rounds, fixtures, since);
 }
 
 std::optional<std::int64_t> charted_sensor(const std::vector<SensorRow>& rows, std::optional<std::int64_t> chosen) {
@@ -115,7 +128,7 @@ std::optional<std::int64_t> charted_sensor(const std::vector<SensorRow>& rows, s
 NormalText normal_text(const findings::snapshot::SensorReading& reading, client::TemperatureUnit temperature) {
   const client::LimitEnds ends = client::normal_ends(reading);
   const QString dash(QChar(0x2014));
-  if (!ends.low && !ends.high) return {dash, tr("No normal range")};
+  if (!ends.low && !ends.high) return {dash, monitor_rules_tr("No normal range")};
   const std::string locale = current_locale_tag();
   auto end = [&](const std::optional<double>& value) {
     return value ? QString::fromStdString(client::Format::number(temperature.value(*value, reading.unit), locale))
@@ -124,7 +137,9 @@ NormalText normal_text(const findings::snapshot::SensorReading& reading, client:
   const QString low = end(ends.low);
   const QString high = end(ends.high);
   return {(low.isEmpty() ? dash : low) + QChar(0x2013) + (high.isEmpty() ? dash : high),
-          tr("%1 to %2").arg(low.isEmpty() ? tr("not defined") : low, high.isEmpty() ? tr("not defined") : high)};
+          monitor_rules_tr("%1 to %2")
+              .arg(low.isEmpty() ? monitor_rules_tr("not defined") : low,
+                   high.isEmpty() ? monitor_rules_tr("not defined") : high)};
 }
 
 }  // namespace veltrix::ui

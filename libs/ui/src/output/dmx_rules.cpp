@@ -15,11 +15,11 @@ using appmodel::DmxRow;
 using appmodel::DmxRowSource;
 using appmodel::DmxState;
 
-QString tr(const char* text) {
+QString dmx_rules_tr(const char* text) {
   return QCoreApplication::translate("DmxSheet", text);
 }
 
-QString text_of(const std::string& text) {
+QString dmx_text_of(const std::string& text) {
   return QString::fromStdString(text);
 }
 
@@ -32,13 +32,14 @@ std::optional<int> dmx_sheet_start(const DmxState& sheet) {
 }  // namespace
 
 QString dmx_subtitle(const DmxState& sheet) {
-  const QString uid = text_of(sheet.uid);
+  const QString uid = dmx_text_of(sheet.uid);
   if (!sheet.start_address) return uid;
-  if (!dmx_sheet_start(sheet)) return tr("%1 · no DMX").arg(uid);
+  if (!dmx_sheet_start(sheet)) return dmx_rules_tr("%1 · no DMX").arg(uid);
   const int start = *sheet.start_address;
   // Without a footprint (or with none at all) there is no last slot to name.
-  if (!sheet.footprint || *sheet.footprint == 0) return tr("%1 · DMX %2").arg(uid).arg(start);
-  return tr("%1 · DMX %2–%3")
+  if (!sheet.footprint || *sheet.footprint == 0)
+    return dmx_rules_tr("%1 · DMX %2").arg(uid).arg(start);
+  return dmx_rules_tr("%1 · DMX %2–%3")
       .arg(uid)
       .arg(start)
       .arg(start + static_cast<int>(*sheet.footprint) - 1);
@@ -47,20 +48,22 @@ QString dmx_subtitle(const DmxState& sheet) {
 QStringList dmx_unknowns(const DmxState& sheet) {
   QStringList out;
   if (!dmx_sheet_start(sheet))
-    out << tr(
+    out << dmx_rules_tr(
         "The report has no start address: channels are the fixture's own, and where they land on "
         "the line is "
         "unknown.");
   switch (sheet.row_source) {
     case DmxRowSource::Profile:
-      out << tr("The fixture reports no slot table: these names, bands and starting levels are "
-                "from its model file "
-                "(%1), written down from the manual — not read from the fixture.")
-                 .arg(sheet.profile_file ? text_of(*sheet.profile_file) : tr("model file"));
+      out << dmx_rules_tr(
+                 "The fixture reports no slot table: these names, bands and starting levels are "
+                 "from its model file "
+                 "(%1), written down from the manual — not read from the fixture.")
+                 .arg(sheet.profile_file ? dmx_text_of(*sheet.profile_file)
+                                         : dmx_rules_tr("model file"));
       break;
     case DmxRowSource::Footprint:
       if (!sheet.rows.empty())
-        out << tr(
+        out << dmx_rules_tr(
             "The fixture reports no slot table: channels have no names and no defaults, and "
             "nothing is sent "
             "for one until you set it. Its manual says which to raise — usually a dimmer, and not "
@@ -70,59 +73,62 @@ QStringList dmx_unknowns(const DmxState& sheet) {
     case DmxRowSource::Fixture:
       break;
   }
-  if (sheet.profile_note) out << text_of(*sheet.profile_note);
+  if (sheet.profile_note) out << dmx_text_of(*sheet.profile_note);
   if (!sheet.footprint || *sheet.footprint == 0)
-    out << tr("The report has no footprint, so the frame cannot end at this fixture's last slot.");
+    out << dmx_rules_tr(
+        "The report has no footprint, so the frame cannot end at this fixture's last slot.");
   return out;
 }
 
 QString everything_label(DmxRowSource source) {
   switch (source) {
     case DmxRowSource::Fixture:
-      return tr("Every slot at one level, defaults ignored");
+      return dmx_rules_tr("Every slot at one level, defaults ignored");
     case DmxRowSource::Profile:
-      return tr("Every channel at one level, starting levels ignored");
+      return dmx_rules_tr("Every channel at one level, starting levels ignored");
     case DmxRowSource::Footprint:
       break;
   }
-  return tr("Every channel of this fixture at one level");
+  return dmx_rules_tr("Every channel of this fixture at one level");
 }
 
 QString raised_count(int n, DmxRowSource source) {
   switch (source) {
     case DmxRowSource::Fixture:
-      return n == 0 ? tr("Every slot at its default") : tr("%1 raised from default").arg(n);
+      return n == 0 ? dmx_rules_tr("Every slot at its default")
+                    : dmx_rules_tr("%1 raised from default").arg(n);
     case DmxRowSource::Profile:
-      return n == 0 ? tr("Every channel at the model file's starting level")
-                    : tr("%1 moved from the model file's starting level").arg(n);
+      return n == 0 ? dmx_rules_tr("Every channel at the model file's starting level")
+                    : dmx_rules_tr("%1 moved from the model file's starting level").arg(n);
     case DmxRowSource::Footprint:
       break;
   }
-  return n == 0 ? tr("Nothing set — set the channels this fixture needs to light")
-                : tr("%1 set, the rest not sent").arg(n);
+  return n == 0 ? dmx_rules_tr("Nothing set — set the channels this fixture needs to light")
+                : dmx_rules_tr("%1 set, the rest not sent").arg(n);
 }
 
 QString frame_note(const DmxState& sheet,
                    const std::optional<tasks::output::HoldReport>& hold) {
   if (sheet.full_frame)
-    return tr(
+    return dmx_rules_tr(
         "Every slot to 512 is sent. If RDM starts going unanswered with this on and not with it "
         "off, this unit "
         "misses requests under a long frame.");
   if (sheet.held && hold)
     for (const auto& note : hold->notes)
-      if (note.id() == "dmx-short-frame") return text_of(note.text());
+      if (note.id() == "dmx-short-frame") return dmx_text_of(note.text());
   if (sheet.start_address && sheet.footprint && *sheet.footprint > 0) {
     const int end = std::max(
         static_cast<int>(*sheet.start_address) + static_cast<int>(*sheet.footprint) - 1, 24);
-    return tr("The frame ends at slot %1 rather than running to 512, because some units miss RDM "
-              "requests while a "
-              "long frame is on the line. Anything patched past slot %1 sees no signal; send a "
-              "full frame to see what "
-              "this unit does under one.")
+    return dmx_rules_tr(
+               "The frame ends at slot %1 rather than running to 512, because some units miss RDM "
+               "requests while a "
+               "long frame is on the line. Anything patched past slot %1 sees no signal; send a "
+               "full frame to see what "
+               "this unit does under one.")
         .arg(end);
   }
-  return tr(
+  return dmx_rules_tr(
       "The frame ends at the fixture's last slot, read when Hold places its channels, because some "
       "units miss "
       "RDM requests while a long frame is on the line.");
@@ -130,20 +136,21 @@ QString frame_note(const DmxState& sheet,
 
 QString source_tooltip(const std::string& layout_source,
                        const std::optional<std::string>& starts_source) {
-  QString tip = text_of(layout_source);
+  QString tip = dmx_text_of(layout_source);
   if (starts_source)
-    tip += QStringLiteral("\n\n") + tr("Starting levels: %1").arg(text_of(*starts_source));
+    tip += QStringLiteral("\n\n") +
+           dmx_rules_tr("Starting levels: %1").arg(dmx_text_of(*starts_source));
   return tip;
 }
 
 QString dmx_explanation(bool held) {
   if (held)
-    return tr(
+    return dmx_rules_tr(
         "Live: every change goes straight to the fixture. Done closes this and leaves the levels "
         "up while you "
         "scan, monitor or walk round it; Release ends output and leaves the line as it was "
         "before.");
-  return tr(
+  return dmx_rules_tr(
       "The levels stay up while you scan, monitor or walk round the fixture — they are put back on "
       "the wire "
       "after every RDM exchange. Release ends output and leaves the line as it was before.");
@@ -190,16 +197,17 @@ bool set_level(DmxState& sheet, std::optional<int> level, int channel) {
 std::optional<QString> landing_channel(const DmxState& sheet) {
   const std::optional<int> start = dmx_sheet_start(sheet);
   if (!start) return std::nullopt;
-  return tr("DMX %1").arg(*start + sheet.channel - 1);
+  return dmx_rules_tr("DMX %1").arg(*start + sheet.channel - 1);
 }
 
 QString reset_help(const DmxRow& row) {
   const bool profile = row.label_source == DmxRow::LabelSource::Profile;
   if (!row.default_value)
-    return profile ? tr("Back to not sent — the model file gives no starting level")
-                   : tr("Back to not sent — the fixture reported no default");
-  return profile ? tr("Back to the model file's starting level, %1").arg(*row.default_value)
-                 : tr("Back to the fixture's default, %1").arg(*row.default_value);
+    return profile ? dmx_rules_tr("Back to not sent — the model file gives no starting level")
+                   : dmx_rules_tr("Back to not sent — the fixture reported no default");
+  return profile
+             ? dmx_rules_tr("Back to the model file's starting level, %1").arg(*row.default_value)
+             : dmx_rules_tr("Back to the fixture's default, %1").arg(*row.default_value);
 }
 
 int level_percent(int level) {
@@ -216,16 +224,16 @@ QString bands_tooltip(const DmxRow& row) {
     lines << QStringLiteral("%1–%2  %3")
                  .arg(static_cast<int>(band.from))
                  .arg(static_cast<int>(band.to))
-                 .arg(text_of(band.meaning));
+                 .arg(dmx_text_of(band.meaning));
   return lines.join(QLatin1Char('\n'));
 }
 
 QString label_mark(DmxRow::LabelSource source) {
   switch (source) {
     case DmxRow::LabelSource::Standard:
-      return tr("standard name");
+      return dmx_rules_tr("standard name");
     case DmxRow::LabelSource::Profile:
-      return tr("model file");
+      return dmx_rules_tr("model file");
     case DmxRow::LabelSource::Fixture:
     case DmxRow::LabelSource::None:
       break;
@@ -236,10 +244,10 @@ QString label_mark(DmxRow::LabelSource source) {
 QString label_mark_tooltip(DmxRow::LabelSource source) {
   switch (source) {
     case DmxRow::LabelSource::Standard:
-      return tr(
+      return dmx_rules_tr(
           "The fixture gave no description for this slot; this is the E1.20 name for its slot ID.");
     case DmxRow::LabelSource::Profile:
-      return tr(
+      return dmx_rules_tr(
           "The fixture reports no slot table; this name is from its model file, read from the "
           "manual.");
     case DmxRow::LabelSource::Fixture:
@@ -258,10 +266,10 @@ int clamp_channel(long long typed, int last) {
 }
 
 QString slot_table_note(const std::optional<std::uint16_t>& footprint) {
-  if (!footprint) return tr("No slot table reported");
+  if (!footprint) return dmx_rules_tr("No slot table reported");
   const int channels = last_channel(footprint);
-  if (channels == 1) return tr("No slot table reported · 1 channel");
-  return tr("No slot table reported · %1 channels").arg(channels);
+  if (channels == 1) return dmx_rules_tr("No slot table reported · 1 channel");
+  return dmx_rules_tr("No slot table reported · %1 channels").arg(channels);
 }
 
 QString held_levels_text(const std::vector<tasks::output::HeldChannel>& channels,
@@ -281,7 +289,7 @@ QString held_levels_text(const std::vector<tasks::output::HeldChannel>& channels
   QString text = raised.mid(0, 6).join(spaces);
   if (raised.size() > 6) text += spaces + QStringLiteral("+%1").arg(raised.size() - 6);
   if (at_rest == 0) return text;
-  const QString defaults = tr("%1 at defaults").arg(at_rest);
+  const QString defaults = dmx_rules_tr("%1 at defaults").arg(at_rest);
   return text.isEmpty() ? defaults : text + QStringLiteral("  ·  ") + defaults;
 }
 

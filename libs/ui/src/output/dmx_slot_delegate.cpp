@@ -24,11 +24,11 @@ constexpr int kGap = 10;  // between columns
 constexpr int kSliderWidth = 130;
 constexpr int kResetSide = 16;
 
-int scaled(double points, double scale) {
+int slot_scaled(double points, double scale) {
   return static_cast<int>(std::lround(points * text_ratio(scale)));
 }
 
-QFont caption(double scale) {
+QFont caption_font(double scale) {
   return ScaledFont{TextStyle::Caption}.font(scale);
 }
 QFont digits(double scale, std::optional<QFont::Weight> weight = std::nullopt) {
@@ -86,8 +86,8 @@ QRect inner(const QRect& cell) {
   return cell.adjusted(kGap / 2, 0, -kGap / 2, 0);
 }
 
-void draw_text(QPainter* painter, const QRect& rect, const QFont& font, const QColor& colour,
-               const QString& text, Qt::Alignment align) {
+void draw_slot_text(QPainter* painter, const QRect& rect, const QFont& font, const QColor& colour,
+                    const QString& text, Qt::Alignment align) {
   painter->setFont(font);
   painter->setPen(colour);
   // Cut only what does not fit: measured at its real (fractional) width, a
@@ -114,21 +114,21 @@ int DmxSlotDelegate::column_width(int column) const {
     case DmxSlotModel::Landing:
       return QFontMetrics(digits(scale_)).horizontalAdvance(QStringLiteral("0000")) + kGap;
     case DmxSlotModel::Name:
-      return std::max(scaled(200, scale_) + kGap, widest_name());
+      return std::max(slot_scaled(200, scale_) + kGap, widest_name());
     case DmxSlotModel::Slider:
-      return scaled(kSliderWidth, scale_) + kGap;
+      return slot_scaled(kSliderWidth, scale_) + kGap;
     case DmxSlotModel::Level:
-      return scaled(76, scale_) + kGap;
+      return slot_scaled(76, scale_) + kGap;
     case DmxSlotModel::Presets: {
-      const QFontMetrics metrics(caption(scale_));
+      const QFontMetrics metrics(caption_font(scale_));
       int width = 0;
       for (const Preset& preset : presets()) width += metrics.horizontalAdvance(preset.title) + 8;
       return width + kGap;
     }
     case DmxSlotModel::Reset:
-      return scaled(kResetSide, scale_) + 8 + kGap;
+      return slot_scaled(kResetSide, scale_) + 8 + kGap;
     case DmxSlotModel::Meaning:
-      return std::max(scaled(170, scale_), widest_meaning()) + kGap + 12;
+      return std::max(slot_scaled(170, scale_), widest_meaning()) + kGap + 12;
     default:
       return kGap;
   }
@@ -137,7 +137,7 @@ int DmxSlotDelegate::column_width(int column) const {
 int DmxSlotDelegate::widest_name() const {
   if (!rows_) return 0;
   const QFont body = ScaledFont{TextStyle::Body}.font(scale_);
-  const QFont small = caption(scale_);
+  const QFont small = caption_font(scale_);
   // The head ("Slot") in the header's caption font.
   int widest = kGap + dmx_text_width(small, rows_->headerData(DmxSlotModel::Name, Qt::Horizontal).toString());
   for (int r = 0; r < rows_->rowCount(); ++r) {
@@ -153,7 +153,7 @@ int DmxSlotDelegate::widest_name() const {
 
 int DmxSlotDelegate::widest_meaning() const {
   if (!rows_) return 0;
-  const QFont small = caption(scale_);
+  const QFont small = caption_font(scale_);
   int widest = 0;
   for (int r = 0; r < rows_->rowCount(); ++r)
     widest = std::max(widest, dmx_text_width(small, rows_->index(r, DmxSlotModel::Meaning).data().toString()));
@@ -185,14 +185,15 @@ std::vector<int> DmxSlotDelegate::column_widths(int room) const {
   // name, and on a screen too narrow even for those the meaning all of it
   // (the name's tooltip says it then) and the name more.
   const int meaning_texts = widest_meaning() > 0 ? widest_meaning() + kGap + 12 : 0;
-  const std::pair<int, int> yielding[] = {{DmxSlotModel::Meaning, meaning_texts},
-                                          {DmxSlotModel::Name, rows_ ? widest_name() : scaled(200, scale_) + kGap},
-                                          {DmxSlotModel::Slider, kSliderWidth + kGap},
-                                          {DmxSlotModel::Meaning, scaled(60, scale_) + kGap + 12},
-                                          {DmxSlotModel::Name, scaled(90, scale_) + kGap},
-                                          {DmxSlotModel::Slider, kSliderWidth + kGap},
-                                          {DmxSlotModel::Meaning, 0},
-                                          {DmxSlotModel::Name, scaled(50, scale_) + kGap}};
+  const std::pair<int, int> yielding[] = {
+      {DmxSlotModel::Meaning, meaning_texts},
+      {DmxSlotModel::Name, rows_ ? widest_name() : slot_scaled(200, scale_) + kGap},
+      {DmxSlotModel::Slider, kSliderWidth + kGap},
+      {DmxSlotModel::Meaning, slot_scaled(60, scale_) + kGap + 12},
+      {DmxSlotModel::Name, slot_scaled(90, scale_) + kGap},
+      {DmxSlotModel::Slider, kSliderWidth + kGap},
+      {DmxSlotModel::Meaning, 0},
+      {DmxSlotModel::Name, slot_scaled(50, scale_) + kGap}};
   for (const auto& [column, least] : yielding) {
     if (short_by <= 0) break;
     auto& width = widths[static_cast<std::size_t>(column)];
@@ -211,7 +212,7 @@ int dmx_name_room(const QRect& cell, const appmodel::DmxRow& row, double scale) 
   if (row.is_secondary) after << QString::fromStdString(row.kind);
   if (const QString mark = label_mark(row.label_source); !mark.isEmpty()) after << mark;
   int after_width = 0;
-  for (const QString& text : after) after_width += dmx_text_width(caption(scale), text) + 4;
+  for (const QString& text : after) after_width += dmx_text_width(caption_font(scale), text) + 4;
   return inner(cell).width() - (row.is_secondary ? 14 : 0) - after_width;
 }
 }  // namespace
@@ -226,14 +227,16 @@ bool DmxSlotDelegate::name_whole(const QRect& cell, const QModelIndex& index) co
 
 bool DmxSlotDelegate::meaning_whole(const QRect& cell, const QModelIndex& index) const {
   const QString meaning = index.siblingAtColumn(DmxSlotModel::Meaning).data().toString();
-  return meaning.isEmpty() || QFontMetricsF(caption(scale_)).horizontalAdvance(meaning) <= inner(cell).width();
+  return meaning.isEmpty() ||
+         QFontMetricsF(caption_font(scale_)).horizontalAdvance(meaning) <= inner(cell).width();
 }
 
 QRect DmxSlotDelegate::slider_rect(const QRect& cell) const {
   const QRect area = inner(cell);
   // As long as the text size makes it, or as its column has given way to.
-  const int high = std::min(area.height(), scaled(20, scale_));
-  const int wide = std::min(scaled(kSliderWidth, scale_), std::max(kSliderWidth, area.width()));
+  const int high = std::min(area.height(), slot_scaled(20, scale_));
+  const int wide =
+      std::min(slot_scaled(kSliderWidth, scale_), std::max(kSliderWidth, area.width()));
   return {area.left(), area.top() + (area.height() - high) / 2, wide, high};
 }
 
@@ -261,7 +264,7 @@ int DmxSlotDelegate::slider_x_of(const QRect& cell, int level, const QWidget* wi
 
 std::optional<int> DmxSlotDelegate::preset_at(const QRect& cell, const QPoint& pos) const {
   const QRect area = inner(cell);
-  const QFontMetrics metrics(caption(scale_));
+  const QFontMetrics metrics(caption_font(scale_));
   int x = area.left();
   for (const Preset& preset : presets()) {
     const int width = metrics.horizontalAdvance(preset.title) + 8;
@@ -273,7 +276,7 @@ std::optional<int> DmxSlotDelegate::preset_at(const QRect& cell, const QPoint& p
 
 QRect DmxSlotDelegate::reset_rect(const QRect& cell) const {
   const QRect area = inner(cell);
-  const int side = scaled(kResetSide, scale_);
+  const int side = slot_scaled(kResetSide, scale_);
   return {area.left() + 4, area.top() + (area.height() - side) / 2, side, side};
 }
 
@@ -290,11 +293,12 @@ void DmxSlotDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   painter->setClipRect(option.rect);
   switch (index.column()) {
     case DmxSlotModel::Channel:
-      draw_text(painter, area, digits(scale_), primary, QString::number(row.channel),
-                Qt::AlignRight);
+      draw_slot_text(painter, area, digits(scale_), primary, QString::number(row.channel),
+                     Qt::AlignRight);
       break;
     case DmxSlotModel::Landing:
-      draw_text(painter, area, digits(scale_), secondary, index.data().toString(), Qt::AlignRight);
+      draw_slot_text(painter, area, digits(scale_), secondary, index.data().toString(),
+                     Qt::AlignRight);
       break;
     case DmxSlotModel::Name: {
       // The name, then (for a secondary channel) its kind, then the source mark, 4 apart.
@@ -305,14 +309,15 @@ void DmxSlotDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
       const QFont body = ScaledFont{TextStyle::Body}.font(scale_);
       const int label_width = std::min(dmx_text_width(body, index.data().toString()),
                                        dmx_name_room(option.rect, row, scale_));
-      draw_text(painter, QRect(rest.left(), rest.top(), std::max(0, label_width), rest.height()),
-                body, primary, index.data().toString(), Qt::AlignLeft);
+      draw_slot_text(painter,
+                     QRect(rest.left(), rest.top(), std::max(0, label_width), rest.height()), body,
+                     primary, index.data().toString(), Qt::AlignLeft);
       int x = rest.left() + std::max(0, label_width) + 4;
       for (const QString& text : after) {
         // Whole pixels, its fraction rounded up: the text's own advance fits.
-        const int width = dmx_text_width(caption(scale_), text);
-        draw_text(painter, QRect(x, rest.top(), width, rest.height()), caption(scale_), secondary,
-                  text, Qt::AlignLeft);
+        const int width = dmx_text_width(caption_font(scale_), text);
+        draw_slot_text(painter, QRect(x, rest.top(), width, rest.height()), caption_font(scale_),
+                       secondary, text, Qt::AlignLeft);
         x += width + 4;
       }
       break;
@@ -326,31 +331,31 @@ void DmxSlotDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     }
     case DmxSlotModel::Level: {
       if (!row.level) {
-        draw_text(painter, area, ScaledFont{TextStyle::Body}.font(scale_), secondary,
-                  QStringLiteral("—"), Qt::AlignRight);
+        draw_slot_text(painter, area, ScaledFont{TextStyle::Body}.font(scale_), secondary,
+                       QStringLiteral("—"), Qt::AlignRight);
         break;
       }
       // As LevelText draws it: the level, then its percentage in a 34-wide column.
       const bool raised = differs_from_default(row);
-      const int percent_width = scaled(34, scale_);
+      const int percent_width = slot_scaled(34, scale_);
       const QRect percent(area.right() - percent_width + 1, area.top(), percent_width,
                           area.height());
-      draw_text(painter, percent,
-                ScaledFont{TextStyle::Caption, std::nullopt, false, true}.font(scale_), secondary,
-                QStringLiteral("%1%").arg(level_percent(*row.level)), Qt::AlignRight);
+      draw_slot_text(
+          painter, percent, ScaledFont{TextStyle::Caption, std::nullopt, false, true}.font(scale_),
+          secondary, QStringLiteral("%1%").arg(level_percent(*row.level)), Qt::AlignRight);
       const QRect value(area.left(), area.top(), area.width() - percent_width - 4, area.height());
-      draw_text(painter, value, digits(scale_, raised ? QFont::DemiBold : QFont::Normal),
-                raised ? severity_colour(SeverityColour::Caution, colours) : primary,
-                QString::number(*row.level), Qt::AlignRight);
+      draw_slot_text(painter, value, digits(scale_, raised ? QFont::DemiBold : QFont::Normal),
+                     raised ? severity_colour(SeverityColour::Caution, colours) : primary,
+                     QString::number(*row.level), Qt::AlignRight);
       break;
     }
     case DmxSlotModel::Presets: {
-      const QFontMetrics metrics(caption(scale_));
+      const QFontMetrics metrics(caption_font(scale_));
       int x = area.left();
       for (const Preset& preset : presets()) {
         const int width = metrics.horizontalAdvance(preset.title) + 8;
-        draw_text(painter, QRect(x, area.top(), width, area.height()), caption(scale_), preset_ink(colours),
-                  preset.title, Qt::AlignLeft);
+        draw_slot_text(painter, QRect(x, area.top(), width, area.height()), caption_font(scale_),
+                       preset_ink(colours), preset.title, Qt::AlignLeft);
         x += width;
       }
       break;
@@ -358,12 +363,14 @@ void DmxSlotDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     case DmxSlotModel::Reset:
       // At its default the arrow is not drawn and does not answer.
       if (differs_from_default(row))
-        painter->drawPixmap(reset_rect(option.rect),
-                            symbol_pixmap(QStringLiteral("arrow.uturn.backward"), secondary,
-                                          scaled(kResetSide, scale_), painter->device()->devicePixelRatioF()));
+        painter->drawPixmap(
+            reset_rect(option.rect),
+            symbol_pixmap(QStringLiteral("arrow.uturn.backward"), secondary,
+                          slot_scaled(kResetSide, scale_), painter->device()->devicePixelRatioF()));
       break;
     case DmxSlotModel::Meaning:
-      draw_text(painter, area, caption(scale_), secondary, index.data().toString(), Qt::AlignLeft);
+      draw_slot_text(painter, area, caption_font(scale_), secondary, index.data().toString(),
+                     Qt::AlignLeft);
       break;
     default:
       break;

@@ -37,24 +37,24 @@ using appmodel::SweepState;
 using tasks::sweep::SweepCheck;
 using SweepPhase = appmodel::SweepState::Phase;
 
-constexpr int kWidth = 720;
+constexpr int kSweepWidth = 720;
 constexpr int kWalkWidth = 760;
 constexpr int kLeastHold = 5;
 constexpr int kMostHold = 600;
 constexpr int kHoldStep = 5;
 
-QString text_of(const std::string& text) {
+QString sweep_text_of(const std::string& text) {
   return QString::fromStdString(text);
 }
 
 QString sweep_heading_of(const appmodel::OutputModel& output) {
   const auto& sweep = output.sweep();
-  return SweepSheet::tr("Sweep Modes of %1").arg(sweep ? text_of(sweep->title) : QString());
+  return SweepSheet::tr("Sweep Modes of %1").arg(sweep ? sweep_text_of(sweep->title) : QString());
 }
 
 std::optional<QString> uid_of(const appmodel::OutputModel& output) {
   const auto& sweep = output.sweep();
-  return sweep ? std::optional(text_of(sweep->uid)) : std::nullopt;
+  return sweep ? std::optional(sweep_text_of(sweep->uid)) : std::nullopt;
 }
 
 // A cell of the comparison table: its dot, then its text in its tone.
@@ -86,7 +86,7 @@ QWidget* remark(const QString& symbol, const QString& text, bool caution, QWidge
 SweepSheet::SweepSheet(const appmodel::CoreFacts& facts, appmodel::OutputModel& output,
                        appmodel::RepairModel& repair, std::function<void(const QString&)> open_help,
                        QWidget* parent)
-    : SheetFrame(sweep_heading_of(output), uid_of(output), parent, kWidth),
+    : SheetFrame(sweep_heading_of(output), uid_of(output), parent, kSweepWidth),
       facts_(facts),
       output_(output),
       repair_(repair) {
@@ -293,7 +293,7 @@ void SweepSheet::refresh() {
   // The walk takes the whole sheet, the header too.
   for (const char* name : {"sheetHeading", "sheetUid", "sheetHelp"})
     if (auto* part = findChild<QWidget*>(QString::fromLatin1(name))) part->setVisible(!walking);
-  set_sheet_width(walking ? kWalkWidth : kWidth);
+  set_sheet_width(walking ? kWalkWidth : kSweepWidth);
   walk_->setVisible(walking);
   setup_->setVisible(sweep.phase == SweepPhase::Setup);
   cancel_button()->setVisible(sweep.phase == SweepPhase::Setup);
@@ -354,7 +354,7 @@ void SweepSheet::refresh_setup(const SweepState& sweep) {
   past_end_->setVisible(!past.isEmpty());
   caveat_->setText(sweep_caveat(sweep.check));
   no_dmx_->setVisible(!dmx);
-  error_text_->setText(sweep.error ? text_of(*sweep.error) : QString());
+  error_text_->setText(sweep.error ? sweep_text_of(*sweep.error) : QString());
   error_->setVisible(sweep.error.has_value());
   sweep_->setEnabled(sweep.personalities && !sweep.picked.empty() && !facts_.busy());
   // The sheet opens while the modes are read, Sweep still off: once it can
@@ -371,7 +371,7 @@ void SweepSheet::refresh_setup(const SweepState& sweep) {
 void SweepSheet::refresh_modes(const SweepState& sweep) {
   list_wait_->setVisible(!sweep.personalities && !sweep.list_problem);
   list_problem_->setVisible(!sweep.personalities && sweep.list_problem);
-  list_problem_->setText(sweep.list_problem ? text_of(*sweep.list_problem) : QString());
+  list_problem_->setText(sweep.list_problem ? sweep_text_of(*sweep.list_problem) : QString());
   modes_->setVisible(sweep.personalities.has_value());
   if (sweep.personalities != modes_shown_) {
     modes_shown_ = sweep.personalities;
@@ -383,7 +383,7 @@ void SweepSheet::refresh_modes(const SweepState& sweep) {
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(6);
-        auto* toggle = new QCheckBox(text_of(sweep.describe(choice.number)), row);
+        auto* toggle = new QCheckBox(sweep_text_of(sweep.describe(choice.number)), row);
         toggle->setObjectName(QStringLiteral("sweepMode"));
         toggle->setProperty("personality", int{choice.number});
         connect(toggle, &QCheckBox::toggled, this, [this, number = choice.number](bool on) {
@@ -484,7 +484,8 @@ void SweepSheet::fill_results(const tasks::sweep::SweepRecord& record) {
   summary->setSpacing(8);
   summary->addWidget(new SeverityDot(record.restored ? Severity::Ok : Severity::Error, results_body_), 0,
                      Qt::AlignVCenter);
-  QLabel* said = plain_label(text_of(record.summary.text()), ScaledFont{TextStyle::Title3}, results_body_, false, true);
+  QLabel* said = plain_label(sweep_text_of(record.summary.text()), ScaledFont{TextStyle::Title3},
+                             results_body_, false, true);
   said->setObjectName(QStringLiteral("sweepSummary"));
   summary->addWidget(said, 1);
   column->addLayout(summary);
@@ -539,10 +540,11 @@ void SweepSheet::fill_results(const tasks::sweep::SweepRecord& record) {
   for (const QString& text : column_remarks(record))
     column->addWidget(remark(QStringLiteral("info.circle"), text, false, results_body_, QStringLiteral("sweepRemark")));
   for (const auto& note : record.notes)
-    column->addWidget(remark(QStringLiteral("thermometer.medium"), text_of(note.text()), false, results_body_,
-                             QStringLiteral("sweepNote")));
+    column->addWidget(remark(QStringLiteral("thermometer.medium"), sweep_text_of(note.text()),
+                             false, results_body_, QStringLiteral("sweepNote")));
   for (const auto& problem : record.problems)
-    column->addWidget(remark(QStringLiteral("exclamationmark.triangle"), text_of(problem.text()), true, results_body_,
+    column->addWidget(remark(QStringLiteral("exclamationmark.triangle"),
+                             sweep_text_of(problem.text()), true, results_body_,
                              QStringLiteral("sweepProblem")));
   static_cast<QVBoxLayout*>(results_->layout())->insertWidget(0, results_body_);
 }
@@ -561,8 +563,8 @@ void SweepSheet::fill_table(QGridLayout* grid, const tasks::sweep::SweepRecord& 
     lines->addWidget(plain_label(QString::number(column.personality),
                                  ScaledFont{TextStyle::Headline, std::nullopt, false, true}, head));
     lines->addWidget(
-        plain_label(column.description ? text_of(*column.description) : QString(), ScaledFont{TextStyle::Caption},
-                    head, true));
+        plain_label(column.description ? sweep_text_of(*column.description) : QString(),
+                    ScaledFont{TextStyle::Caption}, head, true));
     grid->addWidget(head, 0, i + 1, Qt::AlignLeft | Qt::AlignTop);
   }
   grid->addWidget(divider(table), 1, 0, 1, columns + 1);

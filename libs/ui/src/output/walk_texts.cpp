@@ -13,7 +13,7 @@ namespace {
 
 using tasks::walk::Verdict;
 
-QString tr(const char* text) {
+QString walk_texts_tr(const char* text) {
   return QCoreApplication::translate("ChannelWalkSheet", text);
 }
 
@@ -25,75 +25,86 @@ QString walk_texts_text(const std::string& text) {
 
 QString channel_name(const std::optional<std::string>& name, int channel) {
   if (name) return walk_texts_text(*name);
-  return tr("Channel %1").arg(channel);
+  return walk_texts_tr("Channel %1").arg(channel);
 }
 
 QString landing_line(const tasks::walk::WalkView& view) {
   const int channel = view.channel.channel;
-  if (!view.hold.start_address) return tr("Fixture channel %1").arg(channel);
-  return tr("Fixture channel %1 · DMX %2").arg(channel).arg(int{*view.hold.start_address} + channel - 1);
+  if (!view.hold.start_address) return walk_texts_tr("Fixture channel %1").arg(channel);
+  return walk_texts_tr("Fixture channel %1 · DMX %2")
+      .arg(channel)
+      .arg(int{*view.hold.start_address} + channel - 1);
 }
 
 QString rest_line(const tasks::walk::WalkChannel& channel) {
   if (!channel.rest)
-    return tr(
-        "Every other channel at its starting level; this one has none, so it is not sent when you move on.");
-  return tr("Every other channel at its starting level; this one goes back to %1 when you move on.")
+    return walk_texts_tr(
+        "Every other channel at its starting level; this one has none, so it is not sent when you "
+        "move on.");
+  return walk_texts_tr(
+             "Every other channel at its starting level; this one goes back to %1 when you move "
+             "on.")
       .arg(int{*channel.rest});
 }
 
 QString held_with(const std::vector<tasks::walk::HeldWith>& held) {
   QStringList items;
   for (const auto& with : held)
-    items << tr("%1 at %2").arg(channel_name(with.name, with.channel), QString::number(with.value));
+    items << walk_texts_tr("%1 at %2")
+                 .arg(channel_name(with.name, with.channel), QString::number(with.value));
   return locale_list(items, ListStyle::And);
 }
 
 QString level_meaning(const tasks::walk::WalkLevel& level) {
   if (!level.meaning) return {};
-  return tr("%1 · %2").arg(int{level.value}).arg(walk_texts_text(*level.meaning));
+  return walk_texts_tr("%1 · %2").arg(int{level.value}).arg(walk_texts_text(*level.meaning));
 }
 
 VerdictLook verdict_look(const std::optional<Verdict>& verdict, const QPalette& palette) {
   if (!verdict) {
     QColor tertiary = secondary_text(palette);
     tertiary.setAlphaF(tertiary.alphaF() * 0.6);
-    return {QStringLiteral("circle"), tertiary, tr("Not checked")};
+    return {QStringLiteral("circle"), tertiary, walk_texts_tr("Not checked")};
   }
   switch (*verdict) {
     case Verdict::Pass:
-      return {QStringLiteral("checkmark.circle.fill"), severity_colour(SeverityColour::PassMark, palette),
-              tr("Passed")};
+      return {QStringLiteral("checkmark.circle.fill"),
+              severity_colour(SeverityColour::PassMark, palette), walk_texts_tr("Passed")};
     case Verdict::Fail:
-      return {QStringLiteral("xmark.circle.fill"), severity_colour(SeverityColour::FaultMark, palette),
-              tr("Failed")};
+      return {QStringLiteral("xmark.circle.fill"),
+              severity_colour(SeverityColour::FaultMark, palette), walk_texts_tr("Failed")};
     case Verdict::Skip:
-      return {QStringLiteral("minus.circle"), secondary_text(palette), tr("Skipped")};
+      return {QStringLiteral("minus.circle"), secondary_text(palette), walk_texts_tr("Skipped")};
   }
   return {};
 }
 
 QString sweep_line(const appmodel::SweepState& sweep) {
   if (!sweep.entered) return {};
-  return tr("Mode sweep: personality %1, %2 of %3")
-      .arg(walk_texts_text(sweep.describe(sweep.entered->personality)), QString::number(sweep.walked_so_far),
-           QString::number(sweep.picked.size()));
+  return walk_texts_tr("Mode sweep: personality %1, %2 of %3")
+      .arg(walk_texts_text(sweep.describe(sweep.entered->personality)),
+           QString::number(sweep.walked_so_far), QString::number(sweep.picked.size()));
 }
 
 QString walk_footer_text(bool in_sweep, bool all_marked) {
   if (in_sweep)
-    return tr(
-        "Next Mode ends output and keeps what you marked as this mode's column. After the last mode the unit "
+    return walk_texts_tr(
+        "Next Mode ends output and keeps what you marked as this mode's column. After the last "
+        "mode the unit "
         "goes back to its own mode and address.");
-  if (all_marked) return tr("Every channel is checked. Finish ends output and files the walk under this unit.");
-  return tr(
-      "Each level stays up until you move on. Finish ends output and files what you have marked; a channel you "
+  if (all_marked)
+    return walk_texts_tr(
+        "Every channel is checked. Finish ends output and files the walk under this unit.");
+  return walk_texts_tr(
+      "Each level stays up until you move on. Finish ends output and files what you have marked; a "
+      "channel you "
       "never marked is filed as not checked.");
 }
 
 QString sweep_advance_title(const appmodel::SweepState& sweep) {
-  return static_cast<std::size_t>(std::max(sweep.walked_so_far, 0)) < sweep.picked.size() ? tr("Next Mode")
-                                                                                          : tr("Finish Sweep");
+  return static_cast<std::size_t>(std::max(sweep.walked_so_far, 0)) < sweep.picked.size()
+             ? walk_texts_tr("Next Mode")
+             : walk_texts_tr("Finish Sweep");
 }
 
 QString walk_summary_line(const tasks::walk::WalkRecord& record) {
@@ -105,16 +116,21 @@ QString walk_summary_line(const tasks::walk::WalkRecord& record) {
   const qlonglong failed = counted(Verdict::Fail);
   const qlonglong skipped = counted(Verdict::Skip);
   const qlonglong unmarked = static_cast<qlonglong>(record.channels.size()) - passed - failed - skipped;
-  return tr("%1 passed, %2 failed, %3 skipped, %4 not checked").arg(passed).arg(failed).arg(skipped).arg(unmarked);
+  return walk_texts_tr("%1 passed, %2 failed, %3 skipped, %4 not checked")
+      .arg(passed)
+      .arg(failed)
+      .arg(skipped)
+      .arg(unmarked);
 }
 
 QString walk_summary_note(const tasks::walk::WalkedChannel& channel) {
   QStringList parts;
-  if (channel.verdict && !channel.with.empty()) parts << tr("with %1").arg(held_with(channel.with));
+  if (channel.verdict && !channel.with.empty())
+    parts << walk_texts_tr("with %1").arg(held_with(channel.with));
   if (!channel.unseen.empty()) {
     QStringList values;
     for (const auto& level : channel.unseen) values << QString::number(level.value);
-    parts << tr("%1 never shown").arg(locale_list(values, ListStyle::And));
+    parts << walk_texts_tr("%1 never shown").arg(locale_list(values, ListStyle::And));
   }
   const QString joined = parts.join(QStringLiteral("; "));
   if (!channel.note) return joined;

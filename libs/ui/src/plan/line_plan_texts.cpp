@@ -14,23 +14,29 @@ namespace veltrix::ui {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("LinePlanWindow", text); }
+QString line_plan_texts_tr(const char* text) {
+  return QCoreApplication::translate("LinePlanWindow", text);
+}
 QString number(std::int64_t n) { return QString::number(static_cast<qlonglong>(n)); }
 
 }  // namespace
 
 QString plan_title(const std::optional<appmodel::LinePlanState>& plan) {
-  if (!plan) return tr("Addresses and Modes");
-  const QString base = plan->putting_back ? tr("Put Them Back") : tr("Addresses and Modes");
+  if (!plan) return line_plan_texts_tr("Addresses and Modes");
+  const QString base = plan->putting_back ? line_plan_texts_tr("Put Them Back")
+                                          : line_plan_texts_tr("Addresses and Modes");
   if (!plan->universe) return base;
-  return tr("%1 — Universe %2").arg(base, number(*plan->universe));
+  return line_plan_texts_tr("%1 — Universe %2").arg(base, number(*plan->universe));
 }
 
 QString plan_header(const appmodel::LinePlanState& plan) {
-  const QString line = plan.universe ? tr("Universe %1").arg(number(*plan.universe)) : tr("This line");
+  const QString line = plan.universe ? line_plan_texts_tr("Universe %1").arg(number(*plan.universe))
+                                     : line_plan_texts_tr("This line");
   const auto chosen = static_cast<std::int64_t>(plan.units.size());
-  if (plan.left_alone < 1) return tr("%1 · units chosen: %2").arg(line, number(chosen));
-  return tr("%1 · units chosen: %2 · left alone: %3, not read and not checked against the plan")
+  if (plan.left_alone < 1)
+    return line_plan_texts_tr("%1 · units chosen: %2").arg(line, number(chosen));
+  return line_plan_texts_tr(
+             "%1 · units chosen: %2 · left alone: %3, not read and not checked against the plan")
       .arg(line, number(chosen), number(plan.left_alone));
 }
 
@@ -42,9 +48,10 @@ bool plan_ok(const appmodel::LinePlanState& plan) { return plan.checked && clien
 
 QString editing_footer(const appmodel::LinePlanState& plan) {
   const std::size_t n = change_count(plan);
-  if (n == 0) return tr("No changes yet");
-  return (plan_ok(plan) ? tr("Units changing: %1. Nothing has been sent.")
-                        : tr("Units changing: %1. Fix what is marked before continuing."))
+  if (n == 0) return line_plan_texts_tr("No changes yet");
+  return (plan_ok(plan)
+              ? line_plan_texts_tr("Units changing: %1. Nothing has been sent.")
+              : line_plan_texts_tr("Units changing: %1. Fix what is marked before continuing."))
       .arg(static_cast<qulonglong>(n));
 }
 
@@ -61,7 +68,8 @@ QString stack_rows(std::vector<std::int64_t> rows) {
   for (const auto& [start, end] : runs)
     written << (start == end ? number(start) : QStringLiteral("%1–%2").arg(number(start), number(end)));
   const QString joined = written.join(QStringLiteral(", "));
-  return rows.size() == 1 ? tr("Row %1").arg(joined) : tr("Rows %1").arg(joined);
+  return rows.size() == 1 ? line_plan_texts_tr("Row %1").arg(joined)
+                          : line_plan_texts_tr("Rows %1").arg(joined);
 }
 
 std::vector<std::int64_t> stack_row_numbers(const tasks::edit::plan::PlanStack& stack,
@@ -79,7 +87,7 @@ QString slot_range(const tasks::edit::plan::Setting& setting) {
 
 QString row_prefix(const appmodel::LinePlanState& plan, const std::string& uid) {
   const auto row = plan.row_of(uid);
-  return row ? tr("%1. ").arg(number(*row)) : QString();
+  return row ? line_plan_texts_tr("%1. ").arg(number(*row)) : QString();
 }
 
 std::pair<std::int64_t, std::int64_t> send_progress(const appmodel::LinePlanState& plan) {
@@ -94,7 +102,8 @@ std::optional<QString> sending_line(const appmodel::LinePlanState& plan) {
   const auto* unit = plan.unit(uid);
   const QString name = QString::fromStdString(unit && unit->label ? *unit->label : uid);
   const auto [done, total] = send_progress(plan);
-  return tr("Sending %1 of %2: %3%4").arg(number(done + 1), number(total), row_prefix(plan, uid), name);
+  return line_plan_texts_tr("Sending %1 of %2: %3%4")
+      .arg(number(done + 1), number(total), row_prefix(plan, uid), name);
 }
 
 }  // namespace veltrix::ui

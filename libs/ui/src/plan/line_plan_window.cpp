@@ -61,7 +61,7 @@ QLabel* text_label(const QString& name, QWidget* parent, TextStyle style = TextS
   return label;
 }
 
-QPushButton* button(const QString& text, const QString& name, QWidget* parent) {
+QPushButton* plan_button(const QString& text, const QString& name, QWidget* parent) {
   auto* b = new QPushButton(text, parent);
   b->setObjectName(name);
   b->setAutoDefault(false);
@@ -252,7 +252,7 @@ QWidget* LinePlanWindow::build_reading() {
   column->addWidget(centre);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  auto* cancel = button(tr("Cancel"), QStringLiteral("readingCancel"), page);
+  auto* cancel = plan_button(tr("Cancel"), QStringLiteral("readingCancel"), page);
   connect(cancel, &QPushButton::clicked, this, &LinePlanWindow::close_plan);
   buttons->addWidget(cancel);
   column->addLayout(buttons);
@@ -281,10 +281,10 @@ QWidget* LinePlanWindow::build_editing() {
   auto* footer = new QHBoxLayout;
   footer_ = text_label(QStringLiteral("editingFooter"), page);
   footer->addWidget(footer_, 1);
-  auto* cancel = button(tr("Cancel"), QStringLiteral("editingCancel"), page);
+  auto* cancel = plan_button(tr("Cancel"), QStringLiteral("editingCancel"), page);
   connect(cancel, &QPushButton::clicked, this, &LinePlanWindow::close_plan);
   footer->addWidget(cancel);
-  continue_ = button(tr("Continue…"), QStringLiteral("continue"), page);
+  continue_ = plan_button(tr("Continue…"), QStringLiteral("continue"), page);
   connect(continue_, &QPushButton::clicked, this, &LinePlanWindow::continue_to_confirm);
   footer->addWidget(continue_);
   column->addLayout(footer);
@@ -342,14 +342,14 @@ QWidget* LinePlanWindow::build_confirming() {
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  back_ = button(tr("Back"), QStringLiteral("confirmBack"), page);
+  back_ = plan_button(tr("Back"), QStringLiteral("confirmBack"), page);
   connect(back_, &QPushButton::clicked, this, [this] {
     if (!plan_.line_plan()) return;
     if (plan_.line_plan()->putting_back) return close_plan();
     plan_.back_to_plan_editing();
   });
   buttons->addWidget(back_);
-  send_ = button(tr("Change Units"), QStringLiteral("send"), page);
+  send_ = plan_button(tr("Change Units"), QStringLiteral("send"), page);
   connect(send_, &QPushButton::clicked, this, [this] { plan_.apply_line_plan(); });
   buttons->addWidget(send_);
   column->addLayout(buttons);
@@ -376,7 +376,7 @@ QWidget* LinePlanWindow::build_applying() {
   column->addWidget(progress_rows_, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  auto* stop = button(tr("Stop"), QStringLiteral("stop"), page);
+  auto* stop = plan_button(tr("Stop"), QStringLiteral("stop"), page);
   stop->setToolTip(tr("Send nothing after the unit being sent to now"));
   connect(stop, &QPushButton::clicked, this, [this] { appmodel::stop_line_plan(plan_); });
   buttons->addWidget(stop);
@@ -409,14 +409,14 @@ QWidget* LinePlanWindow::build_done() {
   done_busy_->setFixedWidth(60);
   buttons->addWidget(done_busy_);
   buttons->addStretch(1);
-  put_back_ = button(tr("Put Them Back…"), QStringLiteral("putBack"), page);
+  put_back_ = plan_button(tr("Put Them Back…"), QStringLiteral("putBack"), page);
   put_back_->setToolTip(tr("Every unit a plan on this connection changed, as it was before the first"));
   connect(put_back_, &QPushButton::clicked, this, [this] {
     if (plan_.line_plan())
       plan_.put_line_back(plan_.line_plan()->universe);
   });
   buttons->addWidget(put_back_);
-  done_ = button(tr("Done"), QStringLiteral("done"), page);
+  done_ = plan_button(tr("Done"), QStringLiteral("done"), page);
   connect(done_, &QPushButton::clicked, this, &LinePlanWindow::close_plan);
   buttons->addWidget(done_);
   column->addLayout(buttons);

@@ -16,7 +16,9 @@ namespace {
 
 using appmodel::MapMove;
 
-QString tr(const char* text) { return QCoreApplication::translate("ChannelMap", text); }
+QString map_accessible_tr(const char* text) {
+  return QCoreApplication::translate("ChannelMap", text);
+}
 
 struct Move {
   const char* name;
@@ -57,7 +59,7 @@ class BlockAccessible final : public QAccessibleInterface, public QAccessibleAct
     if (t != QAccessible::Value) return {};
     const QString place = QString::fromStdString(plan.spoken_place(stack));
     for (const std::string& uid : stack)
-      if (canvas_->lit(uid)) return tr("%1, identifying").arg(place);
+      if (canvas_->lit(uid)) return map_accessible_tr("%1, identifying").arg(place);
     return place;
   }
 
@@ -105,7 +107,7 @@ class BlockAccessible final : public QAccessibleInterface, public QAccessibleAct
     if (name == increaseAction()) move = kMoves[0];
     if (name == decreaseAction()) move = kMoves[1];
     for (const Move& each : kMoves)
-      if (name == tr(each.name) || name == QLatin1String(each.name)) move = each;
+      if (name == map_accessible_tr(each.name) || name == QLatin1String(each.name)) move = each;
     if (!move) return;
     // Select the block first, so that the move takes its stack along.
     appmodel::PlanModel& plan = canvas_->plan();
@@ -128,7 +130,7 @@ QAccessibleInterface* map_factory(const QString&, QObject* object) {
 const QStringList& map_move_actions() {
   static const QStringList names = [] {
     QStringList out;
-    for (const Move& move : kMoves) out << tr(move.name);
+    for (const Move& move : kMoves) out << map_accessible_tr(move.name);
     return out;
   }();
   return names;

@@ -13,11 +13,15 @@ namespace veltrix::ui {
 namespace {
 
 using appmodel::MapMove;
-constexpr std::int64_t kColumns = MapMove::columns;
+constexpr std::int64_t kMapColumns = MapMove::columns;
 
-QString tr(const char* text) { return QCoreApplication::translate("ChannelMap", text); }
+QString map_rules_tr(const char* text) {
+  return QCoreApplication::translate("ChannelMap", text);
+}
 
-std::int64_t row_end(std::int64_t slot) { return (slot - 1) / kColumns * kColumns + kColumns; }
+std::int64_t row_end(std::int64_t slot) {
+  return (slot - 1) / kMapColumns * kMapColumns + kMapColumns;
+}
 
 }  // namespace
 
@@ -66,8 +70,8 @@ std::optional<std::string> owner_of(int slot, const MapClaims& claims, const std
 }
 
 QRectF cell_rect(std::int64_t slot) {
-  const std::int64_t column = (slot - 1) % kColumns;
-  const std::int64_t row = (slot - 1) / kColumns;
+  const std::int64_t column = (slot - 1) % kMapColumns;
+  const std::int64_t row = (slot - 1) / kMapColumns;
   return {static_cast<qreal>(column * kMapPitch), static_cast<qreal>(row * kMapPitch), kMapCell, kMapCell};
 }
 
@@ -118,14 +122,17 @@ QString map_summary(const std::vector<MapUnit>& units, const MapClaims& claims,
     return c.size() >= 2 && !is_stack(c, units);
   });
   QStringList parts;
-  parts << (shared > 0 ? tr("%1 channels claimed by two units").arg(static_cast<qlonglong>(shared))
-                       : tr("no overlaps"));
+  parts
+      << (shared > 0
+              ? map_rules_tr("%1 channels claimed by two units").arg(static_cast<qlonglong>(shared))
+              : map_rules_tr("no overlaps"));
   for (const MapUnit& unit : units) {
     if (!unit.slots) continue;
     const auto row = static_cast<qlonglong>(unit.row);
     const auto first = static_cast<qlonglong>(unit.slots->first);
     const auto last = static_cast<qlonglong>(unit.slots->second);
-    parts << (lit(unit.uid) ? tr("row %1 on %2 to %3, identifying") : tr("row %1 on %2 to %3"))
+    parts << (lit(unit.uid) ? map_rules_tr("row %1 on %2 to %3, identifying")
+                            : map_rules_tr("row %1 on %2 to %3"))
                  .arg(row)
                  .arg(first)
                  .arg(last);

@@ -18,7 +18,9 @@ namespace veltrix::ui {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("LinePlanWindow", text); }
+QString plan_lines_tr(const char* text) {
+  return QCoreApplication::translate("LinePlanWindow", text);
+}
 
 QLabel* callout(const QString& text, QWidget* parent, Qt::TextFormat format = Qt::PlainText) {
   auto* label = new QLabel(text, parent);
@@ -52,14 +54,15 @@ QWidget* stack_line(const std::vector<std::int64_t>& rows, const QString& text, 
   line->setObjectName(QStringLiteral("stackLine"));
   auto* symbol = new SymbolImage(QStringLiteral("square.stack.3d.up.fill"), secondary_text(parent->palette()), 12, line);
   symbol->setAccessibleName({});
-  auto* label = callout(rows.empty() ? text : tr("%1. %2").arg(stack_rows(rows), text), line);
+  auto* label =
+      callout(rows.empty() ? text : plan_lines_tr("%1. %2").arg(stack_rows(rows), text), line);
   label->setObjectName(QStringLiteral("lineText"));
   return marked_line(symbol, label, line);
 }
 
 QString address_change(const tasks::edit::plan::Setting& from, const tasks::edit::plan::Setting& to) {
   if (from.address == to.address) return {};
-  return tr("Address %1  →  <b>%2</b>").arg(slot_range(from), slot_range(to));
+  return plan_lines_tr("Address %1  →  <b>%2</b>").arg(slot_range(from), slot_range(to));
 }
 
 QString mode_change(const tasks::edit::plan::LineUnit& unit, const tasks::edit::plan::Setting& from,
@@ -68,7 +71,8 @@ QString mode_change(const tasks::edit::plan::LineUnit& unit, const tasks::edit::
   const auto describe = [&](std::int64_t personality) {
     return QString::fromStdString(appmodel::LinePlanState::describe(unit, personality)).toHtmlEscaped();
   };
-  return tr("Mode %1  →  <b>%2</b>").arg(describe(from.personality), describe(to.personality));
+  return plan_lines_tr("Mode %1  →  <b>%2</b>")
+      .arg(describe(from.personality), describe(to.personality));
 }
 
 QWidget* change_line(const appmodel::LinePlanState& plan, const tasks::edit::plan::LineUnit& unit,
@@ -81,7 +85,7 @@ QWidget* change_line(const appmodel::LinePlanState& plan, const tasks::edit::pla
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(8);
   const auto number = plan.row_of(uid);
-  auto* row_label = callout(number ? tr("%1.").arg(*number) : QString(), line);
+  auto* row_label = callout(number ? plan_lines_tr("%1.").arg(*number) : QString(), line);
   row_label->setObjectName(QStringLiteral("changeRow"));
   row_label->setWordWrap(false);
   row_label->setAlignment(Qt::AlignRight | Qt::AlignTop);

@@ -15,7 +15,9 @@
 namespace veltrix::ui {
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("RecoverySheet", text); }
+QString recovery_texts_tr(const char* text) {
+  return QCoreApplication::translate("RecoverySheet", text);
+}
 
 QString port_of(const InterruptedTask& task) { return QString::fromStdString(task.port); }
 
@@ -25,10 +27,11 @@ QString recovery_subtitle(const std::vector<session::InterruptedRun>& runs) {
   std::set<std::string> programs;
   for (const auto& run : runs) programs.insert(run.program);
   const std::string sole = programs.size() == 1 ? *programs.begin() : std::string();
-  if (sole == "app") return tr("Veltrix quit while these were running.");
-  if (sole == "cli") return tr("The command line quit while these were running.");
-  if (sole == "mcp") return tr("An assistant's server quit while these were running.");
-  return tr("These were left running when their programs quit.");
+  if (sole == "app") return recovery_texts_tr("Veltrix quit while these were running.");
+  if (sole == "cli") return recovery_texts_tr("The command line quit while these were running.");
+  if (sole == "mcp")
+    return recovery_texts_tr("An assistant's server quit while these were running.");
+  return recovery_texts_tr("These were left running when their programs quit.");
 }
 
 QString recovery_symbol(InterruptedKind kind) {
@@ -52,23 +55,23 @@ QString recovery_symbol(InterruptedKind kind) {
 QString recovery_title(InterruptedKind kind, const QString& unit) {
   switch (kind) {
     case InterruptedKind::Monitor:
-      return tr("Monitoring %1").arg(unit);
+      return recovery_texts_tr("Monitoring %1").arg(unit);
     case InterruptedKind::Walk:
-      return tr("Channel walk of %1").arg(unit);
+      return recovery_texts_tr("Channel walk of %1").arg(unit);
     case InterruptedKind::Load:
-      return tr("Load on %1").arg(unit);
+      return recovery_texts_tr("Load on %1").arg(unit);
     case InterruptedKind::Output:
-      return tr("DMX held for %1").arg(unit);
+      return recovery_texts_tr("DMX held for %1").arg(unit);
     case InterruptedKind::Restore:
-      return tr("Restore from a backup");
+      return recovery_texts_tr("Restore from a backup");
     case InterruptedKind::Sweep:
       break;
   }
-  return tr("Mode sweep of %1").arg(unit);
+  return recovery_texts_tr("Mode sweep of %1").arg(unit);
 }
 
 QString recovery_unit(const InterruptedTask& task, const std::vector<appmodel::Fixture>& fixtures) {
-  if (!task.uid) return tr("no fixture");
+  if (!task.uid) return recovery_texts_tr("no fixture");
   const std::string uid = task.uid->to_string();
   for (const auto& unit : fixtures) {
     if (unit.uid != uid) continue;
@@ -81,43 +84,56 @@ QString recovery_unit(const InterruptedTask& task, const std::vector<appmodel::F
 
 QString recovery_who(const session::InterruptedRun& run) {
   const QString pid = QString::number(run.pid);
-  if (run.program == "app") return tr("the app");
-  if (run.program == "cli") return tr("the command line (pid %1)").arg(pid);
-  if (run.program == "mcp") return tr("an assistant's server (pid %1)").arg(pid);
+  if (run.program == "app") return recovery_texts_tr("the app");
+  if (run.program == "cli") return recovery_texts_tr("the command line (pid %1)").arg(pid);
+  if (run.program == "mcp") return recovery_texts_tr("an assistant's server (pid %1)").arg(pid);
   return QStringLiteral("%1 (pid %2)").arg(QString::fromStdString(run.program), pid);
 }
 
 QString recovery_row_subtitle(const session::InterruptedRun& run, const InterruptedTask& task) {
-  return tr("On %1, started %2 by %3").arg(port_of(task), date_and_time_ms(task.started_at_unix_ms), recovery_who(run));
+  return recovery_texts_tr("On %1, started %2 by %3")
+      .arg(port_of(task), date_and_time_ms(task.started_at_unix_ms), recovery_who(run));
 }
 
 QString load_line(const QString& unit) {
-  return tr("A load on %1 was interrupted. It has no run to recover; a load files its run only once output is down.")
+  return recovery_texts_tr(
+             "A load on %1 was interrupted. It has no run to recover; a load files its run only "
+             "once output is down.")
       .arg(unit);
 }
 
 std::optional<MarkedLine> restore_line(const InterruptedTask& task) {
   if (task.kind != InterruptedKind::Restore) return std::nullopt;
-  const QString archive = task.file ? QString::fromStdString(*task.file) : tr("the backup");
-  return MarkedLine{tr("It quit before every file of %1 was restored, so some of the backup is not on the bench. "
-                       "A restore only adds files: restoring from the same backup again adds what is missing.")
-                        .arg(archive),
-                    QStringLiteral("exclamationmark.triangle"), true};
+  const QString archive =
+      task.file ? QString::fromStdString(*task.file) : recovery_texts_tr("the backup");
+  return MarkedLine{
+      recovery_texts_tr(
+          "It quit before every file of %1 was restored, so some of the backup is not on the "
+          "bench. "
+          "A restore only adds files: restoring from the same backup again adds what is missing.")
+          .arg(archive),
+      QStringLiteral("exclamationmark.triangle"), true};
 }
 
 std::optional<MarkedLine> sweep_line(const InterruptedTask& task) {
   if (task.kind != InterruptedKind::Sweep) return std::nullopt;
   if (!task.sweep)
-    return MarkedLine{tr("It quit before noting where the unit was. Check the unit's mode in its report."), {}, false};
+    return MarkedLine{
+        recovery_texts_tr(
+            "It quit before noting where the unit was. Check the unit's mode in its report."),
+        {},
+        false};
   const auto& sweep = *task.sweep;
   if (sweep.personality_now == sweep.personality_was)
-    return MarkedLine{tr("It had not moved the unit from personality %1 at address %2, so there is nothing to put back.")
+    return MarkedLine{recovery_texts_tr("It had not moved the unit from personality %1 at address "
+                                        "%2, so there is nothing to put back.")
                           .arg(int{sweep.personality_was})
                           .arg(int{sweep.address_was}),
                       {},
                       false};
-  return MarkedLine{tr("It was left in personality %1. It was in personality %2 at address %3 — a console patched to "
-                       "it sees the wrong mode until it is put back.")
+  return MarkedLine{recovery_texts_tr("It was left in personality %1. It was in personality %2 at "
+                                      "address %3 — a console patched to "
+                                      "it sees the wrong mode until it is put back.")
                         .arg(int{sweep.personality_now})
                         .arg(int{sweep.personality_was})
                         .arg(int{sweep.address_was}),
@@ -126,27 +142,32 @@ std::optional<MarkedLine> sweep_line(const InterruptedTask& task) {
 
 MarkedLine output_line(const InterruptedTask& task, const appmodel::HeldOutputState& state) {
   using Kind = appmodel::HeldOutputState::Kind;
-  const QString held = tr("It was holding DMX on %1").arg(port_of(task));
+  const QString held = recovery_texts_tr("It was holding DMX on %1").arg(port_of(task));
   switch (state.kind) {
     case Kind::Reopened:
-      return {held + tr(" when it quit. Output ended when the line was reopened."), QStringLiteral("lightbulb.slash"),
-              false};
+      return {held + recovery_texts_tr(" when it quit. Output ended when the line was reopened."),
+              QStringLiteral("lightbulb.slash"), false};
     case Kind::Reopening:
-      return {held + tr(" when it quit. Reopening the line, which ends it…"), QStringLiteral("lightbulb"), false};
+      return {held + recovery_texts_tr(" when it quit. Reopening the line, which ends it…"),
+              QStringLiteral("lightbulb"), false};
     case Kind::EndingAtNode:
-      return {held + tr(" through a node when it quit. A node keeps its last frame up, so it is being sent every "
-                        "channel at zero…"),
+      return {held + recovery_texts_tr(" through a node when it quit. A node keeps its last frame "
+                                       "up, so it is being sent every "
+                                       "channel at zero…"),
               QStringLiteral("lightbulb"), false};
     case Kind::NodeResult: {
       const appmodel::NodeOutputResult result = state.node.value_or(appmodel::NodeOutputResult{});
-      return {held + tr(" through a node when it quit. %1").arg(QString::fromStdString(result.said)),
-              result.sent ? QStringLiteral("lightbulb.slash") : QStringLiteral("lightbulb.max"), !result.sent};
+      return {held + recovery_texts_tr(" through a node when it quit. %1")
+                         .arg(QString::fromStdString(result.said)),
+              result.sent ? QStringLiteral("lightbulb.slash") : QStringLiteral("lightbulb.max"),
+              !result.sent};
     }
     case Kind::NotReopened:
       break;
   }
-  return {held + tr(" when it quit, and that line has not been reopened. The fixture may still be lit — connect to "
-                    "that widget, or unplug it."),
+  return {held + recovery_texts_tr(" when it quit, and that line has not been reopened. The "
+                                   "fixture may still be lit — connect to "
+                                   "that widget, or unplug it."),
           QStringLiteral("lightbulb.max"), true};
 }
 
@@ -156,21 +177,26 @@ QString outcome_said(const appmodel::RecoveryOutcome& outcome) {
   if (const auto* closed = std::get_if<appmodel::RecoveryClosed>(&outcome)) {
     const double seconds = static_cast<double>(closed->summary.duration_ms) / 1000.0;
     const QString polls = QLocale().toString(static_cast<qulonglong>(closed->summary.polls));
-    return tr("Closed: %1 over %2 s, %3 unanswered. Marked as ended by a crash.")
-        .arg(inflected(static_cast<long long>(closed->summary.polls), tr("%1 poll"), tr("%1 polls")).arg(polls),
+    return recovery_texts_tr("Closed: %1 over %2 s, %3 unanswered. Marked as ended by a crash.")
+        .arg(inflected(static_cast<long long>(closed->summary.polls), recovery_texts_tr("%1 poll"),
+                       recovery_texts_tr("%1 polls"))
+                 .arg(polls),
              QLocale().toString(seconds, 'f', QLocale::FloatingPointShortest),
              QLocale().toString(static_cast<qulonglong>(closed->summary.silent_polls)));
   }
   if (const auto* filed = std::get_if<appmodel::RecoveryFiled>(&outcome))
-    return tr("Filed as incomplete: %1").arg(QFileInfo(QString::fromStdString(filed->text)).fileName());
+    return recovery_texts_tr("Filed as incomplete: %1")
+        .arg(QFileInfo(QString::fromStdString(filed->text)).fileName());
   if (const auto* put_back = std::get_if<appmodel::RecoveryPutBack>(&outcome)) {
     QStringList lines;
     for (const auto& line : put_back->texts) lines << QString::fromStdString(line);
     return lines.join(QLatin1Char(' '));
   }
-  if (std::holds_alternative<appmodel::RecoveryKept>(outcome)) return tr("Kept as it is, with no summary.");
-  if (std::holds_alternative<appmodel::RecoveryDiscarded>(outcome)) return tr("Discarded.");
-  return tr("Resumed.");
+  if (std::holds_alternative<appmodel::RecoveryKept>(outcome))
+    return recovery_texts_tr("Kept as it is, with no summary.");
+  if (std::holds_alternative<appmodel::RecoveryDiscarded>(outcome))
+    return recovery_texts_tr("Discarded.");
+  return recovery_texts_tr("Resumed.");
 }
 
 bool offers_put_back(const InterruptedTask& task) {

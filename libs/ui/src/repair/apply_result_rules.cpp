@@ -11,7 +11,9 @@ namespace {
 
 using tasks::template_::SettingOutcome;
 
-QString text(const char* source) { return QCoreApplication::translate("ApplyResultView", source); }
+QString apply_result_rules_text(const char* source) {
+  return QCoreApplication::translate("ApplyResultView", source);
+}
 
 std::size_t matched(const tasks::template_::UnitResult& unit) {
   std::size_t count = 0;
@@ -42,18 +44,24 @@ QString unit_summary(const tasks::template_::UnitResult& unit, bool dry_run) {
   const auto x = static_cast<qulonglong>(client::outstanding(unit));
   const auto c = static_cast<qulonglong>(unit.changed);
   if (dry_run) {
-    if (x != 0) return text("%1 would change; %2 already matching").arg(x).arg(n);
-    return text("Already matches (%1 checked)").arg(n);
+    if (x != 0)
+      return apply_result_rules_text("%1 would change; %2 already matching").arg(x).arg(n);
+    return apply_result_rules_text("Already matches (%1 checked)").arg(n);
   }
-  if (x != 0) return text("%1 changed; %2 already matching; %3 outstanding").arg(c).arg(n).arg(x);
-  if (c == 0) return text("Already matched (%1 checked)").arg(n);
-  return text("%1 changed; %2 already matching").arg(c).arg(n);
+  if (x != 0)
+    return apply_result_rules_text("%1 changed; %2 already matching; %3 outstanding")
+        .arg(c)
+        .arg(n)
+        .arg(x);
+  if (c == 0) return apply_result_rules_text("Already matched (%1 checked)").arg(n);
+  return apply_result_rules_text("%1 changed; %2 already matching").arg(c).arg(n);
 }
 
 QString result_totals(const tasks::template_::ApplyReport& report) {
   if (report.dry_run)
-    return text("Preview: nothing sent. Units skipped: %1.").arg(static_cast<qulonglong>(report.skipped));
-  return text("Changed: %1 · Refused: %2 · Units skipped: %3")
+    return apply_result_rules_text("Preview: nothing sent. Units skipped: %1.")
+        .arg(static_cast<qulonglong>(report.skipped));
+  return apply_result_rules_text("Changed: %1 · Refused: %2 · Units skipped: %3")
       .arg(static_cast<qulonglong>(report.changed))
       .arg(static_cast<qulonglong>(report.refused))
       .arg(static_cast<qulonglong>(report.skipped));
@@ -66,15 +74,15 @@ ChangeArrow change_arrow(SettingOutcome outcome) {
     case SettingOutcome::Changed:
       return {QStringLiteral("→"), false};
     case SettingOutcome::WouldChange:
-      return {text("would →"), false};
+      return {apply_result_rules_text("would →"), false};
     case SettingOutcome::Refused:
-      return {text("refused →"), true};
+      return {apply_result_rules_text("refused →"), true};
     case SettingOutcome::Unreadable:
-      return {text("unreadable →"), true};
+      return {apply_result_rules_text("unreadable →"), true};
     case SettingOutcome::Unverified:
       break;
   }
-  return {text("unverified →"), true};
+  return {apply_result_rules_text("unverified →"), true};
 }
 
 }  // namespace veltrix::ui

@@ -12,7 +12,9 @@ namespace {
 
 using findings::assess::Severity;
 
-QString tr(const char* text) { return QCoreApplication::translate("CompareSheet", text); }
+QString compare_texts_tr(const char* text) {
+  return QCoreApplication::translate("CompareSheet", text);
+}
 
 QString rollup_word(Severity severity) {
   switch (severity) {
@@ -37,9 +39,13 @@ QString compare_summary(const findings::compare::Comparison& comparison) {
   const QString after = date_and_time_ms(comparison.after.taken_at_unix_ms);
   const QString elapsed = short_duration(static_cast<double>(comparison.elapsed_ms / 1000));
   const auto changes = static_cast<long long>(comparison.changes.size());
-  const QString count = inflected(changes, tr("%1 change"), tr("%1 changes")).arg(changes);
-  const QString form = comparison.same_unit ? tr("%1 → %2, %3 apart: %4.")
-                                            : tr("%1 → %2, %3 apart: %4, between two different units.");
+  const QString count =
+      inflected(changes, compare_texts_tr("%1 change"), compare_texts_tr("%1 changes"))
+          .arg(changes);
+  const QString form =
+      comparison.same_unit
+          ? compare_texts_tr("%1 → %2, %3 apart: %4.")
+          : compare_texts_tr("%1 → %2, %3 apart: %4, between two different units.");
   return form.arg(before, after, elapsed, count);
 }
 

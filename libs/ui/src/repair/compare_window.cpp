@@ -25,7 +25,7 @@
 namespace veltrix::ui {
 namespace {
 
-constexpr const char* kSymbol = "clock.arrow.trianglehead.counterclockwise.rotate.90";
+constexpr const char* kCompareSymbol = "clock.arrow.trianglehead.counterclockwise.rotate.90";
 
 // One change: its severity's dot and its sentence, wrapping.
 QWidget* change_row(Severity severity, const QString& text, QWidget* parent) {
@@ -54,9 +54,9 @@ CompareWindow::CompareWindow(const appmodel::CoreFacts& facts, appmodel::RepairM
 
   auto* header = new QHBoxLayout;
   header->setSpacing(10);
-  if (has_symbol(QString::fromLatin1(kSymbol))) {
-    auto* mark = new SymbolImage(QString::fromLatin1(kSymbol), palette().color(QPalette::Highlight),
-                                 16, this);
+  if (has_symbol(QString::fromLatin1(kCompareSymbol))) {
+    auto* mark = new SymbolImage(QString::fromLatin1(kCompareSymbol),
+                                 palette().color(QPalette::Highlight), 16, this);
     mark->follow_line_of(ScaledFont{TextStyle::Title2});
     header->addWidget(mark, 0, Qt::AlignTop);
   }

@@ -39,7 +39,9 @@ constexpr double kMargin = 36;  // points, every side of the page
 constexpr double kBulletIndent = 14;
 constexpr double kBulletRaise = 1.5;  // points the bullet's dot sits above the baseline
 
-QString tr(const char* text) { return QCoreApplication::translate("RepairSheetDocument", text); }
+QString repair_sheet_document_tr(const char* text) {
+  return QCoreApplication::translate("RepairSheetDocument", text);
+}
 
 QString text_of(const std::string& text) { return QString::fromStdString(text); }
 QString text_of(const Sentence& sentence) { return QString::fromStdString(sentence.text()); }
@@ -67,7 +69,7 @@ std::optional<QString> filled(const std::optional<std::string>& text) {
   return kept;
 }
 
-QString from_icu(const icu::UnicodeString& text) {
+QString icu_text(const icu::UnicodeString& text) {
   return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
 }
 
@@ -80,7 +82,7 @@ QString moment(std::uint64_t unix_ms, icu::DateFormat::EStyle date, icu::DateFor
   if (!format) return QString::number(unix_ms / 1000);
   icu::UnicodeString out;
   format->format(static_cast<UDate>(unix_ms), out);
-  return from_icu(out);
+  return icu_text(out);
 }
 
 // An integer in the current locale's default format, with its grouping.
@@ -91,7 +93,7 @@ QString count(std::uint32_t value) {
   if (U_FAILURE(status) || !format) return QString::number(value);
   icu::UnicodeString out;
   format->format(static_cast<int64_t>(value), out);
-  return from_icu(out);
+  return icu_text(out);
 }
 
 // Short facts on one line, joined by a middle dot.
@@ -187,15 +189,19 @@ class SheetWriter {
 
 QString line(const Evidence& evidence) {
   if (!evidence.sub_device) return text_of(evidence.sentence);
-  return tr("Module %1: %2").arg(*evidence.sub_device).arg(text_of(evidence.sentence));
+  return repair_sheet_document_tr("Module %1: %2")
+      .arg(*evidence.sub_device)
+      .arg(text_of(evidence.sentence));
 }
 
 QString seen(const Evidence& evidence) {
   if (!evidence.seen) return {};
   QString part = QStringLiteral(" \u2014 ") + text_of(evidence.seen->sentence);
   if (evidence.seen->cleared)
-    part += QStringLiteral(" ") + tr("Last reported %1.")
-                       .arg(moment(evidence.seen->last_unix_ms, icu::DateFormat::kMedium, icu::DateFormat::kShort));
+    part +=
+        QStringLiteral(" ") + repair_sheet_document_tr("Last reported %1.")
+                                  .arg(moment(evidence.seen->last_unix_ms, icu::DateFormat::kMedium,
+                                              icu::DateFormat::kShort));
   return part;
 }
 
@@ -203,7 +209,7 @@ QString headline(const rs::SheetUnit& unit) {
   QStringList names;
   for (const auto& name : {unit.manufacturer, unit.model})
     if (auto kept = filled(name)) names << *kept;
-  QString out = names.isEmpty() ? tr("Unit") : names.join(u' ');
+  QString out = names.isEmpty() ? repair_sheet_document_tr("Unit") : names.join(u' ');
   if (auto label = filled(unit.label)) out += QStringLiteral(" \u2014 \u201C") + *label + QStringLiteral("\u201D");
   return out;
 }
@@ -212,13 +218,16 @@ QString facts(const rs::RepairSheet& sheet) {
   const rs::SheetUnit& unit = sheet.unit;
   QStringList facts;
   if (unit.serial)
-    facts << tr("serial %1").arg(text_of(*unit.serial));
+    facts << repair_sheet_document_tr("serial %1").arg(text_of(*unit.serial));
   else if (unit.serial_blank)
-    facts << tr("no serial stored in the unit");
-  facts << tr("UID %1").arg(QString::fromStdString(sheet.uid.to_string()));
-  if (auto firmware = filled(unit.firmware)) facts << tr("firmware %1").arg(*firmware);
-  if (unit.dmx_address) facts << tr("DMX address %1").arg(address3(*unit.dmx_address));
-  if (unit.personality) facts << tr("mode %1").arg(text_of(*unit.personality));
+    facts << repair_sheet_document_tr("no serial stored in the unit");
+  facts << repair_sheet_document_tr("UID %1").arg(QString::fromStdString(sheet.uid.to_string()));
+  if (auto firmware = filled(unit.firmware))
+    facts << repair_sheet_document_tr("firmware %1").arg(*firmware);
+  if (unit.dmx_address)
+    facts << repair_sheet_document_tr("DMX address %1").arg(address3(*unit.dmx_address));
+  if (unit.personality)
+    facts << repair_sheet_document_tr("mode %1").arg(text_of(*unit.personality));
   return joined(facts);
 }
 
@@ -226,8 +235,9 @@ QString dates(const rs::RepairSheet& sheet) {
   const auto day = [](std::uint64_t ms) { return moment(ms, icu::DateFormat::kLong, icu::DateFormat::kNone); };
   const std::uint64_t closed = sheet.closed.taken_at_unix_ms;
   if (sheet.opened && sheet.opened->taken_at_unix_ms != closed)
-    return tr("Received %1 · returned %2").arg(day(sheet.opened->taken_at_unix_ms), day(closed));
-  return tr("Checked %1").arg(day(closed));
+    return repair_sheet_document_tr("Received %1 · returned %2")
+        .arg(day(sheet.opened->taken_at_unix_ms), day(closed));
+  return repair_sheet_document_tr("Checked %1").arg(day(closed));
 }
 
 QStringList shop_lines(const std::string& shop) {
@@ -239,7 +249,7 @@ QStringList shop_lines(const std::string& shop) {
 
 
 void came_in_for(SheetWriter& w, const std::vector<findings::symptom::SymptomReading>& complaint) {
-  w.heading(tr("Came in for"));
+  w.heading(repair_sheet_document_tr("Came in for"));
   for (const auto& reading : complaint) {
     w.paragraph(text_of(reading.name), w.font(11, QFont::DemiBold), SheetWriter::ink(), 0, 3);
     for (const Evidence& evidence : reading.evidence) w.bullet(line(evidence) + seen(evidence), evidence.severity);
@@ -251,29 +261,31 @@ void came_in_for(SheetWriter& w, const std::vector<findings::symptom::SymptomRea
 }
 
 void what_we_found(SheetWriter& w, const rs::RepairSheet& sheet) {
-  w.heading(tr("What we found"));
+  w.heading(repair_sheet_document_tr("What we found"));
   if (sheet.found_none) w.paragraph(text_of(*sheet.found_none), w.body(), SheetWriter::ink(), 0, 2);
   for (const Evidence& evidence : sheet.found) w.bullet(line(evidence), evidence.severity);
   if (sheet.not_covered.empty()) return;
-  w.paragraph(tr("Not covered by what the unit reports:"), w.body(), SheetWriter::ink(), 4, 3);
+  w.paragraph(repair_sheet_document_tr("Not covered by what the unit reports:"), w.body(),
+              SheetWriter::ink(), 4, 3);
   for (const Sentence& sentence : sheet.not_covered) w.bullet(text_of(sentence), std::nullopt);
 }
 
 void what_was_done(SheetWriter& w, const rs::RepairSheet& sheet) {
-  w.heading(tr("What was done"));
+  w.heading(repair_sheet_document_tr("What was done"));
   for (const auto& note : sheet.notes) w.bullet(text_of(note.text).trimmed(), std::nullopt);
   if (sheet.notes.empty() && sheet.done.empty())
-    w.paragraph(tr("Nothing was recorded."), w.body(), SheetWriter::ink(), 0, 2);
+    w.paragraph(repair_sheet_document_tr("Nothing was recorded."), w.body(), SheetWriter::ink(), 0,
+                2);
   for (const Sentence& sentence : sheet.done) w.bullet(text_of(sentence), std::nullopt);
 }
 
 void checks(SheetWriter& w, const rs::RepairSheet& sheet) {
   if (!sheet.checked.empty()) {
-    w.heading(tr("Checked by eye"));
+    w.heading(repair_sheet_document_tr("Checked by eye"));
     for (const Sentence& sentence : sheet.checked) w.bullet(text_of(sentence), std::nullopt);
   }
   if (!sheet.under_load.empty()) {
-    w.heading(tr("Under load"));
+    w.heading(repair_sheet_document_tr("Under load"));
     for (const rs::SheetLoad& load : sheet.under_load) {
       w.paragraph(text_of(load.summary), w.font(11, QFont::DemiBold), SheetWriter::ink(), 0, 3);
       for (const Sentence& sentence : load.lines) w.bullet(text_of(sentence), std::nullopt);
@@ -281,7 +293,7 @@ void checks(SheetWriter& w, const rs::RepairSheet& sheet) {
     }
   }
   if (!sheet.swept.empty()) {
-    w.heading(tr("Across its DMX modes"));
+    w.heading(repair_sheet_document_tr("Across its DMX modes"));
     for (const rs::SheetSweep& sweep : sheet.swept) {
       w.paragraph(text_of(sweep.summary), w.font(11, QFont::DemiBold), SheetWriter::ink(), 0, 3);
       for (const auto& difference : sweep.differences) {
@@ -297,15 +309,18 @@ void checks(SheetWriter& w, const rs::RepairSheet& sheet) {
 
 QString verdict(findings::assess::Severity rollup) {
   switch (rollup) {
-    case findings::assess::Severity::Ok: return tr("No faults reported.");
-    case findings::assess::Severity::Warning: return tr("Leaves with warnings.");
-    case findings::assess::Severity::Error: return tr("Leaves with faults.");
+    case findings::assess::Severity::Ok:
+      return repair_sheet_document_tr("No faults reported.");
+    case findings::assess::Severity::Warning:
+      return repair_sheet_document_tr("Leaves with warnings.");
+    case findings::assess::Severity::Error:
+      return repair_sheet_document_tr("Leaves with faults.");
   }
   return {};
 }
 
 void how_it_leaves(SheetWriter& w, const rs::Leaving& leaving) {
-  w.heading(tr("How it leaves"));
+  w.heading(repair_sheet_document_tr("How it leaves"));
   const QColor colour =
       leaving.rollup == findings::assess::Severity::Ok ? SheetWriter::ink() : paper_text(leaving.rollup);
   w.paragraph(verdict(leaving.rollup), w.font(11, QFont::DemiBold), colour, 0, 4);
@@ -317,13 +332,13 @@ void how_it_leaves(SheetWriter& w, const rs::Leaving& leaving) {
   };
   QStringList shown;
   for (const auto& [label, value] : counters)
-    if (value) shown << tr(label) + QStringLiteral(" ") + count(*value);
+    if (value) shown << repair_sheet_document_tr(label) + QStringLiteral(" ") + count(*value);
   if (!shown.isEmpty()) w.paragraph(joined(shown), w.body(), SheetWriter::ink(), 0, 4);
   if (leaving.lifetime)
     for (const Sentence& sentence : *leaving.lifetime)
       w.paragraph(text_of(sentence), w.small(), SheetWriter::muted(), 0, 3);
   if (leaving.outstanding.empty()) return;
-  w.paragraph(tr("Still reported:"), w.body(), SheetWriter::ink(), 0, 3);
+  w.paragraph(repair_sheet_document_tr("Still reported:"), w.body(), SheetWriter::ink(), 0, 3);
   for (const Evidence& evidence : leaving.outstanding) w.bullet(line(evidence), evidence.severity);
 }
 
@@ -345,7 +360,7 @@ void RepairSheetDocument::build(QTextDocument& document, const rs::RepairSheet& 
     }
     w.paragraph({}, w.font(6), ink, 0, 2);
   }
-  w.paragraph(tr("Repair Sheet"), w.font(20, QFont::Bold), ink, 0, 8);
+  w.paragraph(repair_sheet_document_tr("Repair Sheet"), w.font(20, QFont::Bold), ink, 0, 8);
   w.paragraph(headline(sheet.unit), w.font(14, QFont::DemiBold), ink, 0, 3);
   w.paragraph(facts(sheet), w.small(), muted, 0, 1);
   w.paragraph(dates(sheet), w.small(), muted, 0, 2);
@@ -359,7 +374,8 @@ void RepairSheetDocument::build(QTextDocument& document, const rs::RepairSheet& 
     for (const Sentence& remark : sheet.remarks) w.paragraph(text_of(remark), w.small(), muted, 0, 3);
   }
   w.paragraph(
-      tr("Written %1").arg(moment(sheet.written_at_unix_ms, icu::DateFormat::kLong, icu::DateFormat::kShort)),
+      repair_sheet_document_tr("Written %1")
+          .arg(moment(sheet.written_at_unix_ms, icu::DateFormat::kLong, icu::DateFormat::kShort)),
       w.font(8), muted, 16, 2);
 }
 
@@ -370,7 +386,7 @@ double RepairSheetDocument::point_length(Medium medium) {
 void RepairSheetDocument::set_up(QPrinter& printer) {
   printer.setFullPage(false);
   printer.setPageMargins(QMarginsF(kMargin, kMargin, kMargin, kMargin), QPageLayout::Point);
-  printer.setDocName(tr("Repair sheet"));
+  printer.setDocName(repair_sheet_document_tr("Repair sheet"));
 }
 
 bool RepairSheetDocument::print(const rs::RepairSheet& sheet, QPrinter& printer) {

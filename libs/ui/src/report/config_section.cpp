@@ -25,7 +25,7 @@ namespace {
 
 using report_text::tr;
 
-QHBoxLayout* row_of(QWidget* row, int spacing) {
+QHBoxLayout* config_row_of(QWidget* row, int spacing) {
   auto* items = new QHBoxLayout(row);
   items->setContentsMargins(0, 0, 0, 0);
   items->setSpacing(spacing);
@@ -46,7 +46,7 @@ QWidget* desk_mode_row(const DeskModeLine& line, const std::function<void()>& on
                        QWidget* parent) {
   auto* row = new QWidget(parent);
   row->setObjectName(QStringLiteral("deskMode"));
-  QHBoxLayout* items = row_of(row, 8);
+  QHBoxLayout* items = config_row_of(row, 8);
   auto* column = new QWidget(row);
   auto* lines = new QVBoxLayout(column);
   lines->setContentsMargins(0, 0, 0, 0);
@@ -83,7 +83,7 @@ QWidget* desk_mode_row(const DeskModeLine& line, const std::function<void()>& on
 QWidget* slot_row_widget(const SlotRowTexts& texts, double scale, QWidget* parent) {
   auto* row = new QWidget(parent);
   row->setObjectName(QStringLiteral("slotRow"));
-  QHBoxLayout* items = row_of(row, 8);
+  QHBoxLayout* items = config_row_of(row, 8);
   QLabel* channel = plain_label(texts.channel, ScaledFont{TextStyle::Body, std::nullopt, true}, row,
                                 texts.channel_secondary);
   channel->setObjectName(QStringLiteral("slotChannel"));

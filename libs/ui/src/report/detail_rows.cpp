@@ -40,7 +40,7 @@ QStringList texts(const std::vector<std::string>& items) {
 }
 
 // Joined with ", "; an empty list is missing.
-std::optional<QString> joined(const std::vector<std::string>& items) {
+std::optional<QString> detail_joined(const std::vector<std::string>& items) {
   if (items.empty()) return std::nullopt;
   return texts(items).join(QStringLiteral(", "));
 }
@@ -76,7 +76,8 @@ std::vector<DetailRow> detail_rows(const findings::snapshot::DeviceExtras& e) {
   rows.push_back(
       {DetailSpan::Columns,
        {cell(tr("Lamp on mode"), e.lamp_on_mode), cell(tr("Preset playback"), e.preset_playback),
-        cell(tr("Tags"), joined(e.tags)), cell(tr("Details"), joined(e.product_details))}});
+        cell(tr("Tags"), detail_joined(e.tags)),
+        cell(tr("Details"), detail_joined(e.product_details))}});
   if (e.comms) full(cell(tr("DMX input"), std::optional<std::string>(client::text(*e.comms))));
   if (const auto stream = client::dmx_stream(e)) full(cell(tr("DMX stream"), stream));
   if (e.identify_timeout_s || e.power_off_ready || e.controller_flags || e.queued_sensors) {

@@ -115,7 +115,7 @@ class DetailsGrid final : public QWidget {
   std::size_t placed_ = 0;
 };
 
-FieldCell* cell_widget(const DetailCell& cell, bool spans, QWidget* parent) {
+FieldCell* field_cell_widget(const DetailCell& cell, bool spans, QWidget* parent) {
   auto* widget = new FieldCell(cell.label, cell.value, parent);
   if (cell.tooltip) widget->set_value_tooltip(*cell.tooltip);
   if (spans) {
@@ -161,7 +161,9 @@ void fill_device_details(QVBoxLayout* content, const findings::snapshot::DeviceE
     const std::size_t cells = row.span == DetailSpan::FullWidth ? std::min<std::size_t>(row.cells.size(), 1)
                                                                  : row.cells.size();
     for (std::size_t c = 0; c < cells; ++c)
-      parts.push_back({cell_widget(row.cells[c], row.span != DetailSpan::Columns, grid_widget), row.span});
+      parts.push_back(
+          {field_cell_widget(row.cells[c], row.span != DetailSpan::Columns, grid_widget),
+           row.span});
     grid_widget->add_row(std::move(parts));
   }
   content->addWidget(grid_widget);

@@ -25,7 +25,7 @@
 namespace veltrix::ui {
 namespace {
 
-constexpr int kColumns = 4;
+constexpr int kFactColumns = 4;
 
 std::optional<std::string> shown_text(const std::optional<rdm::pid::text::Text>& text) {
   if (!text) return std::nullopt;
@@ -237,7 +237,7 @@ void ReportHeader::fill_facts(const ReportInputs& inputs) {
   clear_layout(facts_);
   fact_parts_.clear();
   cell_widgets_.clear();
-  fact_columns_ = kColumns;
+  fact_columns_ = kFactColumns;
   const auto& s = *inputs.snapshot;
   const auto& quirks = inputs.quirks;
   QWidget* host = this;
@@ -261,7 +261,7 @@ void ReportHeader::fill_facts(const ReportInputs& inputs) {
     for (const auto& further : client::further_notes(*quirks.identity))
       lines->addWidget(full_width_note(QString::fromStdString(further.text()),
                                        ScaledFont{TextStyle::Caption}, note, true));
-    facts_->addWidget(note, row++, 0, 1, kColumns);
+    facts_->addWidget(note, row++, 0, 1, kFactColumns);
     fact_parts_.push_back({note, true, {}});
   }
   // What the rating rests on when the status messages went unread, under the badge.
@@ -269,12 +269,12 @@ void ReportHeader::fill_facts(const ReportInputs& inputs) {
     QLabel* rests = plain_label(QString::fromStdString(s.status_unread->rollup.text()),
                                 ScaledFont{TextStyle::Caption}, host, true, true);
     rests->setObjectName(QStringLiteral("statusUnreadNote"));
-    facts_->addWidget(rests, row++, 0, 1, kColumns, Qt::AlignTrailing);
+    facts_->addWidget(rests, row++, 0, 1, kFactColumns, Qt::AlignTrailing);
     fact_parts_.push_back({rests, true, Qt::AlignTrailing});
   }
   std::size_t next = 0;
   auto add_row = [&] {
-    for (int c = 0; c < kColumns; ++c) {
+    for (int c = 0; c < kFactColumns; ++c) {
       const FactCellText& text = cells[next++];
       auto* cell = new FieldCell(text.label, text.value, host);
       if (!text.name.isEmpty()) cell->setObjectName(text.name);
@@ -297,12 +297,12 @@ void ReportHeader::fill_facts(const ReportInputs& inputs) {
     for (const auto& note : quirks.lifetime->notes)
       lines->addWidget(full_width_note(QString::fromStdString(note.text),
                                        ScaledFont{TextStyle::Caption}, lifetime, true));
-    facts_->addWidget(lifetime, row++, 0, 1, kColumns);
+    facts_->addWidget(lifetime, row++, 0, 1, kFactColumns);
     fact_parts_.push_back({lifetime, true, {}});
   }
   add_row();
-  for (int c = 0; c < kColumns; ++c) facts_->setColumnStretch(c, 0);
-  facts_->setColumnStretch(kColumns, 1);
+  for (int c = 0; c < kFactColumns; ++c) facts_->setColumnStretch(c, 0);
+  facts_->setColumnStretch(kFactColumns, 1);
   fact_cells_ = std::move(cells);
   fact_notes_ = std::move(notes);
 }
@@ -310,7 +310,7 @@ void ReportHeader::fill_facts(const ReportInputs& inputs) {
 // The width the facts take in `columns` columns: each column as wide as its
 // widest cell, 24 between them.
 int ReportHeader::facts_width(int columns) const {
-  int widths[kColumns] = {};
+  int widths[kFactColumns] = {};
   int cell = 0;
   for (const FactPart& part : fact_parts_) {
     if (part.full_width) {
@@ -332,8 +332,9 @@ void ReportHeader::place_facts(int width) {
   if (room_ > 0) width = room_;
   // Four, or two where four do not fit, or one where two do not either (a
   // large desktop font beside a large text size in a narrow pane).
-  int columns = kColumns;
-  if (!fact_parts_.empty() && width < facts_width(kColumns)) columns = width < facts_width(2) ? 1 : 2;
+  int columns = kFactColumns;
+  if (!fact_parts_.empty() && width < facts_width(kFactColumns))
+    columns = width < facts_width(2) ? 1 : 2;
   if (columns == fact_columns_) return;
   fact_columns_ = columns;
   for (const FactPart& part : fact_parts_) facts_->removeWidget(part.widget);
@@ -349,7 +350,7 @@ void ReportHeader::place_facts(int width) {
     facts_->addWidget(part.widget, row, cell % columns, part.alignment);
     if (++cell % columns == 0) ++row;
   }
-  for (int c = 0; c <= kColumns; ++c) facts_->setColumnStretch(c, c == columns ? 1 : 0);
+  for (int c = 0; c <= kFactColumns; ++c) facts_->setColumnStretch(c, c == columns ? 1 : 0);
   updateGeometry();
 }
 

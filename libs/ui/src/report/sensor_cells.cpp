@@ -15,7 +15,7 @@ using report_text::tr;
 
 using client::TemperatureUnit;
 
-const QString kDash = QStringLiteral("—");
+const QString kSensorDash = QStringLiteral("—");
 const QString kEnDash = QStringLiteral("–");
 
 QString number(double value, std::string_view unit, const SensorLocale& where) {
@@ -24,7 +24,7 @@ QString number(double value, std::string_view unit, const SensorLocale& where) {
 }
 
 CellText unreadable() {
-  return {kDash, tr("Definition unreadable"), true};
+  return {kSensorDash, tr("Definition unreadable"), true};
 }
 
 }  // namespace
@@ -40,9 +40,9 @@ TemperatureUnit SensorLocale::resolved() const {
 
 CellText span_text(const client::LimitEnds& ends, std::string_view unit,
                    const SensorLocale& where) {
-  if (!ends.low && !ends.high) return {kDash, tr("Not defined")};
+  if (!ends.low && !ends.high) return {kSensorDash, tr("Not defined")};
   auto shown = [&](const std::optional<double>& end) {
-    return end ? number(*end, unit, where) : kDash;
+    return end ? number(*end, unit, where) : kSensorDash;
   };
   auto spoken = [&](const std::optional<double>& end) {
     return end ? number(*end, unit, where) : tr("not defined");
@@ -66,7 +66,7 @@ CellText band_cell(const findings::snapshot::SensorReading& reading,
 
 CellText seen_cell(const findings::snapshot::SensorReading& reading, const SensorLocale& where) {
   if (client::definition_unreadable(reading)) return unreadable();
-  if (!reading.lowest || !reading.highest) return {kDash, tr("Not reported"), true};
+  if (!reading.lowest || !reading.highest) return {kSensorDash, tr("Not reported"), true};
   return {number(*reading.lowest, reading.unit, where) + kEnDash +
           number(*reading.highest, reading.unit, where)};
 }

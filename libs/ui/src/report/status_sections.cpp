@@ -22,11 +22,11 @@ namespace {
 
 using report_text::qs;
 
-int scaled(int points, double scale) {
+int status_scaled(int points, double scale) {
   return static_cast<int>(std::lround(points * text_ratio(scale)));
 }
 
-QHBoxLayout* row_of(QWidget* row, int spacing) {
+QHBoxLayout* status_row_of(QWidget* row, int spacing) {
   auto* items = new QHBoxLayout(row);
   items->setContentsMargins(0, 0, 0, 0);
   items->setSpacing(spacing);
@@ -57,11 +57,12 @@ void fill_status_section(QVBoxLayout* content, const ReportInputs& inputs) {
   for (const auto& entry : s.status) {
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("statusRow"));
-    QHBoxLayout* items = row_of(row, 8);
+    QHBoxLayout* items = status_row_of(row, 8);
     items->addWidget(new SeverityDot(entry.severity, row), 0, Qt::AlignVCenter);
     items->addWidget(boxed(qs(entry.status_type), ScaledFont{TextStyle::Caption},
-                           scaled(110, scale), row, true));
-    items->addWidget(boxed(qs(client::display_name(entry)), kMono, scaled(190, scale), row, false));
+                           status_scaled(110, scale), row, true));
+    items->addWidget(
+        boxed(qs(client::display_name(entry)), kMono, status_scaled(190, scale), row, false));
     QLabel* text = plain_label(qs(inputs.temperature.text(entry.message, entry.text)),
                                ScaledFont{TextStyle::Body}, row, false, true);
     text->setObjectName(QStringLiteral("statusText"));
@@ -81,8 +82,9 @@ void fill_queued_section(QVBoxLayout* content, const ReportInputs& inputs) {
   for (const auto& entry : inputs.snapshot->queued) {
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("queuedRow"));
-    QHBoxLayout* items = row_of(row, 8);
-    items->addWidget(boxed(qs(client::display_name(entry)), kMono, scaled(220, scale), row, false));
+    QHBoxLayout* items = status_row_of(row, 8);
+    items->addWidget(
+        boxed(qs(client::display_name(entry)), kMono, status_scaled(220, scale), row, false));
     QLabel* value = plain_label(qs(client::display_value(entry)), ScaledFont{TextStyle::Body}, row,
                                 false, true);
     value->setObjectName(QStringLiteral("queuedValue"));
@@ -94,7 +96,7 @@ void fill_queued_section(QVBoxLayout* content, const ReportInputs& inputs) {
 void fill_sub_devices(QVBoxLayout* content, const ReportInputs& inputs, const OpenHelp& open_help) {
   QWidget* parent = content->parentWidget();
   const double scale = text_scale_of(parent);
-  const int number_width = scaled(40, scale);
+  const int number_width = status_scaled(40, scale);
   constexpr int kIndent = 40;  // the block's body, not scaled
   for (const auto& report : inputs.snapshot->sub_devices) {
     auto* block = new QWidget(parent);
@@ -104,7 +106,7 @@ void fill_sub_devices(QVBoxLayout* content, const ReportInputs& inputs, const Op
     lines->setSpacing(4);
 
     auto* header = new QWidget(block);
-    QHBoxLayout* items = row_of(header, 8);
+    QHBoxLayout* items = status_row_of(header, 8);
     QLabel* number =
         boxed(QCoreApplication::translate("Report", "#%1").arg(report.number),
               ScaledFont{TextStyle::Body, QFont::DemiBold, true}, number_width, header, false);
@@ -119,7 +121,7 @@ void fill_sub_devices(QVBoxLayout* content, const ReportInputs& inputs, const Op
 
     auto indented = [&](QWidget* widget) {
       auto* holder = new QWidget(block);
-      QHBoxLayout* row = row_of(holder, 0);
+      QHBoxLayout* row = status_row_of(holder, 0);
       row->setContentsMargins(kIndent, 0, 0, 0);
       widget->setParent(holder);
       row->addWidget(widget);

@@ -12,10 +12,10 @@ namespace veltrix::ui {
 namespace {
 
 constexpr int kRows = 8;
-constexpr int kColumns = 64;
+constexpr int kStripColumns = 64;
 constexpr int kRowPitch = 16;
 constexpr int kCellHeight = 14;
-constexpr int kGap = 6;
+constexpr int kStripGap = 6;
 
 QFont label_font(const QWidget* strip) {
   return view_font(strip, TextStyle::Caption2, std::nullopt, false, true);
@@ -69,11 +69,11 @@ int AddressStrip::label_width() const {
 
 QRectF AddressStrip::cell_rect(int slot) const {
   const int index = slot - 1;
-  const double left = label_width() + kGap;
+  const double left = label_width() + kStripGap;
   const double w = std::max(0.0, width() - left);
-  const int column = index % kColumns, row = index / kColumns;
-  return {left + column * w / kColumns, static_cast<double>(row * kRowPitch), std::max(0.5, w / kColumns - 1),
-          static_cast<double>(kCellHeight)};
+  const int column = index % kStripColumns, row = index / kStripColumns;
+  return {left + column * w / kStripColumns, static_cast<double>(row * kRowPitch),
+          std::max(0.5, w / kStripColumns - 1), static_cast<double>(kCellHeight)};
 }
 
 void AddressStrip::paintEvent(QPaintEvent*) {
@@ -83,8 +83,9 @@ void AddressStrip::paintEvent(QPaintEvent*) {
   painter.setPen(secondary_text(p));
   const int labels = label_width();
   for (int row = 0; row < kRows; ++row)
-    painter.drawText(QRect(0, row * kRowPitch, labels, kCellHeight), Qt::AlignRight | Qt::AlignVCenter,
-                     QStringLiteral("%1").arg(row * kColumns + 1, 3, 10, QLatin1Char('0')));
+    painter.drawText(QRect(0, row * kRowPitch, labels, kCellHeight),
+                     Qt::AlignRight | Qt::AlignVCenter,
+                     QStringLiteral("%1").arg(row * kStripColumns + 1, 3, 10, QLatin1Char('0')));
   QColor faint = secondary_text(p);
   faint.setAlphaF(0.15);
   const QColor accent = p.color(QPalette::Highlight);

@@ -35,7 +35,7 @@
 namespace veltrix::ui {
 namespace {
 
-QLabel* caption(const QString& text, const QString& name, QWidget* parent) {
+QLabel* rig_caption(const QString& text, const QString& name, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(name);
   label->setTextFormat(Qt::PlainText);
@@ -45,7 +45,7 @@ QLabel* caption(const QString& text, const QString& name, QWidget* parent) {
   return label;
 }
 
-QTableWidgetItem* cell(const QString& text, const ScaledFont& font, double scale) {
+QTableWidgetItem* table_cell(const QString& text, const ScaledFont& font, double scale) {
   auto* item = new QTableWidgetItem(text);
   item->setFlags(Qt::ItemIsEnabled);
   return scaled_item(item, font, scale);
@@ -72,22 +72,22 @@ QTableWidget* rig_table(const appmodel::RigState& state, QWidget* parent) {
   const QColor caution = severity_colour(SeverityColour::Caution, parent->palette());
   for (int r = 0; r < static_cast<int>(state.rows.size()); ++r) {
     const auto& row = state.rows[static_cast<std::size_t>(r)];
-    table->setItem(r, 0, cell(rig_address(row), digits, scale));
-    table->setItem(r, 1, cell(QString::fromStdString(client::title(row)), body, scale));
-    table->setItem(r, 2, cell(QString::fromStdString(row.model.value_or("")), body, scale));
-    table->setItem(r, 3, cell(QString::fromStdString(client::id(row)), mono, scale));
+    table->setItem(r, 0, table_cell(rig_address(row), digits, scale));
+    table->setItem(r, 1, table_cell(QString::fromStdString(client::title(row)), body, scale));
+    table->setItem(r, 2, table_cell(QString::fromStdString(row.model.value_or("")), body, scale));
+    table->setItem(r, 3, table_cell(QString::fromStdString(client::id(row)), mono, scale));
     QString mode;
     if (row.personality_name)
       mode = QString::fromStdString(*row.personality_name);
     else if (row.personality != 0)
       mode = QString::number(row.personality);
-    table->setItem(r, 4, cell(mode, body, scale));
-    QTableWidgetItem* hours =
-        cell(row.device_hours ? QString::number(*row.device_hours) : QString(), digits, scale);
+    table->setItem(r, 4, table_cell(mode, body, scale));
+    QTableWidgetItem* hours = table_cell(
+        row.device_hours ? QString::number(*row.device_hours) : QString(), digits, scale);
     if (std::find(row.lifetime.begin(), row.lifetime.end(), "device_hours") != row.lifetime.end())
       hours->setToolTip(RigSheet::tr("The unit's lifetime count; its own counter was reset or is not the total"));
     table->setItem(r, 5, hours);
-    QTableWidgetItem* sensors = cell(rig_sensors(row), digits, scale);
+    QTableWidgetItem* sensors = table_cell(rig_sensors(row), digits, scale);
     if (row.sensors_out >= 1) sensors->setForeground(caution);
     table->setItem(r, 6, sensors);
     auto* verdict = new QWidget(table);
@@ -265,9 +265,9 @@ void RigSheet::rebuild() {
   header->setSpacing(10);
   auto* icon = new SymbolImage(QStringLiteral("tablecells"), palette().color(QPalette::Highlight), 22, content_);
   header->addWidget(icon, 0, Qt::AlignTop);
-  header->addWidget(caption(rig_header(state, facts_.rig_connected()), QStringLiteral("rigHeader"),
-                            content_),
-                    1);
+  header->addWidget(
+      rig_caption(rig_header(state, facts_.rig_connected()), QStringLiteral("rigHeader"), content_),
+      1);
   column->addLayout(header);
 
   if (state.rows.empty()) {
@@ -282,18 +282,20 @@ void RigSheet::rebuild() {
   } else {
     // The rows take the spare height before the foot's stretch, as far as they reach.
     column->addWidget(rig_table(state, content_), 100);
-    column->addWidget(caption(tr("The sensors were read as each unit was, with nothing driven by the bench: good for "
-                                 "comparing units with each other, not for how one behaves under load. Save… writes "
-                                 "every reading beside the sheet, one row each."),
-                              QStringLiteral("sensorsNote"), content_));
+    column->addWidget(rig_caption(
+        tr("The sensors were read as each unit was, with nothing driven by the bench: good for "
+           "comparing units with each other, not for how one behaves under load. Save… writes "
+           "every reading beside the sheet, one row each."),
+        QStringLiteral("sensorsNote"), content_));
   }
   if (!state.unreported.empty()) {
     QStringList titles;
     for (const auto& unit : state.unreported) titles << QString::fromStdString(unit.title());
-    column->addWidget(caption(tr("Not in the sheet, with no report this session: %1. Read Every Unit for Rig Sheet… "
-                                 "reads them.")
-                                  .arg(locale_list(titles)),
-                              QStringLiteral("unreported"), content_));
+    column->addWidget(rig_caption(
+        tr("Not in the sheet, with no report this session: %1. Read Every Unit for Rig Sheet… "
+           "reads them.")
+            .arg(locale_list(titles)),
+        QStringLiteral("unreported"), content_));
   }
   auto* buttons = new QHBoxLayout;
   auto* copy = new QPushButton(tr("Copy"), content_);

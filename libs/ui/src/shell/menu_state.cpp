@@ -21,7 +21,9 @@
 namespace veltrix::ui {
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("Menus", text); }
+QString menu_state_tr(const char* text) {
+  return QCoreApplication::translate("Menus", text);
+}
 
 QKeySequence ctrl(Qt::Key key) { return QKeySequence(Qt::CTRL | key); }
 QKeySequence ctrl_shift(Qt::Key key) { return QKeySequence(Qt::CTRL | Qt::SHIFT | key); }
@@ -36,7 +38,8 @@ MenuGroup menu_group(MenuCommand command) {
 }
 
 QString change_address_held_reason() {
-  return tr("Release DMX Output first: a unit's address and mode are not changed while DMX is held");
+  return menu_state_tr(
+      "Release DMX Output first: a unit's address and mode are not changed while DMX is held");
 }
 
 MenuState menu_state(const MenuFacts& f) {
@@ -45,7 +48,7 @@ MenuState menu_state(const MenuFacts& f) {
   MenuState s;
   const auto set = [&s](C command, const char* title, std::vector<QKeySequence> keys, bool enabled,
                         bool shown = true) {
-    s[command] = {tr(title), std::move(keys), shown, enabled, {}};
+    s[command] = {menu_state_tr(title), std::move(keys), shown, enabled, {}};
   };
   const bool connected = f.connection == Kind::Connected;
   const bool unit = f.selected_uid.has_value();

@@ -43,7 +43,7 @@ namespace veltrix::ui {
 namespace {
 
 #if VELTRIX_UI_XCB
-struct FreeReply {
+struct SheetFreeReply {
   void operator()(void* reply) const { std::free(reply); }
 };
 #endif
@@ -60,15 +60,15 @@ void offer_no_maximise(QWidget* window) {
   xcb_connection_t* x = x11 ? x11->connection() : nullptr;
   if (!x) return;
   static constexpr char kName[] = "_MOTIF_WM_HINTS";
-  const std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> hints_atom(
+  const std::unique_ptr<xcb_intern_atom_reply_t, SheetFreeReply> hints_atom(
       xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, sizeof kName - 1, kName), nullptr));
   if (!hints_atom) return;
   const auto id = static_cast<xcb_window_t>(window->winId());
   // The hints Qt set from the window's flags: flags, functions, decorations,
   // input mode, status. The decorations are kept, less resizing and maximise.
   std::array<std::uint32_t, 5> hints{};
-  const std::unique_ptr<xcb_get_property_reply_t, FreeReply> held(
-      xcb_get_property_reply(x, xcb_get_property(x, 0, id, hints_atom->atom, hints_atom->atom, 0, 5), nullptr));
+  const std::unique_ptr<xcb_get_property_reply_t, SheetFreeReply> held(xcb_get_property_reply(
+      x, xcb_get_property(x, 0, id, hints_atom->atom, hints_atom->atom, 0, 5), nullptr));
   if (held && held->format == 32)
     std::memcpy(hints.data(), xcb_get_property_value(held.get()),
                 std::min(sizeof hints, static_cast<std::size_t>(xcb_get_property_value_length(held.get()))));

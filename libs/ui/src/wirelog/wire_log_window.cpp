@@ -54,14 +54,14 @@ constexpr int kWireIdealWidth = 980;
 using LogSource = appmodel::WireLogState::Source;
 using state::wire::WireView;
 
-QPushButton* button(const QString& text, const QString& name, QWidget* parent) {
+QPushButton* wire_log_button(const QString& text, const QString& name, QWidget* parent) {
   auto* b = new QPushButton(text, parent);
   b->setObjectName(name);
   b->setAutoDefault(false);
   return b;
 }
 
-QLabel* caption(const QString& name, QWidget* parent, bool wraps = false) {
+QLabel* wire_log_caption(const QString& name, QWidget* parent, bool wraps = false) {
   QLabel* label = plain_label(QString(), ScaledFont{TextStyle::Caption}, parent, true, wraps);
   label->setObjectName(name);
   return label;
@@ -179,11 +179,11 @@ QWidget* WireLogWindow::build_header() {
   heading_ = plain_label(QString(), ScaledFont{TextStyle::Headline}, header);
   heading_->setObjectName(QStringLiteral("wireHeading"));
   texts->addWidget(heading_);
-  line_ = caption(QStringLiteral("wireLine"), header);
+  line_ = wire_log_caption(QStringLiteral("wireLine"), header);
   texts->addWidget(line_);
   // A long date in the locale's words and the controller's UID: wrapped
   // rather than cut where the window is narrow beside a large text.
-  since_ = caption(QStringLiteral("wireSince"), header, true);
+  since_ = wire_log_caption(QStringLiteral("wireSince"), header, true);
   texts->addWidget(since_);
 
   ended_before_ = new QWidget(header);
@@ -191,7 +191,7 @@ QWidget* WireLogWindow::build_header() {
   auto* before = new QHBoxLayout(ended_before_);
   before->setContentsMargins(0, 0, 0, 0);
   before->setSpacing(6);
-  ended_before_text_ = caption(QStringLiteral("wireEndedBeforeText"), ended_before_);
+  ended_before_text_ = wire_log_caption(QStringLiteral("wireEndedBeforeText"), ended_before_);
   before->addWidget(ended_before_text_);
   QPushButton* show_it = link_button(tr("Show It"), ended_before_);
   show_it->setObjectName(QStringLiteral("wireShowEnded"));
@@ -200,7 +200,7 @@ QWidget* WireLogWindow::build_header() {
   before->addWidget(show_it);
   before->addStretch(1);
   texts->addWidget(ended_before_);
-  ended_this_ = caption(QStringLiteral("wireEndedThis"), header, true);
+  ended_this_ = wire_log_caption(QStringLiteral("wireEndedThis"), header, true);
   paint_text(ended_this_, SeverityColour::Caution);
   texts->addWidget(ended_this_);
   row->addLayout(texts, 1);
@@ -265,7 +265,7 @@ QWidget* WireLogWindow::build_page() {
   });
   tally_flow->add(notable_);
   tally->addWidget(tally_row);
-  dropped_ = caption(QStringLiteral("wireDropped"), page_, true);
+  dropped_ = wire_log_caption(QStringLiteral("wireDropped"), page_, true);
   tally->addWidget(dropped_);
   column->addLayout(tally);
 
@@ -274,10 +274,10 @@ QWidget* WireLogWindow::build_page() {
   auto* pager = new QHBoxLayout(pager_);
   pager->setContentsMargins(0, 0, 0, 0);
   pager->setSpacing(8);
-  oldest_ = button(tr("Oldest"), QStringLiteral("wireOldest"), pager_);
-  older_ = button(tr("Older"), QStringLiteral("wireOlder"), pager_);
-  newer_ = button(tr("Newer"), QStringLiteral("wireNewer"), pager_);
-  newest_ = button(tr("Newest"), QStringLiteral("wireNewest"), pager_);
+  oldest_ = wire_log_button(tr("Oldest"), QStringLiteral("wireOldest"), pager_);
+  older_ = wire_log_button(tr("Older"), QStringLiteral("wireOlder"), pager_);
+  newer_ = wire_log_button(tr("Newer"), QStringLiteral("wireNewer"), pager_);
+  newest_ = wire_log_button(tr("Newest"), QStringLiteral("wireNewest"), pager_);
   range_ = plain_label(QString(), ScaledFont{TextStyle::Caption, std::nullopt, false, true}, pager_, true);
   range_->setObjectName(QStringLiteral("wireRange"));
   pager->addWidget(oldest_);
@@ -331,7 +331,7 @@ QWidget* WireLogWindow::build_detail() {
   auto* holder = new QWidget(page_);
   auto* stack = new QVBoxLayout(holder);
   stack->setContentsMargins(0, 0, 0, 0);
-  prompt_ = caption(QStringLiteral("wirePrompt"), holder);
+  prompt_ = wire_log_caption(QStringLiteral("wirePrompt"), holder);
   prompt_->setText(tr("Select an exchange to see its bytes."));
   stack->addWidget(prompt_);
 
@@ -341,7 +341,7 @@ QWidget* WireLogWindow::build_detail() {
   auto* pane = new QVBoxLayout(detail_);
   pane->setContentsMargins(10, 10, 10, 10);
   pane->setSpacing(6);
-  facts_ = caption(QStringLiteral("wireFacts"), detail_, true);
+  facts_ = wire_log_caption(QStringLiteral("wireFacts"), detail_, true);
   pane->addWidget(facts_);
   sent_row_ = bytes_row(tr("Sent"), sent_bytes_, QStringLiteral("wireSentBytes"), detail_);
   pane->addWidget(sent_row_);
@@ -355,11 +355,11 @@ QWidget* WireLogWindow::build_buttons() {
   auto* bar = new QWidget(this);
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(0, 0, 0, 0);
-  QPushButton* open = button(tr("Open Log…"), QStringLiteral("wireOpen"), bar);
+  QPushButton* open = wire_log_button(tr("Open Log…"), QStringLiteral("wireOpen"), bar);
   connect(open, &QPushButton::clicked, this,
           [this] { wire_log_.open_wire_log_file(); });
   row->addWidget(open);
-  newer_note_ = caption(QStringLiteral("wireNewerNote"), bar);
+  newer_note_ = wire_log_caption(QStringLiteral("wireNewerNote"), bar);
   newer_note_->setText(tr("Newest shows what has been added since."));
   row->addWidget(newer_note_);
   following_ = new QWidget(bar);
@@ -369,16 +369,17 @@ QWidget* WireLogWindow::build_buttons() {
   following->setSpacing(4);
   if (const QString radio = QStringLiteral("dot.radiowaves.left.and.right"); has_symbol(radio))
     following->addWidget(new SymbolImage(radio, secondary_text(palette()), 12, following_));
-  QLabel* following_text = caption(QString(), following_);
+  QLabel* following_text = wire_log_caption(QString(), following_);
   following_text->setText(tr("Following the line"));
   following->addWidget(following_text);
   row->addWidget(following_);
-  show_connection_ = button(tr("Show This Connection"), QStringLiteral("wireShowConnection"), bar);
+  show_connection_ =
+      wire_log_button(tr("Show This Connection"), QStringLiteral("wireShowConnection"), bar);
   connect(show_connection_, &QPushButton::clicked, this,
           [this] { wire_log_.show_wire_log(); });
   row->addWidget(show_connection_);
   // The desktop's file manager, whichever it is.
-  reveal_ = button(tr("Reveal in File Manager"), QStringLiteral("wireReveal"), bar);
+  reveal_ = wire_log_button(tr("Reveal in File Manager"), QStringLiteral("wireReveal"), bar);
   connect(reveal_, &QPushButton::clicked, this, [this] {
     if (wire_log_.wire_log() && wire_log_.wire_log()->path)
       services_.platform->reveal_in_file_manager(
@@ -386,7 +387,7 @@ QWidget* WireLogWindow::build_buttons() {
   });
   row->addWidget(reveal_);
   row->addStretch(1);
-  export_ = button(tr("Export…"), QStringLiteral("wireExport"), bar);
+  export_ = wire_log_button(tr("Export…"), QStringLiteral("wireExport"), bar);
   connect(export_, &QPushButton::clicked, this,
           [this] { wire_log_.export_wire_log(); });
   row->addWidget(export_);

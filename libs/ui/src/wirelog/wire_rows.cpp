@@ -20,7 +20,9 @@ using rdm::wire::Outcome;
 constexpr std::size_t kShownLevels = 8;
 const QString kJoin = QStringLiteral(" · ");
 
-QString tr(const char* text) { return QCoreApplication::translate("WireLog", text); }
+QString wire_rows_tr(const char* text) {
+  return QCoreApplication::translate("WireLog", text);
+}
 
 QString raw(const std::string& text) { return QString::fromStdString(text); }
 
@@ -48,22 +50,24 @@ QString held_frame(const WireRow& row) {
   }
   const QString list = shown.join(QLatin1Char(' '));
   if (!row.slots) {
-    if (none) return tr("DMX: every channel at zero");
-    if (rest <= 0) return tr("DMX: %1").arg(list);
-    return tr("DMX: %1 and %2 more").arg(list, QString::number(rest));
+    if (none) return wire_rows_tr("DMX: every channel at zero");
+    if (rest <= 0) return wire_rows_tr("DMX: %1").arg(list);
+    return wire_rows_tr("DMX: %1 and %2 more").arg(list, QString::number(rest));
   }
   const QString slots = QString::number(*row.slots);
-  if (none) return tr("DMX, %1 slots: every channel at zero").arg(slots);
-  if (rest <= 0) return tr("DMX, %1 slots: %2").arg(slots, list);
-  return tr("DMX, %1 slots: %2 and %3 more").arg(slots, list, QString::number(rest));
+  if (none) return wire_rows_tr("DMX, %1 slots: every channel at zero").arg(slots);
+  if (rest <= 0) return wire_rows_tr("DMX, %1 slots: %2").arg(slots, list);
+  return wire_rows_tr("DMX, %1 slots: %2 and %3 more").arg(slots, list, QString::number(rest));
 }
 
 QString answered_request(const WireRow& row) {
   QStringList parts;
-  if (row.outcome == Outcome::Late) parts << tr("Late");
+  if (row.outcome == Outcome::Late) parts << wire_rows_tr("Late");
   if (!row.reply_packet) {
     const long long bytes = row.reply ? static_cast<long long>(row.reply->size()) : 0;
-    parts << inflected(bytes, tr("Unreadable reply (%1 byte)"), tr("Unreadable reply (%1 bytes)")).arg(QString::number(bytes));
+    parts << inflected(bytes, wire_rows_tr("Unreadable reply (%1 byte)"),
+                       wire_rows_tr("Unreadable reply (%1 bytes)"))
+                 .arg(QString::number(bytes));
     return parts.join(kJoin);
   }
   const auto& reply = *row.reply_packet;
@@ -78,18 +82,21 @@ QString answered_request(const WireRow& row) {
     parts << nack;
   } else if (*reply.response == "ACK" || *reply.response == "ACK_OVERFLOW") {
     const auto length = static_cast<long long>(reply.param_len);
-    parts << inflected(length, tr("%1 · %2 byte"), tr("%1 · %2 bytes")).arg(raw(*reply.response), QString::number(length));
+    parts << inflected(length, wire_rows_tr("%1 · %2 byte"), wire_rows_tr("%1 · %2 bytes"))
+                 .arg(raw(*reply.response), QString::number(length));
   } else {
     parts << raw(*reply.response);
   }
-  if (!reply.checksum_ok) parts << tr("Bad checksum");
+  if (!reply.checksum_ok) parts << wire_rows_tr("Bad checksum");
   if (!reply.transaction_matches) {
     const unsigned sent = row.request_packet ? row.request_packet->transaction_number : 0;
-    parts << tr("Transaction number %1, sent %2").arg(reply.transaction_number).arg(sent);
+    parts << wire_rows_tr("Transaction number %1, sent %2").arg(reply.transaction_number).arg(sent);
   }
   if (reply.other_pid)
-    parts << tr("For %1").arg(reply.other_pid_name ? raw(*reply.other_pid_name) : hex(*reply.other_pid, 4));
-  if (reply.message_count > 0) parts << tr("%1 queued").arg(unsigned{reply.message_count});
+    parts << wire_rows_tr("For %1").arg(reply.other_pid_name ? raw(*reply.other_pid_name)
+                                                             : hex(*reply.other_pid, 4));
+  if (reply.message_count > 0)
+    parts << wire_rows_tr("%1 queued").arg(unsigned{reply.message_count});
   return parts.join(kJoin);
 }
 
@@ -108,18 +115,21 @@ QString wire_sent(const WireRow& row) {
     case Kind::Request:
     case Kind::Patient:
       if (!row.request_packet)
-        return tr("Unreadable request (%1 bytes)").arg(QString::number(static_cast<long long>(row.request.size())));
+        return wire_rows_tr("Unreadable request (%1 bytes)")
+            .arg(QString::number(static_cast<long long>(row.request.size())));
       if (row.request_packet->checksum_ok)
         return raw(row.request_packet->command_class) + QLatin1Char(' ') + pid_label(*row.request_packet);
-      return tr("%1 %2, bad checksum").arg(raw(row.request_packet->command_class), pid_label(*row.request_packet));
+      return wire_rows_tr("%1 %2, bad checksum")
+          .arg(raw(row.request_packet->command_class), pid_label(*row.request_packet));
     case Kind::Discovery:
       return QStringLiteral("DISC_UNIQUE_BRANCH");
     case Kind::DmxHold:
       return held_frame(row);
     case Kind::DmxStop:
-      return tr("DMX released");
+      return wire_rows_tr("DMX released");
     case Kind::Listed:
-      return row.listed && row.listed->fresh ? tr("Device list, rebuilt") : tr("Device list");
+      return row.listed && row.listed->fresh ? wire_rows_tr("Device list, rebuilt")
+                                             : wire_rows_tr("Device list");
   }
   return {};
 }
@@ -127,7 +137,7 @@ QString wire_sent(const WireRow& row) {
 QString wire_target(const WireRow& row) {
   if (const auto& request = row.request_packet) {
     const QString destination = raw(request->destination.to_string());
-    if (request->sub_device == 0xFFFF) return tr("%1 · all sub-devices").arg(destination);
+    if (request->sub_device == 0xFFFF) return wire_rows_tr("%1 · all sub-devices").arg(destination);
     if (request->sub_device == 0) return destination;
     return destination + kJoin + QString::number(request->sub_device);
   }
@@ -140,13 +150,14 @@ QString wire_answer(const WireRow& row) {
   const bool dmx = row.kind == Kind::DmxHold || row.kind == Kind::DmxStop;
   switch (row.outcome) {
     case Outcome::None:
-      if (row.kind == Kind::Discovery) return tr("Silence");
-      if (row.broadcast) return tr("Broadcast");
-      if (row.request_packet && !row.request_packet->checksum_ok) return tr("Ignored, as it should be");
+      if (row.kind == Kind::Discovery) return wire_rows_tr("Silence");
+      if (row.broadcast) return wire_rows_tr("Broadcast");
+      if (row.request_packet && !row.request_packet->checksum_ok)
+        return wire_rows_tr("Ignored, as it should be");
       if (dmx) return {};
-      return tr("No reply");
+      return wire_rows_tr("No reply");
     case Outcome::Error:
-      return tr("Interface error: %1").arg(row.error ? raw(*row.error) : QString());
+      return wire_rows_tr("Interface error: %1").arg(row.error ? raw(*row.error) : QString());
     case Outcome::OnTime:
     case Outcome::Late:
       break;
@@ -154,10 +165,10 @@ QString wire_answer(const WireRow& row) {
   if (dmx) return {};
   if (row.kind == Kind::Discovery) {
     if (row.discovery && row.discovery->found) return raw(row.discovery->found->to_string());
-    return tr("Several answered");
+    return wire_rows_tr("Several answered");
   }
   if (row.kind == Kind::Listed) {
-    if (!row.listed || row.listed->uids.empty()) return tr("Empty");
+    if (!row.listed || row.listed->uids.empty()) return wire_rows_tr("Empty");
     QStringList uids;
     for (const auto& uid : row.listed->uids) uids << raw(uid.to_string());
     return uids.join(QLatin1Char(' '));
@@ -172,16 +183,20 @@ std::optional<SeverityColour> wire_answer_colour(const WireRow& row) {
 
 QString wire_facts(const WireRow& row) {
   QStringList parts;
-  parts << tr("Exchange %1").arg(QString::number(row.number));
+  parts << wire_rows_tr("Exchange %1").arg(QString::number(row.number));
   if (const auto& request = row.request_packet) {
-    parts << tr("From %1%2").arg(raw(request->source.to_string()),
-                                 request->foreign_source ? tr(" (not this bench)") : QString());
-    parts << tr("PID 0x%1").arg(hex_digits(request->pid, 4));
-    parts << tr("Transaction %1").arg(unsigned{request->transaction_number});
+    parts << wire_rows_tr("From %1%2")
+                 .arg(raw(request->source.to_string()),
+                      request->foreign_source ? wire_rows_tr(" (not this bench)") : QString());
+    parts << wire_rows_tr("PID 0x%1").arg(hex_digits(request->pid, 4));
+    parts << wire_rows_tr("Transaction %1").arg(unsigned{request->transaction_number});
     const auto length = static_cast<long long>(request->param_len);
-    parts << inflected(length, tr("%1 byte of parameter data"), tr("%1 bytes of parameter data")).arg(QString::number(length));
+    parts << inflected(length, wire_rows_tr("%1 byte of parameter data"),
+                       wire_rows_tr("%1 bytes of parameter data"))
+                 .arg(QString::number(length));
   }
-  if (row.patience_ms) parts << tr("Waited up to %1 ms").arg(QString::number(*row.patience_ms));
+  if (row.patience_ms)
+    parts << wire_rows_tr("Waited up to %1 ms").arg(QString::number(*row.patience_ms));
   return parts.join(kJoin);
 }
 
