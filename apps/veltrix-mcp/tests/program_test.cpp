@@ -28,8 +28,9 @@ std::string start_over_http(const std::string& env, const std::string& password,
                             const std::string& log) {
   return env + "VELTRIX_MCP_PASSWORD='" + password + "' '" + VELTRIX_MCP_PROGRAM +
          "' --sim --listen 127.0.0.1:0 </dev/null 2>'" + log + "' & pid=$!\n"
-         "for i in $(seq 100); do grep -q 'MCP endpoint at' '" + log + "' && break; sleep 0.1; done\n"
-         "url=$(sed -n 's/^veltrix-mcp: MCP endpoint at //p' '" + log + "')\n";
+         "for i in $(seq 600); do grep -q 'MCP endpoint at' '" + log + "' && break; sleep 0.1; done\n"
+         "url=$(sed -n 's/^veltrix-mcp: MCP endpoint at //p' '" + log + "')\n"
+         "[ -n \"$url\" ] || echo 'no endpoint after 60 s'\n";
 }
 
 TEST(Program, StartUpServingAndSubcommands) {
@@ -418,7 +419,13 @@ curl -s --max-time 60 -H "$auth" -H "Mcp-Session-Id: $sid" -H 'Content-Type: app
         // The call is under way once its marker is there, not the part file
         // it is written through (a scan may have answered already).
         script += std::string(R"SH(
-for i in $(seq 200); do ls "$running"/*.json >/dev/null 2>&1 && break; grep -q '"id":2' "$answer" && break; sleep 0.05; done
+under_way=''
+for i in $(seq 1200); do
+  ls "$running"/*.json >/dev/null 2>&1 && under_way=1 && break
+  grep -q '"id":2' "$answer" && under_way=1 && break
+  sleep 0.05
+done
+[ -n "$under_way" ] || echo "the call not under way after 60 s"
 start=$(date +%s%N)
 kill -)SH") + signal + R"SH( $pid
 for i in $(seq 400); do kill -0 $pid 2>/dev/null || break; sleep 0.025; done
