@@ -882,6 +882,7 @@ TEST_F(SidebarViewTest, ALineOfManyFindingsGroupsThemByUnitInPlace) {
   // Laid out anew with the same group open, the rows are the same.
   const auto stands_as_laid_out_anew = [&] {
     FixtureListModel fresh(rows->row_sources(), model.reading_model());
+    fresh.set_grouped_over(1000);
     fresh.rebuild();
     for (int at = 0; at < rows->rowCount(line); ++at)
       if (rows->group_open(group(at))) fresh.fetchMore(fresh.index(at, 0, fresh.index(0, 0)));
