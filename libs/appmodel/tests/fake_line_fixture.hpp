@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/model_services.hpp"
@@ -28,6 +29,7 @@ class FakeLineFixture : public ::testing::Test {
     for (int round = 0; round < 6; ++round) {
       env.clock->advance(std::chrono::hours(1));
       line->fail_open();
+      for (const auto& more : more_lines) more->fail_open();
       QTest::qWait(5);
     }
     model.reset();
@@ -65,6 +67,8 @@ class FakeLineFixture : public ::testing::Test {
 
   ModelServicesForTest env;
   std::shared_ptr<testing::FakeLineClient> line = std::make_shared<testing::FakeLineClient>();
+  // Lines a test adds beside `line` (a rig's other universes), ended alike.
+  std::vector<std::shared_ptr<testing::FakeLineClient>> more_lines;
   std::unique_ptr<AppModel> model;
 };
 

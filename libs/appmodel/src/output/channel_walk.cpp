@@ -88,24 +88,31 @@ void OutputModel::walk_channels(const std::string& uid) {
   LineOf<client::OutputLine> line = actions_.client_for(*unit);
   if (!line) return;
 
-  // The walk drives the unit's slots: DMX output leaves the DMX sheet, and
-  // a hold standing ends on its line first (queued ahead of the walk's
-  // start), so that no output the model no longer shows is left up when
-  // the walk lights nothing or ends without a step up. A stop that failed
-  // is told and asked again before the walk shows anything.
-  end_rehold();
+  // The walk drives the unit's slots on its own line: DMX output there
+  // leaves the DMX sheet, and a hold standing (or a first hold on its way)
+  // ends on the line first, queued ahead of the walk's start, so that no
+  // output the model no longer shows is left up when the walk lights
+  // nothing or ends without a step up. A stop that failed is told and
+  // asked again before the walk shows anything. Output held on another of
+  // a rig's universes is no part of the walk: it stays held, shown and
+  // watched, and that line is asked nothing.
+  LineClientPtr held_line;  // the line of the hold standing
+  if (dmx_hold()) held_line = dmx_client() ? dmx_client() : actions_.client_for(*unit);
+  LineClientPtr first_line;  // the line of the sheet's first hold on its way
+  if (dmx() && dmx()->running) first_line = actions_.client_for(dmx()->uid);
+  const bool takes_held = dmx_hold() && (!held_line || line == held_line);
+  const bool takes_first = first_line && line == first_line;
   LineOf<client::OutputLine> holder;
   std::optional<QFuture<std::string>> stopping;
-  if (dmx_hold()) {
-    holder = dmx_client() ? dmx_client() : actions_.client_for(*unit);
-    if (holder) stopping = holder->stop_dmx();
-  } else if (dmx() && dmx()->running) {
-    // The sheet's first hold is still on its way: stopped behind it.
-    holder = actions_.client_for(dmx()->uid);
-    if (holder) stopping = holder->stop_dmx();
+  if ((takes_held && held_line) || takes_first) {
+    holder = line;
+    stopping = holder->stop_dmx();
   }
-  ++dmx_taken_over_;
-  note_hold_ended();  // an open DMX sheet no longer says "held"
+  if (takes_first) ++dmx_taken_over_;  // its answer shows nothing held
+  if (takes_held || !dmx_hold()) {
+    end_rehold();
+    note_hold_ended();  // an open DMX sheet no longer says "held"
+  }
 
   ChannelWalkState opening;
   opening.uid = *unit;

@@ -31,8 +31,9 @@ void OutputModel::run_dmx() {
         std::optional<tasks::output::HoldReport> held_now = co_await holding;
         if (!held_now) co_return;
         // A channel walk took the output over meanwhile, its stop queued
-        // behind this hold: nothing is held.
-        if (dmx_taken_over_ != taken) {
+        // behind this hold, or the watch heard its line's output end from a
+        // question asked after it: nothing is held.
+        if (dmx_taken_over_ != taken || (dmx_ended_after_ >= number && line == dmx_ended_on_)) {
           if (std::optional<DmxState> sheet = dmx()) {
             sheet->running = false;
             set_dmx(sheet);

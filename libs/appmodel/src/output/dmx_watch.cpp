@@ -1,7 +1,10 @@
 // The watch of held DMX output on a rig: once a second the hold's line is
 // asked whether its output ended elsewhere (a node rebooted, another
 // controller took the universe); when it did, the hold is cleared and the
-// engine's text shows in the error banner.
+// engine's text shows in the error banner. A hold asked again on the same
+// line keeps its watch, whose question in flight the line answers after
+// the holds asked before it: an end it tells after a newer hold is that
+// hold's, and one told of the output before a hold that stands ends nothing.
 
 #include <qcoro/qcorofuture.h>
 
@@ -29,12 +32,12 @@ QCoro::Task<> watch_loop(TaskHandle self, QPointer<OutputModel> model, CoreActio
     std::optional<bool> slept = co_await paused;
     if (!slept) break;
     // Only a line being let go fails this, and then the guard ends the loop.
+    const std::uint64_t holds = model->dmx_holds_asked();
     auto asking = heard_while(held, line->dmx_ended(), watched);
     std::optional<Heard<std::optional<std::string>>> asked = co_await asking;
     if (!asked) break;
     if (std::optional<std::string> ended = asked->answer.value_or(std::nullopt)) {
-      model->end_rehold_after_hold_ended();
-      model->note_hold_ended();
+      if (!model->note_output_ended(holds, line)) continue;
       core->set_error_message(*ended);
       break;
     }
@@ -43,8 +46,22 @@ QCoro::Task<> watch_loop(TaskHandle self, QPointer<OutputModel> model, CoreActio
 
 }  // namespace
 
+bool OutputModel::note_output_ended(std::uint64_t holds, const LineClientPtr& line) {
+  if (dmx_hold_asked_at_ > holds) return false;
+  dmx_ended_after_ = holds;
+  dmx_ended_on_ = line;
+  end_rehold_after_hold_ended();
+  note_hold_ended();
+  return true;
+}
+
 void OutputModel::watch_dmx(LineClientPtr line) {
+  // Cancelled, the watch would drop the answer to its question in flight.
+  if (dmx_watch() && dmx_watched_ == line && !dmx_watch()->cancelled() &&
+      !dmx_watch()->done().isFinished())
+    return;
   if (dmx_watch()) dmx_watch()->cancel();
+  dmx_watched_ = line;
   QPointer<OutputModel> model(this);
   set_dmx_watch(start_task([model, core = &actions_, held = actions_.guard(), line,
                             clock = actions_.services().clock,

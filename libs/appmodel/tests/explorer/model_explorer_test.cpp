@@ -60,25 +60,11 @@ struct OpenFault {
 };
 // A fault the explorer finds and no one has mended yet goes here with its
 // cause and seed, so that the run tells it without failing.
-constexpr std::array<OpenFault, 2> kStillOpen{{
-    // A channel walk opened on a rig's first universe while DMX is held on
-    // the second: the walk asks the hold's stop on the second universe,
-    // which fails (the walk's start failing too), and the model shows
-    // nothing held there while the line holds it still. Not yet mended.
-    {"line holds DMX output the model does not show on rig universe 2", 45383},
-    // A rig's hold asked again while the watch of the hold before it asks
-    // whether the output ended: the line tells an end after the new hold,
-    // and the model goes on showing the output held. Not yet mended; the
-    // cause looked for: the watch started for the new hold replaces the
-    // one whose question was in flight, which drops the answer (and the
-    // explored line tells an end once, where the engine tells it until
-    // the next hold).
-    {"the model shows DMX output the line does not hold on rig universe 2", 16905},
-}};
+constexpr std::array<OpenFault, 0> kStillOpen{};
 
 // Seeds that once showed a fault, mended since: each run again in every
 // test run, past the first seeds the plain run takes.
-constexpr std::array<std::uint64_t, 20> kOnceFailing{
+constexpr std::array<std::uint64_t, 22> kOnceFailing{
     2004,  // a discovery put out the walk's unit: the explored line kept it lit
     2179,  // an identify walk stepped over a unit lit by hand: the explored line kept it lit
     2197,  // a discovery's put-out answered: the model showed the unit lit until the end
@@ -94,10 +80,12 @@ constexpr std::array<std::uint64_t, 20> kOnceFailing{
     8131,  // a unit's off answered after the on asked behind it: taken as the last word
     8657,  // a walk's stop asked at the let-go and never answered: counted as asked
     9216,  // a walk replaced by the next: its stop's put-out was not shown
+    16905,  // a rig's hold asked again: its watch, started anew, dropped the end it was told
     19014,  // a walk on a rig's first universe lit a unit of the second (the explorer's own)
     20604,  // a walk's stop put out its unit lit after a discovery's put-out: the discovery lit it again
     30458,  // a walk lit a unit whose discovery put-out failed: the discovery's lit set dropped it
     30469,  // a monitor replaced on a rig's other universe before its start answered: never stopped
+    45383,  // a walk on a rig's first universe stopped the hold on the second, and the stop failed
     56575,  // a unit switched off after a discovery read it lit: the discovery's lit set lit it again
 };
 

@@ -161,6 +161,71 @@ TEST_F(ChannelWalk, ATakeOverWhoseStopFailsIsToldAndStoppedAgainBeforeTheFirstSh
   EXPECT_TRUE(model->output_model().channel_walk()->view);
 }
 
+// A walk on a rig's first universe, while the DMX sheet holds a unit (or
+// its first hold is on its way): output on the walk's own universe is taken
+// over, stopped there ahead of the walk's start; output on the other
+// universe is no part of the walk and stays held, shown and watched, its
+// line asked nothing.
+struct RigWalkCase {
+  const char* name;
+  const char* held;  // the unit the DMX sheet holds
+  bool answered;     // its hold answered before the walk opens, else on its way
+  bool taken;        // the walk takes the output over
+};
+
+class ChannelWalkOnARig : public ChannelWalk, public ::testing::WithParamInterface<RigWalkCase> {};
+
+TEST_P(ChannelWalkOnARig, TakesOverOnlyTheOutputOfItsOwnUniverse) {
+  const RigWalkCase& c = GetParam();
+  std::shared_ptr<testing::FakeLineClient> second = on_rig();
+  std::shared_ptr<testing::FakeLineClient> holder = c.held == std::string(kOther) ? second : line;
+  model->output_model().send_dmx(std::string(c.held));
+  model->output_model().run_dmx();
+  ASSERT_TRUE(wait_until([&] { return holder->last("hold_dmx") != nullptr; }, 2s));
+  testing::FakeLineClient::Asked holding = *holder->last("hold_dmx");
+  tasks::output::HoldReport report;
+  report.fixture = uid_of(c.held);
+  if (c.answered) {
+    holding.pending<tasks::output::HoldReport>().complete(report);
+    ASSERT_TRUE(idle());
+    ASSERT_TRUE(model->output_model().dmx_hold());
+  }
+
+  model->output_model().walk_channels(kUnit);
+  ASSERT_TRUE(asked("channel_walk_start"));
+  if (!c.answered) holding.pending<tasks::output::HoldReport>().complete(report);
+  if (c.taken) {
+    ASSERT_EQ(count("stop_dmx"), 1u) << "the output the sheet no longer shows is ended";
+    EXPECT_LT(line->calls.index_of("stop_dmx"), line->calls.index_of("channel_walk_start"));
+    answer_last("stop_dmx", std::string("output ended"));
+  }
+  answer_last("channel_walk_start", plan(2, 0));
+  ASSERT_TRUE(idle());
+  EXPECT_FALSE(model->error_message());
+  EXPECT_EQ(count("stop_dmx"), c.taken ? 1u : 0u);
+  EXPECT_EQ(second->calls.count("stop_dmx"), 0u) << "the other universe's output was stopped";
+  EXPECT_EQ(model->output_model().dmx_hold().has_value(), !c.taken);
+  ASSERT_TRUE(model->output_model().dmx());
+  EXPECT_EQ(model->output_model().dmx()->held, !c.taken);
+  EXPECT_FALSE(model->output_model().dmx()->running);
+  if (!c.taken) {
+    EXPECT_EQ(model->output_model().dmx_client(), second);
+    EXPECT_TRUE(model->output_model().dmx_held_sheet());
+    ASSERT_TRUE(model->output_model().dmx_watch()) << "the hold left standing is watched";
+    EXPECT_FALSE(model->output_model().dmx_watch()->done().isFinished());
+  }
+  ASSERT_TRUE(model->output_model().channel_walk());
+  EXPECT_EQ(model->output_model().channel_walk_client(), line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holds, ChannelWalkOnARig,
+    ::testing::Values(RigWalkCase{"HeldOnTheOtherUniverse", kOther, true, false},
+                      RigWalkCase{"OnItsWayOnTheOtherUniverse", kOther, false, false},
+                      RigWalkCase{"HeldOnTheWalksUniverse", kThird, true, true},
+                      RigWalkCase{"OnItsWayOnTheWalksUniverse", kThird, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ChannelWalk, AWalkWhoseFirstShowFailsIsFinishedOnTheLine) {
   model->output_model().walk_channels(kUnit);
   ASSERT_TRUE(asked("channel_walk_start"));

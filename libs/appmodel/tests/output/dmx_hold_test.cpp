@@ -317,5 +317,64 @@ TEST_F(DmxHold, AReHoldAnsweredAfterTheWatchHeardTheHoldEndIsStoppedOnTheLine) {
   }
 }
 
+// On a rig the sheet's hold asked again while the watch asks whether the
+// output ended, the two asked in either order and answered in either
+// order: the line runs them in the order asked, so an end told by a
+// question asked after the hold is that hold's output's, and one asked
+// before it is of the output the hold then put back. What the line holds
+// is what the sheet shows, and the hold shown is watched.
+struct AskedAgainCase {
+  const char* name;
+  bool asked_first;  // the watch's question asked before the hold
+  bool ended_first;  // the end told before the hold answers
+  bool held;         // the line holds the output at the end
+};
+
+class DmxHeldAgain : public DmxHold, public ::testing::WithParamInterface<AskedAgainCase> {};
+
+TEST_P(DmxHeldAgain, TheEndTheWatchHearsIsOfTheOutputTheLineRanItAfter) {
+  const AskedAgainCase& c = GetParam();
+  on_rig();
+  held();
+  ASSERT_TRUE(model->output_model().dmx_watch());
+  if (c.asked_first) {
+    advance(1s);
+    ASSERT_TRUE(asked("dmx_ended"));
+  }
+  model->output_model().run_dmx();
+  ASSERT_TRUE(asked("hold_dmx", 2));
+  if (!c.asked_first) {
+    advance(1s);
+    ASSERT_TRUE(asked("dmx_ended"));
+  }
+  testing::FakeLineClient::Asked asking = last("dmx_ended");
+  auto tell_end = [&] {
+    asking.pending<std::optional<std::string>>().complete(std::string("The node stopped sending."));
+    settle();
+  };
+  if (c.ended_first) tell_end();
+  answer_last("hold_dmx", report());
+  if (!c.ended_first) tell_end();
+  ASSERT_TRUE(idle());
+
+  EXPECT_EQ(model->output_model().dmx_hold().has_value(), c.held);
+  EXPECT_EQ(model->output_model().dmx()->held, c.held);
+  EXPECT_EQ(count("stop_dmx"), 0u) << "the line holds what the sheet shows";
+  // The end told of this output is in the banner; one of the output before
+  // it ended what the sheet showed then only when told before this hold.
+  EXPECT_EQ(model->error_message().has_value(), !c.held || c.ended_first);
+  const std::size_t asks = count("dmx_ended");
+  advance(1s);
+  EXPECT_EQ(count("dmx_ended"), asks + (c.held ? 1u : 0u)) << "the hold shown is watched";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rig, DmxHeldAgain,
+    ::testing::Values(AskedAgainCase{"HoldAskedFirstAnsweredFirst", false, false, false},
+                      AskedAgainCase{"HoldAskedFirstEndToldFirst", false, true, false},
+                      AskedAgainCase{"WatchAskedFirstHoldAnsweredFirst", true, false, true},
+                      AskedAgainCase{"WatchAskedFirstEndToldFirst", true, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace dmx_hold_test
 }  // namespace veltrix::appmodel::output_test

@@ -1,16 +1,18 @@
 #pragma once
-// A model on a fake line, for driving DMX output, identify, channel walks
-// and mode sweeps: three units listed with the first selected, the model's
-// timings at their real lengths on a settable clock (nothing waits on wall
-// time), engine calls answered by the test, and every task wound down at the
-// end so none is left suspended.
+// A model on a fake line (or a rig of two), for driving DMX output,
+// identify, channel walks and mode sweeps: three units listed with the
+// first selected, the model's timings at their real lengths on a settable
+// clock (nothing waits on wall time), engine calls answered by the test,
+// and every task wound down at the end so none is left suspended.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "fake_line_fixture.hpp"
+#include "fake_rig.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/timings.hpp"
@@ -57,6 +59,18 @@ class OutputFixture : public FakeLineFixture {
                                       Fixture{kOther, std::nullopt, std::nullopt},
                                       Fixture{kThird, std::nullopt, std::nullopt}});
     TestAccess::set_selected_uid(*model, std::string(kUnit));
+  }
+  // The model on a rig of two universes: kUnit and kThird on the first,
+  // served by `line`, kOther on the second, served by the line given back.
+  std::shared_ptr<testing::FakeLineClient> on_rig() {
+    auto second = std::make_shared<testing::FakeLineClient>();
+    more_lines.push_back(second);
+    TestAccess::set_rig_connection(*model,
+                                   std::make_shared<FakeRig>(std::vector<std::uint16_t>{1, 2}));
+    TestAccess::set_rig_lines(*model, {{1, line}, {2, second}});
+    TestAccess::set_fixtures(*model, {Fixture{kUnit, std::nullopt, 1}, Fixture{kOther, std::nullopt, 2},
+                                      Fixture{kThird, std::nullopt, 1}});
+    return second;
   }
   // The model's timings at their real lengths.
   ModelServices services() override {

@@ -103,6 +103,9 @@ class OutputModel final : public QObject {
   const LineClientPtr& channel_walk_client() const { return channel_walk_client_; }
   // watches held DMX output
   const std::optional<TaskHandle>& dmx_watch() const { return dmx_watch_; }
+  // the holds the DMX sheet asked so far (a watch's question tells of the
+  // output as it stands after them, the line running calls in order)
+  std::uint64_t dmx_holds_asked() const { return dmx_holds_asked_; }
   // a re-hold ended as the hold ended on the line, its request still on its
   // way: once the line takes it, it is stopped there
   const std::optional<TaskHandle>& dmx_rehold_outliving() const { return dmx_rehold_outliving_; }
@@ -122,6 +125,14 @@ class OutputModel final : public QObject {
   // ends as end_rehold has it, and a request of it still on its way, which
   // holds the output again as the line takes it, is stopped once answered.
   void end_rehold_after_hold_ended();
+  // The watch's question of `line`, asked once `holds` holds had been
+  // asked, heard the output ended. A hold asked after the question stands:
+  // the line put it up after the end it told, which was of the output
+  // before; nothing ends and this is false. Else the hold ends as the
+  // release ends it, the re-hold as end_rehold_after_hold_ended has it, and
+  // a first hold on `line` asked before the question and answered after it
+  // holds nothing; true.
+  bool note_output_ended(std::uint64_t holds, const LineClientPtr& line);
 
   // --- the sheets as the technician edits and closes them
   // The open DMX sheet as edited; nothing while it is closed.
@@ -358,6 +369,11 @@ class OutputModel final : public QObject {
   // and not one asked after it.
   std::uint64_t dmx_holds_asked_ = 0;
   std::uint64_t dmx_hold_asked_at_ = 0;
+  // The holds asked before the latest question of the watch that heard the
+  // output ended, and its line: a first hold of those on that line,
+  // answered after it, holds nothing.
+  std::uint64_t dmx_ended_after_ = 0;
+  LineClientPtr dmx_ended_on_;
   std::map<std::string, std::uint64_t> put_out_asked_;
   // The units whose put-out the running discovery asked and the line
   // answered, put out or failed: an identify walk's step answered after it
@@ -386,6 +402,7 @@ class OutputModel final : public QObject {
   LineClientPtr dmx_client_;
   LineClientPtr channel_walk_client_;
   std::optional<TaskHandle> dmx_watch_;
+  LineClientPtr dmx_watched_;  // the line dmx_watch_ asks
 };
 
 }  // namespace veltrix::appmodel
