@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -625,89 +626,11 @@ void FixtureListModel::show_line_findings(QStandardItem* header) {
     if (header->rowCount() > 0) header->removeRows(0, header->rowCount());
     line_rows_.clear();
   }
-  const auto shows = [](const LineRowShown& row, const Finding& finding) {
-    return row.text == finding.text && row.severity == finding.severity && row.id == finding.id;
-  };
-  // The rows before the first and after the last that differ stay as they are.
-  const std::size_t was_count = line_rows_.size(), count = wanted.size();
-  std::size_t head = 0;
-  while (head < was_count && head < count && shows(line_rows_[head], *wanted[head])) ++head;
-  std::size_t tail = 0;
-  while (tail < was_count - head && tail < count - head &&
-         shows(line_rows_[was_count - 1 - tail], *wanted[count - 1 - tail]))
-    ++tail;
-  const std::size_t was_end = was_count - tail, end = count - tail;
   line_rows_roster_ = roster ? roster->findings.size() : 0;
   line_rows_revision_ = sources_.watch.line_findings_revision();
   line_splices_.clear();
   line_splices_rows_ = 0;
-  if (head == was_end && head == end) return;
-
-  // A row is told from another by its text, as a fresh layout's rows are
-  // matched: how many of the wanted rows from `i` on have each text.
-  std::unordered_map<std::string_view, int> ahead;
-  ahead.reserve(end - head);
-  for (std::size_t i = head; i < end; ++i) ++ahead[wanted[i]->text];
-  const auto wanted_ahead = [&](const std::string& text) {
-    const auto found = ahead.find(text);
-    return found != ahead.end() && found->second > 0;
-  };
-  const auto bring_in = [&](int at, std::size_t from, std::size_t to) {
-    QList<QStandardItem*> rows;
-    rows.reserve(static_cast<qsizetype>(to - from));
-    for (std::size_t i = from; i < to; ++i) {
-      rows.append(make_finding_row(*wanted[i]));
-      --ahead[wanted[i]->text];
-    }
-    header->insertRows(at, rows);
-  };
-  QuietlyChanged changed;
-  int at = static_cast<int>(head);
-  std::size_t was = head, i = head;
-  while (i < end) {
-    if (was == was_end) {
-      bring_in(at, i, end);
-      at += static_cast<int>(end - i);
-      i = end;
-      break;
-    }
-    const LineRowShown& shown = line_rows_[was];
-    if (shown.text == wanted[i]->text) {
-      // The same row: its severity or help may have changed.
-      if (!shows(shown, *wanted[i])) {
-        const std::unique_ptr<QStandardItem> fresh(make_finding_row(*wanted[i]));
-        changed.copy(header->child(at), fresh.get());
-      }
-      --ahead[wanted[i]->text];
-      ++i;
-      ++was;
-      ++at;
-    } else if (!wanted_ahead(shown.text)) {
-      // This row and those after it wanted nowhere further on go at once.
-      std::size_t gone = 1;
-      while (was + gone < was_end && !wanted_ahead(line_rows_[was + gone].text)) ++gone;
-      header->removeRows(at, static_cast<int>(gone));
-      was += gone;
-    } else {
-      // The wanted rows up to the next of this row's text come in before it.
-      std::size_t upto = i + 1;
-      while (wanted[upto]->text != shown.text) ++upto;
-      bring_in(at, i, upto);
-      at += static_cast<int>(upto - i);
-      i = upto;
-    }
-  }
-  if (was < was_end) header->removeRows(at, static_cast<int>(was_end - was));
-  tell_changed_rows(header, changed);
-
-  std::vector<LineRowShown> middle;
-  middle.reserve(end - head);
-  for (std::size_t row = head; row < end; ++row)
-    middle.push_back({wanted[row]->text, wanted[row]->severity, wanted[row]->id, std::nullopt});
-  line_rows_.erase(line_rows_.begin() + static_cast<std::ptrdiff_t>(head),
-                   line_rows_.begin() + static_cast<std::ptrdiff_t>(was_end));
-  line_rows_.insert(line_rows_.begin() + static_cast<std::ptrdiff_t>(head), std::make_move_iterator(middle.begin()),
-                    std::make_move_iterator(middle.end()));
+  sync_finding_rows(header, line_rows_, wanted);
 }
 
 namespace {
@@ -915,14 +838,26 @@ std::map<std::optional<rdm::Uid>, FixtureListModel::FindingGroup>::iterator Fixt
   return found == groups_.cend() ? groups_.end() : groups_.erase(found, found);
 }
 
+template <typename Wanted>
 void FixtureListModel::sync_finding_rows(QStandardItem* parent, std::vector<LineRowShown>& shown,
-                                         const std::vector<const LineRowShown*>& wanted) {
+                                         const std::vector<const Wanted*>& wanted) {
   using findings::assess::Finding;
-  const auto shows = [](const LineRowShown& a, const LineRowShown& b) {
+  static_assert(std::is_same_v<Wanted, Finding> || std::is_same_v<Wanted, LineRowShown>);
+  const auto shows = [](const LineRowShown& a, const Wanted& b) {
     return a.text == b.text && a.severity == b.severity && a.id == b.id;
   };
-  const auto row_of = [this](const LineRowShown& each) {
-    return make_finding_row(Finding(each.severity, each.id, {}, each.text));
+  const auto row_of = [this](const Wanted& each) {
+    if constexpr (std::is_same_v<Wanted, Finding>)
+      return make_finding_row(each);
+    else
+      return make_finding_row(Finding(each.severity, each.id, {}, each.text));
+  };
+  // What a row shows of a wanted finding; a group's row keeps its unit.
+  const auto shown_of = [](const Wanted& each) {
+    if constexpr (std::is_same_v<Wanted, Finding>)
+      return LineRowShown{each.text, each.severity, each.id, std::nullopt};
+    else
+      return each;
   };
   const std::size_t was_count = shown.size(), count = wanted.size();
   std::size_t head = 0;
@@ -942,6 +877,7 @@ void FixtureListModel::sync_finding_rows(QStandardItem* parent, std::vector<Line
   };
   const auto bring_in = [&](int at, std::size_t from, std::size_t to) {
     QList<QStandardItem*> rows;
+    rows.reserve(static_cast<qsizetype>(to - from));
     for (std::size_t i = from; i < to; ++i) {
       rows.append(row_of(*wanted[i]));
       --ahead[wanted[i]->text];
@@ -988,7 +924,7 @@ void FixtureListModel::sync_finding_rows(QStandardItem* parent, std::vector<Line
   tell_changed_rows(parent, changed);
   std::vector<LineRowShown> middle;
   middle.reserve(end - head);
-  for (std::size_t k = head; k < end; ++k) middle.push_back(*wanted[k]);
+  for (std::size_t k = head; k < end; ++k) middle.push_back(shown_of(*wanted[k]));
   shown.erase(shown.begin() + static_cast<std::ptrdiff_t>(head), shown.begin() + static_cast<std::ptrdiff_t>(was_end));
   shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(head), std::make_move_iterator(middle.begin()),
                std::make_move_iterator(middle.end()));

@@ -16,6 +16,8 @@
 #if VELTRIX_UI_XCB
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
+
+#include "toolbox/x_reply.hpp"
 #endif
 
 namespace veltrix::ui {
@@ -109,17 +111,7 @@ class TestAsking final : public Asking {
 };
 
 #if VELTRIX_UI_XCB
-struct FreeReply {
-  void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using ReplyOf = std::unique_ptr<Reply, FreeReply>;
-
-xcb_atom_t atom(xcb_connection_t* x, const char* name) {
-  const ReplyOf<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-      x, xcb_intern_atom(x, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
+using x11::atom;
 
 // The names the asking takes, interned once for the program's one
 // connection (an atom keeps its number as long as the X server runs), so a
@@ -153,7 +145,7 @@ class X11Asking final : public Asking {
   // root window.
   bool answers(QWidget*) override {
     if (atoms_.supported == XCB_ATOM_NONE || root() == XCB_WINDOW_NONE) return false;
-    const ReplyOf<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+    const x11::XReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         x_, xcb_get_property(x_, 0, root_, atoms_.supported, XCB_ATOM_ATOM, 0, 4096), nullptr));
     if (!reply || reply->format != 32) return false;
     const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
@@ -164,7 +156,7 @@ class X11Asking final : public Asking {
   }
 
   std::optional<QMargins> answer(QWidget*) override {
-    const ReplyOf<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+    const x11::XReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         x_, xcb_get_property(x_, 0, id_, atoms_.extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16)
       return std::nullopt;
@@ -193,7 +185,7 @@ class X11Asking final : public Asking {
 
   xcb_window_t root() {
     if (root_ == XCB_WINDOW_NONE)
-      if (const ReplyOf<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x_, xcb_query_tree(x_, id_), nullptr));
+      if (const x11::XReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x_, xcb_query_tree(x_, id_), nullptr));
           tree)
         root_ = tree->root;
     return root_;

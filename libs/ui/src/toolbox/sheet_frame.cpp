@@ -26,6 +26,8 @@
 #if VELTRIX_UI_XCB
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
+
+#include "toolbox/x_reply.hpp"
 #endif
 
 #include "veltrix/ui/toolbox/body_scroll.hpp"
@@ -42,12 +44,6 @@
 namespace veltrix::ui {
 namespace {
 
-#if VELTRIX_UI_XCB
-struct SheetFreeReply {
-  void operator()(void* reply) const { std::free(reply); }
-};
-#endif
-
 // A sheet of a set width asks the window manager for no maximise and no
 // resizing by hand: openbox offers maximise to every window it may resize,
 // and maximised, a sheet of a set width stood in the screen's corner. Its
@@ -59,16 +55,14 @@ void offer_no_maximise(QWidget* window) {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   xcb_connection_t* x = x11 ? x11->connection() : nullptr;
   if (!x) return;
-  static constexpr char kName[] = "_MOTIF_WM_HINTS";
-  const std::unique_ptr<xcb_intern_atom_reply_t, SheetFreeReply> hints_atom(
-      xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, sizeof kName - 1, kName), nullptr));
-  if (!hints_atom) return;
+  const xcb_atom_t hints_atom = x11::atom(x, "_MOTIF_WM_HINTS");
+  if (hints_atom == XCB_ATOM_NONE) return;
   const auto id = static_cast<xcb_window_t>(window->winId());
   // The hints Qt set from the window's flags: flags, functions, decorations,
   // input mode, status. The decorations are kept, less resizing and maximise.
   std::array<std::uint32_t, 5> hints{};
-  const std::unique_ptr<xcb_get_property_reply_t, SheetFreeReply> held(xcb_get_property_reply(
-      x, xcb_get_property(x, 0, id, hints_atom->atom, hints_atom->atom, 0, 5), nullptr));
+  const x11::XReply<xcb_get_property_reply_t> held(
+      xcb_get_property_reply(x, xcb_get_property(x, 0, id, hints_atom, hints_atom, 0, 5), nullptr));
   if (held && held->format == 32)
     std::memcpy(hints.data(), xcb_get_property_value(held.get()),
                 std::min(sizeof hints, static_cast<std::size_t>(xcb_get_property_value_length(held.get()))));
@@ -80,7 +74,7 @@ void offer_no_maximise(QWidget* window) {
   if (!(hints[0] & kHintDecorations) || (hints[2] & kDecorationAll)) hints[2] = 0x7EU;  // each one named
   hints[0] |= kHintDecorations;
   hints[2] &= ~(kDecorationResize | kDecorationMaximise);
-  xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, hints_atom->atom, hints_atom->atom, 32,
+  xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, hints_atom, hints_atom, 32,
                       static_cast<std::uint32_t>(hints.size()), hints.data());
   xcb_flush(x);
 #else

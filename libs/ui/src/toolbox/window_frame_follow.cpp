@@ -17,17 +17,14 @@
 #if VELTRIX_UI_XCB
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
+
+#include "toolbox/x_reply.hpp"
 #endif
 
 namespace veltrix::ui {
 namespace {
 
 #if VELTRIX_UI_XCB
-struct FreeFrameReply {
-  void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using FrameReplyOf = std::unique_ptr<Reply, FreeFrameReply>;
 
 xcb_connection_t* frame_connection() {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
@@ -36,12 +33,7 @@ xcb_connection_t* frame_connection() {
 }
 
 xcb_atom_t frame_extents_atom(xcb_connection_t* x) {
-  static const xcb_atom_t atom = [x] {
-    const char name[] = "_NET_FRAME_EXTENTS";
-    const FrameReplyOf<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, sizeof name - 1, name), nullptr));
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-  }();
+  static const xcb_atom_t atom = x11::atom(x, "_NET_FRAME_EXTENTS");
   return atom;
 }
 
@@ -91,7 +83,7 @@ std::optional<QMargins> window_manager_frame(const QWidget* window) {
   if (!x || !window || !window->internalWinId()) return std::nullopt;
   const xcb_atom_t extents = frame_extents_atom(x);
   if (extents == XCB_ATOM_NONE) return std::nullopt;
-  const FrameReplyOf<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+  const x11::XReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
       x, xcb_get_property(x, 0, static_cast<xcb_window_t>(window->internalWinId()), extents, XCB_ATOM_CARDINAL, 0, 4),
       nullptr));
   if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16) return std::nullopt;

@@ -15,6 +15,8 @@
 #if VELTRIX_UI_XCB
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
+
+#include "toolbox/x_reply.hpp"
 #endif
 
 namespace veltrix::ui {
@@ -22,20 +24,10 @@ namespace veltrix::ui {
 #if VELTRIX_UI_XCB
 namespace {
 
-struct FreeReply {
-  void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply>
-using ReplyOf = std::unique_ptr<Reply, FreeReply>;
-
-xcb_atom_t atom(xcb_connection_t* x, const char* name) {
-  const ReplyOf<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-      x, xcb_intern_atom(x, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
-  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
+using x11::atom;
 
 bool names(xcb_connection_t* x, xcb_window_t root, xcb_atom_t list, xcb_atom_t wanted) {
-  const ReplyOf<xcb_get_property_reply_t> reply(
+  const x11::XReply<xcb_get_property_reply_t> reply(
       xcb_get_property_reply(x, xcb_get_property(x, 0, root, list, XCB_ATOM_ATOM, 0, 4096), nullptr));
   if (!reply || reply->format != 32) return false;
   const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));

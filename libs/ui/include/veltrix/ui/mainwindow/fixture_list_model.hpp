@@ -220,9 +220,12 @@ class FixtureListModel final : public QStandardItemModel {
   void sync_groups(QStandardItem* header);
   // The finding rows under `parent`, which show `shown`, brought up to
   // `wanted` in place: a row whose text stays keeps its item (given its new
-  // severity or help), the others come and go.
+  // severity or help), the others come and go. The rows before the first
+  // and after the last that differ are not looked at again. `Wanted` is a
+  // finding (the section's own rows) or a row of an open group.
+  template <typename Wanted>
   void sync_finding_rows(QStandardItem* parent, std::vector<LineRowShown>& shown,
-                         const std::vector<const LineRowShown*>& wanted);
+                         const std::vector<const Wanted*>& wanted);
   // The watch's findings in the group of `unit`, in order, as their rows show them.
   std::vector<LineRowShown> group_findings(const std::optional<rdm::Uid>& unit) const;
   // A finding group's row text for `uid` and what it holds.
