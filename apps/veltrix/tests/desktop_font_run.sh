@@ -13,13 +13,12 @@
 #
 #   desktop_font_run.sh PROGRAM OUTPUT
 set -u
+. "$(dirname "$0")/desktop_program.sh"
 program="$(realpath "$1")" out="$2"
 rm -rf "$out"
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
-mkdir -p "$out"/home "$out"/config "$out"/data "$out"/state "$out"/cache "$out"/runtime "$out"/captures \
-  "$out"/logs "$out"/running "$out"/gdtf "$out"/share-cache "$out"/desktop
-chmod 700 "$out"/runtime
+program_folders "$out"
 desk="$out/desktop"
 mkdir -p "$desk"/home "$desk"/config "$desk"/data "$desk"/state "$desk"/cache "$desk"/runtime
 chmod 700 "$desk"/runtime
@@ -58,16 +57,7 @@ done
 [ -n "$stood" ] || { echo "the window manager or the settings daemon did not start within 30 s"; tail -5 "$desk"/*.txt; exit 1; }
 
 records="$out/font/windows.txt"
-(cd "$out/home" && exec env -i PATH="$PATH" LANG="${LANG:-C.UTF-8}" ASAN_OPTIONS="${ASAN_OPTIONS:-}" \
-  LSAN_OPTIONS="${LSAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" HOME="$out/home" \
-  XDG_CONFIG_HOME="$out/config" XDG_DATA_HOME="$out/data" XDG_STATE_HOME="$out/state" XDG_CACHE_HOME="$out/cache" \
-  XDG_RUNTIME_DIR="$out/runtime" VELTRIX_CAPTURES_DIR="$out/captures" VELTRIX_LOG_DIR="$out/logs" \
-  VELTRIX_RUNNING_DIR="$out/running" VELTRIX_GDTF_DIR="$out/gdtf" VELTRIX_SHARE_CACHE="$out/share-cache" \
-  VELTRIX_SERVER_FILE="$out/server.json" VELTRIX_PID_LIBRARY_URL=http://127.0.0.1:9/pids/ \
-  VELTRIX_APP_FEED_URL=http://127.0.0.1:9/feed.json DBUS_SESSION_BUS_ADDRESS=disabled: DISPLAY="$display" \
-  QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=gtk3 VELTRIX_AUTO_SIM=1 VELTRIX_AUTO_DESKTOP_FONT="$records" \
-  "$program" >"$out/stdout.txt" 2>"$out/stderr.txt") &
-app=$!
+start_program "$program" "$out" "$display" QT_QPA_PLATFORMTHEME=gtk3 VELTRIX_AUTO_DESKTOP_FONT="$records"
 pids+=($app)
 
 # Waits (10 min at the most: a sanitizer build on a loaded machine) for the
@@ -90,23 +80,7 @@ else
   echo "the program never wrote down its windows"
   failed=1
 fi
-status=0
-if kill -0 "$app" 2>/dev/null; then
-  kill -TERM "$app"
-  wait "$app"
-  status=$?
-else
-  wait "$app"
-  status=$?
-  echo "the program ended by itself, status $status"
-  [ "$status" -eq 0 ] && status=1
-fi
-[ "$status" -eq 0 ] || { echo "exit status $status"; failed=1; }
-if grep -q "Sanitizer\|runtime error:" "$out/stderr.txt"; then
-  echo "sanitizer report:"
-  grep -m 40 -A 30 "Sanitizer\|runtime error:" "$out/stderr.txt"
-  failed=1
-fi
+end_program ""
 echo "the program's records:"
 cat "$records" 2>/dev/null
 [ "$failed" -eq 0 ] || { tail -20 "$out/stderr.txt"; exit 1; }

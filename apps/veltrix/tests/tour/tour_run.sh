@@ -24,6 +24,7 @@
 # sets it: 192 is a scale factor of 2).
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/../desktop_program.sh"
 font="" dpi=""
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -94,9 +95,8 @@ for run in "$@"; do
   scale="${run%%:*}"
   IFS=+ read -r -a looks <<<"${run#*:}"
   dir="$out/$scale"
-  mkdir -p "$dir"/home "$dir"/config/Veltrix "$dir"/data "$dir"/state "$dir"/cache "$dir"/runtime "$dir"/captures \
-    "$dir"/logs "$dir"/running "$dir"/gdtf "$dir"/share-cache
-  chmod 700 "$dir"/runtime
+  program_folders "$dir"
+  mkdir -p "$dir"/config/Veltrix
   printf '{"textScale": %s}\n' "$scale" >"$dir/config/Veltrix/settings.json"
   theme=()
   if [ -n "$font" ]; then
@@ -108,38 +108,14 @@ for run in "$@"; do
   for look in "${looks[@]}"; do tours="${tours:+$tours,}$look=$dir/$look/tour.txt"; done
   last="$dir/${looks[-1]}/tour.txt"
   echo "== text size $scale, ${looks[*]}${font:+, desktop font $font pt}${dpi:+, $dpi dpi}"
-  (cd "$dir/home" && exec env -i PATH="$PATH" LANG="${LANG:-C.UTF-8}" ASAN_OPTIONS="${ASAN_OPTIONS:-}" \
-    LSAN_OPTIONS="${LSAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}" HOME="$dir/home" \
-    XDG_CONFIG_HOME="$dir/config" XDG_DATA_HOME="$dir/data" XDG_STATE_HOME="$dir/state" XDG_CACHE_HOME="$dir/cache" \
-    XDG_RUNTIME_DIR="$dir/runtime" VELTRIX_CAPTURES_DIR="$dir/captures" VELTRIX_LOG_DIR="$dir/logs" \
-    VELTRIX_RUNNING_DIR="$dir/running" VELTRIX_GDTF_DIR="$dir/gdtf" VELTRIX_SHARE_CACHE="$dir/share-cache" \
-    VELTRIX_SERVER_FILE="$dir/server.json" VELTRIX_PID_LIBRARY_URL=http://127.0.0.1:9/pids/ \
-    VELTRIX_APP_FEED_URL=http://127.0.0.1:9/feed.json DBUS_SESSION_BUS_ADDRESS=disabled: DISPLAY="$display" \
-    QT_QPA_PLATFORM=xcb "${theme[@]}" VELTRIX_AUTO_SIM=1 VELTRIX_AUTO_APPEARANCE="${looks[0]}" VELTRIX_AUTO_TOUR="$tours" \
-    "$program" >"$dir/stdout.txt" 2>"$dir/stderr.txt") &
-  app=$!
+  start_program "$program" "$dir" "$display" "${theme[@]}" VELTRIX_AUTO_APPEARANCE="${looks[0]}" \
+    VELTRIX_AUTO_TOUR="$tours"
   for _ in $(seq 1 $((3000 * ${#looks[@]}))); do
     grep -qs "tour done" "$last" && break
     kill -0 "$app" 2>/dev/null || break
     sleep 0.2
   done
-  status=0
-  if kill -0 "$app" 2>/dev/null; then
-    kill -TERM "$app"
-    wait "$app"
-    status=$?
-  else
-    wait "$app"
-    status=$?
-    echo "the program ended by itself, status $status, before the last tour was done"
-    [ "$status" -eq 0 ] && status=1
-  fi
-  [ "$status" -eq 0 ] || { echo "exit status $status"; failed=1; }
-  if grep -q "Sanitizer\|runtime error:" "$dir/stderr.txt"; then
-    echo "sanitizer report:"
-    grep -m 40 -A 30 "Sanitizer\|runtime error:" "$dir/stderr.txt"
-    failed=1
-  fi
+  end_program ", before the last tour was done"
   for look in "${looks[@]}"; do
     tour="$dir/$look/tour.txt"
     echo "-- $scale $look"
