@@ -24,6 +24,17 @@ void OutputModel::run_dmx() {
   actions_.run(
       [this, line, sent, taken = dmx_taken_over_, number = ++dmx_holds_asked_]() -> QCoro::Task<> {
         ModelGuard held = actions_.guard();
+        // The model holds one output: one standing on another of a rig's
+        // lines is ended there before this one is asked, so no line is left
+        // sending what no sheet shows. A stop that fails leaves it standing,
+        // held and shown, and this hold is not asked.
+        if (LineOf<client::OutputLine> before = dmx_client(); before && before != line && dmx_hold()) {
+          end_rehold();
+          auto stopping = answer_while(held, before->stop_dmx());
+          std::optional<std::string> stopped = co_await stopping;
+          if (!stopped) co_return;
+          if (dmx_client() == before && dmx_hold_asked_at_ < number) note_hold_ended();
+        }
         // A hold answered after the line was let go (or replaced) must not
         // stand for the line connected now; the engine ended that output
         // with its session. Its failure shows no banner either.

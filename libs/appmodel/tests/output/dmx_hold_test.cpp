@@ -376,5 +376,60 @@ INSTANTIATE_TEST_SUITE_P(
                       AskedAgainCase{"WatchAskedFirstEndToldFirst", true, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// On a rig the model holds one output: the sheet of a unit on another
+// universe sent while a hold stands ends that hold on its own line first,
+// and asks the new hold only once it ended; a stop that fails leaves the
+// first output held and shown, and the new hold is not asked.
+struct ElsewhereCase {
+  const char* name;
+  bool stop_fails;
+};
+
+class DmxHeldElsewhere : public DmxHold, public ::testing::WithParamInterface<ElsewhereCase> {};
+
+TEST_P(DmxHeldElsewhere, TheOutputOnTheFirstUniverseEndsBeforeTheSecondIsHeld) {
+  const ElsewhereCase& c = GetParam();
+  std::shared_ptr<testing::FakeLineClient> second = on_rig();
+  held();
+  ASSERT_EQ(model->output_model().dmx_client(), line);
+  model->output_model().send_dmx(std::string(kOther));
+  ASSERT_EQ(model->output_model().dmx()->uid, kOther);
+  model->output_model().run_dmx();
+  ASSERT_TRUE(asked("stop_dmx"));
+  EXPECT_EQ(second->calls.count("hold_dmx"), 0u) << "asked before the first universe's output ended";
+  if (c.stop_fails) {
+    fail_last("stop_dmx", "the node did not answer");
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(second->calls.count("hold_dmx"), 0u);
+    EXPECT_EQ(model->output_model().dmx_client(), line);
+    ASSERT_TRUE(model->output_model().dmx_hold()) << "the output still on the line is shown held";
+    ASSERT_TRUE(model->output_model().dmx_held_sheet());
+    EXPECT_EQ(model->output_model().dmx_held_sheet()->uid, kUnit);
+    EXPECT_FALSE(model->output_model().dmx()->running);
+    EXPECT_TRUE(model->error_message());
+    return;
+  }
+  answer_last("stop_dmx", std::string("output ended"));
+  ASSERT_TRUE(wait_until([&] { return second->last("hold_dmx") != nullptr; }, 2s));
+  HoldReport answer = report();
+  answer.fixture = uid_of(kOther);
+  second->last("hold_dmx")->pending<HoldReport>().complete(answer);
+  settle();
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(count("stop_dmx"), 1u);
+  EXPECT_EQ(model->output_model().dmx_client(), second);
+  ASSERT_TRUE(model->output_model().dmx_hold());
+  EXPECT_TRUE(model->output_model().dmx()->held);
+  ASSERT_TRUE(model->output_model().dmx_held_sheet());
+  EXPECT_EQ(model->output_model().dmx_held_sheet()->uid, kOther);
+  EXPECT_FALSE(model->error_message());
+  ASSERT_TRUE(model->output_model().dmx_watch()) << "the new hold is watched";
+  EXPECT_FALSE(model->output_model().dmx_watch()->done().isFinished());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rig, DmxHeldElsewhere,
+                         ::testing::Values(ElsewhereCase{"StopAnswered", false}, ElsewhereCase{"StopFails", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace dmx_hold_test
 }  // namespace veltrix::appmodel::output_test
