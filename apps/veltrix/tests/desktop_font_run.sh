@@ -20,11 +20,7 @@ mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 program_folders "$out"
 desk="$out/desktop"
-mkdir -p "$desk"/home "$desk"/config "$desk"/data "$desk"/state "$desk"/cache "$desk"/runtime
-chmod 700 "$desk"/runtime
-# The desktop's own programs keep their files in the run's folder too.
-export HOME="$desk/home" XDG_CONFIG_HOME="$desk/config" XDG_CACHE_HOME="$desk/cache" \
-  XDG_DATA_HOME="$desk/data" XDG_STATE_HOME="$desk/state" XDG_RUNTIME_DIR="$desk/runtime"
+desktop_home "$desk"
 number="$desk/display-number"
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done' EXIT

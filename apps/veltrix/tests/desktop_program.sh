@@ -1,6 +1,8 @@
 # What the program's runs on a virtual desktop share, sourced by
 # tour/tour_run.sh and desktop_font_run.sh.
 #
+#   desktop_home DIR: the desktop's own programs (display, window manager,
+#     settings daemon) keep their files in DIR: the shell's HOME and XDG folders
 #   program_folders DIR: the folders a start of the program keeps its files in
 #   start_program PROGRAM DIR DISPLAY [NAME=VALUE...]: the program started in
 #     the background on the simulated bench (VELTRIX_AUTO_SIM) on DISPLAY,
@@ -12,6 +14,13 @@
 #     be 0 and its standard error (`app_stderr`) hold no sanitizer report;
 #     otherwise says so (WHAT: how it may have ended too soon) and sets
 #     `failed` to 1
+
+desktop_home() {
+  mkdir -p "$1"/home "$1"/config "$1"/data "$1"/state "$1"/cache "$1"/runtime
+  chmod 700 "$1"/runtime
+  export HOME="$1/home" XDG_CONFIG_HOME="$1/config" XDG_CACHE_HOME="$1/cache" \
+    XDG_DATA_HOME="$1/data" XDG_STATE_HOME="$1/state" XDG_RUNTIME_DIR="$1/runtime"
+}
 
 program_folders() {
   mkdir -p "$1"/home "$1"/config "$1"/data "$1"/state "$1"/cache "$1"/runtime "$1"/captures \
