@@ -549,6 +549,91 @@ TEST(MonitorCells, ANewTableDrawsWhatAnotherTableLaidOut) {
   }
 }
 
+// The worst sensor's name beside its trend is drawn from text laid out once
+// for its font and width, where QPainter::drawText puts it (at the left,
+// centred in height, clipped to its box where it stands out of it), cut to
+// what the trend leaves; as the table's font changes (the desktop's font,
+// followed live) it is laid out anew in the new font, never drawn from the
+// line kept for the old one.
+TEST(MonitorCells, TheTextBesideATrendIsDrawnAsDrawTextDrawsItFromKeptText) {
+  // The cell as it was drawn with QPainter::drawText on every paint.
+  struct DrawnWithDrawText final : QStyledItemDelegate {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+      painter->save();
+      const QRect cell = option.rect.adjusted(4, 4, -4, -4);
+      const QString text = index.data(Qt::DisplayRole).toString();
+      const int line_width = std::min(cell.width(), 70);
+      paint_sparkline(*painter, QRectF(cell.left(), cell.center().y() - 8, line_width, 16),
+                      index.data(SparklineCellRole).value<SparklineInputs>(), option.palette);
+      painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
+      const QRect rest = cell.adjusted(line_width + 6, 0, 0, 0);
+      painter->drawText(rest, Qt::AlignLeft | Qt::AlignVCenter,
+                        option.fontMetrics.elidedText(text, Qt::ElideRight, rest.width()));
+      painter->restore();
+    }
+  };
+  KeptLines::shared().clear();
+  QStandardItemModel cells(2, 1);
+  const QString names[] = {"Lamp", "Base temperature of the far too long named unit"};
+  for (int row = 0; row < 2; ++row) {
+    auto* item = new QStandardItem(names[row]);
+    item->setData(QVariant::fromValue(SparklineInputs{SensorTrend({{0, 10, 0}, {40, 30, 0}, {60, 20, 1}}),
+                                                      {15, 25}, "V", Severity::Warning, TemperatureUnit()}),
+                  SparklineCellRole);
+    item->setData(secondary_text(QPalette()), Qt::ForegroundRole);
+    cells.setItem(row, 0, item);
+  }
+  auto table = [&](QAbstractItemDelegate* delegate) {
+    auto view = std::make_unique<QTableView>();
+    view->setModel(&cells);
+    view->setItemDelegate(delegate);
+    delegate->setParent(view.get());
+    view->setFocusPolicy(Qt::NoFocus);
+    view->setShowGrid(false);
+    view->horizontalHeader()->resizeSection(0, 260);
+    view->resize(400, 160);
+    view->show();
+    QCoreApplication::processEvents();
+    return view;
+  };
+  auto* delegate = new MonitorCellDelegate;
+  auto monitor = table(delegate);
+  auto plain = table(new DrawnWithDrawText);
+  const QImage first = plain->viewport()->grab().toImage();
+  EXPECT_EQ(monitor->viewport()->grab().toImage(), first);
+  const int layouts = delegate->text_layouts();
+  EXPECT_EQ(layouts, 2) << "each name laid out once";
+  EXPECT_EQ(monitor->viewport()->grab().toImage(), first);
+  EXPECT_EQ(delegate->text_layouts(), layouts) << "drawn again from the kept text";
+
+  // A larger font (the second taller than its box, so clipped) and back.
+  auto scaled = [&](double by) {
+    QFont font = monitor->font();
+    if (font.pixelSize() > 0)
+      font.setPixelSize(static_cast<int>(font.pixelSize() * by));
+    else
+      font.setPointSizeF(font.pointSizeF() * by);
+    return font;
+  };
+  const QFont larger = scaled(1.6);
+  const QFont taller = scaled(2.4);
+  const struct {
+    QFont font;
+    int layouts;  // the names laid out for it
+  } fonts[] = {{larger, 2}, {taller, 2}, {monitor->font(), 0}};
+  for (const auto& [font, laid_out] : fonts) {
+    SCOPED_TRACE(font.key().toStdString());
+    const int before = delegate->text_layouts();
+    monitor->setFont(font);
+    plain->setFont(font);
+    QCoreApplication::processEvents();
+    const QImage expected = plain->viewport()->grab().toImage();
+    EXPECT_EQ(monitor->viewport()->grab().toImage(), expected);
+    EXPECT_EQ(delegate->text_layouts() - before, laid_out) << "the first font's lines kept for it";
+  }
+  EXPECT_EQ(monitor->viewport()->grab().toImage(), first);
+}
+
 TEST(SensorSparklineView, TheBandShowsAndTheLineBreaksAtAGap) {
   SensorSparkline line;
   line.resize(200, 40);
