@@ -128,10 +128,13 @@ void fit_monitor_table_height(QTableView* table) {
   const double scale = text_scale_of(table);
   const int rows = table->model() ? table->model()->rowCount() : 0;
   const int row = fixed_row_height(scale);
+  // Each set only where it changes anything: a round calls this, and a
+  // header told its sizes again lays out and draws the whole table anew.
   auto* vertical = table->verticalHeader();
-  vertical->setSectionResizeMode(QHeaderView::Fixed);
-  vertical->setMinimumSectionSize(std::min(row, vertical->minimumSectionSize()));
-  vertical->setDefaultSectionSize(row);
+  if (vertical->count() == 0 || vertical->sectionResizeMode(0) != QHeaderView::Fixed)
+    vertical->setSectionResizeMode(QHeaderView::Fixed);
+  if (row < vertical->minimumSectionSize()) vertical->setMinimumSectionSize(row);
+  if (vertical->defaultSectionSize() != row) vertical->setDefaultSectionSize(row);
   const QScrollBar* sideways = table->horizontalScrollBar();
   const bool scrolls = table->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && sideways->maximum() > 0;
   const int height = fixed_table_height(rows, scale) + (scrolls ? sideways->sizeHint().height() : 0);

@@ -836,31 +836,64 @@ TEST(LineMonitorBodyView, FollowsARoundsChangesOnceInTheTurnAfter) {
   body.show();
   auto line = line_of(3, false);
   body.set_line(line);
-  QSignalSpy changed(body.units()->model(), &QAbstractItemModel::dataChanged);
+  table_cells_test::ChangedCells changed(body.units()->model());
+  using Cells = table_cells_test::ChangedCells::Range;
   std::map<std::string, veltrix::tasks::poll::LeanSample> latest;
   for (const auto& uid : line->uids) latest[uid] = rec::sample(1000, uid != line->uids[0]);
   appmodel::TestAccess::set_latest(*line, latest);
   appmodel::TestAccess::set_polls(*line, 1);
-  EXPECT_EQ(changed.count(), 0);
+  EXPECT_EQ(changed.take(), std::vector<Cells>{});
   EXPECT_FALSE(body.not_answering()->isVisible());
   QCoreApplication::processEvents();
-  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed.take(), (std::vector<Cells>{{{0, 0}, {0, 0}}, {{0, 3}, {0, 3}}})) << "its dot and its answer, once";
   EXPECT_TRUE(body.not_answering()->isVisible());
   EXPECT_TRUE(body.not_answering()->text().endsWith("Not answering: Unit 1"));
   EXPECT_EQ(body.failed_texts(), QStringList{"7FF1:000000FF did not answer"}) << "kept from the start";
 }
 
-// A round tells the table only the cells it changed: a unit's new events
-// are that one cell, two such units in a row one range, and a round that
-// changes nothing tells it nothing. None of them resets the table.
-TEST(LineMonitorBodyView, ARoundTellsTheTableOnlyTheCellsItChanged) {
+// A round tells the table only the cells it changed, each on its own, and
+// the table draws those cells again and no other: a unit's new events are
+// that one cell, two such units in a row two cells, and a round that changes
+// nothing tells and draws nothing. None of them resets the table.
+TEST(LineMonitorBodyView, ARoundTellsAndDrawsOnlyTheCellsItChanged) {
+  // The cells the table drew, in the order it drew them.
+  struct DrawnCells final : QStyledItemDelegate {
+    explicit DrawnCells(QAbstractItemDelegate* cells) : cells(cells) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+      return cells->sizeHint(option, index);
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+      drawn.emplace_back(index.row(), index.column());
+      cells->paint(painter, option, index);
+    }
+    std::vector<std::pair<int, int>> take() const {
+      std::sort(drawn.begin(), drawn.end());
+      return std::exchange(drawn, {});
+    }
+    QAbstractItemDelegate* cells;
+    mutable std::vector<std::pair<int, int>> drawn;
+  };
+  using Drawn = std::vector<std::pair<int, int>>;
   LineMonitorBody body;
   body.resize(900, 600);
   body.show();
   auto line = line_of(5, false);
   body.set_line(line);
   QCoreApplication::processEvents();
+  // A view lays its items out in a turn after it is told, and draws them in
+  // the turn after that.
+  auto settle = [] {
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+  };
+  auto* drawn = new DrawnCells(body.units()->itemDelegate());
+  drawn->setParent(body.units());
+  body.units()->setItemDelegate(drawn);
+  settle();
   const QAbstractItemModel* table = body.units()->model();
+  Drawn first = drawn->take();
+  first.erase(std::unique(first.begin(), first.end()), first.end());
+  ASSERT_EQ(first.size(), static_cast<std::size_t>(table->rowCount() * table->columnCount()))
+      << "every cell drawn at first";
   QSignalSpy reset(table, &QAbstractItemModel::modelReset);
   table_cells_test::ChangedCells changed(table);
   using Cells = table_cells_test::ChangedCells::Range;
@@ -870,27 +903,37 @@ TEST(LineMonitorBodyView, ARoundTellsTheTableOnlyTheCellsItChanged) {
     for (int unit : with_events) events.push_back(rec::line_event(line->uids[static_cast<std::size_t>(unit)], tasks::poll::DeviceBack{}));
     appmodel::TestAccess::add_events(*line, events);
     appmodel::TestAccess::set_polls(*line, line->polls() + 1);
-    QCoreApplication::processEvents();
+    settle();
   };
 
   round({1, 3});  // units 2 and 4: two cells apart
   EXPECT_EQ(told(), (std::vector<Cells>{{{1, 4}, {1, 4}}, {{3, 4}, {3, 4}}}));
+  EXPECT_EQ(drawn->take(), (Drawn{{1, 4}, {3, 4}}));
   EXPECT_EQ(table->index(1, 4).data().toInt(), 1);
   EXPECT_EQ(table->index(2, 4).data().toInt(), 0);
 
   round({});  // a poll that changes no cell
   EXPECT_EQ(told(), std::vector<Cells>{});
+  EXPECT_EQ(drawn->take(), Drawn{});
 
-  round({1, 2});  // neighbours: one range
-  EXPECT_EQ(told(), (std::vector<Cells>{{{1, 4}, {2, 4}}}));
+  round({1, 2});  // neighbours: still each cell alone
+  EXPECT_EQ(told(), (std::vector<Cells>{{{1, 4}, {1, 4}}, {{2, 4}, {2, 4}}}));
+  EXPECT_EQ(drawn->take(), (Drawn{{1, 4}, {2, 4}})) << "and none below or beside them";
   EXPECT_EQ(table->index(1, 4).data().toInt(), 2);
 
+  const int now_width = body.units()->horizontalHeader()->sectionSize(3);
   std::map<std::string, tasks::poll::LeanSample> latest;
   for (const auto& uid : line->uids) latest[uid] = rec::sample(1000, uid != line->uids[4]);
   appmodel::TestAccess::set_latest(*line, latest);
-  QCoreApplication::processEvents();
-  EXPECT_EQ(told(), (std::vector<Cells>{{{4, 0}, {4, 3}}})) << "its dot to its answer, in one range";
+  settle();
+  EXPECT_EQ(told(), (std::vector<Cells>{{{4, 0}, {4, 0}}, {{4, 3}, {4, 3}}})) << "its dot and its answer";
   EXPECT_EQ(table->index(4, 3).data().toString(), "not answering");
+  // "Now" widens to the silent unit's answer, and every cell is drawn again;
+  // the next round with nothing new draws none.
+  EXPECT_GT(body.units()->horizontalHeader()->sectionSize(3), now_width);
+  drawn->take();
+  round({});
+  EXPECT_EQ(drawn->take(), Drawn{});
   EXPECT_EQ(reset.count(), 0);
 }
 
