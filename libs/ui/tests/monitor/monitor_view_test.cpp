@@ -480,8 +480,8 @@ TEST_F(MonitorViewTest, TheSensorsTableTakesOnlyRowsItDoesNotShowYet) {
 }
 
 // Each poll of the same sensors keeps the table's rows and tells it only
-// the cells that changed, a row's changed cells as one range: a reset lays
-// the whole table out again and draws every cell.
+// the cells that changed, each on its own: a reset lays the whole table out
+// again and draws every cell, a range draws its bounding box and beyond.
 TEST_F(MonitorViewTest, APollOfTheSameSensorsTellsOnlyTheChangedCells) {
   auto mine = unit_session(kUnit);
   appmodel::TestAccess::set_monitor(model.monitor_model(), mine);
@@ -506,7 +506,7 @@ TEST_F(MonitorViewTest, APollOfTheSameSensorsTellsOnlyTheChangedCells) {
   const auto first = told();
   ASSERT_FALSE(first.empty());
   for (const auto& [from, to] : first) {
-    EXPECT_EQ(from.first, to.first) << "one row's cells in a range";
+    EXPECT_EQ(from, to) << "one cell at a time";
     EXPECT_GE(from.second, 2) << "the name and the dot stay";
   }
 
@@ -520,8 +520,8 @@ TEST_F(MonitorViewTest, APollOfTheSameSensorsTellsOnlyTheChangedCells) {
   QCoreApplication::processEvents();
   const auto second = told();
   ASSERT_FALSE(second.empty());
-  EXPECT_EQ(second, (std::vector<Cells>{{{0, 5}, {0, 5}}, {{1, 2}, {1, 5}}}))
-      << "the Lamp's trend alone, the Base's reading to its trend";
+  EXPECT_EQ(second, (std::vector<Cells>{{{0, 5}, {0, 5}}, {{1, 2}, {1, 2}}, {{1, 5}, {1, 5}}}))
+      << "the Lamp's trend alone, the Base's reading and its trend";
   EXPECT_EQ(table->index(1, 2).data().toString().trimmed(), "35");
 
   appmodel::TestAccess::set_latest(*mine, rec::sample(start + 6000, false));
