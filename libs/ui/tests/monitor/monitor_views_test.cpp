@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "monitor/changed_cells.hpp"
+#include "monitor/drawn_cells.hpp"
 #include "monitor/monitor_records.hpp"
 #include "../toolbox/event_count.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
@@ -856,38 +857,15 @@ TEST(LineMonitorBodyView, FollowsARoundsChangesOnceInTheTurnAfter) {
 // that one cell, two such units in a row two cells, and a round that changes
 // nothing tells and draws nothing. None of them resets the table.
 TEST(LineMonitorBodyView, ARoundTellsAndDrawsOnlyTheCellsItChanged) {
-  // The cells the table drew, in the order it drew them.
-  struct DrawnCells final : QStyledItemDelegate {
-    explicit DrawnCells(QAbstractItemDelegate* cells) : cells(cells) {}
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-      return cells->sizeHint(option, index);
-    }
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-      drawn.emplace_back(index.row(), index.column());
-      cells->paint(painter, option, index);
-    }
-    std::vector<std::pair<int, int>> take() const {
-      std::sort(drawn.begin(), drawn.end());
-      return std::exchange(drawn, {});
-    }
-    QAbstractItemDelegate* cells;
-    mutable std::vector<std::pair<int, int>> drawn;
-  };
-  using Drawn = std::vector<std::pair<int, int>>;
+  using Drawn = table_cells_test::DrawnCells::Cells;
   LineMonitorBody body;
   body.resize(900, 600);
   body.show();
   auto line = line_of(5, false);
   body.set_line(line);
   QCoreApplication::processEvents();
-  // A view lays its items out in a turn after it is told, and draws them in
-  // the turn after that.
-  auto settle = [] {
-    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
-  };
-  auto* drawn = new DrawnCells(body.units()->itemDelegate());
-  drawn->setParent(body.units());
-  body.units()->setItemDelegate(drawn);
+  const auto settle = &table_cells_test::DrawnCells::settle;
+  auto* drawn = new table_cells_test::DrawnCells(body.units());
   settle();
   const QAbstractItemModel* table = body.units()->model();
   Drawn first = drawn->take();
