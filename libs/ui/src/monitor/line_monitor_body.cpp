@@ -127,9 +127,8 @@ class LineUnitsModel final : public QAbstractTableModel {
   using QAbstractTableModel::QAbstractTableModel;
 
   // Reads every unit's cells again. The same session (each round asks) keeps
-  // the rows and tells the view only the cells that changed, neighbours in a
-  // row or a column as one range: a reset lays the whole table out anew, and
-  // a range over the whole table draws every cell again.
+  // the rows and tells the view only the cells that changed, one by one: a
+  // reset lays the whole table out anew and draws every cell again.
   void set(std::shared_ptr<LineMonitorState> line, client::TemperatureUnit temperature) {
     std::vector<UnitCells> rows;
     if (line) {
@@ -236,34 +235,19 @@ class LineUnitsModel final : public QAbstractTableModel {
   }
 
  private:
-  // The cells that differ from `before`: each row's changed columns from the
-  // first to the last, and rows below one another with the same columns, as
-  // one range each.
+  // The cells that differ from `before`, each on its own: a view draws a
+  // range's whole bounding box again and the cells below and beside it, a
+  // cell alone only itself.
   void tell_changed(const std::vector<UnitCells>& before) {
-    struct Range {
-      int top, bottom, left, right;
-    };
-    std::optional<Range> open;
-    auto tell = [this](const Range& r) { Q_EMIT dataChanged(index(r.top, r.left), index(r.bottom, r.right)); };
     for (int row = 0; row < rowCount(); ++row) {
       const UnitCells& now = rows_[static_cast<std::size_t>(row)];
       const UnitCells& was = before[static_cast<std::size_t>(row)];
-      int left = -1;
-      int right = -1;
       for (int column = 0; column < columns_; ++column) {
         if (now.same_cell(was, column)) continue;
-        if (left < 0) left = column;
-        right = column;
+        const QModelIndex cell = index(row, column);
+        Q_EMIT dataChanged(cell, cell);
       }
-      if (left < 0) continue;
-      if (open && open->bottom == row - 1 && open->left == left && open->right == right) {
-        open->bottom = row;
-        continue;
-      }
-      if (open) tell(*open);
-      open = Range{row, row, left, right};
     }
-    if (open) tell(*open);
   }
 
   std::shared_ptr<LineMonitorState> line_;
@@ -307,6 +291,8 @@ LineMonitorBody::LineMonitorBody(QWidget* parent) : QWidget(parent) {
   units_ = new QTableView(left);
   units_->setTabKeyNavigation(false);  // Tab goes on to the next control
   units_->setModel(new LineUnitsModel(units_));
+  // A reset makes the columns anew, at the header's own widths.
+  connect(units_->model(), &QAbstractItemModel::modelReset, this, [this] { last_given_ = -1; });
   units_->setTextElideMode(Qt::ElideRight);  // a name cut where the column gives way, whole in its tooltip
   // Every cell in the body font at the window's scale, its digits of equal width.
   scale_font(units_, ScaledFont{TextStyle::Body, std::nullopt, false, true});
@@ -453,10 +439,22 @@ void LineMonitorBody::fit_table() {
   // tooltips) before "Now" is cut: a unit's state reads whole.
   give(fixture, fixture_letter_);
   give(state, state_floor_);
-  const std::pair<int, int> columns[] = {{1, fixture}, {2, address}, {3, state}, {4, events}};
-  for (const auto& [column, width] : columns)
-    if (header->count() > column && header->sectionSize(column) != width) header->resizeSection(column, width);
-  if (least_sensor_ > 0 && header->count() > 5) header->resizeSection(5, sensor);
+  // Each column resized only where its width changes: a table draws every
+  // cell again on any column's resize. The last column stretches, so it is
+  // given its width (its floor under the stretch) only as that changes.
+  const std::pair<int, int> columns[] = {{1, fixture}, {2, address}, {3, state}, {4, events}, {5, sensor}};
+  const int last = header->count() - 1;
+  for (const auto& [column, width] : columns) {
+    if (column > last || (column == 5 && least_sensor_ <= 0)) continue;
+    if (column == last && header->stretchLastSection()) {
+      if (last_given_ == width && last_given_count_ == header->count()) continue;
+      last_given_ = width;
+      last_given_count_ = header->count();
+    } else if (header->sectionSize(column) == width) {
+      continue;
+    }
+    header->resizeSection(column, width);
+  }
   // A head narrower than its word shows it cut with an ellipsis.
   auto* model = static_cast<LineUnitsModel*>(units_->model());
   const QFontMetrics metrics(header->font());
@@ -484,7 +482,7 @@ void LineMonitorBody::refresh() {
   auto* header = units_->horizontalHeader();
   // The status dot's column is 14 wide at every text size: below the
   // header's own least section, which would otherwise hold it wider.
-  header->setMinimumSectionSize(kStatusColumn);
+  if (header->minimumSectionSize() != kStatusColumn) header->setMinimumSectionSize(kStatusColumn);
   const bool sensors = model->columnCount() == 6;
   const int worst_least = static_cast<int>(std::lround(kWorstSensorLeast * text_ratio(scale)));
   // The heads whole and the cells' widths, measured before the columns are
@@ -505,15 +503,16 @@ void LineMonitorBody::refresh() {
   least_state_ = state_column_width();
   const std::array<int, 6> widths = {kStatusColumn, least_fixture_, least_address_,
                                      least_state_, least_events_, least_sensor_};
+  // The dot's column here, the others as fit_table gives them out: a column
+  // sized to its least and back again in the same turn has the table draw
+  // every cell right of it again for nothing.
   int columns = 0;
-  for (int c = 0; c < model->columnCount(); ++c) {
-    header->resizeSection(c, widths[static_cast<std::size_t>(c)]);
-    columns += widths[static_cast<std::size_t>(c)];
-  }
+  for (int c = 0; c < model->columnCount(); ++c) columns += widths[static_cast<std::size_t>(c)];
+  if (header->count() > 0 && header->sectionSize(0) != kStatusColumn) header->resizeSection(0, kStatusColumn);
   // The last column stretches over what the others leave: the worst sensor
   // takes its ideal width where the column has it, and gives way down to
   // its least before the column scrolls sideways.
-  header->setStretchLastSection(true);
+  if (!header->stretchLastSection()) header->setStretchLastSection(true);
   const int frame = 2 * units_->frameWidth();
   const int ideal = sensors ? columns - worst_least + static_cast<int>(std::lround(kWorstSensorIdeal * text_ratio(scale))) : columns;
   ideal_width_ = ideal + frame;

@@ -93,6 +93,8 @@ class LiveSensorsModel final : public QAbstractTableModel {
       const bool answer_changed = responding != responding_;
       responding_ = responding;
       std::swap(rows, rows_);
+      for (std::size_t row = 0; row < rows_.size() && row < texts_.size(); ++row)
+        if (!(rows_[row] == rows[row])) texts_[row] = {};
       tell_changed(rows, answer_changed);
       return;
     }
@@ -100,6 +102,7 @@ class LiveSensorsModel final : public QAbstractTableModel {
     beginResetModel();
     locale_ = std::move(locale);
     rows_ = std::move(rows);
+    texts_.clear();
     responding_ = responding;
     temperature_ = temperature;
     endResetModel();
@@ -121,8 +124,6 @@ class LiveSensorsModel final : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const LiveRow& row = rows_[static_cast<std::size_t>(index.row())];
-    const auto& reading = row.sensor.reading;
-    const std::string locale = current_locale_tag();
     switch (index.column()) {
       case 0:
         if (role == SeverityCellRole) return static_cast<int>(row.severity);
@@ -132,20 +133,19 @@ class LiveSensorsModel final : public QAbstractTableModel {
         if (role == Qt::DisplayRole) return QString::fromStdString(row.sensor.display_name());
         return {};
       case 2:
-        if (role == Qt::DisplayRole)
-          return QString::fromStdString(client::Format::reading(row.now, reading.unit, temperature_, locale));
+        if (role == Qt::DisplayRole) return texts_of(index.row()).now;
         if (role == Qt::ForegroundRole && !responding_) return secondary_text(QPalette());
         if (role == Qt::ToolTipRole && !responding_) return LiveSensors::tr("Last reading — the fixture is not responding");
         if (role == Qt::AccessibleTextRole && !responding_)
           return LiveSensors::tr("last reading, the fixture is not responding");
         return {};
       case 3:
-        if (role == Qt::DisplayRole)
-          return QString::fromStdString(client::Format::reading(reading.value, reading.unit, temperature_, locale));
+        if (role == Qt::DisplayRole) return texts_of(index.row()).baseline;
         if (role == Qt::ForegroundRole) return secondary_text(QPalette());
         return {};
       case 4: {
-        const NormalText normal = normal_text(reading, temperature_);
+        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::ForegroundRole) return {};
+        const NormalText& normal = texts_of(index.row()).normal;
         if (role == Qt::DisplayRole) return normal.text;
         if (role == Qt::AccessibleTextRole) return normal.spoken;
         if (role == Qt::ForegroundRole) return secondary_text(QPalette());
@@ -161,30 +161,53 @@ class LiveSensorsModel final : public QAbstractTableModel {
   }
 
  private:
+  // A row's values as written, once for each value and locale: the delegate
+  // asks a cell for several roles on every paint and every size.
+  struct RowTexts {
+    std::string locale;  // empty: not written yet
+    QString now;
+    QString baseline;
+    NormalText normal;
+  };
+  const RowTexts& texts_of(int row) const {
+    texts_.resize(rows_.size());
+    RowTexts& texts = texts_[static_cast<std::size_t>(row)];
+    std::string locale = current_locale_tag();
+    if (texts.locale != locale) {
+      const LiveRow& values = rows_[static_cast<std::size_t>(row)];
+      const auto& reading = values.sensor.reading;
+      texts.now = QString::fromStdString(client::Format::reading(values.now, reading.unit, temperature_, locale));
+      texts.baseline =
+          QString::fromStdString(client::Format::reading(reading.value, reading.unit, temperature_, locale));
+      texts.normal = normal_text(reading, temperature_);
+      texts.locale = std::move(locale);
+    }
+    return texts;
+  }
+
   bool same_sensors(const std::vector<LiveRow>& rows) const {
     return std::equal(rows.begin(), rows.end(), rows_.begin(), rows_.end(),
                       [](const LiveRow& a, const LiveRow& b) { return a.sensor.id() == b.sensor.id(); });
   }
 
-  // Each row's changed cells as one range from its first to its last; the
-  // "Now" column whole when the fixture stopped or started answering (its
-  // colour and tooltip say so).
+  // Each changed cell on its own; the "Now" column whole when the fixture
+  // stopped or started answering (its colour and tooltip say so). A view
+  // draws a range's whole bounding box again and the cells below and beside
+  // it, a cell alone only itself.
   void tell_changed(const std::vector<LiveRow>& before, bool answer_changed) {
     for (int row = 0; row < rowCount(); ++row) {
       const LiveRow& now = rows_[static_cast<std::size_t>(row)];
       const LiveRow& was = before[static_cast<std::size_t>(row)];
-      int left = -1;
-      int right = -1;
       for (int column = 0; column < columnCount(); ++column) {
         if (now.same_cell(was, column) && !(answer_changed && column == 2)) continue;
-        if (left < 0) left = column;
-        right = column;
+        const QModelIndex cell = index(row, column);
+        Q_EMIT dataChanged(cell, cell);
       }
-      if (left >= 0) Q_EMIT dataChanged(index(row, left), index(row, right));
     }
   }
 
   std::vector<LiveRow> rows_;
+  mutable std::vector<RowTexts> texts_;  // by row, dropped as the rows change
   bool responding_ = true;
   client::TemperatureUnit temperature_;
   std::string locale_ = current_locale_tag();

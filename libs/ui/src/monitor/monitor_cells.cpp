@@ -3,6 +3,7 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QHelpEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QTextLayout>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QScrollBar>
@@ -11,6 +12,7 @@
 #include <algorithm>
 
 #include "veltrix/ui/toolbox/fixed_table.hpp"
+#include "veltrix/ui/toolbox/kept_lines.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/steady_on_activation.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
@@ -65,13 +67,38 @@ void MonitorCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QRect cell = option.rect.adjusted(4, 4, -4, -4);
     const QString text = index.data(Qt::DisplayRole).toString();
     const int line_width = text.isEmpty() ? cell.width() : std::min(cell.width(), 70);
-    paint_sparkline(*painter, QRectF(cell.left(), cell.center().y() - 8, line_width, 16),
-                    sparkline.value<SparklineInputs>(), option.palette);
+    // Read in place where the cell holds the inputs: a copy would copy the
+    // whole trend on every paint.
+    const QRectF room(cell.left(), cell.center().y() - 8, line_width, 16);
+    if (sparkline.metaType() == QMetaType::fromType<SparklineInputs>())
+      paint_sparkline(*painter, room, *static_cast<const SparklineInputs*>(sparkline.constData()), option.palette);
+    else
+      paint_sparkline(*painter, room, sparkline.value<SparklineInputs>(), option.palette);
     if (!text.isEmpty()) {
-      painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
+      // The text cut to what the line leaves, laid out once for its font and
+      // width, and placed as QPainter::drawText places a line in its box: at
+      // the left, centred by its ascent and descent unrounded (the laid-out
+      // size is rounded up, which would put it a pixel off at some sizes).
       const QRect rest = cell.adjusted(line_width + 6, 0, 0, 0);
-      painter->drawText(rest, Qt::AlignLeft | Qt::AlignVCenter,
-                        option.fontMetrics.elidedText(text, Qt::ElideRight, rest.width()));
+      const QString key = QStringLiteral("beside a trend") + QChar(0x1F) + QString::number(rest.width()) +
+                          QChar(0x1F) + font_key(option.font) + QChar(0x1F) + text;
+      const KeptLines::Line* line = KeptLines::shared().line(key);
+      if (!line) {
+        const QString shown = option.fontMetrics.elidedText(text, Qt::ElideRight, rest.width());
+        QTextLayout measured(shown, option.font);
+        measured.beginLayout();
+        QTextLine only = measured.createLine();
+        only.setLineWidth(0x01000000);
+        measured.endLayout();
+        line = &lay_out_line(key, shown, option.font, 0,
+                             QSizeF(only.naturalTextWidth(), only.ascent() + only.descent()));
+      }
+      const QRectF box(QPointF(rest.left(), rest.top() + (rest.height() - line->natural.height()) / 2),
+                       line->natural);
+      if (!QRectF(rest).contains(box)) painter->setClipRect(QRectF(rest), Qt::IntersectClip);  // as drawText clips
+      painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
+      painter->setFont(option.font);
+      painter->drawStaticText(box.topLeft(), line->text);
     }
   }
   painter->restore();
@@ -101,10 +128,13 @@ void fit_monitor_table_height(QTableView* table) {
   const double scale = text_scale_of(table);
   const int rows = table->model() ? table->model()->rowCount() : 0;
   const int row = fixed_row_height(scale);
+  // Each set only where it changes anything: a round calls this, and a
+  // header told its sizes again lays out and draws the whole table anew.
   auto* vertical = table->verticalHeader();
-  vertical->setSectionResizeMode(QHeaderView::Fixed);
-  vertical->setMinimumSectionSize(std::min(row, vertical->minimumSectionSize()));
-  vertical->setDefaultSectionSize(row);
+  if (vertical->count() == 0 || vertical->sectionResizeMode(0) != QHeaderView::Fixed)
+    vertical->setSectionResizeMode(QHeaderView::Fixed);
+  if (row < vertical->minimumSectionSize()) vertical->setMinimumSectionSize(row);
+  if (vertical->defaultSectionSize() != row) vertical->setDefaultSectionSize(row);
   const QScrollBar* sideways = table->horizontalScrollBar();
   const bool scrolls = table->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && sideways->maximum() > 0;
   const int height = fixed_table_height(rows, scale) + (scrolls ? sideways->sizeHint().height() : 0);

@@ -4,8 +4,6 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 
-#include "veltrix/ui/toolbox/kept_lines.hpp"
-
 namespace veltrix::ui {
 
 const QString& KeptTextDelegate::font_key(const QFont& font) const {
@@ -14,6 +12,16 @@ const QString& KeptTextDelegate::font_key(const QFont& font) const {
     last_font_key_ = font.key();
   }
   return last_font_key_;
+}
+
+const KeptLines::Line& KeptTextDelegate::lay_out_line(const QString& key, const QString& shown, const QFont& font,
+                                                      int advance, QSizeF natural) const {
+  ++text_layouts_;
+  QStaticText laid(shown);
+  laid.setTextFormat(Qt::PlainText);
+  laid.setTextWidth(-1);
+  laid.prepare(QTransform(), font);
+  return KeptLines::shared().keep_line(key, KeptLines::Line{laid, laid.size(), advance, natural});
 }
 
 QSize KeptTextDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -56,22 +64,15 @@ void KeptTextDelegate::paint_text_cell(QPainter* painter, QStyleOptionViewItem& 
   // kept by its width and elision too.
   const QString whole_key = font_key(option.font) + QChar(0x1F) + text;
   KeptLines& lines = KeptLines::shared();
-  auto lay_out = [&](const QString& key, const QString& shown, int advance) {
-    ++text_layouts_;
-    QStaticText laid(shown);
-    laid.setTextFormat(Qt::PlainText);
-    laid.setTextWidth(-1);
-    laid.prepare(QTransform(), option.font);
-    return &lines.keep_line(key, KeptLines::Line{laid, laid.size(), advance});
-  };
   const KeptLines::Line* kept = lines.line(whole_key);
-  if (!kept) kept = lay_out(whole_key, text, QFontMetrics(option.font).horizontalAdvance(text));
+  if (!kept) kept = &lay_out_line(whole_key, text, option.font, QFontMetrics(option.font).horizontalAdvance(text));
   if (kept->advance > line.width()) {
     const QString cut_key = QString::number(line.width()) + QChar(0x1F) +
                             QString::number(static_cast<int>(option.textElideMode)) + QChar(0x1F) + whole_key;
     kept = lines.line(cut_key);
     if (!kept)
-      kept = lay_out(cut_key, QFontMetrics(option.font).elidedText(text, option.textElideMode, line.width()), 0);
+      kept = &lay_out_line(cut_key, QFontMetrics(option.font).elidedText(text, option.textElideMode, line.width()),
+                           option.font, 0);
   }
 
   QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;

@@ -105,8 +105,11 @@ void TextScaleStyle::drawPrimitive(PrimitiveElement element, const QStyleOption*
     return draw_chosen_panel(*option, painter, widget);
   const bool arrow = element == PE_IndicatorArrowUp || element == PE_IndicatorArrowDown ||
                      element == PE_IndicatorArrowLeft || element == PE_IndicatorArrowRight;
+  // Only an arrow asks for the text's scale: every table cell's panel comes
+  // here too, and the scale is looked up from the widget up to its window.
+  if (!arrow) return QProxyStyle::drawPrimitive(element, option, painter, widget);
   const int side = side_for_text(8, widget && option ? text_scale_beside(widget) : 1.0);
-  if (!arrow || side <= 8) return QProxyStyle::drawPrimitive(element, option, painter, widget);
+  if (side <= 8) return QProxyStyle::drawPrimitive(element, option, painter, widget);
   // The desktop draws an arrow 8 wide and 8/14 of that deep whatever its
   // room; beside a larger text it is as much larger, as far as the room holds it.
   const QRectF room = option->rect;

@@ -4,6 +4,7 @@
 // banner counting down on the model's clock.
 
 #include "monitor/changed_cells.hpp"
+#include "monitor/drawn_cells.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/ui/monitor/monitor_view.hpp"
@@ -480,8 +481,9 @@ TEST_F(MonitorViewTest, TheSensorsTableTakesOnlyRowsItDoesNotShowYet) {
 }
 
 // Each poll of the same sensors keeps the table's rows and tells it only
-// the cells that changed, a row's changed cells as one range: a reset lays
-// the whole table out again and draws every cell.
+// the cells that changed, each on its own: a reset lays the whole table out
+// again and draws every cell, a range draws its bounding box and beyond.
+// The table draws those cells again and no other.
 TEST_F(MonitorViewTest, APollOfTheSameSensorsTellsOnlyTheChangedCells) {
   auto mine = unit_session(kUnit);
   appmodel::TestAccess::set_monitor(model.monitor_model(), mine);
@@ -494,6 +496,9 @@ TEST_F(MonitorViewTest, APollOfTheSameSensorsTellsOnlyTheChangedCells) {
   table_cells_test::ChangedCells changed(table);
   using Cells = table_cells_test::ChangedCells::Range;
   auto told = [&] { return changed.take(); };
+  auto* drawn = new table_cells_test::DrawnCells(sensors->table());
+  table_cells_test::DrawnCells::settle();
+  drawn->take();
   using findings::assess::Severity;
   const std::uint64_t start = mine->baseline()->taken_at_unix_ms;
   appmodel::TestAccess::add_sample(*mine, rec::sample(start + 2000, true,
@@ -506,22 +511,26 @@ TEST_F(MonitorViewTest, APollOfTheSameSensorsTellsOnlyTheChangedCells) {
   const auto first = told();
   ASSERT_FALSE(first.empty());
   for (const auto& [from, to] : first) {
-    EXPECT_EQ(from.first, to.first) << "one row's cells in a range";
+    EXPECT_EQ(from, to) << "one cell at a time";
     EXPECT_GE(from.second, 2) << "the name and the dot stay";
   }
 
+  table_cells_test::DrawnCells::settle();
+  drawn->take();
   appmodel::TestAccess::set_polls(*mine, 2);  // nothing any cell shows
-  QCoreApplication::processEvents();
+  table_cells_test::DrawnCells::settle();
   EXPECT_EQ(told(), std::vector<Cells>{});
+  EXPECT_EQ(drawn->take(), table_cells_test::DrawnCells::Cells{});
 
   appmodel::TestAccess::add_sample(*mine, rec::sample(start + 4000, true,
                                                       {rec::sensor(0, 1, 41, Severity::Ok),
                                                        rec::sensor(0, 2, 35, Severity::Ok)}));
-  QCoreApplication::processEvents();
+  table_cells_test::DrawnCells::settle();
   const auto second = told();
   ASSERT_FALSE(second.empty());
-  EXPECT_EQ(second, (std::vector<Cells>{{{0, 5}, {0, 5}}, {{1, 2}, {1, 5}}}))
-      << "the Lamp's trend alone, the Base's reading to its trend";
+  EXPECT_EQ(second, (std::vector<Cells>{{{0, 5}, {0, 5}}, {{1, 2}, {1, 2}}, {{1, 5}, {1, 5}}}))
+      << "the Lamp's trend alone, the Base's reading and its trend";
+  EXPECT_EQ(drawn->take(), (table_cells_test::DrawnCells::Cells{{0, 5}, {1, 2}, {1, 5}})) << "and drawn alone";
   EXPECT_EQ(table->index(1, 2).data().toString().trimmed(), "35");
 
   appmodel::TestAccess::set_latest(*mine, rec::sample(start + 6000, false));

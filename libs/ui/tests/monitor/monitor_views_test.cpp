@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "monitor/changed_cells.hpp"
+#include "monitor/drawn_cells.hpp"
 #include "monitor/monitor_records.hpp"
 #include "../toolbox/event_count.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
@@ -549,6 +550,91 @@ TEST(MonitorCells, ANewTableDrawsWhatAnotherTableLaidOut) {
   }
 }
 
+// The worst sensor's name beside its trend is drawn from text laid out once
+// for its font and width, where QPainter::drawText puts it (at the left,
+// centred in height, clipped to its box where it stands out of it), cut to
+// what the trend leaves; as the table's font changes (the desktop's font,
+// followed live) it is laid out anew in the new font, never drawn from the
+// line kept for the old one.
+TEST(MonitorCells, TheTextBesideATrendIsDrawnAsDrawTextDrawsItFromKeptText) {
+  // The cell as it was drawn with QPainter::drawText on every paint.
+  struct DrawnWithDrawText final : QStyledItemDelegate {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+      painter->save();
+      const QRect cell = option.rect.adjusted(4, 4, -4, -4);
+      const QString text = index.data(Qt::DisplayRole).toString();
+      const int line_width = std::min(cell.width(), 70);
+      paint_sparkline(*painter, QRectF(cell.left(), cell.center().y() - 8, line_width, 16),
+                      index.data(SparklineCellRole).value<SparklineInputs>(), option.palette);
+      painter->setPen(index.data(Qt::ForegroundRole).value<QColor>());
+      const QRect rest = cell.adjusted(line_width + 6, 0, 0, 0);
+      painter->drawText(rest, Qt::AlignLeft | Qt::AlignVCenter,
+                        option.fontMetrics.elidedText(text, Qt::ElideRight, rest.width()));
+      painter->restore();
+    }
+  };
+  KeptLines::shared().clear();
+  QStandardItemModel cells(2, 1);
+  const QString names[] = {"Lamp", "Base temperature of the far too long named unit"};
+  for (int row = 0; row < 2; ++row) {
+    auto* item = new QStandardItem(names[row]);
+    item->setData(QVariant::fromValue(SparklineInputs{SensorTrend({{0, 10, 0}, {40, 30, 0}, {60, 20, 1}}),
+                                                      {15, 25}, "V", Severity::Warning, TemperatureUnit()}),
+                  SparklineCellRole);
+    item->setData(secondary_text(QPalette()), Qt::ForegroundRole);
+    cells.setItem(row, 0, item);
+  }
+  auto table = [&](QAbstractItemDelegate* delegate) {
+    auto view = std::make_unique<QTableView>();
+    view->setModel(&cells);
+    view->setItemDelegate(delegate);
+    delegate->setParent(view.get());
+    view->setFocusPolicy(Qt::NoFocus);
+    view->setShowGrid(false);
+    view->horizontalHeader()->resizeSection(0, 260);
+    view->resize(400, 160);
+    view->show();
+    QCoreApplication::processEvents();
+    return view;
+  };
+  auto* delegate = new MonitorCellDelegate;
+  auto monitor = table(delegate);
+  auto plain = table(new DrawnWithDrawText);
+  const QImage first = plain->viewport()->grab().toImage();
+  EXPECT_EQ(monitor->viewport()->grab().toImage(), first);
+  const int layouts = delegate->text_layouts();
+  EXPECT_EQ(layouts, 2) << "each name laid out once";
+  EXPECT_EQ(monitor->viewport()->grab().toImage(), first);
+  EXPECT_EQ(delegate->text_layouts(), layouts) << "drawn again from the kept text";
+
+  // A larger font (the second taller than its box, so clipped) and back.
+  auto scaled = [&](double by) {
+    QFont font = monitor->font();
+    if (font.pixelSize() > 0)
+      font.setPixelSize(static_cast<int>(font.pixelSize() * by));
+    else
+      font.setPointSizeF(font.pointSizeF() * by);
+    return font;
+  };
+  const QFont larger = scaled(1.6);
+  const QFont taller = scaled(2.4);
+  const struct {
+    QFont font;
+    int layouts;  // the names laid out for it
+  } fonts[] = {{larger, 2}, {taller, 2}, {monitor->font(), 0}};
+  for (const auto& [font, laid_out] : fonts) {
+    SCOPED_TRACE(font.key().toStdString());
+    const int before = delegate->text_layouts();
+    monitor->setFont(font);
+    plain->setFont(font);
+    QCoreApplication::processEvents();
+    const QImage expected = plain->viewport()->grab().toImage();
+    EXPECT_EQ(monitor->viewport()->grab().toImage(), expected);
+    EXPECT_EQ(delegate->text_layouts() - before, laid_out) << "the first font's lines kept for it";
+  }
+  EXPECT_EQ(monitor->viewport()->grab().toImage(), first);
+}
+
 TEST(SensorSparklineView, TheBandShowsAndTheLineBreaksAtAGap) {
   SensorSparkline line;
   line.resize(200, 40);
@@ -751,31 +837,41 @@ TEST(LineMonitorBodyView, FollowsARoundsChangesOnceInTheTurnAfter) {
   body.show();
   auto line = line_of(3, false);
   body.set_line(line);
-  QSignalSpy changed(body.units()->model(), &QAbstractItemModel::dataChanged);
+  table_cells_test::ChangedCells changed(body.units()->model());
+  using Cells = table_cells_test::ChangedCells::Range;
   std::map<std::string, veltrix::tasks::poll::LeanSample> latest;
   for (const auto& uid : line->uids) latest[uid] = rec::sample(1000, uid != line->uids[0]);
   appmodel::TestAccess::set_latest(*line, latest);
   appmodel::TestAccess::set_polls(*line, 1);
-  EXPECT_EQ(changed.count(), 0);
+  EXPECT_EQ(changed.take(), std::vector<Cells>{});
   EXPECT_FALSE(body.not_answering()->isVisible());
   QCoreApplication::processEvents();
-  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed.take(), (std::vector<Cells>{{{0, 0}, {0, 0}}, {{0, 3}, {0, 3}}})) << "its dot and its answer, once";
   EXPECT_TRUE(body.not_answering()->isVisible());
   EXPECT_TRUE(body.not_answering()->text().endsWith("Not answering: Unit 1"));
   EXPECT_EQ(body.failed_texts(), QStringList{"7FF1:000000FF did not answer"}) << "kept from the start";
 }
 
-// A round tells the table only the cells it changed: a unit's new events
-// are that one cell, two such units in a row one range, and a round that
-// changes nothing tells it nothing. None of them resets the table.
-TEST(LineMonitorBodyView, ARoundTellsTheTableOnlyTheCellsItChanged) {
+// A round tells the table only the cells it changed, each on its own, and
+// the table draws those cells again and no other: a unit's new events are
+// that one cell, two such units in a row two cells, and a round that changes
+// nothing tells and draws nothing. None of them resets the table.
+TEST(LineMonitorBodyView, ARoundTellsAndDrawsOnlyTheCellsItChanged) {
+  using Drawn = table_cells_test::DrawnCells::Cells;
   LineMonitorBody body;
   body.resize(900, 600);
   body.show();
   auto line = line_of(5, false);
   body.set_line(line);
   QCoreApplication::processEvents();
+  const auto settle = &table_cells_test::DrawnCells::settle;
+  auto* drawn = new table_cells_test::DrawnCells(body.units());
+  settle();
   const QAbstractItemModel* table = body.units()->model();
+  Drawn first = drawn->take();
+  first.erase(std::unique(first.begin(), first.end()), first.end());
+  ASSERT_EQ(first.size(), static_cast<std::size_t>(table->rowCount() * table->columnCount()))
+      << "every cell drawn at first";
   QSignalSpy reset(table, &QAbstractItemModel::modelReset);
   table_cells_test::ChangedCells changed(table);
   using Cells = table_cells_test::ChangedCells::Range;
@@ -785,27 +881,37 @@ TEST(LineMonitorBodyView, ARoundTellsTheTableOnlyTheCellsItChanged) {
     for (int unit : with_events) events.push_back(rec::line_event(line->uids[static_cast<std::size_t>(unit)], tasks::poll::DeviceBack{}));
     appmodel::TestAccess::add_events(*line, events);
     appmodel::TestAccess::set_polls(*line, line->polls() + 1);
-    QCoreApplication::processEvents();
+    settle();
   };
 
   round({1, 3});  // units 2 and 4: two cells apart
   EXPECT_EQ(told(), (std::vector<Cells>{{{1, 4}, {1, 4}}, {{3, 4}, {3, 4}}}));
+  EXPECT_EQ(drawn->take(), (Drawn{{1, 4}, {3, 4}}));
   EXPECT_EQ(table->index(1, 4).data().toInt(), 1);
   EXPECT_EQ(table->index(2, 4).data().toInt(), 0);
 
   round({});  // a poll that changes no cell
   EXPECT_EQ(told(), std::vector<Cells>{});
+  EXPECT_EQ(drawn->take(), Drawn{});
 
-  round({1, 2});  // neighbours: one range
-  EXPECT_EQ(told(), (std::vector<Cells>{{{1, 4}, {2, 4}}}));
+  round({1, 2});  // neighbours: still each cell alone
+  EXPECT_EQ(told(), (std::vector<Cells>{{{1, 4}, {1, 4}}, {{2, 4}, {2, 4}}}));
+  EXPECT_EQ(drawn->take(), (Drawn{{1, 4}, {2, 4}})) << "and none below or beside them";
   EXPECT_EQ(table->index(1, 4).data().toInt(), 2);
 
+  const int now_width = body.units()->horizontalHeader()->sectionSize(3);
   std::map<std::string, tasks::poll::LeanSample> latest;
   for (const auto& uid : line->uids) latest[uid] = rec::sample(1000, uid != line->uids[4]);
   appmodel::TestAccess::set_latest(*line, latest);
-  QCoreApplication::processEvents();
-  EXPECT_EQ(told(), (std::vector<Cells>{{{4, 0}, {4, 3}}})) << "its dot to its answer, in one range";
+  settle();
+  EXPECT_EQ(told(), (std::vector<Cells>{{{4, 0}, {4, 0}}, {{4, 3}, {4, 3}}})) << "its dot and its answer";
   EXPECT_EQ(table->index(4, 3).data().toString(), "not answering");
+  // "Now" widens to the silent unit's answer, and every cell is drawn again;
+  // the next round with nothing new draws none.
+  EXPECT_GT(body.units()->horizontalHeader()->sectionSize(3), now_width);
+  drawn->take();
+  round({});
+  EXPECT_EQ(drawn->take(), Drawn{});
   EXPECT_EQ(reset.count(), 0);
 }
 

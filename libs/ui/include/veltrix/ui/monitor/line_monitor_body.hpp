@@ -96,6 +96,10 @@ class LineMonitorBody final : public QWidget {
   int address_cells_ = 0, events_cells_ = 0;  // the cells alone, their heads cut
   int least_state_ = 0, state_floor_ = 0;     // "Now" whole, and its symbol alone
   std::array<int, 6> head_hints_{};           // each head's width whole
+  // The width last given to the stretched last column (its floor under the
+  // stretch), and in how many columns: the header stretches it again at once,
+  // so its own size says nothing of what it was given.
+  int last_given_ = -1, last_given_count_ = 0;
   // The table's width with the worst sensor at its ideal: the events column
   // gives up its spare room to it before the units' column scrolls.
   int ideal_width_ = 0;

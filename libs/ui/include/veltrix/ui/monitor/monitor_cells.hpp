@@ -2,7 +2,8 @@
 // The cells the monitor's tables share: a severity dot (a cell whose
 // SeverityCellRole holds a severity) and a sparkline (a cell whose
 // SparklineCellRole holds SparklineInputs), drawn by MonitorCellDelegate;
-// every other cell is drawn from its kept line (KeptTextDelegate). Secondary
+// every other cell is drawn from its kept line (KeptTextDelegate), and so is
+// the text beside a sparkline, kept by its font and width. Secondary
 // text comes from a cell's foreground role. A line's tables are painted
 // again each round, and a sheet opened at the end shows the names and
 // numbers its tables showed.

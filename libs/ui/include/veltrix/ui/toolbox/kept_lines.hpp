@@ -20,6 +20,9 @@ class KeptLines {
     QStaticText text;
     QSizeF size;
     int advance = 0;  // the whole text's, in its font, where the caller needs it
+    // The line's natural width and its ascent and descent, unrounded, where
+    // the caller needs them (QPainter::drawText centres a line by these).
+    QSizeF natural;
   };
 
   // The store the program's delegates share.

@@ -13,6 +13,8 @@
 #include <QtGui/QFont>
 #include <QtWidgets/QStyledItemDelegate>
 
+#include "veltrix/ui/toolbox/kept_lines.hpp"
+
 namespace veltrix::ui {
 
 class KeptTextDelegate : public QStyledItemDelegate {
@@ -31,9 +33,16 @@ class KeptTextDelegate : public QStyledItemDelegate {
   int text_layouts() const { return text_layouts_; }
   int size_layouts() const { return size_layouts_; }
 
- private:
-  // The font's key, worked out once for each new font.
+ protected:
+  // The font's key, worked out once for each new font: a key holding it
+  // finds nothing kept for another font, as the desktop's font changes.
   const QString& font_key(const QFont& font) const;
+  // `shown` laid out in `font` and kept under `key` (which names everything
+  // the line depends on, the font's key among it), counted as laid out.
+  const KeptLines::Line& lay_out_line(const QString& key, const QString& shown, const QFont& font, int advance,
+                                      QSizeF natural = {}) const;
+
+ private:
   // A plain cell: the style draws its background, selection and icon, the
   // kept text its line.
   void paint_text_cell(QPainter* painter, QStyleOptionViewItem& option) const;
