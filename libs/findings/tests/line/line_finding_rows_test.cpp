@@ -70,6 +70,7 @@ TEST(LineFindingRows, EditedAsTheVectorIs) {
       ASSERT_EQ(apply(rows, edit), oracle_changed);
       ASSERT_EQ(rows.size(), oracle.size());
       ASSERT_EQ(rows, oracle);
+      ASSERT_EQ(rows, LineFindingRows(oracle));  // row by row, not by whose rows they are
       ASSERT_EQ(before, was);
       ASSERT_EQ(rows == before, !oracle_changed);
     }
