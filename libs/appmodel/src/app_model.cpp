@@ -280,7 +280,8 @@ void AppModel::set_line_findings_of(std::uint16_t universe,
                          [&](const UniverseLine& line) { return line.universe == universe; });
   if (at == universes_.end()) return;
   at->line_findings_version = 0;  // a list no edit follows
-  if (!store_changed(at->line_findings, value)) return;
+  if (at->line_findings == value) return;
+  at->line_findings = findings::line::LineFindingRows(value);
   Q_EMIT universes_changed();
 }
 

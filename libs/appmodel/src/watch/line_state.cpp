@@ -64,7 +64,7 @@ bool WatchModel::has_problem(const Fixture& unit) const {
       std::find(watch->uids.begin(), watch->uids.end(), unit.uid) != watch->uids.end() &&
       !watch->answering(unit.uid);
   if (const UniverseLine* line = line_of(facts_.universes(), unit.universe))
-    in.line_findings = line->line_findings;
+    in.line_findings = &line->line_findings;
   in.across = facts_.across();
   return appmodel::has_problem(unit.uid, in);
 }
@@ -78,7 +78,7 @@ std::size_t WatchModel::problems_in(const UniverseLine& line) const {
 }
 
 OptionalSeverity WatchModel::rollup(
-    const std::vector<Fixture>& units, const std::vector<findings::line::LineFinding>& findings,
+    const std::vector<Fixture>& units, const findings::line::LineFindingRows& findings,
     const std::vector<findings::assess::UnresolvedUid>& unresolved,
     const std::optional<tasks::roster::Roster>& roster, bool twins,
     std::optional<std::uint16_t> universe) const {

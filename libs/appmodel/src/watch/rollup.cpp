@@ -29,7 +29,8 @@ OptionalSeverity rollup(const RollupInputs& in) {
 
 namespace {
 
-bool names_unit(std::span<const findings::line::LineFinding> findings, const std::string& uid) {
+template <class Findings>
+bool names_unit(const Findings& findings, const std::string& uid) {
   return std::any_of(findings.begin(), findings.end(), [&](const auto& f) {
     if (f.finding.severity == Severity::Ok) return false;
     return std::any_of(f.uids.begin(), f.uids.end(),
@@ -42,7 +43,7 @@ bool names_unit(std::span<const findings::line::LineFinding> findings, const std
 bool has_problem(const std::string& uid, const ProblemInputs& in) {
   if (in.read && *in.read != Severity::Ok) return true;
   if (in.monitor_silent) return true;
-  return names_unit(in.line_findings, uid) || names_unit(in.across, uid);
+  return (in.line_findings && names_unit(*in.line_findings, uid)) || names_unit(in.across, uid);
 }
 
 std::size_t problem_count(std::size_t marked_units,

@@ -119,7 +119,8 @@ TEST(Rollup, WorstOfWhatContributes) {
       roster.emplace();
       for (auto s : *c.roster) roster->findings.push_back(finding(s));
     }
-    EXPECT_EQ(rollup({c.units, c.findings, unresolved, roster, c.twins, c.monitor_silent}),
+    const findings::line::LineFindingRows findings(c.findings);
+    EXPECT_EQ(rollup({c.units, findings, unresolved, roster, c.twins, c.monitor_silent}),
               c.expected);
   }
 }
@@ -136,6 +137,7 @@ TEST(Rollup, ProblemMark) {
   const std::vector<LineFinding> naming = {line_finding(Severity::Warning, {uid})};
   const std::vector<LineFinding> ok_naming = {line_finding(Severity::Ok, {uid})};
   const std::vector<LineFinding> other = {line_finding(Severity::Error, {"7FF0:00000003"})};
+  const findings::line::LineFindingRows naming_rows(naming), ok_naming_rows(ok_naming), other_rows(other);
   struct Case {
     const char* name;
     ProblemInputs in;
@@ -143,13 +145,13 @@ TEST(Rollup, ProblemMark) {
   };
   const std::vector<Case> cases = {
       {"nothing known", {}, false},
-      {"ok reading", {Severity::Ok, false, {}, {}}, false},
-      {"warning reading", {Severity::Warning, false, {}, {}}, true},
-      {"silent under the line monitor", {Severity::Ok, true, {}, {}}, true},
-      {"named by a line finding", {Severity::Ok, false, naming, {}}, true},
-      {"named by an across finding", {std::nullopt, false, {}, naming}, true},
-      {"named only by ok findings", {Severity::Ok, false, ok_naming, ok_naming}, false},
-      {"another unit's finding", {Severity::Ok, false, other, other}, false},
+      {"ok reading", {Severity::Ok, false, nullptr, {}}, false},
+      {"warning reading", {Severity::Warning, false, nullptr, {}}, true},
+      {"silent under the line monitor", {Severity::Ok, true, nullptr, {}}, true},
+      {"named by a line finding", {Severity::Ok, false, &naming_rows, {}}, true},
+      {"named by an across finding", {std::nullopt, false, nullptr, naming}, true},
+      {"named only by ok findings", {Severity::Ok, false, &ok_naming_rows, ok_naming}, false},
+      {"another unit's finding", {Severity::Ok, false, &other_rows, other}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -13,8 +13,10 @@ std::string id(const findings::line::LineFinding& finding) {
   return out;
 }
 
-bool shared_on_purpose(std::span<const rdm::Uid> uids,
-                       std::span<const findings::line::LineFinding> findings) {
+namespace {
+
+template <class Findings>
+bool any_shares(std::span<const rdm::Uid> uids, const Findings& findings) {
   // A unit repeated in `uids` does not share slots with itself.
   const bool two_units =
       std::ranges::any_of(uids, [&](const rdm::Uid& uid) { return uid != uids.front(); });
@@ -25,6 +27,17 @@ bool shared_on_purpose(std::span<const rdm::Uid> uids,
     return std::ranges::all_of(
         uids, [&](const rdm::Uid& uid) { return std::ranges::find(f.uids, uid) != f.uids.end(); });
   });
+}
+
+}  // namespace
+
+bool shared_on_purpose(std::span<const rdm::Uid> uids,
+                       std::span<const findings::line::LineFinding> findings) {
+  return any_shares(uids, findings);
+}
+
+bool shared_on_purpose(std::span<const rdm::Uid> uids, const findings::line::LineFindingRows& findings) {
+  return any_shares(uids, findings);
 }
 
 }  // namespace veltrix::client

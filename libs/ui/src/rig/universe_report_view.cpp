@@ -51,7 +51,7 @@ QString report_window_subtitle(const appmodel::CoreFacts& facts, const std::opti
 }
 
 bool shared_on_purpose(const std::vector<appmodel::Fixture>& units, const std::vector<int>& positions,
-                       const std::vector<findings::line::LineFinding>& findings) {
+                       const findings::line::LineFindingRows& findings) {
   std::vector<rdm::Uid> uids;
   for (int position : positions)
     if (position >= 0 && position < static_cast<int>(units.size()))

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "veltrix/findings/assess/discovery_findings.hpp"
-#include "veltrix/findings/line/line_finding.hpp"
+#include "veltrix/findings/line/line_finding_rows.hpp"
 #include "veltrix/tasks/roster/roster.hpp"
 
 namespace veltrix::appmodel {
@@ -22,7 +22,7 @@ struct UniverseLine {
   std::optional<std::string> error;  // why its discovery failed
   std::vector<findings::assess::UnresolvedUid> unresolved;
   std::optional<tasks::roster::Roster> roster;
-  std::vector<findings::line::LineFinding> line_findings;
+  findings::line::LineFindingRows line_findings;
   // The version of line_findings the line client answered, to ask the next
   // edit from (0: the next answer is whole).
   std::uint64_t line_findings_version = 0;

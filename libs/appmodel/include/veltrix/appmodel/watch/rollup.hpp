@@ -17,6 +17,7 @@
 #include "veltrix/findings/assess/discovery_findings.hpp"
 #include "veltrix/findings/assess/severity.hpp"
 #include "veltrix/findings/line/line_finding.hpp"
+#include "veltrix/findings/line/line_finding_rows.hpp"
 #include "veltrix/tasks/roster/roster.hpp"
 
 namespace veltrix::appmodel {
@@ -35,7 +36,7 @@ struct UnitMark {
 
 struct RollupInputs {
   std::span<const UnitMark> units;
-  std::span<const findings::line::LineFinding> findings;
+  const findings::line::LineFindingRows& findings;
   std::span<const findings::assess::UnresolvedUid> unresolved;
   const std::optional<tasks::roster::Roster>& roster;
   bool twins = false;
@@ -55,7 +56,7 @@ OptionalSeverity rollup(const RollupInputs& in);
 struct ProblemInputs {
   OptionalSeverity read;
   bool monitor_silent = false;
-  std::span<const findings::line::LineFinding> line_findings;
+  const findings::line::LineFindingRows* line_findings = nullptr;  // none: no universe line
   std::span<const findings::line::LineFinding> across;
 };
 bool has_problem(const std::string& uid, const ProblemInputs& in);

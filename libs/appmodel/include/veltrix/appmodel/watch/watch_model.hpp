@@ -30,6 +30,7 @@
 #include "veltrix/appmodel/watch/rollup.hpp"
 #include "veltrix/findings/assess/discovery_findings.hpp"
 #include "veltrix/findings/line/line_finding.hpp"
+#include "veltrix/findings/line/line_finding_rows.hpp"
 #include "veltrix/findings/line/line_findings_edit.hpp"
 #include "veltrix/tasks/roster/roster.hpp"
 
@@ -78,7 +79,7 @@ class WatchModel final : public QObject {
   // The count of changes of line_findings() so far: each change takes it one
   // further, and one taken by splices alone is told by line_findings_spliced.
   std::uint64_t line_findings_revision() const { return line_findings_revision_; }
-  const std::vector<findings::line::LineFinding>& line_findings() const {
+  const findings::line::LineFindingRows& line_findings() const {
     return line_findings_;
   }
 
@@ -104,7 +105,7 @@ class WatchModel final : public QObject {
   std::size_t problems_in(const UniverseLine& line) const;
   // The worst severity of a line's units and findings; none when nothing contributed.
   OptionalSeverity rollup(const std::vector<Fixture>& units,
-                          const std::vector<findings::line::LineFinding>& findings,
+                          const findings::line::LineFindingRows& findings,
                           const std::vector<findings::assess::UnresolvedUid>& unresolved,
                           const std::optional<tasks::roster::Roster>& roster, bool twins,
                           std::optional<std::uint16_t> universe) const;
@@ -150,10 +151,10 @@ class WatchModel final : public QObject {
   }
   void set_line_findings(std::vector<findings::line::LineFinding> value) {
     line_findings_version_ = 0;  // a list no edit follows
-    if (store_changed(line_findings_, std::move(value))) {
-      ++line_findings_revision_;
-      Q_EMIT line_findings_changed();
-    }
+    if (line_findings_ == value) return;
+    line_findings_ = findings::line::LineFindingRows(std::move(value));
+    ++line_findings_revision_;
+    Q_EMIT line_findings_changed();
   }
   // The line client's answer taken in, its changed rows alone when it is an
   // edit; whether it applied (false: not an edit of the list held).
@@ -198,7 +199,8 @@ class WatchModel final : public QObject {
   TimesByUid silent_since_;
   std::chrono::milliseconds presence_every_{std::chrono::seconds(30)};
   std::optional<TaskHandle> presence_watch_;
-  std::vector<findings::line::LineFinding> line_findings_;
+  // Held by pointer: an edit of a crowded line's list moves its rows' pointers alone.
+  findings::line::LineFindingRows line_findings_;
   std::uint64_t line_findings_version_ = 0;  // of line_findings_, as the line client answered it
   std::uint64_t line_findings_revision_ = 0;  // of line_findings_, as its watchers count its changes
 };

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "veltrix/findings/line/line_finding.hpp"
+#include "veltrix/findings/line/line_finding_rows.hpp"
 #include "veltrix/rdm/uid.hpp"
 
 namespace veltrix::client {
@@ -34,5 +35,6 @@ std::string id(const findings::line::LineFinding& finding);
 // count once, and the finding may name further units).
 bool shared_on_purpose(std::span<const rdm::Uid> uids,
                        std::span<const findings::line::LineFinding> findings);
+bool shared_on_purpose(std::span<const rdm::Uid> uids, const findings::line::LineFindingRows& findings);
 
 }  // namespace veltrix::client

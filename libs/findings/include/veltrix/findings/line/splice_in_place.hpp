@@ -6,6 +6,7 @@
 //
 //   splice_in_place(shown, roster_rows, edit.splices, [](const LineFinding& f) { return row_of(f); });
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -13,6 +14,24 @@
 #include "veltrix/findings/line/line_findings_edit.hpp"
 
 namespace veltrix::findings::line {
+
+// Each of `splices` (in ascending `at`) held within a list of `size` rows,
+// and whether they change it: a splice that puts back what it takes out,
+// `row(at)` of the list before for each, leaves it as it was.
+template <class Splices, class Row>
+bool bound_splices(Splices& splices, std::size_t size, const Row& row) {
+  bool changed = false;
+  for (auto& splice : splices) {
+    splice.at = std::min(splice.at, size);
+    splice.removed = std::min(splice.removed, size - splice.at);
+    if (splice.removed != splice.inserted.size()) {
+      changed = true;
+    } else {
+      for (std::size_t i = 0; i < splice.removed && !changed; ++i) changed = !(row(splice.at + i) == splice.inserted[i]);
+    }
+  }
+  return changed;
+}
 
 // `rows` edited by `splices` of the rows from `offset` on (in ascending `at`,
 // apart, within bounds). The rows that stay move once, each by as many

@@ -24,6 +24,7 @@
 #include "veltrix/appmodel/states/fixture.hpp"
 #include "veltrix/appmodel/states/universe_line.hpp"
 #include "veltrix/findings/line/line_finding.hpp"
+#include "veltrix/findings/line/line_finding_rows.hpp"
 
 namespace veltrix::ui {
 
@@ -33,7 +34,7 @@ QString report_title(const std::optional<appmodel::UniverseLine>& line);
 QString report_window_subtitle(const appmodel::CoreFacts& facts, const std::optional<appmodel::UniverseLine>& line);
 // The unit positions' UIDs shared on purpose, as the line's findings say.
 bool shared_on_purpose(const std::vector<appmodel::Fixture>& units, const std::vector<int>& positions,
-                       const std::vector<findings::line::LineFinding>& findings);
+                       const findings::line::LineFindingRows& findings);
 
 class UniverseReportView final : public QScrollArea {
   Q_OBJECT
