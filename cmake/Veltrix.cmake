@@ -134,15 +134,17 @@ function(veltrix_component name)
       target_link_libraries(veltrix_${name}_tests PRIVATE veltrix_${name} ${ARG_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
       veltrix_test_settings(veltrix_${name}_tests)
       target_precompile_headers(veltrix_${name}_tests REUSE_FROM veltrix_test_pch)
-      # Batches of up to 32 tests, as even as they come (34 make two of 17,
-      # not 32 and 2): most of a test batch's time under sanitizers goes to the
+      # Batches of up to 40 tests, as even as they come (42 make two of 21,
+      # not 40 and 2): most of a test batch's time under sanitizers goes to the
       # code its sources share (GoogleTest's, the JSON toolkit's), which a batch
       # emits once. Two batches of sixteen task tests took 193 CPU-seconds, the
-      # same 32 as one batch 149, for 2.8 GB at most against 2.2. Their
-      # compiles share the pool sized to memory (CMakeLists.txt).
+      # same 32 as one batch 149, for 2.8 GB at most against 2.2; the session's
+      # 39 tests took 145 in two batches, 95 in one at 2.71 GB, the findings'
+      # 37 about 116 against 107 at 2.49 GB. Their compiles share the pool
+      # sized to memory (CMakeLists.txt).
       get_target_property(compiled veltrix_${name}_tests SOURCES)
       list(LENGTH compiled count)
-      math(EXPR batches "(${count} + 31) / 32")
+      math(EXPR batches "(${count} + 39) / 40")
       math(EXPR batch_size "(${count} + ${batches} - 1) / ${batches}")
       set_target_properties(veltrix_${name}_tests PROPERTIES UNITY_BUILD_BATCH_SIZE ${batch_size}
                             JOB_POOL_COMPILE qt_compile_pool)

@@ -42,13 +42,47 @@ endfunction()
 # 58, at 1.9 GB; the views' 240 sources took 390 CPU-seconds in thirteen
 # batches of sixteen and 32 files compiled alone, 257 in eight batches of 32
 # (the largest at 1.95 GB). A file-local name of a source is therefore its
-# own in the whole library (each file's `tr` is named after its file). The
-# test programs' batches stay at sixteen: they are the build's longest steps.
+# own in the whole library (each file's `tr` is named after its file).
+# The sanitizer build's test programs take batches of up to 32 too, as even
+# as they come (veltrix_even_unity_batches): a batch of 32 view tests took
+# 98 CPU-seconds against 124 for two of sixteen, at 2.77 GB (the heaviest of
+# the four 2.95 GB; a model test batch of sixteen took 2.77); two client test
+# batches of sixteen 48 against 40 for one of 32, at 1.8 GB. The model's tests
+# hold more per source (32 of them took 3.2 GB): their batches hold up to 22,
+# which took 2.68 to 2.77 GB (libs/appmodel/CMakeLists.txt).
 set(VELTRIX_QT_UNITY_BATCH 16)
 set(VELTRIX_QT_LIBRARY_UNITY_BATCH 16)
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
   set(VELTRIX_QT_LIBRARY_UNITY_BATCH 32)
+  set(VELTRIX_QT_UNITY_BATCH 32)
 endif()
+
+# veltrix_even_unity_batches(<target>): <target>'s unity batches as even as
+# they come, each at most the target's VELTRIX_UNITY_BATCH_MOST sources
+# (VELTRIX_QT_UNITY_BATCH unless set): 126 sources make four of 32 or fewer,
+# not three of 32 and one of 30 more than needed. Counted once the directory
+# is read, so that the sources its CMakeLists.txt takes out of the batches
+# (SKIP_UNITY_BUILD_INCLUSION) and a smaller most are known.
+function(veltrix_even_unity_batches target)
+  get_target_property(most ${target} VELTRIX_UNITY_BATCH_MOST)
+  if(NOT most)
+    set(most ${VELTRIX_QT_UNITY_BATCH})
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  set(count 0)
+  foreach(source IN LISTS sources)
+    get_source_file_property(skip "${source}" SKIP_UNITY_BUILD_INCLUSION)
+    if(source MATCHES "\\.(cpp|cxx|cc)$" AND NOT skip)
+      math(EXPR count "${count} + 1")
+    endif()
+  endforeach()
+  if(count EQUAL 0)
+    return()
+  endif()
+  math(EXPR batches "(${count} + ${most} - 1) / ${most}")
+  math(EXPR size "(${count} + ${batches} - 1) / ${batches}")
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${size})
+endfunction()
 
 set(qt_pch_source "${CMAKE_BINARY_DIR}/generated/qt_pch_anchor.cpp")
 file(CONFIGURE OUTPUT "${qt_pch_source}" CONTENT "// Anchors a shared precompiled header of Qt targets.\n")
@@ -131,6 +165,10 @@ function(veltrix_qt_component name)
       veltrix_test_settings(veltrix_${name}_tests)
       set_target_properties(veltrix_${name}_tests PROPERTIES AUTOMOC ON POSITION_INDEPENDENT_CODE ON
                             UNITY_BUILD_BATCH_SIZE ${VELTRIX_QT_UNITY_BATCH})
+      if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+        # The call's arguments are read when it runs: the name goes in now.
+        cmake_language(EVAL CODE "cmake_language(DEFER CALL veltrix_even_unity_batches veltrix_${name}_tests)")
+      endif()
       veltrix_qt_options(veltrix_${name}_tests)
       target_precompile_headers(veltrix_${name}_tests REUSE_FROM ${test_pch})
       veltrix_register_tests(veltrix_${name}_tests "${dir}/tests" ENVIRONMENT QT_QPA_PLATFORM=offscreen
