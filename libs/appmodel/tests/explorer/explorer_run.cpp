@@ -71,6 +71,7 @@ constexpr Action kActions[] = {
     {"identify walk", 2},     {"dmx level", 3},          {"dmx watch", 2},
     {"stop monitor, let go", 1}, {"let go amid answers", 2}, {"quit amid answers", 1},
     {"restore, quit", 1},     {"identify a lit unit", 3}, {"address and mode again", 3},
+    {"address and mode, stop monitor", 3},
 };
 
 // The names of the calls that start work on a line (or hold output on it):
@@ -264,6 +265,11 @@ void ExplorerRun::pass_time(std::chrono::milliseconds by) {
   schedule_.advance(*test_.clock, by, [this] { settle(); });
 }
 
+bool ExplorerRun::pass_time_until(const std::function<bool()>& done, int tenths) {
+  for (int tenth = 0; tenth < tenths && !done(); ++tenth) pass_time(std::chrono::milliseconds(100));
+  return done();
+}
+
 std::optional<std::string> ExplorerRun::any_unit() {
   if (model_->fixtures().empty()) return std::nullopt;
   const auto& fixtures = model_->fixtures();
@@ -415,6 +421,55 @@ void ExplorerRun::act(const std::string& action) {
           read[static_cast<std::size_t>(schedule_.draw(0, static_cast<std::int64_t>(read.size()) - 1))]);
     else if (unit)
       model_->select(*unit);  // its page, which reads it, opened first
+  } else if (action == "address and mode, stop monitor") {
+    // The sheet opened while a monitor runs, and the monitor stopped in the
+    // same turn: Stop stays offered while the sheet's modes are read, and
+    // the stop's end leaves the model idle while the read is still to come
+    // (held back here), so the sheet is closed and opened again, and the
+    // first read answers into the second opening. What it needs comes first:
+    // a monitor on the line, and a unit read.
+    auto monitoring = [&monitor] {
+      return (monitor.monitor() && !monitor.monitor()->ended()) ||
+             (monitor.line_monitor() && !monitor.line_monitor()->ended());
+    };
+    auto read_units = [this] {
+      std::vector<std::string> read;
+      for (const auto& [uid, snapshot] : model_->readings().snapshots())
+        if (snapshot) read.push_back(uid);
+      return read;
+    };
+    if (!monitoring()) {
+      monitor.start_line_monitor(std::chrono::milliseconds(schedule_.draw(200, 2000)), false);
+      settle();
+      if (!pass_time_until([&] { return monitoring() && !model_->busy(); })) return;
+    }
+    if (read_units().empty()) {
+      if (unit) model_->select(*unit);
+      settle();
+      if (!pass_time_until([&] { return !read_units().empty() && !model_->busy(); })) return;
+    }
+    const std::vector<std::string> read = read_units();
+    const std::string opened =
+        read[static_cast<std::size_t>(schedule_.draw(0, static_cast<std::int64_t>(read.size()) - 1))];
+    change.close_config_edit();
+    change.edit_config(opened);
+    if (!change.config_edit()) return;
+    // Its modes read, asked as it opened, is placed at the settle.
+    hold_back_ = HoldBack{"personalities", std::chrono::milliseconds(1500),
+                          std::chrono::milliseconds(6000)};
+    note("  the sheet opens on " + opened + ", its modes read held back; the monitor stops");
+    monitor.stop_monitor();
+    settle();
+    hold_back_.reset();
+    const auto waits = [&change, &opened] {
+      const auto& sheet = change.config_edit();
+      return sheet && sheet->uid == opened && !sheet->personalities && !sheet->list_problem;
+    };
+    if (pass_time_until([&] { return !model_->busy() || !waits(); }) && waits()) {
+      note("  the stop ended with the modes still to come: the sheet opens again");
+      change.close_config_edit();
+      change.edit_config(opened);
+    }
   } else if (action == "monitor") {
     if (unit) TestAccess::set_selected_uid(*model_, *unit);
     monitor.start_monitor(std::chrono::milliseconds(schedule_.draw(200, 2000)));
@@ -708,9 +763,7 @@ void ExplorerRun::place_new_calls() {
       FakeLineClient::Asked call = client.asked[index];
       const std::uint64_t number = calls_placed_++;
       line.numbers.push_back(number);
-      const Fate fate = schedule_.place(
-          call.name,
-          [this, l, index, call, number]() mutable {
+      auto answer = [this, l, index, call, number]() mutable {
             lines_[l].ended[index] = true;
             lines_[l].ended_at[index] = calls_ended_++;
             // The engine's one channel walk: its finish files a record, and
@@ -738,12 +791,22 @@ void ExplorerRun::place_new_calls() {
             } else {
               call.fail(client::ClientError("the explored line has no answer for " + call.name));
             }
-          },
-          [this, l, index, call]() mutable {
+          };
+      auto failure = [this, l, index, call]() mutable {
             lines_[l].ended[index] = true;
             lines_[l].ended_at[index] = calls_ended_++;
             call.fail(client::ClientError("no answer from the line"));
-          });
+          };
+      // A call a step holds back comes seconds later, answered.
+      const bool held_back = hold_back_ && call.name == hold_back_->call;
+      std::optional<std::chrono::milliseconds> after;
+      if (held_back) {
+        after = std::chrono::milliseconds(
+            schedule_.draw(hold_back_->from.count(), hold_back_->to.count()));
+        hold_back_.reset();
+      }
+      const Fate fate = after ? schedule_.place_after(*after, answer)
+                              : schedule_.place(call.name, answer, failure);
       note("  line " + std::to_string(l) + " " + call.name + told_of(client, index, number) + ": " +
            fate_name(fate));
       if (fate == Fate::Never) left_unanswered_ = true;
