@@ -71,7 +71,7 @@ constexpr Action kActions[] = {
     {"identify walk", 2},     {"dmx level", 3},          {"dmx watch", 2},
     {"stop monitor, let go", 1}, {"let go amid answers", 2}, {"quit amid answers", 1},
     {"restore, quit", 1},     {"identify a lit unit", 3}, {"address and mode again", 3},
-    {"address and mode, stop monitor", 3},
+    {"address and mode, stop monitor", 3}, {"dmx re-hold past the end", 2},
 };
 
 // The names of the calls that start work on a line (or hold output on it):
@@ -337,6 +337,57 @@ void ExplorerRun::act(const std::string& action) {
     if (output.channel_walk()) output.close_channel_walk();
     if (output.sweep()) output.close_sweep();
     if (backup.backup()) backup.close_backup();
+  } else if (action == "dmx re-hold past the end") {
+    // On a rig, whose hold the watch asks after: a level of the held sheet
+    // changes and the re-hold's request is held back while the watch asks,
+    // until it hears the output ended elsewhere; the request answers after,
+    // the line then holding the output again. What it needs comes first: a
+    // rig connected (connected here, as the views offer it, when none is),
+    // and a unit's levels held on it.
+    if (!model_->rig_connection()) {
+      connect.connect_simulated_rig({1, 2});
+      mark_let_go();
+      settle();
+      if (!pass_time_until(
+              [&] { return model_->rig_connection() && !model_->fixtures().empty() && !model_->busy(); },
+              30))
+        return;
+    }
+    if (!output.dmx_hold()) {
+      // A unit read, as its sheet has rows only then.
+      const std::optional<std::string> held = any_unit();
+      if (!held) return;
+      auto read = [this, &held] {
+        auto found = model_->readings().snapshots().find(*held);
+        return found != model_->readings().snapshots().end() && found->second && !model_->busy();
+      };
+      if (!read()) {
+        model_->select(*held);
+        settle();
+        if (!pass_time_until(read)) return;
+      }
+      if (!output.dmx() || output.dmx()->uid != *held) output.send_dmx(*held);
+      output.run_dmx();
+      settle();
+      if (!pass_time_until([&] { return output.dmx_hold() && !model_->busy(); })) return;
+    }
+    if (!output.dmx() || !output.dmx()->held || output.dmx()->rows.empty() || !output.dmx_watch())
+      return;
+    DmxState sheet = *output.dmx();
+    sheet.rows[static_cast<std::size_t>(
+                   schedule_.draw(0, static_cast<std::int64_t>(sheet.rows.size()) - 1))]
+        .level = static_cast<double>(schedule_.draw(0, 255));
+    hold_back_ = HoldBack{"hold_dmx", std::chrono::milliseconds(6000), std::chrono::milliseconds(10000)};
+    note("  a level changes, its re-hold held back");
+    TestAccess::set_dmx(output, sheet);
+    output.dmx_levels_changed();
+    settle();
+    if (pass_time_until([&] { return !output.dmx_hold(); }, 50)) {
+      // The line kept: the request answers, the output back up on it.
+      note("  the watch heard the output end, the re-hold still to come");
+      pass_time_until([&] { return !output.dmx_rehold_outliving(); }, 100);
+    }
+    hold_back_.reset();
   } else if (!model_->client()) {
     // The rest asks a line: without one the views offer none of it, but
     // the backup and the restore, which need none.
