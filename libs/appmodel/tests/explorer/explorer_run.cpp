@@ -815,39 +815,39 @@ void ExplorerRun::place_new_calls() {
       const std::uint64_t number = calls_placed_++;
       line.numbers.push_back(number);
       auto answer = [this, l, index, call, number]() mutable {
-            lines_[l].ended[index] = true;
-            lines_[l].ended_at[index] = calls_ended_++;
-            // The engine's one channel walk: its finish files a record, and
-            // with no walk open there is none, and nothing to show or mark.
-            const bool walk_open = channel_walk_open(lines_[l], index);
-            if (call.name == "channel_walk_finish") {
-              std::optional<tasks::walk::WalkRecord> record;
-              if (walk_open) record.emplace().uid = *rdm::Uid::parse(explored_units().front());
-              call.pending<std::optional<tasks::walk::WalkRecord>>().complete(record);
-              lines_[l].answered_ok[index] = true;
-            } else if (call.name == "identify_lit") {
-              // What the line lights, as far as it ran the calls before.
-              const std::string uid = std::get<0>(call.arguments<std::string>());
-              call.pending<bool>().complete(lights_of(lines_[l], index, false).lit.contains(uid));
-              lines_[l].answered_ok[index] = true;
-            } else if (!walk_open && (call.name == "channel_walk_show" ||
-                                      call.name == "channel_walk_mark")) {
-              call.fail(client::ClientError("no channel walk in progress"));
-            } else if (call.name == "identify_walk_step") {
-              call.pending<tasks::identify::WalkStep>().complete(
-                  walk_step_at(number, walked_before(*lines_[l].client, index)));
-              lines_[l].answered_ok[index] = true;
-            } else if (answer_plainly(call, number)) {
-              lines_[l].answered_ok[index] = true;
-            } else {
-              call.fail(client::ClientError("the explored line has no answer for " + call.name));
-            }
-          };
+        lines_[l].ended[index] = true;
+        lines_[l].ended_at[index] = calls_ended_++;
+        // The engine's one channel walk: its finish files a record, and
+        // with no walk open there is none, and nothing to show or mark.
+        const bool walk_open = channel_walk_open(lines_[l], index);
+        if (call.name == "channel_walk_finish") {
+          std::optional<tasks::walk::WalkRecord> record;
+          if (walk_open) record.emplace().uid = *rdm::Uid::parse(explored_units().front());
+          call.pending<std::optional<tasks::walk::WalkRecord>>().complete(record);
+          lines_[l].answered_ok[index] = true;
+        } else if (call.name == "identify_lit") {
+          // What the line lights, as far as it ran the calls before.
+          const std::string uid = std::get<0>(call.arguments<std::string>());
+          call.pending<bool>().complete(lights_of(lines_[l], index, false).lit.contains(uid));
+          lines_[l].answered_ok[index] = true;
+        } else if (!walk_open && (call.name == "channel_walk_show" ||
+                                  call.name == "channel_walk_mark")) {
+          call.fail(client::ClientError("no channel walk in progress"));
+        } else if (call.name == "identify_walk_step") {
+          call.pending<tasks::identify::WalkStep>().complete(
+              walk_step_at(number, walked_before(*lines_[l].client, index)));
+          lines_[l].answered_ok[index] = true;
+        } else if (answer_plainly(call, number)) {
+          lines_[l].answered_ok[index] = true;
+        } else {
+          call.fail(client::ClientError("the explored line has no answer for " + call.name));
+        }
+      };
       auto failure = [this, l, index, call]() mutable {
-            lines_[l].ended[index] = true;
-            lines_[l].ended_at[index] = calls_ended_++;
-            call.fail(client::ClientError("no answer from the line"));
-          };
+        lines_[l].ended[index] = true;
+        lines_[l].ended_at[index] = calls_ended_++;
+        call.fail(client::ClientError("no answer from the line"));
+      };
       // A call a step holds back comes seconds later, answered.
       const bool held_back = hold_back_ && call.name == hold_back_->call;
       std::optional<std::chrono::milliseconds> after;
