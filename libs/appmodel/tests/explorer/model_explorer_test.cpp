@@ -60,16 +60,11 @@ struct OpenFault {
 };
 // A fault the explorer finds and no one has mended yet goes here with its
 // cause and seed, so that the run tells it without failing.
-constexpr std::array<OpenFault, 1> kStillOpen{{
-    // A re-hold answered after the watch heard the output end on a rig's
-    // universe puts the output back, and the stop that then ends it fails:
-    // the line holds output the model shows nowhere, with nothing to release.
-    {"line holds DMX output the model does not show on rig universe 1", 37122},
-}};
+constexpr std::array<OpenFault, 0> kStillOpen{};
 
 // Seeds that once showed a fault, mended since: each run again in every
 // test run, past the first seeds the plain run takes.
-constexpr std::array<std::uint64_t, 26> kOnceFailing{
+constexpr std::array<std::uint64_t, 27> kOnceFailing{
     2004,  // a discovery put out the walk's unit: the explored line kept it lit
     2179,  // an identify walk stepped over a unit lit by hand: the explored line kept it lit
     2197,  // a discovery's put-out answered: the model showed the unit lit until the end
@@ -97,6 +92,7 @@ constexpr std::array<std::uint64_t, 26> kOnceFailing{
     12177,  // a line monitor's start answered after a stop asked behind it: shown running
     16120,  // the same, once the stop of the monitor standing beside it ran
     36933,  // the same on a rig's universe
+    37122,  // a re-hold put back after a rig's watch heard the end, its stop failing: shown nowhere
 };
 
 bool still_open(const std::string& fault, std::uint64_t seed, const ExplorerRun& run) {
