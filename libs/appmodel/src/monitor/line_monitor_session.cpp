@@ -79,6 +79,7 @@ void MonitorModel::start_line_monitor(std::chrono::milliseconds interval, bool s
     auto waiting = heard_while(held, stopping ? stopping->done() : QtFuture::makeReadyFuture());
     std::optional<Heard<void>> stopped = co_await waiting;
     if (!stopped) co_return;
+    const std::uint64_t stops = monitor_stops_;
     auto starting = answer_while(held, line->monitor_start_line({}, sensors));
     std::optional<session::LineStart> start = co_await starting;
     if (!start) co_return;
@@ -89,6 +90,9 @@ void MonitorModel::start_line_monitor(std::chrono::milliseconds interval, bool s
       co_await ending;
       co_return;
     }
+    // A stop asked meanwhile ran after this start on the line: the engine's
+    // monitor is ended, and the model takes none.
+    if (monitor_stops_ != stops) co_return;
     Q_EMIT monitor_started();
     // The record takes the baselines over, and the model's readings share
     // them: no unit's snapshot is copied.

@@ -87,6 +87,7 @@ void MonitorModel::start_monitor(std::chrono::milliseconds interval) {
     auto waiting = heard_while(held, stopping ? stopping->done() : QtFuture::makeReadyFuture());
     std::optional<Heard<void>> stopped = co_await waiting;
     if (!stopped) co_return;
+    const std::uint64_t stops = monitor_stops_;
     auto starting = answer_while(held, line->monitor_start(uid));
     std::optional<Snapshot> started = co_await starting;
     if (!started) co_return;
@@ -106,6 +107,9 @@ void MonitorModel::start_monitor(std::chrono::milliseconds interval) {
       co_await ending;
       co_return;
     }
+    // A stop asked meanwhile ran after this start on the line: the engine's
+    // monitor is ended, and the model takes none.
+    if (monitor_stops_ != stops) co_return;
     Snapshot baseline = std::move(*started);
     Q_EMIT monitor_started();
     auto record =

@@ -83,6 +83,7 @@ void MonitorModel::stop_monitor() {
   LineOf<client::MonitorLine> line = monitor_client() ? monitor_client() : actions_.client();
   if (!line || (!record && !line_record)) return;
   line->cancel_poll();
+  ++monitor_stops_;
   actions_.set_busy(true);
   std::optional<TaskHandle> previous = monitor_stopping();
   QPointer<MonitorModel> model(this);

@@ -114,6 +114,9 @@ void OutputModel::walk_channels(const std::string& uid) {
     note_hold_ended();  // an open DMX sheet no longer says "held"
   }
 
+  // Until its start answers the walk is on its unit's line, not on the
+  // line of a walk before it (a rig's other universe).
+  set_channel_walk_client(nullptr);
   ChannelWalkState opening;
   opening.uid = *unit;
   opening.title = row->title();

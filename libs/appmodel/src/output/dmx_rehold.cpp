@@ -5,7 +5,8 @@
 // is then dropped. Ended because the hold ended on the line (the watch heard
 // it), a request still on its way holds the output again once the line
 // takes it: the re-hold then stops it, so that what the line holds is what
-// the sheet shows, whichever answer came first.
+// the sheet shows, whichever answer came first; a stop that fails leaves
+// that output shown held, to be released.
 
 #include <qcoro/qcorofuture.h>
 
@@ -16,6 +17,7 @@
 #include "line_of.hpp"
 #include "output/hold_request.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/client/line/output_line.hpp"
@@ -61,7 +63,12 @@ QCoro::Task<> rehold_loop(TaskHandle self, QPointer<OutputModel> model, ReholdWr
     if (!model || self.cancelled()) {
       if (!failure && model && held_unowned(*model, self)) {
         auto stopping = heard_while(held, line->stop_dmx());
-        co_await stopping;
+        std::optional<Heard<std::string>> stopped = co_await stopping;
+        // A stop that fails leaves the output up: shown held, to be released.
+        if (stopped && stopped->failure && model && held_unowned(*model, self)) {
+          core->fail(stopped->failure);
+          model->note_hold_put_back(line, report, sheet);
+        }
       }
       break;
     }
@@ -96,6 +103,23 @@ void OutputModel::dmx_levels_changed() {
                              pause = actions_.services().timings.dmx_rehold](TaskHandle self) {
     return rehold_loop(self, model, write, core, held, line, clock, pause);
   }));
+}
+
+void OutputModel::note_hold_put_back(const LineClientPtr& line,
+                                     const tasks::output::HoldReport& report,
+                                     const DmxState& sheet) {
+  set_dmx_client(line);
+  dmx_hold_asked_at_ = dmx_holds_asked_;
+  set_dmx_hold(report);
+  set_dmx_resting(sheet.resting());
+  set_dmx_held_sheet(sheet);
+  if (std::optional<DmxState> open = dmx(); open && open->uid == sheet.uid) {
+    open->held = true;
+    if (report.start_address && report.footprint)
+      open->placed = std::pair(*report.start_address, *report.footprint);
+    set_dmx(open);
+  }
+  if (core_facts_.rig_connected()) watch_dmx(line);
 }
 
 void OutputModel::end_rehold_after_hold_ended() {

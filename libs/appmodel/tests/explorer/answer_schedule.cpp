@@ -51,6 +51,11 @@ Fate AnswerSchedule::place(const std::string&, std::function<void()> answer,
   return fate;
 }
 
+Fate AnswerSchedule::place_after(std::chrono::milliseconds after, std::function<void()> answer) {
+  answers_.push_back({now_ + after, placed_++, std::move(answer)});
+  return Fate::VeryLate;
+}
+
 std::size_t AnswerSchedule::give_now(std::size_t count) {
   std::size_t given = 0;
   for (; given < count && !answers_.empty(); ++given) {

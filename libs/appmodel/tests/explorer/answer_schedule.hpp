@@ -40,6 +40,9 @@ class AnswerSchedule {
   // always ends (a port opened or refused).
   Fate place(const std::string& what, std::function<void()> answer, std::function<void()> failure,
              bool may_never = true);
+  // Gives `answer` once `after` has passed, whatever the draws: a call a
+  // step holds back on purpose. Its fate: very late.
+  Fate place_after(std::chrono::milliseconds after, std::function<void()> answer);
   // Moves the clock on by `by`, giving each answer as it comes due, in the
   // order due (ties in the order placed); `settle` runs after each. The
   // clock moves at most `step` at a time, so a loop on it turns about as

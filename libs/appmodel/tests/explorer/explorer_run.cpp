@@ -71,6 +71,7 @@ constexpr Action kActions[] = {
     {"identify walk", 2},     {"dmx level", 3},          {"dmx watch", 2},
     {"stop monitor, let go", 1}, {"let go amid answers", 2}, {"quit amid answers", 1},
     {"restore, quit", 1},     {"identify a lit unit", 3}, {"address and mode again", 3},
+    {"address and mode, stop monitor", 3}, {"dmx re-hold past the end", 2},
 };
 
 // The names of the calls that start work on a line (or hold output on it):
@@ -264,6 +265,11 @@ void ExplorerRun::pass_time(std::chrono::milliseconds by) {
   schedule_.advance(*test_.clock, by, [this] { settle(); });
 }
 
+bool ExplorerRun::pass_time_until(const std::function<bool()>& done, int tenths) {
+  for (int tenth = 0; tenth < tenths && !done(); ++tenth) pass_time(std::chrono::milliseconds(100));
+  return done();
+}
+
 std::optional<std::string> ExplorerRun::any_unit() {
   if (model_->fixtures().empty()) return std::nullopt;
   const auto& fixtures = model_->fixtures();
@@ -331,6 +337,57 @@ void ExplorerRun::act(const std::string& action) {
     if (output.channel_walk()) output.close_channel_walk();
     if (output.sweep()) output.close_sweep();
     if (backup.backup()) backup.close_backup();
+  } else if (action == "dmx re-hold past the end") {
+    // On a rig, whose hold the watch asks after: a level of the held sheet
+    // changes and the re-hold's request is held back while the watch asks,
+    // until it hears the output ended elsewhere; the request answers after,
+    // the line then holding the output again. What it needs comes first: a
+    // rig connected (connected here, as the views offer it, when none is),
+    // and a unit's levels held on it.
+    if (!model_->rig_connection()) {
+      connect.connect_simulated_rig({1, 2});
+      mark_let_go();
+      settle();
+      if (!pass_time_until(
+              [&] { return model_->rig_connection() && !model_->fixtures().empty() && !model_->busy(); },
+              30))
+        return;
+    }
+    if (!output.dmx_hold()) {
+      // A unit read, as its sheet has rows only then.
+      const std::optional<std::string> held = any_unit();
+      if (!held) return;
+      auto read = [this, &held] {
+        auto found = model_->readings().snapshots().find(*held);
+        return found != model_->readings().snapshots().end() && found->second && !model_->busy();
+      };
+      if (!read()) {
+        model_->select(*held);
+        settle();
+        if (!pass_time_until(read)) return;
+      }
+      if (!output.dmx() || output.dmx()->uid != *held) output.send_dmx(*held);
+      output.run_dmx();
+      settle();
+      if (!pass_time_until([&] { return output.dmx_hold() && !model_->busy(); })) return;
+    }
+    if (!output.dmx() || !output.dmx()->held || output.dmx()->rows.empty() || !output.dmx_watch())
+      return;
+    DmxState sheet = *output.dmx();
+    sheet.rows[static_cast<std::size_t>(
+                   schedule_.draw(0, static_cast<std::int64_t>(sheet.rows.size()) - 1))]
+        .level = static_cast<double>(schedule_.draw(0, 255));
+    hold_back_ = HoldBack{"hold_dmx", std::chrono::milliseconds(6000), std::chrono::milliseconds(10000)};
+    note("  a level changes, its re-hold held back");
+    TestAccess::set_dmx(output, sheet);
+    output.dmx_levels_changed();
+    settle();
+    if (pass_time_until([&] { return !output.dmx_hold(); }, 50)) {
+      // The line kept: the request answers, the output back up on it.
+      note("  the watch heard the output end, the re-hold still to come");
+      pass_time_until([&] { return !output.dmx_rehold_outliving(); }, 100);
+    }
+    hold_back_.reset();
   } else if (!model_->client()) {
     // The rest asks a line: without one the views offer none of it, but
     // the backup and the restore, which need none.
@@ -415,6 +472,55 @@ void ExplorerRun::act(const std::string& action) {
           read[static_cast<std::size_t>(schedule_.draw(0, static_cast<std::int64_t>(read.size()) - 1))]);
     else if (unit)
       model_->select(*unit);  // its page, which reads it, opened first
+  } else if (action == "address and mode, stop monitor") {
+    // The sheet opened while a monitor runs, and the monitor stopped in the
+    // same turn: Stop stays offered while the sheet's modes are read, and
+    // the stop's end leaves the model idle while the read is still to come
+    // (held back here), so the sheet is closed and opened again, and the
+    // first read answers into the second opening. What it needs comes first:
+    // a monitor on the line, and a unit read.
+    auto monitoring = [&monitor] {
+      return (monitor.monitor() && !monitor.monitor()->ended()) ||
+             (monitor.line_monitor() && !monitor.line_monitor()->ended());
+    };
+    auto read_units = [this] {
+      std::vector<std::string> read;
+      for (const auto& [uid, snapshot] : model_->readings().snapshots())
+        if (snapshot) read.push_back(uid);
+      return read;
+    };
+    if (!monitoring()) {
+      monitor.start_line_monitor(std::chrono::milliseconds(schedule_.draw(200, 2000)), false);
+      settle();
+      if (!pass_time_until([&] { return monitoring() && !model_->busy(); })) return;
+    }
+    if (read_units().empty()) {
+      if (unit) model_->select(*unit);
+      settle();
+      if (!pass_time_until([&] { return !read_units().empty() && !model_->busy(); })) return;
+    }
+    const std::vector<std::string> read = read_units();
+    const std::string opened =
+        read[static_cast<std::size_t>(schedule_.draw(0, static_cast<std::int64_t>(read.size()) - 1))];
+    change.close_config_edit();
+    change.edit_config(opened);
+    if (!change.config_edit()) return;
+    // Its modes read, asked as it opened, is placed at the settle.
+    hold_back_ = HoldBack{"personalities", std::chrono::milliseconds(1500),
+                          std::chrono::milliseconds(6000)};
+    note("  the sheet opens on " + opened + ", its modes read held back; the monitor stops");
+    monitor.stop_monitor();
+    settle();
+    hold_back_.reset();
+    const auto waits = [&change, &opened] {
+      const auto& sheet = change.config_edit();
+      return sheet && sheet->uid == opened && !sheet->personalities && !sheet->list_problem;
+    };
+    if (pass_time_until([&] { return !model_->busy() || !waits(); }) && waits()) {
+      note("  the stop ended with the modes still to come: the sheet opens again");
+      change.close_config_edit();
+      change.edit_config(opened);
+    }
   } else if (action == "monitor") {
     if (unit) TestAccess::set_selected_uid(*model_, *unit);
     monitor.start_monitor(std::chrono::milliseconds(schedule_.draw(200, 2000)));
@@ -708,42 +814,50 @@ void ExplorerRun::place_new_calls() {
       FakeLineClient::Asked call = client.asked[index];
       const std::uint64_t number = calls_placed_++;
       line.numbers.push_back(number);
-      const Fate fate = schedule_.place(
-          call.name,
-          [this, l, index, call, number]() mutable {
-            lines_[l].ended[index] = true;
-            lines_[l].ended_at[index] = calls_ended_++;
-            // The engine's one channel walk: its finish files a record, and
-            // with no walk open there is none, and nothing to show or mark.
-            const bool walk_open = channel_walk_open(lines_[l], index);
-            if (call.name == "channel_walk_finish") {
-              std::optional<tasks::walk::WalkRecord> record;
-              if (walk_open) record.emplace().uid = *rdm::Uid::parse(explored_units().front());
-              call.pending<std::optional<tasks::walk::WalkRecord>>().complete(record);
-              lines_[l].answered_ok[index] = true;
-            } else if (call.name == "identify_lit") {
-              // What the line lights, as far as it ran the calls before.
-              const std::string uid = std::get<0>(call.arguments<std::string>());
-              call.pending<bool>().complete(lights_of(lines_[l], index, false).lit.contains(uid));
-              lines_[l].answered_ok[index] = true;
-            } else if (!walk_open && (call.name == "channel_walk_show" ||
-                                      call.name == "channel_walk_mark")) {
-              call.fail(client::ClientError("no channel walk in progress"));
-            } else if (call.name == "identify_walk_step") {
-              call.pending<tasks::identify::WalkStep>().complete(
-                  walk_step_at(number, walked_before(*lines_[l].client, index)));
-              lines_[l].answered_ok[index] = true;
-            } else if (answer_plainly(call, number)) {
-              lines_[l].answered_ok[index] = true;
-            } else {
-              call.fail(client::ClientError("the explored line has no answer for " + call.name));
-            }
-          },
-          [this, l, index, call]() mutable {
-            lines_[l].ended[index] = true;
-            lines_[l].ended_at[index] = calls_ended_++;
-            call.fail(client::ClientError("no answer from the line"));
-          });
+      auto answer = [this, l, index, call, number]() mutable {
+        lines_[l].ended[index] = true;
+        lines_[l].ended_at[index] = calls_ended_++;
+        // The engine's one channel walk: its finish files a record, and
+        // with no walk open there is none, and nothing to show or mark.
+        const bool walk_open = channel_walk_open(lines_[l], index);
+        if (call.name == "channel_walk_finish") {
+          std::optional<tasks::walk::WalkRecord> record;
+          if (walk_open) record.emplace().uid = *rdm::Uid::parse(explored_units().front());
+          call.pending<std::optional<tasks::walk::WalkRecord>>().complete(record);
+          lines_[l].answered_ok[index] = true;
+        } else if (call.name == "identify_lit") {
+          // What the line lights, as far as it ran the calls before.
+          const std::string uid = std::get<0>(call.arguments<std::string>());
+          call.pending<bool>().complete(lights_of(lines_[l], index, false).lit.contains(uid));
+          lines_[l].answered_ok[index] = true;
+        } else if (!walk_open && (call.name == "channel_walk_show" ||
+                                  call.name == "channel_walk_mark")) {
+          call.fail(client::ClientError("no channel walk in progress"));
+        } else if (call.name == "identify_walk_step") {
+          call.pending<tasks::identify::WalkStep>().complete(
+              walk_step_at(number, walked_before(*lines_[l].client, index)));
+          lines_[l].answered_ok[index] = true;
+        } else if (answer_plainly(call, number)) {
+          lines_[l].answered_ok[index] = true;
+        } else {
+          call.fail(client::ClientError("the explored line has no answer for " + call.name));
+        }
+      };
+      auto failure = [this, l, index, call]() mutable {
+        lines_[l].ended[index] = true;
+        lines_[l].ended_at[index] = calls_ended_++;
+        call.fail(client::ClientError("no answer from the line"));
+      };
+      // A call a step holds back comes seconds later, answered.
+      const bool held_back = hold_back_ && call.name == hold_back_->call;
+      std::optional<std::chrono::milliseconds> after;
+      if (held_back) {
+        after = std::chrono::milliseconds(
+            schedule_.draw(hold_back_->from.count(), hold_back_->to.count()));
+        hold_back_.reset();
+      }
+      const Fate fate = after ? schedule_.place_after(*after, answer)
+                              : schedule_.place(call.name, answer, failure);
       note("  line " + std::to_string(l) + " " + call.name + told_of(client, index, number) + ": " +
            fate_name(fate));
       if (fate == Fate::Never) left_unanswered_ = true;

@@ -29,6 +29,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -84,6 +85,9 @@ class ExplorerRun {
   void act(const std::string& action);
   void note(const std::string& line);
   void pass_time(std::chrono::milliseconds by);
+  // Time passes, a tenth of a second at a time, until `done` or `tenths`
+  // of them are up; whether `done` then.
+  bool pass_time_until(const std::function<bool()>& done, int tenths = 10);
   // Turns the event loop until it is idle and the background work is done,
   // then gives every new call, opening and port listing its fate.
   void settle();
@@ -173,6 +177,14 @@ class ExplorerRun {
   std::vector<std::pair<TaskHandle, std::string>> loops_seen_;  // each loop once, and what it is
   std::optional<std::uint64_t> config_opened_at_;  // the first call number of the sheet's opening
   std::optional<std::uint64_t> plan_opened_at_;    // the same of the line plan's opening
+  // A call a step holds back: the next one of that name asked is answered
+  // (never failed) between `from` and `to` later.
+  struct HoldBack {
+    std::string call;
+    std::chrono::milliseconds from;
+    std::chrono::milliseconds to;
+  };
+  std::optional<HoldBack> hold_back_;
 
   // The quit: begun, finished, and what the lines had been asked when it began.
   bool quit_begun_ = false;

@@ -64,7 +64,7 @@ constexpr std::array<OpenFault, 0> kStillOpen{};
 
 // Seeds that once showed a fault, mended since: each run again in every
 // test run, past the first seeds the plain run takes.
-constexpr std::array<std::uint64_t, 22> kOnceFailing{
+constexpr std::array<std::uint64_t, 27> kOnceFailing{
     2004,  // a discovery put out the walk's unit: the explored line kept it lit
     2179,  // an identify walk stepped over a unit lit by hand: the explored line kept it lit
     2197,  // a discovery's put-out answered: the model showed the unit lit until the end
@@ -87,6 +87,12 @@ constexpr std::array<std::uint64_t, 22> kOnceFailing{
     30469,  // a monitor replaced on a rig's other universe before its start answered: never stopped
     45383,  // a walk on a rig's first universe stopped the hold on the second, and the stop failed
     56575,  // a unit switched off after a discovery read it lit: the discovery's lit set lit it again
+    24089,  // a walk opened on a rig's second universe after a filed walk on the first, let go
+            // before its start answered: finished on the first's line, left running
+    12177,  // a line monitor's start answered after a stop asked behind it: shown running
+    16120,  // the same, once the stop of the monitor standing beside it ran
+    36933,  // the same on a rig's universe
+    37122,  // a re-hold put back after a rig's watch heard the end, its stop failing: shown nowhere
 };
 
 bool still_open(const std::string& fault, std::uint64_t seed, const ExplorerRun& run) {
@@ -176,18 +182,18 @@ struct PlantedCase {
   std::uint64_t within;
 };
 constexpr PlantedCase kPlanted[] = {
-    {PlantedFault::hand_switch_off, "hand switch-off", " lit", 40},  // seed 21
-    // The sheet opens only for a unit read, with no action running: an
-    // opening while an earlier one's modes are still to come is rare (none
-    // in the first 3,000 seeds).
-    {PlantedFault::stale_modes_read, "stale modes read", "shows the modes call", 0},
+    {PlantedFault::hand_switch_off, "hand switch-off", " lit", 70},  // seed 33
+    // The sheet opens only with no action running: a second opening while
+    // the first one's modes are still to come needs the model idle before
+    // they come, as a monitor's stop asked in the same turn leaves it.
+    {PlantedFault::stale_modes_read, "stale modes read", "shows the modes call", 20},  // seed 7
     {PlantedFault::poll_never_answered_at_let_go, "poll never answered at let-go",
-     "poll still runs", 100},  // seed 69
+     "poll still runs", 60},  // seed 28
     {PlantedFault::line_adopted_after_quit, "line adopted after quit",
-     "a line was adopted after the quit began", 10},  // seed 3
-    {PlantedFault::timers_still_wait, "timers still wait", "timers still wait", 10},  // seed 5
+     "a line was adopted after the quit began", 10},  // seed 4
+    {PlantedFault::timers_still_wait, "timers still wait", "timers still wait", 10},  // seed 1
     {PlantedFault::quit_release_never_finished, "quit's release never finished",
-     "the quit's release never finished", 100},  // seed 60
+     "the quit's release never finished", 100},  // seed 43
 };
 
 TEST(ModelExplorer, PlantedFaultsAreFound) {

@@ -1,6 +1,7 @@
 // The line monitor on a fake line: its start (the engine's units joining the
 // list), its polls paired with the units by place, and its stop.
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QThread>
 #include <mutex>
 
@@ -195,6 +196,37 @@ TEST_F(LineMonitorSessionTest, StartingWhileAUnitIsMonitoredEndsThatFirst) {
   };
   EXPECT_LT(at("monitor_summary"), at("monitor_stop"));
   EXPECT_LT(at("monitor_stop"), at("monitor_start_line"));
+}
+
+// A stop asked while a start is on its way runs after that start on the
+// line, so the engine's monitor it started is ended: the start that answers
+// afterwards makes no record and polls nothing. Here the line monitor starts
+// while a unit's start is still out (nothing stands yet to end first), and
+// the unit's monitor, once it stands, is stopped before the line's start
+// answers.
+TEST_F(LineMonitorSessionTest, AStartAnsweredAfterAStopAskedBehindItTakesNoMonitor) {
+  model->monitor_model().start_monitor(2s);
+  ASSERT_TRUE(wait_until([&] { return count("monitor_start") == 1; }));
+  model->monitor_model().start_line_monitor(2s, false);
+  ASSERT_TRUE(wait_until([&] { return count("monitor_start_line") == 1; }));
+  answer_last("monitor_start",
+              std::make_shared<const findings::snapshot::DiagnosticSnapshot>(snapshot(kUnit)));
+  ASSERT_TRUE(wait_until([&] {
+    return model->monitor_model().monitor() && model->monitor_model().monitor()->task;
+  }));
+  model->monitor_model().stop_monitor();
+  ASSERT_TRUE(wait_until([&] { return count("monitor_summary") == 1; }));
+  answer_last("monitor_summary", tasks::monitor::SessionSummary{});
+  ASSERT_TRUE(wait_until([&] { return count("monitor_stop") == 1; }));
+  finish_last("monitor_stop");
+  EXPECT_LT(line->calls.index_of("monitor_start_line"), line->calls.index_of("monitor_stop"));
+
+  answer_last("monitor_start_line", line_start());
+  for (int round = 0; round < 10; ++round) QCoreApplication::processEvents();
+  const std::shared_ptr<LineMonitorState> record = model->monitor_model().line_monitor();
+  EXPECT_FALSE(record && !record->ended()) << "shown running on a line whose monitor was stopped";
+  EXPECT_FALSE(next_poll()) << "a poll of a monitor the line no longer runs";
+  EXPECT_EQ(count("monitor_stop"), 1u);
 }
 
 TEST_F(LineMonitorSessionTest, WithNoLineNothingStarts) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "output_fixture.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 
@@ -225,6 +226,52 @@ INSTANTIATE_TEST_SUITE_P(
                       RigWalkCase{"HeldOnTheWalksUniverse", kThird, true, true},
                       RigWalkCase{"OnItsWayOnTheWalksUniverse", kThird, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// On a rig a walk opened after another universe's walk was filed and
+// closed is on its own unit's line until its start answers: its sheet
+// closed, or the line let go, before then finishes it there, behind its
+// start, and asks nothing of the earlier walk's line.
+struct FollowingWalkCase {
+  const char* name;
+  bool let_go;  // the line let go, else the sheet closed
+};
+
+class ChannelWalkAfterAnother : public ChannelWalk,
+                                public ::testing::WithParamInterface<FollowingWalkCase> {};
+
+TEST_P(ChannelWalkAfterAnother, EndsOnItsOwnUniverseBeforeItsStartAnswers) {
+  std::shared_ptr<testing::FakeLineClient> second = on_rig();
+  opened(plan(2));
+  model->output_model().finish_channel_walk();
+  ASSERT_TRUE(asked("channel_walk_finish"));
+  answer_last("channel_walk_finish", std::optional(tasks::walk::WalkRecord{}));
+  ASSERT_TRUE(idle());
+  model->output_model().close_channel_walk();
+  ASSERT_FALSE(model->output_model().channel_walk());
+
+  model->output_model().walk_channels(kOther);
+  ASSERT_TRUE(wait_until([&] { return second->last("channel_walk_start") != nullptr; }, 2s));
+  if (GetParam().let_go)
+    model->connect_model().disconnect();
+  else
+    model->output_model().close_channel_walk();
+  EXPECT_EQ(count("channel_walk_finish"), 1u) << "the first universe's filed walk finished again";
+  ASSERT_EQ(second->calls.count("channel_walk_finish"), 1u)
+      << "the walk the second universe starts is left running";
+  EXPECT_LT(second->calls.index_of("channel_walk_start"), second->calls.index_of("channel_walk_finish"));
+  second->last("channel_walk_start")->pending<WalkPlan>().complete(plan(2));
+  second->last("channel_walk_finish")
+      ->pending<std::optional<tasks::walk::WalkRecord>>()
+      .complete(std::optional<tasks::walk::WalkRecord>());
+  ASSERT_TRUE(idle());
+  EXPECT_FALSE(model->output_model().channel_walk());
+  EXPECT_EQ(second->calls.count("channel_walk_show"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rig, ChannelWalkAfterAnother,
+                         ::testing::Values(FollowingWalkCase{"SheetClosed", false},
+                                           FollowingWalkCase{"LineLetGo", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChannelWalk, AWalkWhoseFirstShowFailsIsFinishedOnTheLine) {
   model->output_model().walk_channels(kUnit);

@@ -317,6 +317,43 @@ TEST_F(DmxHold, AReHoldAnsweredAfterTheWatchHeardTheHoldEndIsStoppedOnTheLine) {
   }
 }
 
+TEST_F(DmxHold, AReHoldPutBackAfterTheEndWhoseStopFailsIsShownHeld) {
+  // The re-hold's request answered after the watch heard the output end put
+  // the output back, and the stop that ends it fails: the output stays up
+  // on the line, so it is shown held with the levels sent, to be released,
+  // and the failure told.
+  held();
+  const std::size_t holds = count("hold_dmx");
+  model->output_model().watch_dmx(line);
+  advance(1s);
+  ASSERT_TRUE(asked("dmx_ended"));
+  set_level(0, 1);
+  advance(80ms);
+  ASSERT_TRUE(asked("hold_dmx", holds + 1));
+  answer_last("dmx_ended", std::optional<std::string>("The node stopped sending."));
+  EXPECT_FALSE(model->output_model().dmx_hold());
+  answer_last("hold_dmx", report());
+  ASSERT_TRUE(asked("stop_dmx"));
+  model->dismiss_error();
+  fail_last("stop_dmx", "the node did not answer");
+  settle();
+  ASSERT_TRUE(model->output_model().dmx_hold()) << "the output the line still holds is shown nowhere";
+  ASSERT_TRUE(model->output_model().dmx());
+  EXPECT_TRUE(model->output_model().dmx()->held);
+  ASSERT_TRUE(model->output_model().dmx_held_sheet());
+  EXPECT_EQ(model->output_model().dmx_held_sheet()->rows[0].level, 1.0);
+  EXPECT_TRUE(model->error_message());
+  EXPECT_FALSE(model->output_model().dmx_rehold());
+  EXPECT_FALSE(model->output_model().dmx_rehold_outliving());
+
+  model->output_model().release_dmx();
+  ASSERT_TRUE(asked("stop_dmx", 2));
+  answer_last("stop_dmx", std::string("output ended"));
+  ASSERT_TRUE(idle());
+  EXPECT_FALSE(model->output_model().dmx_hold());
+  EXPECT_EQ(count("hold_dmx"), holds + 1);
+}
+
 // On a rig the sheet's hold asked again while the watch asks whether the
 // output ended, the two asked in either order and answered in either
 // order: the line runs them in the order asked, so an end told by a

@@ -164,6 +164,9 @@ class MonitorModel final : public QObject {
   std::uint64_t monitor_starts_ = 0;
   std::optional<std::uint64_t> load_test_start_;
   std::optional<std::uint64_t> unwanted_start_;
+  // Each stop that asks the line is counted: a start answered after a stop
+  // asked behind it was ended by that stop on the line.
+  std::uint64_t monitor_stops_ = 0;
   // The record the last start that stood made, and that start's number.
   std::weak_ptr<MonitorState> standing_;
   std::uint64_t standing_start_ = 0;

@@ -164,6 +164,11 @@ class OutputModel final : public QObject {
   // channel at rest, no held sheet, and the open sheet no longer held or
   // placed (src/output/hold_ended.cpp).
   void note_hold_ended();
+  // A re-hold's request, answered after the hold ended on `line`, put the
+  // output back there and its stop failed: `sheet` is held as `report` says
+  // (watched on a rig), to be released (src/output/dmx_rehold.cpp).
+  void note_hold_put_back(const LineClientPtr& line, const tasks::output::HoldReport& report,
+                          const DmxState& sheet);
   void send_dmx(const std::optional<std::string>& uid);
   void run_dmx();
   void dmx_levels_changed();
