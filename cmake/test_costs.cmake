@@ -4,10 +4,10 @@
 # otherwise start them in the order they are declared, the end-to-end runs
 # last, and finish on one or two of them while the other core idles.
 set(VELTRIX_TEST_COSTS
-    veltrix_mcp_lines_tests=75
+    veltrix_mcp_lines_tests=68
     veltrix_artnet_tests=50
     veltrix_state_tests=45
-    veltrix_mcp_tests=45
+    veltrix_mcp_tests=39
     veltrix_ui_tests.others=35
     veltrix_session_tests=30
     EndToEnd.GdtfSamplesWrittenAndTheLibraryLeftOpen=30

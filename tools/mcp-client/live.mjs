@@ -12,6 +12,11 @@
 // naming the server's running-task markers folder, the call is aborted as soon
 // as its task is marked there instead, and the client closes as soon as the
 // marker is gone again (the task ended), each within 60 s.
+//
+// The call JSON may also be an array of calls, made one after the other in
+// the one session (each aborted in turn under "abort"); what each saw is then
+// in `calls`, in order, each with the questions asked during it and its
+// result or error.
 
 import './web-crypto.mjs';
 import { readdirSync } from 'node:fs';
@@ -41,7 +46,6 @@ if (asks) {
 const transport = new StdioClientTransport({ command: program, args, env: process.env, stderr: 'inherit' });
 await client.connect(transport);
 out.tools = (await client.listTools()).tools.map((t) => t.name);
-const controller = new AbortController();
 const markers = process.env.ABORT_WHEN_MARKED;
 const marked = () => {
   try {
@@ -56,20 +60,36 @@ const until = (ready) => new Promise((resolve) => {
   const look = () => (ready() || Date.now() - started > 60000 ? resolve() : setTimeout(look, 20));
   look();
 });
-if (scenario === 'abort' && markers) {
-  until(marked).then(() => controller.abort());
-} else if (scenario === 'abort') {
-  setTimeout(() => controller.abort(), Number(process.env.ABORT_AFTER_MS ?? 1500));
-}
-try {
-  out.result = await client.callTool(call, undefined, { signal: controller.signal, timeout: 120000 });
-} catch (e) {
-  out.error = { code: e.code ?? null, name: e.name ?? null, message: String(e.message) };
-}
-if (scenario === 'abort' && markers) {
-  await until(() => !marked());
-} else if (scenario === 'abort') {
-  await new Promise((resolve) => setTimeout(resolve, Number(process.env.WAIT_AFTER_MS ?? 500)));
+// Makes one call and puts what it saw (result or error) into `seen`.
+const make = async (request, seen) => {
+  const controller = new AbortController();
+  if (scenario === 'abort' && markers) {
+    until(marked).then(() => controller.abort());
+  } else if (scenario === 'abort') {
+    setTimeout(() => controller.abort(), Number(process.env.ABORT_AFTER_MS ?? 1500));
+  }
+  try {
+    seen.result = await client.callTool(request, undefined, { signal: controller.signal, timeout: 120000 });
+  } catch (e) {
+    seen.error = { code: e.code ?? null, name: e.name ?? null, message: String(e.message) };
+  }
+  if (scenario === 'abort' && markers) {
+    await until(() => !marked());
+  } else if (scenario === 'abort') {
+    await new Promise((resolve) => setTimeout(resolve, Number(process.env.WAIT_AFTER_MS ?? 500)));
+  }
+};
+if (Array.isArray(call)) {
+  out.calls = [];
+  for (const request of call) {
+    const asked = out.questions.length;
+    const seen = {};
+    await make(request, seen);
+    seen.questions = out.questions.slice(asked);
+    out.calls.push(seen);
+  }
+} else {
+  await make(call, out);
 }
 await client.close();
 process.stdout.write(JSON.stringify(out));

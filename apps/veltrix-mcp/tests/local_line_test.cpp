@@ -236,7 +236,7 @@ enttec::Listing listed(const std::string& path) {
 }
 
 TEST(LocalLine, LoadOnTheSimulatorEndsWithItsReportAndNoOutputHeld) {
-  auto line = LocalLine::simulated(LocalParts{});
+  auto line = fake_timed(LocalParts{});
   tasks::load::LoadRequest request;
   request.uid = kAura;
   request.seconds = 1;

@@ -22,13 +22,13 @@ namespace fs = std::filesystem;
 
 // Script lines that start the program with `env` serving the simulated
 // bench over HTTP on loopback behind `password`, its standard error in
-// `log`, and wait for it: its process id is then in $pid, its endpoint in
-// $url.
+// `log`, and wait for it (looking every 20 ms, for 60 s at most): its
+// process id is then in $pid, its endpoint in $url.
 std::string start_over_http(const std::string& env, const std::string& password,
                             const std::string& log) {
   return env + "VELTRIX_MCP_PASSWORD='" + password + "' '" + VELTRIX_MCP_PROGRAM +
          "' --sim --listen 127.0.0.1:0 </dev/null 2>'" + log + "' & pid=$!\n"
-         "for i in $(seq 600); do grep -q 'MCP endpoint at' '" + log + "' && break; sleep 0.1; done\n"
+         "for i in $(seq 3000); do grep -q 'MCP endpoint at' '" + log + "' && break; sleep 0.02; done\n"
          "url=$(sed -n 's/^veltrix-mcp: MCP endpoint at //p' '" + log + "')\n"
          "[ -n \"$url\" ] || echo 'no endpoint after 60 s'\n";
 }

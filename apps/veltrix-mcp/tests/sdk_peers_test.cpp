@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -31,20 +33,28 @@ TEST(SdkPeers, RunWithoutTheGlobalCryptoOfNewerNode) {
   const std::string prefix = "cd " + quoted(tool) + " && export NODE_OPTIONS='--require " +
                              node18.string() + "' HOME='" + home + "' && ";
 
-  // Starts the SDK's HTTP server, waits for the URL it prints, runs `client`
-  // against it and stops the server. Each run has a file of its own: a file
-  // kept from the run before would read as written while the new server's
-  // redirection has not yet emptied it. The server prints its URL within about
-  // a second on two loaded cores; the 60 s limit only stops a hung server from
+  // The SDK's HTTP server, started once for every run over HTTP (it opens a
+  // session per client, as an assistant server does), waited for until it
+  // prints its URL and stopped at the end. It prints it within about a
+  // second on two loaded cores; the 60 s limit only stops a hung server from
   // holding the suite, and a server that ends first is said at once.
-  int runs = 0;
+  const std::string url_file = quoted(dir.path() / "url");
+  const auto started = veltrix::testing::command_output(
+      prefix + "node sdk-http-server.mjs >" + url_file + " 2>" + quoted(dir.path() / "server-errors") +
+      " </dev/null & pid=$!; echo $pid; i=0; until [ -s " + url_file + " ]; do if ! kill -0 $pid "
+      "2>/dev/null; then echo 'the SDK HTTP server ended before it printed its URL'; exit 1; fi; "
+      "i=$((i + 1)); if [ $i -gt 3000 ]; then echo 'the SDK HTTP server printed no URL within 60 s'; "
+      "exit 1; fi; sleep 0.02; done");
+  ASSERT_TRUE(started);
+  const int server = std::atoi(started->c_str());
+  ASSERT_GT(server, 0) << *started;
+  struct Stop {
+    int pid;
+    ~Stop() { ::kill(pid, SIGTERM); }
+  } stop{server};
+  ASSERT_EQ(started->find('\n'), started->size() - 1) << *started;  // the process id alone
   const auto over_sdk_http = [&](const std::string& client) {
-    const std::string url = quoted(dir.path() / ("url-" + std::to_string(++runs)));
-    return "(node sdk-http-server.mjs > " + url + " & pid=$!; i=0; until [ -s " + url +
-           " ]; do if ! kill -0 $pid 2>/dev/null; then echo 'the SDK HTTP server ended before it "
-           "printed its URL'; exit 1; fi; i=$((i + 1)); if [ $i -gt 600 ]; then echo 'the SDK HTTP "
-           "server printed no URL within 60 s'; kill $pid; exit 1; fi; sleep 0.1; done; " +
-           client + " --http \"$(cat " + url + ")\"; status=$?; kill $pid; exit $status)";
+    return client + " --http \"$(cat " + url_file + ")\"";
   };
   struct Case {
     std::string name, command, want;

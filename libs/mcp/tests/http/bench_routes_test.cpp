@@ -237,10 +237,15 @@ TEST(BenchRoutes, ShutdownWaitsForACallThatHoldsTheLine) {
   Bench bench;
   RawClient client(bench.handle->port());
   ASSERT_TRUE(bench.start_blocking_watch(client));
-  bench.handle->shutdown();  // the stop reaches the line through its predicate
+  // The stop reaches the line through its predicate. The client reads its
+  // answer meanwhile and then goes, as clients do: the server lets a
+  // connection it has answered linger until its client closes (2 s at most).
+  std::thread stop([&] { bench.handle->shutdown(); });
+  EXPECT_NE(client.receive(2s).find("{\"report\":{\"uid\":"), std::string::npos);
+  client.close();
+  stop.join();
   EXPECT_FALSE(bench.line->monitoring);
   EXPECT_EQ(bench.handle->drives()->running(), 0u);
-  EXPECT_NE(client.receive(2s).find("{\"report\":{\"uid\":"), std::string::npos);
 }
 
 }  // namespace bench_routes_test

@@ -255,7 +255,6 @@ TEST(McpEndpoint, StoppingFailsTheQuestionAndTheCallStillAnswers) {
   std::thread stop([&] { server.handle->shutdown(); });
   bool closed = false;
   const std::string rest = client.receive_until("0\r\n\r\n", 20s, &closed);
-  stop.join();
   EXPECT_TRUE(rest.ends_with("0\r\n\r\n")) << rest;
   EXPECT_NE(rest.find("\"id\":2,\"result\":{\"content\":[{\"text\":\"counted to three (not asked: the "
                       "session ended)\""),
@@ -263,6 +262,10 @@ TEST(McpEndpoint, StoppingFailsTheQuestionAndTheCallStillAnswers) {
       << rest;
   client.receive(2s, &closed, true);
   EXPECT_TRUE(closed);
+  // The client goes once it has read the end, as clients do: the server
+  // lets an answered connection linger until its client closes (2 s at most).
+  client.close();
+  stop.join();
   EXPECT_EQ(server.seen->ended, 1);
   EXPECT_EQ(server.endpoint->sessions(), 0u);
 }
@@ -660,6 +663,7 @@ TEST(McpEndpoint, AReusedIdInFlightIsRefusedAndTheFirstStillAnswers) {
   EXPECT_EQ(server.seen->held, 1);
   std::thread stop([&] { server.handle->shutdown(); });
   const auto answer = testing::read_answer(first.receive(20s));
+  first.close();  // read: the client goes, and the server need not let its connection linger
   stop.join();
   EXPECT_EQ(answer.status, 200u);
   EXPECT_EQ(json::parse(answer.body, nullptr, false),
