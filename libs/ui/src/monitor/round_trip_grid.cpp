@@ -9,6 +9,7 @@
 #include "veltrix/ui/toolbox/locale_lists.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
+#include "veltrix/ui/toolbox/wrapped_label.hpp"
 
 namespace veltrix::ui {
 
@@ -54,13 +55,13 @@ RoundTripGrid::RoundTripGrid(const std::vector<RoundTripRow>& rows, QWidget* par
   grid->setColumnStretch(heads.size(), 1);
   layout->addLayout(grid);
 
-  auto* note = new QLabel(
+  // Its height remembered per width: the sheet's layout asks for it many times as it opens.
+  auto* note = new WrappedLabel(
       tr("Measured through this interface, so the whole path is in it as well as the fixture: USB "
          "and the widget, or the network and a node. Compare it within the session and with this "
          "unit's earlier sessions, not with the 2 ms the RDM standard allows a fixture."),
       this);
   scale_font(note, ScaledFont{TextStyle::Callout});
-  note->setWordWrap(true);
   use_secondary_text(note);
   layout->addWidget(note);
 }

@@ -1,6 +1,7 @@
 #include "veltrix/ui/monitor/session_summary_view.hpp"
 
 #include <QtCore/QAbstractTableModel>
+#include <QtCore/QLocale>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
@@ -10,6 +11,7 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "veltrix/appmodel/states/monitor_state.hpp"
@@ -27,6 +29,7 @@
 #include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
+#include "veltrix/ui/toolbox/wrapped_label.hpp"
 
 namespace veltrix::ui {
 
@@ -80,12 +83,22 @@ QString active_status_text(const findings::snapshot::StatusEntry& entry,
 namespace {
 
 // The sensors' ranges over the session, one row per sensor in the
-// summary's order, with the trend while the session's record is held.
+// summary's order, with the trend while the session's record is held. Its
+// texts are written once for the locale in use (again where it changes)
+// and its trends drawn once from the record (again when its samples
+// change): a sheet's painting and measuring asks for each cell many times.
 class SensorStatsModel final : public QAbstractTableModel {
  public:
   SensorStatsModel(const SessionSummary& summary, std::shared_ptr<appmodel::MonitorState> monitor,
                    client::TemperatureUnit temperature, QObject* parent)
-      : QAbstractTableModel(parent), summary_(summary), monitor_(std::move(monitor)), temperature_(temperature) {}
+      : QAbstractTableModel(parent), summary_(summary), monitor_(std::move(monitor)), temperature_(temperature) {
+    if (monitor_) {
+      QObject::connect(monitor_.get(), &appmodel::MonitorState::history_changed, this, [this] {
+        trends_.clear();
+        if (rowCount() > 0) Q_EMIT dataChanged(index(0, 6), index(rowCount() - 1, 6), {SparklineCellRole});
+      });
+    }
+  }
 
   int rowCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() ? 0 : static_cast<int>(summary_.sensors.size());
@@ -103,52 +116,66 @@ class SensorStatsModel final : public QAbstractTableModel {
 
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || index.row() >= rowCount()) return {};
-    const SensorStats& stats = summary_.sensors[static_cast<std::size_t>(index.row())];
-    const std::string locale = current_locale_tag();
-    auto number = [&](double value) {
-      return QString::fromStdString(client::Format::number(value, stats.unit, temperature_, locale));
-    };
+    const auto row = static_cast<std::size_t>(index.row());
+    const SensorStats& stats = summary_.sensors[row];
     if (role == SeverityCellRole && index.column() == 0) return static_cast<int>(stats.worst);
     if (role == Qt::AccessibleTextRole && index.column() == 0) return spoken(stats.worst);
-    if (role == SparklineCellRole && index.column() == 6) {
-      if (auto line = trend(stats)) return QVariant::fromValue(*line);
-      return {};
-    }
-    if (role == Qt::DisplayRole) {
-      switch (index.column()) {
-        case 1:
-          return QString::fromStdString(client::display_name(stats));
-        case 2:
-          return number(stats.min);
-        case 3:
-          return number(stats.avg);
-        case 4:
-          return number(stats.max);
-        case 5:
-          return QString::fromStdString(client::Format::reading(stats.last, stats.unit, temperature_, locale));
-        default:
-          return {};
-      }
-    }
+    if (role == SparklineCellRole && index.column() == 6) return trends()[row];
+    if (role == Qt::DisplayRole && index.column() >= 1 && index.column() <= 5)
+      return texts()[row][static_cast<std::size_t>(index.column() - 1)];
     if (role == Qt::TextAlignmentRole && index.column() >= 2 && index.column() <= 5)
       return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     return {};
   }
 
  private:
-  std::optional<SparklineInputs> trend(const SensorStats& stats) const {
-    if (!monitor_ || !monitor_->baseline()) return std::nullopt;
-    for (const auto& sensor : appmodel::MonitorState::sensors(*monitor_->baseline())) {
-      if (sensor.sub_device != stats.sub_device || sensor.reading.number != stats.number) continue;
-      return SparklineInputs{monitor_->trend_of(stats.sub_device, stats.number, sensor.reading.value),
-                             client::normal_band(sensor.reading), stats.unit, stats.worst, temperature_};
+  // Name, min, avg, max and last of each sensor.
+  using Texts = std::array<QString, 5>;
+
+  const std::vector<Texts>& texts() const {
+    const QLocale now;
+    if (texts_.size() != summary_.sensors.size() || now != texts_locale_) {
+      texts_locale_ = now;
+      const std::string locale = current_locale_tag();
+      texts_.clear();
+      texts_.reserve(summary_.sensors.size());
+      for (const SensorStats& stats : summary_.sensors) {
+        auto number = [&](double value) {
+          return QString::fromStdString(client::Format::number(value, stats.unit, temperature_, locale));
+        };
+        const std::string last = client::Format::reading(stats.last, stats.unit, temperature_, locale);
+        texts_.push_back({QString::fromStdString(client::display_name(stats)), number(stats.min),
+                          number(stats.avg), number(stats.max), QString::fromStdString(last)});
+      }
     }
-    return std::nullopt;
+    return texts_;
+  }
+
+  // Each sensor's trend (an empty variant: none), read in place by the cells.
+  const std::vector<QVariant>& trends() const {
+    if (trends_.size() == summary_.sensors.size()) return trends_;
+    trends_.assign(summary_.sensors.size(), QVariant());
+    if (!monitor_ || !monitor_->baseline()) return trends_;
+    const auto sensors = appmodel::MonitorState::sensors(*monitor_->baseline());
+    for (std::size_t row = 0; row < summary_.sensors.size(); ++row) {
+      const SensorStats& stats = summary_.sensors[row];
+      for (const auto& sensor : sensors) {
+        if (sensor.sub_device != stats.sub_device || sensor.reading.number != stats.number) continue;
+        trends_[row] = QVariant::fromValue(
+            SparklineInputs{monitor_->trend_of(stats.sub_device, stats.number, sensor.reading.value),
+                            client::normal_band(sensor.reading), stats.unit, stats.worst, temperature_});
+        break;
+      }
+    }
+    return trends_;
   }
 
   const SessionSummary& summary_;
   std::shared_ptr<appmodel::MonitorState> monitor_;
   client::TemperatureUnit temperature_;
+  mutable std::vector<Texts> texts_;
+  mutable QLocale texts_locale_;
+  mutable std::vector<QVariant> trends_;
 };
 
 QLabel* headline(const QString& text, QWidget* parent) {
@@ -236,9 +263,8 @@ SummaryView::SummaryView(SessionSummary summary, std::shared_ptr<appmodel::Monit
     for (const auto& entry : summary_.active_status) {
       auto* row = new QHBoxLayout;
       row->addWidget(new SeverityDot(entry.severity, content));
-      auto* text = new QLabel(active_status_text(entry, temperature), content);
+      auto* text = new WrappedLabel(active_status_text(entry, temperature), content);
       text->setTextFormat(Qt::PlainText);
-      text->setWordWrap(true);
       row->addWidget(text, 1);
       column->addLayout(row);
     }

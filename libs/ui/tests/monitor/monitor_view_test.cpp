@@ -42,6 +42,7 @@
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
 #include "veltrix/appmodel/states/monitor_state.hpp"
+#include "veltrix/client/format/format.hpp"
 #include "veltrix/ui/monitor/event_list.hpp"
 #include "veltrix/ui/monitor/line_monitor_body.hpp"
 #include "veltrix/ui/monitor/line_summary_view.hpp"
@@ -49,8 +50,11 @@
 #include "veltrix/ui/monitor/load_banner.hpp"
 #include "veltrix/ui/monitor/load_report_section.hpp"
 #include "veltrix/ui/monitor/sensor_trend_chart.hpp"
+#include "veltrix/ui/monitor/monitor_cells.hpp"
+#include "veltrix/ui/monitor/sensor_sparkline.hpp"
 #include "veltrix/ui/monitor/session_summary_view.hpp"
 #include "veltrix/ui/toolbox/elided_label.hpp"
+#include "veltrix/ui/toolbox/locale_lists.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
@@ -556,6 +560,49 @@ TEST_F(MonitorViewTest, ASummaryOpensItsSheetWithoutAClick) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(view.open_summary());
   EXPECT_TRUE(view.start_button()->isVisible());
+}
+
+// The summary's sensor cells are written once and their trends drawn once,
+// yet never left as first read: a number is written again for the locale
+// now in use, and a trend drawn again (and said to have changed) when the
+// session's record gains a sample.
+TEST_F(MonitorViewTest, TheSummarysSensorCellsFollowTheLocaleAndTheRecord) {
+  using findings::assess::Severity;
+  auto state = unit_session(kUnit);
+  const std::uint64_t start = state->baseline()->taken_at_unix_ms;
+  appmodel::TestAccess::add_sample(*state, rec::sample(start + 2000, true, {rec::sensor(0, 1, 41, Severity::Ok)}));
+  tasks::monitor::SessionSummary summary;
+  summary.uid = *rdm::Uid::parse(kUnit);
+  summary.sensors = {tasks::monitor::SensorStats{0, 1, "Lamp", "°C", 1234.5, 2345.5, 1800.25, 41, Severity::Ok, 2}};
+  const client::TemperatureUnit celsius(client::TemperatureUnit::Celsius);
+  SummaryView sheet(summary, state, celsius);
+  auto* table = sheet.findChild<QTableView*>();
+  ASSERT_TRUE(table);
+  auto written = [&](double value, const std::string& locale) {
+    return QString::fromStdString(client::Format::number(value, "°C", celsius, locale));
+  };
+  const QModelIndex min = table->model()->index(0, 2);
+  const QLocale before;
+  EXPECT_EQ(min.data().toString(), written(1234.5, current_locale_tag()));
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  ASSERT_NE(written(1234.5, "de-DE"), written(1234.5, "en-US")) << "the locales write it alike";
+  EXPECT_EQ(min.data().toString(), written(1234.5, "de-DE"));
+  EXPECT_EQ(table->model()->index(0, 4).data().toString(), written(2345.5, "de-DE"));
+  QLocale::setDefault(before);
+  EXPECT_EQ(min.data().toString(), written(1234.5, current_locale_tag()));
+
+  const QModelIndex trend = table->model()->index(0, 6);
+  auto points = [&] { return trend.data(SparklineCellRole).value<SparklineInputs>().trend.points(); };
+  const auto first = points();
+  ASSERT_FALSE(first.empty());
+  QSignalSpy changed(table->model(), &QAbstractItemModel::dataChanged);
+  appmodel::TestAccess::add_sample(*state, rec::sample(start + 4000, true, {rec::sensor(0, 1, 47, Severity::Ok)}));
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed.at(0).at(0).toModelIndex(), trend);
+  EXPECT_EQ(changed.at(0).at(1).toModelIndex(), trend);
+  const auto second = points();
+  ASSERT_EQ(second.size(), first.size() + 1);
+  EXPECT_EQ(second.back().value, 47);
 }
 
 // The line's summary takes the place of the unit's: the unit's sheet is
