@@ -4,6 +4,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -26,6 +27,12 @@
 
 namespace veltrix::ui {
 namespace {
+
+// The most places rows an edit of the Line section moved are looked up
+// across at once (learn_moved_rows): about 4 ms at most (a line of nearly
+// ten thousand findings, each edit adding one to each unit's, moves about
+// 1.6 million places per edit, in 3 ms).
+constexpr std::size_t kMovesLearntAtMost = std::size_t{1} << 21;
 
 // A row of the list that keeps the height its delegate measured it at: the
 // list asks every row's height again at each of its layouts, and a line of
@@ -176,6 +183,39 @@ void tell_changed_rows(QStandardItem* parent, QuietlyChanged& changed) {
     first = last + 1;
   }
   changed = {};
+}
+
+// Rows of one parent an edit moved: from `from` up to `to` (none: the last
+// row), each `by` rows from where it was.
+struct MovedRows {
+  int from = 0;
+  std::optional<int> to;
+  std::ptrdiff_t by = 0;
+};
+
+// Looks up where each row an edit moved now is. An item model finds a row's
+// place by searching outward from where it last knew the row to be, and
+// learns it so; rows an edit moved are a few places off, found at once. Left
+// unlooked-up, the moves of many edits add up, and taking all those rows out
+// at once (a section grouped, or laid out anew) then searches thousands of
+// places for each. Edits that moved rows further than `most` places in all
+// leave them to be found when wanted, as before.
+void learn_moved_rows(QStandardItem* parent, const std::vector<MovedRows>& moved, std::size_t most) {
+  const int rows = parent->rowCount();
+  const auto span = [rows](const MovedRows& run) {
+    return std::pair{std::clamp(run.from, 0, rows), std::clamp(run.to.value_or(rows), 0, rows)};
+  };
+  std::size_t places = 0;
+  for (const MovedRows& run : moved) {
+    const auto [from, to] = span(run);
+    if (to > from) places += static_cast<std::size_t>(to - from) * static_cast<std::size_t>(std::abs(run.by));
+  }
+  if (places > most) return;
+  for (const MovedRows& run : moved) {
+    if (run.by == 0) continue;
+    const auto [from, to] = span(run);
+    for (int row = from; row < to; ++row) (void)parent->child(row)->row();
+  }
 }
 
 // Makes the children of `into` those of `from`, in place: rows that stay are
@@ -519,6 +559,8 @@ bool FixtureListModel::splice_line_findings(QStandardItem* header) {
     std::vector<Splice>& splices = told.splices;
     const std::size_t before = line_rows_.size() - roster_rows;
     std::ptrdiff_t by = 0;
+    std::vector<MovedRows> moved;
+    moved.reserve(splices.size());
     for (Splice& splice : splices) {
       splice.at = std::min(splice.at, before);
       splice.removed = std::min(splice.removed, before - splice.at);
@@ -551,10 +593,14 @@ bool FixtureListModel::splice_line_findings(QStandardItem* header) {
         keep(first + splice.removed - tail + k, row + static_cast<int>(head + coming + k),
              splice.inserted[splice.inserted.size() - tail + k]);
       by += static_cast<std::ptrdiff_t>(splice.inserted.size()) - static_cast<std::ptrdiff_t>(splice.removed);
+      // The rows from here to the next splice's first change moved by all the splices so far.
+      if (!moved.empty()) moved.back().to = row + static_cast<int>(head);
+      moved.push_back({row + static_cast<int>(head + coming), std::nullopt, by});
     }
     findings::line::splice_in_place(line_rows_, roster_rows, splices, shown_of);
     // Told now: a row a splice kept, a later edit may take out.
     tell_changed_rows(header, changed);
+    learn_moved_rows(header, moved, kMovesLearntAtMost);
   }
   line_splices_.clear();
   line_splices_rows_ = 0;
