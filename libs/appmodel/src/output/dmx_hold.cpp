@@ -76,9 +76,11 @@ void OutputModel::run_dmx() {
 }
 
 void OutputModel::release_dmx() {
-  // A first hold still on its way is on its unit's line.
-  LineOf<client::OutputLine> line =
-      dmx_client() ? dmx_client() : (dmx() ? actions_.client_for(dmx()->uid) : actions_.client());
+  // A first hold still on its way is on its unit's line (the line of a
+  // hold that ended before it may be another of a rig's).
+  LineOf<client::OutputLine> line = dmx_hold() && dmx_client()
+                                        ? dmx_client()
+                                        : (dmx() ? actions_.client_for(dmx()->uid) : actions_.client());
   if (!line) return;
   end_rehold();
   actions_.run([this, line, holds = dmx_holds_asked_]() -> QCoro::Task<> {
@@ -88,6 +90,9 @@ void OutputModel::release_dmx() {
     if (!stopped) co_return;
     // A hold put up after the release was asked ran after it on the line.
     if (dmx_hold_asked_at_ > holds) co_return;
+    // A re-hold started while the stop was on its way asks after it: its
+    // request, once the line takes it, puts the output back, and is stopped.
+    end_rehold_after_hold_ended();
     note_hold_ended();
   });
 }

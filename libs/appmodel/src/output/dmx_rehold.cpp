@@ -33,6 +33,8 @@ struct ReholdWriters {
   void (OutputModel::*resting)(const std::set<std::uint16_t>&);
   void (OutputModel::*rehold)(const std::optional<TaskHandle>&);
   void (OutputModel::*outliving)(const std::optional<TaskHandle>&);
+  std::uint64_t (OutputModel::*asked)();
+  void (OutputModel::*held_at)(std::uint64_t);
 };
 
 // Whether the re-hold `self`, ended as the hold ended on the line, took the
@@ -52,6 +54,7 @@ QCoro::Task<> rehold_loop(TaskHandle self, QPointer<OutputModel> model, ReholdWr
     if (!model || self.cancelled() || !model->dmx_hold() || !model->dmx_held_sheet()) break;
     const DmxState sheet = *model->dmx_held_sheet();
     // The wait ends with the line: its let-go ended the output there.
+    const std::uint64_t number = (model->*write.asked)();
     auto holding = heard_while(held, output::hold(*line, sheet, true));
     std::optional<Heard<tasks::output::HoldReport>> heard = co_await holding;
     if (!heard) break;
@@ -78,6 +81,7 @@ QCoro::Task<> rehold_loop(TaskHandle self, QPointer<OutputModel> model, ReholdWr
       core->fail(failure);
       break;
     }
+    (model->*write.held_at)(number);
     (model->*write.hold)(report);
     (model->*write.resting)(sheet.resting());
   }
@@ -97,7 +101,9 @@ void OutputModel::dmx_levels_changed() {
   QPointer<OutputModel> model(this);
   const ReholdWriters write{&OutputModel::set_dmx_pending, &OutputModel::set_dmx_hold,
                             &OutputModel::set_dmx_resting, &OutputModel::set_dmx_rehold,
-                            &OutputModel::set_dmx_rehold_outliving};
+                            &OutputModel::set_dmx_rehold_outliving, &OutputModel::note_hold_asked,
+                            &OutputModel::set_dmx_hold_asked_at};
+  dmx_rehold_line_ = line;
   set_dmx_rehold(start_task([model, write, core = &actions_, held = actions_.guard(), line,
                              clock = actions_.services().clock,
                              pause = actions_.services().timings.dmx_rehold](TaskHandle self) {

@@ -20,7 +20,9 @@
 // the line holds, and the quit itself puts out the lit identify once the
 // line is released.
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "line_answer.hpp"
 #include "line_of.hpp"
@@ -72,13 +74,21 @@ void OutputModel::let_go_of_line(LineLetGo& going) {
       going.end_on(line, line->set_identify_lit(uid, false));
   set_identifying({});
   const bool outliving = dmx_rehold_outliving() && !dmx_rehold_outliving()->done().isFinished();
-  // Before its start answered, a hold or a walk is on its unit's line (a
-  // rig's universe, not its first line's).
-  if (dmx_hold() || (dmx() && dmx()->running) || outliving)
-    if (LineOf<client::OutputLine> line =
-            dmx_client() ? dmx_client()
-                         : (dmx() ? actions_.client_for(dmx()->uid) : actions_.client()))
-      going.end_on(line, line->stop_dmx());
+  // Each line output may stand on is stopped once: the standing hold's,
+  // a hold or walk before its start answered on its unit's line (a rig's
+  // universe, not its first line's, nor that of a hold ended before it),
+  // and the line of a re-hold's request on its way after the hold ended.
+  std::vector<LineOf<client::OutputLine>> output_lines;
+  auto stop_on = [&output_lines](LineOf<client::OutputLine> line) {
+    if (line && std::find(output_lines.begin(), output_lines.end(), line) == output_lines.end())
+      output_lines.push_back(line);
+  };
+  if (dmx_hold())
+    stop_on(dmx_client() ? dmx_client()
+                         : (dmx() ? actions_.client_for(dmx()->uid) : actions_.client()));
+  if (dmx() && dmx()->running) stop_on(actions_.client_for(dmx()->uid));
+  if (outliving) stop_on(dmx_rehold_line_ ? dmx_rehold_line_ : dmx_client());
+  for (const LineOf<client::OutputLine>& line : output_lines) going.end_on(line, line->stop_dmx());
   if (channel_walk() && !channel_walk()->record)
     if (LineOf<client::OutputLine> line = channel_walk_client()
                                               ? channel_walk_client()
@@ -88,6 +98,7 @@ void OutputModel::let_go_of_line(LineLetGo& going) {
   set_channel_walk(std::nullopt);
   end_rehold();
   set_dmx_rehold_outliving(std::nullopt);
+  dmx_rehold_line_ = nullptr;
   set_dmx_watch(std::nullopt);
   set_dmx_hold(std::nullopt);
   set_dmx_resting({});

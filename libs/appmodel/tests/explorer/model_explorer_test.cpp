@@ -64,7 +64,7 @@ constexpr std::array<OpenFault, 0> kStillOpen{};
 
 // Seeds that once showed a fault, mended since: each run again in every
 // test run, past the first seeds the plain run takes.
-constexpr std::array<std::uint64_t, 27> kOnceFailing{
+constexpr std::array<std::uint64_t, 30> kOnceFailing{
     2004,  // a discovery put out the walk's unit: the explored line kept it lit
     2179,  // an identify walk stepped over a unit lit by hand: the explored line kept it lit
     2197,  // a discovery's put-out answered: the model showed the unit lit until the end
@@ -93,6 +93,9 @@ constexpr std::array<std::uint64_t, 27> kOnceFailing{
     16120,  // the same, once the stop of the monitor standing beside it ran
     36933,  // the same on a rig's universe
     37122,  // a re-hold put back after a rig's watch heard the end, its stop failing: shown nowhere
+    61881,  // a rig's let-go stopped a first hold in flight on the line of a hold ended before
+    70517,  // a re-hold answered before the watch told an end it heard before it: shown ended
+    92583,  // a re-hold asked behind a release's stop, answered after it: shown nowhere
 };
 
 bool still_open(const std::string& fault, std::uint64_t seed, const ExplorerRun& run) {

@@ -305,9 +305,12 @@ TEST_F(DmxHold, AReHoldAnsweredAfterTheWatchHeardTheHoldEndIsStoppedOnTheLine) {
     answer_last("dmx_ended", std::optional<std::string>("The node stopped sending."));
     if (!rehold_first) answer_last("hold_dmx", report());
     settle();
-    EXPECT_FALSE(model->output_model().dmx_hold());
-    EXPECT_FALSE(model->output_model().dmx()->held);
-    // The re-hold that came after the end put the output back: it is stopped.
+    // The line ran the watch's question before the re-hold: answered first,
+    // the re-hold stands, its output held and shown; answered after the
+    // end was heard, what it put back is stopped.
+    EXPECT_EQ(model->output_model().dmx_hold().has_value(), rehold_first)
+        << "what the line holds is what the sheet shows";
+    EXPECT_EQ(model->output_model().dmx()->held, rehold_first);
     EXPECT_EQ(count("stop_dmx"), stops + (rehold_first ? 0u : 1u));
     if (!rehold_first) answer_last("stop_dmx", std::string("output ended"));
     advance(5s);
@@ -352,6 +355,60 @@ TEST_F(DmxHold, AReHoldPutBackAfterTheEndWhoseStopFailsIsShownHeld) {
   ASSERT_TRUE(idle());
   EXPECT_FALSE(model->output_model().dmx_hold());
   EXPECT_EQ(count("hold_dmx"), holds + 1);
+}
+
+TEST_F(DmxHold, AReHoldAskedBehindAReleaseInFlightIsStoppedOrShownHeld) {
+  // A level changes while the release's stop is on its way: the re-hold
+  // asks behind the stop, and the line holds the output again once it
+  // takes it. Answered before the stop, the re-hold stands and is shown;
+  // answered after, what it put back is stopped.
+  for (const bool rehold_first : {false, true}) {
+    SCOPED_TRACE(rehold_first ? "the re-hold answered first" : "the release answered first");
+    held();
+    const std::size_t holds = count("hold_dmx");
+    const std::size_t stops = count("stop_dmx");
+    model->output_model().release_dmx();
+    ASSERT_TRUE(asked("stop_dmx", stops + 1));
+    testing::FakeLineClient::Asked release = last("stop_dmx");
+    set_level(0, 1);
+    advance(80ms);
+    ASSERT_TRUE(asked("hold_dmx", holds + 1));
+    if (rehold_first) answer_last("hold_dmx", report());
+    release.pending<std::string>().complete(std::string("output ended"));
+    settle();
+    if (!rehold_first) answer_last("hold_dmx", report());
+    settle();
+    EXPECT_EQ(model->output_model().dmx_hold().has_value(), rehold_first)
+        << "what the line holds is what the sheet shows";
+    EXPECT_EQ(model->output_model().dmx()->held, rehold_first);
+    ASSERT_EQ(count("stop_dmx"), stops + (rehold_first ? 1u : 2u));
+    if (!rehold_first) answer_last("stop_dmx", std::string("output ended"));
+    ASSERT_TRUE(idle());
+    EXPECT_FALSE(model->output_model().dmx_rehold());
+    EXPECT_EQ(count("hold_dmx"), holds + 1);
+  }
+}
+
+TEST_F(DmxHold, AFirstHoldOnAnotherUniverseAfterTheEndIsReleasedOnItsOwnLine) {
+  // On a rig the watch heard the first universe's output end; the sheet of
+  // a unit on the second is held, and released before the line answered:
+  // the stop goes to the second universe's line, not to the one whose
+  // hold ended before.
+  std::shared_ptr<testing::FakeLineClient> second = on_rig();
+  held();
+  advance(1s);
+  ASSERT_TRUE(asked("dmx_ended"));
+  answer_last("dmx_ended", std::optional<std::string>("The node stopped sending."));
+  ASSERT_FALSE(model->output_model().dmx_hold());
+  model->dismiss_error();
+  const std::size_t stops = count("stop_dmx");
+  model->output_model().send_dmx(std::string(kOther));
+  model->output_model().run_dmx();
+  ASSERT_TRUE(wait_until([&] { return second->last("hold_dmx") != nullptr; }, 2s));
+  model->output_model().release_dmx();
+  settle();
+  EXPECT_EQ(count("stop_dmx"), stops) << "the stop went to the line whose hold ended before";
+  EXPECT_EQ(second->calls.count("stop_dmx"), 1u) << "the output would stay on the second universe";
 }
 
 // On a rig the sheet's hold asked again while the watch asks whether the

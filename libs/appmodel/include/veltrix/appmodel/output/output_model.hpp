@@ -323,6 +323,11 @@ class OutputModel final : public QObject {
   void set_dmx_rehold_outliving(const std::optional<TaskHandle>& value) {
     dmx_rehold_outliving_ = value;
   }
+  // A re-hold's request counts among the holds asked, and once it answered
+  // it is the standing hold: a release or a watch's question asked before
+  // it, which the line ran first, ends nothing of what it put up.
+  std::uint64_t note_hold_asked() { return ++dmx_holds_asked_; }
+  void set_dmx_hold_asked_at(std::uint64_t number) { dmx_hold_asked_at_ = number; }
   void set_dmx_pending(bool value) {
     if (store_changed(dmx_pending_, value)) Q_EMIT dmx_pending_changed();
   }
@@ -402,6 +407,7 @@ class OutputModel final : public QObject {
   std::optional<DmxState> dmx_held_sheet_;
   std::optional<TaskHandle> dmx_rehold_;
   std::optional<TaskHandle> dmx_rehold_outliving_;
+  LineClientPtr dmx_rehold_line_;  // the line the latest re-hold asks
   bool dmx_pending_{false};
   LineClientPtr walk_client_;
   LineClientPtr dmx_client_;
