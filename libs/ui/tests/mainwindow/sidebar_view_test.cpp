@@ -954,6 +954,54 @@ TEST_F(SidebarViewTest, ALineOfManyFindingsGroupsThemByUnitInPlace) {
   QTest::keyClick(list, Qt::Key_Return);
   EXPECT_FALSE(list->isExpanded(group(2)));
   EXPECT_EQ(rows->rowCount(group(2)), 0);
+  // Three new units, one before a and two after c, and c's error gone: c's
+  // row alone says so (its count and its dot), the new groups go in where
+  // their UIDs sort, the two after c together, and every other row keeps
+  // its item and its text.
+  {
+    const std::string before_a = "7FF1:00000000", d = "7FF1:00000004", e = "7FF1:00000005";
+    LineFindingsEdit edit;
+    edit.base = 2;
+    edit.version = 3;
+    edit.splices.push_back({0, 1, {}});
+    edit.splices.push_back({1103, 0,
+                            {finding(e, 0, Severity::Error), finding(before_a, 0, Severity::Ok),
+                             finding(d, 0, Severity::Warning)}});
+    RowSignals heard(rows);
+    ASSERT_TRUE(appmodel::TestAccess::edit_line_findings(model.watch_model(), edit));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(heard.resets.size() + heard.layouts.size() + heard.removed.size(), 0);
+    ASSERT_EQ(heard.inserted.size(), 2);
+    const std::pair<int, int> put_in[] = {{1, 1}, {5, 6}};
+    for (std::size_t at = 0; at < 2; ++at) {
+      EXPECT_EQ(heard.inserted.at(static_cast<int>(at)).at(0).toModelIndex(), line);
+      EXPECT_EQ(heard.inserted.at(static_cast<int>(at)).at(1).toInt(), put_in[at].first);
+      EXPECT_EQ(heard.inserted.at(static_cast<int>(at)).at(2).toInt(), put_in[at].second);
+    }
+    ASSERT_EQ(heard.changed.size(), 1) << "c's row alone";
+    EXPECT_EQ(heard.changed.at(0).at(0).toModelIndex(), group(4));
+    EXPECT_EQ(heard.changed.at(0).at(1).toModelIndex(), group(4));
+    ASSERT_EQ(rows->rowCount(line), 7);
+    const QStringList now{QStringLiteral("The whole line: 1 finding"), QStringLiteral("7FF1:00000000: 1 finding"),
+                          QStringLiteral("7FF1:00000001: 600 findings"), QStringLiteral("7FF1:00000002: 500 findings"),
+                          QStringLiteral("7FF1:00000003: 1 finding"),    QStringLiteral("7FF1:00000004: 1 finding"),
+                          QStringLiteral("7FF1:00000005: 1 finding")};
+    const Severity worst_now[] = {Severity::Ok, Severity::Ok,      Severity::Error, Severity::Error,
+                                  Severity::Ok, Severity::Warning, Severity::Error};
+    for (int at = 0; at < 7; ++at) {
+      SCOPED_TRACE(at);
+      EXPECT_EQ(group(at).data().toString(), now[at]);
+      EXPECT_EQ(group(at).data(FixtureListModel::SeverityRole).toInt(), static_cast<int>(worst_now[at]));
+    }
+    const int was_at[] = {0, -1, 1, 2, 3, -1, -1};
+    for (int at = 0; at < 7; ++at)
+      if (was_at[at] >= 0) {
+        SCOPED_TRACE(at);
+        EXPECT_EQ(groups[static_cast<std::size_t>(was_at[at])], group(at)) << "follows its row";
+        EXPECT_EQ(rows->itemFromIndex(group(at)), group_items[static_cast<std::size_t>(was_at[at])]) << "keeps its item";
+      }
+    EXPECT_TRUE(stands_as_laid_out_anew());
+  }
   appmodel::TestAccess::set_line_findings(model.watch_model(), {finding(a, 1, Severity::Warning)});
   QCoreApplication::processEvents();
   ASSERT_EQ(rows->rowCount(line), 1);
