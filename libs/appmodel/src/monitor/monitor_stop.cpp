@@ -94,6 +94,7 @@ void MonitorModel::stop_monitor() {
         return stop_on_the_line(held, previous, record, line_record, line, model, core, write,
                                 line_write);
       }));
+  keep_stop(*monitor_stopping(), line);
 }
 
 }  // namespace veltrix::appmodel

@@ -4,6 +4,8 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <exception>
+
 #include "answer_while.hpp"
 #include "line_of.hpp"
 #include "output/hold_request.hpp"
@@ -83,11 +85,19 @@ void OutputModel::release_dmx() {
                                         : (dmx() ? actions_.client_for(dmx()->uid) : actions_.client());
   if (!line) return;
   end_rehold();
-  actions_.run([this, line, holds = dmx_holds_asked_]() -> QCoro::Task<> {
+  // Until the release is answered, a level changed on the sheet (which
+  // still shows the hold asked before it) asks no re-hold: the line would
+  // run it after the release and hold the output again.
+  const std::uint64_t release = ++dmx_releases_asked_;
+  dmx_release_on_its_way_ = release;
+  dmx_released_holds_ = dmx_holds_asked_;
+  actions_.run([this, line, holds = dmx_holds_asked_, release]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();
-    auto stopping = answer_while(held, line->stop_dmx());
-    std::optional<std::string> stopped = co_await stopping;
+    auto stopping = heard_while(held, line->stop_dmx());
+    std::optional<Heard<std::string>> stopped = co_await stopping;
+    if (dmx_release_on_its_way_ == release) dmx_release_on_its_way_ = 0;
     if (!stopped) co_return;
+    if (stopped->failure) std::rethrow_exception(stopped->failure);
     // A hold put up after the release was asked ran after it on the line.
     if (dmx_hold_asked_at_ > holds) co_return;
     // A re-hold started while the stop was on its way asks after it: its

@@ -95,6 +95,8 @@ void OutputModel::dmx_levels_changed() {
   LineOf<client::OutputLine> line = dmx_client() ? dmx_client() : actions_.client();
   if (!line) return;
   if (!dmx() || !dmx()->held || dmx()->running) return;
+  // The hold standing was asked before a release still on its way.
+  if (dmx_release_on_its_way_ && dmx_hold_asked_at_ <= dmx_released_holds_) return;
   set_dmx_held_sheet(dmx());
   set_dmx_pending(true);
   if (dmx_rehold()) return;  // the running task picks the change up

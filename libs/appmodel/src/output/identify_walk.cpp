@@ -161,22 +161,28 @@ void OutputModel::stop_walk() {
     // A disconnect stops the walk and then lets the line and its lit set go:
     // what the stop reports afterwards belongs to nothing shown. A walk
     // replaced by the next one still has its unit put out: the lit set shows it.
+    // The switches asked after the stop the line ran after it: one of the
+    // walk's unit already answered is its last word, not the stop.
+    const std::uint64_t switches_before = identify_switches_;
     auto stopping = heard_while(held, line->identify_walk_stop());
     std::optional<Heard<std::vector<tasks::scan::FailedFixture>>> stop = co_await stopping;
     if (!stop) co_return;
     if (stop->failure) std::rethrow_exception(stop->failure);
     const std::vector<tasks::scan::FailedFixture>& unanswered = *stop->answer;
     stopped->set_failed(appended(stopped->failed(), unanswered));
+    const auto switched = lit ? identify_answered_.find(*lit) : identify_answered_.end();
+    const bool switched_after = switched != identify_answered_.end() && switched->second > switches_before;
     std::set<std::string> now = identifying();
-    if (lit) now.erase(*lit);
+    if (lit && !switched_after) now.erase(*lit);
     for (const auto& unit : unanswered) now.insert(unit.uid.to_string());
     set_identifying(now);
     // Put out after a discovery's put-out lit it again, or after it read it
     // lit: a discovery still going on no longer counts it lit (one the stop
     // could not put out is as it was).
     const bool unit_out =
-        lit && std::none_of(unanswered.begin(), unanswered.end(),
-                            [&](const auto& unit) { return unit.uid.to_string() == *lit; });
+        lit && !switched_after &&
+        std::none_of(unanswered.begin(), unanswered.end(),
+                     [&](const auto& unit) { return unit.uid.to_string() == *lit; });
     note_walk_lit(unit_out ? lit : std::nullopt, std::nullopt);
   });
 }

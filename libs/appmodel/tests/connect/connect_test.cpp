@@ -26,6 +26,7 @@
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
 #include "veltrix/client/services/rig_client.hpp"
+#include "veltrix/tasks/load/load_hold.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
@@ -658,6 +659,62 @@ TEST(Connecting, AMonitorReplacedOnAnotherUniverseBeforeItStartedEndsThere) {
     EXPECT_FALSE(unit_first ? monitor.monitor() != nullptr : monitor.line_monitor() != nullptr)
         << "the model shows the monitor replaced";
     model.connect_model().disconnect();
+  }
+}
+
+// A unit's monitor on a rig's second universe stopped, its stop still
+// waiting on that universe's line (for the summary, or for the end of its
+// load run), as a monitor is started on the first universe: the rig let go
+// ends the engine's monitor (and its load run) on the second universe too,
+// not only on the line the newer monitor took.
+TEST(Connecting, AStopStillWorkingOnAnotherUniverseIsEndedThereAtTheLetGo) {
+  struct Case {
+    const char* name;
+    bool under_load;  // the stopped monitor runs a load, else none
+    bool line_next;   // the line's monitor started next, else a unit's
+  };
+  const Case cases[] = {
+      {"the summary unanswered, a unit's monitor next", false, false},
+      {"the summary unanswered, the line's monitor next", false, true},
+      {"the load's stop unanswered, a unit's monitor next", true, false},
+      {"the load's stop unanswered, the line's monitor next", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConnectBench bench;
+    AppModel& model = *bench.model;
+    MonitorModel& monitor = model.monitor_model();
+    std::shared_ptr<FakeRig> rig = connected_rig(bench);
+    ASSERT_TRUE(rig);
+    TestAccess::set_selected_uid(model, kOtherUnit);
+    TestAccess::set_selected_universe(model, std::uint16_t{2});
+    monitor.start_monitor(std::chrono::seconds(1));
+    ASSERT_TRUE(wait_until([&] { return rig->lines[1]->last("monitor_start") != nullptr; }));
+    findings::snapshot::DiagnosticSnapshot baseline;
+    baseline.uid = *rdm::Uid::parse(kOtherUnit);
+    rig->lines[1]->last("monitor_start")->pending<client::SnapshotCache::Snapshot>().complete(
+        std::make_shared<const findings::snapshot::DiagnosticSnapshot>(baseline));
+    ASSERT_TRUE(wait_until([&] { return monitor.monitor() && monitor.monitor()->task; }));
+    if (c.under_load) {
+      monitor.start_load(100, 30, {});
+      ASSERT_TRUE(wait_until([&] { return rig->lines[1]->last("monitor_load_start") != nullptr; }));
+      rig->lines[1]->last("monitor_load_start")->pending<tasks::load::LoadHold>().complete({});
+      ASSERT_TRUE(wait_until([&] { return monitor.under_load(); }));
+    }
+    monitor.stop_monitor();
+    const char* waits_on = c.under_load ? "monitor_load_stop" : "monitor_summary";
+    ASSERT_TRUE(wait_until([&] { return rig->lines[1]->last(waits_on) != nullptr; }));
+    // The next monitor on the first universe, its start behind the stop.
+    TestAccess::set_selected_uid(model, kUnit);
+    TestAccess::set_selected_universe(model, std::uint16_t{1});
+    if (c.line_next)
+      monitor.start_line_monitor(std::chrono::seconds(1), false);
+    else
+      monitor.start_monitor(std::chrono::seconds(1));
+    ASSERT_EQ(monitor.monitor_client(), rig->lines[0]);
+    model.connect_model().disconnect();
+    EXPECT_TRUE(wait_until([&] { return rig->lines[1]->last("monitor_stop") != nullptr; }))
+        << "the second universe still monitors once let go";
   }
 }
 

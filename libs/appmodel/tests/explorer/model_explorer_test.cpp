@@ -64,7 +64,7 @@ constexpr std::array<OpenFault, 0> kStillOpen{};
 
 // Seeds that once showed a fault, mended since: each run again in every
 // test run, past the first seeds the plain run takes.
-constexpr std::array<std::uint64_t, 30> kOnceFailing{
+constexpr std::array<std::uint64_t, 33> kOnceFailing{
     2004,  // a discovery put out the walk's unit: the explored line kept it lit
     2179,  // an identify walk stepped over a unit lit by hand: the explored line kept it lit
     2197,  // a discovery's put-out answered: the model showed the unit lit until the end
@@ -96,6 +96,10 @@ constexpr std::array<std::uint64_t, 30> kOnceFailing{
     61881,  // a rig's let-go stopped a first hold in flight on the line of a hold ended before
     70517,  // a re-hold answered before the watch told an end it heard before it: shown ended
     92583,  // a re-hold asked behind a release's stop, answered after it: shown nowhere
+    120435,  // a load on a rig's universe whose monitor's stop still worked as another universe's
+             // monitor began: the let-go stopped only the other universe
+    145252,  // a walk's stop answered after the switch on asked behind it: the unit shown out
+    125950,  // a level changed while the release was on its way: a re-hold held the output again
 };
 
 bool still_open(const std::string& fault, std::uint64_t seed, const ExplorerRun& run) {

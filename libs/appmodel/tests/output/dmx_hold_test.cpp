@@ -221,6 +221,47 @@ TEST_F(DmxHold, AReleaseAnsweredAfterALaterHoldLeavesThatHoldStanding) {
   }
 }
 
+// A level changed while the release is on its way (the sheet still shows
+// held): the line runs the release first, so a re-hold asked behind it
+// would hold the output again, which nothing shows nor stops, once the
+// release is answered or the line let go.
+class DmxReleaseOnItsWay : public DmxHold, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DmxReleaseOnItsWay, AChangeHoldsNothingAgain) {
+  const bool let_go_first = GetParam();  // else the release answered first
+  held();
+  const std::size_t holds = count("hold_dmx");
+  const std::size_t stops = count("stop_dmx");
+  model->output_model().release_dmx();
+  ASSERT_TRUE(asked("stop_dmx", stops + 1));
+  testing::FakeLineClient::Asked stop = last("stop_dmx");
+  set_level(0, 200);
+  advance(1s);
+  EXPECT_EQ(count("hold_dmx"), holds) << "a re-hold was asked behind the release";
+  if (!let_go_first) {
+    stop.pending<std::string>().complete(std::string("stopped"));
+    ASSERT_TRUE(idle());
+    EXPECT_FALSE(model->output_model().dmx_hold());
+    set_level(1, 30);
+    advance(1s);
+    EXPECT_EQ(count("hold_dmx"), holds) << "a released sheet's change re-holds";
+  }
+  model->connect_model().disconnect();
+  if (let_go_first) stop.pending<std::string>().complete(std::string("stopped"));
+  ASSERT_TRUE(idle());
+  advance(1s);
+  std::optional<std::size_t> last_hold;
+  std::optional<std::size_t> last_stop;
+  for (std::size_t i = 0; i < line->asked.size(); ++i) {
+    if (line->asked[i].name == "hold_dmx") last_hold = i;
+    if (line->asked[i].name == "stop_dmx") last_stop = i;
+  }
+  EXPECT_TRUE(last_stop && last_hold < last_stop) << "the output stays held on the line let go";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DmxReleaseOnItsWay, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "LetGoFirst" : "ReleasedFirst"; });
+
 TEST_F(DmxHold, AFailedReleaseKeepsTheHoldAndReleaseWithNothingHeldStillAsks) {
   held();
   model->output_model().release_dmx();

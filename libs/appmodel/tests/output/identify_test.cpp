@@ -313,6 +313,44 @@ TEST_P(SwitchedOnOffOn, TheLastSwitchAskedIsTheLight) {
 INSTANTIATE_TEST_SUITE_P(Answers, SwitchedOnOffOn, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "OffLast" : "InOrder"; });
 
+// The unit a walk lit switched off and on again, which stops the walk
+// first: the line runs the walk's stop before both switches, so the unit
+// is lit whichever answer comes last, and the let-go puts it out.
+class WalkStoppedBySwitches : public Identify, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WalkStoppedBySwitches, TheSwitchOnAfterTheStopIsTheLight) {
+  const std::string order = GetParam();  // the answers, first to last
+  auto walk = walking();
+  answer_last("identify_walk_step", step(kUnit, 1));
+  ASSERT_EQ(lit(), std::set<std::string>{kUnit});
+  model->output_model().toggle_identify(std::string(kUnit));  // stops the walk, puts it out
+  model->output_model().toggle_identify(std::string(kUnit));
+  ASSERT_TRUE(asked("identify_walk_stop"));
+  ASSERT_TRUE(find_switch(kUnit, false));
+  ASSERT_TRUE(find_switch(kUnit, true));
+  testing::FakeLineClient::Asked stop = last("identify_walk_stop");
+  testing::FakeLineClient::Asked off = *find_switch(kUnit, false);
+  testing::FakeLineClient::Asked on = *find_switch(kUnit, true);
+  for (const char answer : order) {
+    if (answer == 's') stop.pending<std::vector<FailedFixture>>().complete({});
+    if (answer == '0') off.pending<void>().complete();
+    if (answer == '1') on.pending<void>().complete();
+    settle();
+  }
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(lit(), std::set<std::string>{kUnit});
+  model->connect_model().disconnect();
+  ASSERT_TRUE(idle());
+  EXPECT_EQ((last("set_identify_lit").arguments<std::string, bool>()),
+            (std::tuple<std::string, bool>{kUnit, false}))
+      << "the let-go leaves the unit lit on the line";
+}
+
+// s: the walk's stop, 0: the switch off, 1: the switch on.
+INSTANTIATE_TEST_SUITE_P(Answers, WalkStoppedBySwitches,
+                         ::testing::Values("s01", "s10", "0s1", "01s", "1s0", "10s"),
+                         [](const auto& info) { return std::string(info.param); });
+
 // A unit switched on while a discovery puts the line's units out: the line
 // runs the switches in the order they were asked, however their answers
 // come, and the discovery's lit set (told once it has switched every unit)

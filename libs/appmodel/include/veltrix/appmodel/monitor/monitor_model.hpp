@@ -158,6 +158,15 @@ class MonitorModel final : public QObject {
     polls_.push_back(poll);
   }
   LineClientPtr monitor_client_;
+  // Each stop task not yet ended and the line it was asked on: a monitor
+  // started on another line (a rig's other universe) takes the client over
+  // while a stop still works on the first, and a let-go ends the engine's
+  // monitor on each of those lines.
+  std::vector<std::pair<TaskHandle, LineClientPtr>> stops_on_;
+  void keep_stop(const TaskHandle& stop, const LineClientPtr& line) {
+    std::erase_if(stops_on_, [](const auto& kept) { return kept.first.done().isFinished(); });
+    stops_on_.emplace_back(stop, line);
+  }
   // Each start of a unit's monitor is numbered; the one the open load test
   // sheet made (none once a run took it), and one whose sheet closed before
   // it stood.

@@ -379,6 +379,12 @@ class OutputModel final : public QObject {
   // and not one asked after it.
   std::uint64_t dmx_holds_asked_ = 0;
   std::uint64_t dmx_hold_asked_at_ = 0;
+  // Counts the releases asked; the one not yet answered (0: none) and the
+  // holds asked before it: a level change of a hold it ends asks no
+  // re-hold, which the line would run after the release.
+  std::uint64_t dmx_releases_asked_ = 0;
+  std::uint64_t dmx_release_on_its_way_ = 0;
+  std::uint64_t dmx_released_holds_ = 0;
   // The holds asked before the latest question of the watch that heard the
   // output ended, and its line: a first hold of those on that line,
   // answered after it, holds nothing.
