@@ -398,33 +398,36 @@ TEST_F(DmxHold, AReHoldPutBackAfterTheEndWhoseStopFailsIsShownHeld) {
   EXPECT_EQ(count("hold_dmx"), holds + 1);
 }
 
-TEST_F(DmxHold, AReHoldAskedBehindAReleaseInFlightIsStoppedOrShownHeld) {
-  // A level changes while the release's stop is on its way: the re-hold
-  // asks behind the stop, and the line holds the output again once it
-  // takes it. Answered before the stop, the re-hold stands and is shown;
-  // answered after, what it put back is stopped.
+TEST_F(DmxHold, AReHoldOnItsWayWhenTheReleaseIsAskedLeavesNothingHeld) {
+  // A level changed and its re-hold is on its way when the sheet is
+  // released: the line takes the re-hold, then the stop, so nothing is held
+  // whichever answer the model hears first. Heard after the release, the
+  // re-hold's answer is taken for output put back and stopped again; a
+  // change made behind the release asks nothing (DmxReleaseOnItsWay).
   for (const bool rehold_first : {false, true}) {
     SCOPED_TRACE(rehold_first ? "the re-hold answered first" : "the release answered first");
     held();
     const std::size_t holds = count("hold_dmx");
     const std::size_t stops = count("stop_dmx");
-    model->output_model().release_dmx();
-    ASSERT_TRUE(asked("stop_dmx", stops + 1));
-    testing::FakeLineClient::Asked release = last("stop_dmx");
     set_level(0, 1);
     advance(80ms);
     ASSERT_TRUE(asked("hold_dmx", holds + 1));
-    if (rehold_first) answer_last("hold_dmx", report());
+    testing::FakeLineClient::Asked rehold = last("hold_dmx");
+    model->output_model().release_dmx();
+    ASSERT_TRUE(asked("stop_dmx", stops + 1));
+    testing::FakeLineClient::Asked release = last("stop_dmx");
+    set_level(0, 2);
+    advance(80ms);
+    EXPECT_EQ(count("hold_dmx"), holds + 1) << "a change behind the release holds nothing again";
+    if (rehold_first) rehold.pending<tasks::output::HoldReport>().complete(report());
     release.pending<std::string>().complete(std::string("output ended"));
     settle();
-    if (!rehold_first) answer_last("hold_dmx", report());
+    if (!rehold_first) rehold.pending<tasks::output::HoldReport>().complete(report());
     settle();
-    EXPECT_EQ(model->output_model().dmx_hold().has_value(), rehold_first)
-        << "what the line holds is what the sheet shows";
-    EXPECT_EQ(model->output_model().dmx()->held, rehold_first);
-    ASSERT_EQ(count("stop_dmx"), stops + (rehold_first ? 1u : 2u));
-    if (!rehold_first) answer_last("stop_dmx", std::string("output ended"));
+    if (count("stop_dmx") > stops + 1) answer_last("stop_dmx", std::string("output ended"));
     ASSERT_TRUE(idle());
+    EXPECT_FALSE(model->output_model().dmx_hold()) << "what the line holds is what the sheet shows";
+    EXPECT_FALSE(model->output_model().dmx()->held);
     EXPECT_FALSE(model->output_model().dmx_rehold());
     EXPECT_EQ(count("hold_dmx"), holds + 1);
   }
