@@ -65,6 +65,18 @@ class Identify : public OutputFixture {
     return nullptr;
   }
   std::set<std::string> lit() const { return model->output_model().identifying(); }
+
+  // Once every answer is in, the unit shows lit and the let-go puts it out
+  // on the line.
+  void lit_then_put_out_at_the_let_go() {
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(lit(), std::set<std::string>{kUnit});
+    model->connect_model().disconnect();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ((last("set_identify_lit").arguments<std::string, bool>()),
+              (std::tuple<std::string, bool>{kUnit, false}))
+        << "the let-go leaves the unit lit on the line";
+  }
 };
 
 TEST_F(Identify, AWalkLightsEachChosenUnitInPatchOrderForItsHold) {
@@ -301,13 +313,7 @@ TEST_P(SwitchedOnOffOn, TheLastSwitchAskedIsTheLight) {
   if (!off_answered_last) answer(off);
   answer(on);
   if (off_answered_last) answer(off);
-  ASSERT_TRUE(idle());
-  EXPECT_EQ(lit(), std::set<std::string>{kUnit});
-  model->connect_model().disconnect();
-  ASSERT_TRUE(idle());
-  EXPECT_EQ((last("set_identify_lit").arguments<std::string, bool>()),
-            (std::tuple<std::string, bool>{kUnit, false}))
-      << "the let-go leaves the unit lit on the line";
+  lit_then_put_out_at_the_let_go();
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, SwitchedOnOffOn, ::testing::Values(false, true),
@@ -337,13 +343,7 @@ TEST_P(WalkStoppedBySwitches, TheSwitchOnAfterTheStopIsTheLight) {
     if (answer == '1') on.pending<void>().complete();
     settle();
   }
-  ASSERT_TRUE(idle());
-  EXPECT_EQ(lit(), std::set<std::string>{kUnit});
-  model->connect_model().disconnect();
-  ASSERT_TRUE(idle());
-  EXPECT_EQ((last("set_identify_lit").arguments<std::string, bool>()),
-            (std::tuple<std::string, bool>{kUnit, false}))
-      << "the let-go leaves the unit lit on the line";
+  lit_then_put_out_at_the_let_go();
 }
 
 // s: the walk's stop, 0: the switch off, 1: the switch on.
