@@ -43,6 +43,29 @@ TEST(FakeLineClient, QueuedCallsWaitForTheTestOrAnswerFromTheirHooks) {
   EXPECT_EQ(line.last("identity"), nullptr);
 }
 
+// A call the test fails (fail_open, at its end) before its late answer
+// comes stays failed when the answer comes. Finishing its promise again
+// would run the continuation behind line_findings_edit a second time, on
+// the promise it handed on the first (the crash of a whole run under load,
+// where a bench ended before the line's late answers did).
+TEST(FakeLineClient, ALateAnswerLeavesACallFailedBeforeItAsItEnded) {
+  FakeLineClient line;
+  line.late_by = 2;
+  line.answer("line_findings", std::vector<findings::line::LineFinding>{});
+  auto edit = line.line_findings_edit({"7FF0:00000002"}, 0);
+  line.fail_open();
+  ASSERT_TRUE(edit.isFinished());
+  // Asked after, answered after: once it is, the first call's answer came too.
+  auto later = line.line_findings({"7FF0:00000002"});
+  EXPECT_TRUE(result_of(later).empty());
+  try {
+    result_of(edit);
+    FAIL() << "the failed call took the late answer";
+  } catch (const client::ClientError& e) {
+    EXPECT_EQ(e.message(), "the test is over");
+  }
+}
+
 // The model releases the line on the quit's own thread and checks the
 // widget on a pool thread while the GUI thread goes on asking: no call is
 // lost, none torn.

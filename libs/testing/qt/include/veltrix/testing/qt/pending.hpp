@@ -23,20 +23,29 @@ class Pending {
 
   QFuture<T> future() const { return promise_->future(); }
 
+  // A call already finished stays as it ended, whichever way it did: a
+  // late hook's answer to a call the test failed meanwhile (fail_open at
+  // a test's end) is dropped. Finishing a promise again is no no-op here:
+  // each finish runs its future's then() continuation once more, a second
+  // time on the promise that continuation handed on the first, and crashes.
   template <class U = T>
   requires(!std::is_void_v<U>) void complete(U value) {
+    if (finished()) return;
     promise_->addResult(std::move(value));
     promise_->finish();
   }
-  void complete() requires std::is_void_v<T> { promise_->finish(); }
-  // A call already finished stays as it ended.
+  void complete() requires std::is_void_v<T> {
+    if (finished()) return;
+    promise_->finish();
+  }
   void fail(const client::ClientError& error) {
-    if (promise_->future().isFinished()) return;
+    if (finished()) return;
     promise_->setException(std::make_exception_ptr(error));
     promise_->finish();
   }
 
  private:
+  bool finished() const { return promise_->future().isFinished(); }
   std::shared_ptr<QPromise<T>> promise_;
 };
 
