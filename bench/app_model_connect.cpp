@@ -9,7 +9,8 @@
 // snapshot taken in turn on the session as the model's line takes it. Both
 // report "read_s", the read of every unit after the discovery; the model's
 // goal is within 1.5 times the engine's. EngineReadsRigLine reads the views
-// bench's rig-patched line (rig_patched_line.hpp) alike.
+// bench's rig-patched line (rig_patched_line.hpp) alike, and
+// ModelReadsRigLine the model alone on it.
 
 #include <benchmark/benchmark.h>
 
@@ -132,13 +133,14 @@ struct RunFolders {
   veltrix::testing::EnvVar captures{"VELTRIX_CAPTURES_DIR", (dir.path() / "captures").c_str()};
 };
 
-void ModelReadsLine(benchmark::State& state) {
+// The model reads every unit of a connected line through `factory` (the
+// simulated line's when none): "read_s" per run.
+void ModelReads(benchmark::State& state, const std::function<std::shared_ptr<LineClientFactory>()>& factory) {
   application();
-  veltrix::testing::EnvVar line{"VELTRIX_SIM_FIXTURES", line_of(state.range(0)).c_str()};
   double read_s = 0;
   for (auto _ : state) {
     RunFolders folders;
-    AppModel model(engine_line_services(folders.dir.path()));
+    AppModel model(engine_line_services(folders.dir.path(), factory()));
     model.connect_model().connect_simulated();
     run_until([&] {
       return model.connection().kind == Connection::Kind::Connected && !model.fixtures().empty() &&
@@ -156,6 +158,11 @@ void ModelReadsLine(benchmark::State& state) {
   }
   state.counters["read_s"] = read_s / static_cast<double>(state.iterations());
   state.counters["units"] = static_cast<double>(state.range(0));
+}
+
+void ModelReadsLine(benchmark::State& state) {
+  veltrix::testing::EnvVar line{"VELTRIX_SIM_FIXTURES", line_of(state.range(0)).c_str()};
+  ModelReads(state, [] { return nullptr; });
 }
 BENCHMARK(ModelReadsLine)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ModelReadsLine)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -198,5 +205,13 @@ void EngineReadsRigLine(benchmark::State& state) {
   EngineReads(state, [&line] { return line.session(); });
 }
 BENCHMARK(EngineReadsRigLine)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The model alone on the same rig-patched line: what the window's read
+// (the views bench's RigLineRead) costs beyond the model's.
+void ModelReadsRigLine(benchmark::State& state) {
+  auto line = std::make_shared<const veltrix::bench::RigPatchedLine>(static_cast<int>(state.range(0)));
+  ModelReads(state, [line] { return std::make_shared<veltrix::bench::RigPatchedFactory>(line); });
+}
+BENCHMARK(ModelReadsRigLine)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -19,7 +19,28 @@
 
 namespace veltrix::appmodel {
 
+namespace {
+
+// Finishes a read's `answered` promise at the latest as the read ends
+// (its pass may have finished it first, when the line went).
+struct AnsweredAtLatest {
+  std::shared_ptr<QPromise<void>> answered;
+  void operator()() {
+    if (answered && !answered->future().isFinished()) answered->finish();
+    answered.reset();
+  }
+  ~AnsweredAtLatest() { (*this)(); }
+};
+
+}  // namespace
+
 QCoro::Task<> ReadingModel::snapshot(std::string uid) {
+  auto reading = snapshot(std::move(uid), nullptr);
+  co_await reading;
+}
+
+QCoro::Task<> ReadingModel::snapshot(std::string uid, std::shared_ptr<QPromise<void>> answered) {
+  AnsweredAtLatest told{std::move(answered)};
   LineOf<client::ReadingLine> line = actions_.client_for(uid);
   if (!line) co_return;
   const LineOf<client::LineConnection> connection(line);
@@ -55,6 +76,7 @@ QCoro::Task<> ReadingModel::snapshot(std::string uid) {
   }
 
   note_filing(uid, connection->snapshots()->not_filed(uid));
+  told();
   auto taking = take_in(uid, taken, line, SnapshotFrom::Read);
   if (!co_await taking) co_return;
   actions_.assistants().note_scan();

@@ -186,6 +186,62 @@ TEST(ReadingUnits, StoppingAPassStopsTheReadAndSkipsTheRest) {
   EXPECT_EQ(bench.model.readings().not_read(), std::set<std::string>{kUnits[2]});
 }
 
+// A pass asks the line for the next unit once it has answered the one
+// before, while that unit's records still follow: two units at most take
+// theirs in behind the read on the line, and the pass ends once every unit
+// asked has settled. A line let go with a read never answered ends the pass.
+TEST(ReadingUnits, APassReadsTheNextUnitWhileTheOneBeforeSettles) {
+  for (bool let_go : {false, true}) {
+    SCOPED_TRACE(let_go ? "the line is let go with a read unanswered" : "every read answered");
+    ReadingBench bench;
+    bench.line->hooks.erase("complaint");  // each unit's complaint waits for the test
+    auto complaints = [&] {
+      std::vector<testing::FakeLineClient::Asked*> asked;
+      for (auto& call : bench.line->asked)
+        if (call.name == "complaint") asked.push_back(&call);
+      return asked;
+    };
+    bench.model.reading_model().scan_all();
+    ASSERT_EQ(bench.asked(), std::vector<std::string>{kUnits[0]});
+    bench.line->snapshots_asked[0].complete(snapshot_of(kUnits[0]));
+    ASSERT_TRUE(wait_until([&] { return bench.asked().size() == 2 && complaints().size() == 1; }));
+    EXPECT_EQ(bench.asked()[1], kUnits[1]);
+    EXPECT_TRUE(bench.model.readings().settling().contains(kUnits[0]));
+    EXPECT_EQ(bench.model.readings().reading(), std::set<std::string>{kUnits[1]});
+
+    if (let_go) {
+      bench.model.connect_model().disconnect();
+      ASSERT_TRUE(wait_until([&] { return !bench.model.busy(); })) << "the pass does not wait for the line";
+      EXPECT_FALSE(bench.model.readings().scanning());
+      EXPECT_EQ(bench.asked().size(), 2u);
+      EXPECT_FALSE(bench.model.error_message());
+      bench.line->fail_open();
+      QTest::qWait(5);
+      continue;
+    }
+    bench.line->snapshots_asked[1].complete(snapshot_of(kUnits[1]));
+    ASSERT_TRUE(wait_until([&] { return complaints().size() == 2; }));
+    QTest::qWait(5);
+    EXPECT_EQ(bench.asked().size(), 2u) << "two units settling hold the third read back";
+    complaints()[0]->pending<std::vector<findings::symptom::Symptom>>().complete({});
+    ASSERT_TRUE(wait_until([&] { return bench.asked().size() == 3; }));
+    EXPECT_FALSE(bench.model.readings().settling().contains(kUnits[0]));
+    bench.line->snapshots_asked[2].complete(snapshot_of(kUnits[2]));
+    ASSERT_TRUE(wait_until([&] { return complaints().size() == 3; }));
+    complaints()[1]->pending<std::vector<findings::symptom::Symptom>>().complete({});
+    ASSERT_TRUE(wait_until([&] { return bench.asked().size() == 4; }));
+    bench.line->snapshots_asked[3].complete(snapshot_of(kUnits[3]));
+    ASSERT_TRUE(wait_until([&] { return complaints().size() == 4; }));
+    EXPECT_TRUE(bench.model.readings().scanning()) << "the pass waits for its last units to settle";
+    for (std::size_t i = 2; i < kUnits.size(); ++i)
+      complaints()[i]->pending<std::vector<findings::symptom::Symptom>>().complete({});
+    ASSERT_TRUE(wait_until([&] { return !bench.model.readings().scanning(); }));
+    EXPECT_TRUE(bench.model.readings().settling().empty());
+    EXPECT_EQ(bench.model.readings().snapshots().size(), kUnits.size());
+    EXPECT_FALSE(bench.model.error_message());
+  }
+}
+
 TEST(ReadingUnits, APassEndsAtTheFirstFailureAndShowsIt) {
   ReadingBench bench;
   bench.model.reading_model().scan_all();

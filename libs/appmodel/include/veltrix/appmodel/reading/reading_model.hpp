@@ -9,6 +9,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QPromise>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -108,6 +109,11 @@ class ReadingModel final : public QObject {
   QCoro::Task<> discover(std::shared_ptr<client::RigConnection> rig, bool fresh);
   void rediscover();
   QCoro::Task<> snapshot(std::string uid);
+  // The same read, finishing `answered` once the line has answered it (read
+  // or failed) and before its snapshot is taken in: a pass asks its next
+  // unit of the line then, while this unit's records follow. Finished
+  // however the read ends.
+  QCoro::Task<> snapshot(std::string uid, std::shared_ptr<QPromise<void>> answered);
   void take_snapshot();
   void scan_all();
   // A pass over every unit follows (the scripted run's scan): discovery
