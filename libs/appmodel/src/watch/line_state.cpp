@@ -143,7 +143,8 @@ QCoro::Task<> WatchModel::refresh_line() {
   }
   std::vector<std::string> complained;
   for (const auto& [uid, symptoms] : knowledge_.complaints())
-    complained.push_back(uid);
+    // A unit with no complaint and no reading of one has nothing to read again.
+    if (!symptoms.empty() || knowledge_.complaint_readings().contains(uid)) complained.push_back(uid);
   for (const std::string& uid : complained) {
     auto reading = answer_while(held, knowledge_.refresh_complaint(uid));
     std::optional<bool> read = co_await reading;
