@@ -1,6 +1,7 @@
 // The watch follows the reading model: after each read it looks at the line
-// again, a discovery forgets every unit's silence, and units left alone
-// forget theirs before the line is looked at again.
+// again (on a rig, the read unit's universe), a discovery forgets every
+// unit's silence, and units left alone forget theirs before the line is
+// looked at again.
 
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/states/line_monitor_state.hpp"
@@ -10,7 +11,7 @@ namespace veltrix::appmodel {
 
 void WatchModel::follow_reading(ReadingModel& reading) {
   reading.follow_reads(ReadingModel::AfterRead::Line,
-                       [this](std::string, Snapshot, LineClientPtr) { return refresh_line(); });
+                       [this](std::string uid, Snapshot, LineClientPtr) { return refresh_line_after(std::move(uid)); });
   QObject::connect(
       &reading, &ReadingModel::line_searched, this, [this] { set_silent_since({}); },
       Qt::DirectConnection);

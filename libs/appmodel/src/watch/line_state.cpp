@@ -108,6 +108,11 @@ OptionalSeverity WatchModel::rollup(const UniverseLine& line) const {
 }
 
 QCoro::Task<> WatchModel::refresh_line() {
+  auto refreshing = refresh_line_after(std::string());
+  co_await refreshing;
+}
+
+QCoro::Task<> WatchModel::refresh_line_after(std::string uid) {
   LineOf<client::WatchLine> line = actions_.client();
   if (!line) co_return;
   ModelGuard held = actions_.guard();
@@ -125,7 +130,12 @@ QCoro::Task<> WatchModel::refresh_line() {
       if (!found->answer || edit_line_findings(std::move(*found->answer))) break;
     }
   } else {
-    const std::vector<UniverseLine> began = facts_.universes();
+    std::vector<UniverseLine> began = facts_.universes();
+    const auto lists = [&](const UniverseLine& line) {
+      return std::find(line.uids.begin(), line.uids.end(), uid) != line.uids.end();
+    };
+    if (!uid.empty() && std::any_of(began.begin(), began.end(), lists))
+      std::erase_if(began, [&](const UniverseLine& line) { return !lists(line); });
     for (const UniverseLine& was : began) {
       const std::vector<std::string> chosen = readings_.chosen(was.uids);
       for (bool whole : {false, true}) {

@@ -575,6 +575,39 @@ TEST(Connecting, ARigOfFakeLinesIsServedUniverseByUniverse) {
   }
 }
 
+// A unit read on a rig's universe changes that universe's line findings
+// alone: the look at the line after the read asks for that universe's
+// (on the first line, which serves every universe), while a look at the
+// whole rig asks for every universe's.
+TEST(Connecting, AReadOnARigLooksAgainAtItsOwnUniverseAlone) {
+  ConnectBench bench;
+  AppModel& model = *bench.model;
+  std::shared_ptr<FakeRig> rig = connected_rig(bench);
+  ASSERT_TRUE(rig);
+  auto looks = [&] {
+    std::vector<std::vector<std::string>> asked;
+    for (const FakeLineClient::Asked& call : rig->lines[0]->asked)
+      if (call.name == "line_findings") asked.push_back(std::get<0>(call.arguments<std::vector<std::string>>()));
+    return asked;
+  };
+  const std::size_t before = looks().size();
+  model.select(kOtherUnit);  // starts its read, on the second universe's line
+  ASSERT_TRUE(wait_until([&] { return !rig->lines[1]->snapshots_asked.empty(); }));
+  findings::snapshot::DiagnosticSnapshot read;
+  read.uid = *rdm::Uid::parse(kOtherUnit);
+  rig->lines[1]->snapshots_asked.back().complete(std::make_shared<const findings::snapshot::DiagnosticSnapshot>(read));
+  ASSERT_TRUE(wait_until([&] { return looks().size() > before && !model.busy(); }));
+  QTest::qWait(5);
+  const auto after_read = looks();
+  EXPECT_EQ(std::vector(after_read.begin() + std::ptrdiff_t(before), after_read.end()),
+            std::vector<std::vector<std::string>>{{kOtherUnit}});
+
+  model.run([&]() -> QCoro::Task<> { co_await model.watch_model().refresh_line(); });
+  ASSERT_TRUE(wait_until([&] { return looks().size() == before + 3 && !model.busy(); }));
+  const auto whole = looks();
+  EXPECT_EQ(std::vector(whole.end() - 2, whole.end()), (std::vector<std::vector<std::string>>{{kUnit}, {kOtherUnit}}));
+}
+
 // Output asked of a rig's second universe and not yet answered when it is
 // ended (the rig let go, the sheet closed or released) is ended on that
 // universe's line, queued behind what it waits on, never on the first

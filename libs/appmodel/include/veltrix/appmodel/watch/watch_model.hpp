@@ -112,6 +112,9 @@ class WatchModel final : public QObject {
   OptionalSeverity line_rollup() const;
   OptionalSeverity rollup(const UniverseLine& line) const;
   QCoro::Task<> refresh_line();
+  // The same after `uid` was read: on a rig, only the universe line that
+  // lists it (every line when none does); its findings are that line's alone.
+  QCoro::Task<> refresh_line_after(std::string uid);
   // Whether nothing else holds the single line, so the presence watch may
   // probe it: the first thing found holding it, none while it is idle.
   // Anything running on the line (a user action, reads, a monitor, a walk,
