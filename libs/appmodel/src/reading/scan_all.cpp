@@ -1,15 +1,12 @@
 // Reading every chosen unit (a pass over the line, or over every universe
 // line of a rig at once) and stopping reads in progress.
 
-#include <qcoro/qcorofuture.h>
-
-#include <QtCore/QPromise>
-#include <deque>
 #include <memory>
 
 #include "answer_while.hpp"
 #include "field_edits.hpp"
 #include "line_of.hpp"
+#include "reading/read_in_turn.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
@@ -19,66 +16,6 @@
 #include "veltrix/client/line/reading_line.hpp"
 
 namespace veltrix::appmodel {
-
-namespace {
-
-using Failures = std::shared_ptr<std::vector<std::exception_ptr>>;
-
-// One unit's read in a pass; `ended` is set when it ends the pass (the
-// line went, or it failed while the pass was not told to stop), its
-// failure noted in `failures`.
-QCoro::Task<> read_in_pass(ReadingModel* model, Readings* readings, ModelGuard guard, std::string uid,
-                           std::shared_ptr<QPromise<void>> answered, Failures failures,
-                           std::shared_ptr<bool> ended) {
-  auto reading = heard_while(guard, model->snapshot(uid, answered));
-  std::optional<Heard<void>> read = co_await reading;
-  // A read left on its own when the line went may never be answered: its
-  // pass goes on (to its end) now.
-  if (!answered->future().isFinished()) answered->finish();
-  if (!read) {
-    *ended = true;
-    co_return;
-  }
-  if (read->failure && !readings->scan_stopped()) {
-    failures->push_back(read->failure);
-    *ended = true;
-  }
-}
-
-// Reads `uids` one after another on their line. The next unit is asked as
-// soon as the line has answered the one before, whose records then follow
-// while the line reads on (two such at most). A unit is skipped once the
-// pass is told to stop, and a read failing then is passed over; any other
-// failure ends the list and is noted in `failures`, in the order lists end.
-QCoro::Task<> read_list(ReadingModel* model, Readings* readings, ModelGuard guard,
-                        std::vector<std::string> uids, Failures failures) {
-  static constexpr std::size_t kTakingIn = 2;
-  auto ended = std::make_shared<bool>(false);
-  std::deque<QCoro::Task<>> taking_in;
-  for (const std::string& uid : uids) {
-    while (taking_in.size() >= kTakingIn && !*ended) {
-      QCoro::Task<> oldest = std::move(taking_in.front());
-      taking_in.pop_front();
-      co_await oldest;
-    }
-    if (*ended || !guard.holds()) break;
-    if (readings->scan_stopped()) continue;
-    auto answered = std::make_shared<QPromise<void>>();
-    answered->start();
-    QFuture<void> heard = answered->future();
-    taking_in.push_back(read_in_pass(model, readings, guard, uid, answered, failures, ended));
-    answered.reset();
-    co_await heard;
-  }
-  // Every read asked ends before the list does.
-  while (!taking_in.empty()) {
-    QCoro::Task<> oldest = std::move(taking_in.front());
-    taking_in.pop_front();
-    co_await oldest;
-  }
-}
-
-}  // namespace
 
 void ReadingModel::scan_all() {
   pass_expected_ = false;
@@ -91,12 +28,14 @@ void ReadingModel::scan_all() {
       // Every universe line at once, each through its own client.
       std::vector<QCoro::Task<>> lines;
       for (const UniverseLine& line : facts_.universes())
-        lines.push_back(read_list(this, &readings_, guard, readings_.chosen(line.uids), failures));
+        lines.push_back(read_in_turn(this, &readings_, guard, readings_.chosen(line.uids),
+                                     ReadInTurn{.end_at_failure = true, .failures = failures, .each_ended = {}}));
       for (auto& line : lines) co_await line;
     } else {
       std::vector<std::string> uids;
       for (const Fixture& row : facts_.fixtures()) uids.push_back(row.uid);
-      auto list = read_list(this, &readings_, guard, readings_.chosen(uids), failures);
+      auto list = read_in_turn(this, &readings_, guard, readings_.chosen(uids),
+                               ReadInTurn{.end_at_failure = true, .failures = failures, .each_ended = {}});
       co_await list;
     }
     if (!self) co_return;

@@ -6,12 +6,14 @@
 #include <qcoro/qcorofuture.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
 #include <QtCore/QPromise>
 #include <set>
 
 #include "answer_while.hpp"
 #include "line_answer.hpp"
 #include "line_of.hpp"
+#include "reading/read_in_turn.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/model_services.hpp"
@@ -94,15 +96,15 @@ QCoro::Task<> read_group(RigModel* model, ReadingModel* reading_model, const Rea
                          ModelGuard held, std::shared_ptr<SheetReads> reads,
                          std::vector<std::string> uids,
                          void (RigModel::*set_read)(const ReadCount&)) {
-  for (const std::string& uid : uids) {
-    if (!held.holds() || readings->scan_stopped()) break;
-    // A unit that does not read counts as done and stays unreported.
-    auto reading = heard_while(held, reading_model->snapshot(uid));
-    std::optional<Heard<void>> read = co_await reading;
-    if (!read) break;
-    if (auto count = model->sheet_read())
-      (model->*set_read)(std::make_pair(count->first + 1, count->second));
-  }
+  // A unit that does not read counts as done and stays unreported.
+  QPointer<RigModel> sheet(model);
+  auto reading = read_in_turn(reading_model, readings, held, std::move(uids),
+                              ReadInTurn{.end_at_failure = false, .failures = nullptr, .each_ended = [sheet, set_read] {
+                                if (!sheet) return;
+                                if (auto count = sheet->sheet_read())
+                                  ((*sheet).*set_read)(std::make_pair(count->first + 1, count->second));
+                              }});
+  co_await reading;
   if (--reads->running == 0) reads->all.finish();
 }
 

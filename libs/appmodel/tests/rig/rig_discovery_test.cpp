@@ -96,23 +96,22 @@ TEST(RigDiscovery, ReadingEveryUnitRunsTheUniversesAtOnceAndStopsHalfWay) {
   ASSERT_GE(total, 6);
 
   // How many universes had a read under way at the same moment, at most.
+  // Stop is pressed the moment the third read is asked, not when a wait
+  // next looks: a universe's line asks its next unit as soon as it has
+  // answered the one before, so one turn of the event loop can ask every
+  // remaining read before a look. The reads asked then end (stopped or
+  // read) and nothing more is asked, so fewer than all the units end up read.
   std::size_t together = 0;
-  QObject::connect(&bench.model.readings(), &Readings::reading_changed, [&] {
+  std::set<std::string> asked;
+  bool stopped = false;
+  QObject pressing;  // goes before `stopped`, taking the connection with it
+  QObject::connect(&bench.model.readings(), &Readings::reading_changed, &pressing, [&] {
     std::set<std::optional<std::uint16_t>> universes;
     for (const Fixture& row : bench.model.fixtures())
       if (bench.model.readings().reading().contains(row.uid)) universes.insert(row.universe);
     together = std::max(together, universes.size());
-  });
-  // Stop is pressed the moment the third unit is counted, not when a wait
-  // next looks: one turn of the event loop can deliver every remaining read
-  // before a look, so a stop made from a wait could come after the last.
-  // Each universe has at most one read under way then, so fewer than all
-  // the units end up read.
-  bool stopped = false;
-  QObject pressing;  // goes before `stopped`, taking the connection with it
-  QObject::connect(&bench.model.rig_model(), &RigModel::sheet_read_changed, &pressing, [&] {
-    const auto count = bench.model.rig_model().sheet_read();
-    if (stopped || !count || count->first < 3) return;
+    asked.insert(bench.model.readings().reading().begin(), bench.model.readings().reading().end());
+    if (stopped || asked.size() < 3) return;
     stopped = true;
     bench.model.reading_model().stop_scan();
   });

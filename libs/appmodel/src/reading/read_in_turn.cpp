@@ -1,0 +1,70 @@
+// A list of units read one after another, the line reading on while each
+// read unit's records follow.
+
+#include "reading/read_in_turn.hpp"
+
+#include <qcoro/qcorofuture.h>
+
+#include <QtCore/QPromise>
+#include <deque>
+#include <optional>
+
+#include "answer_while.hpp"
+#include "veltrix/appmodel/reading/reading_model.hpp"
+#include "veltrix/appmodel/reading/readings.hpp"
+
+namespace veltrix::appmodel {
+
+namespace {
+
+// One unit's read in a list; `ended` is set when it ends the list (the
+// line went, or it failed where a failure ends it).
+QCoro::Task<> read_one(ReadingModel* model, const Readings* readings, ModelGuard guard, std::string uid,
+                       std::shared_ptr<QPromise<void>> answered, ReadInTurn how, std::shared_ptr<bool> ended) {
+  auto reading = heard_while(guard, model->snapshot(uid, answered));
+  std::optional<Heard<void>> read = co_await reading;
+  // A read left on its own when the line went may never be answered: its
+  // list goes on (to its end) now.
+  if (!answered->future().isFinished()) answered->finish();
+  if (!read) {
+    *ended = true;
+    co_return;
+  }
+  if (read->failure && how.end_at_failure && !readings->scan_stopped()) {
+    if (how.failures) how.failures->push_back(read->failure);
+    *ended = true;
+  }
+  if (how.each_ended) how.each_ended();
+}
+
+}  // namespace
+
+QCoro::Task<> read_in_turn(ReadingModel* model, const Readings* readings, ModelGuard guard,
+                           std::vector<std::string> uids, ReadInTurn how) {
+  static constexpr std::size_t kSettling = 2;
+  auto ended = std::make_shared<bool>(false);
+  std::deque<QCoro::Task<>> settling;
+  for (const std::string& uid : uids) {
+    while (settling.size() >= kSettling && !*ended) {
+      QCoro::Task<> oldest = std::move(settling.front());
+      settling.pop_front();
+      co_await oldest;
+    }
+    if (*ended || !guard.holds()) break;
+    if (readings->scan_stopped()) continue;
+    auto answered = std::make_shared<QPromise<void>>();
+    answered->start();
+    QFuture<void> heard = answered->future();
+    settling.push_back(read_one(model, readings, guard, uid, answered, how, ended));
+    answered.reset();
+    co_await heard;
+  }
+  // Every read asked ends before the list does.
+  while (!settling.empty()) {
+    QCoro::Task<> oldest = std::move(settling.front());
+    settling.pop_front();
+    co_await oldest;
+  }
+}
+
+}  // namespace veltrix::appmodel
