@@ -23,6 +23,7 @@
 #include "veltrix/ui/rig/rig_sheet.hpp"
 #include "veltrix/ui/shell/about_panel.hpp"
 #include "veltrix/ui/shell/licenses_view.hpp"
+#include "veltrix/ui/shell/refresh_pace.hpp"
 #include "veltrix/ui/shell/settings_window.hpp"
 #include "veltrix/ui/toolbox/close_keys.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
@@ -59,7 +60,7 @@ AppWindows::AppWindows(appmodel::AppModel& model, QuitHandshake& quit,
                                                               [this] {
                                                                 if (about_) about_->show();
                                                               },
-                                                              updater});
+                                                              updater, &RefreshPace::system()});
   windows_.set_over(main_.get());
   about_ = std::make_unique<AboutPanel>(QString::fromStdString(model.core_version()),
                                         QString::fromStdString(model.report_address()), appmodel::app_version(),

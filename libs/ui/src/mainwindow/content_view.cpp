@@ -125,6 +125,10 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
       UnitPane::Models::of(model_), [this](const QString& address) { open_help(address); },
       detail_);
   detail_->addWidget(unit_pane_);
+  if (services_.pace) {
+    sidebar_->set_pace(services_.pace);
+    unit_pane_->set_pace(services_.pace);
+  }
   splitter_->addWidget(detail_column);
   splitter_->setStretchFactor(0, 0);
   splitter_->setStretchFactor(1, 1);
@@ -192,6 +196,11 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
           &ContentView::refresh_detail);
   refresh_toolbar();
   refresh_detail();
+}
+
+void ContentView::flush_views() {
+  sidebar_->flush_rows();
+  unit_pane_->flush();
 }
 
 ContentView::~ContentView() = default;

@@ -401,6 +401,11 @@ void SidebarView::rebuild_rows() {
   follow_selection();
 }
 
+void SidebarView::set_pace(RefreshPace* pace) {
+  rows_later_->set_pace(pace);
+  panel_later_->set_pace(pace);
+}
+
 void SidebarView::flush_rows() {
   if (rows_later_->pending()) rows_later_->now();
   if (panel_later_->pending()) panel_later_->now();

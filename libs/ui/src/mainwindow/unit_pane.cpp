@@ -294,6 +294,12 @@ ReportInputs UnitPane::report_inputs(const appmodel::Snapshot& snapshot) {
   return in;
 }
 
+void UnitPane::set_pace(RefreshPace* pace) { refresh_later_->set_pace(pace); }
+
+void UnitPane::flush() {
+  if (refresh_later_->pending()) refresh_later_->now();
+}
+
 void UnitPane::set_uid(const std::string& uid) {
   // The unit shown again follows the model with the rest of this turn's changes.
   const bool again = uid == uid_ && shown_once_;

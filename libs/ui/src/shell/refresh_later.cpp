@@ -1,8 +1,10 @@
-// A refresh run once per turn of the event loop.
+// A refresh run once per turn of the event loop, or paced: at most once per
+// spacing while asks keep coming.
 
 #include "veltrix/ui/shell/refresh_later.hpp"
 
 #include <QtCore/QMetaObject>
+#include <chrono>
 
 namespace veltrix::ui {
 
@@ -12,16 +14,27 @@ RefreshLater::RefreshLater(QObject* owner, std::function<void()> refresh)
 void RefreshLater::ask() {
   if (pending_) return;
   pending_ = true;
-  QMetaObject::invokeMethod(this, &RefreshLater::run_queued, Qt::QueuedConnection);
+  const std::uint64_t asked = ++asked_;
+  if (pace_ && ran_at_) {
+    const auto since = pace_->now() - *ran_at_;
+    if (since < pace_->every()) {
+      // Asked within the spacing of the last run: it runs once the spacing is out.
+      const auto rest = std::chrono::ceil<std::chrono::milliseconds>(pace_->every() - since);
+      pace_->after(rest, this, [this, asked] { run_queued(asked); });
+      return;
+    }
+  }
+  QMetaObject::invokeMethod(this, [this, asked] { run_queued(asked); }, Qt::QueuedConnection);
 }
 
 void RefreshLater::now() {
   pending_ = false;
+  if (pace_) ran_at_ = pace_->now();
   refresh_();
 }
 
-void RefreshLater::run_queued() {
-  if (pending_) now();
+void RefreshLater::run_queued(std::uint64_t asked) {
+  if (pending_ && asked == asked_) now();
 }
 
 }  // namespace veltrix::ui

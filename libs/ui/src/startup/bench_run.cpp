@@ -126,6 +126,7 @@ QCoro::Task<> BenchRun::run() {
     }
     return picture.flush();
   };
+  window_->flush_views();
   if (!drawing.open(QIODevice::WriteOnly) || !window_->grab().save(&drawing, "PNG") ||
       !picture.open(QIODevice::WriteOnly) || !written_whole() || !picture.commit()) {
     std::fprintf(err_, "veltrix: the picture of the main window could not be written to %s: %s\n",

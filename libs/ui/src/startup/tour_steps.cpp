@@ -264,6 +264,7 @@ void look_at(QWidget* window, const QWidget* main, const QString& where, TourLog
 }
 
 void picture(QWidget* window, const QString& where, TourLog& log) {
+  if (auto* content = qobject_cast<ContentView*>(window)) content->flush_views();
   window->grab().save(QDir(log.folder()).filePath(where + QStringLiteral(".png")));
 }
 

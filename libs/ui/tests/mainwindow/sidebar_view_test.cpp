@@ -46,6 +46,7 @@
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
 #include "veltrix/ui/report/report_view.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "shell/fake_refresh_pace.hpp"
 #include "view_fixture.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 
@@ -1175,6 +1176,86 @@ TEST_F(SidebarViewTest, RowsUpdatedInPlaceStandAsRowsLaidOutAnew) {
       }
     }
   }
+}
+
+// Paced as the program's window paces them, the rows follow a run of reads
+// landing one per turn, 2 ms apart, at most once per 16 ms: the first read
+// of a quiet spell in the next turn, the rest as the spacing ends, and once
+// the reads stop the rows stand as the same rows laid out anew, in place
+// (the rows the reads did not touch keep their items). The status panel
+// round the list follows the same pace.
+TEST_F(SidebarViewTest, PacedRowsFollowARunOfReadsOncePerFrameAndEndOnTheLast) {
+  FakeRefreshPace pace;
+  SidebarView* sidebar = view->sidebar();
+  sidebar->set_pace(&pace);
+  FixtureListModel* rows = sidebar->rows();
+  constexpr int kUnits = 12;
+  std::vector<appmodel::Fixture> fixtures;
+  std::vector<std::string> uids;
+  for (int i = 1; i <= kUnits; ++i) {
+    char uid[16];
+    std::snprintf(uid, sizeof uid, "7FF1:%08X", i);
+    uids.push_back(uid);
+    fixtures.push_back(unit(uid));
+  }
+  appmodel::TestAccess::set_fixtures(model, fixtures);
+  appmodel::TestAccess::set_snapshots(model.readings(), {});
+  sidebar->flush_rows();
+  pace.advance(std::chrono::milliseconds(100));
+  const auto laid_out_anew = [&] {
+    FixtureListModel fresh(rows->row_sources(), model.reading_model());
+    fresh.rebuild();
+    return rows_of(*rows) == rows_of(fresh);
+  };
+  const auto item_of = [&](const std::string& uid) {
+    return rows->itemFromIndex(rows->find(QString::fromStdString(uid)));
+  };
+  QStandardItem* last_unit = item_of(uids.back());
+  // Unit i read at slot 10 * i, in turn, one per turn.
+  appmodel::SnapshotsByUid readings;
+  const auto read = [&](int i) {
+    const std::string& uid = uids[static_cast<std::size_t>(i)];
+    readings[uid] = reading(uid, static_cast<std::uint16_t>(1 + 10 * i), 8);
+    appmodel::TestAccess::set_snapshots(model.readings(), readings);
+    QCoreApplication::processEvents();
+  };
+  read(0);
+  EXPECT_TRUE(laid_out_anew()) << "the first read of a quiet spell, in the next turn";
+  int shown = 0;
+  for (int i = 1; i < kUnits - 1; ++i) {
+    pace.advance(std::chrono::milliseconds(2));
+    // Laid out 16 ms after the first, with every read landed by then.
+    if (2 * i % 16 == 0) {
+      EXPECT_TRUE(laid_out_anew()) << i;
+      ++shown;
+    }
+    read(i);
+    EXPECT_FALSE(laid_out_anew()) << i << ": waits out the frame";
+  }
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(item_of(uids.back()), last_unit) << "a row no read touched keeps its item";
+  // The reads stop: the last lands when its spacing is out, and nothing waits after it.
+  pace.advance(std::chrono::milliseconds(16));
+  EXPECT_TRUE(laid_out_anew());
+  EXPECT_EQ(pace.waiting(), 0u);
+  EXPECT_EQ(item_of(uids.back()), last_unit);
+  for (int i = 0; i < kUnits - 1; ++i) EXPECT_TRUE(row(uids[static_cast<std::size_t>(i)]).isValid());
+
+  // The panel's reading Stop shows with the first of a quiet spell's reads
+  // in progress, and goes with the last once its spacing is out.
+  pace.advance(std::chrono::milliseconds(100));
+  auto* stop = sidebar->findChild<QPushButton*>(QStringLiteral("stopReading"));
+  ASSERT_NE(stop, nullptr);
+  ASSERT_TRUE(stop->isHidden());
+  appmodel::TestAccess::set_reading(model.readings(), {uids.back()});
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(stop->isHidden());
+  pace.advance(std::chrono::milliseconds(2));
+  appmodel::TestAccess::set_reading(model.readings(), {});
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(stop->isHidden()) << "waits out the frame";
+  pace.advance(std::chrono::milliseconds(14));
+  EXPECT_TRUE(stop->isHidden());
 }
 
 TEST_F(SidebarViewTest, ALookIsWorkedOutOncePerChangeAndOnlyItsRowIsLaidOutAgain) {

@@ -1,13 +1,19 @@
 // A refresh asked for many times in one turn of the event loop runs once,
-// in the next turn; one run at once leaves nothing queued behind it.
+// in the next turn; one run at once leaves nothing queued behind it. Paced,
+// asks that keep coming run at most once per spacing, the last of them at
+// the spacing's end, and the first after a quiet spell in the next turn.
 
 #include "veltrix/ui/shell/refresh_later.hpp"
+
+#include "shell/fake_refresh_pace.hpp"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <chrono>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace veltrix::ui {
 namespace refresh_later_test {
@@ -56,6 +62,90 @@ TEST(RefreshLater, NothingRunsOnceTheOwnerIsGone) {
   }
   QCoreApplication::processEvents();
   EXPECT_EQ(runs, 0);
+}
+
+using std::chrono::milliseconds;
+
+// Changes arriving every 2 ms, one per turn, as a long line's reads land:
+// the first runs in the next turn, the rest at most once per 16 ms, each run
+// with the value as it stands then, the last one's run when its spacing is
+// out; after a quiet spell the next change runs in the next turn again.
+TEST(RefreshLater, PacedAsksRunOncePerSpacingAndEndOnTheLast) {
+  QObject owner;
+  FakeRefreshPace pace;
+  int value = 0;
+  std::vector<int> shown;
+  auto* later = new RefreshLater(&owner, [&] { shown.push_back(value); });
+  later->set_pace(&pace);
+  const auto change = [&](int to) {
+    value = to;
+    later->ask();
+    QCoreApplication::processEvents();
+  };
+
+  change(1);
+  EXPECT_EQ(shown, std::vector<int>{1}) << "the first change of a quiet spell, in the next turn";
+  for (int to = 2; to <= 8; ++to) {
+    pace.advance(milliseconds(2));
+    change(to);
+  }
+  // 14 ms after the first run: the changes wait out the spacing.
+  EXPECT_EQ(shown, std::vector<int>{1});
+  EXPECT_TRUE(later->pending());
+  EXPECT_EQ(pace.waiting(), 1u) << "one wait however many asks";
+  pace.advance(milliseconds(1));
+  EXPECT_EQ(shown, std::vector<int>{1});
+  pace.advance(milliseconds(1));
+  EXPECT_EQ(shown, (std::vector<int>{1, 8})) << "16 ms on, with the last change";
+  EXPECT_FALSE(later->pending());
+
+  // One more change 2 ms after that run waits out its spacing too, then
+  // nothing runs again once changes stop.
+  pace.advance(milliseconds(2));
+  change(9);
+  EXPECT_EQ(shown, (std::vector<int>{1, 8}));
+  pace.advance(milliseconds(14));
+  EXPECT_EQ(shown, (std::vector<int>{1, 8, 9}));
+  pace.advance(milliseconds(100));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shown, (std::vector<int>{1, 8, 9}));
+  EXPECT_EQ(pace.waiting(), 0u);
+
+  // After a quiet spell, in the next turn again.
+  change(10);
+  EXPECT_EQ(shown, (std::vector<int>{1, 8, 9, 10}));
+
+  // Run at once while one waits: the wait's end runs nothing more, and an
+  // ask after it waits out the spacing from the run at once.
+  pace.advance(milliseconds(5));
+  change(11);
+  pace.advance(milliseconds(5));
+  later->now();
+  EXPECT_EQ(shown, (std::vector<int>{1, 8, 9, 10, 11}));
+  pace.advance(milliseconds(2));
+  change(12);
+  pace.advance(milliseconds(6));  // the first wait's end: it was run at once
+  EXPECT_EQ(shown, (std::vector<int>{1, 8, 9, 10, 11}));
+  pace.advance(milliseconds(8));
+  EXPECT_EQ(shown, (std::vector<int>{1, 8, 9, 10, 11, 12})) << "16 ms after the run at once";
+  EXPECT_FALSE(later->pending());
+}
+
+TEST(RefreshLater, APacedWaitRunsNothingOnceTheOwnerIsGone) {
+  FakeRefreshPace pace;
+  int runs = 0;
+  {
+    auto owner = std::make_unique<QObject>();
+    auto* later = new RefreshLater(owner.get(), [&runs] { ++runs; });
+    later->set_pace(&pace);
+    later->ask();
+    QCoreApplication::processEvents();
+    later->ask();
+    EXPECT_EQ(pace.waiting(), 1u);
+  }
+  pace.advance(milliseconds(16));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(runs, 1);
 }
 
 }  // namespace refresh_later_test

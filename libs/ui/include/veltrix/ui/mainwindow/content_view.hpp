@@ -37,6 +37,7 @@ class RefreshLater;
 class SheetPresenter;
 class SidebarView;
 class UnitPane;
+class RefreshPace;
 class UniverseReportView;
 
 class ContentView final : public MainWindow {
@@ -54,6 +55,9 @@ class ContentView final : public MainWindow {
     std::function<void()> show_about = {};
     // The update checks; none: updates are unavailable.
     appmodel::AppUpdater* updater = nullptr;
+    // The pace the fixture list and the unit pane follow a run of changes
+    // at (a long line's read); none: each change in the turn after it.
+    RefreshPace* pace = nullptr;
   };
 
   ContentView(appmodel::AppModel& model, QuitHandshake& quit, Services services, QWidget* parent = nullptr);
@@ -63,6 +67,9 @@ class ContentView final : public MainWindow {
   QString subtitle() const { return subtitle_; }
   SidebarView* sidebar() const { return sidebar_; }
   UnitPane* unit_pane() const { return unit_pane_; }
+  // Brings the paced views (the fixture list, the unit pane) up to the
+  // model now: a picture of the window shows the model as it stands.
+  void flush_views();
   SheetPresenter* sheets() const { return sheets_; }
   MainAlerts* alerts() const { return alerts_; }
   CommandMenus* menus() const { return menus_; }

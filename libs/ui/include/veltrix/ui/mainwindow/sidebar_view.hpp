@@ -34,6 +34,7 @@ class FixtureListModel;
 class FixtureRowDelegate;
 class RigFilterBar;
 class RefreshLater;
+class RefreshPace;
 class RigRowDelegate;
 
 class SidebarView final : public QWidget {
@@ -84,6 +85,11 @@ class SidebarView final : public QWidget {
   QMenu* row_menu(const std::string& uid, QWidget* parent);
   // Opens the settings window (the backup line's trouble opens its Backups tab).
   void set_open_settings(std::function<void()> open_settings) { open_settings_ = std::move(open_settings); }
+  // Follows a run of the model's changes (a long line's read) at `pace`:
+  // the rows and the panel at most once per its spacing, the last change
+  // one spacing after it at the latest. None (as made): each change in the
+  // turn after it.
+  void set_pace(RefreshPace* pace);
   // Brings the rows and the panel up to the model now, when a change of this
   // turn is still to come.
   void flush_rows();

@@ -33,6 +33,7 @@ class PageStack;
 class PidCaptureBanner;
 class PidLibraryBanners;
 class RefreshLater;
+class RefreshPace;
 class ReportView;
 
 class UnitPane final : public QWidget {
@@ -70,6 +71,12 @@ class UnitPane final : public QWidget {
 
   // The unit shown; the pane follows the model for it.
   void set_uid(const std::string& uid);
+  // Follows a run of the model's changes at `pace` (at most once per its
+  // spacing, the last one spacing after it at the latest); none (as made):
+  // each change in the turn after it. Another unit is shown at once still.
+  void set_pace(RefreshPace* pace);
+  // Runs a refresh still waiting now.
+  void flush();
   const std::string& uid() const { return uid_; }
   UnitBody body() const { return body_; }
   MonitorView* monitor() const { return monitor_; }

@@ -5,15 +5,26 @@
 // then redraws the view once, with all of them. `now()` refreshes at once
 // (a view told to show something else), and a refresh still queued then
 // runs nothing.
+// Paced (set_pace), the refresh runs at most once per the pace's spacing
+// while changes keep arriving: the first ask after a quiet spell runs in the
+// next turn as above, an ask within the spacing of the last run waits out
+// the rest of it and runs then, with every change asked for meanwhile. A
+// read of a long line lands one unit per turn; the views it changes follow
+// it once per frame, not once per unit, and the last change is shown one
+// spacing after it at the latest.
 // Lives on the GUI thread with its owner, and runs nothing once the owner is
 // gone.
 //
 //   refresh_ = new RefreshLater(this, [this] { refresh(); });
 //   connect(&model.readings(), &Readings::snapshots_changed, refresh_, &RefreshLater::ask);
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include <QtCore/QObject>
+
+#include "veltrix/ui/shell/refresh_pace.hpp"
 
 namespace veltrix::ui {
 
@@ -28,12 +39,21 @@ class RefreshLater final : public QObject {
   // Runs the refresh now; one queued before runs nothing.
   void now();
   bool pending() const { return pending_; }
+  // Paces the refreshes by `pace` from now on; none (as made): each in the
+  // turn after its ask. A refresh already queued runs as it was queued.
+  void set_pace(RefreshPace* pace) { pace_ = pace; }
 
  private:
-  void run_queued();
+  // Runs the refresh the ask `asked` queued, unless another ran or was asked since.
+  void run_queued(std::uint64_t asked);
 
   std::function<void()> refresh_;
   bool pending_ = false;
+  // Counts the asks that queued a refresh: a wake of an older one runs nothing.
+  std::uint64_t asked_ = 0;
+  RefreshPace* pace_ = nullptr;
+  // When the refresh last ran, on the pace's clock.
+  std::optional<RefreshPace::Clock::time_point> ran_at_;
 };
 
 }  // namespace veltrix::ui
