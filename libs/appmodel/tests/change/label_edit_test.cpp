@@ -59,6 +59,38 @@ TEST_F(LabelEditTest, SavingPutsOutTheIdentifyEvenWhenThatFailsAndReadsTheIdenti
             "Truss 1 left");
 }
 
+// A label saved while the unit's switch on is still to answer: the unit is
+// not shown lit when the write answers, so the save puts nothing out, and
+// once the on is answered the unit is lit on the line and shown so. A later
+// switch off of the technician's that fails leaves it lit, shown lit: only
+// the save's own put-out counts out when it fails.
+TEST_F(LabelEditTest, ALabelSavedAsTheUnitIsLitLeavesItLitThroughAFailedSwitchOff) {
+  read_as(reading(1));
+  model->output_model().toggle_identify(std::string(kUnit));
+  ASSERT_EQ(count("set_identify_lit"), 1u);
+  auto switching_on = last("set_identify_lit").pending<void>();
+  TestAccess::set_label_edit(model->change_model(),
+                             LabelEdit{kUnit, "Unit", "Truss 1 left", std::nullopt});
+  model->change_model().save_label();
+  last("set_device_label").pending<void>().complete();
+  ASSERT_TRUE(wait_until([&] { return line->last("identity"); }));
+  EXPECT_EQ(count("set_identify_lit"), 1u) << "nothing shown lit, nothing put out";
+  answer_last("identity", identity("Truss 1 left"));
+  switching_on.complete();
+  ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
+  EXPECT_EQ(model->output_model().identifying(), std::set<std::string>{kUnit});
+
+  model->output_model().toggle_identify(std::string(kUnit));
+  ASSERT_EQ(count("set_identify_lit"), 2u);
+  EXPECT_EQ((last("set_identify_lit").arguments<std::string, bool>()),
+            std::make_tuple(std::string(kUnit), false));
+  fail_last("set_identify_lit", "no reply");
+  ASSERT_TRUE(wait_until([&] { return !model->busy(); }));
+  EXPECT_EQ(model->error_message(), "no reply");
+  EXPECT_EQ(model->output_model().identifying(), std::set<std::string>{kUnit})
+      << "the line ran the on and failed the off";
+}
+
 TEST_F(LabelEditTest, AFailedWriteReachesTheBannerAndTheListKeepsTheOldLabel) {
   model->change_model().edit_label();
   model->change_model().save_label();

@@ -654,10 +654,15 @@ ExplorerRun::Lights ExplorerRun::lights_of(const Line& line, std::size_t given,
   const FakeLineClient& client = *line.client;
   Lights lights;
   std::optional<std::string> walk_lit;
-  // Units whose label was written: the label save's put-out that follows
-  // counts out even when it fails, as its answer lost (the model takes the
-  // unit out of the lit set either way, as the label sheet promises).
-  std::set<std::string> labelled;
+  // Units whose label was written, each with the index from which the
+  // label save asked what follows the write: its put-out, when the model
+  // showed the unit lit, counts out even when it fails, as its answer lost
+  // (the model takes the unit out of the lit set either way, as the label
+  // sheet promises). The save asks that put-out before its identity read
+  // and none at all for a unit not shown lit, so a put-out of the unit
+  // asked after that read (the technician's own) is told as any other.
+  // Saves of one unit that overlap each keep their own index.
+  std::multimap<std::string, std::size_t> labelled;
   for (std::size_t i = 0; i < given && i < line.answered_ok.size(); ++i) {
     const std::string& name = client.asked[i].name;
     const bool ok = line.answered_ok[i];
@@ -665,11 +670,26 @@ ExplorerRun::Lights ExplorerRun::lights_of(const Line& line, std::size_t given,
       if (walk_lit) lights.lit.erase(*walk_lit);
       walk_lit.reset();
     };
+    // Whether call `i`, asked of `uid`, is the next thing a label save of
+    // `uid` asked (the save answered first, when two could be).
+    auto next_of_label = [&](const std::string& uid) {
+      auto [from, to] = labelled.equal_range(uid);
+      auto label = to;
+      for (auto it = from; it != to; ++it)
+        if (it->second <= i && (label == to || it->second < label->second)) label = it;
+      if (label == to) return false;
+      labelled.erase(label);
+      return true;
+    };
     if (name == "set_device_label") {
-      if (ok) labelled.insert(std::get<0>(client.asked[i].arguments<std::string, std::string>()));
+      if (ok)
+        labelled.emplace(std::get<0>(client.asked[i].arguments<std::string, std::string>()),
+                         line.asked_by_end[i]);
+    } else if (name == "identity") {
+      next_of_label(std::get<0>(client.asked[i].arguments<std::string>()));
     } else if (name == "set_identify_lit") {
       auto [uid, on] = client.asked[i].arguments<std::string, bool>();
-      const bool label_put_out = !on && labelled.erase(uid) > 0;
+      const bool label_put_out = !on && next_of_label(uid);
       if (ok) lights.unknown.erase(uid);
       if (on && ok)
         lights.lit.insert(uid);
@@ -811,12 +831,14 @@ void ExplorerRun::place_new_calls() {
       line.answered_ok.push_back(false);
       line.ended.push_back(false);
       line.ended_at.push_back(0);
+      line.asked_by_end.push_back(0);
       FakeLineClient::Asked call = client.asked[index];
       const std::uint64_t number = calls_placed_++;
       line.numbers.push_back(number);
       auto answer = [this, l, index, call, number]() mutable {
         lines_[l].ended[index] = true;
         lines_[l].ended_at[index] = calls_ended_++;
+        lines_[l].asked_by_end[index] = lines_[l].client->asked.size();
         // The engine's one channel walk: its finish files a record, and
         // with no walk open there is none, and nothing to show or mark.
         const bool walk_open = channel_walk_open(lines_[l], index);
@@ -846,6 +868,7 @@ void ExplorerRun::place_new_calls() {
       auto failure = [this, l, index, call]() mutable {
         lines_[l].ended[index] = true;
         lines_[l].ended_at[index] = calls_ended_++;
+        lines_[l].asked_by_end[index] = lines_[l].client->asked.size();
         call.fail(client::ClientError("no answer from the line"));
       };
       // A call a step holds back comes seconds later, answered.

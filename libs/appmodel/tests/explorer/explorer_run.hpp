@@ -75,6 +75,9 @@ class ExplorerRun {
     std::vector<bool> answered_ok;   // per call in `asked`: answered, not failed
     std::vector<bool> ended;         // per call in `asked`: answered or failed
     std::vector<std::uint64_t> ended_at;  // per call in `asked`: when, in the run's answers
+    // Per call in `asked`: how many calls the line had been asked when it
+    // ended, so what the model asked on its answer comes from that index on.
+    std::vector<std::size_t> asked_by_end;
     std::vector<std::uint64_t> numbers;  // per call in `asked`: its run's call number
     std::optional<std::size_t> let_go_at;  // calls asked before the line was let go
   };
