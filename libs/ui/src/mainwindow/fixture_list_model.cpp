@@ -28,10 +28,10 @@
 namespace veltrix::ui {
 namespace {
 
-// The most places rows an edit of the Line section moved are looked up
-// across at once (learn_moved_rows): about 4 ms at most (a line of nearly
-// ten thousand findings, each edit adding one to each unit's, moves about
-// 1.6 million places per edit, in 3 ms).
+// The most places an edit of the Line section moved rows that are looked up
+// across (learn_moved_rows, once a turn's edits are in): about 4 ms an edit
+// at most (a line of nearly ten thousand findings, each edit adding one to
+// each unit's, moves about 1.6 million places per edit, in 3 ms).
 constexpr std::size_t kMovesLearntAtMost = std::size_t{1} << 21;
 
 // A row of the list that keeps the height its delegate measured it at: the
@@ -193,29 +193,27 @@ struct MovedRows {
   std::ptrdiff_t by = 0;
 };
 
-// Looks up where each row an edit moved now is. An item model finds a row's
-// place by searching outward from where it last knew the row to be, and
-// learns it so; rows an edit moved are a few places off, found at once. Left
-// unlooked-up, the moves of many edits add up, and taking all those rows out
-// at once (a section grouped, or laid out anew) then searches thousands of
-// places for each. Edits that moved rows further than `most` places in all
-// leave them to be found when wanted, as before.
-void learn_moved_rows(QStandardItem* parent, const std::vector<MovedRows>& moved, std::size_t most) {
+// How many places the runs of rows an edit moved moved in all.
+std::size_t places_moved(const QStandardItem* parent, const std::vector<MovedRows>& moved) {
   const int rows = parent->rowCount();
-  const auto span = [rows](const MovedRows& run) {
-    return std::pair{std::clamp(run.from, 0, rows), std::clamp(run.to.value_or(rows), 0, rows)};
-  };
   std::size_t places = 0;
   for (const MovedRows& run : moved) {
-    const auto [from, to] = span(run);
+    const int from = std::clamp(run.from, 0, rows);
+    const int to = std::clamp(run.to.value_or(rows), 0, rows);
     if (to > from) places += static_cast<std::size_t>(to - from) * static_cast<std::size_t>(std::abs(run.by));
   }
-  if (places > most) return;
-  for (const MovedRows& run : moved) {
-    if (run.by == 0) continue;
-    const auto [from, to] = span(run);
-    for (int row = from; row < to; ++row) (void)parent->child(row)->row();
-  }
+  return places;
+}
+
+// Looks up where each row from `first` on now is, after edits moved them.
+// An item model finds a row's place by searching outward from where it last
+// knew the row to be, and learns it so; rows edits moved are a few places
+// off, found at once. Left unlooked-up, the moves of many edits add up, and
+// taking all those rows out at once (a section grouped, or laid out anew)
+// then searches thousands of places for each. Looked up once after all the
+// edits of a turn (not after each): every row moved is visited once.
+void learn_moved_rows(QStandardItem* parent, int first) {
+  for (int row = std::max(first, 0); row < parent->rowCount(); ++row) (void)parent->child(row)->row();
 }
 
 // Makes the children of `into` those of `from`, in place: rows that stay are
@@ -552,6 +550,12 @@ bool FixtureListModel::splice_line_findings(QStandardItem* header) {
     return row.text == finding.finding.text && row.severity == finding.finding.severity &&
            row.id == finding.finding.id;
   };
+  // Rows the edits moved, from the first of them on, and how far in all:
+  // looked up once the edits are in, unless they moved them further than
+  // kMovesLearntAtMost places an edit (left to be found when wanted).
+  std::optional<int> first_moved;
+  std::size_t places = 0;
+  const std::size_t most = kMovesLearntAtMost * line_splices_.size();
   for (ToldSplices& told : line_splices_) {
     QuietlyChanged changed;
     // The rows first, splice by splice front to back; what they show after,
@@ -600,8 +604,11 @@ bool FixtureListModel::splice_line_findings(QStandardItem* header) {
     findings::line::splice_in_place(line_rows_, roster_rows, splices, shown_of);
     // Told now: a row a splice kept, a later edit may take out.
     tell_changed_rows(header, changed);
-    learn_moved_rows(header, moved, kMovesLearntAtMost);
+    places += places_moved(header, moved);
+    for (const MovedRows& run : moved)
+      if (run.by != 0) first_moved = std::min(first_moved.value_or(run.from), run.from);
   }
+  if (first_moved && places <= most) learn_moved_rows(header, *first_moved);
   line_splices_.clear();
   line_splices_rows_ = 0;
   line_rows_revision_ = now;
