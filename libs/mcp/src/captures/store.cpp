@@ -154,9 +154,9 @@ std::string Store::name_in(std::size_t index, const fs::path& relative) const {
   return name;
 }
 
-std::vector<std::pair<fs::path, std::string>> Store::found() const {
+std::vector<std::pair<std::string, std::string>> Store::found() const {
   std::set<fs::path> seen;
-  std::vector<std::pair<fs::path, std::string>> found;
+  std::vector<std::pair<std::string, std::string>> found;
   for (std::size_t i = 0; i < folders_.size(); ++i) {
     std::error_code ec;
     const fs::path folder = fs::canonical(folders_[i], ec);
@@ -169,7 +169,7 @@ std::vector<std::pair<fs::path, std::string>> Store::found() const {
       if (folders_.size() > 1 && !seen.insert(file).second) continue;
       fs::path relative = file.lexically_relative(folder);
       if (relative.empty()) relative = file;
-      found.emplace_back(std::move(file), name_in(i, relative));
+      found.emplace_back(file.native(), name_in(i, relative));
     }
   }
   return found;
@@ -182,7 +182,7 @@ std::vector<Listed> Store::all() const {
   {
     std::vector<std::string_view> seen;
     seen.reserve(files.size());
-    for (const auto& file : files) seen.push_back(file.first.native());
+    for (const auto& file : files) seen.push_back(file.first);
     std::sort(seen.begin(), seen.end());
     auto found_now = [&](std::string_view path) {
       return std::binary_search(seen.begin(), seen.end(), path);
@@ -193,7 +193,7 @@ std::vector<Listed> Store::all() const {
   }
   std::vector<Listed> listed;
   for (auto& [path, name] : files) {
-    auto kept = keep(path);
+    auto kept = keep(fs::path(path));
     if (kept) listed.push_back({std::move(path), std::move(name), std::move(kept)});
   }
   std::stable_sort(listed.begin(), listed.end(), newer);
@@ -209,19 +209,19 @@ std::vector<Listed> Store::snapshots() const {
 
 std::optional<Loaded<findings::snapshot::DiagnosticSnapshot>> Store::whole_snapshot(
     const Listed& listed) const {
-  auto kind = load(listed.path);
+  auto kind = load(fs::path(listed.path));
   const auto* s = kind ? kind->get_if<findings::snapshot::DiagnosticSnapshot>() : nullptr;
   if (!s) return std::nullopt;
   auto record = std::shared_ptr<const findings::snapshot::DiagnosticSnapshot>(kind, s);
   return Loaded<findings::snapshot::DiagnosticSnapshot>{
-      Capture{listed.path, listed.name, std::move(kind)}, std::move(record)};
+      Capture{fs::path(listed.path), listed.name, std::move(kind)}, std::move(record)};
 }
 
 std::vector<Loaded<tasks::template_::SettingsTemplate>> Store::templates() const {
   std::vector<Loaded<tasks::template_::SettingsTemplate>> out;
   for (Listed& l : all())
     if (const auto* t = l.kept->get_if<tasks::template_::SettingsTemplate>())
-      out.push_back({Capture{std::move(l.path), std::move(l.name), l.kept->whole},
+      out.push_back({Capture{fs::path(std::move(l.path)), std::move(l.name), l.kept->whole},
                      std::shared_ptr<const tasks::template_::SettingsTemplate>(l.kept->whole, t)});
   return out;
 }

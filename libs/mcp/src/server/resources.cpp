@@ -163,7 +163,8 @@ nlohmann::json resource_for(const captures::Listed& listed) {
                                                    kept.snapshot->taken_at_unix_ms,
                                                    kept.snapshot->rollup)
                               : describe(*kept.whole);
-  return entry(captures::uri_of(listed.name), core::utf8::to_valid(listed.path.filename().native()),
+  return entry(captures::uri_of(listed.name),
+               core::utf8::to_valid(std::filesystem::path(listed.path).filename().native()),
                std::move(d.title), std::move(d.description),
                kept.snapshot ? "application/json" : mime_of(*kept.whole));
 }

@@ -62,7 +62,7 @@ Result<SessionReport, std::string> BenchServer::session_summary(
       for (captures::Listed& capture : setup_.store->all()) {
         const auto* session = capture.kept->get_if<captures::Session>();
         if (session && session->baseline.uid == *uid) {
-          chosen = captures::Capture{std::move(capture.path), std::move(capture.name),
+          chosen = captures::Capture{std::filesystem::path(std::move(capture.path)), std::move(capture.name),
                                      capture.kept->whole};
           break;
         }

@@ -92,9 +92,10 @@ struct Kept {
   }
 };
 
-// A capture as a listing gives it.
+// A capture as a listing gives it. The path as text: a path object would
+// hold each of its components besides, for every file listed.
 struct Listed {
-  std::filesystem::path path;
+  std::string path;
   std::string name;
   std::shared_ptr<const Kept> kept;
 };
@@ -172,7 +173,7 @@ class Store final : public CaptureNames {
   std::optional<Admission> admit_in(std::size_t index, const std::filesystem::path& canonical) const;
   // The files of every folder, each once (under the first folder that
   // reaches it), with their names, in folder order and then path order.
-  std::vector<std::pair<std::filesystem::path, std::string>> found() const;
+  std::vector<std::pair<std::string, std::string>> found() const;
 
   std::vector<std::filesystem::path> folders_;
   std::vector<std::string> labels_;
