@@ -1,5 +1,7 @@
 #include "veltrix/json/json.hpp"
+#include "veltrix/json/quoted.hpp"
 
+#include "numbers.hpp"
 #include "sinks.hpp"
 #include "veltrix/json/record.hpp"
 #include "veltrix/json/text_reader.hpp"
@@ -71,6 +73,8 @@ std::string write(const nlohmann::json& value, Layout layout) {
   sink.value(value);
   return out;
 }
+
+void append_quoted(std::string& out, std::string_view text) { detail::append_escaped(out, text); }
 
 Result<nlohmann::json, Error> parse(std::string_view text, RepeatedKeys keys) {
   TextReader reader(text);

@@ -91,16 +91,32 @@ std::shared_ptr<const Kind> parse_file(const fs::path& path) {
   return std::make_shared<const Kind>(std::move(*kind));
 }
 
+// What the store keeps of a capture loaded whole.
+std::shared_ptr<const Kept> kept_of(const std::shared_ptr<const Kind>& kind) {
+  if (!kind) return nullptr;
+  auto kept = std::make_shared<Kept>();
+  if (const auto* s = kind->get_if<findings::snapshot::DiagnosticSnapshot>())
+    kept->snapshot = digest_of(*s);
+  else
+    kept->whole = kind;
+  return kept;
+}
+
 // Newest first; equal times by name; undated (PID tables) last, by name.
-bool newer(const Capture& a, const Capture& b) {
-  const auto ta = a.kind->time();
-  const auto tb = b.kind->time();
+bool newer(const Listed& a, const Listed& b) {
+  const auto ta = a.kept->time();
+  const auto tb = b.kept->time();
   if (ta && tb && *ta != *tb) return *ta > *tb;
   if (ta.has_value() != tb.has_value()) return ta.has_value();
   return a.name < b.name;
 }
 
 }  // namespace
+
+std::optional<std::uint64_t> Kept::time() const {
+  if (snapshot) return snapshot->taken_at_unix_ms;
+  return whole->time();
+}
 
 void walk(const fs::path& folder, int depth, std::vector<fs::path>& out) {
   DIR* dir = ::opendir(folder.c_str());
@@ -138,9 +154,9 @@ std::string Store::name_in(std::size_t index, const fs::path& relative) const {
   return name;
 }
 
-std::vector<std::pair<fs::path, std::string>> Store::found() const {
+std::vector<std::pair<std::string, std::string>> Store::found() const {
   std::set<fs::path> seen;
-  std::vector<std::pair<fs::path, std::string>> found;
+  std::vector<std::pair<std::string, std::string>> found;
   for (std::size_t i = 0; i < folders_.size(); ++i) {
     std::error_code ec;
     const fs::path folder = fs::canonical(folders_[i], ec);
@@ -149,10 +165,11 @@ std::vector<std::pair<fs::path, std::string>> Store::found() const {
     walk(folder, 0, files);
     std::sort(files.begin(), files.end());
     for (fs::path& file : files) {
-      if (!seen.insert(file).second) continue;
+      // Only another folder can reach a file again.
+      if (folders_.size() > 1 && !seen.insert(file).second) continue;
       fs::path relative = file.lexically_relative(folder);
       if (relative.empty()) relative = file;
-      found.emplace_back(std::move(file), name_in(i, relative));
+      found.emplace_back(file.native(), name_in(i, relative));
     }
   }
   return found;
@@ -160,38 +177,65 @@ std::vector<std::pair<fs::path, std::string>> Store::found() const {
 
 std::size_t Store::count_files() const { return found().size(); }
 
-std::vector<Capture> Store::all() const {
+std::vector<Listed> Store::all() const {
   auto files = found();
   {
-    std::set<fs::path> seen;
-    for (const auto& file : files) seen.insert(file.first);
+    std::vector<std::string_view> seen;
+    seen.reserve(files.size());
+    for (const auto& file : files) seen.push_back(file.first);
+    std::sort(seen.begin(), seen.end());
+    auto found_now = [&](std::string_view path) {
+      return std::binary_search(seen.begin(), seen.end(), path);
+    };
     std::lock_guard lock(mutex_);
-    std::erase_if(cache_, [&](const auto& entry) { return !seen.contains(entry.first); });
+    std::erase_if(cache_, [&](const auto& entry) { return !found_now(entry.first); });
+    std::erase_if(recent_, [&](const Recent& r) { return !found_now(r.path); });
   }
-  std::vector<Capture> captures;
+  std::vector<Listed> listed;
   for (auto& [path, name] : files) {
-    auto kind = load(path);
-    if (kind) captures.push_back({std::move(path), std::move(name), std::move(kind)});
+    auto kept = keep(fs::path(path));
+    if (kept) listed.push_back({std::move(path), std::move(name), std::move(kept)});
   }
-  std::stable_sort(captures.begin(), captures.end(), newer);
+  std::stable_sort(listed.begin(), listed.end(), newer);
   listed_.store(true, std::memory_order_release);
-  return captures;
+  return listed;
 }
 
-std::vector<Loaded<findings::snapshot::DiagnosticSnapshot>> Store::snapshots() const {
-  std::vector<Loaded<findings::snapshot::DiagnosticSnapshot>> out;
-  for (Capture& c : all())
-    if (const auto* s = c.kind->get_if<findings::snapshot::DiagnosticSnapshot>())
-      out.push_back({c, std::shared_ptr<const findings::snapshot::DiagnosticSnapshot>(c.kind, s)});
-  return out;
+std::vector<Listed> Store::snapshots() const {
+  auto listed = all();
+  std::erase_if(listed, [](const Listed& l) { return !l.kept->snapshot; });
+  return listed;
+}
+
+std::optional<Loaded<findings::snapshot::DiagnosticSnapshot>> Store::whole_snapshot(
+    const Listed& listed) const {
+  auto kind = load(fs::path(listed.path));
+  const auto* s = kind ? kind->get_if<findings::snapshot::DiagnosticSnapshot>() : nullptr;
+  if (!s) return std::nullopt;
+  auto record = std::shared_ptr<const findings::snapshot::DiagnosticSnapshot>(kind, s);
+  return Loaded<findings::snapshot::DiagnosticSnapshot>{
+      Capture{fs::path(listed.path), listed.name, std::move(kind)}, std::move(record)};
 }
 
 std::vector<Loaded<tasks::template_::SettingsTemplate>> Store::templates() const {
   std::vector<Loaded<tasks::template_::SettingsTemplate>> out;
-  for (Capture& c : all())
-    if (const auto* t = c.kind->get_if<tasks::template_::SettingsTemplate>())
-      out.push_back({c, std::shared_ptr<const tasks::template_::SettingsTemplate>(c.kind, t)});
+  for (Listed& l : all())
+    if (const auto* t = l.kept->get_if<tasks::template_::SettingsTemplate>())
+      out.push_back({Capture{fs::path(std::move(l.path)), std::move(l.name), l.kept->whole},
+                     std::shared_ptr<const tasks::template_::SettingsTemplate>(l.kept->whole, t)});
   return out;
+}
+
+std::shared_ptr<const Kept> Store::keep(const fs::path& path) const {
+  const auto stamp = regular_stamp(path);
+  if (!stamp || stamp->len > kCaptureCap) return nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = cache_.find(path.native()); it != cache_.end() && it->second.stamp == *stamp)
+      return it->second.kept;
+  }
+  // The whole record goes once its digest is made.
+  return read(path, *stamp).kept;
 }
 
 std::shared_ptr<const Kind> Store::load(const fs::path& path) const {
@@ -199,14 +243,36 @@ std::shared_ptr<const Kind> Store::load(const fs::path& path) const {
   if (!stamp || stamp->len > kCaptureCap) return nullptr;
   {
     std::lock_guard lock(mutex_);
-    if (auto it = cache_.find(path); it != cache_.end() && it->second.stamp == *stamp)
-      return it->second.kind;
+    if (auto it = cache_.find(path.native()); it != cache_.end() && it->second.stamp == *stamp) {
+      if (!it->second.kept) return nullptr;
+      if (it->second.kept->whole) return it->second.kept->whole;
+      auto r = std::find_if(recent_.begin(), recent_.end(),
+                            [&](const Recent& r) { return r.path == path.native() && r.stamp == *stamp; });
+      if (r != recent_.end()) {
+        std::rotate(recent_.begin(), r, r + 1);
+        return recent_.front().kind;
+      }
+    }
   }
+  auto kind = read(path, *stamp).kind;
+  if (kind && kind->get_if<findings::snapshot::DiagnosticSnapshot>()) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(recent_, [&](const Recent& r) { return r.path == path.native(); });
+    recent_.insert(recent_.begin(), Recent{path.native(), *stamp, kind});
+    if (recent_.size() > kRecentWhole) recent_.pop_back();
+  }
+  return kind;
+}
+
+Store::Read Store::read(const fs::path& path, const Stamp& stamp) const {
   if (before_read_) before_read_(path);
   auto kind = parse_file(path);
+  auto kept = kept_of(kind);
   std::lock_guard lock(mutex_);
-  cache_[path] = Entry{*stamp, kind};
-  return kind;
+  auto [it, added] = cache_.try_emplace(path.native(), Entry{stamp, kept});
+  // A file read again at the stamp it was kept at keeps what was kept.
+  if (!added && (!it->second.kept || it->second.stamp != stamp)) it->second = Entry{stamp, kept};
+  return {std::move(kind), it->second.kept};
 }
 
 std::optional<Admission> Store::admit_in(std::size_t index, const fs::path& canonical) const {

@@ -8,6 +8,7 @@
 #include "instructions.hpp"
 #include "route_call.hpp"
 #include "veltrix/core/utf8.hpp"
+#include "veltrix/json/quoted.hpp"
 #include "veltrix/knowledge/gdtf/library.hpp"
 #include "veltrix/state/running/interrupted.hpp"
 #include "veltrix/state/running/marker.hpp"
@@ -274,9 +275,15 @@ Result<std::string, protocol::RpcError> tool_result(const nlohmann::json& value)
 
 Result<std::string, protocol::RpcError> tool_result_text(const std::string& text) {
   // The text item's keys in byte order, as a written value has them.
-  std::string out = R"({"content":[{"text":)";
-  out += json::write(text);
-  out += R"(,"type":"text"}],"isError":false,"structuredContent":)";
+  constexpr std::string_view kHead = R"({"content":[{"text":)";
+  constexpr std::string_view kMiddle = R"(,"type":"text"}],"isError":false,"structuredContent":)";
+  // Room for the text quoted with every byte escaped once at most: a large
+  // answer is written in place, and the room it leaves is never touched.
+  std::string out;
+  out.reserve(kHead.size() + 2 * text.size() + 2 + kMiddle.size() + text.size() + 1);
+  out += kHead;
+  json::append_quoted(out, text);
+  out += kMiddle;
   out += text;
   out += '}';
   return out;

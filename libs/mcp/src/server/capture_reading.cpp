@@ -36,8 +36,13 @@ std::vector<captures::Loaded<snapshot::DiagnosticSnapshot>> BenchServer::snapsho
     const rdm::Uid& uid) const {
   std::vector<captures::Loaded<snapshot::DiagnosticSnapshot>> out;
   if (!setup_.store) return out;
-  for (auto& s : setup_.store->snapshots())
-    if (s.record->uid == uid) out.push_back(std::move(s));
+  // Each read whole as it is now: one that is no longer this unit's
+  // snapshot is passed over.
+  for (const captures::Listed& listed : setup_.store->snapshots()) {
+    if (listed.kept->snapshot->uid != uid) continue;
+    auto whole = setup_.store->whole_snapshot(listed);
+    if (whole && whole->record->uid == uid) out.push_back(std::move(*whole));
+  }
   return out;
 }
 
@@ -73,30 +78,23 @@ std::optional<std::string> BenchServer::each_snapshot_listing(
     filter = *uid;
   }
   if (!setup_.store) return std::nullopt;
-  // The listing's captures share their records with the store's cache: a
-  // row is made from each in turn, and nothing else of it is kept.
-  for (const captures::Capture& capture : setup_.store->all()) {
-    const auto* s = capture.kind->get_if<snapshot::DiagnosticSnapshot>();
-    if (!s || (filter && s->uid != *filter)) continue;
+  // Each row is made from the digest the store keeps of the snapshot; no
+  // record is read.
+  for (const captures::Listed& listed : setup_.store->snapshots()) {
+    const captures::SnapshotDigest& s = *listed.kept->snapshot;
+    if (filter && s.uid != *filter) continue;
     SnapshotListing listing;
-    listing.path = capture.name;
-    listing.uri = captures::uri_of(capture.name);
-    listing.uid = s->uid.to_string();
-    if (s->manufacturer)
-      listing.manufacturer = s->manufacturer;
-    else if (s->identity.manufacturer_label)
-      listing.manufacturer = s->identity.manufacturer_label->shown;
-    else if (auto name = s->uid.manufacturer_name())
-      listing.manufacturer = std::string(*name);
-    listing.model = shown(s->identity.model_description);
-    listing.device_label = shown(s->identity.device_label);
-    listing.software_version = shown(s->identity.software_version_label);
-    listing.taken_at_unix_ms = s->taken_at_unix_ms;
-    listing.taken_at = state::files::iso8601(s->taken_at_unix_ms);
-    listing.rollup = s->rollup;
-    listing.issues = issues(*s).size() + s->problems.size();
-    for (const snapshot::StatusEntry& e : s->status)
-      if (!e.cleared && e.severity != findings::assess::Severity::Ok) ++listing.issues;
+    listing.path = listed.name;
+    listing.uri = captures::uri_of(listed.name);
+    listing.uid = s.uid.to_string();
+    listing.manufacturer = s.manufacturer;
+    listing.model = s.model;
+    listing.device_label = s.device_label;
+    listing.software_version = s.software_version;
+    listing.taken_at_unix_ms = s.taken_at_unix_ms;
+    listing.taken_at = state::files::iso8601(s.taken_at_unix_ms);
+    listing.rollup = s.rollup;
+    listing.issues = s.issues;
     row(std::move(listing));
   }
   return std::nullopt;

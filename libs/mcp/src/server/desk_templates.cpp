@@ -32,10 +32,9 @@ Result<DeskModeResult, std::string> BenchServer::desk_mode(const DeskModeParams&
     if (!found) return err(found.error());
     report = std::move(*found);
   } else {
-    if (setup_.store) {
-      auto all = setup_.store->snapshots();
-      if (!all.empty()) report = std::move(all.front());
-    }
+    if (setup_.store)
+      for (const captures::Listed& listed : setup_.store->snapshots())
+        if ((report = setup_.store->whole_snapshot(listed))) break;
     if (!report) return err("no snapshot on disk: scan a fixture first");
   }
   const bool simulated = setup_.line && setup_.line->is_simulated();

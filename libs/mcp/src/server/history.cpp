@@ -31,10 +31,9 @@ WalkEntry walk_entry(const tasks::walk::WalkRecord& walk,
           .channels = walk.channels};
 }
 
-LoadEntry load_entry(const captures::Capture& capture,
-                     const tasks::load::LoadReport& report) {
-  return {.path = capture.name,
-          .uri = captures::uri_of(capture.name),
+LoadEntry load_entry(const std::string& name, const tasks::load::LoadReport& report) {
+  return {.path = name,
+          .uri = captures::uri_of(name),
           .ended_at_unix_ms = report.ended_ms,
           .ended_at = veltrix::state::files::iso8601(report.ended_ms),
           .level = report.level,
@@ -93,10 +92,10 @@ Result<History, std::string> BenchServer::history(const HistoryParams& params) c
   // One walk of the store for everything else about the unit.
   std::vector<const captures_::RepairNote*> notes;
   std::vector<const tasks::walk::WalkRecord*> walks;
-  std::vector<captures::Capture> all;
+  std::vector<captures::Listed> all;
   if (setup_.store) all = setup_.store->all();
-  for (const captures::Capture& capture : all) {
-    const captures::Kind& kind = *capture.kind;
+  for (const captures::Listed& capture : all) {
+    const captures::Kept& kind = *capture.kept;
     if (const auto* note = kind.get_if<captures_::RepairNote>(); note && note->uid == *uid)
       notes.push_back(note);
     else if (const auto* walk = kind.get_if<tasks::walk::WalkRecord>();
@@ -104,10 +103,10 @@ Result<History, std::string> BenchServer::history(const HistoryParams& params) c
       walks.push_back(walk);
     else if (const auto* session = kind.get_if<captures::Session>();
              session && session->baseline.uid == *uid)
-      out.sessions.push_back(session_listing(capture, *session));
+      out.sessions.push_back(session_listing(capture.name, *session));
     else if (const auto* load = kind.get_if<tasks::load::LoadReport>();
              load && load->uid == *uid)
-      out.loads.push_back(load_entry(capture, *load));
+      out.loads.push_back(load_entry(capture.name, *load));
   }
   // The store lists newest first: sessions are its order reversed, the rest
   // sorted oldest first with equal times kept in its order.

@@ -12,31 +12,31 @@ std::string hex4(const char* prefix, unsigned value) {
   std::snprintf(buf, sizeof buf, "%s%04X", prefix, value);
   return buf;
 }
+
+std::string unit_name_of(const std::string* model, unsigned model_id, const std::string* label) {
+  std::string name = model ? *model : hex4("model 0x", model_id);
+  if (label && !label->empty()) name += " \"" + *label + "\"";
+  return name;
+}
 }  // namespace
 
 std::string unit_name(const findings::snapshot::DiagnosticSnapshot& snapshot) {
   const auto& identity = snapshot.identity;
-  std::string name = identity.model_description
-                         ? identity.model_description->shown
-                         : hex4("model 0x", identity.info.model_id);
-  if (identity.device_label && !identity.device_label->shown.empty())
-    name += " \"" + identity.device_label->shown + "\"";
-  return name;
+  return unit_name_of(identity.model_description ? &identity.model_description->shown : nullptr,
+                      identity.info.model_id,
+                      identity.device_label ? &identity.device_label->shown : nullptr);
+}
+
+std::string unit_name(const captures::SnapshotDigest& digest) {
+  return unit_name_of(digest.model ? &*digest.model : nullptr, digest.model_id,
+                      digest.device_label ? &*digest.device_label : nullptr);
 }
 
 std::vector<Issue> issues(const findings::snapshot::DiagnosticSnapshot& snapshot) {
   std::vector<Issue> out;
-  auto take = [&](const std::vector<assess::Finding>& findings) {
-    for (const assess::Finding& f : findings)
-      if (f.severity > assess::Severity::Ok) out.push_back({f.severity, f.id, f.text});
-  };
-  take(snapshot.config.findings);
-  take(snapshot.extras.findings);
-  take(snapshot.self_test.findings);
-  for (const auto& sub : snapshot.sub_devices) {
-    take(sub.findings);
-    take(sub.config.findings);
-  }
+  captures::each_live_finding(snapshot, [&](const assess::Finding& f) {
+    out.push_back({f.severity, f.id, f.text});
+  });
   return out;
 }
 

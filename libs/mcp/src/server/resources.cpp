@@ -57,15 +57,18 @@ struct Described {
   std::string description;
 };
 
+constexpr std::string_view kDash = " \u2014 ";
+
+Described snapshot_described(const std::string& unit, const rdm::Uid& uid, std::uint64_t taken_at,
+                             findings::assess::Severity rollup) {
+  return {unit + std::string(kDash) + "snapshot",
+          "Diagnostic snapshot of " + unit + " (" + uid.to_string() + ") taken " + iso8601(taken_at) +
+              ", verdict " + upper(rollup) + ". Schema: veltrix://schema/diagnostic-snapshot"};
+}
+
 Described describe(const captures::Kind& kind) {
-  constexpr std::string_view kDash = " \u2014 ";
-  if (const auto* s = kind.get_if<snapshot::DiagnosticSnapshot>()) {
-    const std::string unit = unit_name(*s);
-    return {unit + std::string(kDash) + "snapshot",
-            "Diagnostic snapshot of " + unit + " (" + s->uid.to_string() + ") taken " +
-                iso8601(s->taken_at_unix_ms) + ", verdict " + upper(s->rollup) +
-                ". Schema: veltrix://schema/diagnostic-snapshot"};
-  }
+  if (const auto* s = kind.get_if<snapshot::DiagnosticSnapshot>())
+    return snapshot_described(unit_name(*s), s->uid, s->taken_at_unix_ms, s->rollup);
   if (const auto* session = kind.get_if<captures::Session>()) {
     const std::string unit = unit_name(session->baseline);
     const auto& summary = session->summary;
@@ -154,6 +157,18 @@ nlohmann::json resource_for(const captures::Capture& capture) {
                std::move(d.title), std::move(d.description), mime_of(*capture.kind));
 }
 
+nlohmann::json resource_for(const captures::Listed& listed) {
+  const captures::Kept& kept = *listed.kept;
+  Described d = kept.snapshot ? snapshot_described(unit_name(*kept.snapshot), kept.snapshot->uid,
+                                                   kept.snapshot->taken_at_unix_ms,
+                                                   kept.snapshot->rollup)
+                              : describe(*kept.whole);
+  return entry(captures::uri_of(listed.name),
+               core::utf8::to_valid(std::filesystem::path(listed.path).filename().native()),
+               std::move(d.title), std::move(d.description),
+               kept.snapshot ? "application/json" : mime_of(*kept.whole));
+}
+
 nlohmann::json contents(std::string_view uri, std::string_view mime_type, std::string text) {
   return {{"uri", std::string(uri)}, {"mimeType", std::string(mime_type)}, {"text", std::move(text)}};
 }
@@ -166,7 +181,7 @@ Result<std::string, protocol::RpcError> BenchServer::list_resources() const {
                               std::string(e.description), "application/schema+json"));
   for (auto& help_entry : help_resources(setup_.locale)) resources.push_back(std::move(help_entry));
   if (setup_.store)
-    for (const captures::Capture& c : setup_.store->all()) resources.push_back(resource_for(c));
+    for (const captures::Listed& c : setup_.store->all()) resources.push_back(resource_for(c));
   return json::write(nlohmann::json{{"resources", std::move(resources)}});
 }
 

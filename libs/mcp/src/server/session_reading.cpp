@@ -13,11 +13,11 @@ namespace veltrix::mcp::server {
 
 namespace monitor = tasks::monitor;
 
-SessionListing session_listing(const captures::Capture& capture, const captures::Session& session) {
+SessionListing session_listing(const std::string& name, const captures::Session& session) {
   const auto& baseline = session.baseline;
   SessionListing row;
-  row.path = capture.name;
-  row.uri = captures::uri_of(capture.name);
+  row.path = name;
+  row.uri = captures::uri_of(name);
   row.uid = baseline.uid.to_string();
   row.model = shown(baseline.identity.model_description);
   row.device_label = shown(baseline.identity.device_label);
@@ -46,10 +46,10 @@ Result<SessionList, std::string> BenchServer::list_sessions(
   }
   SessionList list;
   if (!setup_.store) return list;
-  for (const captures::Capture& capture : setup_.store->all()) {
-    const auto* session = capture.kind->get_if<captures::Session>();
+  for (const captures::Listed& capture : setup_.store->all()) {
+    const auto* session = capture.kept->get_if<captures::Session>();
     if (!session || (filter && session->baseline.uid != *filter)) continue;
-    list.sessions.push_back(session_listing(capture, *session));
+    list.sessions.push_back(session_listing(capture.name, *session));
   }
   return list;
 }
@@ -59,10 +59,11 @@ Result<SessionReport, std::string> BenchServer::session_summary(
   std::optional<captures::Capture> chosen;
   if (auto uid = rdm::Uid::parse(core::utf8::trim_white_space(params.session))) {
     if (setup_.store)
-      for (captures::Capture& capture : setup_.store->all()) {
-        const auto* session = capture.kind->get_if<captures::Session>();
+      for (captures::Listed& capture : setup_.store->all()) {
+        const auto* session = capture.kept->get_if<captures::Session>();
         if (session && session->baseline.uid == *uid) {
-          chosen = std::move(capture);
+          chosen = captures::Capture{std::filesystem::path(std::move(capture.path)), std::move(capture.name),
+                                     capture.kept->whole};
           break;
         }
       }
@@ -90,8 +91,8 @@ Result<SessionReport, std::string> BenchServer::session_summary(
     events.insert(events.end(), poll.events.begin(), poll.events.end());
   }
   std::vector<tasks::load::LoadReport> loads;
-  for (const captures::Capture& capture : setup_.store->all())
-    if (const auto* load = capture.kind->get_if<tasks::load::LoadReport>();
+  for (const captures::Listed& capture : setup_.store->all())
+    if (const auto* load = capture.kept->get_if<tasks::load::LoadReport>();
         load && load->uid == session.baseline.uid)
       loads.push_back(*load);
   report.summary = monitor::rebuilt_summary(session.baseline, samples, events, std::move(loads));

@@ -101,7 +101,7 @@ monitor::StreamLine summary_line(std::uint64_t polls) {
   return monitor::Summary{s};
 }
 
-std::vector<std::string> names(const std::vector<captures::Capture>& all) {
+std::vector<std::string> names(const std::vector<captures::Listed>& all) {
   std::vector<std::string> out;
   for (const auto& c : all) out.push_back(c.name);
   return out;
@@ -172,15 +172,16 @@ TEST(CaptureStore, NewestFirstAcrossKindsPidTablesLast) {
                                                   "walk.json", "load.json", "session.jsonl",
                                                   "pids-a.json", "pids-b.json"}));
   using veltrix::findings::snapshot::DiagnosticSnapshot;
-  EXPECT_TRUE(all[0].kind->get_if<veltrix::tasks::template_::SettingsTemplate>());
-  EXPECT_TRUE(all[1].kind->get_if<veltrix::stores::captures::RepairNote>());
-  EXPECT_TRUE(all[2].kind->get_if<DiagnosticSnapshot>());
-  EXPECT_TRUE(all[3].kind->get_if<veltrix::tasks::walk::WalkRecord>());
-  EXPECT_TRUE(all[4].kind->get_if<veltrix::tasks::load::LoadReport>());
-  EXPECT_TRUE(all[5].kind->is_session());
-  EXPECT_TRUE(all[6].kind->get_if<veltrix::findings::manufacturer_pids::ManufacturerPidFile>());
+  EXPECT_TRUE(all[0].kept->get_if<veltrix::tasks::template_::SettingsTemplate>());
+  EXPECT_TRUE(all[1].kept->get_if<veltrix::stores::captures::RepairNote>());
+  EXPECT_TRUE(all[2].kept->snapshot);
+  EXPECT_TRUE(all[3].kept->get_if<veltrix::tasks::walk::WalkRecord>());
+  EXPECT_TRUE(all[4].kept->get_if<veltrix::tasks::load::LoadReport>());
+  EXPECT_TRUE(all[5].kept->get_if<captures::Session>());
+  EXPECT_TRUE(all[6].kept->get_if<veltrix::findings::manufacturer_pids::ManufacturerPidFile>());
   ASSERT_EQ(store.snapshots().size(), 1u);
-  EXPECT_EQ(store.snapshots()[0].record->taken_at_unix_ms, 300u);
+  EXPECT_EQ(store.snapshots()[0].kept->snapshot->taken_at_unix_ms, 300u);
+  EXPECT_EQ(store.whole_snapshot(store.snapshots()[0])->record->taken_at_unix_ms, 300u);
   ASSERT_EQ(store.templates().size(), 1u);
   EXPECT_EQ(store.templates()[0].capture.name, "template.json");
 }
@@ -411,6 +412,56 @@ TEST(CaptureStore, ReadOnlyWhenFirstListed) {
   EXPECT_EQ(store.all().size(), 3u);
   EXPECT_EQ(read.back(), "c.json");
   EXPECT_EQ(read.size(), 4u);
+}
+
+// A listing keeps a snapshot's digest and lets its record go; a tool that
+// asks for it whole reads the file again, and a few records asked for last
+// are kept while their files stay the same. A file that changed is read
+// again, a file that is gone or no capture now gives nothing.
+TEST(CaptureStore, SnapshotsKeptAsDigestsReadWholeWhenAsked) {
+  veltrix::testing::TempDir dir;
+  std::vector<std::string> read;
+  captures::Store store({dir.path()},
+                        [&](const fs::path& path) { read.push_back(path.filename().string()); });
+  const int count = 12;
+  for (int i = 0; i < count; ++i)
+    put(dir.path() / (std::to_string(i) + ".json"), snapshot_doc(static_cast<std::uint64_t>(i)));
+  const auto listed = store.snapshots();
+  ASSERT_EQ(listed.size(), static_cast<std::size_t>(count));
+  EXPECT_EQ(read.size(), static_cast<std::size_t>(count));
+  for (const captures::Listed& l : listed) {
+    EXPECT_FALSE(l.kept->whole) << l.name;
+    EXPECT_EQ(l.kept->snapshot->uid, kUid);
+  }
+  // The newest first: "11.json".
+  const auto first = store.whole_snapshot(listed[0]);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->record->taken_at_unix_ms, 11u);
+  EXPECT_EQ(first->capture.name, "11.json");
+  EXPECT_EQ(read.back(), "11.json");
+  EXPECT_EQ(store.whole_snapshot(listed[0])->record, first->record);  // kept: not read again
+  EXPECT_EQ(read.size(), static_cast<std::size_t>(count + 1));
+  for (const captures::Listed& l : listed) (void)store.whole_snapshot(l);  // past the few kept
+  EXPECT_EQ(read.size(), static_cast<std::size_t>(2 * count));
+  (void)store.whole_snapshot(listed[0]);
+  EXPECT_EQ(read.size(), static_cast<std::size_t>(2 * count + 1));
+  // The listing is still answered from what was kept, no file read.
+  EXPECT_EQ(store.all().size(), static_cast<std::size_t>(count));
+  EXPECT_EQ(read.size(), static_cast<std::size_t>(2 * count + 1));
+
+  set_mtime(dir.path() / "11.json", 7);  // touched: read again, a new record
+  const auto touched = store.whole_snapshot(listed[0]);
+  ASSERT_TRUE(touched);
+  EXPECT_NE(touched->record, first->record);
+  put(dir.path() / "10.json", note_doc(10));  // another kind now
+  EXPECT_FALSE(store.whole_snapshot(listed[1]));
+  fs::remove(dir.path() / "9.json");
+  EXPECT_FALSE(store.whole_snapshot(listed[2]));
+  put(dir.path() / "8.json", "[1,2");
+  EXPECT_FALSE(store.whole_snapshot(listed[3]));
+  EXPECT_EQ(store.snapshots().size(), static_cast<std::size_t>(count - 3));
+  ASSERT_EQ(store.all().size(), static_cast<std::size_t>(count - 2));
+  EXPECT_TRUE(store.all()[1].kept->get_if<veltrix::stores::captures::RepairNote>());  // after 11.json
 }
 
 TEST(CaptureStore, SixtyFourMebibytesAtMost) {

@@ -195,7 +195,7 @@ class BenchServer final : public protocol::Service {
 
 // One row of `list_sessions` (and of a history's sessions) for a monitor
 // session capture.
-SessionListing session_listing(const captures::Capture& capture, const captures::Session& session);
+SessionListing session_listing(const std::string& name, const captures::Session& session);
 // One row of `templates`.
 TemplateListing template_listing(const captures::Capture& capture,
                                  const tasks::template_::SettingsTemplate& t);

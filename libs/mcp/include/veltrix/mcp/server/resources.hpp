@@ -20,8 +20,10 @@ namespace veltrix::mcp::server {
 
 // The help page entries of `locale`, one per topic in the help's order.
 nlohmann::json help_resources(const text::Locale& locale);
-// The entry of one capture.
+// The entry of one capture, opened whole or as a listing gives it (the same
+// entry).
 nlohmann::json resource_for(const captures::Capture& capture);
+nlohmann::json resource_for(const captures::Listed& listed);
 // A text resource's contents: {uri, mimeType, text}.
 nlohmann::json contents(std::string_view uri, std::string_view mime_type, std::string text);
 
