@@ -11,6 +11,17 @@
 // goal is within 1.5 times the engine's. EngineReadsRigLine reads the views
 // bench's rig-patched line (rig_patched_line.hpp) alike, and
 // ModelReadsRigLine the model alone on it.
+//
+// EngineReadEditLine and EngineReadEditRigLine read one unit of a line of
+// 1,024 whose every unit was read, and ask the line's findings edit after
+// it, as the model asks after each read (the session's
+// line_findings_edit, on the line's thread): the units in turn, each read
+// again ("first" 0) or read after it was forgotten, as the first read of a
+// line meets it ("first" 1; the forgetting's own edit is not timed).
+// Report "read_us" and "edit_us" per read, "changed" the share of edits
+// that changed the findings, "rows" the rows an edit put in (new or worded
+// again), "findings" the line's. Goal: "edit_us" about
+// the same on any line, well below "read_us".
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +43,7 @@
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/findings/line/kept_line_findings.hpp"
 #include "veltrix/session/session.hpp"
 #include "veltrix/testing/qt/null_platform_services.hpp"
 #include "veltrix/testing/env_var.hpp"
@@ -213,5 +225,77 @@ void ModelReadsRigLine(benchmark::State& state) {
   ModelReads(state, [line] { return std::make_shared<veltrix::bench::RigPatchedFactory>(line); });
 }
 BENCHMARK(ModelReadsRigLine)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One unit of the line `open` gives read after another, each followed by
+// its line's findings edit (see above).
+void EngineReadEdit(benchmark::State& state,
+                    const std::function<std::shared_ptr<veltrix::session::Session>()>& open) {
+  using veltrix::findings::line::KeptLineFindings;
+  RunFolders folders;
+  auto session = open();
+  const auto uids = session->discover();
+  if (static_cast<std::int64_t>(uids.size()) != state.range(0)) {
+    state.SkipWithError(("discovery found " + std::to_string(uids.size()) + " units").c_str());
+    return;
+  }
+  KeptLineFindings kept{veltrix::text::Locale{}};
+  std::vector<KeptLineFindings::Unit> units(uids.size());
+  std::uint64_t held = 0;
+  for (std::size_t at = 0; at < uids.size(); ++at) {
+    units[at] = session->snapshot(uids[at]);
+    held = session->line_findings_edit(kept, units, held).version;
+  }
+  const bool first = state.range(1) != 0;
+  double read_s = 0, edit_s = 0;
+  std::size_t changed = 0, rows = 0, at = 0;
+  for (auto _ : state) {
+    at = (at + 1) % uids.size();
+    if (first) {
+      state.PauseTiming();
+      units[at] = nullptr;
+      held = session->line_findings_edit(kept, units, held).version;
+      state.ResumeTiming();
+    }
+    const Clock::time_point start = Clock::now();
+    units[at] = session->snapshot(uids[at]);
+    const Clock::time_point read = Clock::now();
+    auto edit = session->line_findings_edit(kept, units, held);
+    const Clock::time_point edited = Clock::now();
+    if (edit.whole || edit.version != held) ++changed;
+    for (const auto& splice : edit.splices) rows += splice.inserted.size();
+    held = edit.version;
+    benchmark::DoNotOptimize(edit);
+    read_s += std::chrono::duration<double>(read - start).count();
+    edit_s += std::chrono::duration<double>(edited - read).count();
+  }
+  session->release_line();
+  const auto per_read = [&](double s) { return s * 1e6 / static_cast<double>(state.iterations()); };
+  state.counters["read_us"] = per_read(read_s);
+  state.counters["edit_us"] = per_read(edit_s);
+  state.counters["changed"] = static_cast<double>(changed) / static_cast<double>(state.iterations());
+  state.counters["rows"] = static_cast<double>(rows) / static_cast<double>(state.iterations());
+  state.counters["findings"] = static_cast<double>(kept.findings().size());
+}
+
+// The bench's own line: every aura on every rack and every other aura.
+void EngineReadEditLine(benchmark::State& state) {
+  veltrix::testing::EnvVar line{"VELTRIX_SIM_FIXTURES", line_of(state.range(0)).c_str()};
+  EngineReadEdit(state, [] { return veltrix::session::Session::simulated(); });
+}
+BENCHMARK(EngineReadEditLine)
+    ->ArgNames({"units", "first"})
+    ->ArgsProduct({{1024}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(300);
+
+void EngineReadEditRigLine(benchmark::State& state) {
+  const veltrix::bench::RigPatchedLine line(static_cast<int>(state.range(0)));
+  EngineReadEdit(state, [&line] { return line.session(); });
+}
+BENCHMARK(EngineReadEditRigLine)
+    ->ArgNames({"units", "first"})
+    ->ArgsProduct({{1024}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(300);
 
 }  // namespace

@@ -60,7 +60,7 @@ std::vector<findings::line::LineFinding> Session::line_findings(
   const auto locale = core_->settings->locale.get();
   if (!(kept.locale() == *locale)) kept = findings::line::KeptLineFindings(*locale);
   kept.update(units);
-  return with_line_notes(kept.findings(), *locale);
+  return with_line_notes(kept.findings().to_vector(), *locale);
 }
 
 findings::line::LineFindingsEdit Session::line_findings_edit(
@@ -78,14 +78,14 @@ findings::line::LineFindingsEdit Session::line_findings_edit(
   }
   if (noted) {
     edit.splices.clear();
-    edit.whole = with_line_notes(kept.findings(), *locale);
+    edit.whole = with_line_notes(kept.findings().to_vector(), *locale);
     return edit;  // version 0: the next answer is whole too
   }
   edit.version = kept.version();
   edit.base = base;
   if (held == 0 || held != base) {
     edit.splices.clear();
-    edit.whole = kept.findings();
+    edit.whole = kept.findings().to_vector();
   }
   return edit;
 }

@@ -25,7 +25,7 @@ struct Key {
   std::optional<std::uint16_t> universe;
   Section section = Section::Group;
   std::size_t a = 0, b = 0;  // slots, positions or model
-  std::size_t seq = 0;       // among a part's findings
+  std::size_t seq = 0;       // among a part's findings: the unit's position, or 0 for one alone
 
   friend auto operator<=>(const Key&, const Key&) = default;
 };
@@ -34,6 +34,14 @@ Key key_of(const LineFinding& finding, const std::optional<std::uint16_t>& unive
            std::size_t a, std::size_t b, std::size_t seq = 0) {
   return Key{-static_cast<int>(finding.finding.severity), universe, section, a, b, seq};
 }
+
+// A row of the kept list: the finding and where it stands. Every row of the
+// list is one of these, so a row read back as one is.
+struct Row : LineFinding {
+  Key key;
+};
+
+const Key& key_at(const LineFindingRows& rows, std::size_t at) { return static_cast<const Row&>(rows[at]).key; }
 
 std::optional<std::uint16_t> universe_number(const DiagnosticSnapshot& unit) {
   if (unit.universe) return unit.universe->value();
@@ -48,14 +56,19 @@ std::uint64_t next_version() {
   return ++last;
 }
 
-// One change of the list before, at `at` of it, noted in `splices` (when
-// asked for) in the order of the list: a row removed, a row put there, or both.
-void note(std::vector<LineFindingsEdit::Splice>* splices, std::size_t at, bool removes, const LineFinding* put) {
-  if (!splices) return;
-  if (splices->empty() || splices->back().at + splices->back().removed != at) splices->push_back({at, 0, {}});
-  LineFindingsEdit::Splice& splice = splices->back();
+// One change of the list before, at `at` of it, noted in `splices` in the
+// order of the list: a row removed, a row put there, or both.
+template <class Splices, class Put>
+void note(Splices& splices, std::size_t at, bool removes, Put* put) {
+  if (splices.empty() || splices.back().at + splices.back().removed != at) splices.push_back({at, 0, {}});
+  auto& splice = splices.back();
   if (removes) ++splice.removed;
   if (put) splice.inserted.push_back(*put);
+}
+
+// Whether `x` or `y` is in `set`.
+bool either_in(const std::set<std::size_t>& set, std::size_t x, std::size_t y) {
+  return set.contains(x) || set.contains(y);
 }
 
 }  // namespace kept
@@ -64,7 +77,6 @@ using kept::Key;
 using kept::Section;
 using kept::key_of;
 using kept::next_version;
-using kept::note;
 using kept::root_run;
 using kept::universe_number;
 
@@ -75,6 +87,7 @@ struct KeptLineFindings::Universe {
   using Overlap = parts::Overlap;
   using Pair = parts::Pair;
   using DiagnosticSnapshot = snapshot::DiagnosticSnapshot;
+  using Added = std::vector<std::pair<Key, LineFinding>>;
 
   // A pair's overlaps are worked out again from the two units' ranges when
   // it is worded, not held: a crowded line has pairs by the square of its units.
@@ -83,14 +96,40 @@ struct KeptLineFindings::Universe {
     std::optional<Key> shown;      // none while a whole group says it
   };
 
+  // What the odd-one-out findings of a model were worded with: the
+  // majority's mode and count, the model's first unit and the majority's.
+  struct Majority {
+    std::uint8_t mode = 0;
+    std::size_t count = 0;
+    std::size_t front = 0;
+    std::size_t majority_front = 0;
+    friend bool operator==(const Majority&, const Majority&) = default;
+  };
+
+  // One model's units and the findings they gave.
+  struct Model {
+    std::set<std::size_t> units;
+    std::map<std::uint8_t, std::set<std::size_t>> modes;
+    std::map<std::uint32_t, std::set<std::size_t>> versions;
+    std::set<std::size_t> changed;  // since the last refresh
+    std::optional<Majority> majority;  // while the odd ones out are shown
+    std::map<std::size_t, Key> odd;    // by the odd unit's position
+    std::optional<Key> split;
+    std::optional<Key> firmware;
+  };
+
   std::optional<std::uint16_t> number;
-  // The line by position, its snapshots as the universes took them in:
-  // one for all the line's universes, each reading only its own positions.
+  // The line by position, its snapshots as the universes took them in.
   std::vector<const DiagnosticSnapshot*>* line = nullptr;
   std::vector<const DiagnosticSnapshot*>& at() const { return *line; }
   std::set<std::size_t> units;
 
   std::map<std::size_t, std::vector<Range>> ranges;
+  // The ranges by their first slot, and the most slots one range took (it
+  // only grows): the ranges a range can overlap start on its slots or at
+  // most that many before.
+  std::map<std::uint16_t, std::vector<Range>> starting;
+  std::size_t longest = 1;
   std::map<Pair, PairState> pairs;
   std::map<std::size_t, std::set<std::size_t>> partners;
   std::map<std::size_t, Run> roots;
@@ -98,17 +137,21 @@ struct KeptLineFindings::Universe {
   std::map<Run, std::size_t> identical_pairs;
   std::map<Run, Key> groups;  // the runs of three or more, every pair identical
 
-  std::map<ModelKey, std::set<std::size_t>> models;
-  std::map<ModelKey, std::vector<Key>> personality;
-  std::map<ModelKey, std::vector<Key>> firmware;
-  std::vector<Key> comms;
+  std::map<ModelKey, Model> models;
+
+  // The units with a communication count, by position, and those of them
+  // that count corrupted frames; the findings shown, and the count of clean
+  // units they were worded with.
+  std::map<std::size_t, std::uint32_t> counted;
+  std::set<std::size_t> dirty;
+  std::optional<Key> comms_all;
+  std::map<std::size_t, Key> comms_one;
+  std::size_t comms_clean = 0;
+  std::set<std::size_t> comms_changed;
 
   std::set<Run> runs_changed;
   std::set<ModelKey> models_changed;
   std::vector<Pair> pairs_new;
-  bool comms_changed = false;
-
-  using Added = std::vector<std::pair<Key, LineFinding>>;
 
   bool absorbed(const Pair& pair) const {
     const auto low = roots.find(pair.first), high = roots.find(pair.second);
@@ -130,7 +173,16 @@ struct KeptLineFindings::Universe {
       }
       partners.erase(mine);
     }
-    ranges.erase(p);
+    if (auto mine = ranges.find(p); mine != ranges.end()) {
+      for (const Range& range : mine->second) {
+        const auto bucket = starting.find(range.first);
+        std::vector<Range>& on = bucket->second;
+        *std::find(on.begin(), on.end(), range) = on.back();
+        on.pop_back();
+        if (on.empty()) starting.erase(bucket);
+      }
+      ranges.erase(mine);
+    }
     if (auto root = roots.find(p); root != roots.end()) {
       auto slots = same_slots.find(root->second);
       slots->second.erase(p);
@@ -138,12 +190,22 @@ struct KeptLineFindings::Universe {
       runs_changed.insert(root->second);
       roots.erase(root);
     }
-    const ModelKey model = parts::model_key(*unit);
-    auto group = models.find(model);
-    group->second.erase(p);
-    if (group->second.empty()) models.erase(group);
-    models_changed.insert(model);
-    if (unit->extras.comms) comms_changed = true;
+    const ModelKey key = parts::model_key(*unit);
+    Model& model = models.at(key);
+    model.units.erase(p);
+    const auto drop = [p](auto& by, auto value) {
+      const auto found = by.find(value);
+      found->second.erase(p);
+      if (found->second.empty()) by.erase(found);
+    };
+    drop(model.modes, unit->config.personality);
+    drop(model.versions, unit->identity.info.software_version_id);
+    model.changed.insert(p);
+    models_changed.insert(key);
+    if (counted.erase(p) != 0) {
+      dirty.erase(p);
+      comms_changed.insert(p);
+    }
     units.erase(p);
     at()[p] = nullptr;
   }
@@ -154,17 +216,23 @@ struct KeptLineFindings::Universe {
     std::vector<Range> mine;
     parts::unit_ranges(p, *unit, mine);
     if (!mine.empty()) {
-      for (const auto& [w, theirs] : ranges) {
-        const bool low = p < w;
-        const std::vector<Range>& lower = low ? mine : theirs;
-        const std::vector<Range>& higher = low ? theirs : mine;
-        std::vector<Overlap> records;
-        for (const Range& x : lower) {
-          for (const Range& y : higher) {
-            if (auto shared = parts::overlap(x, y)) records.push_back(*shared);
-          }
+      // The overlaps of its ranges with those of the others, by the other unit.
+      std::vector<std::pair<std::size_t, Overlap>> near;
+      for (const Range& x : mine) {
+        const std::size_t from = x.first > longest ? x.first - longest + 1 : 1;
+        for (auto slot = starting.lower_bound(static_cast<std::uint16_t>(from));
+             slot != starting.end() && slot->first <= x.last; ++slot) {
+          for (const Range& y : slot->second)
+            if (auto shared = parts::overlap(x, y)) near.emplace_back(y.unit, *shared);
         }
-        if (records.empty()) continue;
+      }
+      std::stable_sort(near.begin(), near.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+      for (auto from = near.begin(); from != near.end();) {
+        const std::size_t w = from->first;
+        auto to = from;
+        std::vector<Overlap> records;
+        for (; to != near.end() && to->first == w; ++to) records.push_back(to->second);
+        from = to;
         const Pair pair{std::min(p, w), std::max(p, w)};
         std::optional<Run> identical;
         if (parts::identical(records)) identical = root_run(records.front());
@@ -174,6 +242,10 @@ struct KeptLineFindings::Universe {
         partners[w].insert(p);
         pairs_new.push_back(pair);
       }
+      for (const Range& x : mine) {
+        starting[x.first].push_back(x);
+        longest = std::max<std::size_t>(longest, x.last - x.first + 1u);
+      }
       if (mine.front().module == 0) {
         const Run run{mine.front().first, mine.front().last};
         roots.emplace(p, run);
@@ -182,10 +254,19 @@ struct KeptLineFindings::Universe {
       }
       ranges.emplace(p, std::move(mine));
     }
-    const ModelKey model = parts::model_key(*unit);
-    models[model].insert(p);
-    models_changed.insert(model);
-    if (unit->extras.comms) comms_changed = true;
+    const ModelKey key = parts::model_key(*unit);
+    Model& model = models[key];
+    model.units.insert(p);
+    model.modes[unit->config.personality].insert(p);
+    model.versions[unit->identity.info.software_version_id].insert(p);
+    model.changed.insert(p);
+    models_changed.insert(key);
+    if (const auto& comms = unit->extras.comms) {
+      const std::uint32_t total = parts::comms_total(*comms);
+      counted.emplace(p, total);
+      if (total != 0) dirty.insert(p);
+      comms_changed.insert(p);
+    }
   }
 
   // The overlaps of a pair's ranges, the lower unit's first.
@@ -199,11 +280,17 @@ struct KeptLineFindings::Universe {
     return records;
   }
 
-  void show_pair(const Pair& pair, PairState& state, const text::Locale& locale, Added& added) {
-    LineFinding finding = parts::pair_finding(at(), pair, records_of(pair), locale);
+  // `finding` of this universe shown as `section`, (a, b, seq) of it.
+  Key show(LineFinding finding, Section section, std::size_t a, std::size_t b, std::size_t seq, Added& added) {
     if (number) finding.universes = {*number};
-    state.shown = key_of(finding, number, Section::Pair, pair.first, pair.second);
-    added.emplace_back(*state.shown, std::move(finding));
+    const Key key = key_of(finding, number, section, a, b, seq);
+    added.emplace_back(key, std::move(finding));
+    return key;
+  }
+
+  void show_pair(const Pair& pair, PairState& state, const text::Locale& locale, Added& added) {
+    state.shown = show(parts::pair_finding(at(), pair, records_of(pair), locale), Section::Pair, pair.first,
+                       pair.second, 0, added);
   }
 
   // The pairs among the units on `run` shown, or left to their group.
@@ -243,56 +330,109 @@ struct KeptLineFindings::Universe {
     }
     if (!whole) return;
     const std::vector<std::size_t> units_on(members->second.begin(), members->second.end());
-    LineFinding finding = parts::group_finding(at(), run, units_on, locale);
-    if (number) finding.universes = {*number};
-    const Key key = key_of(finding, number, Section::Group, run.first, run.second);
-    groups.emplace(run, key);
-    added.emplace_back(key, std::move(finding));
+    groups.emplace(run, show(parts::group_finding(at(), run, units_on, locale), Section::Group, run.first,
+                             run.second, 0, added));
     if (was == groups.end()) show_pairs_of(run, false, locale, removed, added);
   }
 
-  void refresh_model(const ModelKey& model, const text::Locale& locale, std::vector<Key>& removed,
-                     Added& added) {
-    for (auto* part : {&personality, &firmware}) {
-      if (auto was = part->find(model); was != part->end()) {
-        removed.insert(removed.end(), was->second.begin(), was->second.end());
-        part->erase(was);
+  // A model's findings after its units in `changed` came, went or changed:
+  // the odd ones out worded again only for those units while the majority
+  // they are worded with stays, else all of them; the split and the
+  // firmware finding, naming every unit, worded again.
+  void refresh_model(const ModelKey& key, const text::Locale& locale, std::vector<Key>& removed, Added& added) {
+    const auto found = models.find(key);
+    Model& model = found->second;
+    const std::set<std::size_t> changed = std::move(model.changed);
+    model.changed.clear();
+    std::optional<Majority> majority;
+    bool split = false;
+    if (model.units.size() >= 2 && model.modes.size() >= 2) {
+      // The most units; on equal counts the higher personality.
+      const std::pair<const std::uint8_t, std::set<std::size_t>>* most = nullptr;
+      for (const auto& mode : model.modes)
+        if (!most || mode.second.size() >= most->second.size()) most = &mode;
+      if (2 * most->second.size() > model.units.size())
+        majority = Majority{most->first, most->second.size(), *model.units.begin(), *most->second.begin()};
+      else
+        split = true;
+    }
+    const auto show_odd = [&](std::size_t p) {
+      model.odd[p] = show(parts::odd_one_out(at(), p, majority->front, majority->count, majority->majority_front,
+                                             locale),
+                          Section::Personality, key.first, key.second, p, added);
+    };
+    if (majority && model.majority == majority &&
+        !kept::either_in(changed, majority->front, majority->majority_front)) {
+      for (std::size_t p : changed) {
+        if (auto was = model.odd.find(p); was != model.odd.end()) {
+          removed.push_back(was->second);
+          model.odd.erase(was);
+        }
+        if (model.units.contains(p) && at()[p]->config.personality != majority->mode) show_odd(p);
+      }
+    } else {
+      for (const auto& [p, shown] : model.odd) removed.push_back(shown);
+      model.odd.clear();
+      if (model.split) removed.push_back(*model.split);
+      model.split.reset();
+      if (majority) {
+        for (const auto& [mode, on] : model.modes)
+          if (mode != majority->mode)
+            for (std::size_t p : on) show_odd(p);
+      }
+      if (split) {
+        const std::vector<std::size_t> group(model.units.begin(), model.units.end());
+        model.split = show(parts::personality_split(at(), group, locale), Section::Personality, key.first,
+                           key.second, 0, added);
       }
     }
-    const auto members = models.find(model);
-    if (members == models.end() || members->second.size() < 2) return;
-    const std::vector<std::size_t> group(members->second.begin(), members->second.end());
-    const auto take = [&](std::map<ModelKey, std::vector<Key>>& part, Section section,
-                          std::vector<LineFinding> found) {
-      std::vector<Key>& keys = part[model];
-      for (LineFinding& finding : found) {
-        if (number) finding.universes = {*number};
-        keys.push_back(key_of(finding, number, section, model.first, model.second, keys.size()));
-        added.emplace_back(keys.back(), std::move(finding));
-      }
-      if (keys.empty()) part.erase(model);
-    };
-    std::vector<LineFinding> found;
-    parts::personality_findings(at(), group, locale, found);
-    take(personality, Section::Personality, std::move(found));
-    found.clear();
-    parts::firmware_findings(at(), group, locale, found);
-    take(firmware, Section::Firmware, std::move(found));
+    model.majority = majority;
+
+    if (model.firmware) removed.push_back(*model.firmware);
+    model.firmware.reset();
+    if (model.units.size() >= 2 && model.versions.size() >= 2) {
+      const std::vector<std::size_t> group(model.units.begin(), model.units.end());
+      std::vector<LineFinding> said;
+      parts::firmware_findings(at(), group, locale, said);
+      for (LineFinding& finding : said)
+        model.firmware = show(std::move(finding), Section::Firmware, key.first, key.second, 0, added);
+    }
+    if (model.units.empty()) models.erase(found);
   }
 
+  // The communication findings after the units in `comms_changed` came,
+  // went or changed: while each corrupting unit is said apart and the count
+  // of clean units stays, only those units' findings worded again.
   void refresh_comms(const text::Locale& locale, std::vector<Key>& removed, Added& added) {
-    removed.insert(removed.end(), comms.begin(), comms.end());
-    comms.clear();
-    std::vector<const DiagnosticSnapshot*> read;
-    read.reserve(units.size());
-    for (std::size_t p : units) read.push_back(at()[p]);
-    std::vector<LineFinding> found;
-    parts::comms_findings(read, locale, found);
-    for (LineFinding& finding : found) {
-      if (number) finding.universes = {*number};
-      comms.push_back(key_of(finding, number, Section::Comms, 0, 0, comms.size()));
-      added.emplace_back(comms.back(), std::move(finding));
+    const std::size_t clean = counted.size() - dirty.size();
+    const bool apart = counted.size() >= 2 && !dirty.empty() && clean != 0;
+    const bool all = counted.size() >= 2 && !dirty.empty() && clean == 0;
+    const auto show_one = [&](std::size_t p) {
+      comms_one[p] = show(parts::comms_one_unit(at(), p, counted.at(p), clean, locale), Section::Comms, 0, 0, p,
+                          added);
+    };
+    if (apart && !comms_one.empty() && clean == comms_clean) {
+      for (std::size_t p : comms_changed) {
+        if (auto was = comms_one.find(p); was != comms_one.end()) {
+          removed.push_back(was->second);
+          comms_one.erase(was);
+        }
+        if (dirty.contains(p)) show_one(p);
+      }
+    } else {
+      for (const auto& [p, shown] : comms_one) removed.push_back(shown);
+      comms_one.clear();
+      if (comms_all) removed.push_back(*comms_all);
+      comms_all.reset();
+      if (apart) {
+        for (std::size_t p : dirty) show_one(p);
+      } else if (all) {
+        const std::vector<std::pair<std::size_t, std::uint32_t>> in_order(counted.begin(), counted.end());
+        comms_all = show(parts::comms_all(at(), in_order, locale), Section::Comms, 0, 0, 0, added);
+      }
     }
+    comms_clean = clean;
+    comms_changed.clear();
   }
 
   void refresh(const text::Locale& locale, std::vector<Key>& removed, Added& added) {
@@ -303,23 +443,17 @@ struct KeptLineFindings::Universe {
         show_pair(pair, state->second, locale, added);
     }
     for (const ModelKey& model : models_changed) refresh_model(model, locale, removed, added);
-    if (comms_changed) refresh_comms(locale, removed, added);
+    if (!comms_changed.empty()) refresh_comms(locale, removed, added);
     runs_changed.clear();
     models_changed.clear();
     pairs_new.clear();
-    comms_changed = false;
   }
 };
 
-struct KeptLineFindings::Shown {
-  std::vector<Key> keys;
-  // The units' snapshots by position as the universes took them in, one
-  // for all of them: a universe's own take as many places as the line.
-  std::vector<const snapshot::DiagnosticSnapshot*> line;
-};
-
 KeptLineFindings::KeptLineFindings(text::Locale locale)
-    : locale_(std::move(locale)), keys_(std::make_unique<Shown>()), version_(next_version()) {}
+    : locale_(std::move(locale)),
+      line_(std::make_unique<std::vector<const snapshot::DiagnosticSnapshot*>>()),
+      version_(next_version()) {}
 KeptLineFindings::~KeptLineFindings() = default;
 KeptLineFindings::KeptLineFindings(KeptLineFindings&&) noexcept = default;
 KeptLineFindings& KeptLineFindings::operator=(KeptLineFindings&&) noexcept = default;
@@ -329,7 +463,7 @@ KeptLineFindings::Universe& KeptLineFindings::universe_of(const std::optional<st
   if (!universe) {
     universe = std::make_unique<Universe>();
     universe->number = number;
-    universe->line = &keys_->line;
+    universe->line = line_.get();
   }
   return *universe;
 }
@@ -339,94 +473,99 @@ bool KeptLineFindings::update(std::span<const Unit> units, std::vector<LineFindi
   using snapshot::DiagnosticSnapshot;
   std::vector<Key> removed;
   Universe::Added added;
-  const std::size_t line = std::max(units.size(), units_.size());
-  std::vector<Unit> now(units.begin(), units.end());
-  std::vector<std::pair<std::size_t, const DiagnosticSnapshot*>> adding;
-  for (std::size_t p = 0; p < line; ++p) {
-    const DiagnosticSnapshot* was = p < units_.size() ? units_[p].get() : nullptr;
-    const DiagnosticSnapshot* is = p < now.size() ? now[p].get() : nullptr;
-    if (was == is) continue;
-    if (was) universes_.at(universe_number(*was))->remove(p, removed);
-    if (is) adding.emplace_back(p, is);
+  std::set<std::optional<std::uint16_t>> touched;
+  if (units_.size() < units.size()) {
+    units_.resize(units.size());
+    line_->resize(units.size(), nullptr);
   }
-  units_ = std::move(now);
-  keys_->line.resize(units_.size(), nullptr);
-  for (const auto& [p, unit] : adding) universe_of(universe_number(*unit)).add(p, unit);
-  for (auto at = universes_.begin(); at != universes_.end();) {
+  std::vector<std::pair<std::size_t, const DiagnosticSnapshot*>> adding;
+  for (std::size_t p = 0; p < units_.size(); ++p) {
+    const DiagnosticSnapshot* was = units_[p].get();
+    const DiagnosticSnapshot* is = p < units.size() ? units[p].get() : nullptr;
+    if (was == is) continue;
+    if (was && is && parts::same_reading(*was, *is)) {
+      // Read again alike: its findings stand, worded from this one as well.
+      (*line_)[p] = is;
+    } else {
+      if (was) {
+        touched.insert(universe_number(*was));
+        universes_.at(universe_number(*was))->remove(p, removed);
+      }
+      if (is) adding.emplace_back(p, is);
+    }
+    units_[p] = p < units.size() ? units[p] : nullptr;
+  }
+  units_.resize(units.size());
+  line_->resize(units.size());
+  for (const auto& [p, unit] : adding) {
+    touched.insert(universe_number(*unit));
+    universe_of(universe_number(*unit)).add(p, unit);
+  }
+  for (const auto& number : touched) {
+    const auto at = universes_.find(number);
     at->second->refresh(locale_, removed, added);
-    at = at->second->units.empty() ? universes_.erase(at) : std::next(at);
+    if (at->second->units.empty()) universes_.erase(at);
   }
   if (removed.empty() && added.empty()) return false;
 
   // The list edited in place: a finding worked out again takes its old
-  // place, what went is closed up, the new ones merged in from the back.
-  // Taken in the order of their keys, the changes come in the list's order,
-  // a new finding before the one whose place it takes.
+  // place, what went is closed up, the new ones put in. Taken in the order
+  // of their keys, the changes come in the list's order, a new finding
+  // before the one whose place it takes.
   std::sort(removed.begin(), removed.end());
-  std::sort(added.begin(), added.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-  std::vector<Key>& keys = keys_->keys;
-  const auto place_of = [&keys](const Key& key) {
-    return static_cast<std::size_t>(std::lower_bound(keys.begin(), keys.end(), key) - keys.begin());
+  std::vector<std::shared_ptr<const kept::Row>> made;
+  made.reserve(added.size());
+  for (auto& [key, finding] : added) made.push_back(std::make_shared<const kept::Row>(kept::Row{std::move(finding), key}));
+  std::sort(made.begin(), made.end(), [](const auto& x, const auto& y) { return x->key < y->key; });
+  // Where a key stands in the list before. The keys are looked up in their
+  // order, so each search starts where the last ended, by strides doubling.
+  std::size_t from = 0;
+  const auto place_of = [this, &from](const Key& key) {
+    const std::size_t size = findings_.size();
+    std::size_t low = from, high = from, stride = 1;
+    while (high < size && kept::key_at(findings_, high) < key) {
+      low = high + 1;
+      high = from + stride;
+      stride *= 2;
+    }
+    high = std::min(high, size);
+    while (low < high) {
+      const std::size_t middle = low + (high - low) / 2;
+      if (kept::key_at(findings_, middle) < key)
+        low = middle + 1;
+      else
+        high = middle;
+    }
+    from = low;
+    return low;
   };
-  bool changed = false;
-  std::vector<Key> gone;
-  Universe::Added fresh;
+  std::vector<LineFindingsEdit::Splice> ignored;
+  std::vector<LineFindingsEdit::Splice>& said = splices ? *splices : ignored;
+  std::vector<LineFindingRows::Splice> edits;
+  const auto change = [&](std::size_t at, bool removes, const std::shared_ptr<const kept::Row>* put) {
+    const LineFindingRows::Row row = put ? *put : nullptr;
+    kept::note(edits, at, removes, put ? &row : nullptr);
+    if (splices) kept::note(said, at, removes, put ? static_cast<const LineFinding*>(put->get()) : nullptr);
+  };
   auto r = removed.begin();
-  auto a = added.begin();
-  while (r != removed.end() || a != added.end()) {
-    if (a == added.end() || (r != removed.end() && *r < a->first)) {
-      if (splices) note(splices, place_of(*r), true, nullptr);
-      gone.push_back(*r++);
-    } else if (r == removed.end() || a->first < *r) {
-      if (splices) note(splices, place_of(a->first), false, &a->second);
-      fresh.push_back(std::move(*a++));
+  auto a = made.begin();
+  while (r != removed.end() || a != made.end()) {
+    if (a == made.end() || (r != removed.end() && *r < (*a)->key)) {
+      change(place_of(*r++), true, nullptr);
+    } else if (r == removed.end() || (*a)->key < *r) {
+      change(place_of((*a)->key), false, &*a);
+      ++a;
     } else {
       const std::size_t at = place_of(*r);
-      if (!(findings_[at] == a->second)) {
-        note(splices, at, true, &a->second);
-        findings_[at] = std::move(a->second);
-        changed = true;
-      }
+      if (!(findings_[at] == static_cast<const LineFinding&>(**a))) change(at, true, &*a);
       ++r;
       ++a;
     }
   }
-  if (!gone.empty()) {
-    changed = true;
-    std::size_t kept_to = 0;
-    auto next_gone = gone.begin();
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      while (next_gone != gone.end() && *next_gone < keys[i]) ++next_gone;
-      if (next_gone != gone.end() && *next_gone == keys[i]) continue;
-      if (kept_to != i) {
-        keys[kept_to] = keys[i];
-        findings_[kept_to] = std::move(findings_[i]);
-      }
-      ++kept_to;
-    }
-    keys.resize(kept_to);
-    findings_.resize(kept_to);
-  }
-  if (!fresh.empty()) {
-    changed = true;
-    std::size_t old_end = keys.size();
-    std::size_t left = fresh.size();
-    keys.resize(old_end + left);
-    findings_.resize(old_end + left);
-    for (std::size_t to = keys.size(); left > 0; --to) {
-      if (old_end > 0 && fresh[left - 1].first < keys[old_end - 1]) {
-        keys[to - 1] = keys[old_end - 1];
-        findings_[to - 1] = std::move(findings_[old_end - 1]);
-        --old_end;
-      } else {
-        keys[to - 1] = fresh[left - 1].first;
-        findings_[to - 1] = std::move(fresh[left - 1].second);
-        --left;
-      }
-    }
-  }
-  if (changed) version_ = next_version();
-  return changed;
+  if (edits.empty()) return false;
+  findings_.splice(edits);
+  version_ = next_version();
+  return true;
 }
 
 }  // namespace veltrix::findings::line

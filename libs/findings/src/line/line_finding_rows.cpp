@@ -14,6 +14,10 @@ LineFindingRows::LineFindingRows(std::vector<LineFinding> list) {
 
 std::vector<LineFinding> LineFindingRows::to_vector() const { return {begin(), end()}; }
 
+void LineFindingRows::splice(std::vector<Splice>& splices) {
+  splice_in_place(rows_, 0, splices, [](Row& row) { return std::move(row); });
+}
+
 bool operator==(const LineFindingRows& a, const LineFindingRows& b) {
   return std::equal(a.rows_.begin(), a.rows_.end(), b.rows_.begin(), b.rows_.end(),
                     [](const auto& x, const auto& y) { return x == y || *x == *y; });

@@ -35,6 +35,12 @@ using Pair = std::pair<std::size_t, std::size_t>;
 using ModelKey = std::pair<std::uint16_t, std::uint16_t>;
 ModelKey model_key(const snapshot::DiagnosticSnapshot& unit);
 
+// Whether two snapshots of a unit read alike to every piece here: the same
+// UID and universe, names, model, mode, addresses and footprints (the root's
+// and each module's), firmware and communication count. Every field a piece
+// reads is compared, so a unit read again alike changes no finding.
+bool same_reading(const snapshot::DiagnosticSnapshot& a, const snapshot::DiagnosticSnapshot& b);
+
 // The ranges of the unit at `position`: its root device first, then its
 // sub-devices in order.
 void unit_ranges(std::size_t position, const snapshot::DiagnosticSnapshot& unit, std::vector<Range>& out);
@@ -57,8 +63,24 @@ LineFinding group_finding(Line line, const Run& slots, const std::vector<std::si
 void personality_findings(Line line, const std::vector<std::size_t>& group, const text::Locale& locale,
                           std::vector<LineFinding>& out);
 
+// Its two forms: the unit at `unit` in a mode apart from the `others` of
+// its model (`front` the model's first unit, `majority` the first of the
+// others), and the model's units split between modes, none the most.
+LineFinding odd_one_out(Line line, std::size_t unit, std::size_t front, std::size_t others, std::size_t majority,
+                        const text::Locale& locale);
+LineFinding personality_split(Line line, const std::vector<std::size_t>& group, const text::Locale& locale);
+
 // The communication findings of a whole line (every position read).
 void comms_findings(Line line, const text::Locale& locale, std::vector<LineFinding>& out);
+
+// Its pieces: a unit's count of corrupted frames, every counted unit
+// corrupting frames (`counted` in order, with their counts), and one unit
+// among `clean` that do not.
+std::uint32_t comms_total(const rdm::pid::comms::CommsStatus& counts);
+LineFinding comms_all(Line line, const std::vector<std::pair<std::size_t, std::uint32_t>>& counted,
+                      const text::Locale& locale);
+LineFinding comms_one_unit(Line line, std::size_t unit, std::uint32_t total, std::size_t clean,
+                           const text::Locale& locale);
 
 // The firmware finding of one model's units (two or more, in order).
 void firmware_findings(Line line, const std::vector<std::size_t>& group, const text::Locale& locale,

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -38,7 +40,7 @@ Unit par(std::uint32_t device, std::uint16_t address, std::uint16_t footprint, s
   return s;
 }
 
-std::vector<std::string> ids(const std::vector<LineFinding>& findings) {
+std::vector<std::string> ids(const LineFindingRows& findings) {
   std::vector<std::string> out;
   for (const auto& f : findings) {
     std::string id = f.finding.id;
@@ -90,6 +92,62 @@ TEST(KeptLineFindings, OneUnitReadAgainChangesOnlyWhatItTakesPartIn) {
   EXPECT_TRUE(kept.findings().empty());
 }
 
+// A change at one unit that words again findings about others only: the
+// model's first unit or the majority's renamed (the odd ones out name the
+// model by the first and the majority's mode by its first), a clean unit
+// counting corrupted frames (the others' say how many are clean), a group's
+// first member renamed (the group names its units' models by their first). Each case changes a finding not naming the
+// unit, and the kept findings are the whole line's after it.
+TEST(KeptLineFindings, AChangeAtOneUnitWordsAgainWhatItSaysOfOthers) {
+  const auto named = [](Unit unit, const char* model, std::optional<std::string> mode = std::nullopt) {
+    auto s = std::make_shared<DiagnosticSnapshot>(*unit);
+    s->identity.model_description = rdm::pid::text::Text{model, std::nullopt};
+    s->config.personality_name = std::move(mode);
+    return Unit(s);
+  };
+  const auto counting = [](Unit unit, std::uint16_t corrupted) {
+    auto s = std::make_shared<DiagnosticSnapshot>(*unit);
+    s->extras.comms = rdm::pid::comms::CommsStatus{corrupted, 0, 0};
+    return Unit(s);
+  };
+  struct Case {
+    const char* name;
+    std::vector<Unit> line;
+    std::size_t at;
+    Unit now;
+  };
+  // Two odd ones out (modes 2 and 3) beside three in mode 1, apart on the slots;
+  // findings naming the changed unit among others count as said of others.
+  const std::vector<Unit> odd{par(1, 1, 4, 2), par(2, 10, 4, 3), par(3, 20, 4), par(4, 30, 4), par(5, 40, 4)};
+  const std::vector<Unit> counted{counting(par(1, 1, 4), 3), counting(par(2, 10, 4), 0), counting(par(3, 20, 4), 0)};
+  const std::vector<Unit> group{par(1, 1, 4), par(2, 1, 4), par(3, 1, 4)};
+  const std::vector<Case> cases{
+      {"the model's first unit renamed", odd, 0, named(odd[0], "Spot")},
+      {"the majority's first unit's mode renamed", odd, 2, named(odd[2], "Par", "Basic")},
+      {"a clean unit counting corrupted frames", counted, 2, counting(counted[2], 1)},
+      {"a group's first member renamed", group, 0, named(group[0], "Spot")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeptLineFindings kept(kEn);
+    std::vector<Unit> line = c.line;
+    kept.update(line);
+    const std::vector<LineFinding> before = kept.findings().to_vector();
+    line[c.at] = c.now;
+    EXPECT_TRUE(kept.update(line));
+    const std::vector<LineFinding> after = judged_whole(line);
+    EXPECT_EQ(kept.findings().to_vector(), after);
+    const auto of_others = [&](const std::vector<LineFinding>& findings) {
+      std::vector<LineFinding> out;
+      for (const LineFinding& f : findings)
+        if (std::find(f.uids.begin(), f.uids.end(), c.now->uid) == f.uids.end() || f.uids.size() > 1)
+          out.push_back(f);
+      return out;
+    };
+    EXPECT_NE(of_others(before), of_others(after)) << "the case changes what is said of others";
+  }
+}
+
 // A reading from small sets of values, so units collide often: universes,
 // makers, models, modes, addresses, modules, firmware, counts and labels.
 Unit random_unit(std::mt19937& random, std::uint32_t device) {
@@ -126,60 +184,141 @@ Unit random_unit(std::mt19937& random, std::uint32_t device) {
   return s;
 }
 
+// The unit read again with one thing of its reading changed, as a read
+// after a change at the unit finds it: each of what the line's findings
+// read in turn (an address moved, so overlaps come and go, a name, a mode, a
+// module, firmware, a count, the universe), or what none reads.
+Unit changed_unit(std::mt19937& random, const DiagnosticSnapshot& was) {
+  const auto pick = [&](auto... values) {
+    const std::vector<std::common_type_t<decltype(values)...>> options{values...};
+    return options[std::uniform_int_distribution<std::size_t>(0, options.size() - 1)(random)];
+  };
+  auto s = std::make_shared<DiagnosticSnapshot>(was);
+  const auto text = [&] { return rdm::pid::text::Text{pick("Par", "Spot", "A", " "), std::nullopt}; };
+  switch (std::uniform_int_distribution<int>(0, 12)(random)) {
+    case 0:
+      s->config.start_address = static_cast<std::uint16_t>(pick(0, 1, 2, 3, 5, 9, 13, 600));
+      break;
+    case 1:
+      s->config.footprint = static_cast<std::uint16_t>(pick(0, 1, 4, 8));
+      break;
+    case 2:
+      s->config.personality = static_cast<std::uint8_t>(pick(1, 2, 3));
+      break;
+    case 3:
+      s->config.personality_name = pick(true, false) ? std::optional<std::string>(pick("Basic", "Extended")) : std::nullopt;
+      break;
+    case 4:
+      if (pick(true, false)) s->identity.device_label = text(); else s->identity.device_label.reset();
+      break;
+    case 5:
+      if (pick(true, false)) s->identity.model_description = text(); else s->identity.model_description.reset();
+      break;
+    case 6:
+      s->identity.info.software_version_id = pick(1u, 2u, 3u);
+      break;
+    case 7:
+      if (pick(true, false))
+        s->identity.software_version_label = rdm::pid::text::Text{pick("1.0", "2.0"), std::nullopt};
+      else
+        s->identity.software_version_label.reset();
+      break;
+    case 8:
+      if (!s->sub_devices.empty()) {
+        auto& module = s->sub_devices[std::uniform_int_distribution<std::size_t>(0, s->sub_devices.size() - 1)(random)];
+        module.config.start_address = static_cast<std::uint16_t>(pick(0, 1, 2, 3, 9));
+      }
+      break;
+    case 9:
+      if (pick(true, false))
+        s->extras.comms = rdm::pid::comms::CommsStatus{static_cast<std::uint16_t>(pick(0, 2)), 0,
+                                                       static_cast<std::uint16_t>(pick(0, 1))};
+      else
+        s->extras.comms.reset();
+      break;
+    case 10: {
+      const auto universe = static_cast<std::uint16_t>(pick(0, 1, 2));
+      if (universe != 0) s->universe = rdm::PortAddress::from_value(universe); else s->universe.reset();
+      break;
+    }
+    case 11:
+      s->identity.info.model_id = static_cast<std::uint16_t>(pick(1, 2));
+      break;
+    default:
+      s->identity.info.dmx_footprint = static_cast<std::uint16_t>(pick(0, 7));  // read by no line finding
+  }
+  return s;
+}
+
 // Lines changed unit by unit, as reads, forgets and lines growing and
-// shrinking change them: after every change the kept findings are the whole
-// line's, the answer says whether they changed, and a list shown from the
-// first answer on and edited by each change's splices alone is the whole
-// line's too, with a new version exactly when the findings changed.
+// shrinking change them, units read again alike, with one thing changed,
+// or anew: after every change the kept findings are the whole line's, the
+// answer says whether they changed, and a list shown from the first answer
+// on and edited by each change's splices alone is the whole line's too, with
+// a new version exactly when the findings changed. Short lines meet every
+// kind of finding; long ones the groups, majorities and counts of many.
 TEST(KeptLineFindings, EqualTheWholeLineAfterEveryChange) {
+  struct Size {
+    std::uint32_t seeds;
+    std::size_t units;  // at most, at the start
+    int steps;
+  };
   std::set<std::string> said;
   std::size_t edited = 0;
-  for (std::uint32_t seed = 1; seed <= 30; ++seed) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
-    KeptLineFindings kept(kEn);
-    std::vector<Unit> line(std::uniform_int_distribution<std::size_t>(0, 10)(random));
-    std::vector<LineFinding> before;
-    std::vector<LineFinding> shown;
-    std::vector<LineFindingsEdit::Splice> splices{{0, 1, {}}};  // cleared by each update
-    std::uint32_t device = 1;
-    for (int step = 0; step < 60; ++step) {
-      const int what = std::uniform_int_distribution<int>(0, 9)(random);
-      if (line.empty() || what == 0) {
-        line.push_back(random_unit(random, device++));
-      } else if (what == 1) {
-        line.pop_back();
-      } else {
-        const std::size_t at = std::uniform_int_distribution<std::size_t>(0, line.size() - 1)(random);
-        if (what == 2)
-          line[at] = nullptr;
-        else if (what == 3 && line[at])
-          line[at] = std::make_shared<DiagnosticSnapshot>(*line[at]);  // read again, as it was
-        else
-          line[at] = random_unit(random, line[at] ? line[at]->uid.device_id : device++);
+  std::uint32_t seed = 0;
+  for (const Size size : {Size{30, 10, 60}, Size{12, 40, 200}}) {
+    for (std::uint32_t n = 0; n < size.seeds; ++n) {
+      ++seed;
+      SCOPED_TRACE("seed " + std::to_string(seed));
+      std::mt19937 random(seed);
+      KeptLineFindings kept(kEn);
+      std::vector<Unit> line(std::uniform_int_distribution<std::size_t>(0, size.units)(random));
+      std::vector<LineFinding> before;
+      std::vector<LineFinding> shown;
+      std::vector<LineFindingsEdit::Splice> splices{{0, 1, {}}};  // cleared by each update
+      std::uint32_t device = 1;
+      for (std::size_t at = 0; at < line.size(); ++at)
+        if (std::uniform_int_distribution<int>(0, 2)(random) != 0) line[at] = random_unit(random, device++);
+      for (int step = 0; step < size.steps; ++step) {
+        const int what = std::uniform_int_distribution<int>(0, 11)(random);
+        if (line.empty() || what == 0) {
+          line.push_back(random_unit(random, device++));
+        } else if (what == 1) {
+          line.pop_back();
+        } else {
+          const std::size_t at = std::uniform_int_distribution<std::size_t>(0, line.size() - 1)(random);
+          if (what == 2)
+            line[at] = nullptr;
+          else if (what == 3 && line[at])
+            line[at] = std::make_shared<DiagnosticSnapshot>(*line[at]);  // read again, as it was
+          else if (what <= 7 && line[at])
+            line[at] = changed_unit(random, *line[at]);
+          else
+            line[at] = random_unit(random, line[at] ? line[at]->uid.device_id : device++);
+        }
+        const std::uint64_t version = kept.version();
+        const bool changed = kept.update(line, &splices);
+        const std::vector<LineFinding> whole = judged_whole(line);
+        ASSERT_EQ(kept.findings().to_vector(), whole) << "step " << step;
+        EXPECT_EQ(changed, whole != before) << "step " << step;
+        EXPECT_EQ(kept.version() != version, changed) << "step " << step;
+        EXPECT_EQ(splices.empty(), !changed) << "step " << step;
+        for (std::size_t i = 1; i < splices.size(); ++i)
+          EXPECT_LT(splices[i - 1].at + splices[i - 1].removed, splices[i].at) << "step " << step;
+        if (!splices.empty()) ++edited;
+        EXPECT_EQ(apply(shown, LineFindingsEdit{kept.version(), version, std::nullopt, splices}), changed)
+            << "step " << step;
+        ASSERT_EQ(shown, whole) << "step " << step;
+        for (const LineFinding& finding : whole) said.insert(finding.finding.id);
+        before = whole;
       }
-      const std::uint64_t version = kept.version();
-      const bool changed = kept.update(line, &splices);
-      const std::vector<LineFinding> whole = judged_whole(line);
-      ASSERT_EQ(kept.findings(), whole) << "step " << step;
-      EXPECT_EQ(changed, whole != before) << "step " << step;
-      EXPECT_EQ(kept.version() != version, changed) << "step " << step;
-      EXPECT_EQ(splices.empty(), !changed) << "step " << step;
-      for (std::size_t i = 1; i < splices.size(); ++i)
-        EXPECT_LT(splices[i - 1].at + splices[i - 1].removed, splices[i].at) << "step " << step;
-      if (!splices.empty()) ++edited;
-      EXPECT_EQ(apply(shown, LineFindingsEdit{kept.version(), version, std::nullopt, splices}), changed)
-          << "step " << step;
-      ASSERT_EQ(shown, whole) << "step " << step;
-      for (const LineFinding& finding : whole) said.insert(finding.finding.id);
-      before = whole;
     }
   }
   // The lines made reach every kind of finding.
   EXPECT_EQ(said, (std::set<std::string>{"line-address-overlap", "line-address-shared", "line-address-shared-group",
                                          "line-comms-all", "line-comms-one-unit", "line-firmware-differs",
                                          "line-personality-odd-one-out", "line-personality-split"}));
-  EXPECT_GT(edited, 300u);
+  EXPECT_GT(edited, 1500u);
 }
 
 // Every kept line's lists have versions of their own: a line worked out anew

@@ -1,17 +1,21 @@
 #pragma once
 // KeptLineFindings: a line's findings kept up to date as its units are read
 // again. After each update they are what line_findings() gives for the units
-// as they stand, but an update works out again only what the changed units
-// take part in: their address pairs and the group on their slots, their
-// model's personality and firmware findings, and the communication findings
-// of their universe when either reading has a communication count. One
-// unit's new reading costs the findings it takes part in, one comparison per
-// range of the line to find its pairs, and, when findings come or go, a move
-// of each of the line's findings to close up or make room; a reading worded
-// as before changes nothing. Not thread-safe; snapshots are held, never copied.
-// Each list of findings it holds has a version no other list had, and an
-// update can say what changed as splices of the list before, so whoever
-// shows the list is handed the changed rows alone.
+// as they stand, but an update works out again only the findings a changed
+// unit can change: its address pairs (found among the ranges starting on or
+// just before its slots) and the groups on its old and new slots; of its
+// model, the personality findings of the changed units alone unless the
+// model's majority, its count or its first units changed, and the firmware
+// finding when the model's units are on different firmware; of its
+// universe's communication counts, its own finding unless the count of clean
+// units changed. A unit read again alike (the same reading to every finding)
+// costs nothing but a comparison. The findings are held by pointer, so when
+// findings come or go the rows after them move as pointers, never as
+// findings. Per update, besides that, one pointer comparison per position of
+// the line. Not thread-safe; snapshots are held, never copied. Each list of
+// findings it holds has a version no other list had, and an update can say
+// what changed as splices of the list before, so whoever shows the list is
+// handed the changed rows alone.
 //
 //   KeptLineFindings kept(locale);
 //   kept.update(units);            // the line's snapshots in order, null for none
@@ -28,6 +32,7 @@
 
 #include "veltrix/findings/line/address.hpp"
 #include "veltrix/findings/line/line_finding.hpp"
+#include "veltrix/findings/line/line_finding_rows.hpp"
 #include "veltrix/findings/line/line_findings_edit.hpp"
 #include "veltrix/findings/snapshot/diagnostic_snapshot.hpp"
 #include "veltrix/text/locale.hpp"
@@ -51,7 +56,7 @@ class KeptLineFindings {
   bool update(std::span<const Unit> units, std::vector<LineFindingsEdit::Splice>* splices = nullptr);
 
   // As line_findings() gives them for the units of the last update.
-  const std::vector<LineFinding>& findings() const { return findings_; }
+  const LineFindingRows& findings() const { return findings_; }
   const text::Locale& locale() const { return locale_; }
   // The list's version: new with each change, and never one another kept
   // line's list had (never 0).
@@ -59,15 +64,18 @@ class KeptLineFindings {
 
  private:
   struct Universe;
-  struct Shown;
   Universe& universe_of(const std::optional<std::uint16_t>& number);
 
   text::Locale locale_;
   std::vector<Unit> units_;
+  // The units' snapshots by position as the universes took them in, one
+  // for all of them (a universe reads only its own positions); apart, so
+  // that it stays where the universes point when the kept line moves.
+  std::unique_ptr<std::vector<const snapshot::DiagnosticSnapshot*>> line_;
   // By universe number, the units without one first, as line_findings judges them.
   std::map<std::optional<std::uint16_t>, std::unique_ptr<Universe>> universes_;
-  std::vector<LineFinding> findings_;
-  std::unique_ptr<Shown> keys_;  // where each finding stands
+  // Each row also says where it stands (see the source).
+  LineFindingRows findings_;
   std::uint64_t version_;
 };
 

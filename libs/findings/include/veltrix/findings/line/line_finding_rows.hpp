@@ -22,7 +22,12 @@
 namespace veltrix::findings::line {
 
 class LineFindingRows {
+ public:
+  // One row; whoever makes the rows may make them of a kind of its own
+  // deriving from LineFinding, and read them back as that kind.
   using Row = std::shared_ptr<const LineFinding>;
+
+ private:
   using Rows = std::vector<Row>;
 
  public:
@@ -99,6 +104,20 @@ class LineFindingRows {
   const_iterator end() const { return const_iterator(rows_.end()); }
   // The findings copied out, in order.
   std::vector<LineFinding> to_vector() const;
+  // The row at `at`, to share it.
+  const Row& row(std::size_t at) const { return rows_[at]; }
+
+  // `removed` rows from `at` on give way to the rows `inserted`, taken as
+  // they are (shared, never copied).
+  struct Splice {
+    std::size_t at = 0;
+    std::size_t removed = 0;
+    std::vector<Row> inserted;
+  };
+  // The rows edited by `splices`, in ascending `at` of the rows before,
+  // apart and within bounds, as apply edits them by an edit's splices: the
+  // rows after a splice that changes the count moved by pointer.
+  void splice(std::vector<Splice>& splices);
 
   friend bool operator==(const LineFindingRows& a, const LineFindingRows& b);
   friend bool operator==(const LineFindingRows& a, const std::vector<LineFinding>& b);
