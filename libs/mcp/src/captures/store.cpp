@@ -61,6 +61,28 @@ std::vector<std::string> labels_of(const std::vector<fs::path>& folders) {
   return labels;
 }
 
+// What the store keeps of a capture loaded whole.
+std::shared_ptr<const Kept> kept_of(const std::shared_ptr<const Kind>& kind) {
+  if (!kind) return nullptr;
+  auto kept = std::make_shared<Kept>();
+  if (const auto* s = kind->get_if<findings::snapshot::DiagnosticSnapshot>())
+    kept->snapshot = digest_of(*s);
+  else
+    kept->whole = kind;
+  return kept;
+}
+
+// Newest first; equal times by name; undated (PID tables) last, by name.
+bool newer(const Listed& a, const Listed& b) {
+  const auto ta = a.kept->time();
+  const auto tb = b.kept->time();
+  if (ta && tb && *ta != *tb) return *ta > *tb;
+  if (ta.has_value() != tb.has_value()) return ta.has_value();
+  return a.name < b.name;
+}
+
+}  // namespace
+
 std::optional<Stamp> regular_stamp(const fs::path& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
@@ -90,28 +112,6 @@ std::shared_ptr<const Kind> parse_file(const fs::path& path) {
   if (!kind) return nullptr;
   return std::make_shared<const Kind>(std::move(*kind));
 }
-
-// What the store keeps of a capture loaded whole.
-std::shared_ptr<const Kept> kept_of(const std::shared_ptr<const Kind>& kind) {
-  if (!kind) return nullptr;
-  auto kept = std::make_shared<Kept>();
-  if (const auto* s = kind->get_if<findings::snapshot::DiagnosticSnapshot>())
-    kept->snapshot = digest_of(*s);
-  else
-    kept->whole = kind;
-  return kept;
-}
-
-// Newest first; equal times by name; undated (PID tables) last, by name.
-bool newer(const Listed& a, const Listed& b) {
-  const auto ta = a.kept->time();
-  const auto tb = b.kept->time();
-  if (ta && tb && *ta != *tb) return *ta > *tb;
-  if (ta.has_value() != tb.has_value()) return ta.has_value();
-  return a.name < b.name;
-}
-
-}  // namespace
 
 std::optional<std::uint64_t> Kept::time() const {
   if (snapshot) return snapshot->taken_at_unix_ms;

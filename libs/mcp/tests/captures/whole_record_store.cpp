@@ -1,16 +1,12 @@
 #include "captures/whole_record_store.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <set>
 
-#include "veltrix/core/utf8.hpp"
 #include "veltrix/json/json.hpp"
 #include "veltrix/mcp/server/bench_server.hpp"
 #include "veltrix/mcp/server/issues.hpp"
 #include "veltrix/mcp/server/resources.hpp"
-#include "veltrix/state/files/plain_file.hpp"
 #include "veltrix/state/files/stamp.hpp"
 
 namespace veltrix::mcp::captures::testing {
@@ -19,31 +15,6 @@ namespace fs = std::filesystem;
 namespace snapshot = findings::snapshot;
 
 namespace {
-
-std::optional<Stamp> regular_stamp(const fs::path& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  return Stamp{static_cast<std::uint64_t>(st.st_size), Stamp::Time{st.st_mtim.tv_sec, st.st_mtim.tv_nsec}};
-}
-
-std::shared_ptr<const Kind> parse_file(const fs::path& path) {
-  const std::string name = path.filename().native();
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string::npos || dot == 0) return nullptr;
-  const std::string_view ext = std::string_view(name).substr(dot + 1);
-  if (!core::utf8::is_valid(ext) || (ext != "json" && ext != "jsonl")) return nullptr;
-  auto text = ext == "jsonl" ? state::files::read_capped_bytes(path, kCaptureCap)
-                             : state::files::read_capped(path, kCaptureCap);
-  if (!text) return nullptr;
-  if (ext == "jsonl") {
-    auto session = parse_session(*text);
-    if (!session) return nullptr;
-    return std::make_shared<const Kind>(Kind{std::move(*session)});
-  }
-  auto kind = parse_document(*text);
-  if (!kind) return nullptr;
-  return std::make_shared<const Kind>(std::move(*kind));
-}
 
 bool newer(const Capture& a, const Capture& b) {
   const auto ta = a.kind->time();

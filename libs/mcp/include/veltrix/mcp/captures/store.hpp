@@ -68,6 +68,12 @@ struct Stamp {
   friend bool operator==(const Stamp&, const Stamp&) = default;
 };
 
+// The stamp of a plain file (a link, a folder or a device has none), and a
+// capture file read and parsed whole (none for a name that is no capture's,
+// a file past the cap, or text that does not read as a capture).
+std::optional<Stamp> regular_stamp(const std::filesystem::path& path);
+std::shared_ptr<const Kind> parse_file(const std::filesystem::path& path);
+
 // A capture whole, as opened.
 struct Capture {
   std::filesystem::path path;
