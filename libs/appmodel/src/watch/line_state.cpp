@@ -130,13 +130,21 @@ QCoro::Task<> WatchModel::refresh_line_after(std::string uid) {
       if (!found->answer || edit_line_findings(std::move(*found->answer))) break;
     }
   } else {
-    std::vector<UniverseLine> began = facts_.universes();
+    // The universes to look at, as they stand now (their numbers and units
+    // only: the lines' findings are not copied).
+    struct Began {
+      std::uint16_t universe;
+      std::vector<std::string> uids;
+    };
     const auto lists = [&](const UniverseLine& line) {
       return std::find(line.uids.begin(), line.uids.end(), uid) != line.uids.end();
     };
-    if (!uid.empty() && std::any_of(began.begin(), began.end(), lists))
-      std::erase_if(began, [&](const UniverseLine& line) { return !lists(line); });
-    for (const UniverseLine& was : began) {
+    const auto& lines = facts_.universes();
+    const bool one = !uid.empty() && std::any_of(lines.begin(), lines.end(), lists);
+    std::vector<Began> began;
+    for (const UniverseLine& line : lines)
+      if (!one || lists(line)) began.push_back({line.universe, line.uids});
+    for (const Began& was : began) {
       const std::vector<std::string> chosen = readings_.chosen(was.uids);
       for (bool whole : {false, true}) {
         // Matched by number, its version as it stands now: the lines may
@@ -152,11 +160,11 @@ QCoro::Task<> WatchModel::refresh_line_after(std::string uid) {
     }
   }
   std::vector<std::string> complained;
-  for (const auto& [uid, symptoms] : knowledge_.complaints())
+  for (const auto& [unit, symptoms] : knowledge_.complaints())
     // A unit with no complaint and no reading of one has nothing to read again.
-    if (!symptoms.empty() || knowledge_.complaint_readings().contains(uid)) complained.push_back(uid);
-  for (const std::string& uid : complained) {
-    auto reading = answer_while(held, knowledge_.refresh_complaint(uid));
+    if (!symptoms.empty() || knowledge_.complaint_readings().contains(unit)) complained.push_back(unit);
+  for (const std::string& unit : complained) {
+    auto reading = answer_while(held, knowledge_.refresh_complaint(unit));
     std::optional<bool> read = co_await reading;
     if (!read) co_return;
   }
