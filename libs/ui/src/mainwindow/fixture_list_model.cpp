@@ -704,7 +704,6 @@ void FixtureListModel::forget_line_rows() {
   line_grouped_ = false;
   groups_.clear();
   group_rows_.clear();
-  touched_groups_.clear();
   grouped_rows_.clear();
 }
 
@@ -741,7 +740,6 @@ bool FixtureListModel::show_grouped(QStandardItem* header, bool splices) {
     std::size_t& of_severity = group.by_severity[static_cast<int>(severity)];
     of_severity = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(of_severity) + by);
     group.total = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(group.total) + by);
-    if (!group.touched) touched_groups_.push_back(unit);
     group.touched = true;
   };
   const auto grouped_of = [](const findings::line::LineFinding& finding) {
@@ -825,10 +823,7 @@ bool FixtureListModel::show_grouped(QStandardItem* header, bool splices) {
   grouped_rows_.insert(grouped_rows_.begin() + static_cast<std::ptrdiff_t>(head), middle.begin(), middle.end());
   // A finding may have changed its text alone: the open groups look again.
   for (auto& [unit, group] : groups_)
-    if (group.open && !group.touched) {
-      touched_groups_.push_back(unit);
-      group.touched = true;
-    }
+    if (group.open) group.touched = true;
   line_rows_revision_ = now;
   line_splices_.clear();
   line_splices_rows_ = 0;
@@ -846,79 +841,52 @@ void FixtureListModel::sync_groups(QStandardItem* header) {
     row->setData(static_cast<int>(worst), SeverityRole);
     return row;
   };
-  // Only the touched groups are looked at, in row order: each one's row is
-  // where the groups shown before put it, moved by the rows put in and taken
-  // out before it. New groups next to one another go in together.
-  using Group = std::map<std::optional<rdm::Uid>, FindingGroup>::iterator;
-  std::sort(touched_groups_.begin(), touched_groups_.end());
+  // The groups in row order: a touched group's row changes in place, new
+  // groups next to one another go in together.
   QuietlyChanged changed;
-  struct Added {
-    std::size_t before = 0;  // the place among the groups shown before it goes in at
-    Group group;
-  };
-  std::vector<Added> added;
-  std::vector<Group> gone;
-  std::ptrdiff_t moved = 0;  // rows put in less rows taken out, so far
-  QList<QStandardItem*> run;  // new rows not put in yet, at run_at
-  std::size_t run_at = 0;
+  int row = static_cast<int>(line_rows_roster_);
+  QList<QStandardItem*> run;  // new rows not put in yet, just before `row`
   const auto put_in = [&] {
     if (run.isEmpty()) return;
-    header->insertRows(static_cast<int>(static_cast<std::ptrdiff_t>(line_rows_roster_ + run_at) + moved), run);
-    moved += run.size();
+    header->insertRows(row - static_cast<int>(run.size()), run);
     run.clear();
   };
-  for (const std::optional<rdm::Uid>& unit : touched_groups_) {
-    const Group it = groups_.find(unit);
+  for (auto it = groups_.begin(); it != groups_.end();) {
     FindingGroup& group = it->second;
-    group.touched = false;
-    const std::size_t at = static_cast<std::size_t>(
-        std::lower_bound(group_rows_.begin(), group_rows_.end(), unit,
-                         [](const Group& shown, const std::optional<rdm::Uid>& key) { return shown->first < key; }) -
-        group_rows_.begin());
-    if (!group.shown) {
-      if (group.total == 0) {
-        gone.push_back(it);
-        continue;
+    if (group.total == 0) {
+      if (group.shown) {
+        put_in();
+        header->removeRow(row);
       }
-      if (!run.isEmpty() && run_at != at) put_in();
-      run_at = at;
+      it = groups_.erase(it);
+      continue;
+    }
+    if (!group.shown) {
       run.append(group_row(it->first, group));
       group.shown = true;
-      added.push_back({at, it});
-      continue;
+    } else if (group.touched) {
+      put_in();
+      QStandardItem* item = header->child(row);
+      const std::unique_ptr<QStandardItem> fresh(group_row(it->first, group));
+      changed.copy(item, fresh.get());
+      if (group.open) {
+        const std::vector<LineRowShown> rows = group_findings(it->first);
+        std::vector<const LineRowShown*> wanted;
+        wanted.reserve(rows.size());
+        for (const LineRowShown& each : rows) wanted.push_back(&each);
+        sync_finding_rows(item, group.rows, wanted);
+      }
+    } else {
+      put_in();
     }
-    put_in();
-    const int row = static_cast<int>(static_cast<std::ptrdiff_t>(line_rows_roster_ + at) + moved);
-    if (group.total == 0) {
-      header->removeRow(row);
-      --moved;
-      gone.push_back(it);
-      continue;
-    }
-    QStandardItem* item = header->child(row);
-    const std::unique_ptr<QStandardItem> fresh(group_row(it->first, group));
-    changed.copy(item, fresh.get());
-    if (group.open) {
-      const std::vector<LineRowShown> rows = group_findings(it->first);
-      std::vector<const LineRowShown*> wanted;
-      wanted.reserve(rows.size());
-      for (const LineRowShown& each : rows) wanted.push_back(&each);
-      sync_finding_rows(item, group.rows, wanted);
-    }
+    group.touched = false;
+    ++row;
+    ++it;
   }
   put_in();
-  touched_groups_.clear();
-  if (!added.empty() || !gone.empty()) {
-    std::vector<Group> now;
-    now.reserve(group_rows_.size() + added.size());
-    auto next = added.begin();
-    for (std::size_t at = 0; at <= group_rows_.size(); ++at) {
-      for (; next != added.end() && next->before == at; ++next) now.push_back(next->group);
-      if (at < group_rows_.size() && group_rows_[at]->second.total > 0) now.push_back(group_rows_[at]);
-    }
-    group_rows_ = std::move(now);
-    for (const Group& it : gone) groups_.erase(it);
-  }
+  group_rows_.clear();
+  group_rows_.reserve(groups_.size());
+  for (auto it = groups_.begin(); it != groups_.end(); ++it) group_rows_.push_back(it);
   tell_changed_rows(header, changed);
 }
 

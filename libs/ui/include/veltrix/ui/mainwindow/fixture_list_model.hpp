@@ -287,7 +287,6 @@ class FixtureListModel final : public QStandardItemModel {
   bool line_grouped_ = false;
   std::map<std::optional<rdm::Uid>, FindingGroup> groups_;
   std::vector<std::map<std::optional<rdm::Uid>, FindingGroup>::iterator> group_rows_;  // each group's row, in turn
-  std::vector<std::optional<rdm::Uid>> touched_groups_;  // the groups touched since sync_groups, in no order
   std::vector<GroupedRow> grouped_rows_;  // while grouped, each of the watch's findings, in turn
   std::size_t finding_rows_made_ = 0;
   // Each listed unit's look, by UID, and the locale they were written in.
