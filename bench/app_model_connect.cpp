@@ -37,6 +37,7 @@
 
 #include "engine_line_services.hpp"
 #include "rig_patched_line.hpp"
+#include "run_events_until.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/line_client_factory.hpp"
@@ -65,7 +66,7 @@ QCoreApplication& application() {
 
 // Runs the GUI thread's event loop until `done` holds.
 void run_until(const std::function<bool()>& done) {
-  while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  veltrix::bench::run_events_until(done);
 }
 
 // Lets the model's line go, as the program does as it quits.

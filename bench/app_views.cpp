@@ -69,6 +69,7 @@
 #include "engine_line_services.hpp"
 #include "peak_memory.hpp"
 #include "rig_patched_line.hpp"
+#include "run_events_until.hpp"
 #include "views_bench_main.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -104,12 +105,7 @@ QApplication& application() {
 // Runs the GUI thread's event loop until `done` holds or `limit` passes;
 // whether it held.
 bool run_until(const std::function<bool()>& done, std::chrono::seconds limit = 600s) {
-  const Clock::time_point end = Clock::now() + limit;
-  while (!done()) {
-    if (Clock::now() > end) return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-  }
-  return true;
+  return veltrix::bench::run_events_until(done, Clock::now() + limit);
 }
 
 // Runs the event loop for `span`.

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "engine_line_services.hpp"
+#include "run_events_until.hpp"
 #include "views_bench_main.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
@@ -64,7 +65,7 @@ Lateness measure(const std::vector<std::function<void()>>& steps) {
   tick.start(1);
   const auto settle = [] {
     const Clock::time_point end = Clock::now() + 50ms;
-    while (Clock::now() < end) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    veltrix::bench::run_events_until([&] { return Clock::now() >= end; });
   };
   settle();
   for (const auto& step : steps) {
