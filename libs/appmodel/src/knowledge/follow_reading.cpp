@@ -5,7 +5,6 @@
 
 #include <qcoro/qcorofuture.h>
 
-#include "field_edits.hpp"
 #include "line_of.hpp"
 #include "answer_while.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
@@ -47,8 +46,7 @@ QCoro::Task<> KnowledgeModel::fetch_complaint(std::string uid, LineClientPtr lin
   if (!complaint) co_return;
   // A complaint that cannot be fetched counts as none, and is not asked for
   // again after a read.
-  set_complaints(with(complaints(), uid,
-                      complaint->answer.value_or(std::vector<findings::symptom::Symptom>{})));
+  store_complaint(uid, complaint->answer.value_or(std::vector<findings::symptom::Symptom>{}));
 }
 
 }  // namespace veltrix::appmodel
