@@ -170,6 +170,7 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
   menus_ = new CommandMenus(
       MenuModels::of(model_), services_.updater, menuBar(), file_menu(), view_menu(),
       {services_.open_window, services_.open_settings, services_.show_about}, this);
+  if (services_.pace) menus_->set_pace(services_.pace);
 
   watch_counter(model_.plan_model(), &appmodel::PlanModel::line_plan_window_request_changed,
                 &appmodel::PlanModel::line_plan_window_request, QStringLiteral("line-plan"));
@@ -201,6 +202,7 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
 void ContentView::flush_views() {
   sidebar_->flush_rows();
   unit_pane_->flush();
+  menus_->refresh();
 }
 
 ContentView::~ContentView() = default;
@@ -460,8 +462,13 @@ void ContentView::refresh_detail() {
   const auto& uid = model_.selected_uid();
   const appmodel::Fixture* unit = nullptr;
   if (uid)
-    for (const appmodel::Fixture& fixture : model_.fixtures())
-      if (fixture.uid == *uid) unit = &fixture;
+    // The last row of the unit (a unit twice on a rig shows its last), found
+    // from the end.
+    for (auto row = model_.fixtures().rbegin(); row != model_.fixtures().rend(); ++row)
+      if (row->uid == *uid) {
+        unit = &*row;
+        break;
+      }
   const DetailContent content = detail_content(model_.selected_universe().has_value(), model_.shows_line(),
                                                model_.rig_connection() != nullptr, unit != nullptr);
   QString title = QString::fromUtf8(window_table().front().title);

@@ -27,6 +27,7 @@
 #include "veltrix/ui/help/help_menu_search.hpp"
 #include "veltrix/ui/help/help_router.hpp"
 #include "veltrix/ui/shell/key_over_modal.hpp"
+#include "veltrix/ui/shell/refresh_later.hpp"
 #include "veltrix/ui/shell/update_offer.hpp"
 #include "veltrix/ui/toolbox/access_keys.hpp"
 
@@ -161,34 +162,34 @@ CommandMenus::CommandMenus(MenuModels models, appmodel::AppUpdater* updater, QMe
 
   if (updater_) {
     offer_ = new UpdateOffer(*updater_, *models_.actions.services().platform, bar->window());
-    connect(updater_, &appmodel::AppUpdater::changed, this, &CommandMenus::refresh);
+    connect(updater_, &appmodel::AppUpdater::changed, this, &CommandMenus::changed);
   }
 
   using F = appmodel::CoreFacts;
   for (auto signal : {&F::connection_changed, &F::busy_changed, &F::selected_uid_changed,
                       &F::fixtures_changed, &F::selected_universe_changed})
-    connect(&models_.facts, signal, this, &CommandMenus::refresh);
+    connect(&models_.facts, signal, this, &CommandMenus::changed);
   for (auto signal :
        {&appmodel::Readings::snapshots_changed, &appmodel::Readings::left_alone_changed,
         &appmodel::Readings::scanning_changed, &appmodel::Readings::reading_changed})
-    connect(&models_.readings, signal, this, &CommandMenus::refresh);
+    connect(&models_.readings, signal, this, &CommandMenus::changed);
   connect(&models_.agent, &appmodel::AgentModel::agent_driving_changed, this,
-          &CommandMenus::refresh);
+          &CommandMenus::changed);
   connect(&models_.wire_log, &appmodel::WireLogModel::ended_wire_log_changed, this,
-          &CommandMenus::refresh);
+          &CommandMenus::changed);
   connect(&models_.output_facts, &appmodel::OutputFacts::can_send_dmx_changed, this,
-          &CommandMenus::refresh);
+          &CommandMenus::changed);
   for (auto signal : {&appmodel::OutputModel::dmx_hold_changed, &appmodel::OutputModel::channel_walk_changed})
-    connect(&models_.output, signal, this, &CommandMenus::refresh);
+    connect(&models_.output, signal, this, &CommandMenus::changed);
   connect(&models_.library, &appmodel::LibraryModel::pid_library_offer_changed, this,
-          &CommandMenus::refresh);
+          &CommandMenus::changed);
   for (auto signal : {&appmodel::BackupModel::backup_changed,
                       &appmodel::BackupModel::scheduled_backup_running_changed})
-    connect(&models_.backup, signal, this, &CommandMenus::refresh);
+    connect(&models_.backup, signal, this, &CommandMenus::changed);
   for (auto signal : {&appmodel::RecoveryModel::recovery_changed,
                       &appmodel::RecoveryModel::show_recovery_changed})
-    connect(&models_.recovery, signal, this, &CommandMenus::refresh);
-  connect(&models_.plan, &appmodel::PlanModel::line_plan_changed, this, &CommandMenus::refresh);
+    connect(&models_.recovery, signal, this, &CommandMenus::changed);
+  connect(&models_.plan, &appmodel::PlanModel::line_plan_changed, this, &CommandMenus::changed);
   connect(&models_.output, &appmodel::OutputModel::walk_changed, this, &CommandMenus::watch_loops);
   for (auto signal :
        {&appmodel::MonitorModel::monitor_changed, &appmodel::MonitorModel::line_monitor_changed})
@@ -199,7 +200,13 @@ CommandMenus::CommandMenus(MenuModels models, appmodel::AppUpdater* updater, QMe
   // (after the File menu's own refresh above).
   std::vector<QMenu*> keyed = {file_, fixture_, view_menu, help_};
   keyed.insert(keyed.end(), submenus_.begin(), submenus_.end());
-  for (QMenu* menu : keyed) connect(menu, &QMenu::aboutToShow, menu, [menu] { give_access_keys(menu); });
+  for (QMenu* menu : keyed) {
+    // What a paced run of changes left waiting stands before the menu shows.
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+      if (later_ && later_->pending()) later_->now();
+    });
+    connect(menu, &QMenu::aboutToShow, menu, [menu] { give_access_keys(menu); });
+  }
   watch_loops();
 }
 
@@ -225,18 +232,37 @@ void CommandMenus::watch_loops() {
   loop_watches_.clear();
   const auto watch = [this](const appmodel::LoopState* loop) {
     if (loop)
-      loop_watches_.push_back(connect(loop, &appmodel::LoopState::running_changed, this, &CommandMenus::refresh));
+      loop_watches_.push_back(connect(loop, &appmodel::LoopState::running_changed, this, &CommandMenus::changed));
   };
   watch(models_.output.walk().get());
   watch(models_.monitor.monitor().get());
   watch(models_.monitor.line_monitor().get());
   if (const auto& monitor = models_.monitor.monitor())
     loop_watches_.push_back(
-        connect(monitor.get(), &appmodel::MonitorState::load_changed, this, &CommandMenus::refresh));
-  refresh();
+        connect(monitor.get(), &appmodel::MonitorState::load_changed, this, &CommandMenus::changed));
+  changed();
+}
+
+void CommandMenus::set_pace(RefreshPace* pace) {
+  if (!later_) later_ = new RefreshLater(this, [this] { apply(); });
+  later_->set_pace(pace);
+}
+
+void CommandMenus::changed() {
+  if (later_)
+    later_->ask();
+  else
+    apply();
 }
 
 void CommandMenus::refresh() {
+  if (later_)
+    later_->now();
+  else
+    apply();
+}
+
+void CommandMenus::apply() {
   const bool folder_set = models_.backup.backup_schedule().folder.has_value();
   const MenuState state = menu_state(menu_facts(models_, updater_ && updater_->available(),
                                                 updater_ && updater_->can_check(), folder_set));
@@ -255,6 +281,12 @@ void CommandMenus::refresh() {
 }
 
 void CommandMenus::trigger(MenuCommand command) {
+  // A shortcut pressed while a paced change waits acts on the state as it
+  // stands now: a command that change turned off does nothing.
+  if (later_ && later_->pending()) {
+    later_->now();
+    if (!action(command)->isEnabled()) return;
+  }
   const MenuModels& m = models_;
   const auto uid = m.facts.selected_uid();
   switch (command) {

@@ -16,11 +16,13 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStyle>
+#include <chrono>
 #include <iterator>
 #include <optional>
 #include <vector>
 
 #include "../mainwindow/view_fixture.hpp"
+#include "fake_refresh_pace.hpp"
 #include "../toolbox/cut_cells.hpp"
 #include "../toolbox/large_desktops.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
@@ -90,6 +92,48 @@ TEST_F(MenuBarTest, ItemsFollowTheModel) {
   Q_EMIT menus_->file_menu()->aboutToShow();
   EXPECT_EQ(menus_->action(MenuCommand::BackUpNow)->text().remove('&'), QStringLiteral("Back Up Now"));
   EXPECT_TRUE(menus_->action(MenuCommand::BackUpNow)->text().contains('&')) << "an access key as the menu opens";
+}
+
+// Paced, as in the program's windows: a run of changes reaches the items
+// once per spacing and ends on the last; a menu opening, or a command given,
+// applies what waits first.
+TEST_F(MenuBarTest, PacedItemsFollowARunOfChangesAndStandAsAMenuOpensOrACommandIsGiven) {
+  using std::chrono::milliseconds;
+  FakeRefreshPace pace;
+  CommandMenus* menus_ = view->menus();
+  menus_->set_pace(&pace);
+  QAction* connect_item = menus_->action(MenuCommand::Connect);
+  ASSERT_TRUE(connect_item->isEnabled());
+  pace.advance(milliseconds(100));
+  appmodel::TestAccess::set_busy(model, true);
+  EXPECT_TRUE(connect_item->isEnabled()) << "applied in the next turn";
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(connect_item->isEnabled()) << "the first change of a quiet spell";
+  pace.advance(milliseconds(2));
+  appmodel::TestAccess::set_busy(model, false);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(connect_item->isEnabled()) << "within the spacing: waits it out";
+  pace.advance(milliseconds(14));
+  EXPECT_TRUE(connect_item->isEnabled()) << "the last change, one spacing after the first";
+  EXPECT_EQ(pace.waiting(), 0u);
+
+  appmodel::TestAccess::set_busy(model, true);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(connect_item->isEnabled()) << "waits out the spacing";
+  Q_EMIT menus_->fixture_menu()->aboutToShow();
+  EXPECT_FALSE(connect_item->isEnabled()) << "a menu opens on the state as it stands";
+
+  pace.advance(milliseconds(100));
+  appmodel::TestAccess::set_busy(model, false);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(connect_item->isEnabled());
+  pace.advance(milliseconds(1));
+  appmodel::TestAccess::set_busy(model, true);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(connect_item->isEnabled());
+  connect_item->trigger();
+  EXPECT_FALSE(model.connect_model().show_connect()) << "a command the waiting change turned off does nothing";
+  EXPECT_FALSE(connect_item->isEnabled());
 }
 
 TEST_F(MenuBarTest, CtrlSSnapshotsInTheMainWindowOnly) {

@@ -55,8 +55,9 @@ class ContentView final : public MainWindow {
     std::function<void()> show_about = {};
     // The update checks; none: updates are unavailable.
     appmodel::AppUpdater* updater = nullptr;
-    // The pace the fixture list and the unit pane follow a run of changes
-    // at (a long line's read); none: each change in the turn after it.
+    // The pace the fixture list, the unit pane and the menus follow a run
+    // of changes at (a long line's read); none: each change in the turn
+    // after it (the menus' at once).
     RefreshPace* pace = nullptr;
   };
 
@@ -67,8 +68,8 @@ class ContentView final : public MainWindow {
   QString subtitle() const { return subtitle_; }
   SidebarView* sidebar() const { return sidebar_; }
   UnitPane* unit_pane() const { return unit_pane_; }
-  // Brings the paced views (the fixture list, the unit pane) up to the
-  // model now: a picture of the window shows the model as it stands.
+  // Brings the paced views (the fixture list, the unit pane, the menus) up
+  // to the model now: a picture of the window shows the model as it stands.
   void flush_views();
   SheetPresenter* sheets() const { return sheets_; }
   MainAlerts* alerts() const { return alerts_; }

@@ -6,7 +6,10 @@
 // every change of a value the menus read it applies `menu_state`: titles,
 // which of two items stands, enabling. File and Fixture shortcuts act in the
 // main window only (a sheet window keeps its own Ctrl+S); those of Settings…,
-// Quit, View and Help act in every window. GUI thread.
+// Quit, View and Help act in every window. Paced (set_pace, the program's
+// windows), a run of changes is applied at most once per the pace's
+// spacing; a menu opening or a command given applies what is waiting first.
+// GUI thread.
 
 #include <array>
 #include <functional>
@@ -29,6 +32,8 @@ class AppUpdater;
 namespace veltrix::ui {
 
 class HelpMenuSearch;
+class RefreshLater;
+class RefreshPace;
 class UpdateOffer;
 
 class CommandMenus final : public QObject {
@@ -54,13 +59,18 @@ class CommandMenus final : public QObject {
   const std::vector<QMenu*>& fixture_submenus() const { return submenus_; }
   QMenu* help_menu() const { return help_; }
   HelpMenuSearch* help_search() const { return search_; }
-  // Applies the current state now (also done after every change).
+  // Applies the current state now (also done after every change, or paced).
   void refresh();
+  // Applies the changes at most once per `pace`'s spacing from now on.
+  void set_pace(RefreshPace* pace);
 
  private:
   QAction* add(QMenu* menu, MenuCommand command, const char* name, QAction* before = nullptr);
   void trigger(MenuCommand command);
   void watch_loops();
+  // A value the menus read changed: applied now, or paced.
+  void changed();
+  void apply();
 
   MenuModels models_;
   QPointer<appmodel::AppUpdater> updater_;
@@ -75,6 +85,7 @@ class CommandMenus final : public QObject {
   HelpMenuSearch* search_ = nullptr;
   UpdateOffer* offer_ = nullptr;
   std::vector<QMetaObject::Connection> loop_watches_;
+  RefreshLater* later_ = nullptr;  // once paced
 };
 
 }  // namespace veltrix::ui
