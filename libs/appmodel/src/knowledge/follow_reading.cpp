@@ -5,6 +5,8 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <exception>
+
 #include "line_of.hpp"
 #include "answer_while.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
@@ -30,11 +32,18 @@ void KnowledgeModel::follow_reading(ReadingModel& reading) {
 
 QCoro::Task<> KnowledgeModel::refresh_records(std::string uid) {
   ModelGuard guard = actions_.guard();
+  // Both asked at once: neither reads what the other writes, and the line
+  // answers them in the order asked. Both are waited for, whichever fails.
   auto quirks = answer_while(guard, refresh_quirks(uid));
-  std::optional<bool> quirks_read = co_await quirks;
-  if (!quirks_read) co_return;
-  auto slots = refresh_profile_slots(uid);
+  auto slots = answer_while(guard, refresh_profile_slots(uid));
+  std::exception_ptr failure;
+  try {
+    co_await quirks;
+  } catch (...) {
+    failure = std::current_exception();
+  }
   co_await slots;
+  if (failure) std::rethrow_exception(failure);
 }
 
 QCoro::Task<> KnowledgeModel::fetch_complaint(std::string uid, LineClientPtr line, bool again) {

@@ -4,6 +4,9 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <exception>
+#include <vector>
+
 #include "answer_while.hpp"
 #include "field_edits.hpp"
 #include "line_answer.hpp"
@@ -91,6 +94,27 @@ QCoro::Task<bool> ReadingModel::follow_read(AfterRead step, std::string uid, Sna
     if (!followed) co_return false;
   }
   co_return true;
+}
+
+QCoro::Task<bool> ReadingModel::follow_reads_together(std::vector<AfterRead> steps, std::string uid,
+                                                      Snapshot taken, LineClientPtr line, ModelGuard guard) {
+  std::vector<QCoro::Task<std::optional<bool>>> asked;
+  for (AfterRead step : steps)
+    for (const auto& [when, follower] : read_followers_)
+      if (when == step) asked.push_back(answer_while(guard, follower(uid, taken, line)));
+  // Every one started is waited for, whichever failed.
+  bool held = true;
+  std::exception_ptr failure;
+  for (QCoro::Task<std::optional<bool>>& each : asked) {
+    try {
+      std::optional<bool> followed = co_await each;
+      if (!followed) held = false;
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
+  co_return held;
 }
 
 void ReadingModel::note_filing(const std::string& uid, std::optional<std::string> not_filed) {

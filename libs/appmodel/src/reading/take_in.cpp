@@ -67,6 +67,16 @@ AfterRead followed(Step step) {
   }
 }
 
+// Steps whose followers are asked together when they stand side by side in
+// a route (a read's export, GDTF match and complaint): each asks its line
+// at once and none reads what another writes. The line answers them in the
+// order asked, so what they write lands in the route's order still; only
+// the turns between them, each waiting for the line's answer to reach the
+// window, go.
+bool asked_together(Step step) {
+  return step == Step::Export || step == Step::Matches || step == Step::Complaint;
+}
+
 // Only an assistant's scan brings a unit the list may lack; the others
 // update the row the unit has.
 void take_row(std::vector<Fixture>& rows, const std::string& uid, const Snapshot& taken,
@@ -100,8 +110,15 @@ QCoro::Task<bool> ReadingModel::take_in(std::string uid, Snapshot taken, LineCli
     ~Settled() { (*this)(); }
   } settled{QPointer<Readings>(&readings_), uid, !settles};
   readings_.set_snapshot(uid, taken);
-  for (Step step : steps) {
-    if (step == Step::Settles) {
+  for (std::size_t at = 0; at < steps.size(); ++at) {
+    const Step step = steps[at];
+    if (asked_together(step) && at + 1 < steps.size() && asked_together(steps[at + 1])) {
+      std::vector<AfterRead> together;
+      for (; at < steps.size() && asked_together(steps[at]); ++at) together.push_back(followed(steps[at]));
+      --at;
+      auto following = follow_reads_together(std::move(together), uid, taken, line, guard);
+      if (!co_await following) co_return false;
+    } else if (step == Step::Settles) {
       settled();
     } else if (step == Step::Row) {
       if (!taken) continue;

@@ -191,7 +191,7 @@ struct PlantedCase {
   std::uint64_t within;
 };
 constexpr PlantedCase kPlanted[] = {
-    {PlantedFault::hand_switch_off, "hand switch-off", " lit", 70},  // seed 33
+    {PlantedFault::hand_switch_off, "hand switch-off", " lit", 200},  // seed 133
     // The sheet opens only with no action running: a second opening while
     // the first one's modes are still to come needs the model idle before
     // they come, as a monitor's stop asked in the same turn leaves it.

@@ -87,9 +87,10 @@ TEST(ReadingUnits, ReadingAUnitTwiceAtOnceAsksTheLineOnce) {
 }
 
 // What follows a read comes in one order, each step once the one before
-// has answered: the unit's quirks and slot layout, its lit identify, its
-// export, its GDTF match and complaint, then the line's findings. A line let
-// go while the export is asked for asks nothing more of the unit.
+// has answered: the unit's quirks and slot layout (asked together), its lit
+// identify, its export, GDTF match and complaint (asked together: a line let
+// go while the export is unanswered has been asked all three), then the
+// line's findings, asked only once the three have answered.
 TEST(ReadingUnits, WhatFollowsAReadComesInItsOrderAndEndsWithTheLine) {
   const std::vector<std::string> followers = {"quirks", "profile_slots", "lit", "export_pids",
                                               "gdtf_match", "complaint", "line_findings"};
@@ -129,7 +130,7 @@ TEST(ReadingUnits, WhatFollowsAReadComesInItsOrderAndEndsWithTheLine) {
     bench.line->last("export_pids")->fail(client::ClientError("answered after the line went"));
     ASSERT_TRUE(wait_until([&] { return !bench.model.busy(); }));
     QTest::qWait(5);
-    EXPECT_EQ(seen(), std::vector<std::string>(followers.begin(), followers.begin() + 4));
+    EXPECT_EQ(seen(), std::vector<std::string>(followers.begin(), followers.begin() + 6));
     EXPECT_TRUE(bench.model.readings().settling().empty());
     EXPECT_FALSE(bench.model.error_message());
     bench.line->fail_open();  // what letting go still asked of the line ends

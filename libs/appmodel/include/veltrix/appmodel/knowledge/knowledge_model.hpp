@@ -85,8 +85,9 @@ class KnowledgeModel final : public QObject {
 
   // What was asked of the units of a line let go.
   void forget_complaints_asked() { complaints_asked_.clear(); }
-  // The unit's quirks, then its slot layout, read again (the second only
-  // while the line holds); after each read and after a restore.
+  // The unit's quirks and its slot layout read again, asked together
+  // (what the line answers while it holds is kept); after each read and
+  // after a restore.
   QCoro::Task<> refresh_records(std::string uid);
   // The unit's complaint fetched from `line` and kept (one that cannot be
   // fetched counts as none): once per unit after its new snapshots, or

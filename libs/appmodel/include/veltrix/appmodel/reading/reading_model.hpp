@@ -51,7 +51,8 @@ class ReadingModel final : public QObject {
   }
 
   // What follows a unit's new snapshot, step by step, each awaited before
-  // the next and none once the line is let go: the records kept of the unit
+  // the next (but a read's export, GDTF match and complaint, asked
+  // together) and none once the line is let go: the records kept of the unit
   // from its reading (its quirks and slot layout), its lit identify, its
   // manufacturer-parameter export, its GDTF match, its complaint (fetched
   // once); then the line it is on is looked at again. The features that keep
@@ -180,6 +181,11 @@ class ReadingModel final : public QObject {
   // the line went meanwhile.
   QCoro::Task<bool> follow_read(AfterRead step, std::string uid, Snapshot taken, LineClientPtr line,
                                 ModelGuard guard);
+  // Runs the followers of `steps` at once (each asks its line at once) and
+  // waits for them all; false once the line went meanwhile; the first
+  // failure rethrown once all have ended.
+  QCoro::Task<bool> follow_reads_together(std::vector<AfterRead> steps, std::string uid, Snapshot taken,
+                                          LineClientPtr line, ModelGuard guard);
 
   // Lets go of this feature's work when its line is let go or released to
   // quit (line_let_go.hpp); in src/reading/line_let_go.cpp.
