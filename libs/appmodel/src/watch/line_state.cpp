@@ -117,13 +117,10 @@ QCoro::Task<> WatchModel::refresh_line_after(std::string uid) {
   if (!line) co_return;
   ModelGuard held = actions_.guard();
   if (!actions_.rig_connection()) {
-    std::vector<std::string> uids;
-    for (const Fixture& unit : facts_.fixtures()) uids.push_back(unit.uid);
-    const std::vector<std::string> chosen = readings_.chosen(uids);
     // Asked as an edit of the list held; an answer that is no edit of it
     // (another refresh took one in between) is asked again whole.
     for (bool whole : {false, true}) {
-      auto findings = heard_while(held, line->line_findings_edit(chosen, whole ? 0 : line_findings_version_));
+      auto findings = heard_while(held, line->line_findings_edit(line_chosen(), whole ? 0 : line_findings_version_));
       auto found = co_await findings;
       if (!found) co_return;
       // Findings that do not read stay as they were; nothing is reported.

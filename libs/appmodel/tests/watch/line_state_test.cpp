@@ -151,6 +151,21 @@ TEST(LineState, RefreshAsksForTheChosenUnitsThenRereadsComplaints) {
       [&] { return static_cast<std::ptrdiff_t>(line->calls.count("read_complaint")) == 2; }));
   EXPECT_EQ(model.watch_model().line_findings(), std::vector<LineFinding>{found});
   EXPECT_FALSE(model.error_message());
+
+  // The units asked about follow the units and those left alone.
+  line->answer("line_findings", std::vector<LineFinding>{found});
+  const auto asked_about = [&](const std::vector<std::string>& uids) {
+    return wait_until([&] {
+      const auto last = line->last("line_findings");
+      return last && std::get<0>(last->arguments<std::vector<std::string>>()) == uids;
+    });
+  };
+  TestAccess::set_left_alone(model.readings(), {"7FF0:00000003"});
+  model.watch_model().refresh_line();
+  EXPECT_TRUE(asked_about({"7FF0:00000001", "7FF0:00000002"}));
+  TestAccess::set_fixtures(model, {unit("7FF0:00000001"), unit("7FF0:00000002"), unit("7FF0:00000004")});
+  model.watch_model().refresh_line();
+  EXPECT_TRUE(asked_about({"7FF0:00000001", "7FF0:00000002", "7FF0:00000004"}));
 }
 
 // The line client's answers taken in as edits of the list held: the first

@@ -193,6 +193,10 @@ class WatchModel final : public QObject {
   // src/watch/follow_reading.cpp).
   void follow_reading(ReadingModel& reading);
   std::shared_ptr<LineMonitorState> line_monitor() const;
+  // The line's units the watch asks about (every unit less those left
+  // alone), laid out again only once the units or those left alone change:
+  // each read asks about the whole line.
+  const std::vector<std::string>& line_chosen();
   CoreActions& actions_;
   const CoreFacts& facts_;
   const Readings& readings_;
@@ -206,6 +210,7 @@ class WatchModel final : public QObject {
   findings::line::LineFindingRows line_findings_;
   std::uint64_t line_findings_version_ = 0;  // of line_findings_, as the line client answered it
   std::uint64_t line_findings_revision_ = 0;  // of line_findings_, as its watchers count its changes
+  std::optional<std::vector<std::string>> line_chosen_;  // see line_chosen()
 };
 
 }  // namespace veltrix::appmodel
