@@ -266,7 +266,9 @@ void OutputModel::walk_mark(const std::string& verdict) {
 }
 
 void OutputModel::finish_channel_walk() {
-  if (!channel_walk()) return;
+  // A walk with its record is finished: the line holds no walk to finish,
+  // and its answer (no record) would show the walk running again.
+  if (!channel_walk() || channel_walk()->record) return;
   LineOf<client::OutputLine> line =
       channel_walk_client() ? channel_walk_client() : actions_.client_for(channel_walk()->uid);
   if (!line) return;
@@ -282,7 +284,9 @@ void OutputModel::finish_channel_walk() {
         if (!record) co_return;
         ChannelWalkState walk = *channel_walk();
         walk.view.reset();
-        walk.record = *record;
+        // A finish asked while an earlier one was on its way finds no walk
+        // left on the line: the earlier one's record stands.
+        if (*record || !walk.record) walk.record = *record;
         walk.running = false;
         set_channel_walk(walk);
       },

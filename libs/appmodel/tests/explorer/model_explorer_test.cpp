@@ -64,7 +64,7 @@ constexpr std::array<OpenFault, 0> kStillOpen{};
 
 // Seeds that once showed a fault, mended since: each run again in every
 // test run, past the first seeds the plain run takes.
-constexpr std::array<std::uint64_t, 34> kOnceFailing{
+constexpr std::array<std::uint64_t, 35> kOnceFailing{
     2004,  // a discovery put out the walk's unit: the explored line kept it lit
     2179,  // an identify walk stepped over a unit lit by hand: the explored line kept it lit
     2197,  // a discovery's put-out answered: the model showed the unit lit until the end
@@ -102,6 +102,7 @@ constexpr std::array<std::uint64_t, 34> kOnceFailing{
     125950,  // a level changed while the release was on its way: a re-hold held the output again
     223187,  // a unit lit after its label was saved, its switch off failing: the explored line
              // took that off for the label's put-out and counted it out (the explorer's own)
+    509434,  // a finished channel walk finished again: the line's answer (no record) showed it running
 };
 
 bool still_open(const std::string& fault, std::uint64_t seed, const ExplorerRun& run) {

@@ -404,6 +404,11 @@ TEST_F(ChannelWalk, FinishingKeepsTheRecordAndClosingAnUnfinishedWalkFilesIt) {
   ASSERT_TRUE(idle());
   EXPECT_TRUE(model->output_model().channel_walk()->record);
   EXPECT_FALSE(model->output_model().channel_walk()->view);
+  // Finished again, it asks nothing (the line, with no walk left, would
+  // answer no record) and keeps its record.
+  model->output_model().finish_channel_walk();
+  ASSERT_TRUE(idle());
+  EXPECT_TRUE(model->output_model().channel_walk()->record);
   model->output_model().close_channel_walk();
   EXPECT_FALSE(model->output_model().channel_walk());
   EXPECT_EQ(count("channel_walk_finish"), 1u) << "a finished walk is not finished again";
@@ -415,6 +420,21 @@ TEST_F(ChannelWalk, FinishingKeepsTheRecordAndClosingAnUnfinishedWalkFilesIt) {
   answer_last("channel_walk_finish", std::optional<tasks::walk::WalkRecord>());
   ASSERT_TRUE(idle());
   EXPECT_FALSE(model->output_model().channel_walk());
+
+  // Finished twice before the line answers: the second finds no walk left,
+  // and the first one's record stands.
+  opened(plan(2));
+  model->output_model().finish_channel_walk();
+  model->output_model().finish_channel_walk();
+  ASSERT_TRUE(asked("channel_walk_finish", 4));
+  std::vector<testing::FakeLineClient::Asked> finishes;
+  for (const auto& call : line->asked)
+    if (call.name == "channel_walk_finish") finishes.push_back(call);
+  ASSERT_EQ(finishes.size(), 4u);
+  finishes[2].pending<std::optional<tasks::walk::WalkRecord>>().complete(tasks::walk::WalkRecord{});
+  finishes[3].pending<std::optional<tasks::walk::WalkRecord>>().complete(std::nullopt);
+  ASSERT_TRUE(idle());
+  EXPECT_TRUE(model->output_model().channel_walk()->record);
 }
 
 }  // namespace channel_walk_test
