@@ -116,9 +116,11 @@ QCoro::Task<> desktop_font_step(StepHost host, StepContext context) {
   auto read = clock.until([](appmodel::AppModel& model) { return idle_with_snapshot(model); }, 200ms, 150);
   co_await read;
   if (!clock.model() || !host.window) co_return;
-  if (CommandMenus* menus = host.window->menus())
+  if (CommandMenus* menus = host.window->menus()) {
+    menus->refresh();  // as the model stands now: paced, they may be a frame behind
     if (QAction* rig = menus->action(MenuCommand::ExportRigSheet); rig && rig->isEnabled())
       QMetaObject::invokeMethod(rig, &QAction::trigger, Qt::QueuedConnection);
+  }
   auto opened = clock.until([main = QPointer<QWidget>(host.window->window())] { return !main || shown_sheet(main); },
                             20ms, 250);
   co_await opened;

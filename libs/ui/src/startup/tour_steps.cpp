@@ -453,6 +453,8 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
     auto report_shown = settle(host);
     if (!co_await report_shown || !host.window) co_return;
   }
+  // The menus as the model stands now (paced, they may be a frame behind).
+  if (CommandMenus* menus = host.window->menus()) menus->refresh();
   if (QMenuBar* bar = host.window->menuBar())
     for (QAction* menu : bar->actions()) {
       if (!has_access_key(menu->text()))
@@ -471,6 +473,7 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
   for (const Stop& stop : kStops) {
     if (!host.window) co_return;
     const QString where = QString::fromLatin1(stop.name);
+    if (host.window->menus()) host.window->menus()->refresh();
     QAction* action = host.window->menus() ? host.window->menus()->action(stop.command) : nullptr;
     if (!action || !action->isEnabled()) {
       log->line(QStringLiteral("skipped %1: not offered").arg(where));
