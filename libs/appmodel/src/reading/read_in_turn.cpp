@@ -41,7 +41,7 @@ QCoro::Task<> read_one(ReadingModel* model, const Readings* readings, ModelGuard
 
 QCoro::Task<> read_in_turn(ReadingModel* model, const Readings* readings, ModelGuard guard,
                            std::vector<std::string> uids, ReadInTurn how) {
-  static constexpr std::size_t kSettling = 2;
+  static constexpr std::size_t kSettling = ReadingModel::kSettlingAtMost;
   auto ended = std::make_shared<bool>(false);
   std::deque<QCoro::Task<>> settling;
   for (const std::string& uid : uids) {

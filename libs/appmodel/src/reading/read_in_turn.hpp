@@ -2,9 +2,9 @@
 // A list of units read one after another on their line, the way every pass
 // over many units reads them (a scan of all, the rig sheet's reading of
 // every unit). The next unit is asked as soon as the line has answered the
-// one before, whose records then follow while the line reads on (two units
-// at most settling behind the read on the line); the list ends once every
-// unit asked has ended.
+// one before, whose records then follow while the line reads on
+// (`ReadingModel::kSettlingAtMost` units at most settling behind the read on
+// the line); the list ends once every unit asked has ended.
 //
 //   auto reading = read_in_turn(reading_model, readings, guard, uids, {.end_at_failure = true, .failures = failures, .each_ended = {}});
 //   co_await reading;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -38,7 +39,7 @@ struct ReadingBench {
   AppModel model{test.services()};
   std::shared_ptr<FakeLineClient> line = std::make_shared<FakeLineClient>();
 
-  ReadingBench() {
+  explicit ReadingBench(const std::vector<std::string>& units = kUnits) {
     line->answer("complaint", std::vector<findings::symptom::Symptom>{});
     // What a read refreshes afterwards: nothing known, no findings.
     line->refuse_knowledge();
@@ -46,7 +47,7 @@ struct ReadingBench {
     TestAccess::set_client(model, line);
     TestAccess::set_connection(model, Connection::connected("Simulator"));
     std::vector<Fixture> rows;
-    for (const auto& uid : kUnits) rows.push_back(Fixture{uid, std::nullopt, std::nullopt});
+    for (const auto& uid : units) rows.push_back(Fixture{uid, std::nullopt, std::nullopt});
     TestAccess::set_fixtures(model, rows);
   }
   // The stop loops sleeping on the test's clock take their last look.
@@ -192,9 +193,16 @@ TEST(ReadingUnits, StoppingAPassStopsTheReadAndSkipsTheRest) {
 // theirs in behind the read on the line, and the pass ends once every unit
 // asked has settled. A line let go with a read never answered ends the pass.
 TEST(ReadingUnits, APassReadsTheNextUnitWhileTheOneBeforeSettles) {
+  constexpr std::size_t kAtMost = ReadingModel::kSettlingAtMost;
+  std::vector<std::string> units;
+  for (std::size_t i = 1; i <= kAtMost + 2; ++i) {
+    char uid[16];
+    std::snprintf(uid, sizeof uid, "7FF0:%08zX", i);
+    units.push_back(uid);
+  }
   for (bool let_go : {false, true}) {
     SCOPED_TRACE(let_go ? "the line is let go with a read unanswered" : "every read answered");
-    ReadingBench bench;
+    ReadingBench bench(units);
     bench.line->hooks.erase("complaint");  // each unit's complaint waits for the test
     auto complaints = [&] {
       std::vector<testing::FakeLineClient::Asked*> asked;
@@ -202,13 +210,16 @@ TEST(ReadingUnits, APassReadsTheNextUnitWhileTheOneBeforeSettles) {
         if (call.name == "complaint") asked.push_back(&call);
       return asked;
     };
+    const auto complain = [&](std::size_t i) {
+      complaints()[i]->pending<std::vector<findings::symptom::Symptom>>().complete({});
+    };
     bench.model.reading_model().scan_all();
-    ASSERT_EQ(bench.asked(), std::vector<std::string>{kUnits[0]});
-    bench.line->snapshots_asked[0].complete(snapshot_of(kUnits[0]));
+    ASSERT_EQ(bench.asked(), std::vector<std::string>{units[0]});
+    bench.line->snapshots_asked[0].complete(snapshot_of(units[0]));
     ASSERT_TRUE(wait_until([&] { return bench.asked().size() == 2 && complaints().size() == 1; }));
-    EXPECT_EQ(bench.asked()[1], kUnits[1]);
-    EXPECT_TRUE(bench.model.readings().settling().contains(kUnits[0]));
-    EXPECT_EQ(bench.model.readings().reading(), std::set<std::string>{kUnits[1]});
+    EXPECT_EQ(bench.asked()[1], units[1]);
+    EXPECT_TRUE(bench.model.readings().settling().contains(units[0]));
+    EXPECT_EQ(bench.model.readings().reading(), std::set<std::string>{units[1]});
 
     if (let_go) {
       bench.model.connect_model().disconnect();
@@ -220,25 +231,30 @@ TEST(ReadingUnits, APassReadsTheNextUnitWhileTheOneBeforeSettles) {
       QTest::qWait(5);
       continue;
     }
-    bench.line->snapshots_asked[1].complete(snapshot_of(kUnits[1]));
-    ASSERT_TRUE(wait_until([&] { return complaints().size() == 2; }));
+    // Each read answered asks the next while the units before settle, up to
+    // the most that settle at once.
+    for (std::size_t i = 1; i + 1 < kAtMost; ++i) {
+      bench.line->snapshots_asked[i].complete(snapshot_of(units[i]));
+      ASSERT_TRUE(wait_until([&] { return bench.asked().size() == i + 2 && complaints().size() == i + 1; })) << i;
+    }
+    bench.line->snapshots_asked[kAtMost - 1].complete(snapshot_of(units[kAtMost - 1]));
+    ASSERT_TRUE(wait_until([&] { return complaints().size() == kAtMost; }));
     QTest::qWait(5);
-    EXPECT_EQ(bench.asked().size(), 2u) << "two units settling hold the third read back";
-    complaints()[0]->pending<std::vector<findings::symptom::Symptom>>().complete({});
-    ASSERT_TRUE(wait_until([&] { return bench.asked().size() == 3; }));
-    EXPECT_FALSE(bench.model.readings().settling().contains(kUnits[0]));
-    bench.line->snapshots_asked[2].complete(snapshot_of(kUnits[2]));
-    ASSERT_TRUE(wait_until([&] { return complaints().size() == 3; }));
-    complaints()[1]->pending<std::vector<findings::symptom::Symptom>>().complete({});
-    ASSERT_TRUE(wait_until([&] { return bench.asked().size() == 4; }));
-    bench.line->snapshots_asked[3].complete(snapshot_of(kUnits[3]));
-    ASSERT_TRUE(wait_until([&] { return complaints().size() == 4; }));
+    EXPECT_EQ(bench.asked().size(), kAtMost) << "the most units settling hold the next read back";
+    complain(0);
+    ASSERT_TRUE(wait_until([&] { return bench.asked().size() == kAtMost + 1; }));
+    EXPECT_FALSE(bench.model.readings().settling().contains(units[0]));
+    bench.line->snapshots_asked[kAtMost].complete(snapshot_of(units[kAtMost]));
+    ASSERT_TRUE(wait_until([&] { return complaints().size() == kAtMost + 1; }));
+    complain(1);
+    ASSERT_TRUE(wait_until([&] { return bench.asked().size() == kAtMost + 2; }));
+    bench.line->snapshots_asked[kAtMost + 1].complete(snapshot_of(units[kAtMost + 1]));
+    ASSERT_TRUE(wait_until([&] { return complaints().size() == kAtMost + 2; }));
     EXPECT_TRUE(bench.model.readings().scanning()) << "the pass waits for its last units to settle";
-    for (std::size_t i = 2; i < kUnits.size(); ++i)
-      complaints()[i]->pending<std::vector<findings::symptom::Symptom>>().complete({});
+    for (std::size_t i = 2; i < units.size(); ++i) complain(i);
     ASSERT_TRUE(wait_until([&] { return !bench.model.readings().scanning(); }));
     EXPECT_TRUE(bench.model.readings().settling().empty());
-    EXPECT_EQ(bench.model.readings().snapshots().size(), kUnits.size());
+    EXPECT_EQ(bench.model.readings().snapshots().size(), units.size());
     EXPECT_FALSE(bench.model.error_message());
   }
 }

@@ -65,6 +65,11 @@ class ReadingModel final : public QObject {
     read_followers_.emplace_back(step, std::move(follower));
   }
 
+  // The units a pass over many (`read_in_turn`) lets settle behind its read
+  // on the line at once: enough that the line has the next read, or their
+  // records to answer, while the window is busy a frame.
+  static constexpr std::size_t kSettlingAtMost = 4;
+
   // Where a unit's new snapshot comes from. Every one enters through
   // `take_in`, which runs the steps of its route (src/reading/take_in.cpp,
   // where the routes' differences stand side by side).
