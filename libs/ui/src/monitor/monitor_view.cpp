@@ -1,5 +1,6 @@
 #include "veltrix/ui/monitor/monitor_view.hpp"
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -577,7 +578,11 @@ void MonitorView::open_summary_sheet(QDialog* sheet) {
   }
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   summary_sheet_ = sheet;
+  // Shown now, drawn in a later turn: its first paint (its tables) in the
+  // turn that also built and showed it passed a frame now and then.
+  sheet->setUpdatesEnabled(false);
   sheet->open();
+  QTimer::singleShot(0, sheet, [sheet] { sheet->setUpdatesEnabled(true); });
 }
 
 // The run's report on its own sheet, its times counted from the open
