@@ -112,17 +112,6 @@ class KnowledgeModel final : public QObject {
   void set_complaints(const ComplaintsByUid& value) {
     if (store_changed(complaints_, value)) Q_EMIT complaints_changed();
   }
-  // One unit's entry, in place: a read of each unit of a long line writes
-  // one, and the whole map was copied and compared for each.
-  void store_complaint(const std::string& uid, std::vector<findings::symptom::Symptom> value) {
-    if (auto at = complaints_.find(uid); at != complaints_.end()) {
-      if (at->second == value) return;
-      at->second = std::move(value);
-    } else {
-      complaints_.emplace(uid, std::move(value));
-    }
-    Q_EMIT complaints_changed();
-  }
   void set_gdtf_matches(const GdtfMatchesByUid& value) {
     if (store_changed(gdtf_matches_, value)) Q_EMIT gdtf_matches_changed();
   }
@@ -148,6 +137,9 @@ class KnowledgeModel final : public QObject {
   void set_complaint_reading(const std::string& uid,
                              std::optional<std::vector<findings::symptom::SymptomReading>> value) {
     if (store_entry_changed(complaint_readings_, uid, std::move(value))) Q_EMIT complaint_readings_changed();
+  }
+  void store_complaint(const std::string& uid, std::vector<findings::symptom::Symptom> value) {
+    if (store_entry_changed(complaints_, uid, std::optional(std::move(value)))) Q_EMIT complaints_changed();
   }
 
   // Lets go of this feature's work when its line is let go or released to
