@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <set>
+
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
@@ -166,6 +172,56 @@ TEST(LineState, RefreshAsksForTheChosenUnitsThenRereadsComplaints) {
   TestAccess::set_fixtures(model, {unit("7FF0:00000001"), unit("7FF0:00000002"), unit("7FF0:00000004")});
   model.watch_model().refresh_line();
   EXPECT_TRUE(asked_about({"7FF0:00000001", "7FF0:00000002", "7FF0:00000004"}));
+}
+
+// The kept list of units asked about against the list laid out anew from
+// the units and those left alone, over seeded runs of changes to either
+// (or to neither) between refreshes.
+TEST(LineState, TheUnitsAskedAboutEqualTheListLaidOutAnewAfterEveryChange) {
+  for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 draw(seed);
+    ModelServicesForTest test;
+    AppModel model(test.services());
+    auto line = std::make_shared<FakeLineClient>();
+    line->answer("line_findings", std::vector<LineFinding>{});
+    TestAccess::set_client(model, line);
+    const auto uid_of = [](unsigned i) {
+      char uid[16];
+      std::snprintf(uid, sizeof uid, "7FF0:%08X", i);
+      return std::string(uid);
+    };
+    for (int step = 0; step < 40; ++step) {
+      switch (draw() % 3) {
+        case 0: {  // another list of units, some of them as before
+          std::vector<Fixture> units;
+          for (unsigned i = 1; i <= 12; ++i)
+            if (draw() % 3 != 0) units.push_back(unit(uid_of(i)));
+          std::shuffle(units.begin(), units.end(), draw);
+          TestAccess::set_fixtures(model, units);
+          break;
+        }
+        case 1: {  // others left alone, listed or not
+          std::set<std::string> alone;
+          for (unsigned i = 1; i <= 14; ++i)
+            if (draw() % 4 == 0) alone.insert(uid_of(i));
+          TestAccess::set_left_alone(model.readings(), alone);
+          break;
+        }
+        default:  // nothing changes
+          break;
+      }
+      std::vector<std::string> expected;
+      for (const Fixture& unit : model.fixtures())
+        if (!model.readings().left_alone().contains(unit.uid)) expected.push_back(unit.uid);
+      const std::size_t before = line->calls.count("line_findings");
+      model.watch_model().refresh_line();
+      ASSERT_TRUE(wait_until([&] { return line->calls.count("line_findings") > before; })) << step;
+      EXPECT_EQ(std::get<0>(line->last("line_findings")->arguments<std::vector<std::string>>()), expected)
+          << "step " << step;
+      for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();  // the refresh ends
+    }
+  }
 }
 
 // The line client's answers taken in as edits of the list held: the first
