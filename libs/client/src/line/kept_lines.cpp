@@ -5,7 +5,7 @@
 
 namespace veltrix::client {
 
-findings::line::KeptLineFindings& KeptLines::of(const std::vector<std::string>& uids) {
+KeptLines::Line& KeptLines::of(const std::vector<std::string>& uids) {
   if (auto kept = lines_.find(uids); kept != lines_.end()) return kept->second;
   const std::set<std::string> asked(uids.begin(), uids.end());
   std::erase_if(lines_, [&](const auto& line) {
@@ -13,10 +13,11 @@ findings::line::KeptLineFindings& KeptLines::of(const std::vector<std::string>& 
                        [&](const std::string& uid) { return asked.contains(uid); });
   });
   if (lines_.size() >= kLines) lines_.clear();
-  return lines_.try_emplace(uids, text::Locale{}).first->second;
+  return lines_.try_emplace(uids, Line{findings::line::KeptLineFindings(text::Locale{}), CachedLineUnits(uids)})
+      .first->second;
 }
 
-findings::line::KeptLineFindings* KeptLines::find(const std::vector<std::string>& uids) {
+KeptLines::Line* KeptLines::find(const std::vector<std::string>& uids) {
   const auto kept = lines_.find(uids);
   return kept == lines_.end() ? nullptr : &kept->second;
 }

@@ -239,14 +239,16 @@ QFuture<findings::compare::Comparison> SessionLineClient::compare(
 QFuture<std::vector<findings::line::LineFinding>> SessionLineClient::line_findings(
     const std::vector<std::string>& uids) {
   return post([this, uids, cache = snapshots_](session::Session& s) {
-    return line_findings_of(s, kept_lines_.of(uids), cached_units(*cache, uids));
+    KeptLines::Line& kept = kept_lines_.of(uids);
+    return line_findings_of(s, kept.findings, kept.units.of(*cache));
   });
 }
 
 QFuture<findings::line::LineFindingsEdit> SessionLineClient::line_findings_edit(
     const std::vector<std::string>& uids, std::uint64_t held) {
   return post([this, uids, held, cache = snapshots_](session::Session& s) {
-    return line_findings_edit_of(s, kept_lines_.of(uids), cached_units(*cache, uids), held);
+    KeptLines::Line& kept = kept_lines_.of(uids);
+    return line_findings_edit_of(s, kept.findings, kept.units.of(*cache), held);
   });
 }
 
@@ -746,9 +748,9 @@ QFuture<std::vector<findings::symptom::SymptomReading>> SessionLineClient::read_
     const std::string& uid, const std::vector<std::string>& line_uids,
     const std::vector<findings::symptom::Symptom>& symptoms) {
   return post([this, uid, line_uids, symptoms, cache = snapshots_](session::Session& s) {
-    findings::line::KeptLineFindings* kept = kept_lines_.find(line_uids);
+    KeptLines::Line* kept = kept_lines_.find(line_uids);
     if (!kept) kept = &complaint_lines_.of(line_uids);
-    return read_complaint_of(s, *cache, *kept, uid, line_uids, symptoms);
+    return read_complaint_of(s, *cache, kept->findings, uid, kept->units.of(*cache), symptoms);
   });
 }
 

@@ -13,8 +13,8 @@ using Uids = std::vector<std::string>;
 TEST(KeptLines, ARigsUniversesAreKeptSideBySideAndALineChosenAnewReplacesItsOld) {
   KeptLines kept;
   const Uids first{"7FF1:00000001", "7FF1:00000002"}, second{"7FF1:00000003", "7FF1:00000004"};
-  findings::line::KeptLineFindings* of_first = &kept.of(first);
-  findings::line::KeptLineFindings* of_second = &kept.of(second);
+  KeptLines::Line* of_first = &kept.of(first);
+  KeptLines::Line* of_second = &kept.of(second);
   EXPECT_EQ(&kept.of(first), of_first) << "asked again, the same kept findings";
   EXPECT_EQ(&kept.of(second), of_second);
   EXPECT_EQ(kept.size(), 2u);

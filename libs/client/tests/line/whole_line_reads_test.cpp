@@ -130,7 +130,7 @@ TEST_F(Cached, EngineCalledOnlyWithEnoughUnits) {
 
 TEST_F(Cached, ComplaintNeedsTheUnitsOwnSnapshotBeforeAnyEngineCall) {
   try {
-    read_complaint_of(engine, cache, kept, kA, {kA, kB}, {});
+    read_complaint_of(engine, cache, kept, kA, cached_units(cache, {kA, kB}), {});
     FAIL() << "read without a snapshot";
   } catch (const ClientError& e) {
     EXPECT_EQ(e.message(), "no snapshot taken for " + kA);
@@ -138,13 +138,13 @@ TEST_F(Cached, ComplaintNeedsTheUnitsOwnSnapshotBeforeAnyEngineCall) {
   EXPECT_TRUE(engine.calls.empty());
 
   take(kA);
-  EXPECT_EQ(read_complaint_of(engine, cache, kept, kA, {kA, kB}, {}).size(), 0u);  // no findings passed
+  EXPECT_EQ(read_complaint_of(engine, cache, kept, kA, cached_units(cache, {kA, kB}), {}).size(), 0u);  // no findings passed
   EXPECT_EQ(engine.calls, std::vector<std::string>{"read_complaint"});
 
   take(kB);
   engine.calls.clear();
   engine.given.clear();
-  EXPECT_EQ(read_complaint_of(engine, cache, kept, kA, {kB, kA}, {}).size(), 1u);
+  EXPECT_EQ(read_complaint_of(engine, cache, kept, kA, cached_units(cache, {kB, kA}), {}).size(), 1u);
   EXPECT_EQ(engine.calls, (std::vector<std::string>{"line_findings_about", "read_complaint"}));
   EXPECT_EQ(engine.given.front(), (std::vector<rdm::Uid>{uid(kB), uid(kA)}));
 }

@@ -9,7 +9,7 @@
 //   auto units = cached_snapshots(*cache, {"7FF0:00000002", "7FF0:00000003"});
 //   auto findings = line_findings_of(*session, units);   // {} below two units
 //   auto again = line_findings_of(*session, kept, cached_units(*cache, uids));
-//   auto edit = line_findings_edit_of(*session, kept, cached_units(*cache, uids), held);
+//   auto edit = line_findings_edit_of(*session, kept, line_units.of(*cache), held);
 
 #include <algorithm>
 #include <cstdint>
@@ -92,17 +92,17 @@ std::string rig_sensors_csv_of(const Engine& engine,
 
 // The complaint read against the unit's cached snapshot ("no snapshot taken
 // for {uid}" before any engine call) and the findings of the line's cached
-// units (none unless two or more are cached): the line's findings kept in
+// units (`units`, as cached_units gives them; none unless two or more are
+// cached): the line's findings kept in
 // `kept`, so a unit's complaint works out again only what changed, and of
 // them only those about the unit are handed on (the only ones a complaint
 // reads).
 template <class Engine>
 std::vector<findings::symptom::SymptomReading> read_complaint_of(
     const Engine& engine, const SnapshotCache& cache, findings::line::KeptLineFindings& kept,
-    const std::string& uid, const std::vector<std::string>& line_uids,
+    const std::string& uid, std::span<const findings::line::KeptLineFindings::Unit> units,
     const std::vector<findings::symptom::Symptom>& symptoms) {
   const SnapshotCache::Snapshot own = cache.last(uid);
-  const auto units = cached_units(cache, line_uids);
   std::vector<findings::line::LineFinding> about;
   if (std::count_if(units.begin(), units.end(), [](const auto& unit) { return unit != nullptr; }) >= 2)
     about = engine.line_findings_about(kept, units, own->uid);
