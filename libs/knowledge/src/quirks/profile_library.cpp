@@ -52,11 +52,17 @@ ProfileLibrary ProfileLibrary::load(std::optional<fs::path> folder, bool simulat
 
 void ProfileLibrary::load_samples(bool simulated) {
   if (!simulated) return;
-  for (const auto& sample : profile::builtin_models()) {
-    auto parsed = profile::read_model_file(sample.text);
-    if (!parsed) continue;
-    insert(Entry{std::move(*parsed), std::string(sample.name), true});
-  }
+  // Compiled in, so read once; each library is handed copies (a library is
+  // loaded for every question about a unit).
+  static const std::vector<Entry> samples = [] {
+    std::vector<Entry> read;
+    for (const auto& sample : profile::builtin_models()) {
+      auto parsed = profile::read_model_file(sample.text);
+      if (parsed) read.push_back(Entry{std::move(*parsed), std::string(sample.name), true});
+    }
+    return read;
+  }();
+  for (const Entry& sample : samples) insert(sample);
 }
 
 Result<std::size_t, IoError> ProfileLibrary::load_dir(const fs::path& folder, bool simulated) {
