@@ -4,6 +4,7 @@
 #include <atomic>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "line_parts.hpp"
@@ -130,8 +131,14 @@ struct KeptLineFindings::Universe {
   // most that many before.
   std::map<std::uint16_t, std::vector<Range>> starting;
   std::size_t longest = 1;
-  std::map<Pair, PairState> pairs;
-  std::map<std::size_t, std::set<std::size_t>> partners;
+  // Looked up by pair or position on every read, never walked whole: hashed.
+  struct PairHash {
+    std::size_t operator()(const Pair& pair) const noexcept {
+      return std::hash<std::size_t>{}(pair.first * 0x9E3779B97F4A7C15ull ^ pair.second);
+    }
+  };
+  std::unordered_map<Pair, PairState, PairHash> pairs;
+  std::unordered_map<std::size_t, std::set<std::size_t>> partners;
   std::map<std::size_t, Run> roots;
   std::map<Run, std::set<std::size_t>> same_slots;
   std::map<Run, std::size_t> identical_pairs;
@@ -227,6 +234,7 @@ struct KeptLineFindings::Universe {
         }
       }
       std::stable_sort(near.begin(), near.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+      std::set<std::size_t>* mine_near = near.empty() ? nullptr : &partners[p];
       for (auto from = near.begin(); from != near.end();) {
         const std::size_t w = from->first;
         auto to = from;
@@ -238,7 +246,7 @@ struct KeptLineFindings::Universe {
         if (parts::identical(records)) identical = root_run(records.front());
         if (identical) ++identical_pairs[*identical];
         pairs.emplace(pair, PairState{identical, std::nullopt});
-        partners[p].insert(w);
+        mine_near->insert(w);
         partners[w].insert(p);
         pairs_new.push_back(pair);
       }
