@@ -69,6 +69,7 @@ findings::line::LineFindingsEdit Session::line_findings_edit(
   const auto locale = core_->settings->locale.get();
   if (!(kept.locale() == *locale)) kept = findings::line::KeptLineFindings(*locale);
   const std::uint64_t base = kept.version();
+  if (held == findings::line::LineFindingsEdit::kAfterLastAnswer) held = base;
   findings::line::LineFindingsEdit edit;
   kept.update(units, &edit.splices);
   bool noted = false;

@@ -61,7 +61,8 @@ TEST(TypedLineReads, LineFindingsNameTheTwoUnitsOnOneAddress) {
 }
 
 // A kept line's findings handed over as edits: whole the first time and for
-// a version that is not the one last answered, else only the changed rows,
+// a version that is not the one last answered, else (or asked as an edit of
+// the last answer, whichever it was) only the changed rows,
 // which make the whole line's findings of the list held; of them, a unit's
 // complaint gets only those naming it.
 TEST(TypedLineReads, KeptLineFindingsHandedOverAsTheirChangedRows) {
@@ -94,7 +95,18 @@ TEST(TypedLineReads, KeptLineFindingsHandedOverAsTheirChangedRows) {
   EXPECT_TRUE(findings::line::apply(shown, edit));
   EXPECT_EQ(shown, bench.line->line_findings(now));
 
+  // Asked before that answer was taken in: an edit of the list it gave.
+  units[2] = std::make_shared<DiagnosticSnapshot>(read[2]);
+  auto chained = bench.line->line_findings_edit(kept, units, findings::line::LineFindingsEdit::kAfterLastAnswer);
+  ASSERT_FALSE(chained.whole);
+  EXPECT_EQ(chained.base, edit.version);
+  ASSERT_TRUE(chained.applies_to(edit.version));
+  EXPECT_TRUE(findings::line::apply(shown, chained));
+  EXPECT_EQ(shown, bench.line->line_findings(read));
+
   // An answer the asker did not take: the next is whole.
+  units[2] = moved;
+  (void)bench.line->line_findings_edit(kept, units, 0);
   units[2] = std::make_shared<DiagnosticSnapshot>(read[2]);
   auto stale = bench.line->line_findings_edit(kept, units, same.version);
   ASSERT_TRUE(stale.whole);

@@ -5,6 +5,8 @@
 #include <qcoro/qcorofuture.h>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "answer_while.hpp"
 #include "line_answer.hpp"
@@ -112,6 +114,28 @@ QCoro::Task<> WatchModel::refresh_line() {
   co_await refreshing;
 }
 
+namespace {
+
+// An ask of the line's findings counted out until it is answered or given up.
+struct AskOut {
+  std::shared_ptr<std::size_t> out;
+  explicit AskOut(std::shared_ptr<std::size_t> count) : out(std::move(count)) { ++*out; }
+  ~AskOut() { --*out; }
+  AskOut(const AskOut&) = delete;
+  AskOut& operator=(const AskOut&) = delete;
+};
+
+// The version an ask holds: while another is out, the one held now is not
+// the one its answer leaves, so the ask is for an edit of whatever that
+// answer gives (answers come in the order asked; an edit whose base is not
+// the list held then is asked again whole, as any is).
+std::uint64_t version_to_ask(bool whole, std::uint64_t held, std::size_t out) {
+  if (whole) return 0;
+  return out > 0 ? findings::line::LineFindingsEdit::kAfterLastAnswer : held;
+}
+
+}  // namespace
+
 QCoro::Task<> WatchModel::refresh_line_after(std::string uid) {
   LineOf<client::WatchLine> line = actions_.client();
   if (!line) co_return;
@@ -120,7 +144,9 @@ QCoro::Task<> WatchModel::refresh_line_after(std::string uid) {
     // Asked as an edit of the list held; an answer that is no edit of it
     // (another refresh took one in between) is asked again whole.
     for (bool whole : {false, true}) {
-      auto findings = heard_while(held, line->line_findings_edit(line_chosen(), whole ? 0 : line_findings_version_));
+      const std::uint64_t version = version_to_ask(whole, line_findings_version_, *line_asks_out_);
+      const AskOut out(line_asks_out_);
+      auto findings = heard_while(held, line->line_findings_edit(line_chosen(), version));
       auto found = co_await findings;
       if (!found) co_return;
       // Findings that do not read stay as they were; nothing is reported.
@@ -148,7 +174,10 @@ QCoro::Task<> WatchModel::refresh_line_after(std::string uid) {
         // have been rebuilt meanwhile.
         const auto now = std::find_if(facts_.universes().begin(), facts_.universes().end(),
                                       [&](const UniverseLine& line) { return line.universe == was.universe; });
-        const std::uint64_t version = now == facts_.universes().end() || whole ? 0 : now->line_findings_version;
+        const std::uint64_t version = version_to_ask(
+            whole || now == facts_.universes().end(), now == facts_.universes().end() ? 0 : now->line_findings_version,
+            *line_asks_out_);
+        const AskOut out(line_asks_out_);
         auto more_findings = heard_while(held, line->line_findings_edit(chosen, version));
         auto found = co_await more_findings;
         if (!found) co_return;

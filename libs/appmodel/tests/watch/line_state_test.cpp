@@ -288,5 +288,51 @@ TEST(LineState, FindingsTakenInAsEditsOfTheListHeld) {
   EXPECT_EQ(held.back(), 0u) << "a list set whole has no version to edit";
 }
 
+// A refresh while another's answer is still to come asks for an edit of
+// whatever that answer gives (the version held then is not the one it
+// leaves); the answers, taken in the order asked, each edit the list the one
+// before left. Once none is out, the version held is asked from again.
+TEST(LineState, ARefreshWhileAnotherIsOutAsksAnEditOfItsAnswer) {
+  using findings::line::LineFindingsEdit;
+  ModelServicesForTest test;
+  AppModel model(test.services());
+  auto line = std::make_shared<FakeLineClient>();
+  TestAccess::set_fixtures(model, {unit("7FF0:00000001"), unit("7FF0:00000002")});
+  TestAccess::set_client(model, line);
+  const auto row = [](const char* id) {
+    LineFinding f;
+    f.finding = Finding(Severity::Warning, id, {}, id);
+    return f;
+  };
+  std::vector<std::uint64_t> held;
+  std::vector<testing::Pending<LineFindingsEdit>> out;
+  line->hooks["line_findings_edit"] = [&](FakeLineClient::Asked& call) {
+    held.push_back(std::get<1>(call.arguments<std::vector<std::string>, std::uint64_t>()));
+    out.push_back(call.pending<LineFindingsEdit>());
+  };
+  int ended = 0;
+  auto refresh = [&]() -> QCoro::Task<> {
+    co_await model.watch_model().refresh_line();
+    ++ended;
+  };
+  refresh();
+  ASSERT_TRUE(wait_until([&] { return out.size() == 1; }));
+  refresh();
+  ASSERT_TRUE(wait_until([&] { return out.size() == 2; }));
+  EXPECT_EQ(held, (std::vector<std::uint64_t>{0, LineFindingsEdit::kAfterLastAnswer}));
+
+  out[0].complete(LineFindingsEdit{5, 0, std::vector<LineFinding>{row("a"), row("b")}, {}});
+  out[1].complete(LineFindingsEdit{6, 5, std::nullopt, {{1, 1, {row("c")}}}});
+  ASSERT_TRUE(wait_until([&] { return ended == 2; }));
+  EXPECT_EQ(out.size(), 2u) << "neither asked again whole";
+  EXPECT_EQ(model.watch_model().line_findings(), (std::vector<LineFinding>{row("a"), row("c")}));
+
+  refresh();
+  ASSERT_TRUE(wait_until([&] { return out.size() == 3; }));
+  EXPECT_EQ(held.back(), 6u);
+  out[2].complete(LineFindingsEdit{7, 6, std::nullopt, {}});
+  ASSERT_TRUE(wait_until([&] { return ended == 3; }));
+}
+
 }  // namespace line_state_test
 }  // namespace veltrix::appmodel

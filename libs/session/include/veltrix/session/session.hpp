@@ -321,7 +321,9 @@ class Session {
   // The same handed over as what changed since the list of version `held`:
   // the changed rows when `held` is the kept list's version before this
   // update, else the whole list (the first answer, a line worked out anew in
-  // another locale, an answer the asker did not take). While the last
+  // another locale, an answer the asker did not take); `held`
+  // LineFindingsEdit::kAfterLastAnswer stands for the kept list's version
+  // before this update (an asker with an answer still to come). While the last
   // discovery's record stands unfiled every answer is whole, its note in it.
   findings::line::LineFindingsEdit line_findings_edit(
       findings::line::KeptLineFindings& kept,

@@ -211,6 +211,9 @@ class WatchModel final : public QObject {
   std::uint64_t line_findings_version_ = 0;  // of line_findings_, as the line client answered it
   std::uint64_t line_findings_revision_ = 0;  // of line_findings_, as its watchers count its changes
   std::optional<std::vector<std::string>> line_chosen_;  // see line_chosen()
+  // The asks of the line's findings not answered yet (shared: an ask given
+  // up as the model goes counts itself off).
+  std::shared_ptr<std::size_t> line_asks_out_ = std::make_shared<std::size_t>(0);
 };
 
 }  // namespace veltrix::appmodel

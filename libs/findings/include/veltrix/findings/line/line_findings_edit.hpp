@@ -27,6 +27,12 @@ struct LineFindingsEdit {
     friend bool operator==(const Splice&, const Splice&) = default;
   };
 
+  // Asked in place of a version held: an edit of the list the last answer
+  // gave, whichever version that was, for an asker whose last ask is still
+  // to be answered (it takes the answers in the order asked, and applies
+  // this one only when its base is the version it then holds).
+  static constexpr std::uint64_t kAfterLastAnswer = ~std::uint64_t{0};
+
   // The list's version after the edit, to ask the next edit from; 0 for a
   // list no edit will follow (the next answer is whole again).
   std::uint64_t version = 0;
