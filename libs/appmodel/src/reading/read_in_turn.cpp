@@ -5,7 +5,9 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <QtCore/QFuture>
 #include <QtCore/QPromise>
+#include <coroutine>
 #include <deque>
 #include <optional>
 
@@ -23,19 +25,36 @@ QCoro::Task<> read_one(ReadingModel* model, const Readings* readings, ModelGuard
                        std::shared_ptr<QPromise<void>> answered, ReadInTurn how, std::shared_ptr<bool> ended) {
   auto reading = heard_while(guard, model->snapshot(uid, answered));
   std::optional<Heard<void>> read = co_await reading;
-  // A read left on its own when the line went may never be answered: its
-  // list goes on (to its end) now.
-  if (!answered->future().isFinished()) answered->finish();
   if (!read) {
     *ended = true;
-    co_return;
-  }
-  if (read->failure && how.end_at_failure && !readings->scan_stopped()) {
+  } else if (read->failure && how.end_at_failure && !readings->scan_stopped()) {
     if (how.failures) how.failures->push_back(read->failure);
     *ended = true;
   }
-  if (how.each_ended) how.each_ended();
+  // A read that failed, was not asked or was left on its own when the line
+  // went (which may never be answered) is told to the pass now, once it is
+  // known whether the list ends here: the pass goes on at once.
+  if (!answered->future().isFinished()) answered->finish();
+  if (read && how.each_ended) how.each_ended();
 }
+
+// The pass resumed the moment a read is answered, in the same turn (where
+// an awaited future resumes it a turn later, after the read's records have
+// been taken in and whatever else waits on the GUI thread has run): the
+// line reads the next unit while the one before is taken in, rather than
+// waiting for the GUI thread. A read cancelled resumes it too.
+struct HeardAtOnce {
+  QFuture<void> heard;
+  bool await_ready() const { return heard.isFinished() || heard.isCanceled(); }
+  void await_suspend(std::coroutine_handle<> pass) {
+    auto waiting = std::make_shared<std::coroutine_handle<>>(pass);
+    const auto resume = [waiting] {
+      if (std::coroutine_handle<> once = std::exchange(*waiting, {})) once.resume();
+    };
+    heard.then(QtFuture::Launch::Sync, resume).onCanceled(resume);
+  }
+  void await_resume() const {}
+};
 
 }  // namespace
 
@@ -57,7 +76,8 @@ QCoro::Task<> read_in_turn(ReadingModel* model, const Readings* readings, ModelG
     QFuture<void> heard = answered->future();
     settling.push_back(read_one(model, readings, guard, uid, answered, how, ended));
     answered.reset();
-    co_await heard;
+    HeardAtOnce at_once{heard};
+    co_await at_once;
   }
   // Every read asked ends before the list does.
   while (!settling.empty()) {

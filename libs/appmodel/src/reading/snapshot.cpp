@@ -24,15 +24,16 @@ namespace veltrix::appmodel {
 
 namespace {
 
-// Finishes a read's `answered` promise at the latest as the read ends
-// (its pass may have finished it first, when the line went).
-struct AnsweredAtLatest {
+// Tells a read's pass that the line answered it, so the pass asks the next
+// unit at once (read_in_turn.cpp), while this one is taken in. A read that
+// ends otherwise (failed, or not asked) is told to its pass by the pass
+// itself once the read has ended, when it knows whether its list ends there.
+struct TellAnswered {
   std::shared_ptr<QPromise<void>> answered;
   void operator()() {
     if (answered && !answered->future().isFinished()) answered->finish();
     answered.reset();
   }
-  ~AnsweredAtLatest() { (*this)(); }
 };
 
 }  // namespace
@@ -43,7 +44,7 @@ QCoro::Task<> ReadingModel::snapshot(std::string uid) {
 }
 
 QCoro::Task<> ReadingModel::snapshot(std::string uid, std::shared_ptr<QPromise<void>> answered) {
-  AnsweredAtLatest told{std::move(answered)};
+  TellAnswered told{std::move(answered)};
   LineOf<client::ReadingLine> line = actions_.client_for(uid);
   if (!line) co_return;
   const LineOf<client::LineConnection> connection(line);
