@@ -4,7 +4,11 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <algorithm>
 #include <exception>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "answer_while.hpp"
 #include "line_of.hpp"
@@ -16,6 +20,25 @@
 
 namespace veltrix::appmodel {
 
+namespace {
+
+// A first hold counted out on its line until it is answered or given up.
+struct HoldOut {
+  std::shared_ptr<std::vector<LineClientPtr>> out;
+  LineClientPtr line;
+  HoldOut(std::shared_ptr<std::vector<LineClientPtr>> holds, LineClientPtr on)
+      : out(std::move(holds)), line(std::move(on)) {
+    out->push_back(line);
+  }
+  ~HoldOut() {
+    if (auto at = std::find(out->begin(), out->end(), line); at != out->end()) out->erase(at);
+  }
+  HoldOut(const HoldOut&) = delete;
+  HoldOut& operator=(const HoldOut&) = delete;
+};
+
+}  // namespace
+
 void OutputModel::run_dmx() {
   if (!dmx() || dmx()->running) return;
   LineOf<client::OutputLine> line = actions_.client_for(dmx()->uid);
@@ -23,6 +46,7 @@ void OutputModel::run_dmx() {
   DmxState sent = *dmx();
   sent.running = true;
   set_dmx(sent);
+  dmx_latest_hold_line_ = line.client();
   actions_.run(
       [this, line, sent, taken = dmx_taken_over_, number = ++dmx_holds_asked_]() -> QCoro::Task<> {
         ModelGuard held = actions_.guard();
@@ -40,9 +64,20 @@ void OutputModel::run_dmx() {
         // A hold answered after the line was let go (or replaced) must not
         // stand for the line connected now; the engine ended that output
         // with its session. Its failure shows no banner either.
+        const HoldOut out{dmx_first_holds_out_, line.client()};
         auto holding = answer_while(held, output::hold(*line, sent, false));
         std::optional<tasks::output::HoldReport> held_now = co_await holding;
         if (!held_now) co_return;
+        // The sheet moved on meanwhile: a later hold was asked on another of
+        // a rig's lines, whose answer the model shows. What this one put up
+        // there stands for no sheet and is ended (one on the same line
+        // replaces it there); the later run owns the sheet's state.
+        if (number != dmx_holds_asked_ && dmx_latest_hold_line_ != line.client()) {
+          auto ending = answer_while(held, line->stop_dmx());
+          std::optional<std::string> ended = co_await ending;
+          (void)ended;
+          co_return;
+        }
         // A channel walk took the output over meanwhile, its stop queued
         // behind this hold, or the watch heard its line's output end from a
         // question asked after it: nothing is held.

@@ -3,7 +3,8 @@
 // every lit identify, and every one being lit, is put out through the
 // client that lit it (looked up while the clients are still set), held DMX
 // output, a first hold still in flight and a re-hold's request on its way
-// after the hold ended are stopped on the line they were asked of, and a channel
+// after the hold ended are stopped on the line they were asked of (a first
+// hold in flight also where the sheet since moved to a unit elsewhere), and a channel
 // walk not yet filed is finished (one already filed holds its record and is
 // not finished again). The identify walk is stopped the same way, before
 // its unit is put out. Then the DMX watch and a
@@ -87,6 +88,7 @@ void OutputModel::let_go_of_line(LineLetGo& going) {
     stop_on(dmx_client() ? dmx_client()
                          : (dmx() ? actions_.client_for(dmx()->uid) : actions_.client()));
   if (dmx() && dmx()->running) stop_on(actions_.client_for(dmx()->uid));
+  for (const LineClientPtr& line : *dmx_first_holds_out_) stop_on(line);
   if (outliving) stop_on(dmx_rehold_line_ ? dmx_rehold_line_ : dmx_client());
   for (const LineOf<client::OutputLine>& line : output_lines) going.end_on(line, line->stop_dmx());
   if (channel_walk() && !channel_walk()->record)

@@ -64,7 +64,7 @@ constexpr std::array<OpenFault, 0> kStillOpen{};
 
 // Seeds that once showed a fault, mended since: each run again in every
 // test run, past the first seeds the plain run takes.
-constexpr std::array<std::uint64_t, 35> kOnceFailing{
+constexpr std::array<std::uint64_t, 36> kOnceFailing{
     2004,  // a discovery put out the walk's unit: the explored line kept it lit
     2179,  // an identify walk stepped over a unit lit by hand: the explored line kept it lit
     2197,  // a discovery's put-out answered: the model showed the unit lit until the end
@@ -103,6 +103,8 @@ constexpr std::array<std::uint64_t, 35> kOnceFailing{
     223187,  // a unit lit after its label was saved, its switch off failing: the explored line
              // took that off for the label's put-out and counted it out (the explorer's own)
     509434,  // a finished channel walk finished again: the line's answer (no record) showed it running
+    713601,  // a first hold answered after the sheet moved to a unit of another of a rig's
+             // lines and was held there: the first line kept its output, shown nowhere
 };
 
 bool still_open(const std::string& fault, std::uint64_t seed, const ExplorerRun& run) {

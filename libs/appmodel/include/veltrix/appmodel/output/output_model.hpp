@@ -379,6 +379,16 @@ class OutputModel final : public QObject {
   // and not one asked after it.
   std::uint64_t dmx_holds_asked_ = 0;
   std::uint64_t dmx_hold_asked_at_ = 0;
+  // The line the latest first hold (run_dmx) was asked on: a hold answered
+  // after a later one was asked on another of a rig's lines stands for no
+  // sheet there.
+  LineClientPtr dmx_latest_hold_line_;
+  // The lines of the first holds asked and not yet answered, once each per
+  // hold (shared: a hold given up as the model goes takes itself off): the
+  // let-go stops output on each, also where a sheet since moved to another
+  // unit asked its own elsewhere.
+  std::shared_ptr<std::vector<LineClientPtr>> dmx_first_holds_out_ =
+      std::make_shared<std::vector<LineClientPtr>>();
   // Counts the releases asked; the one not yet answered (0: none) and the
   // holds asked before it: a level change of a hold it ends asks no
   // re-hold, which the line would run after the release.
