@@ -224,22 +224,31 @@ TEST(LineState, TheUnitsAskedAboutEqualTheListLaidOutAnewAfterEveryChange) {
   }
 }
 
+// A line of two units whose findings are answered by the test, and a
+// finding row of that id.
+struct EditedLine {
+  ModelServicesForTest test;
+  AppModel model{test.services()};
+  std::shared_ptr<FakeLineClient> line = std::make_shared<FakeLineClient>();
+  EditedLine() {
+    TestAccess::set_fixtures(model, {unit("7FF0:00000001"), unit("7FF0:00000002")});
+    TestAccess::set_client(model, line);
+  }
+  static LineFinding row(const char* id) {
+    LineFinding f;
+    f.finding = Finding(Severity::Warning, id, {}, id);
+    return f;
+  }
+};
+
 // The line client's answers taken in as edits of the list held: the first
 // whole, the next only its changed rows, each asked from the version of the
 // list held; an edit of another list than the one held is asked again
 // whole, and a list set whole (the line let go) is asked whole again.
 TEST(LineState, FindingsTakenInAsEditsOfTheListHeld) {
   using findings::line::LineFindingsEdit;
-  ModelServicesForTest test;
-  AppModel model(test.services());
-  auto line = std::make_shared<FakeLineClient>();
-  TestAccess::set_fixtures(model, {unit("7FF0:00000001"), unit("7FF0:00000002")});
-  TestAccess::set_client(model, line);
-  const auto row = [](const char* id) {
-    LineFinding f;
-    f.finding = Finding(Severity::Warning, id, {}, id);
-    return f;
-  };
+  EditedLine bench;
+  const auto row = &EditedLine::row;
   const std::vector<LineFindingsEdit> answers = {
       {5, 0, std::vector<LineFinding>{row("a"), row("b")}, {}},
       {6, 5, std::nullopt, {{1, 1, {row("c")}}, {2, 0, {row("d")}}}},
@@ -249,16 +258,16 @@ TEST(LineState, FindingsTakenInAsEditsOfTheListHeld) {
   };
   std::size_t next = 0;
   std::vector<std::uint64_t> held;
-  line->hooks["line_findings_edit"] = [&](FakeLineClient::Asked& call) {
+  bench.line->hooks["line_findings_edit"] = [&](FakeLineClient::Asked& call) {
     held.push_back(std::get<1>(call.arguments<std::vector<std::string>, std::uint64_t>()));
     call.pending<LineFindingsEdit>().complete(answers.at(next++));
   };
   int told = 0;
-  QObject::connect(&model.watch_model(), &WatchModel::line_findings_changed, [&] { ++told; });
+  QObject::connect(&bench.model.watch_model(), &WatchModel::line_findings_changed, [&] { ++told; });
   // One refresh, run to its end.
   bool ended = false;
   auto refresh = [&]() -> QCoro::Task<> {
-    co_await model.watch_model().refresh_line();
+    co_await bench.model.watch_model().refresh_line();
     ended = true;
   };
   const auto refreshed = [&](std::size_t asked) {
@@ -268,18 +277,18 @@ TEST(LineState, FindingsTakenInAsEditsOfTheListHeld) {
   };
 
   ASSERT_TRUE(refreshed(1));
-  EXPECT_EQ(model.watch_model().line_findings(), (std::vector<LineFinding>{row("a"), row("b")}));
+  EXPECT_EQ(bench.model.watch_model().line_findings(), (std::vector<LineFinding>{row("a"), row("b")}));
   ASSERT_TRUE(refreshed(2));
-  EXPECT_EQ(model.watch_model().line_findings(), (std::vector<LineFinding>{row("a"), row("c"), row("d")}));
+  EXPECT_EQ(bench.model.watch_model().line_findings(), (std::vector<LineFinding>{row("a"), row("c"), row("d")}));
   ASSERT_TRUE(refreshed(3));
   EXPECT_EQ(told, 2) << "an edit that changes nothing is not told";
   ASSERT_TRUE(refreshed(5));
-  EXPECT_EQ(model.watch_model().line_findings(), std::vector<LineFinding>{row("x")});
+  EXPECT_EQ(bench.model.watch_model().line_findings(), std::vector<LineFinding>{row("x")});
   EXPECT_EQ(told, 3);
   EXPECT_EQ(held, (std::vector<std::uint64_t>{0, 5, 6, 7, 0}));
 
-  TestAccess::set_line_findings(model.watch_model(), {});
-  line->hooks["line_findings_edit"] = [&](FakeLineClient::Asked& call) {
+  TestAccess::set_line_findings(bench.model.watch_model(), {});
+  bench.line->hooks["line_findings_edit"] = [&](FakeLineClient::Asked& call) {
     held.push_back(std::get<1>(call.arguments<std::vector<std::string>, std::uint64_t>()));
     call.pending<LineFindingsEdit>().complete(LineFindingsEdit{11, 0, std::vector<LineFinding>{}, {}});
     ++next;
@@ -294,25 +303,17 @@ TEST(LineState, FindingsTakenInAsEditsOfTheListHeld) {
 // before left. Once none is out, the version held is asked from again.
 TEST(LineState, ARefreshWhileAnotherIsOutAsksAnEditOfItsAnswer) {
   using findings::line::LineFindingsEdit;
-  ModelServicesForTest test;
-  AppModel model(test.services());
-  auto line = std::make_shared<FakeLineClient>();
-  TestAccess::set_fixtures(model, {unit("7FF0:00000001"), unit("7FF0:00000002")});
-  TestAccess::set_client(model, line);
-  const auto row = [](const char* id) {
-    LineFinding f;
-    f.finding = Finding(Severity::Warning, id, {}, id);
-    return f;
-  };
+  EditedLine bench;
+  const auto row = &EditedLine::row;
   std::vector<std::uint64_t> held;
   std::vector<testing::Pending<LineFindingsEdit>> out;
-  line->hooks["line_findings_edit"] = [&](FakeLineClient::Asked& call) {
+  bench.line->hooks["line_findings_edit"] = [&](FakeLineClient::Asked& call) {
     held.push_back(std::get<1>(call.arguments<std::vector<std::string>, std::uint64_t>()));
     out.push_back(call.pending<LineFindingsEdit>());
   };
   int ended = 0;
   auto refresh = [&]() -> QCoro::Task<> {
-    co_await model.watch_model().refresh_line();
+    co_await bench.model.watch_model().refresh_line();
     ++ended;
   };
   refresh();
@@ -325,7 +326,7 @@ TEST(LineState, ARefreshWhileAnotherIsOutAsksAnEditOfItsAnswer) {
   out[1].complete(LineFindingsEdit{6, 5, std::nullopt, {{1, 1, {row("c")}}}});
   ASSERT_TRUE(wait_until([&] { return ended == 2; }));
   EXPECT_EQ(out.size(), 2u) << "neither asked again whole";
-  EXPECT_EQ(model.watch_model().line_findings(), (std::vector<LineFinding>{row("a"), row("c")}));
+  EXPECT_EQ(bench.model.watch_model().line_findings(), (std::vector<LineFinding>{row("a"), row("c")}));
 
   refresh();
   ASSERT_TRUE(wait_until([&] { return out.size() == 3; }));
