@@ -36,6 +36,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 #include "let_go_race.hpp"
 #include "line_answer.hpp"
@@ -141,6 +142,24 @@ template <class T>
 QCoro::Task<std::optional<Heard<T>>> heard_while(ModelGuard held, QFuture<T> call,
                                                 SheetCheck sheet_open = {}) {
   return heard_while(std::move(held), answer_of(std::move(call)), std::move(sheet_open));
+}
+
+// Several waits started at once (each asks its line at once), awaited in
+// turn: false when any gave none; every one is waited for, whichever
+// failed, and the first failure is thrown once all have ended.
+inline QCoro::Task<bool> all_answered(std::vector<QCoro::Task<std::optional<bool>>> waits) {
+  bool held = true;
+  std::exception_ptr failure;
+  for (QCoro::Task<std::optional<bool>>& each : waits) {
+    try {
+      std::optional<bool> answered = co_await each;
+      if (!answered) held = false;
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
+  co_return held;
 }
 
 }  // namespace veltrix::appmodel

@@ -5,7 +5,8 @@
 
 #include <qcoro/qcorofuture.h>
 
-#include <exception>
+#include <optional>
+#include <vector>
 
 #include "line_of.hpp"
 #include "answer_while.hpp"
@@ -34,16 +35,11 @@ QCoro::Task<> KnowledgeModel::refresh_records(std::string uid) {
   ModelGuard guard = actions_.guard();
   // Both asked at once: neither reads what the other writes, and the line
   // answers them in the order asked. Both are waited for, whichever fails.
-  auto quirks = answer_while(guard, refresh_quirks(uid));
-  auto slots = answer_while(guard, refresh_profile_slots(uid));
-  std::exception_ptr failure;
-  try {
-    co_await quirks;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  co_await slots;
-  if (failure) std::rethrow_exception(failure);
+  std::vector<QCoro::Task<std::optional<bool>>> asked;
+  asked.push_back(answer_while(guard, refresh_quirks(uid)));
+  asked.push_back(answer_while(guard, refresh_profile_slots(uid)));
+  auto both = all_answered(std::move(asked));
+  co_await both;
 }
 
 QCoro::Task<> KnowledgeModel::fetch_complaint(std::string uid, LineClientPtr line, bool again) {

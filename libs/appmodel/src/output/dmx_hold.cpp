@@ -74,8 +74,7 @@ void OutputModel::run_dmx() {
         // replaces it there); the later run owns the sheet's state.
         if (number != dmx_holds_asked_ && dmx_latest_hold_line_ != line.client()) {
           auto ending = answer_while(held, line->stop_dmx());
-          std::optional<std::string> ended = co_await ending;
-          (void)ended;
+          co_await ending;
           co_return;
         }
         // A channel walk took the output over meanwhile, its stop queued

@@ -103,18 +103,8 @@ QCoro::Task<bool> ReadingModel::follow_reads_together(std::vector<AfterRead> ste
   for (AfterRead step : steps)
     for (const auto& [when, follower] : read_followers_)
       if (when == step) asked.push_back(answer_while(guard, follower(uid, taken, line)));
-  // Every one started is waited for, whichever failed.
-  bool held = true;
-  std::exception_ptr failure;
-  for (QCoro::Task<std::optional<bool>>& each : asked) {
-    try {
-      std::optional<bool> followed = co_await each;
-      if (!followed) held = false;
-    } catch (...) {
-      if (!failure) failure = std::current_exception();
-    }
-  }
-  if (failure) std::rethrow_exception(failure);
+  auto all = all_answered(std::move(asked));
+  const bool held = co_await all;
   co_return held;
 }
 

@@ -31,11 +31,6 @@ SnapshotCache::Snapshot SnapshotCache::find(const rdm::Uid& uid) const {
   return found == snapshots_.end() ? nullptr : found->second;
 }
 
-std::uint64_t SnapshotCache::stores() const {
-  std::lock_guard hold(lock_);
-  return stores_;
-}
-
 SnapshotCache::Since SnapshotCache::stored_since(std::uint64_t seen) const {
   std::lock_guard hold(lock_);
   Since since{stores_, std::nullopt};

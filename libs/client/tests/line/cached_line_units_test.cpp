@@ -34,7 +34,7 @@ void store(SnapshotCache& cache, const std::string& text) {
 
 TEST(SnapshotCache, NamesEachUnitStoredSinceACountOnceAndNoneWhenItRecallsTooFew) {
   SnapshotCache cache(3);
-  EXPECT_EQ(cache.stores(), 0u);
+  EXPECT_EQ(cache.stored_since(0).stores, 0u);
   ASSERT_TRUE(cache.stored_since(0).stored);
   EXPECT_TRUE(cache.stored_since(0).stored->empty());
   for (const char* text : {"7FF0:00000001", "7FF0:00000002", "7FF0:00000001"}) store(cache, text);

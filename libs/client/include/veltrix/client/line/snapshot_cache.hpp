@@ -55,8 +55,6 @@ class SnapshotCache {
   // Why the unit's latest snapshot was not filed; none when it was, when
   // none was taken, or for a text that is not a UID.
   std::optional<std::string> not_filed(std::string_view uid) const;
-  // The count of stores so far (0 for a new cache).
-  std::uint64_t stores() const;
   Since stored_since(std::uint64_t seen) const;
 
  private:
