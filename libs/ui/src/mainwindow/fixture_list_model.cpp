@@ -670,14 +670,14 @@ void FixtureListModel::show_line_findings(QStandardItem* header) {
   }
   // Rows grouped before are laid out one per finding anew.
   if (line_grouped_) {
-    if (header->rowCount() > 0) header->removeRows(0, header->rowCount());
+    let_go_.take_all(*this, *header);
     forget_line_rows();
   }
   // A section new to the list holds no rows yet; one that holds others than
   // those kept is laid out anew.
   if (header->rowCount() != static_cast<int>(line_rows_.size())) {
-    if (header->rowCount() > 0) header->removeRows(0, header->rowCount());
-    line_rows_.clear();
+    let_go_.take_all(*this, *header);
+    let_go_.keep(std::exchange(line_rows_, {}));
   }
   line_rows_roster_ = roster ? roster->findings.size() : 0;
   line_rows_revision_ = sources_.watch.line_findings_revision();
@@ -698,7 +698,7 @@ std::optional<rdm::Uid> group_unit_of(const findings::line::LineFinding& finding
 }  // namespace
 
 void FixtureListModel::forget_line_rows() {
-  line_rows_.clear();
+  let_go_.keep(std::exchange(line_rows_, {}));
   line_rows_revision_.reset();
   line_rows_roster_ = 0;
   line_grouped_ = false;
@@ -735,8 +735,15 @@ bool FixtureListModel::show_grouped(QStandardItem* header, bool splices) {
   const bool wanted = roster_rows + line.size() > grouped_over_;
   // The rows stand as kept: the roster's, then one per group.
   const bool kept = line_grouped_ && header->rowCount() == static_cast<int>(line_rows_roster_ + groups_.size());
-  const auto count = [this](const std::optional<rdm::Uid>& unit, Severity severity, int by) {
-    FindingGroup& group = groups_[unit];
+  // A unit's findings mostly stand together: its group is looked up once a run of them.
+  std::optional<rdm::Uid> counted_unit;
+  FindingGroup* counted = nullptr;
+  const auto count = [&](const std::optional<rdm::Uid>& unit, Severity severity, int by) {
+    if (!counted || counted_unit != unit) {
+      counted = &groups_[unit];
+      counted_unit = unit;
+    }
+    FindingGroup& group = *counted;
     std::size_t& of_severity = group.by_severity[static_cast<int>(severity)];
     of_severity = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(of_severity) + by);
     group.total = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(group.total) + by);
@@ -774,7 +781,7 @@ bool FixtureListModel::show_grouped(QStandardItem* header, bool splices) {
   }
   if (!wanted) return false;
   if (!kept) {
-    if (header->rowCount() > 0) header->removeRows(0, header->rowCount());
+    let_go_.take_all(*this, *header);
     forget_line_rows();
     line_grouped_ = true;
   }

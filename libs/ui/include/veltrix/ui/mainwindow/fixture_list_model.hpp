@@ -50,6 +50,7 @@
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 #include "veltrix/ui/mainwindow/rig_sidebar_rules.hpp"
 #include "veltrix/ui/mainwindow/sidebar_rules.hpp"
+#include "veltrix/ui/toolbox/rows_let_go.hpp"
 
 namespace veltrix::appmodel {
 class ReadingModel;
@@ -295,6 +296,8 @@ class FixtureListModel final : public QStandardItemModel {
   std::size_t looks_worked_out_ = 0;
   std::size_t facts_gathered_ = 0;
   std::optional<LineLaidOut> line_laid_out_;
+  // The line section's rows laid out anew whole, freed over the turns after.
+  RowsLetGo let_go_;
 };
 
 }  // namespace veltrix::ui
