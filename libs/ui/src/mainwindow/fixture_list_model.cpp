@@ -218,8 +218,14 @@ void learn_moved_rows(QStandardItem* parent, int first) {
 
 // Makes the children of `into` those of `from`, in place: rows that stay are
 // kept (and their children made alike), rows no longer there are removed, new
-// ones inserted where they belong. Takes the rows of `from`.
-void sync_list_rows(QStandardItem* into, QStandardItem* from) {
+// ones inserted where they belong. Takes the rows of `from`. The rows under
+// a row that goes are handed to `let_go` (a line's section holds thousands).
+void sync_list_rows(QStandardItem* into, QStandardItem* from, RowsLetGo& let_go) {
+  const auto remove_row = [&](int row) {
+    QStandardItem* going = into->child(row);
+    if (going->rowCount() > 0) let_go.take_all(*into->model(), *going);
+    into->removeRow(row);
+  };
   // Taken from the last: taking the first row of many moves all the others each time.
   std::vector<QStandardItem*> wanted(static_cast<std::size_t>(from->rowCount()));
   for (int row = from->rowCount() - 1; row >= 0; --row)
@@ -237,7 +243,7 @@ void sync_list_rows(QStandardItem* into, QStandardItem* from) {
       const QString key = list_row_key(old);
       if (key == keys[i]) {
         changed.copy(old, wanted[i]);
-        if (!wanted[i]->data(kListKeepsChildrenRole).toBool()) sync_list_rows(old, wanted[i]);
+        if (!wanted[i]->data(kListKeepsChildrenRole).toBool()) sync_list_rows(old, wanted[i], let_go);
         delete wanted[i];
         ++i;
         ++at;
@@ -245,7 +251,7 @@ void sync_list_rows(QStandardItem* into, QStandardItem* from) {
       }
       // A row wanted nowhere further on goes; otherwise the wanted one comes in before it.
       if (std::find(keys.begin() + static_cast<std::ptrdiff_t>(i), keys.end(), key) == keys.end()) {
-        into->removeRow(at);
+        remove_row(at);
         continue;
       }
     }
@@ -255,7 +261,11 @@ void sync_list_rows(QStandardItem* into, QStandardItem* from) {
     ++i;
     ++at;
   }
-  if (at < into->rowCount()) into->removeRows(at, into->rowCount() - at);
+  if (at < into->rowCount()) {
+    for (int row = at; row < into->rowCount(); ++row)
+      if (QStandardItem* going = into->child(row); going->rowCount() > 0) let_go.take_all(*into->model(), *going);
+    into->removeRows(at, into->rowCount() - at);
+  }
   tell_changed_rows(into, changed);
 }
 
@@ -335,7 +345,7 @@ void FixtureListModel::rebuild() {
   looks.reserve(looks_.size());
   give_looks(laid_out.invisibleRootItem(), units, looks_, looks);
   looks_.swap(looks);
-  sync_list_rows(invisibleRootItem(), laid_out.invisibleRootItem());
+  sync_list_rows(invisibleRootItem(), laid_out.invisibleRootItem(), let_go_);
   // The line's section was laid out empty: its rows follow the findings in place.
   if (line && line->sections.line) {
     if (QStandardItem* header = section(tr("Line"))) {
