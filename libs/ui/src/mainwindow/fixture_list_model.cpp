@@ -5,6 +5,7 @@
 #include <QtCore/QCoreApplication>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -219,11 +220,12 @@ void learn_moved_rows(QStandardItem* parent, int first) {
 // Makes the children of `into` those of `from`, in place: rows that stay are
 // kept (and their children made alike), rows no longer there are removed, new
 // ones inserted where they belong. Takes the rows of `from`. The rows under
-// a row that goes are handed to `let_go` (a line's section holds thousands).
-void sync_list_rows(QStandardItem* into, QStandardItem* from, RowsLetGo& let_go) {
+// a row that goes go first by `let_go_rows` (a line's section holds thousands).
+void sync_list_rows(QStandardItem* into, QStandardItem* from,
+                    const std::function<void(QStandardItem*)>& let_go_rows) {
   const auto remove_row = [&](int row) {
     QStandardItem* going = into->child(row);
-    if (going->rowCount() > 0) let_go.take_all(*into->model(), *going);
+    if (going->rowCount() > 0) let_go_rows(going);
     into->removeRow(row);
   };
   // Taken from the last: taking the first row of many moves all the others each time.
@@ -243,7 +245,7 @@ void sync_list_rows(QStandardItem* into, QStandardItem* from, RowsLetGo& let_go)
       const QString key = list_row_key(old);
       if (key == keys[i]) {
         changed.copy(old, wanted[i]);
-        if (!wanted[i]->data(kListKeepsChildrenRole).toBool()) sync_list_rows(old, wanted[i], let_go);
+        if (!wanted[i]->data(kListKeepsChildrenRole).toBool()) sync_list_rows(old, wanted[i], let_go_rows);
         delete wanted[i];
         ++i;
         ++at;
@@ -263,7 +265,7 @@ void sync_list_rows(QStandardItem* into, QStandardItem* from, RowsLetGo& let_go)
   }
   if (at < into->rowCount()) {
     for (int row = at; row < into->rowCount(); ++row)
-      if (QStandardItem* going = into->child(row); going->rowCount() > 0) let_go.take_all(*into->model(), *going);
+      if (QStandardItem* going = into->child(row); going->rowCount() > 0) let_go_rows(going);
     into->removeRows(at, into->rowCount() - at);
   }
   tell_changed_rows(into, changed);
@@ -345,7 +347,8 @@ void FixtureListModel::rebuild() {
   looks.reserve(looks_.size());
   give_looks(laid_out.invisibleRootItem(), units, looks_, looks);
   looks_.swap(looks);
-  sync_list_rows(invisibleRootItem(), laid_out.invisibleRootItem(), let_go_);
+  sync_list_rows(invisibleRootItem(), laid_out.invisibleRootItem(),
+                 [this](QStandardItem* parent) { let_go_rows(parent); });
   // The line's section was laid out empty: its rows follow the findings in place.
   if (line && line->sections.line) {
     if (QStandardItem* header = section(tr("Line"))) {
@@ -680,13 +683,13 @@ void FixtureListModel::show_line_findings(QStandardItem* header) {
   }
   // Rows grouped before are laid out one per finding anew.
   if (line_grouped_) {
-    let_go_.take_all(*this, *header);
+    let_go_rows(header);
     forget_line_rows();
   }
   // A section new to the list holds no rows yet; one that holds others than
   // those kept is laid out anew.
   if (header->rowCount() != static_cast<int>(line_rows_.size())) {
-    let_go_.take_all(*this, *header);
+    let_go_rows(header);
     let_go_.keep(std::exchange(line_rows_, {}));
   }
   line_rows_roster_ = roster ? roster->findings.size() : 0;
@@ -706,6 +709,19 @@ std::optional<rdm::Uid> group_unit_of(const findings::line::LineFinding& finding
 }
 
 }  // namespace
+
+void FixtureListModel::let_go_rows(QStandardItem* parent) {
+  // Taken out quietly, a row an index is kept on (the current or hovered
+  // row, a selection's corner) would leave it invalid with no word to its
+  // holder: such rows go as any removed row does.
+  const QModelIndex under = indexFromItem(parent);
+  const QModelIndexList kept = persistentIndexList();
+  if (std::any_of(kept.begin(), kept.end(), [&](const QModelIndex& index) { return index.parent() == under; })) {
+    if (parent->rowCount() > 0) parent->removeRows(0, parent->rowCount());
+    return;
+  }
+  let_go_.take_all(*this, *parent);
+}
 
 void FixtureListModel::forget_line_rows() {
   let_go_.keep(std::exchange(line_rows_, {}));
@@ -791,7 +807,7 @@ bool FixtureListModel::show_grouped(QStandardItem* header, bool splices) {
   }
   if (!wanted) return false;
   if (!kept) {
-    let_go_.take_all(*this, *header);
+    let_go_rows(header);
     forget_line_rows();
     line_grouped_ = true;
   }

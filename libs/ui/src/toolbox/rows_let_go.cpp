@@ -15,6 +15,15 @@ void RowsLetGo::take_all(QStandardItemModel& model, QStandardItem& parent) {
   const int rows = parent.rowCount();
   const int columns = parent.columnCount();
   if (rows == 0) return;
+  // A row holding rows of its own goes as any removed row does: taken out
+  // quietly, its rows would go with no word to the views and the selection
+  // (the current row among them left without being told).
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < columns; ++column)
+      if (const QStandardItem* item = parent.child(row, column); item && item->hasChildren()) {
+        parent.removeRows(0, rows);
+        return;
+      }
   std::vector<std::unique_ptr<QStandardItem>> taken;
   taken.reserve(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
   {

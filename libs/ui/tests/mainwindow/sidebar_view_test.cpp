@@ -1010,6 +1010,55 @@ TEST_F(SidebarViewTest, ALineOfManyFindingsGroupsThemByUnitInPlace) {
   EXPECT_TRUE(stands_as_laid_out_anew());
 }
 
+// The rows of a section grouped (or laid out anew) go together and are freed
+// over the turns after, unless the list holds one of them (its current row):
+// then they go as any removed row, and the list hears its current row go.
+TEST_F(SidebarViewTest, ALineGroupedWhileTheListHoldsOneOfItsFindingRowsTellsTheListItWent) {
+  using findings::assess::Severity;
+  using findings::line::LineFinding;
+  FixtureListModel* rows = view->sidebar()->rows();
+  QTreeView* list = view->sidebar()->list();
+  const auto findings_of = [&](int count) {
+    std::vector<LineFinding> made(static_cast<std::size_t>(count));
+    for (int n = 0; n < count; ++n) {
+      LineFinding& each = made[static_cast<std::size_t>(n)];
+      each.uids = {rdm::Uid::parse(n % 2 ? a : b).value()};
+      each.finding.severity = Severity::Warning;
+      each.finding.id = "line-address-overlap";
+      each.finding.text = "finding " + std::to_string(n);
+    }
+    return made;
+  };
+  rows->set_grouped_over(1000);
+  for (bool held : {true, false}) {
+    SCOPED_TRACE(held ? "the list's current row among the findings" : "the list's current row a unit's");
+    appmodel::TestAccess::set_line_findings(model.watch_model(), findings_of(20));
+    view->sidebar()->flush_rows();
+    const QModelIndex line = rows->index(0, 0);
+    ASSERT_EQ(line.data().toString(), QStringLiteral("Line"));
+    ASSERT_EQ(rows->rowCount(line), 20);
+    const QModelIndex chosen = held ? rows->index(3, 0, line) : row(b);
+    list->setCurrentIndex(chosen);
+    ASSERT_EQ(list->currentIndex(), chosen);
+    QSignalSpy current(list->selectionModel(), &QItemSelectionModel::currentChanged);
+    appmodel::TestAccess::set_line_findings(model.watch_model(), findings_of(1200));
+    view->sidebar()->flush_rows();
+    ASSERT_EQ(rows->rowCount(line), 2) << "one group per unit";
+    EXPECT_EQ(rows->index(0, 0, line).data(FixtureListModel::KindRole).toInt(), static_cast<int>(ListRowKind::FindingGroup));
+    if (held) {
+      EXPECT_GE(current.count(), 1) << "the list heard its current row go";
+      EXPECT_NE(list->currentIndex().data(FixtureListModel::KindRole).toInt(), static_cast<int>(ListRowKind::Finding));
+    } else {
+      EXPECT_EQ(current.count(), 0);
+      EXPECT_EQ(list->currentIndex(), row(b));
+    }
+    // The rows let go are freed in the turns after, with nothing else to show.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows->rowCount(line), 2);
+  }
+}
+
 TEST_F(SidebarViewTest, AReadChangesItsUnitsRowInPlace) {
   FixtureListModel* rows = view->sidebar()->rows();
   const QModelIndex units = row(b).parent();

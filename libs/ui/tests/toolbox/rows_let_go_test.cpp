@@ -1,17 +1,20 @@
 // Rows let go: taken out of the model at once (its views hear one removal,
 // and indexes kept on them go invalid), freed over later turns a batch at a
 // time, never in the turn that takes them out, and whatever is left freed
-// when the holder goes.
+// when the holder goes; rows holding rows of their own removed as usual,
+// the current row among those rows told as it goes.
 
 #include "veltrix/ui/toolbox/rows_let_go.hpp"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QItemSelectionModel>
 #include <QtCore/QPersistentModelIndex>
 #include <QtGui/QStandardItemModel>
 #include <QtTest/QSignalSpy>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 namespace veltrix::ui {
@@ -47,7 +50,9 @@ struct Section {
     model.appendRow(header);
     for (int row = 0; row < kRows; ++row)
       header->appendRow(new CountedItem(QString::number(row), &gone));
-    // A row with rows of its own goes with them.
+  }
+  // Row 7 given rows of its own.
+  void nest() {
     for (int child = 0; child < 3; ++child)
       header->child(7)->appendRow(new CountedItem(QStringLiteral("inner"), &gone));
   }
@@ -56,7 +61,6 @@ struct Section {
 TEST(RowsLetGo, TakesEveryRowOutAtOnceAndFreesThemABatchATurn) {
   Section section;
   const QPersistentModelIndex kept(section.model.indexFromItem(section.header->child(5)));
-  const QPersistentModelIndex inner(section.model.indexFromItem(section.header->child(7)->child(1)));
   QSignalSpy removing(&section.model, &QAbstractItemModel::rowsAboutToBeRemoved);
   QSignalSpy removed(&section.model, &QAbstractItemModel::rowsRemoved);
   QSignalSpy changed(&section.model, &QAbstractItemModel::dataChanged);
@@ -72,7 +76,6 @@ TEST(RowsLetGo, TakesEveryRowOutAtOnceAndFreesThemABatchATurn) {
   EXPECT_EQ(removed[0][2].toInt(), Section::kRows - 1);
   EXPECT_EQ(changed.count(), 0) << "the views hear the rows go, not each one change";
   EXPECT_FALSE(kept.isValid());
-  EXPECT_FALSE(inner.isValid());
   EXPECT_EQ(section.gone, 0) << "nothing is freed in the turn that takes the rows out";
   EXPECT_TRUE(let_go.holding());
 
@@ -83,9 +86,9 @@ TEST(RowsLetGo, TakesEveryRowOutAtOnceAndFreesThemABatchATurn) {
     if (section.gone != before) freed_by_turn.push_back(section.gone - before);
   }
   EXPECT_FALSE(let_go.holding());
-  EXPECT_EQ(section.gone, Section::kRows + 3);
+  EXPECT_EQ(section.gone, Section::kRows);
   ASSERT_GE(freed_by_turn.size(), 3u);
-  for (int freed : freed_by_turn) EXPECT_LE(freed, static_cast<int>(RowsLetGo::kFreedPerTurn) + 3);
+  for (int freed : freed_by_turn) EXPECT_LE(freed, static_cast<int>(RowsLetGo::kFreedPerTurn));
   // The section takes new rows as any other.
   section.header->appendRow(new QStandardItem(QStringLiteral("again")));
   EXPECT_EQ(section.header->rowCount(), 1);
@@ -103,13 +106,71 @@ TEST(RowsLetGo, WhatIsLeftIsFreedWhenItGoes) {
     EXPECT_EQ(*kept_gone, 0);
     EXPECT_EQ(section.gone, 0);
   }
-  EXPECT_EQ(section.gone, Section::kRows + 3);
+  EXPECT_EQ(section.gone, Section::kRows);
   EXPECT_EQ(*kept_gone, 1500);
   // An empty section is nothing to let go.
   RowsLetGo let_go;
   let_go.take_all(section.model, *section.header);
   let_go.keep(std::vector<Counted>{});
   EXPECT_FALSE(let_go.holding());
+}
+
+// What the views and a selection heard of a removal.
+struct Heard {
+  int removing, removed, changed, current, selected;
+  bool current_valid;
+  bool operator==(const Heard&) const = default;
+  friend void PrintTo(const Heard& h, std::ostream* out) {
+    *out << "removing " << h.removing << ", removed " << h.removed << ", changed " << h.changed << ", current "
+         << h.current << ", selected " << h.selected << ", current valid " << h.current_valid;
+  }
+};
+
+// The section's rows removed plainly or let go: rows alone, with no index
+// kept on them (as a holder takes them), or one holding rows of its own, one
+// of which is a selection's current and selected row.
+struct Removal {
+  Heard heard;
+  int gone;
+  bool holding;
+};
+Removal remove_section(bool let_go_them, bool nested) {
+  Section section;
+  if (nested) section.nest();
+  QItemSelectionModel selection(&section.model);
+  if (nested)
+    selection.setCurrentIndex(section.model.indexFromItem(section.header->child(7)->child(1)),
+                              QItemSelectionModel::ClearAndSelect);
+  QSignalSpy removing(&section.model, &QAbstractItemModel::rowsAboutToBeRemoved);
+  QSignalSpy removed(&section.model, &QAbstractItemModel::rowsRemoved);
+  QSignalSpy changed(&section.model, &QAbstractItemModel::dataChanged);
+  QSignalSpy current(&selection, &QItemSelectionModel::currentChanged);
+  QSignalSpy selected(&selection, &QItemSelectionModel::selectionChanged);
+  RowsLetGo let_go;
+  if (let_go_them)
+    let_go.take_all(section.model, *section.header);
+  else
+    section.header->removeRows(0, section.header->rowCount());
+  EXPECT_EQ(section.header->rowCount(), 0);
+  return Removal{Heard{static_cast<int>(removing.count()), static_cast<int>(removed.count()),
+                       static_cast<int>(changed.count()), static_cast<int>(current.count()),
+                       static_cast<int>(selected.count()), selection.currentIndex().isValid()},
+                 section.gone, let_go.holding()};
+}
+
+TEST(RowsLetGo, TheViewsAndTheSelectionHearWhatAPlainRemovalTellsThem) {
+  for (bool nested : {false, true}) {
+    SCOPED_TRACE(nested ? "a row holding rows of its own" : "rows alone");
+    const Removal plain = remove_section(false, nested), let_go = remove_section(true, nested);
+    EXPECT_EQ(let_go.heard, plain.heard);
+    if (nested) {
+      EXPECT_EQ(let_go.gone, Section::kRows + 3) << "rows holding rows are removed and freed as usual";
+      EXPECT_FALSE(let_go.holding);
+    } else {
+      EXPECT_EQ(let_go.gone, 0);
+      EXPECT_TRUE(let_go.holding);
+    }
+  }
 }
 
 }  // namespace rows_let_go_test

@@ -236,6 +236,9 @@ class FixtureListModel final : public QStandardItemModel {
   std::map<std::optional<rdm::Uid>, FindingGroup>::const_iterator group_at(const QModelIndex& index) const;
   // The Line section's rows and what they showed forgotten (it went, or is laid out anew).
   void forget_line_rows();
+  // Every row under `parent` out of the list, freed over the turns after
+  // (let_go_) unless an index is kept on one of them.
+  void let_go_rows(QStandardItem* parent);
   // A finding's row, laid out anew.
   QStandardItem* make_finding_row(const findings::assess::Finding& finding);
   // The units whose readings differ from those the rows saw, each with the

@@ -30,7 +30,11 @@ class RowsLetGo {
   RowsLetGo();
 
   // Every row under `parent` (an item of `model`) out of the model, told to
-  // its views as one removal, and freed over the next turns.
+  // its views as one removal, and freed over the next turns; removed and
+  // freed at once when a row holds rows of its own. No index may be kept on
+  // the rows (a persistent index: a view's current or hovered row, a
+  // selection's): each taken out goes invalid with no word to its holder,
+  // so a model that keeps one removes those rows as usual.
   void take_all(QStandardItemModel& model, QStandardItem& parent);
   // `rows` freed over the next turns, kFreedPerTurn a turn.
   template <class T>
