@@ -157,15 +157,15 @@ QFuture<std::string> SessionLineClient::locale() {
 }
 
 QFuture<void> SessionLineClient::set_locale(const std::string& tag) {
-  return post([tag](session::Session& s) { s.set_locale(tag); });
+  return post_before_aside([tag](session::Session& s) { s.set_locale(tag); });
 }
 
 QFuture<std::uint32_t> SessionLineClient::load_manufacturer_pids(const std::string& dir) {
-  return post([dir](session::Session& s) { return s.load_manufacturer_pids(dir); });
+  return post_before_aside([dir](session::Session& s) { return s.load_manufacturer_pids(dir); });
 }
 
 QFuture<std::uint32_t> SessionLineClient::load_pid_library(const PidLibrary& library) {
-  return post([bundled = library.bundled.value_or(""), user = library.user](session::Session& s) {
+  return post_before_aside([bundled = library.bundled.value_or(""), user = library.user](session::Session& s) {
     return s.load_pid_library(bundled, user);
   });
 }
@@ -238,7 +238,7 @@ QFuture<findings::compare::Comparison> SessionLineClient::compare(
 
 QFuture<std::vector<findings::line::LineFinding>> SessionLineClient::line_findings(
     const std::vector<std::string>& uids) {
-  return post([this, uids, cache = snapshots_](session::Session& s) {
+  return post_aside([this, uids, cache = snapshots_](session::Session& s) {
     KeptLines::Line& kept = kept_lines_.of(uids);
     return line_findings_of(s, kept.findings, kept.units.of(*cache));
   });
@@ -246,7 +246,7 @@ QFuture<std::vector<findings::line::LineFinding>> SessionLineClient::line_findin
 
 QFuture<findings::line::LineFindingsEdit> SessionLineClient::line_findings_edit(
     const std::vector<std::string>& uids, std::uint64_t held) {
-  return post([this, uids, held, cache = snapshots_](session::Session& s) {
+  return post_aside([this, uids, held, cache = snapshots_](session::Session& s) {
     KeptLines::Line& kept = kept_lines_.of(uids);
     return line_findings_edit_of(s, kept.findings, kept.units.of(*cache), held);
   });
@@ -568,7 +568,7 @@ QFuture<tasks::template_::ApplyReport> SessionLineClient::apply_template(
 QFuture<findings::finish::FinishReport> SessionLineClient::finish_repair(
     const std::string& uid, bool new_lamp, bool record_sensors,
     const std::optional<std::string>& note) {
-  return post([uid, new_lamp, record_sensors, note, cache = snapshots_](session::Session& s) {
+  return post_before_aside([uid, new_lamp, record_sensors, note, cache = snapshots_](session::Session& s) {
     const rdm::Uid unit = session::parse_uid(uid);
     auto report = s.finish_repair(unit, new_lamp, record_sensors, note);
     // Every finished repair carries its closing snapshot: later calls hand
@@ -591,11 +591,11 @@ QFuture<std::optional<std::string>> SessionLineClient::profiles_dir() {
 }
 
 QFuture<void> SessionLineClient::set_profiles_dir(const std::optional<std::string>& dir) {
-  return post([dir](session::Session& s) { s.set_profiles_dir(dir); });
+  return post_before_aside([dir](session::Session& s) { s.set_profiles_dir(dir); });
 }
 
 QFuture<ProfileCapture> SessionLineClient::capture_profile(const std::string& uid, bool share) {
-  return post([uid, share](session::Session& s) {
+  return post_before_aside([uid, share](session::Session& s) {
     auto exported = s.capture_profile(session::parse_uid(uid), share);
     std::string file = session::profile_file(exported);
     return ProfileCapture{std::move(exported), std::move(file)};
@@ -604,13 +604,13 @@ QFuture<ProfileCapture> SessionLineClient::capture_profile(const std::string& ui
 
 QFuture<knowledge::quirks::ProfileSlots> SessionLineClient::profile_slots(
     const std::string& uid) {
-  return post([uid, cache = snapshots_](session::Session& s) {
+  return post_aside([uid, cache = snapshots_](session::Session& s) {
     return s.profile_slots(*cache->last(uid));
   });
 }
 
 QFuture<knowledge::quirks::QuirkReport> SessionLineClient::quirks(const std::string& uid) {
-  return post(
+  return post_aside(
       [uid, cache = snapshots_](session::Session& s) { return s.quirks(*cache->last(uid)); });
 }
 
@@ -619,7 +619,7 @@ QFuture<std::optional<std::string>> SessionLineClient::gdtf_dir() {
 }
 
 QFuture<void> SessionLineClient::set_gdtf_dir(const std::optional<std::string>& dir) {
-  return post([dir](session::Session& s) { s.set_gdtf_dir(dir); });
+  return post_before_aside([dir](session::Session& s) { s.set_gdtf_dir(dir); });
 }
 
 QFuture<knowledge::gdtf::GdtfLibrary> SessionLineClient::gdtf_library() {
@@ -627,12 +627,12 @@ QFuture<knowledge::gdtf::GdtfLibrary> SessionLineClient::gdtf_library() {
 }
 
 QFuture<knowledge::gdtf::GdtfMatch> SessionLineClient::gdtf_match(const std::string& uid) {
-  return post(
+  return post_aside(
       [uid, cache = snapshots_](session::Session& s) { return s.gdtf_match(*cache->last(uid)); });
 }
 
 QFuture<std::uint32_t> SessionLineClient::gdtf_write_samples() {
-  return post([](session::Session& s) { return s.gdtf_write_samples(); });
+  return post_before_aside([](session::Session& s) { return s.gdtf_write_samples(); });
 }
 
 QFuture<knowledge::share::ShareAccount> SessionLineClient::share_account() {
@@ -672,7 +672,7 @@ QFuture<knowledge::share::Shortlist> SessionLineClient::share_shortlist(const st
 
 QFuture<knowledge::share::Fetched> SessionLineClient::share_fetch(
     std::uint64_t rid, const std::optional<std::string>& uid, bool keep_unconfirmed) {
-  return post([rid, uid, keep_unconfirmed, cache = snapshots_](session::Session& s) {
+  return post_before_aside([rid, uid, keep_unconfirmed, cache = snapshots_](session::Session& s) {
     std::optional<DiagnosticSnapshot> unit;
     if (uid) unit = *cache->last(*uid);
     return s.share_fetch(rid, unit, keep_unconfirmed);
@@ -681,7 +681,7 @@ QFuture<knowledge::share::Fetched> SessionLineClient::share_fetch(
 
 QFuture<knowledge::export_::PidExport> SessionLineClient::export_pids(const std::string& uid,
                                                                         bool share) {
-  return post([uid, share, cache = snapshots_](session::Session& s) {
+  return post_aside([uid, share, cache = snapshots_](session::Session& s) {
     return s.export_pids(*cache->last(uid), share);
   });
 }
@@ -707,7 +707,7 @@ QFuture<std::optional<std::string>> SessionLineClient::captures_dir() {
 }
 
 QFuture<void> SessionLineClient::set_captures_dir(const std::optional<std::string>& dir) {
-  return post([dir](session::Session& s) { s.set_captures_dir(dir); });
+  return post_before_aside([dir](session::Session& s) { s.set_captures_dir(dir); });
 }
 
 QFuture<std::vector<stores::captures::SavedNote>> SessionLineClient::notes(
@@ -718,13 +718,13 @@ QFuture<std::vector<stores::captures::SavedNote>> SessionLineClient::notes(
 QFuture<std::string> SessionLineClient::add_note(const std::string& uid,
                                                  std::optional<std::int64_t> about,
                                                  const std::string& text) {
-  return post([uid, about, text](session::Session& s) {
+  return post_before_aside([uid, about, text](session::Session& s) {
     return s.add_note(session::parse_uid(uid), unix_ms(about), text);
   });
 }
 
 QFuture<void> SessionLineClient::delete_note(const std::string& path) {
-  return post([path](session::Session& s) { s.delete_note(path); });
+  return post_before_aside([path](session::Session& s) { s.delete_note(path); });
 }
 
 QFuture<std::vector<session::SymptomName>> SessionLineClient::symptoms() {
@@ -733,13 +733,13 @@ QFuture<std::vector<session::SymptomName>> SessionLineClient::symptoms() {
 
 QFuture<std::vector<findings::symptom::Symptom>> SessionLineClient::complaint(
     const std::string& uid) {
-  return post([uid](session::Session& s) { return s.complaint(session::parse_uid(uid)); });
+  return post_aside([uid](session::Session& s) { return s.complaint(session::parse_uid(uid)); });
 }
 
 QFuture<std::string> SessionLineClient::set_complaint(
     const std::string& uid, std::optional<std::int64_t> about,
     const std::vector<findings::symptom::Symptom>& symptoms) {
-  return post([uid, about, symptoms](session::Session& s) {
+  return post_before_aside([uid, about, symptoms](session::Session& s) {
     return s.set_complaint(session::parse_uid(uid), unix_ms(about), symptoms);
   });
 }
@@ -747,7 +747,7 @@ QFuture<std::string> SessionLineClient::set_complaint(
 QFuture<std::vector<findings::symptom::SymptomReading>> SessionLineClient::read_complaint(
     const std::string& uid, const std::vector<std::string>& line_uids,
     const std::vector<findings::symptom::Symptom>& symptoms) {
-  return post([this, uid, line_uids, symptoms, cache = snapshots_](session::Session& s) {
+  return post_aside([this, uid, line_uids, symptoms, cache = snapshots_](session::Session& s) {
     KeptLines::Line* kept = kept_lines_.find(line_uids);
     if (!kept) kept = &complaint_lines_.of(line_uids);
     return read_complaint_of(s, *cache, kept->findings, uid, kept->units.of(*cache), symptoms);

@@ -1,12 +1,18 @@
 // The line client on the engine's simulated line and rig: one call at a time
-// on the line's executor, the stop calls beside it, and the snapshot cache a
-// rig's lines share.
+// on the line's executor, the stop calls beside it, the calls that follow a
+// read answered aside while the line is held (after the writes they read),
+// and the snapshot cache a rig's lines share.
 
 #include "veltrix/client/line/session_line_client.hpp"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "veltrix/session/rig.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
@@ -43,6 +49,64 @@ TEST(SessionLineClient, CancelSweepReachesTheSweepThatHoldsTheLine) {
   tasks::sweep::SweepRecord record = result_of(sweep);
   EXPECT_TRUE(record.incomplete);
   EXPECT_TRUE(result_of(after)) << "the second call ran before the sweep returned";
+}
+
+TEST(SessionLineClient, CallsAsideAnswerWhileTheLineIsHeldAndAfterTheWritesAskedBefore) {
+  auto line = SessionLineClient::simulated();
+  std::mutex lock;
+  std::vector<std::string> order;
+  const auto note = [&](const std::string& what) {
+    std::lock_guard held(lock);
+    order.push_back(what);
+  };
+  std::promise<void> let_go;
+  std::shared_future<void> released = let_go.get_future().share();
+  auto holding = line->post([&, released](session::Session&) {
+    released.wait();
+    note("the line's call");
+  });
+  // Asked aside before any write: answered while the line is held.
+  auto before = line->post_aside([&](session::Session&) {
+    note("aside, first");
+    return 1;
+  });
+  EXPECT_EQ(result_of(before), 1);
+  // A write its readers read, then a call aside that reads it: the call
+  // waits for the write, which waits for the line.
+  auto locale = line->set_locale("de");
+  auto after = line->post_aside([&](session::Session& s) {
+    note("aside, after the write");
+    return s.locale();
+  });
+  let_go.set_value();
+  result_of(holding);
+  result_of(locale);
+  EXPECT_EQ(result_of(after), "de") << "the call aside saw the write asked before it";
+  std::lock_guard held(lock);
+  EXPECT_EQ(order, (std::vector<std::string>{"aside, first", "the line's call", "aside, after the write"}));
+}
+
+TEST(WritesAhead, ACallWaitsForTheWritesAskedBeforeItRunOrDropped) {
+  auto writes = std::make_shared<WritesAhead>();
+  EXPECT_EQ(writes->asked(), 0u);
+  writes->wait_for(0);  // none asked: at once
+  auto first = writes->ask();
+  auto second = writes->ask();
+  const std::uint64_t after = writes->asked();
+  ASSERT_EQ(after, 2u);
+  std::atomic<bool> through = false;
+  std::thread waiting([&] {
+    writes->wait_for(after);
+    through = true;
+  });
+  auto copy = first;  // a job's copies share its token: it ends with the last
+  first.reset();
+  EXPECT_FALSE(through);
+  copy.reset();   // run
+  second.reset(); // dropped unrun: it ends as well
+  waiting.join();
+  EXPECT_TRUE(through);
+  EXPECT_EQ(writes->asked(), 2u);
 }
 
 TEST(SessionLineClient, FailuresArriveAsClientErrors) {

@@ -18,6 +18,7 @@
 #include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/client/line/kept_lines.hpp"
 #include "veltrix/client/line/template_cache.hpp"
+#include "veltrix/client/line/writes_ahead.hpp"
 #include "veltrix/session/session.hpp"
 
 namespace veltrix::client {
@@ -42,6 +43,29 @@ class SessionLineClient final : public LineClient {
     using T = std::invoke_result_t<F&, session::Session&>;
     return executor_.submit<T>(
         [session = session_, call = std::move(call)]() mutable -> T { return call(*session); });
+  }
+
+  // Posts `call(session)` on the executor beside the line's (`aside_`): for
+  // the calls that follow each read of a unit (its quirks and slot layout,
+  // export, GDTF match, complaint, the line's findings), which send nothing
+  // and read only what the line keeps (its settings, stores and cached
+  // snapshots), so the line reads the next unit meanwhile. They answer in
+  // the order asked among themselves, each once every write asked before it
+  // (post_before_aside) has run or been dropped.
+  template <class F>
+  auto post_aside(F call) -> QFuture<std::invoke_result_t<F&, session::Session&>> {
+    using T = std::invoke_result_t<F&, session::Session&>;
+    return aside_.submit<T>([session = session_, writes = writes_, after = writes_->asked(),
+                             call = std::move(call)]() mutable -> T {
+      writes->wait_for(after);
+      return call(*session);
+    });
+  }
+  // Posts a write those calls read (the locale, a folder, tables, a note) on
+  // the line's executor, counted as ended once its job has run or was dropped.
+  template <class F>
+  auto post_before_aside(F call) -> QFuture<std::invoke_result_t<F&, session::Session&>> {
+    return post([ended = writes_->ask(), call = std::move(call)](session::Session& s) mutable { return call(s); });
   }
 
   // LineClient: the connection
@@ -262,11 +286,16 @@ class SessionLineClient final : public LineClient {
   rdm::Uid controller_;
   std::shared_ptr<SnapshotCache> snapshots_;
   TemplateCache templates_;  // touched only on the executor
-  KeptLines kept_lines_;     // touched only on the executor
+  KeptLines kept_lines_;     // touched only aside
   // The lines complaints are read against when no kept line is theirs (all
   // of a line's units, where the watch asks about the chosen ones).
-  KeptLines complaint_lines_;  // touched only on the executor
-  SerialExecutor executor_;  // last: jobs holding the session end before the rest goes
+  KeptLines complaint_lines_;  // touched only aside
+  std::shared_ptr<WritesAhead> writes_ = std::make_shared<WritesAhead>();
+  // Last: jobs holding the session end before the rest goes, the line's
+  // first (a job aside may be waiting for one of the line's writes, which
+  // count as ended as they are dropped).
+  SerialExecutor aside_;
+  SerialExecutor executor_;
 };
 
 }  // namespace veltrix::client
