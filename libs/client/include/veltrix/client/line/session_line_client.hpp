@@ -1,9 +1,10 @@
 #pragma once
 // SessionLineClient: the LineClient of one engine Session, with its own
-// serial executor and a snapshot cache of its own or shared with the other
+// serial executor, a second beside it for the calls that follow each read
+// (`post_aside`), and a snapshot cache of its own or shared with the other
 // lines of its rig. Every queued operation is one typed session call posted
-// with `post`: the call runs on the executor, its result completes the
-// future, and anything it throws arrives as a ClientError.
+// with `post` (or aside): the call runs on its executor, its result
+// completes the future, and anything it throws arrives as a ClientError.
 //
 //   auto line = SessionLineClient::simulated();
 //   QFuture<std::vector<rdm::Uid>> found = line->post([](session::Session& s) { return
