@@ -223,9 +223,11 @@ void learn_moved_rows(QStandardItem* parent, int first) {
 // a row that goes go first by `let_go_rows` (a line's section holds thousands).
 void sync_list_rows(QStandardItem* into, QStandardItem* from,
                     const std::function<void(QStandardItem*)>& let_go_rows) {
+  const auto let_go_under = [&](int row) {
+    if (QStandardItem* going = into->child(row); going->rowCount() > 0) let_go_rows(going);
+  };
   const auto remove_row = [&](int row) {
-    QStandardItem* going = into->child(row);
-    if (going->rowCount() > 0) let_go_rows(going);
+    let_go_under(row);
     into->removeRow(row);
   };
   // Taken from the last: taking the first row of many moves all the others each time.
@@ -264,8 +266,7 @@ void sync_list_rows(QStandardItem* into, QStandardItem* from,
     ++at;
   }
   if (at < into->rowCount()) {
-    for (int row = at; row < into->rowCount(); ++row)
-      if (QStandardItem* going = into->child(row); going->rowCount() > 0) let_go_rows(going);
+    for (int row = at; row < into->rowCount(); ++row) let_go_under(row);
     into->removeRows(at, into->rowCount() - at);
   }
   tell_changed_rows(into, changed);
