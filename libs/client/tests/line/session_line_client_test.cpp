@@ -10,6 +10,8 @@
 #include <atomic>
 #include <future>
 #include <mutex>
+#include <numeric>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,27 +88,70 @@ TEST(SessionLineClient, CallsAsideAnswerWhileTheLineIsHeldAndAfterTheWritesAsked
   EXPECT_EQ(order, (std::vector<std::string>{"aside, first", "the line's call", "aside, after the write"}));
 }
 
-TEST(WritesAhead, ACallWaitsForTheWritesAskedBeforeItRunOrDropped) {
-  auto writes = std::make_shared<WritesAhead>();
-  EXPECT_EQ(writes->asked(), 0u);
-  writes->wait_for(0);  // none asked: at once
-  auto first = writes->ask();
-  auto second = writes->ask();
-  const std::uint64_t after = writes->asked();
-  ASSERT_EQ(after, 2u);
-  std::atomic<bool> through = false;
-  std::thread waiting([&] {
-    writes->wait_for(after);
-    through = true;
-  });
-  auto copy = first;  // a job's copies share its token: it ends with the last
-  first.reset();
-  EXPECT_FALSE(through);
-  copy.reset();   // run
-  second.reset(); // dropped unrun: it ends as well
-  waiting.join();
-  EXPECT_TRUE(through);
-  EXPECT_EQ(writes->asked(), 2u);
+TEST(SessionLineClient, GeneratedCallsAsideSeeEveryWriteAskedBeforeThemInTheOrderAsked) {
+  // The line alone (the reference) answers each call after every one asked
+  // before it. Aside, a call must still see every write asked before it
+  // (it may see later ones), the calls aside answer in the order asked, and
+  // the line's own calls and writes keep theirs.
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 pick(seed);
+    auto line = SessionLineClient::simulated();
+    std::atomic<int> written = 0;  // the last write that ran
+    std::mutex lock;
+    std::vector<int> line_order, aside_order;
+    const auto busy = [](unsigned spins) {
+      volatile unsigned sink = 0;
+      for (unsigned n = 0; n < spins; ++n) sink = sink + n;
+    };
+    int writes = 0, line_calls = 0, asides = 0;
+    std::vector<std::pair<int, QFuture<int>>> seen;  // writes asked before, what it saw
+    std::vector<QFuture<void>> ends;
+    for (int step = 0; step < 60; ++step) {
+      const unsigned spins = pick() % 20000;
+      switch (pick() % 3) {
+        case 0: {
+          const int mine = ++writes;
+          const int place = line_calls++;
+          ends.push_back(line->post_before_aside([&, mine, place, spins](session::Session&) {
+            busy(spins);
+            written = mine;
+            std::lock_guard held(lock);
+            line_order.push_back(place);
+          }));
+          break;
+        }
+        case 1: {
+          const int place = line_calls++;
+          ends.push_back(line->post([&, place, spins](session::Session&) {
+            busy(spins);
+            std::lock_guard held(lock);
+            line_order.push_back(place);
+          }));
+          break;
+        }
+        default: {
+          const int place = asides++;
+          seen.emplace_back(writes, line->post_aside([&, place, spins](session::Session&) {
+            busy(spins);
+            {
+              std::lock_guard held(lock);
+              aside_order.push_back(place);
+            }
+            return written.load();
+          }));
+        }
+      }
+    }
+    for (auto& [before, saw] : seen) EXPECT_GE(result_of(saw), before);
+    for (QFuture<void>& end : ends) result_of(end);
+    std::lock_guard held(lock);
+    std::vector<int> in_turn(static_cast<std::size_t>(line_calls)), aside_turn(static_cast<std::size_t>(asides));
+    std::iota(in_turn.begin(), in_turn.end(), 0);
+    std::iota(aside_turn.begin(), aside_turn.end(), 0);
+    EXPECT_EQ(line_order, in_turn);
+    EXPECT_EQ(aside_order, aside_turn);
+  }
 }
 
 TEST(SessionLineClient, FailuresArriveAsClientErrors) {

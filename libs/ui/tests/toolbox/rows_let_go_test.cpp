@@ -2,7 +2,8 @@
 // and indexes kept on them go invalid), freed over later turns a batch at a
 // time, never in the turn that takes them out, and whatever is left freed
 // when the holder goes; rows holding rows of their own removed as usual,
-// the current row among those rows told as it goes.
+// the current row among those rows told as it goes; over generated
+// sections, what a view and a selection hear is what `removeRows` tells.
 
 #include "veltrix/ui/toolbox/rows_let_go.hpp"
 
@@ -13,8 +14,10 @@
 #include <QtCore/QPersistentModelIndex>
 #include <QtGui/QStandardItemModel>
 #include <QtTest/QSignalSpy>
+#include <QtWidgets/QTreeView>
 #include <memory>
 #include <ostream>
+#include <random>
 #include <vector>
 
 namespace veltrix::ui {
@@ -170,6 +173,84 @@ TEST(RowsLetGo, TheViewsAndTheSelectionHearWhatAPlainRemovalTellsThem) {
       EXPECT_EQ(let_go.gone, 0);
       EXPECT_TRUE(let_go.holding);
     }
+  }
+}
+
+// A section generated from `seed` (rows, columns, rows holding rows of
+// their own, other sections around it, a view on the model and, where a
+// row holds rows, the current row), its rows removed plainly or let go.
+struct Generated {
+  Heard heard;
+  int freed;     // once the events after have run
+  int rows_now;  // the model's rows left, every level
+  bool operator==(const Generated&) const = default;
+};
+int rows_under(const QStandardItemModel& model, const QModelIndex& parent) {
+  int count = 0;
+  for (int row = 0; row < model.rowCount(parent); ++row) count += 1 + rows_under(model, model.index(row, 0, parent));
+  return count;
+}
+Generated remove_generated(unsigned seed, bool let_go_them) {
+  std::mt19937 pick(seed);
+  const auto upto = [&](int most) { return static_cast<int>(pick() % static_cast<unsigned>(most + 1)); };
+  QStandardItemModel model;
+  int gone = 0;
+  const int before = upto(2), after = upto(2);
+  for (int at = 0; at < before; ++at) model.appendRow(new CountedItem(QStringLiteral("before"), &gone));
+  auto* header = new CountedItem(QStringLiteral("section"), &gone);
+  model.appendRow(header);
+  for (int at = 0; at < after; ++at) model.appendRow(new CountedItem(QStringLiteral("after"), &gone));
+  const int rows = upto(3) == 0 ? upto(3) : upto(2500), columns = 1 + upto(2);
+  const bool nested = rows > 0 && upto(2) == 0;
+  for (int row = 0; row < rows; ++row) {
+    QList<QStandardItem*> cells;
+    for (int column = 0; column < columns; ++column)
+      cells.append(new CountedItem(QString::number(row * 10 + column), &gone));
+    header->appendRow(cells);
+  }
+  std::vector<int> holding;
+  if (nested)
+    for (int each = 1 + upto(3); each > 0; --each) {
+      const int row = upto(rows - 1);
+      holding.push_back(row);
+      for (int child = upto(4); child >= 0; --child)
+        header->child(row)->appendRow(new CountedItem(QStringLiteral("inner"), &gone));
+    }
+  QTreeView view;
+  view.setModel(&model);
+  view.expandAll();
+  if (nested) {
+    QStandardItem* held = header->child(holding[pick() % holding.size()]);
+    const QModelIndex chosen =
+        upto(1) == 0 ? model.indexFromItem(held->child(0)) : model.indexFromItem(header->child(upto(rows - 1)));
+    view.selectionModel()->setCurrentIndex(chosen, QItemSelectionModel::ClearAndSelect);
+  }
+  QSignalSpy removing(&model, &QAbstractItemModel::rowsAboutToBeRemoved);
+  QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+  QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+  QSignalSpy current(view.selectionModel(), &QItemSelectionModel::currentChanged);
+  QSignalSpy selected(view.selectionModel(), &QItemSelectionModel::selectionChanged);
+  RowsLetGo let_go;
+  if (let_go_them)
+    let_go.take_all(model, *header);
+  else if (header->rowCount() > 0)
+    header->removeRows(0, header->rowCount());
+  Generated out{Heard{static_cast<int>(removing.count()), static_cast<int>(removed.count()),
+                      static_cast<int>(changed.count()), static_cast<int>(current.count()),
+                      static_cast<int>(selected.count()), view.selectionModel()->currentIndex().isValid()},
+                0, rows_under(model, QModelIndex())};
+  for (int turns = 0; let_go.holding() && turns < 100; ++turns) QCoreApplication::processEvents();
+  out.freed = gone;
+  return out;
+}
+
+TEST(RowsLetGo, GeneratedSectionsGoAsAPlainRemovalOfThemDoes) {
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE(seed);
+    const Generated plain = remove_generated(seed, false), let_go = remove_generated(seed, true);
+    EXPECT_EQ(let_go.heard, plain.heard);
+    EXPECT_EQ(let_go.freed, plain.freed);
+    EXPECT_EQ(let_go.rows_now, plain.rows_now);
   }
 }
 
