@@ -67,7 +67,7 @@ void OutputModel::let_go_of_line(LineLetGo& going) {
 
   // A unit being lit, or output being held, as the line goes is put out
   // too: the line answers the switch first, then the end queued behind it.
-  std::set<std::string> lit = identifying();
+  std::set<std::string> lit = lit_or_lighting();
   for (const auto& [uid, on] : identify_asked_)
     if (on) lit.insert(uid);
   for (const std::string& uid : lit)

@@ -23,6 +23,9 @@ enum class PlantedFault {
   timers_still_wait,
   // The quit waits, after the release, for an answer that never comes.
   quit_release_never_finished,
+  // The quit and the let-go put out only the units shown lit, not those a
+  // switch-on asked and not yet heard may light.
+  quit_puts_out_only_shown,
 };
 
 // Whether `fault` is planted now.
