@@ -100,7 +100,14 @@ void OutputModel::let_go_of_line(LineLetGo& going) {
   set_channel_walk(std::nullopt);
   end_rehold();
   set_dmx_rehold_outliving(std::nullopt);
+  // No client of the line is kept past its let-go, not even one kept only
+  // to be compared with (the latest hold's line, the line whose end the
+  // watch heard, the line it watched): the session (a widget's port, a
+  // rig's universe) stays open as long as one is.
   dmx_rehold_line_ = nullptr;
+  dmx_latest_hold_line_ = nullptr;
+  dmx_ended_on_ = nullptr;
+  dmx_watched_ = nullptr;
   set_dmx_watch(std::nullopt);
   set_dmx_hold(std::nullopt);
   set_dmx_resting({});
