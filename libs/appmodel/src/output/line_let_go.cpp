@@ -31,6 +31,7 @@
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/line_let_go.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/planted_fault.hpp"
 #include "veltrix/appmodel/states/identify_walk_state.hpp"
 #include "veltrix/client/line/output_line.hpp"
 
@@ -105,9 +106,11 @@ void OutputModel::let_go_of_line(LineLetGo& going) {
   // watch heard, the line it watched): the session (a widget's port, a
   // rig's universe) stays open as long as one is.
   dmx_rehold_line_ = nullptr;
-  dmx_latest_hold_line_ = nullptr;
-  dmx_ended_on_ = nullptr;
-  dmx_watched_ = nullptr;
+  if (!planted(PlantedFault::let_go_keeps_compared_lines)) {
+    dmx_latest_hold_line_ = nullptr;
+    dmx_ended_on_ = nullptr;
+    dmx_watched_ = nullptr;
+  }
   set_dmx_watch(std::nullopt);
   set_dmx_hold(std::nullopt);
   set_dmx_resting({});
