@@ -30,7 +30,7 @@ QFuture<std::shared_ptr<client::RigConnection>> SessionLineClientFactory::rig(
       [address, universes, simulated] {
         std::shared_ptr<session::Rig> rig = simulated ? session::Rig::simulated(universes)
                                                       : session::Rig::artnet(address, universes);
-        return std::make_shared<client::RigClient>(std::move(rig));
+        return client::RigClient::of(std::move(rig));
       });
 }
 

@@ -12,6 +12,7 @@
 #include "sim_units.hpp"
 #include "veltrix/knowledge/quirks/as_known.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
+#include "veltrix/session/app_line.hpp"
 #include "veltrix/session/json.hpp"
 #include "veltrix/session/session.hpp"
 #include "veltrix/testing/temp_dir.hpp"
@@ -110,6 +111,25 @@ TEST(IdentifyOnSession, ReleasingTheLineEndsTheWalk) {
   const auto left = stuck.line->release_line();
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(left[0].rfind("7FF1:0000000A: may still be identifying", 0), 0u) << left[0];
+}
+
+// Once released, nothing more is lit: a switch on, a walk's start or step
+// and lighting the unlabelled are refused (a switch asked before the
+// release and run after it, behind a job that held the line, among them),
+// and a switch off still puts a unit out.
+TEST(IdentifyOnSession, AReleasedLineLightsNothingMore) {
+  Units u;
+  json::set_identify_lit(*u.line, kB, true);
+  ASSERT_TRUE(u.unit(kB).identify);
+  EXPECT_EQ(u.line->release_line(), std::vector<std::string>{});
+  const std::string closing = kClosing;
+  EXPECT_EQ(failure([&] { json::set_identify_lit(*u.line, kA, true); }), closing);
+  EXPECT_EQ(failure([&] { json::identify_walk_start(*u.line, {kA}); }), closing);
+  EXPECT_EQ(failure([&] { json::identify_walk_step(*u.line); }), closing);
+  EXPECT_EQ(failure([&] { json::identify_unlabelled_json(*u.line, {kA}); }), closing);
+  EXPECT_FALSE(u.unit(kA).identify) << "lit on a released line";
+  json::set_identify_lit(*u.line, kB, false);
+  EXPECT_FALSE(u.unit(kB).identify) << "a released line's unit cannot be put out";
 }
 
 // Whether the evidence of the "flickers" reading in `readings` names the unit identifying.

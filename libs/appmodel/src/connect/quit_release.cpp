@@ -94,7 +94,10 @@ QCoro::Task<> ConnectModel::release_line_for_quit() {
   // queued on its line behind the release, none waiting for the answer of
   // the one before (a unit that does not answer would hold every later
   // one back, and the line would be asked long after it was released).
-  const std::set<std::string> lit = features_.output.identifying();
+  // What the model shows lit, and every unit a switch-on asked before the
+  // quit may have lit: its answer, coming after the quit began, is not
+  // heard, and the line may have run it before the release.
+  const std::set<std::string> lit = features_.output.lit_or_lighting();
   std::vector<QFuture<void>> switching_off;
   for (const std::string& uid : lit)
     if (LineClientPtr line = actions_.client_for(uid))

@@ -40,7 +40,7 @@ void ConnectModel::release_line_for_quit_now(std::chrono::steady_clock::time_poi
   }
   log_quit_release(released);
 
-  const std::set<std::string> lit = features_.output.identifying();
+  const std::set<std::string> lit = features_.output.lit_or_lighting();
   for (const std::string& uid : lit) {
     LineClientPtr line = actions_.client_for(uid);
     if (!line) continue;

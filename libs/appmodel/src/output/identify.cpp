@@ -1,6 +1,12 @@
 // Identify: the set of units whose identify is believed lit, one unit's
 // identify switched on or off, and the set kept in step with what a fresh
 // snapshot (or the unit's known identify quirk) says.
+//
+// A switch-on is counted as lighting its unit from the moment it is asked
+// until its answer is heard. One whose answer comes after the line was let
+// go or released to quit is never heard, and the line may have run it (or
+// may still): the let-go and the quit put out every unit so counted as well
+// as those shown lit. Once the quit has begun nothing more is switched.
 
 #include <qcoro/qcorofuture.h>
 
@@ -20,7 +26,7 @@ namespace veltrix::appmodel {
 void OutputModel::toggle_identify(const std::optional<std::string>& uid,
                                   std::function<void(const ClientError&)> failing) {
   const std::optional<std::string> unit = uid ? uid : core_facts_.selected_uid();
-  if (!unit) return;
+  if (!unit || core_facts_.quitting()) return;
   LineOf<client::OutputLine> line = actions_.client_for(*unit);
   if (!line) return;
   stop_walk();
@@ -37,9 +43,11 @@ void OutputModel::toggle_identify(const std::optional<std::string>& uid,
   actions_.run([this, line, unit = *unit, on, failing]() -> QCoro::Task<> {
     ModelGuard held = actions_.guard();
     const std::uint64_t switch_number = ++identify_switches_;
+    if (on) lighting_.insert(unit);
     auto switching = heard_while(held, line->set_identify_lit(unit, on));
     std::optional<Heard<void>> switched = co_await switching;
     if (!switched) co_return;
+    if (auto asked_on = lighting_.find(unit); on && asked_on != lighting_.end()) lighting_.erase(asked_on);
     if (auto last = identify_asked_.find(unit); last != identify_asked_.end() && last->second == on)
       identify_asked_.erase(last);
     if (switched->failure) {
@@ -68,6 +76,12 @@ void OutputModel::toggle_identify(const std::optional<std::string>& uid,
     }
     set_identifying(on ? with(identifying(), unit) : without(identifying(), unit));
   });
+}
+
+std::set<std::string> OutputModel::lit_or_lighting() const {
+  std::set<std::string> lit = identifying();
+  if (!planted(PlantedFault::quit_puts_out_only_shown)) lit.insert(lighting_.begin(), lighting_.end());
+  return lit;
 }
 
 void OutputModel::note_identify(const findings::snapshot::DiagnosticSnapshot& snapshot) {

@@ -1,6 +1,8 @@
 // Lighting every chosen unit without a device label, line by line, so the
 // technician can find the units still to be labelled; the run's lit units
-// are kept for the bar that reports them.
+// are kept for the bar that reports them. Each line's units count as being
+// lit (`lighting_`) from the ask until its answer is heard, so a let-go or a
+// quit in between puts them out.
 
 #include <qcoro/qcorofuture.h>
 
@@ -19,7 +21,7 @@
 namespace veltrix::appmodel {
 
 void OutputModel::identify_unlabelled() {
-  if (!actions_.client() || core_facts_.fixtures().empty()) return;
+  if (!actions_.client() || core_facts_.fixtures().empty() || core_facts_.quitting()) return;
   stop_walk();
   // One group per line, the fixture list's order kept inside each.
   std::map<std::optional<std::uint16_t>, std::vector<std::string>> by_universe;
@@ -36,9 +38,14 @@ void OutputModel::identify_unlabelled() {
     std::set<std::string> lit;
     std::vector<std::string> lines;
     for (const auto& group : groups) {
-      auto lighting = answer_while(held, group.first->identify_unlabelled(group.second));
-      std::optional<tasks::identify::UnlabelledReport> report = co_await lighting;
-      if (!report) co_return;
+      lighting_.insert(group.second.begin(), group.second.end());
+      auto lighting = heard_while(held, group.first->identify_unlabelled(group.second));
+      std::optional<Heard<tasks::identify::UnlabelledReport>> heard = co_await lighting;
+      if (!heard) co_return;
+      for (const std::string& uid : group.second)
+        if (auto asked = lighting_.find(uid); asked != lighting_.end()) lighting_.erase(asked);
+      if (heard->failure) std::rethrow_exception(heard->failure);
+      const std::optional<tasks::identify::UnlabelledReport>& report = heard->answer;
       for (const auto& uid : report->lit) lit.insert(uid.to_string());
       for (const auto& failed : report->failed) lines.push_back(failed.problem.text());
     }

@@ -31,6 +31,7 @@
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/line_let_go.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
+#include "veltrix/appmodel/planted_fault.hpp"
 #include "veltrix/appmodel/states/identify_walk_state.hpp"
 #include "veltrix/client/line/output_line.hpp"
 
@@ -67,7 +68,7 @@ void OutputModel::let_go_of_line(LineLetGo& going) {
 
   // A unit being lit, or output being held, as the line goes is put out
   // too: the line answers the switch first, then the end queued behind it.
-  std::set<std::string> lit = identifying();
+  std::set<std::string> lit = lit_or_lighting();
   for (const auto& [uid, on] : identify_asked_)
     if (on) lit.insert(uid);
   for (const std::string& uid : lit)
@@ -100,7 +101,16 @@ void OutputModel::let_go_of_line(LineLetGo& going) {
   set_channel_walk(std::nullopt);
   end_rehold();
   set_dmx_rehold_outliving(std::nullopt);
+  // No client of the line is kept past its let-go, not even one kept only
+  // to be compared with (the latest hold's line, the line whose end the
+  // watch heard, the line it watched): the session (a widget's port, a
+  // rig's universe) stays open as long as one is.
   dmx_rehold_line_ = nullptr;
+  if (!planted(PlantedFault::let_go_keeps_compared_lines)) {
+    dmx_latest_hold_line_ = nullptr;
+    dmx_ended_on_ = nullptr;
+    dmx_watched_ = nullptr;
+  }
   set_dmx_watch(std::nullopt);
   set_dmx_hold(std::nullopt);
   set_dmx_resting({});

@@ -3,6 +3,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QThread>
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -39,6 +40,8 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/timings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/appmodel/planted_fault.hpp"
+#include "veltrix/client/line/ends_off_window.hpp"
 #include "veltrix/session/enttec_transport.hpp"
 #include "veltrix/stores/backup/restore.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
@@ -72,6 +75,7 @@ constexpr Action kActions[] = {
     {"stop monitor, let go", 1}, {"let go amid answers", 2}, {"quit amid answers", 1},
     {"restore, quit", 1},     {"identify a lit unit", 3}, {"address and mode again", 3},
     {"address and mode, stop monitor", 3}, {"dmx re-hold past the end", 2},
+    {"identify, quit", 2},    {"rig let-go amid a job", 2},
 };
 
 // The names of the calls that start work on a line (or hold output on it):
@@ -142,6 +146,29 @@ std::string told_of(const FakeLineClient& client, std::size_t index, std::uint64
   return {};
 }
 
+// The model's reference to a rig's universe `line`: it ends, once the model
+// and the rig let go of it, as the engine's client of a rig's universe does,
+// off the window's thread (client/line/ends_off_window.hpp), and `end` notes
+// where it ended. The run keeps `line` through its own reference.
+std::shared_ptr<FakeLineClient> ending_off_window(const std::shared_ptr<FakeLineClient>& line,
+                                                  std::shared_ptr<ExplorerRun::LineEnd> end,
+                                                  std::shared_ptr<bool> in_work) {
+  auto kept = std::make_shared<std::shared_ptr<FakeLineClient>>(line);
+  return std::shared_ptr<FakeLineClient>(line.get(), [kept, end, in_work](FakeLineClient*) {
+    std::function<void()> ending = [kept, end, in_work] {
+      end->ended = true;
+      const QCoreApplication* application = QCoreApplication::instance();
+      if (end->job && !*in_work && application && QThread::currentThread() == application->thread())
+        end->on_window = true;
+      kept->reset();
+    };
+    if (planted(PlantedFault::rig_ends_where_dropped))
+      ending();
+    else
+      client::end_off_window(std::move(ending));
+  });
+}
+
 }  // namespace
 
 ExplorerRun::ExplorerRun(std::uint64_t seed) : seed_(seed), schedule_(seed) {
@@ -204,23 +231,32 @@ ExplorerRun::ExplorerRun(std::uint64_t seed) : seed_(seed), schedule_(seed) {
   });
 }
 
-ExplorerRun::~ExplorerRun() {
+ExplorerRun::~ExplorerRun() { end_model(); }
+
+void ExplorerRun::end_model() {
   // Nothing may stay suspended: every call still open ends, then the model.
-  if (model_) {
-    if (!quit_begun_) model_->connect_model().disconnect();
-    for (int round = 0; round < 6; ++round) {
-      test_.clock->advance(std::chrono::hours(1));
-      for (Line& line : lines_) line.client->fail_open("the run is over");
-      for (auto& opening : factory_->opened) opening.result.fail(client::ClientError("over"));
-      for (auto& listing : factory_->listings) listing.fail(client::ClientError("over"));
-      for (auto& rig : factory_->rigs) rig.fail(client::ClientError("over"));
-      QTest::qWait(1);
-      while (work_.run() > 0) QTest::qWait(1);
-    }
-    model_.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    work_.run();
+  if (!model_) return;
+  if (!quit_begun_) model_->connect_model().disconnect();
+  for (int round = 0; round < 6; ++round) {
+    test_.clock->advance(std::chrono::hours(1));
+    for (Line& line : lines_)
+      if (line.client) line.client->fail_open("the run is over");
+    for (auto& opening : factory_->opened) opening.result.fail(client::ClientError("over"));
+    for (auto& listing : factory_->listings) listing.fail(client::ClientError("over"));
+    for (auto& rig : factory_->rigs) rig.fail(client::ClientError("over"));
+    QTest::qWait(1);
+    while (run_work() > 0) QTest::qWait(1);
   }
+  model_.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  run_work();
+}
+
+std::size_t ExplorerRun::run_work() {
+  *in_work_ = true;
+  const std::size_t ran = work_.run();
+  *in_work_ = false;
+  return ran;
 }
 
 std::vector<std::string> ExplorerRun::run() {
@@ -240,6 +276,8 @@ std::vector<std::string> ExplorerRun::run() {
   check_outside();
   check_asked_after_let_go();
   if (quit_begun_) check_quit();
+  check_let_go_lines_gone();
+  check_ends_off_window();
   return faults_;
 }
 
@@ -311,6 +349,52 @@ void ExplorerRun::act(const std::string& action) {
     let_go_amid_answers(false);
   } else if (action == "quit amid answers") {
     let_go_amid_answers(true);
+  } else if (action == "identify, quit") {
+    // A unit switched on, its answer still to come as the quit begins: a
+    // few answers then come before the quit, after it began and before the
+    // release runs, in the turn the release answers, or as drawn.
+    if (model_->client() && unit && !output.identifying().contains(*unit)) {
+      output.toggle_identify(*unit);
+      settle();
+    }
+    const std::int64_t where = schedule_.draw(0, 3);
+    const auto count = static_cast<std::size_t>(schedule_.draw(1, 3));
+    std::size_t given = 0;
+    if (where == 0) given = schedule_.give_now(count);
+    start_quit();
+    if (where == 1) given = schedule_.give_now(count);
+    if (where == 2) give_at_release_ = count;
+    note("  the quit begins; " + std::to_string(count) + " answers " +
+         (where == 0   ? "before it (" + std::to_string(given) + " given)"
+          : where == 1 ? "before the release runs (" + std::to_string(given) + " given)"
+          : where == 2 ? "in the release's turn"
+                       : "as drawn"));
+  } else if (action == "rig let-go amid a job") {
+    // A universe of the rig runs a job (a long read, a discovery) as the
+    // rig is let go, by a disconnect or the quit; the end of its client
+    // waits for that job. What it needs comes first: a rig connected.
+    if (!model_->rig_connection()) {
+      connect.connect_simulated_rig({1, 2, 3});
+      mark_let_go();
+      settle();
+      if (!pass_time_until([&] { return model_->rig_connection() && !model_->busy(); }, 30)) return;
+    }
+    const auto& universes = model_->rig_lines();
+    if (universes.empty()) return;
+    auto held = universes.begin();
+    std::advance(held, schedule_.draw(0, static_cast<std::int64_t>(universes.size()) - 1));
+    Line* line = line_of(held->second);
+    if (!line || !line->end) return;
+    line->end->job = true;
+    note("  universe " + std::to_string(held->first) + " runs a job");
+    if (schedule_.chance(50)) {
+      note("  the rig is let go: quit");
+      start_quit();
+    } else {
+      note("  the rig is let go: disconnect");
+      connect.disconnect();
+      mark_let_go();
+    }
   } else if (action == "restore, quit") {
     // A restore confirmed as the quit begins: it ends on its thread after.
     if (backup.backup() && std::holds_alternative<BackupState::Confirm>(backup.backup()->phase))
@@ -720,6 +804,76 @@ ExplorerRun::Lights ExplorerRun::lights_of(const Line& line, std::size_t given,
   return lights;
 }
 
+std::set<std::string> ExplorerRun::lit_after_release(const Line& line, bool by_answers) {
+  const FakeLineClient& client = *line.client;
+  const std::size_t known = std::min(client.asked.size(), line.ended.size());
+  // By the answers: the calls answered in the order they were, then those
+  // never answered in the order asked (the line would run them last, if
+  // ever: a put-out asked counts out).
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < known; ++i)
+    if (!by_answers || line.ended[i]) order.push_back(i);
+  auto before_release = [&](std::size_t i) {
+    if (by_answers && line.ended[i])
+      return line.ended_at_release && line.ended_at[i] < *line.ended_at_release;
+    return line.asked_at_release && i < *line.asked_at_release;
+  };
+  if (by_answers) {
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return line.ended_at[a] < line.ended_at[b]; });
+    for (std::size_t i = 0; i < known; ++i)
+      if (!line.ended[i]) order.push_back(i);
+  }
+  std::set<std::string> lit;
+  std::optional<std::string> walk_lit;
+  bool walking = false;
+  bool released = false;
+  for (const std::size_t i : order) {
+    if (!released && !before_release(i)) {
+      released = true;
+      if (walk_lit) lit.erase(*walk_lit);
+      walk_lit.reset();
+      walking = false;
+    }
+    const std::string& name = client.asked[i].name;
+    const bool ok = line.answered_ok[i];
+    const bool may_have_run = ok || !line.ended[i];
+    if (name == "set_identify_lit") {
+      auto [uid, on] = client.asked[i].arguments<std::string, bool>();
+      if (!on)
+        lit.erase(uid);
+      else if (!released && may_have_run)
+        lit.insert(uid);
+    } else if (released) {
+      continue;
+    } else if (name == "identify_walk_start" && ok) {
+      if (walk_lit) lit.erase(*walk_lit);
+      walk_lit.reset();
+      walking = true;
+    } else if (name == "identify_walk_step" && ok && walking) {
+      if (walk_lit) lit.erase(*walk_lit);
+      walk_lit = walk_lit_at(line.numbers[i], walked_before(client, i));
+      if (walk_lit)
+        lit.insert(*walk_lit);
+      else
+        walking = false;
+    } else if (name == "identify_walk_stop") {
+      if (walk_lit) lit.erase(*walk_lit);
+      walk_lit.reset();
+      walking = false;
+    }
+  }
+  return lit;
+}
+
+void ExplorerRun::note_releases() {
+  for (Line& line : lines_)
+    if (!line.asked_at_release && line.client->calls.contains("release_line")) {
+      line.asked_at_release = line.client->asked.size();
+      line.ended_at_release = calls_ended_;
+    }
+}
+
 bool ExplorerRun::channel_walk_open(const Line& line, std::size_t index) {
   bool open = false;
   for (std::size_t i = 0; i < index; ++i) {
@@ -737,8 +891,17 @@ void ExplorerRun::settle() {
     // backup, a restore) runs here, in the order it was started, and its
     // answers are delivered, and what they start, before the run goes on:
     // the same on a loaded machine as on an idle one.
-    while (work_.run() > 0)
+    while (run_work() > 0) {
+      note_releases();
+      if (give_at_release_ > 0 && quit_begun_) {
+        // Answers that land in the turn the release answers, before its
+        // answer is heard.
+        const std::size_t given = schedule_.give_now(give_at_release_);
+        note("  " + std::to_string(given) + " answers in the release's turn");
+        give_at_release_ = 0;
+      }
       for (int turn = 0; turn < 8; ++turn) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
     QCoreApplication::sendPostedEvents();
     const std::size_t before = schedule_.due();
     place_new_calls();
@@ -790,12 +953,15 @@ void ExplorerRun::place_new_calls() {
                              : std::nullopt;
     const Fate fate = schedule_.place(
         "open rig",
-        [this, rig, universes, search_fails, failing_universe]() mutable {
+        [this, rig, universes, search_fails, failing_universe, rigs_seen = rigs_seen_]() mutable {
           auto fake = std::make_shared<FakeRig>(universes);
           for (std::size_t u = 0; u < universes.size(); ++u) {
             lines_.push_back(Line{});
             lines_.back().what = "rig universe " + std::to_string(universes[u]);
             lines_.back().client = fake->lines[u];
+            lines_.back().end = std::make_shared<LineEnd>();
+            lines_.back().rig = rigs_seen + 1;
+            fake->lines[u] = ending_off_window(fake->lines[u], lines_.back().end, in_work_);
             if (failing_universe == u) {
               fake->found.universes[u].error = "no answer on the universe";
               continue;
@@ -1012,8 +1178,16 @@ void ExplorerRun::check_output() {
   for (std::size_t l = 0; l < lines_.size(); ++l) {
     const Line& line = lines_[l];
     const FakeLineClient& client = *line.client;
-    const bool released = client.calls.contains("release_line");
-    if (released) continue;  // the engine's release ends whatever the line holds
+    if (client.calls.contains("release_line")) {
+      // The engine's release ends whatever the line holds but the units lit
+      // by hand, which the quit puts out behind it: judged in the order the
+      // calls were asked (as the line runs them) and in the order answered.
+      for (const bool by_answers : {false, true})
+        for (const std::string& uid : lit_after_release(line, by_answers))
+          fault(uid + "'s identify stays lit on line " + std::to_string(l) + " after the quit" +
+                (by_answers ? ", by the order of the answers" : ""));
+      continue;
+    }
     // Each hold answered, and whether a later call ended it.
     struct Hold {
       const char* starts;
@@ -1238,6 +1412,51 @@ void ExplorerRun::check_asked_after_let_go() {
         fault("line " + std::to_string(l) + " was asked " + client.asked[i].name +
               " after its release");
   }
+}
+
+void ExplorerRun::check_let_go_lines_gone() {
+  auto all_ended = [](const Line& line) {
+    const FakeLineClient& client = *line.client;
+    return line.ended.size() == client.asked.size() &&
+           std::all_of(line.ended.begin(), line.ended.end(), [](bool ended) { return ended; }) &&
+           std::all_of(client.snapshots_asked.begin(), client.snapshots_asked.end(),
+                       [](const FakeLineClient::SnapshotAsked& read) { return read.result.future().isFinished(); });
+  };
+  // A rig's universe goes with its rig, which holds each of its universes
+  // and is kept until the calls of every universe ended.
+  std::set<std::size_t> rigs_open;
+  for (const Line& line : lines_)
+    if (line.rig != 0 && !all_ended(line)) rigs_open.insert(line.rig);
+  std::vector<std::pair<std::size_t, std::weak_ptr<FakeLineClient>>> watched;
+  for (std::size_t l = 0; l < lines_.size(); ++l) {
+    Line& line = lines_[l];
+    if (!line.let_go_at || connected(line.client)) continue;
+    if (all_ended(line) && !rigs_open.contains(line.rig)) watched.emplace_back(l, line.client);
+  }
+  if (watched.empty()) return;
+  // The run's own references: its lines, the openings and rigs it answered.
+  for (const auto& [l, client] : watched) lines_[l].client.reset();
+  std::erase_if(factory_->opened, [](const FakeLineFactory::Opened& opening) { return opening.result.future().isFinished(); });
+  std::erase_if(factory_->rigs, [](const auto& rig) { return rig.future().isFinished(); });
+  for (int round = 0; round < 4; ++round) {
+    while (run_work() > 0) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+  for (const auto& [l, client] : watched)
+    if (const long kept = client.use_count(); kept > 0)
+      fault("line " + std::to_string(l) + " was let go and every call of it ended, yet " +
+            std::to_string(kept) + " still keep it");
+}
+
+void ExplorerRun::check_ends_off_window() {
+  // After a quit the process ends: the model goes, and what it held with it.
+  if (quit_begun_)
+    if (std::any_of(lines_.begin(), lines_.end(), [](const Line& line) { return line.end && line.end->job; }))
+      end_model();
+  for (std::size_t l = 0; l < lines_.size(); ++l)
+    if (const Line& line = lines_[l]; line.end && line.end->on_window)
+      fault("the window's thread ended line " + std::to_string(l) +
+            "'s client while its line ran a job");
 }
 
 void ExplorerRun::check_records() {

@@ -14,6 +14,13 @@
 // - nothing was written outside the run's own folders;
 // - after a quit, no line was adopted and nothing was started;
 // - nothing was asked of a line after its let-go or its release;
+// - after a quit, no unit is lit on a released line, judged in the order
+//   its calls were asked and in the order they were answered;
+// - a line let go whose every call ended is kept by nothing (a rig's
+//   universe once every universe's calls ended: the rig holds them all);
+// - no rig universe's client whose line runs a job ends on the window's
+//   thread (its end would wait for the job there), at a disconnect or as
+//   the model goes after a quit;
 // and, all along, that a sheet shows only answers to what its own opening
 // asked (the address and mode sheet's modes, the line plan's units), and
 // that what the connected lines hold (DMX output, lit units, an identify
@@ -65,6 +72,15 @@ class ExplorerRun {
   // Whether a line call or an opening was left unanswered (its fate: never).
   bool left_unanswered() const { return left_unanswered_; }
 
+  // Where the model's last reference to a rig universe's client went (the
+  // model and the rig hold the line through a reference of their own, the
+  // run through another).
+  struct LineEnd {
+    bool job = false;        // the line runs a job, which the client's end waits for
+    bool ended = false;      // the model's last reference went, and its end ran
+    bool on_window = false;  // that end ran on the window's thread, the job running
+  };
+
  private:
   // One fake line and what became of each call asked of it.
   struct Line {
@@ -80,6 +96,14 @@ class ExplorerRun {
     std::vector<std::size_t> asked_by_end;
     std::vector<std::uint64_t> numbers;  // per call in `asked`: its run's call number
     std::optional<std::size_t> let_go_at;  // calls asked before the line was let go
+    // When the engine's release of the line ran: the calls asked by then,
+    // and the calls of the run answered or failed by then.
+    std::optional<std::size_t> asked_at_release;
+    std::optional<std::uint64_t> ended_at_release;
+    // A rig's universe: where the model's last reference to its client
+    // went, and which rig it is of (counted from 1; 0: no rig's).
+    std::shared_ptr<LineEnd> end;
+    std::size_t rig = 0;
   };
   // Every file below a folder, with its size and time, to see what changed.
   using Listing = std::map<std::filesystem::path, std::pair<std::uintmax_t, std::int64_t>>;
@@ -112,6 +136,15 @@ class ExplorerRun {
     bool walking = false;
   };
   static Lights lights_of(const Line& line, std::size_t given, bool failed_off_out);
+  // What a released line lights once every call has ended, the calls taken
+  // in the order asked, or (`by_answers`) in the order the line answered
+  // them, the release at its place among them: it puts out the walk's unit,
+  // and from it on the engine refuses whatever would light one. Before it,
+  // a switch on that was never answered may have lit its unit; a put-out
+  // asked counts out however it ended.
+  static std::set<std::string> lit_after_release(const Line& line, bool by_answers);
+  // Notes when each line's release ran (right after the work that ran it).
+  void note_releases();
   // Whether the line has a channel walk open for its call `index`: one
   // started before it (and not failed) and not finished since.
   static bool channel_walk_open(const Line& line, std::size_t index);
@@ -131,6 +164,20 @@ class ExplorerRun {
   void note_loops();
   // Nothing asked of a line once it was let go or released (at the end).
   void check_asked_after_let_go();
+  // A line let go whose every call ended is kept by nothing once the run
+  // lets go of its own references to it (the very end: those lines are
+  // left without a client here).
+  void check_let_go_lines_gone();
+
+  // The model's work off the GUI thread runs (HeldBackgroundWork), noted
+  // as such for the ends of the rig's universes: how many jobs ran.
+  std::size_t run_work();
+  // The model goes, every call still open ending first (at the end, or
+  // where a quit's process would end).
+  void end_model();
+  // No rig universe's client ended on the window's thread while its line
+  // ran a job.
+  void check_ends_off_window();
 
   // The end: the answers still to come arrive, then the checks.
   void drain();
@@ -151,6 +198,7 @@ class ExplorerRun {
   // release), run at each settle in the order started: no thread's timing
   // decides the run. Made first, so it outlives the model.
   HeldBackgroundWork work_;
+  std::shared_ptr<bool> in_work_ = std::make_shared<bool>(false);
   std::uint64_t seed_;
   AnswerSchedule schedule_;
   std::vector<std::string> steps_;
@@ -194,6 +242,9 @@ class ExplorerRun {
   std::shared_ptr<bool> quit_done_ = std::make_shared<bool>(false);
   LineClientPtr client_at_quit_;
   std::vector<std::size_t> asked_at_quit_;  // per line made before it
+  // Answers to give in the turn the quit's release answers (at the settle
+  // that runs it), before the event loop turns.
+  std::size_t give_at_release_ = 0;
 };
 
 }  // namespace veltrix::appmodel::explorer

@@ -194,18 +194,23 @@ struct PlantedCase {
   std::uint64_t within;
 };
 constexpr PlantedCase kPlanted[] = {
-    {PlantedFault::hand_switch_off, "hand switch-off", " lit", 200},  // seed 133
+    {PlantedFault::hand_switch_off, "hand switch-off", " lit", 200},  // seed 45
     // The sheet opens only with no action running: a second opening while
     // the first one's modes are still to come needs the model idle before
     // they come, as a monitor's stop asked in the same turn leaves it.
-    {PlantedFault::stale_modes_read, "stale modes read", "shows the modes call", 20},  // seed 7
+    {PlantedFault::stale_modes_read, "stale modes read", "shows the modes call", 100},  // seed 54
     {PlantedFault::poll_never_answered_at_let_go, "poll never answered at let-go",
-     "poll still runs", 60},  // seed 28
+     "poll still runs", 150},  // seed 93
     {PlantedFault::line_adopted_after_quit, "line adopted after quit",
-     "a line was adopted after the quit began", 10},  // seed 4
+     "a line was adopted after the quit began", 30},  // seed 9
     {PlantedFault::timers_still_wait, "timers still wait", "timers still wait", 10},  // seed 1
     {PlantedFault::quit_release_never_finished, "quit's release never finished",
-     "the quit's release never finished", 100},  // seed 43
+     "the quit's release never finished", 100},  // seed 8
+    {PlantedFault::quit_puts_out_only_shown, "quit puts out only shown", "after the quit", 30},  // seed 8
+    {PlantedFault::rig_ends_where_dropped, "rig ends where dropped", "the window's thread ended",
+     20},  // seed 5
+    {PlantedFault::let_go_keeps_compared_lines, "let-go keeps compared lines", "still keep it",
+     200},  // seed 92
 };
 
 TEST(ModelExplorer, PlantedFaultsAreFound) {

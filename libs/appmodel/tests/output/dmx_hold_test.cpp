@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "held_background_work.hpp"
 #include "output_fixture.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
@@ -302,6 +303,56 @@ TEST_F(DmxHold, AFirstHoldInFlightAsTheLineGoesIsStoppedBehindIt) {
   ASSERT_TRUE(idle());
   EXPECT_EQ(count("stop_dmx"), 1u) << "the output would stay held on a line let go";
 }
+
+// A line let go with output held or on its way, or whose end the watch
+// heard: once every call asked of it has ended and the let-go's own work
+// has run, nothing of the model keeps its client (which would keep the
+// line's session, and a widget's port, open).
+enum class HeldAtTheLetGo { Held, HoldOnItsWay, EndHeardByTheWatch };
+
+class DmxLetGo : public DmxHold, public ::testing::WithParamInterface<HeldAtTheLetGo> {};
+
+TEST_P(DmxLetGo, TheLineIsKeptByNoOneOnceEveryCallEnded) {
+  HeldBackgroundWork work;
+  switch (GetParam()) {
+    case HeldAtTheLetGo::Held:
+      held();
+      break;
+    case HeldAtTheLetGo::HoldOnItsWay:
+      open_sheet();
+      model->output_model().run_dmx();
+      ASSERT_TRUE(asked("hold_dmx"));
+      break;
+    case HeldAtTheLetGo::EndHeardByTheWatch:
+      held();
+      model->output_model().watch_dmx(line);
+      advance(1s);
+      ASSERT_TRUE(asked("dmx_ended"));
+      answer_last("dmx_ended", std::optional<std::string>("The node stopped sending."));
+      ASSERT_FALSE(model->output_model().dmx_hold());
+      break;
+  }
+  model->connect_model().disconnect();
+  if (GetParam() == HeldAtTheLetGo::HoldOnItsWay) answer_last("hold_dmx", report());
+  for (int round = 0; round < 3; ++round) {
+    line->fail_open();
+    settle();
+    work.run();
+    settle();
+  }
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(line.use_count(), 1) << "the let-go line is still kept";
+}
+
+std::string let_go_case_name(const ::testing::TestParamInfo<HeldAtTheLetGo>& info) {
+  static const char* const kNames[] = {"Held", "HoldOnItsWay", "EndHeardByTheWatch"};
+  return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(LetGo, DmxLetGo,
+                         ::testing::Values(HeldAtTheLetGo::Held, HeldAtTheLetGo::HoldOnItsWay,
+                                           HeldAtTheLetGo::EndHeardByTheWatch),
+                         let_go_case_name);
 
 TEST_F(DmxHold, TheWatchClearsAHoldThatEndedElsewhere) {
   held();

@@ -225,6 +225,107 @@ INSTANTIATE_TEST_SUITE_P(Quit, LitAtTheQuit, ::testing::Values(false, true),
                            return info.param ? "DisconnectedAsTheReleaseAnswers" : "Released";
                          });
 
+// A switch-on asked just before the quit, its answer coming in every place
+// against the quit's steps: before the quit, after it began and before the
+// release runs, in the turn the release answers, after the put-outs were
+// asked, or never; lighting the unit or failing. The quit puts the unit out
+// behind the release whatever came: the last switch asked of it, and the
+// last answered, is the off, and the model shows it out. A switch asked once
+// the quit began asks the line nothing.
+enum class SwitchAnswer { BeforeTheQuit, BeforeTheReleaseRuns, InTheReleasesTurn, AfterThePutOuts, Never };
+
+struct SwitchAtTheQuit {
+  SwitchAnswer answer;
+  bool fails;
+};
+
+std::vector<SwitchAtTheQuit> every_switch_at_the_quit() {
+  std::vector<SwitchAtTheQuit> cases;
+  for (SwitchAnswer answer : {SwitchAnswer::BeforeTheQuit, SwitchAnswer::BeforeTheReleaseRuns,
+                              SwitchAnswer::InTheReleasesTurn, SwitchAnswer::AfterThePutOuts,
+                              SwitchAnswer::Never})
+    for (bool fails : {false, true})
+      // A switch that failed before the quit says nothing of the light
+      // (TheLastSwitchAskedIsTheLight and its neighbours hold that), and one
+      // never answered neither lights nor fails.
+      if ((answer != SwitchAnswer::Never && answer != SwitchAnswer::BeforeTheQuit) || !fails)
+        cases.push_back({answer, fails});
+  return cases;
+}
+
+class SwitchOnAtTheQuit : public Identify, public ::testing::WithParamInterface<SwitchAtTheQuit> {};
+
+TEST_P(SwitchOnAtTheQuit, TheUnitIsPutOutBehindTheRelease) {
+  const SwitchAtTheQuit order = GetParam();
+  HeldBackgroundWork work;
+  model->output_model().toggle_identify(std::string(kUnit));
+  ASSERT_TRUE(asked("set_identify_lit"));
+  testing::FakeLineClient::Asked lighting = last("set_identify_lit");
+  std::vector<std::string> answered;  // the unit's switches, in the order the line answered them
+  auto answer_the_switch = [&] {
+    if (order.fails)
+      lighting.fail(client::ClientError("no answer"));
+    else
+      lighting.pending<void>().complete();
+    answered.push_back("on");
+  };
+  if (order.answer == SwitchAnswer::BeforeTheQuit) {
+    answer_the_switch();
+    settle();
+  }
+
+  auto released = std::make_shared<bool>(false);
+  auto quitting = [](AppModel* model, std::shared_ptr<bool> released) -> QCoro::Task<> {
+    auto releasing = model->connect_model().release_line_for_quit();
+    co_await releasing;
+    *released = true;
+  };
+  quitting(model.get(), released);
+  settle();
+  model->output_model().toggle_identify(std::string(kOther));
+  settle();
+  EXPECT_EQ(count("set_identify_lit"), 1u) << "a switch asked once the quit began reached the line";
+  if (order.answer == SwitchAnswer::BeforeTheReleaseRuns) {
+    answer_the_switch();
+    settle();
+  }
+  EXPECT_EQ(count("set_identify_lit"), 1u) << "put out before the line was released";
+  ASSERT_GE(work.run(), 1u) << "the release waits to be run";
+  if (order.answer == SwitchAnswer::InTheReleasesTurn) answer_the_switch();
+  settle();
+  if (order.answer == SwitchAnswer::AfterThePutOuts) {
+    answer_the_switch();
+    settle();
+  }
+
+  const bool shown_lit = order.answer == SwitchAnswer::BeforeTheQuit && !order.fails;
+  testing::FakeLineClient::Asked* off = find_switch(kUnit, false);
+  ASSERT_TRUE(off) << "the quit left the unit lit" << (shown_lit ? " as shown" : " as asked");
+  const std::vector<std::string> calls = line->calls.list();
+  const auto put_out = std::find(calls.rbegin(), calls.rend(), "set_identify_lit").base();
+  EXPECT_LT(line->calls.index_of("release_line"), static_cast<std::size_t>(put_out - calls.begin()))
+      << "the put-out went before the release";
+  EXPECT_EQ(count("set_identify_lit"), 2u) << "the unit is put out once";
+  off->pending<void>().complete();
+  answered.push_back("off");
+  settle();
+  EXPECT_TRUE(*released) << "the quit waits for the put-out";
+  EXPECT_TRUE(lit().empty()) << "the model shows a unit lit after the quit";
+  EXPECT_EQ(std::get<1>(line->last("set_identify_lit")->arguments<std::string, bool>()), false)
+      << "the last switch asked lights the unit";
+  EXPECT_EQ(answered.back(), "off") << "the last switch answered lights the unit";
+}
+
+std::string switch_case_name(const ::testing::TestParamInfo<SwitchAtTheQuit>& info) {
+  static const char* const kNames[] = {"BeforeTheQuit", "BeforeTheReleaseRuns", "InTheReleasesTurn",
+                                       "AfterThePutOuts", "Never"};
+  return std::string(kNames[static_cast<int>(info.param.answer)]) +
+         (info.param.fails ? "Failing" : "Lighting");
+}
+
+INSTANTIATE_TEST_SUITE_P(Quit, SwitchOnAtTheQuit, ::testing::ValuesIn(every_switch_at_the_quit()),
+                         switch_case_name);
+
 TEST_F(Identify, AFailedStepStopsTheWalkOnTheLine) {
   auto walk = walking();
   answer_last("identify_walk_step", step(kUnit, 1));

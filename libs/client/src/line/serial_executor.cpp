@@ -1,6 +1,7 @@
 #include "veltrix/client/line/serial_executor.hpp"
 
 #include <QtCore/QThreadPool>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -108,7 +109,14 @@ bool make_quit_thread() {
   return true;
 }
 
+namespace {
+std::atomic<bool> quit_thread_asked{false};
+}  // namespace
+
+bool quit_begun() { return quit_thread_asked.load(); }
+
 void start_on_quit_thread(std::function<void()> job) {
+  quit_thread_asked.store(true);
   if (BackgroundRunner runner = background_runner()) {
     runner(std::move(job));
     return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "veltrix/client/line/ends_off_window.hpp"
 #include "veltrix/client/line/narrowed.hpp"
 #include "veltrix/client/line/whole_line_reads.hpp"
 #include "veltrix/session/error.hpp"
@@ -27,22 +28,24 @@ std::optional<std::uint64_t> unix_ms(std::optional<std::int64_t> about) {
 
 }  // namespace
 
+std::shared_ptr<SessionLineClient> SessionLineClient::of(std::shared_ptr<session::Session> session,
+                                                        std::shared_ptr<SnapshotCache> snapshots) {
+  return ends_off_window(new SessionLineClient(std::move(session), std::move(snapshots)));
+}
+
 std::shared_ptr<SessionLineClient> SessionLineClient::open(const std::string& port) {
-  return std::make_shared<SessionLineClient>(
-      converting_errors([&] { return session::Session::open(port); }),
-      std::make_shared<SnapshotCache>());
+  return of(converting_errors([&] { return session::Session::open(port); }),
+            std::make_shared<SnapshotCache>());
 }
 
 std::shared_ptr<SessionLineClient> SessionLineClient::simulated() {
-  return std::make_shared<SessionLineClient>(session::Session::simulated(),
-                                             std::make_shared<SnapshotCache>());
+  return of(session::Session::simulated(), std::make_shared<SnapshotCache>());
 }
 
 std::shared_ptr<SessionLineClient> SessionLineClient::replayed(
     const std::vector<std::string>& logs) {
-  return std::make_shared<SessionLineClient>(
-      converting_errors([&] { return session::Session::replayed(logs); }),
-      std::make_shared<SnapshotCache>());
+  return of(converting_errors([&] { return session::Session::replayed(logs); }),
+            std::make_shared<SnapshotCache>());
 }
 
 SessionLineClient::SessionLineClient(std::shared_ptr<session::Session> session,

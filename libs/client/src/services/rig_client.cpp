@@ -1,6 +1,7 @@
 #include "veltrix/client/services/rig_client.hpp"
 
 #include "veltrix/client/line/client_error.hpp"
+#include "veltrix/client/line/ends_off_window.hpp"
 #include "veltrix/session/session_core.hpp"
 
 namespace veltrix::client {
@@ -19,20 +20,22 @@ std::vector<std::uint16_t> rig_universes(const std::vector<std::int64_t>& univer
 std::shared_ptr<RigClient> RigClient::artnet(const std::optional<std::string>& address,
                                              const std::vector<std::int64_t>& universes) {
   const auto numbers = rig_universes(universes);
-  return std::make_shared<RigClient>(
-      converting_errors([&] { return session::Rig::artnet(address, numbers); }));
+  return of(converting_errors([&] { return session::Rig::artnet(address, numbers); }));
 }
 
 std::shared_ptr<RigClient> RigClient::simulated(const std::vector<std::int64_t>& universes) {
   const auto numbers = rig_universes(universes);
-  return std::make_shared<RigClient>(
-      converting_errors([&] { return session::Rig::simulated(numbers); }));
+  return of(converting_errors([&] { return session::Rig::simulated(numbers); }));
+}
+
+std::shared_ptr<RigClient> RigClient::of(std::shared_ptr<session::Rig> rig) {
+  return ends_off_window(new RigClient(std::move(rig)));
 }
 
 RigClient::RigClient(std::shared_ptr<session::Rig> rig)
     : rig_(std::move(rig)), snapshots_(std::make_shared<SnapshotCache>()) {
   for (auto& line : rig_->lines())
-    lines_.push_back(std::make_shared<SessionLineClient>(line, snapshots_));
+    lines_.push_back(SessionLineClient::of(line, snapshots_));
 }
 
 RigClient::~RigClient() = default;

@@ -289,8 +289,9 @@ TEST(BackupRestore, WritesWhatWasShownAndNeverReplaces) {
   EXPECT_EQ(content(data / "captures/u2/c.json"), "{\"c\":3}");
 }
 
-// A restore stopped part-way (the program quitting): it stops at once,
-// leaves no part file, keeps every file it placed whole, and the same
+// A restore stopped part-way (the program quitting, a let-go): wherever the
+// stop meets it (before each file, before each block of one), it stops at
+// once, leaves no part file, keeps every file it placed whole, and the same
 // backup inspected and restored again adds exactly what is missing.
 TEST(BackupRestore, AStoppedRestoreKeepsWhatItWroteAndAgainAddsTheRest) {
   testing::TempDir bench;
@@ -322,7 +323,7 @@ TEST(BackupRestore, AStoppedRestoreKeepsWhatItWroteAndAgainAddsTheRest) {
     ASSERT_TRUE(restore(whole.path(), archive, shown, true, library_keys(), [&] { return ++asked, false; }));
     ASSERT_GT(asked, 2 * files.size());
   }
-  for (const std::size_t at : {std::size_t{1}, asked / 2, asked}) {
+  for (std::size_t at = 1; at <= asked; ++at) {
     SCOPED_TRACE(at);
     testing::TempDir bench_data;
     const fs::path data = bench_data.path();

@@ -23,6 +23,16 @@ enum class PlantedFault {
   timers_still_wait,
   // The quit waits, after the release, for an answer that never comes.
   quit_release_never_finished,
+  // The quit and the let-go put out only the units shown lit, not those a
+  // switch-on asked and not yet heard may light.
+  quit_puts_out_only_shown,
+  // A rig universe's client ends where its last reference goes, the
+  // window's thread too (taken by the explorer's fake of that client, as
+  // the engine's client ended before it was handed off that thread).
+  rig_ends_where_dropped,
+  // The output model keeps, past a line's let-go, the lines it keeps only
+  // to compare with (the latest hold's, the one the watch heard end).
+  let_go_keeps_compared_lines,
 };
 
 // Whether `fault` is planted now.

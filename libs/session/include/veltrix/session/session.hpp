@@ -264,7 +264,9 @@ class Session {
   std::vector<rdm::Uid> chosen_uids(const std::vector<std::string>& uids);
 
   // --- identify walks and identify (identify.cpp); per-unit failures are
-  // reported in the results, never thrown
+  // reported in the results, never thrown. Once the line is released,
+  // whatever would light a unit (a walk's start or step, the unlabelled,
+  // a switch on) is refused with kClosing; a switch off still goes.
   // A walk over these units (texts read first), nothing lit yet; a walk
   // already running has its lit unit put out.
   void identify_walk_start(const std::vector<std::string>& uids);

@@ -75,6 +75,11 @@ class OutputModel final : public QObject {
   const std::set<std::string>& identifying() const { return facts_.identifying(); }
   // units lit by identifying the unlabelled ones; kept in the facts
   const std::set<std::string>& unlabelled_lit() const { return facts_.unlabelled_lit(); }
+  // What the line may hold lit: the units shown lit and every unit a
+  // switch-on (or the lighting of the unlabelled) was asked of whose answer
+  // the model has not heard, which a line let go or released to quit may
+  // still run (src/output/identify.cpp).
+  std::set<std::string> lit_or_lighting() const;
   // the identify walk in progress; the facts follow whether it steps
   const std::shared_ptr<IdentifyWalkState>& walk() const { return walk_; }
   // the mode sweep sheet
@@ -245,6 +250,7 @@ class OutputModel final : public QObject {
   // What was asked of the units of a line let go.
   void forget_identify_asked() {
     identify_asked_.clear();
+    lighting_.clear();
     identify_answered_.clear();
     lit_since_put_out_.clear();
     out_since_put_out_.clear();
@@ -359,6 +365,11 @@ class OutputModel final : public QObject {
   KnowledgeModel& knowledge_;
   const MonitorModel& monitor_;
   std::map<std::string, bool> identify_asked_;
+  // One entry per switch-on (or lighting of the unlabelled) asked of a unit
+  // and not heard yet: an answer that comes after the line was let go or
+  // released to quit is never heard, and the unit stays in until the line's
+  // let-go forgets it.
+  std::multiset<std::string> lighting_;
   // The units lit by a switch on asked after a discovery last asked to put
   // them out: the line ran it after the discovery's, so they stay lit
   // whatever the discovery then tells. Each switch asked is numbered, and

@@ -97,6 +97,11 @@ void start_on_quit_thread(std::function<void()> job);
 // can be started (tried again at the quit).
 bool make_quit_thread();
 
+// Whether the quit thread was given its first job (the quit began): from
+// then on what ends a line's client goes there too, behind the release
+// (ends_off_window.hpp), not to a pool that may have no thread left to give.
+bool quit_begun();
+
 // A test's own place for the work of in_background and on_quit_thread:
 // from now on each job is handed to `runner`, which runs it when and where
 // it chooses (a test that must decide the order of that work against the

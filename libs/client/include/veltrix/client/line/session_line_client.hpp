@@ -34,6 +34,12 @@ class SessionLineClient final : public LineClient {
   // Recorded wire logs played back; fails with the engine's ClientError.
   static std::shared_ptr<SessionLineClient> replayed(const std::vector<std::string>& logs);
   // A line that already exists (a rig's universe) with the cache it shares.
+  // Made by `of` (and by open, simulated and replayed), the client ends off
+  // the window's thread wherever its last reference goes
+  // (ends_off_window.hpp): its executor waits for the job it runs. One made
+  // otherwise ends where it is dropped.
+  static std::shared_ptr<SessionLineClient> of(std::shared_ptr<session::Session> session,
+                                               std::shared_ptr<SnapshotCache> snapshots);
   SessionLineClient(std::shared_ptr<session::Session> session,
                     std::shared_ptr<SnapshotCache> snapshots);
   ~SessionLineClient() override;

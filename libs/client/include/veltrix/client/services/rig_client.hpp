@@ -42,7 +42,12 @@ class RigClient final : public RigConnection {
                                            const std::vector<std::int64_t>& universes);
   // The same over the simulated Art-Net node.
   static std::shared_ptr<RigClient> simulated(const std::vector<std::int64_t>& universes);
-  // A rig the engine already opened.
+  // A rig the engine already opened. Made by `of` (and by artnet and
+  // simulated), the rig's client and each universe's end off the window's
+  // thread wherever their last reference goes (ends_off_window.hpp): a
+  // universe's executor waits for the job it runs. One made otherwise ends
+  // where it is dropped (its universes' clients still off the window's).
+  static std::shared_ptr<RigClient> of(std::shared_ptr<session::Rig> rig);
   explicit RigClient(std::shared_ptr<session::Rig> rig);
   ~RigClient() override;
   RigClient(const RigClient&) = delete;

@@ -40,7 +40,7 @@ class FakeTimeLines final : public appmodel::LineClientFactory {
             std::lock_guard<std::mutex> lock(last->mutex);
             last->session = line;
           }
-          return std::make_shared<client::SessionLineClient>(line, std::make_shared<client::SnapshotCache>());
+          return client::SessionLineClient::of(line, std::make_shared<client::SnapshotCache>());
         });
   }
   QFuture<appmodel::LineClientPtr> replayed(const std::vector<std::string>& logs) override {
