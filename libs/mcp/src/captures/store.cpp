@@ -1,12 +1,14 @@
 #include "veltrix/mcp/captures/store.hpp"
 
 #include <dirent.h>
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <set>
 
 #include "veltrix/core/utf8.hpp"
+#include "veltrix/mcp/captures/reading_stop.hpp"
 #include "veltrix/state/files/plain_file.hpp"
 
 namespace veltrix::mcp::captures {
@@ -14,6 +16,12 @@ namespace veltrix::mcp::captures {
 namespace fs = std::filesystem;
 
 namespace {
+
+// A walk past this many files gives back to the system what its names took
+// once they are gone: a listing runs on whichever thread brought its call,
+// and each thread's arena would otherwise keep the room of the largest walk
+// it made, whether or not the files were captures.
+constexpr std::size_t kTrimAfter = 4096;
 
 bool hidden(std::string_view name) {
   return !name.empty() && name.front() == '.';
@@ -175,7 +183,15 @@ std::vector<std::pair<std::string, std::string>> Store::found() const {
   return found;
 }
 
-std::size_t Store::count_files() const { return found().size(); }
+std::size_t Store::count_files() const {
+  std::size_t count = 0;
+  {
+    const auto files = found();
+    count = files.size();
+  }
+  if (count >= kTrimAfter) ::malloc_trim(0);
+  return count;
+}
 
 std::vector<Listed> Store::all() const {
   auto files = found();
@@ -193,11 +209,17 @@ std::vector<Listed> Store::all() const {
   }
   std::vector<Listed> listed;
   for (auto& [path, name] : files) {
+    // A call the server stops ends here, between two files.
+    ReadingStop::check();
     auto kept = keep(fs::path(path));
     if (kept) listed.push_back({std::move(path), std::move(name), std::move(kept)});
   }
   std::stable_sort(listed.begin(), listed.end(), newer);
   listed_.store(true, std::memory_order_release);
+  const std::size_t walked = files.size();
+  files.clear();
+  files.shrink_to_fit();
+  if (walked >= kTrimAfter) ::malloc_trim(0);
   return listed;
 }
 

@@ -94,6 +94,9 @@ class BenchServer final : public protocol::Service {
   // model files and every visit). Those over the captures only once the
   // store has been listed: its first listing reads every file, however many.
   bool quick(std::string_view name) const override;
+  // Besides: a tool it has not (answered "tool not found"), and a `history`
+  // whose uid is no UID, are refused at once.
+  bool quick_call(std::string_view name, const nlohmann::json& arguments) const override;
   // Once the store has been listed, as the reading tools over it.
   bool quick_resource_list() const override;
   Result<std::string, protocol::RpcError> list_resources() const override;
