@@ -6,12 +6,17 @@
 // milliseconds. Its password is $VELTRIX_MCP_PASSWORD; it listens on a port
 // of 127.0.0.1 the system chooses and, like the program, says where on
 // standard error. Each read that takes its time says "reading {name}"
-// there first.
+// there first. A read that pays no heed looks every 5 ms whether the
+// program's static objects are being destroyed under it (a static object
+// whose destructor says so and then waits 200 ms), and says "read on past
+// the static destructors" once it sees it: the process is to end without
+// running them while a thread is still inside its code.
 //
 //   veltrix_mcp_stop_server CAPTURES RELEASE_MS
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +26,31 @@
 
 #include "veltrix/mcp/server/bench_server.hpp"
 #include "veltrix/mcp/standalone/http_serving.hpp"
+
+namespace {
+
+// Set by the destructor of `destroying`, never destroyed itself.
+std::atomic<bool> statics_destroyed{false};
+
+struct DestroyedLast {
+  ~DestroyedLast() {
+    statics_destroyed.store(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+} destroying;
+
+void stuck_read() {
+  for (int i = 0; i < 12'000; ++i) {
+    if (statics_destroyed.load()) {
+      const char said[] = "read on past the static destructors\n";
+      (void)!::write(2, said, sizeof said - 1);
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   namespace mcp = veltrix::mcp;
@@ -34,8 +64,10 @@ int main(int argc, char** argv) {
         const std::string name = path.filename().string();
         if (!name.starts_with("slow") && !name.starts_with("stuck")) return;
         std::cerr << ("reading " + name + "\n") << std::flush;
-        std::this_thread::sleep_for(name.starts_with("slow") ? std::chrono::milliseconds(25)
-                                                             : std::chrono::milliseconds(60'000));
+        if (name.starts_with("slow"))
+          std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        else
+          stuck_read();
       });
   mcp::server::BenchServer::Setup setup{.store = store,
                                         .drives = mcp::drives::Drives::make(),

@@ -117,7 +117,7 @@ done
 // A read that pays no heed to the stop (60 s inside one file) on a
 // connection's own thread: the stop still ends the program, with status 0
 // and no sanitizer report, without waiting for it and without running the
-// process's destructors under it.
+// process's destructors under it (the read says so when it sees them run).
 TEST(ProgramStop, AReadThatNeverStopsStillLetsTheProgramEnd) {
   testing::TempDir home;
   const fs::path captures = home.path() / "captures";
@@ -138,7 +138,9 @@ kill -TERM $pid
   EXPECT_NE(out->find("exit 0\n"), std::string::npos) << *out;
   EXPECT_EQ(out->find("still running"), std::string::npos) << *out;
   EXPECT_LT(std::stol(out->substr(took_at + 5)), 15000) << *out;
-  expect_no_sanitizer_report(said(home.path()));
+  const std::string log = said(home.path());
+  EXPECT_EQ(log.find("read on past the static destructors"), std::string::npos) << log;
+  expect_no_sanitizer_report(log);
 }
 
 }  // namespace stop_test
