@@ -17,8 +17,11 @@
 // nothing (run with --serve-canned: a loop that answers each line with the
 // bytes our server gives it, canned at start, the id put in), in turns;
 // `ratio` there is ours over the canned one's, the floor a call over stdio
-// is held to (0.9). On a loaded machine the turns share its load alike;
-// `server_cpu_us` beside `canned_server_cpu_us` says what each server spent.
+// is held to (0.9). On a loaded machine the turns share its load alike
+// (there are 9 of them, so that the median stands); `server_cpu_us` beside
+// `canned_server_cpu_us` says what each server spent, and `cpu_ratio` is
+// the canned one's CPU per call over ours (the median of the turns), which
+// the machine's load moves less than the rate.
 // This program is also the server measured: run with --serve it serves one
 // BenchServer over stdio. Skipped when the client is not installed.
 
@@ -42,8 +45,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Client runs on each server, in turns.
+// Client runs on each server, in turns (against the canned server, which
+// differs from ours by little, more of them).
 constexpr int kRuns = 3;
+constexpr int kCannedRuns = 9;
 
 fs::path self() {
   return fs::read_symlink("/proc/self/exe");
@@ -68,7 +73,7 @@ void time_against_sdk(benchmark::State& state, int calls, int in_flight,
   veltrix::testing::TempDir markers;
   for (auto _ : state) {
     std::vector<nlohmann::json> ours, theirs;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < (canned ? kCannedRuns : kRuns); ++run) {
       const auto mine =
           timed(tool, "'" + self().string() + "' --serve", markers.path(), calls, in_flight, client);
       const auto sdk = canned ? timed(tool, "'" + self().string() + "' --serve-canned", markers.path(),
@@ -82,6 +87,13 @@ void time_against_sdk(benchmark::State& state, int calls, int in_flight,
       theirs.push_back(*sdk);
     }
     veltrix::bench::count_against_sdk(state, ours, theirs, canned ? "canned_" : "sdk_");
+    if (canned) {
+      std::vector<double> cpu;
+      for (std::size_t i = 0; i < ours.size(); ++i)
+        if (ours[i].contains("server_cpu_us") && theirs[i].contains("server_cpu_us"))
+          cpu.push_back(theirs[i]["server_cpu_us"].get<double>() / ours[i]["server_cpu_us"].get<double>());
+      if (!cpu.empty()) state.counters["cpu_ratio"] = veltrix::bench::median_of(cpu);
+    }
   }
 }
 
