@@ -18,6 +18,14 @@
 // (only stamps checked): time per call, the answer's size and the peak
 // resident memory the call added (`peak_growth_mib`), against which
 // `answer_mib` is the measure; `store_mib` is what the warm store holds.
+//
+// BM_RefusedFilesMemory: a store over 100,000 files named like snapshots
+// (unit folders of "{ms}.json") that are none, listed once and then six
+// times more, each listing on a thread of its own as calls land on the
+// server's threads: `store_mib` is the heap the store holds after the
+// first listing, `rss_after_first_mb` and `rss_after_six_mb` the process's
+// resident memory after the first and the seventh; what the store keeps of
+// a file it refused is small and the listings' own memory goes back.
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +35,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <thread>
 
 #include "capture_folders.hpp"
 #include "mcp_raw_requests.hpp"
@@ -228,5 +237,40 @@ void BM_ListSnapshots(benchmark::State& state) {
   if (warm) state.counters["store_mib"] = store_heap;
 }
 BENCHMARK(BM_ListSnapshots)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 100,000 JSON files over 100 unit folders, named as snapshots are, each
+// an object that is no capture.
+bench::Folder& hundred_thousand_refused() {
+  static bench::Folder f;
+  if (f.ready) return f;
+  for (std::uint64_t i = 0; i < 100'000; ++i) {
+    const std::uint64_t at = bench::kStart + i * 600'000;
+    bench::put(f.dir.path() / ("unit-" + std::to_string(i % 100)) / (std::to_string(at) + ".json"),
+               R"({"taken_at_unix_ms":)" + std::to_string(at) + "}");
+  }
+  f.ready = true;
+  return f;
+}
+
+void BM_RefusedFilesMemory(benchmark::State& state) {
+  bench::Folder& f = hundred_thousand_refused();
+  ::malloc_trim(0);
+  const double empty_heap = bench::heap_mib();
+  double store_mib = 0, after_first = 0, after_six = 0;
+  std::size_t listed = 0;
+  for (auto _ : state) {
+    const mcp::captures::Store store(std::vector<fs::path>{f.dir.path()});
+    listed = store.all().size();
+    store_mib = bench::heap_mib() - empty_heap;
+    after_first = resident_mb();
+    for (int i = 0; i < 6; ++i) std::thread([&] { listed += store.all().size(); }).join();
+    after_six = resident_mb();
+  }
+  state.counters["store_mib"] = store_mib;
+  state.counters["rss_after_first_mb"] = after_first;
+  state.counters["rss_after_six_mb"] = after_six;
+  state.counters["listed"] = static_cast<double>(listed);
+}
+BENCHMARK(BM_RefusedFilesMemory)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "veltrix/mcp/standalone/assistants_command.hpp"
 #include "veltrix/mcp/standalone/bundle.hpp"
 #include "veltrix/mcp/standalone/cli.hpp"
+#include "veltrix/mcp/standalone/http_serving.hpp"
 #include "veltrix/mcp/standalone/program_error.hpp"
 #include "veltrix/mcp/standalone/schema_files.hpp"
 
@@ -163,7 +164,8 @@ Status<ProgramError> serve_stdio(const server::BenchServer::Setup& setup) {
   return Unit{};
 }
 
-Status<ProgramError> serve_http(const Cli& cli, const server::BenchServer::Setup& setup) {
+Status<ProgramError> serve_http(const Cli& cli, const server::BenchServer::Setup& setup,
+                                ProgramEnd& end) {
   auto password = http_password(*cli.listen);
   if (!password) return std::move(password).error();
   const auto& [secret, from_environment] = *password;
@@ -180,25 +182,14 @@ Status<ProgramError> serve_http(const Cli& cli, const server::BenchServer::Setup
   config.allow_hosts = cli.allow_hosts;
   config.password = secret;
   config.gdtf_dir = cli.gdtf_dir;
-  config.stop_on_signal = true;
-  auto endpoint = http::McpEndpoint::make(
-      [setup] { return std::make_unique<server::BenchServer>(setup); });
-  auto handle = http::serve_http(setup.line, std::move(config),
-                                 {.service = endpoint->handler(), .bench_routes = {},
-                                  .drives = setup.drives,
-                                  .stopping = [endpoint] { endpoint->close(); }});
-  if (!handle) return ProgramError{handle.error().message(), {}};
-  std::cerr << "veltrix-mcp: MCP endpoint at " << handle->url() << "\n";
-  core::log::info(kLogTarget, "serving MCP at " + handle->url());
-  handle->wait_done();
-  endpoint->close();
-  handle->shutdown();
-  return Unit{};
+  return serve_mcp_until_stopped(
+      setup.line, std::move(config), [setup] { return std::make_unique<server::BenchServer>(setup); },
+      setup.drives, {}, end);
 }
 
 // The log, the captures folders and store, the locale and the line, then the
 // protocol on standard input and output or over HTTP until it ends.
-Status<ProgramError> serve(const Cli& cli) {
+Status<ProgramError> serve(const Cli& cli, ProgramEnd& end) {
   // A client that closes its end of the output (or of standard error) makes
   // the next write fail with EPIPE rather than end the process at once,
   // with the line still driven and its markers left: the server ends the
@@ -259,7 +250,7 @@ Status<ProgramError> serve(const Cli& cli) {
   // The console profiles desk_mode and scan read: the bench's own folder
   // unless the command line names another.
   if (cli.gdtf_dir) setup.gdtf_dir = *cli.gdtf_dir;
-  return cli.listen ? serve_http(cli, setup) : serve_stdio(setup);
+  return cli.listen ? serve_http(cli, setup, end) : serve_stdio(setup);
 }
 
 }  // namespace
@@ -273,8 +264,9 @@ int run_program(int argc, const char* const* argv) {
   if (!parsed.cli) return parsed.exit_status;
   const Cli& cli = *parsed.cli;
   Status<ProgramError> outcome = Unit{};
+  ProgramEnd end;
   if (!cli.command) {
-    outcome = serve(cli);
+    outcome = serve(cli, end);
   } else if (const auto* a = std::get_if<AssistantsCommand>(&*cli.command)) {
     std::error_code ec;
     const fs::path own = fs::read_symlink("/proc/self/exe", ec);
@@ -304,11 +296,12 @@ int run_program(int argc, const char* const* argv) {
       if (outcome) std::cout << "built " << text(bundle.out) << "\n" << std::flush;
     }
   }
-  if (!outcome) {
-    print_error(std::cerr, outcome.error());
-    return 1;
-  }
-  return 0;
+  if (!outcome) print_error(std::cerr, outcome.error());
+  // Something the server ran was still inside the program's code at the
+  // stop's limits: the process ends without running static destructors
+  // under it.
+  if (!end.whole) end_process(outcome ? 0 : 1);
+  return outcome ? 0 : 1;
 }
 
 }  // namespace veltrix::mcp::standalone

@@ -1,12 +1,14 @@
 #include "veltrix/mcp/captures/store.hpp"
 
 #include <dirent.h>
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <set>
 
 #include "veltrix/core/utf8.hpp"
+#include "veltrix/mcp/captures/reading_stop.hpp"
 #include "veltrix/state/files/plain_file.hpp"
 
 namespace veltrix::mcp::captures {
@@ -14,6 +16,17 @@ namespace veltrix::mcp::captures {
 namespace fs = std::filesystem;
 
 namespace {
+
+// A walk past this many files gives back to the system what its names took
+// once they are gone: a listing runs on whichever thread brought its call,
+// and each thread's arena would otherwise keep the room of the largest walk
+// it made, whether or not the files were captures.
+constexpr std::size_t kTrimAfter = 4096;
+
+// The key of a refused file: a hash of its path's text. Two paths that
+// share one cost a read again at most, unless a capture shares the key of
+// a refused file and its exact stamp (size and time to the nanosecond).
+std::uint64_t path_key(std::string_view path) { return std::hash<std::string_view>{}(path); }
 
 bool hidden(std::string_view name) {
   return !name.empty() && name.front() == '.';
@@ -175,7 +188,15 @@ std::vector<std::pair<std::string, std::string>> Store::found() const {
   return found;
 }
 
-std::size_t Store::count_files() const { return found().size(); }
+std::size_t Store::count_files() const {
+  std::size_t count = 0;
+  {
+    const auto files = found();
+    count = files.size();
+  }
+  if (count >= kTrimAfter) ::malloc_trim(0);
+  return count;
+}
 
 std::vector<Listed> Store::all() const {
   auto files = found();
@@ -187,17 +208,30 @@ std::vector<Listed> Store::all() const {
     auto found_now = [&](std::string_view path) {
       return std::binary_search(seen.begin(), seen.end(), path);
     };
+    std::vector<std::uint64_t> keys;
+    keys.reserve(files.size());
+    for (const auto& file : files) keys.push_back(path_key(file.first));
+    std::sort(keys.begin(), keys.end());
     std::lock_guard lock(mutex_);
     std::erase_if(cache_, [&](const auto& entry) { return !found_now(entry.first); });
+    std::erase_if(refused_, [&](const auto& entry) {
+      return !std::binary_search(keys.begin(), keys.end(), entry.first);
+    });
     std::erase_if(recent_, [&](const Recent& r) { return !found_now(r.path); });
   }
   std::vector<Listed> listed;
   for (auto& [path, name] : files) {
+    // A call the server stops ends here, between two files.
+    ReadingStop::check();
     auto kept = keep(fs::path(path));
     if (kept) listed.push_back({std::move(path), std::move(name), std::move(kept)});
   }
   std::stable_sort(listed.begin(), listed.end(), newer);
   listed_.store(true, std::memory_order_release);
+  const std::size_t walked = files.size();
+  files.clear();
+  files.shrink_to_fit();
+  if (walked >= kTrimAfter) ::malloc_trim(0);
   return listed;
 }
 
@@ -233,6 +267,8 @@ std::shared_ptr<const Kept> Store::keep(const fs::path& path) const {
     std::lock_guard lock(mutex_);
     if (auto it = cache_.find(path.native()); it != cache_.end() && it->second.stamp == *stamp)
       return it->second.kept;
+    if (auto it = refused_.find(path_key(path.native())); it != refused_.end() && it->second == *stamp)
+      return nullptr;
   }
   // The whole record goes once its digest is made.
   return read(path, *stamp).kept;
@@ -253,6 +289,8 @@ std::shared_ptr<const Kind> Store::load(const fs::path& path) const {
         return recent_.front().kind;
       }
     }
+    if (auto it = refused_.find(path_key(path.native())); it != refused_.end() && it->second == *stamp)
+      return nullptr;
   }
   auto kind = read(path, *stamp).kind;
   if (kind && kind->get_if<findings::snapshot::DiagnosticSnapshot>()) {
@@ -268,11 +306,22 @@ Store::Read Store::read(const fs::path& path, const Stamp& stamp) const {
   if (before_read_) before_read_(path);
   auto kind = parse_file(path);
   auto kept = kept_of(kind);
+  const std::uint64_t key = path_key(path.native());
   std::lock_guard lock(mutex_);
-  auto [it, added] = cache_.try_emplace(path.native(), Entry{stamp, kept});
+  auto found = cache_.find(path.native());
   // A file read again at the stamp it was kept at keeps what was kept.
-  if (!added && (!it->second.kept || it->second.stamp != stamp)) it->second = Entry{stamp, kept};
-  return {std::move(kind), it->second.kept};
+  if (found != cache_.end() && found->second.stamp == stamp) return {std::move(kind), found->second.kept};
+  if (!kept) {
+    if (found != cache_.end()) cache_.erase(found);
+    refused_.insert_or_assign(key, stamp);
+    return {std::move(kind), nullptr};
+  }
+  refused_.erase(key);
+  if (found != cache_.end())
+    found->second = Entry{stamp, kept};
+  else
+    cache_.emplace(path.native(), Entry{stamp, kept});
+  return {std::move(kind), kept};
 }
 
 std::optional<Admission> Store::admit_in(std::size_t index, const fs::path& canonical) const {

@@ -41,6 +41,52 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
+// Whether a Host value is one RFC 9112 takes: a host (a name or an IPv4
+// address of the characters RFC 3986 allows, or an address in brackets),
+// then at most a colon and a port of up to 65535. Anything else is a bad
+// request, whatever machine it seems to name.
+bool well_formed_host(std::string_view value) {
+  value = trim(value);
+  std::string_view port;
+  if (!value.empty() && value.front() == '[') {
+    const auto close = value.find(']');
+    if (close == std::string_view::npos || close == 1) return false;
+    for (const char c : value.substr(1, close - 1)) {
+      const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+      if (!hex && c != ':' && c != '.') return false;
+    }
+    const std::string_view rest = value.substr(close + 1);
+    if (!rest.empty() && rest.front() != ':') return false;
+    port = rest.empty() ? rest : rest.substr(1);
+  } else {
+    const auto colon = value.find(':');
+    const std::string_view name = value.substr(0, colon);
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      const char c = name[i];
+      const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                              (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+      const bool sub_delim = std::string_view("!$&'()*+,;=").find(c) != std::string_view::npos;
+      if (c == '%') {
+        const auto hex = [](char h) {
+          return (h >= '0' && h <= '9') || (h >= 'a' && h <= 'f') || (h >= 'A' && h <= 'F');
+        };
+        if (i + 2 >= name.size() || !hex(name[i + 1]) || !hex(name[i + 2])) return false;
+        i += 2;
+      } else if (!unreserved && !sub_delim) {
+        return false;
+      }
+    }
+    port = colon == std::string_view::npos ? std::string_view() : value.substr(colon + 1);
+  }
+  if (port.size() > 5) return false;
+  unsigned number = 0;
+  for (const char c : port) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + static_cast<unsigned>(c - '0');
+  }
+  return number <= 65535;
+}
+
 std::string lower_ascii(std::string_view s) {
   std::string out(s);
   for (char& c : out) {
@@ -230,6 +276,8 @@ Admission Gate::admit(const RequestHead& request, Conn* conn) {
 
   const auto host = printable(request.host);
   if (!host || !conn || conn->passed_host != *host) {
+    if (host && !well_formed_host(*host))
+      return Response::text(400, "Bad Request: a Host field that is not a host and a port");
     const auto [allowed, lasting] = host_verdict(host ? *host : std::string_view());
     if (!allowed) return Response::text(403, kUnknownName);
     if (conn && host && lasting) conn->passed_host = std::string(*host);

@@ -344,6 +344,9 @@ void McpEndpoint::close() {
   std::unordered_map<std::string, std::shared_ptr<Open>> ending;
   {
     std::lock_guard lock(mutex_);
+    // Once is enough: a second close (the program's, after the server's
+    // own stop began it) does not wait on the first.
+    if (closed_) return;
     closed_ = true;
     ending.swap(open_);
   }
@@ -357,6 +360,9 @@ void McpEndpoint::close() {
   // What still runs then is answered so, rather than left without a word.
   const protocol::RpcError unfinished{protocol::kInternalError, protocol::kStoppedBeforeTheEnd};
   for (auto& [id, open] : ending) open->end(&unfinished);
+  // No session is left to post a call: the pools' threads end here.
+  pool_->join();
+  reading_pool_->join();
 }
 
 void McpEndpoint::take_expired(std::vector<std::shared_ptr<Open>>& ending) {

@@ -21,12 +21,13 @@
 // own flags do.
 //
 // Framing is held to HTTP/1.1's rules where the parser is lenient: a
-// Transfer-Encoding whose last coding is not chunked, one beside a
+// Transfer-Encoding that is not a list of codings, one whose last coding is
+// not chunked, one beside a
 // Content-Length, chunked given twice, and two Host fields are refused with
 // 400; a coding other than chunked before it with 501. Trailer fields are
 // read and dropped: none stands in for a header. A chunk's size line and
 // the trailer section are read whole, so each is held within the head's
-// limit (431 beyond); what a chunked body brings, its chunks' extensions
+// limit (431 beyond), whether they come in one read or in pieces; what a chunked body brings, its chunks' extensions
 // and trailers included, is held within the body's limit (413 beyond). A
 // request of HTTP/1.0 that came with a transfer coding closes its
 // connection after its answer.
@@ -127,9 +128,18 @@ class RequestReader : public boost::beast::http::basic_parser<true> {
         ec = boost::beast::http::error::need_more;
         break;
       }
+      chunk_line_ = false;
       const std::size_t n = put(boost::asio::const_buffer(static_cast<const char*>(buffer.data()) + used, left), ec);
       used += n;
       if (ec || n == 0) break;
+      // A chunk's line (or the last one with the trailers) taken whole in
+      // one put is held to the limit it is held to when it comes in pieces
+      // (below): the answer never depends on how the bytes were cut. The
+      // put takes the line feeds around it besides.
+      if (chunk_line_ && n > line_limit_ + 4) {
+        over_line(ec);
+        break;
+      }
     }
     // A chunk's size line, or the trailer section, is read whole: what it
     // holds waiting is bounded as a head is.
@@ -197,13 +207,12 @@ class RequestReader : public boost::beast::http::basic_parser<true> {
     std::vector<std::string> codings;
     for (const auto& [name, value] : fields_) {
       if (name != "transfer-encoding") continue;
-      for (const auto coding : boost::beast::http::token_list(value)) {
-        std::string lower(coding.data(), coding.size());
-        for (char& c : lower) {
-          if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        }
-        codings.push_back(std::move(lower));
-      }
+      // Read as RFC 9112 writes the list, not as Beast's token_list, which
+      // ends quietly at the first byte that cannot go on (and Beast's own
+      // parser frames "chunked\xff" as chunked): what a peer before us read
+      // of such a value is anyone's guess.
+      if (!codings_of(value, codings))
+        return refuse(400, "Bad Request: a Transfer-Encoding that is not a list of codings");
     }
     if (count("content-length") > 0)
       return refuse(400, "Bad Request: a Transfer-Encoding beside a Content-Length");
@@ -217,6 +226,71 @@ class RequestReader : public boost::beast::http::basic_parser<true> {
                              "\" is not one it reads.");
     }
   }
+  // Appends the codings of one Transfer-Encoding value, their names in
+  // lower case: `#transfer-coding`, each a token with its parameters
+  // (`;` name `=` token or quoted string), empty elements skipped. False
+  // when the value is not such a list.
+  static bool codings_of(std::string_view value, std::vector<std::string>& out) {
+    const auto tchar = [](char c) {
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+             std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+    };
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t i = 0;
+    const auto skip_blanks = [&] {
+      while (i < value.size() && blank(value[i])) ++i;
+    };
+    const auto token = [&] {
+      const std::size_t from = i;
+      while (i < value.size() && tchar(value[i])) ++i;
+      return value.substr(from, i - from);
+    };
+    for (;;) {
+      skip_blanks();
+      if (i == value.size()) return true;
+      if (value[i] == ',') {
+        ++i;
+        continue;
+      }
+      const std::string_view name = token();
+      if (name.empty()) return false;
+      std::string lower(name);
+      for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      }
+      out.push_back(std::move(lower));
+      for (;;) {
+        skip_blanks();
+        if (i == value.size()) return true;
+        if (value[i] == ',') {
+          ++i;
+          break;
+        }
+        if (value[i] != ';') return false;
+        ++i;
+        skip_blanks();
+        if (token().empty()) return false;
+        skip_blanks();
+        if (i == value.size() || value[i] != '=') return false;
+        ++i;
+        skip_blanks();
+        if (i < value.size() && value[i] == '"') {
+          for (++i;; ++i) {
+            if (i >= value.size()) return false;
+            if (value[i] == '\\') {
+              ++i;
+              if (i >= value.size()) return false;
+            } else if (value[i] == '"') {
+              ++i;
+              break;
+            }
+          }
+        } else if (token().empty()) {
+          return false;
+        }
+      }
+    }
+  }
   void on_body_init_impl(const boost::optional<std::uint64_t>& length, error_code&) override {
     if (length) body_.reserve(static_cast<std::size_t>(*length));
   }
@@ -225,6 +299,7 @@ class RequestReader : public boost::beast::http::basic_parser<true> {
     return part.size();
   }
   void on_chunk_header_impl(std::uint64_t, string_view extensions, error_code& ec) override {
+    chunk_line_ = true;
     if (extensions.size() > line_limit_) return over_line(ec);
     extra_ += extensions.size();
     if (extra_ + body_.size() > limit_) ec = boost::beast::http::error::body_limit;
@@ -253,6 +328,7 @@ class RequestReader : public boost::beast::http::basic_parser<true> {
   std::uint64_t extra_ = 0;  // the body's chunk extensions and trailers
   std::uint64_t trailers_ = 0;
   bool coded_ = false;       // a Transfer-Encoding came
+  bool chunk_line_ = false;  // the last put read a chunk's line
 };
 
 }  // namespace veltrix::mcp::http

@@ -191,23 +191,28 @@ struct Handle::State {
   std::uint16_t port = 0;
   std::optional<std::filesystem::path> server_file;
   bool shut = false;
+  bool whole = true;  // what the shutdown found: everything ended
+  std::chrono::milliseconds worker_stop_limit{2'000};
   std::shared_ptr<Stopping> stopping;
 
-  void shutdown() {
-    if (shut) return;
+  bool shutdown() {
+    if (shut) return whole;
     shut = true;
     // No new call starts on the line, and the live calls under way stop
     // short, so that their answers can go out before the connections close.
     drives->close();
     serving->stop();
     stopping->start();
-    if (!Runtime::on_worker()) stopping->wait(kServiceStopLimit);
-    if (!drives->stop_and_wait(std::chrono::seconds(30)) && core::log::enabled(core::log::Level::Warn)) {
-      core::log::warn(kTarget, "stopped with " + std::to_string(drives->running()) +
-                                   " call(s) still holding the line after 30 s; the running file "
-                                   "says what each left");
+    if (!Runtime::on_worker() && !stopping->wait(kServiceStopLimit)) whole = false;
+    if (!drives->stop_and_wait(std::chrono::seconds(30))) {
+      whole = false;
+      if (core::log::enabled(core::log::Level::Warn)) {
+        core::log::warn(kTarget, "stopped with " + std::to_string(drives->running()) +
+                                     " call(s) still holding the line after 30 s; the running file "
+                                     "says what each left");
+      }
     }
-    done->wait_for(std::chrono::seconds(5));
+    if (!done->wait_for(std::chrono::seconds(5))) whole = false;
     if (server_file) {
       std::error_code ignored;
       std::filesystem::remove(*server_file, ignored);
@@ -217,9 +222,17 @@ struct Handle::State {
     signals.reset();
     if (Runtime::on_worker()) {
       std::thread([rt = std::move(rt)]() mutable { rt->stop(); }).detach();
+      whole = false;
     } else {
-      rt->stop();
+      if (!rt->stop()) whole = false;
+      // The service's own threads (its stop, the calls it ran off the
+      // workers) are given as long as the workers were.
+      if (!wait_blocking_work(std::chrono::steady_clock::now() + worker_stop_limit)) whole = false;
     }
+    if (!whole && core::log::enabled(core::log::Level::Warn)) {
+      core::log::warn(kTarget, "stopped with work still running past the stop's limits");
+    }
+    return whole;
   }
 };
 
@@ -243,7 +256,7 @@ const std::shared_ptr<drives::Drives>& Handle::drives() const { return state_->d
 Gate& Handle::gate() const { return *state_->gate; }
 std::optional<std::string> Handle::password() const { return state_->gate->password(); }
 void Handle::wait_done() const { state_->done->wait(); }
-void Handle::shutdown() { state_->shutdown(); }
+bool Handle::shutdown() { return state_->shutdown(); }
 
 Status<std::string> Handle::set_password(std::optional<std::string> password) {
   if (!password && !state_->gate->loopback()) {
@@ -347,6 +360,7 @@ Result<Handle, ServeError> serve_http(line::SharedLine line, HttpConfig config, 
   state->port = bound.port;
   state->server_file = config.server_file;
   state->stopping = std::make_shared<Stopping>(std::move(services.stopping));
+  state->worker_stop_limit = config.worker_stop_limit;
 
   Limits limits{config.max_connections, config.max_per_peer, config.header_timeout,
                 config.auth_timeout};

@@ -231,7 +231,7 @@ void Runtime::start_worker(std::size_t i) {
   });
 }
 
-void Runtime::stop() {
+bool Runtime::stop() {
   std::vector<std::thread> workers;
   {
     std::lock_guard lock(workers_mutex_);
@@ -241,7 +241,7 @@ void Runtime::stop() {
   for (auto& w : work_) w.reset();
   work_.clear();
   for (auto& io : contexts_) io->stop();
-  if (workers.empty()) return;
+  if (workers.empty()) return !abandoned_;
   // A stopped context's worker returns as soon as the handler it runs does.
   // One that does not within the limit (a handler that blocks, against the
   // rule) is let go: the stop never waits on it. A context whose worker
@@ -270,6 +270,7 @@ void Runtime::stop() {
       abandoned_ = true;
     }
   }
+  return !abandoned_;
 }
 
 asio::io_context& Runtime::next() {
@@ -326,11 +327,53 @@ std::size_t Runtime::started() const {
 
 bool Runtime::on_worker() { return tl_worker; }
 
+namespace {
+
+// The threads run_blocking started that have not ended yet. Never
+// destroyed: one of them may still be ending as the process does.
+struct BlockingWork {
+  std::mutex mutex;
+  std::condition_variable ended;
+  std::size_t running = 0;
+};
+
+BlockingWork& blocking_work() {
+  static auto* work = new BlockingWork();
+  return *work;
+}
+
+}  // namespace
+
 void run_blocking(std::function<void()> work) {
-  std::thread([work = std::move(work)] {
-    pthread_setname_np(pthread_self(), "veltrix-mcp-run");
-    work();
-  }).detach();
+  BlockingWork& all = blocking_work();
+  {
+    std::lock_guard lock(all.mutex);
+    ++all.running;
+  }
+  try {
+    std::thread([work = std::move(work), &all]() mutable {
+      pthread_setname_np(pthread_self(), "veltrix-mcp-run");
+      {
+        // What the work holds goes before it counts as ended.
+        auto taken = std::move(work);
+        taken();
+      }
+      std::lock_guard lock(all.mutex);
+      --all.running;
+      all.ended.notify_all();
+    }).detach();
+  } catch (...) {
+    std::lock_guard lock(all.mutex);
+    --all.running;
+    all.ended.notify_all();
+    throw;
+  }
+}
+
+bool wait_blocking_work(std::chrono::steady_clock::time_point until) {
+  BlockingWork& all = blocking_work();
+  std::unique_lock lock(all.mutex);
+  return all.ended.wait_until(lock, until, [&] { return all.running == 0; });
 }
 
 const std::string* Request::header(std::string_view name) const {
@@ -791,7 +834,10 @@ class Session : public std::enable_shared_from_this<Session> {
       beast::error_code ignored;
       stream_.socket().cancel(ignored);
     }
-    bool closing = !keep_alive || stopping_;
+    // At a stop the connection closes after this answer unless a request
+    // pipelined behind it has begun to come: that one is read and answered
+    // too, and the last answer says the connection closes.
+    bool closing = !keep_alive || (stopping_ && !request_begun());
     Outgoing now{answer_head(response, closing), std::move(response.body)};
     writing_ = true;
     final_ = true;
@@ -828,7 +874,8 @@ class Session : public std::enable_shared_from_this<Session> {
     } else {
       out->erase(bhttp::field::content_length);
     }
-    if (!chunked_ || !keep_alive_ || stopping_) out->set("connection", "close");
+    stream_closes_ = !chunked_ || !keep_alive_ || stopping_;
+    if (stream_closes_) out->set("connection", "close");
     auto serializer = std::make_shared<bhttp::response_serializer<bhttp::empty_body>>(*out);
     writing_ = true;
     bhttp::async_write_header(
@@ -868,7 +915,7 @@ class Session : public std::enable_shared_from_this<Session> {
     writing_ = true;
     asio::async_write(stream_, bhttp::make_chunk_last(),
                       [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                        self->on_written(ec, self->keep_alive_);
+                        self->on_written(ec, self->keep_alive_ && !self->stream_closes_);
                       });
   }
 
@@ -889,7 +936,9 @@ class Session : public std::enable_shared_from_this<Session> {
     hang_up_.reset();
     if (state_ == State::Closed) return;
     if (ec) return close();
-    if (!keep_alive || stopping_) return linger();
+    // At a stop, an answer that did not say the connection closes has a
+    // request behind it to read (read_head closes when none has come).
+    if (!keep_alive) return linger();
     state_ = State::Reading;
     if (watching_) {
       resume_after_watch_ = true;
@@ -977,6 +1026,7 @@ class Session : public std::enable_shared_from_this<Session> {
   unsigned version_ = 11;
   bool streaming_ = false;       // the exchange's answer goes out in parts
   bool chunked_ = true;          // ... with the chunked coding
+  bool stream_closes_ = false;   // ... whose head said the connection closes
   bool stream_ending_ = false;   // ... and its last part has come
   bool final_ = false;           // the exchange's last write has begun
   bool lingering_ = false;       // the last answer has gone; closing

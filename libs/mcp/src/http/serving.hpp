@@ -70,8 +70,8 @@ class Runtime {
   void start(unsigned threads, std::chrono::milliseconds stop_limit);
   // Stops the contexts and joins the workers; a worker that has not left
   // its context within the stop limit is let go, and the contexts are then
-  // kept for the rest of the process.
-  void stop();
+  // kept for the rest of the process. True when every worker was joined.
+  bool stop();
   // Whether the calling thread is one of the workers.
   static bool on_worker();
 

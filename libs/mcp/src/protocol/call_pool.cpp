@@ -21,12 +21,14 @@ struct CallPool::Threads : std::enable_shared_from_this<Threads> {
   std::deque<std::function<void()>> queue;
   bool ending = false;
   std::vector<std::thread> threads;  // the threads running, for the pool's end to join
+  std::vector<std::thread> left;     // threads that left while the pool went on, to join
   std::size_t running = 0;           // threads not yet gone
   std::size_t idle = 0;              // threads waiting for work
 
   // Under `mutex`: a thread more when the work queued is more than the
   // threads waiting can take, and the pool has room for one.
   void grow(std::unique_lock<std::mutex>& lock) {
+    if (!left.empty()) join_left(lock);
     if (ending || queue.size() <= idle || running >= limit) return;
     try {
       threads.emplace_back([self = shared_from_this()] { self->run(); });
@@ -65,14 +67,32 @@ struct CallPool::Threads : std::enable_shared_from_this<Threads> {
       lock.lock();
     }
     --running;
-    // Left while the pool goes on: nobody joins this thread. At the pool's
-    // end the end joins it.
+    // Left while the pool goes on: joined by the next thread the pool
+    // starts, or at its end, so that no thread of the pool outlives it.
     const auto me = std::find_if(threads.begin(), threads.end(),
                                  [](const std::thread& t) { return t.get_id() == std::this_thread::get_id(); });
     if (me != threads.end()) {
-      me->detach();
+      left.push_back(std::move(*me));
       threads.erase(me);
     }
+  }
+
+  // Under `mutex`: joins the threads that have left (they are on their
+  // way out, holding nothing), other than the caller.
+  void join_left(std::unique_lock<std::mutex>& lock) {
+    std::vector<std::thread> gone;
+    for (auto it = left.begin(); it != left.end();) {
+      if (it->get_id() == std::this_thread::get_id()) {
+        ++it;
+      } else {
+        gone.push_back(std::move(*it));
+        it = left.erase(it);
+      }
+    }
+    if (gone.empty()) return;
+    lock.unlock();
+    for (auto& t : gone) t.join();
+    lock.lock();
   }
 };
 
@@ -80,12 +100,16 @@ CallPool::CallPool(std::size_t threads)
     : threads_impl_(std::make_shared<Threads>(std::max<std::size_t>(1, threads))),
       threads_(std::max<std::size_t>(1, threads)) {}
 
-CallPool::~CallPool() {
+CallPool::~CallPool() { join(); }
+
+void CallPool::join() {
   std::vector<std::thread> threads;
   {
     std::lock_guard lock(threads_impl_->mutex);
     threads_impl_->ending = true;
     threads.swap(threads_impl_->threads);
+    for (auto& t : threads_impl_->left) threads.push_back(std::move(t));
+    threads_impl_->left.clear();
   }
   threads_impl_->arrived.notify_all();
   for (auto& t : threads) {

@@ -35,6 +35,8 @@ bool Service::holds_line(std::string_view) const { return true; }
 
 bool Service::quick(std::string_view) const { return false; }
 
+bool Service::quick_call(std::string_view name, const nlohmann::json&) const { return quick(name); }
+
 bool Service::quick_resource_list() const { return true; }
 
 Result<std::string, RpcError> Service::list_resources() const {

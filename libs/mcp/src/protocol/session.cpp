@@ -88,7 +88,12 @@ struct Session::State : std::enable_shared_from_this<Session::State> {
   };
   std::mutex mutex;
   bool finished = false;
+  // What the calls still running were told when the session finished, for
+  // a request that comes later.
+  std::optional<RpcError> ended_with;
   bool settling = false;  // requests to the client fail at once
+  // Whether the lanes are the session's own, to be joined as it goes.
+  bool owns_lanes = false;
   // Calls posted to the pool and not yet ended (their answers sent).
   std::size_t running = 0;
   std::condition_variable calls_ended;
@@ -323,7 +328,7 @@ void Session::State::tool_call(const nlohmann::json& id, const nlohmann::json& p
                  error_message(id, {kInvalidParams, "invalid params: a tool call names its tool"}));
   const std::string& name = name_at->get_ref<const std::string&>();
   const nlohmann::json& arguments = member(params, "arguments");
-  if (!service.holds_line(name) && service.quick(name)) {
+  if (!service.holds_line(name) && service.quick_call(name, arguments)) {
     // Runs before the message goes: it may borrow the name and arguments.
     return run_call(
         id, params, Lane::here,
@@ -387,8 +392,14 @@ void Session::State::run_call(const nlohmann::json& id, const nlohmann::json& pa
   }
   std::string key = key_of(id);
   {
-    std::lock_guard lock(mutex);
-    if (finished) return;
+    std::unique_lock lock(mutex);
+    if (finished) {
+      // A request that came as the session ended (pipelined behind a call
+      // as the server stopped, say) is told so rather than left unanswered.
+      const RpcError ended = ended_with.value_or(kSessionEnded);
+      lock.unlock();
+      return reply(id, error_message(id, ended));
+    }
     calls[key] = Call{context.token, id, true};
     ++running;
   }
@@ -404,16 +415,21 @@ void Session::State::run_call(const nlohmann::json& id, const nlohmann::json& pa
     std::optional<Result<std::string, RpcError>> outcome;
     if (wanted) outcome.emplace(work(context));
     bool send = false;
+    std::optional<RpcError> told;
     {
       std::lock_guard lock(self->mutex);
       const auto it = self->calls.find(key);
       if (it != self->calls.end()) {
         send = outcome && it->second.answer && !self->finished;
+        // Begun as the server stopped, after the calls then running were
+        // answered: told what they were told.
+        if (it->second.answer && self->finished && self->ended_with) told = self->ended_with;
         self->calls.erase(it);
       }
     }
     // The call counts as running until its answer has gone to the writer.
     if (send) self->answer(id, *outcome);
+    if (told) self->reply(id, error_message(id, *told));
     const std::size_t answered = outcome && *outcome ? (*outcome)->size() : 0;
     outcome.reset();
     // What a large answer took to build (its JSON, the records it came
@@ -446,7 +462,9 @@ Session::Session(Service& service, Writer writer, std::size_t threads)
 
 Session::Session(Service& service, RoutedWriter writer, std::size_t threads)
     : Session(service, std::move(writer), std::make_shared<CallPool>(threads),
-              std::make_shared<CallPool>(kReadingThreads)) {}
+              std::make_shared<CallPool>(kReadingThreads)) {
+  state_->owns_lanes = true;
+}
 
 Session::Session(Service& service, RoutedWriter writer, std::shared_ptr<CallPool> line_lane,
                  std::shared_ptr<CallPool> reading_lane)
@@ -455,6 +473,12 @@ Session::Session(Service& service, RoutedWriter writer, std::shared_ptr<CallPool
 
 Session::~Session() {
   finish();
+  // The threads of lanes of its own end with the session, here rather than
+  // on one of them as it lets go of the last share of the session's state.
+  if (state_->owns_lanes) {
+    state_->line_lane->join();
+    state_->reading_lane->join();
+  }
 }
 
 void Session::receive(std::string_view message, std::any http_request) {
@@ -480,6 +504,7 @@ void Session::finish(const RpcError& unfinished) {
   {
     std::lock_guard lock(state_->mutex);
     if (state_->finished) return;
+    state_->ended_with = unfinished;
     for (auto& [key, call] : state_->calls) {
       if (!call.answer) continue;
       call.answer = false;

@@ -9,6 +9,8 @@
 #include "route_call.hpp"
 #include "veltrix/core/utf8.hpp"
 #include "veltrix/json/quoted.hpp"
+#include "veltrix/mcp/captures/reading_stop.hpp"
+#include "veltrix/mcp/protocol/session.hpp"
 #include "veltrix/knowledge/gdtf/library.hpp"
 #include "veltrix/state/running/interrupted.hpp"
 #include "veltrix/state/running/marker.hpp"
@@ -151,13 +153,43 @@ bool BenchServer::quick(std::string_view name) const {
   return reads_captures && quick_resource_list();
 }
 
+bool BenchServer::quick_call(std::string_view name, const nlohmann::json& arguments) const {
+  if (quick(name)) return true;
+  if (std::none_of(routes_.begin(), routes_.end(),
+                   [&](const Route& r) { return r.descriptor.name == name; }))
+    return true;
+  if (name == "history") {
+    // Its refusal needs nothing read; its work reads every visit.
+    const auto params = decode_arguments<HistoryParams>(arguments);
+    return !params || !parse_uid(params->uid);
+  }
+  return false;
+}
+
 bool BenchServer::quick_resource_list() const { return !setup_.store || setup_.store->listed(); }
 
 Result<std::string, protocol::RpcError> BenchServer::call_tool(std::string_view name,
                                                                const nlohmann::json& arguments,
                                                                protocol::CallContext& context) {
-  for (const Route& r : routes_)
-    if (r.descriptor.name == name) return r.call(*this, arguments, context);
+  for (const Route& r : routes_) {
+    if (r.descriptor.name != name) continue;
+    // What the call reads of the captures stops between two files once the
+    // call is cancelled (a stop that has waited its limit cancels it) or
+    // its requester has gone.
+    std::shared_ptr<const http::HangUp> hang_up;
+    using SharedRequest = std::shared_ptr<const http::Request>;
+    if (const auto* request = std::any_cast<SharedRequest>(&context.http_request);
+        request && *request)
+      hang_up = (*request)->hang_up;
+    captures::ReadingStop during([token = context.token, hang_up = std::move(hang_up)] {
+      return token.cancelled() || (hang_up && hang_up->gone.load(std::memory_order_acquire));
+    });
+    try {
+      return r.call(*this, arguments, context);
+    } catch (const captures::Stopped&) {
+      return err(protocol::RpcError{protocol::kInternalError, protocol::kStoppedBeforeTheEnd});
+    }
+  }
   return err(protocol::RpcError{protocol::kInvalidParams, "tool not found"});
 }
 

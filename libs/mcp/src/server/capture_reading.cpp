@@ -6,6 +6,7 @@
 
 #include "veltrix/core/utf8.hpp"
 #include "veltrix/state/files/stamp.hpp"
+#include "veltrix/mcp/captures/reading_stop.hpp"
 #include "veltrix/mcp/server/bench_server.hpp"
 #include "veltrix/mcp/server/issues.hpp"
 
@@ -34,12 +35,19 @@ std::string not_a_snapshot(const captures::Capture& c) {
 
 std::vector<captures::Loaded<snapshot::DiagnosticSnapshot>> BenchServer::snapshots_of(
     const rdm::Uid& uid) const {
+  if (!setup_.store) return {};
+  return snapshots_of(uid, setup_.store->snapshots());
+}
+
+std::vector<captures::Loaded<snapshot::DiagnosticSnapshot>> BenchServer::snapshots_of(
+    const rdm::Uid& uid, const std::vector<captures::Listed>& all) const {
   std::vector<captures::Loaded<snapshot::DiagnosticSnapshot>> out;
   if (!setup_.store) return out;
   // Each read whole as it is now: one that is no longer this unit's
   // snapshot is passed over.
-  for (const captures::Listed& listed : setup_.store->snapshots()) {
-    if (listed.kept->snapshot->uid != uid) continue;
+  for (const captures::Listed& listed : all) {
+    if (!listed.kept->snapshot || listed.kept->snapshot->uid != uid) continue;
+    captures::ReadingStop::check();
     auto whole = setup_.store->whole_snapshot(listed);
     if (whole && whole->record->uid == uid) out.push_back(std::move(*whole));
   }
@@ -83,6 +91,7 @@ std::optional<std::string> BenchServer::each_snapshot_listing(
   for (const captures::Listed& listed : setup_.store->snapshots()) {
     const captures::SnapshotDigest& s = *listed.kept->snapshot;
     if (filter && s.uid != *filter) continue;
+    captures::ReadingStop::check();
     SnapshotListing listing;
     listing.path = listed.name;
     listing.uri = captures::uri_of(listed.name);

@@ -86,14 +86,15 @@ Result<History, std::string> BenchServer::history(const HistoryParams& params) c
   if (!uid) return err(uid.error());
   History out;
   out.uid = uid->to_string();
-  auto snapshots = snapshots_of(*uid);
-  std::reverse(snapshots.begin(), snapshots.end());
-
-  // One walk of the store for everything else about the unit.
-  std::vector<const captures_::RepairNote*> notes;
-  std::vector<const tasks::walk::WalkRecord*> walks;
+  // One walk of the store for everything about the unit, its snapshots
+  // first.
   std::vector<captures::Listed> all;
   if (setup_.store) all = setup_.store->all();
+  auto snapshots = snapshots_of(*uid, all);
+  std::reverse(snapshots.begin(), snapshots.end());
+
+  std::vector<const captures_::RepairNote*> notes;
+  std::vector<const tasks::walk::WalkRecord*> walks;
   for (const captures::Listed& capture : all) {
     const captures::Kept& kind = *capture.kept;
     if (const auto* note = kind.get_if<captures_::RepairNote>(); note && note->uid == *uid)

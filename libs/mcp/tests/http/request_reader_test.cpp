@@ -117,7 +117,7 @@ TEST(RequestReader, FramingAsHttp11Rules) {
   };
   const std::string second = "GET /mcp HTTP/1.1\r\nHost: localhost\r\n\r\n";
   const std::string second_chunked = "5\r\n" + second.substr(0, 5) + "\r\n0\r\n\r\n";
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"a length", kHead + "Content-Length: 2\r\n\r\n{}", Read::whole, 0, "{}"},
       {"chunked", kHead + "Transfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n", Read::whole, 0, "{}"},
       {"chunked, any case", kHead + "Transfer-Encoding: ChUnKeD\r\n\r\n2\r\n{}\r\n0\r\n\r\n", Read::whole, 0,
@@ -175,7 +175,40 @@ TEST(RequestReader, FramingAsHttp11Rules) {
            "\r\n\r\n",
        Read::refused, 431},
       {"a chunk over the body's limit", kHead + "Transfer-Encoding: chunked\r\n\r\n1001\r\n", Read::failed, 413},
+      // A chunk's line or the trailer section over the head's limit, whether
+      // it comes whole or in pieces (read_every_way reads both).
+      {"a size with 9,000 leading zeros",
+       kHead + "Transfer-Encoding: chunked\r\n\r\n" + std::string(9'000, '0') + "2\r\n{}\r\n0\r\n\r\n",
+       Read::refused, 431},
+      {"a later chunk's size so written",
+       kHead + "Transfer-Encoding: chunked\r\n\r\n1\r\n{\r\n" + std::string(9'000, '0') +
+           "1\r\n}\r\n0\r\n\r\n",
+       Read::refused, 431},
+      {"the last chunk so written",
+       kHead + "Transfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n" + std::string(9'000, '0') + "\r\n\r\n",
+       Read::refused, 431},
+      {"a trailer with 9,000 blanks",
+       kHead + "Transfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\nX-Check:" + std::string(9'000, ' ') +
+           "1\r\n\r\n",
+       Read::refused, 431},
+      {"a size line just within the limit",
+       kHead + "Transfer-Encoding: chunked\r\n\r\n" + std::string(8'000, '0') + "2\r\n{}\r\n0\r\n\r\n",
+       Read::whole, 0, "{}"},
   };
+  // RFC 9112 §6.1: Transfer-Encoding is a list of codings; a value that is
+  // none frames nothing (Beast's token_list ends quietly at the bad byte,
+  // and its parser frames these as chunked).
+  for (const char* coding : {"chunked\xff", "chunked\x80", "chunked@", "chunked\"", "chunked/1",
+                             "chunked x", "chunked;", "chunked;a", "chunked;a=\"b", "@chunked"}) {
+    cases.push_back({coding, kHead + "Transfer-Encoding: " + coding + "\r\n\r\n2\r\n{}\r\n0\r\n\r\n",
+                     Read::refused, 400});
+  }
+  // A list as the grammar writes it: empty elements, blanks, parameters.
+  for (const char* coding : {", chunked", "chunked ,", " chunked\t", "gzip;q=1 , chunked"}) {
+    const bool other = std::string_view(coding).starts_with("gzip");
+    cases.push_back({coding, kHead + "Transfer-Encoding: " + coding + "\r\n\r\n2\r\n{}\r\n0\r\n\r\n",
+                     other ? Read::refused : Read::whole, other ? 501u : 0u, other ? "" : "{}"});
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Read got = read_every_way(c.stream, 4096);
@@ -261,7 +294,8 @@ Generated generate(std::mt19937_64& random) {
 
   static const std::vector<std::vector<std::string>> kCodings = {
       {"chunked"}, {"chunked"}, {"chunked"}, {"gzip"}, {"identity"}, {"chunked, gzip"}, {"gzip, chunked"},
-      {"chunked, chunked"}, {"gzip", "chunked"}, {"deflate, gzip, chunked"}};
+      {"chunked, chunked"}, {"gzip", "chunked"}, {"deflate, gzip, chunked"}, {"chunked\xff"},
+      {"chunked@"}, {"gzip, chunked x"}, {"chunked", "chunked/1"}};
   const std::size_t framing = pick(3);  // none, a length, a coding
   std::vector<std::string> codings;
   bool length = framing == 1 || (framing == 2 && pick(6) == 0);
@@ -301,7 +335,10 @@ Generated generate(std::mt19937_64& random) {
   g.stream = head + body + "GET /mcp HTTP/1.1\r\nHost: localhost\r\n\r\n";
 
   // The rulings, in the order the reader applies them.
-  if (hosts > 1) {
+  const bool not_a_list = std::any_of(codings.begin(), codings.end(), [](const std::string& c) {
+    return c.find_first_of("\xff@x/") != std::string::npos;
+  });
+  if (hosts > 1 || not_a_list) {
     g.ruled_status = 400;
   } else if (!codings.empty()) {
     const bool twice = std::count(list.begin(), list.end(), "chunked") > 1;
@@ -346,6 +383,10 @@ Oracle oracle(const std::string& stream) {
 
 // Where HTTP/1.1 rules otherwise than Beast's parser reads, the reader
 // follows the rule, and the two are not compared:
+// - a Transfer-Encoding that is not a list of codings ("chunked\xff",
+//   "chunked@", "chunked x": §6.1, RFC 9110 §5.6.1: 400; Beast's token_list
+//   stops at the first byte that cannot go on and its parser frames the
+//   body as chunked, so what a peer before us read is unknown);
 // - a Transfer-Encoding whose last coding is not chunked (RFC 9112 §6.3 ¶4:
 //   400 and close; Beast reads no body, or the Content-Length);
 // - a Transfer-Encoding beside a Content-Length, in either order (§6.3 ¶3:
@@ -360,7 +401,8 @@ Oracle oracle(const std::string& stream) {
 //   Beast keeps the connection);
 // - trailer fields, which Beast's message keeps among its fields and the
 //   reader drops (§7.1.2: never a header's stand-in);
-// - a chunk line or trailer section over the head's limit, and extensions
+// - a chunk line or trailer section over the head's limit, whole in one
+//   read or in pieces (Beast takes any length), and extensions
 //   and trailers counted against the body's limit (bounds of this server;
 //   the generated requests stay well inside them).
 TEST(RequestReader, AgreesWithBeastsParserWhereHttpDoesNotRuleOtherwise) {

@@ -1,5 +1,7 @@
 #include "veltrix/state/running/interrupted_scan.hpp"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -63,6 +65,8 @@ InterruptedScan::~InterruptedScan() { unwatch(); }
 void InterruptedScan::unwatch() {
   if (watch_fd_ >= 0) ::close(watch_fd_);
   watch_fd_ = -1;
+  if (mounts_fd_ >= 0) ::close(mounts_fd_);
+  mounts_fd_ = -1;
   path_watches_.clear();
 }
 
@@ -101,6 +105,10 @@ bool InterruptedScan::watch() {
     unwatch();
     return false;
   }
+  // The mount table, which the kernel marks changed for poll (POLLPRI) from
+  // the moment it is opened: the path's identity is looked at again only
+  // after a mount or an unmount somewhere. Without it, at every call.
+  mounts_fd_ = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
   return true;
 }
 
@@ -128,8 +136,17 @@ bool InterruptedScan::watch_quiet() const {
 bool InterruptedScan::still_holds(const Reading& reading) const {
   if (!reading.settled) return false;
   if (reading.watched) {
-    if (!watch_quiet()) return false;
-    if (path_ids(folder_) != reading.path) return false;
+    // One poll tells whether anything happened since: a pending event of
+    // the watch, or a change of the mount table (which the poll itself
+    // marks seen). Only then are the events read, or the path's folders
+    // looked at again.
+    pollfd fds[2] = {{watch_fd_, POLLIN, 0}, {mounts_fd_, POLLPRI, 0}};
+    const int polled = ::poll(fds, mounts_fd_ >= 0 ? 2 : 1, 0);
+    if (polled < 0) return false;
+    if ((fds[0].revents & ~POLLIN) != 0) return false;
+    if ((fds[0].revents & POLLIN) != 0 && !watch_quiet()) return false;
+    const bool mounts_moved = mounts_fd_ < 0 || (fds[1].revents & (POLLPRI | POLLERR)) != 0;
+    if (mounts_moved && path_ids(folder_) != reading.path) return false;
   } else {
     if (stamp_of(folder_, probe_.stat) != reading.folder) return false;
     for (const auto& [path, stamp] : reading.inputs.files)

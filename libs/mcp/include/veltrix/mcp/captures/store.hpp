@@ -20,7 +20,9 @@
 //
 // A file is read only when its stamp (size and modification time to the
 // nanosecond) changed since it was last read; a file that is no capture is
-// remembered as such too. Never through a final link, never a FIFO, never
+// remembered as such too, by a 64-bit hash of its path and its stamp alone,
+// so that what the store holds follows the captures it keeps rather than
+// the files it refused. Never through a final link, never a FIFO, never
 // over 64 MiB. The cache lock is never held while reading.
 //
 // Making a store reads nothing: the first listing reads every file, later
@@ -45,6 +47,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "veltrix/mcp/captures/address.hpp"
@@ -160,7 +163,7 @@ class Store final : public CaptureNames {
  private:
   struct Entry {
     Stamp stamp;
-    std::shared_ptr<const Kept> kept;  // none: no capture
+    std::shared_ptr<const Kept> kept;  // never none: a file that is none is in refused_
   };
   // A whole snapshot loaded lately, while its file has `stamp`.
   struct Recent {
@@ -188,6 +191,9 @@ class Store final : public CaptureNames {
   // By the path's text: a path object of its own would hold each of its
   // components besides.
   mutable std::map<std::string, Entry, std::less<>> cache_;
+  // The files read last at their stamp that were no capture, by the hash
+  // of their path (path_key); none of them is in cache_.
+  mutable std::unordered_map<std::uint64_t, Stamp> refused_;
   mutable std::vector<Recent> recent_;  // the most recent first
   mutable std::atomic<bool> listed_{false};
 };

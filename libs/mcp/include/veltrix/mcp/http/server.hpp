@@ -109,6 +109,9 @@ using Handler = std::function<void(Request, Reply)>;
 
 // Runs `work` on a thread of its own (the blocking pool: one thread per call).
 void run_blocking(std::function<void()> work);
+// Waits until every thread run_blocking started has ended, at most until
+// `until`; true when none runs any more.
+bool wait_blocking_work(std::chrono::steady_clock::time_point until);
 
 // What the caller adds to the route table.
 struct Services {
@@ -153,8 +156,13 @@ class Handle {
 
   // Blocks until the server has stopped serving (a signal, or shutdown).
   void wait_done() const;
-  // Stops the server and waits for it (at most about 40 s).
-  void shutdown();
+  // Stops the server and waits for it (at most about 40 s). True when
+  // everything it ran has ended: every worker joined, the service's stop
+  // done, no thread of run_blocking's still running. False when something
+  // was still inside the program's code at the limits: the caller must then
+  // not run static destructors under it (a program ends with _exit after
+  // flushing what it writes). A later call gives the first one's answer.
+  bool shutdown();
   void stop() { shutdown(); }
 
  private:

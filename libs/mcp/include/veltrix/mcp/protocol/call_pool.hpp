@@ -10,8 +10,9 @@
 //   auto pool = std::make_shared<CallPool>(16);
 //   Session session(service, writer, pool);   // and every other session
 //
-// Work runs on one of the pool's threads; the pool joins them when it goes,
-// after the work already posted has run.
+// Work runs on one of the pool's threads; the pool joins them when it goes
+// (or at `join`), after the work already posted has run, those that left
+// while it went on included.
 
 #include <cstddef>
 #include <functional>
@@ -29,6 +30,10 @@ class CallPool {
   CallPool& operator=(const CallPool&) = delete;
 
   void post(std::function<void()> work);
+  // Ends the pool: the work already posted runs, then every thread is
+  // joined (the caller's own, when it is one, is let go). Work posted
+  // afterwards waits for no thread; the session that posts it has ended.
+  void join();
   // The most threads the pool runs at once.
   std::size_t threads() const { return threads_; }
   // The threads running now.

@@ -118,6 +118,10 @@ class Service {
   // brings its request runs it and writes its answer, with no hop to another
   // thread. A service that does not say runs every call in a lane.
   virtual bool quick(std::string_view name) const;
+  // The same for one call with its arguments: a call that is refused at
+  // once (an unknown tool, arguments that do not read) is as quick. A
+  // service that does not say asks `quick`.
+  virtual bool quick_call(std::string_view name, const nlohmann::json& arguments) const;
   // Whether resources/list is as quick: answered at once on the thread that
   // brings it. When not, it runs in the reading lane as resources/read does.
   // A service that does not say answers it at once.

@@ -94,6 +94,9 @@ class BenchServer final : public protocol::Service {
   // model files and every visit). Those over the captures only once the
   // store has been listed: its first listing reads every file, however many.
   bool quick(std::string_view name) const override;
+  // Besides: a tool it has not (answered "tool not found"), and a `history`
+  // whose uid is no UID, are refused at once.
+  bool quick_call(std::string_view name, const nlohmann::json& arguments) const override;
   // Once the store has been listed, as the reading tools over it.
   bool quick_resource_list() const override;
   Result<std::string, protocol::RpcError> list_resources() const override;
@@ -150,9 +153,12 @@ class BenchServer final : public protocol::Service {
   Result<DeskModeResult, std::string> desk_mode(const DeskModeParams& params) const;
   Result<TemplateList, std::string> templates(const TemplatesParams& params) const;
 
-  // A unit's snapshots, newest first.
+  // A unit's snapshots, newest first: from a listing of the store made
+  // now, or from `listed` (Store::all's, which a caller has made already).
   std::vector<captures::Loaded<findings::snapshot::DiagnosticSnapshot>> snapshots_of(
       const rdm::Uid& uid) const;
+  std::vector<captures::Loaded<findings::snapshot::DiagnosticSnapshot>> snapshots_of(
+      const rdm::Uid& uid, const std::vector<captures::Listed>& listed) const;
   // The snapshot a capture reference names: a UID (that unit's newest), or
   // what Store::open takes; otherwise the sentence saying why not.
   Result<captures::Loaded<findings::snapshot::DiagnosticSnapshot>, std::string> resolve_snapshot(

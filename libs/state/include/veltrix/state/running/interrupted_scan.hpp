@@ -6,8 +6,7 @@
 // size), that of every marker file of this host's slug it read, the liveness
 // of the processes those markers name, or the host name, when a marker's
 // name needed it. With an unchanged folder a call costs one stat, or, where
-// the folder is watched, one read of the watch's pending events and a stat
-// of each folder on its path.
+// the folder is watched, one poll of the watch and the mount table.
 //
 // The watch (Linux inotify, taken at each reading, before the folder is
 // read) reports every change to the folder, its entries and the marker files
@@ -15,7 +14,10 @@
 // any folder on its path (so that a parent renamed or replaced is seen too).
 // Any event, a lost event or a watch that ends makes the next call read
 // again. A mount over the folder or a folder above it, which no watch
-// reports, is seen by the device and inode of each, compared at every call. Where the folder cannot be watched (it does not exist, the system
+// reports, is seen by the device and inode of each, compared whenever the
+// mount table has changed (a poll of /proc/self/mountinfo, in the same
+// system call that asks the watch for events; at every call where it cannot
+// be opened). Where the folder cannot be watched (it does not exist, the system
 // has no watches left, a marker is a link whose target the watch would not
 // see, or the probe brings its own stat), the stamps above decide.
 //
@@ -92,6 +94,7 @@ class InterruptedScan {
   std::shared_ptr<const std::vector<Interrupted>> runs_;
   std::uint64_t readings_ = 0;
   int watch_fd_ = -1;
+  int mounts_fd_ = -1;  // the mount table, polled for its changes
   // The folders on the path that are watched for one entry, by watch
   // descriptor: the name of that entry (the next folder on the path).
   std::vector<std::pair<int, std::string>> path_watches_;
