@@ -155,6 +155,53 @@ TEST(Program, ServesOverHttpBehindItsPassword) {
   EXPECT_EQ(said.find("abcd-efgh"), std::string::npos) << said;
 }
 
+// The password a start over HTTP at `listen` announces, without
+// VELTRIX_MCP_PASSWORD; the program is stopped after.
+std::string announced_password(const std::string& env, const std::string& listen,
+                               const std::string& log) {
+  const std::string script = env + "'" + VELTRIX_MCP_PROGRAM + "' --sim --listen '" + listen +
+                             "' </dev/null 2>'" + log +
+                             "' & pid=$!\n"
+                             "for i in $(seq 3000); do grep -q 'MCP endpoint at' '" +
+                             log +
+                             "' && break; sleep 0.02; done\n"
+                             "sed -n 's/^veltrix-mcp: password \\([^ ]*\\) .*/\\1/p' '" +
+                             log +
+                             "'\n"
+                             "kill -TERM $pid; wait $pid\n";
+  const auto out = veltrix::testing::command_output("bash -c \"$(cat <<'VELTRIX_EOF'\n" + script +
+                                                    "VELTRIX_EOF\n)\"");
+  std::string password = out.value_or("");
+  while (!password.empty() && password.back() == '\n') password.pop_back();
+  return password;
+}
+
+// Loopback (127.0.0.0/8) gets a fresh password at every start; an
+// IPv4-mapped address is not loopback, and takes the stored remote
+// password, the same at every start, as any other address does.
+TEST(Program, AMappedLoopbackAddressTakesTheStoredRemotePassword) {
+  testing::TempDir home;
+  const std::string env = "env -i HOME='" + home.path().string() + "' PATH=/usr/bin:/bin ";
+  const std::string log = (home.path() / "stderr").string();
+  struct Case {
+    const char* listen;
+    bool stored;
+  };
+  std::string stored;
+  for (const Case& c : {Case{"127.0.0.1:0", false}, Case{"127.0.0.2:0", false},
+                        Case{"[::ffff:127.0.0.1]:0", true}, Case{"[::ffff:127.0.0.2]:0", true}}) {
+    SCOPED_TRACE(c.listen);
+    const std::string first = announced_password(env, c.listen, log);
+    const std::string second = announced_password(env, c.listen, log);
+    ASSERT_GE(first.size(), 16u) << first;
+    ASSERT_GE(second.size(), 16u) << second;
+    EXPECT_EQ(first == second, c.stored) << first << " then " << second;
+    if (!c.stored) continue;
+    if (stored.empty()) stored = first;
+    EXPECT_EQ(first, stored) << "the one stored password";
+  }
+}
+
 // Over HTTP the program holds the threads its work needs: a few while it
 // waits for clients, and hardly more after clients came one after another
 // and made calls (the tool list, and a read, which runs on a call thread).

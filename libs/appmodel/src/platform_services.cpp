@@ -34,7 +34,10 @@ bool PlatformServices::write_repair_sheet_pdf(const tasks::repair_sheet::RepairS
   return false;
 }
 
-void PlatformServices::print_repair_sheet(const tasks::repair_sheet::RepairSheet&) {}
+std::optional<QString> PlatformServices::print_repair_sheet(
+    const tasks::repair_sheet::RepairSheet&) {
+  return std::nullopt;
+}
 
 void PlatformServices::system_log(const QString& line) {
   ::syslog(LOG_NOTICE, "%s", line.toUtf8().constData());

@@ -118,6 +118,49 @@ class OladSide {
     return false;
   }
 
+  // Ends olad at once (its side stays, the link with it) and starts it
+  // again as start() does: it comes back with its patches and no levels.
+  bool restart() {
+    using namespace std::chrono_literals;
+    const pid_t olad = olad_pid();
+    if (olad == 0) {
+      why_ = "olad is not running";
+      return false;
+    }
+    ::kill(olad, SIGKILL);
+    for (int i = 0; i < 200 && process_runs(olad); ++i) std::this_thread::sleep_for(20ms);
+    return start();
+  }
+
+  // Cuts olad's link with our side (true) or mends it (false), from the
+  // thread of our side's namespace: our end of the pair goes down, olad's
+  // stays up without a carrier, so olad runs on, and starts again, with its
+  // address.
+  static bool cut(bool down) {
+    return std::system((std::string("ip link set v1 ") + (down ? "down" : "up")).c_str()) == 0;
+  }
+
+  // Which ports olad patches when it next starts (ola-port.conf).
+  void write_ports(const std::string& ports) {
+    const auto path = dir_.path() / "ola-port.conf";
+    write(path, ports);
+    if (const passwd* user = ::getpwnam("olad")) (void)::chown(path.c_str(), user->pw_uid, static_cast<gid_t>(-1));
+  }
+
+  // The number ola_patch and ola_dev_info know olad's Art-Net device by
+  // ("Device 1: ArtNet [...]"), empty when it lists none.
+  std::string artnet_device() const {
+    std::istringstream lines(run("ola_dev_info"));
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.starts_with("Device ") || line.find("ArtNet") == std::string::npos) continue;
+      return line.substr(7, line.find(':') - 7);
+    }
+    return {};
+  }
+
+  // olad's network namespace, for a thread that joins it (setns).
+  std::string net_namespace() const { return "/proc/" + std::to_string(side_) + "/ns/net"; }
+
   // Runs a shell command (no single quotes) in olad's namespace, where its
   // RPC port is, and gives its standard output and errors; a command still
   // running after a minute is ended.
@@ -201,14 +244,20 @@ class OladSide {
               "lo &&\n"
               "ip addr add 127.0.0.2/8 brd 127.0.0.3 dev v0 && ip link set v0 up &&\n"
               "sysctl -qw net.ipv4.conf.all.route_localnet=1 || exit 1\n"
+              // olad starts at each "go" (restart() ends it and asks again).
+              "while :; do\n"
               "while [ ! -e '" +
               (dir / "go").string() +
               "' ]; do sleep 0.02; done\n"
+              "rm -f '" +
+              (dir / "go").string() +
+              "'\n"
               "runuser -u olad -- olad -c '" +
               dir.string() + "' --no-http --no-register-with-dns-sd -l 1 2>&1 | head -c " +
-              std::to_string(kLogCap) + " > '" + (dir / "olad.log").string() +
+              std::to_string(kLogCap) + " >> '" + (dir / "olad.log").string() +
               "' &\n"
-              "wait\n");
+              "wait\n"
+              "done\n");
     const pid_t group = ::fork();
     if (group < 0) {
       why_ = "cannot start olad's side";
@@ -236,25 +285,50 @@ class OladSide {
     }
   }
 
-  // Whether a process of `group` still runs: one that has ended but waits
-  // to be reaped (olad and its helpers are reaped by whichever process
-  // adopts orphans, which may take its time) runs no more.
-  static bool group_runs(pid_t group) {
+  // The fields of /proc/<pid>/stat after the name: "state ppid pgrp ...".
+  static std::string stat_after_name(const std::filesystem::path& proc) {
+    std::string stat;
+    std::getline(std::ifstream(proc / "stat"), stat);
+    // "pid (name) state ppid pgrp ...": the name may hold anything.
+    const auto after = stat.rfind(')');
+    return after == std::string::npos ? std::string() : stat.substr(after + 1);
+  }
+
+  // Whether the process runs (an ended one waiting to be reaped does not).
+  static bool process_runs(pid_t pid) {
+    std::istringstream fields(stat_after_name("/proc/" + std::to_string(pid)));
+    char state = 0;
+    return fields >> state && state != 'Z' && state != 'X';
+  }
+
+  // The processes of `group` that still run, those named `comm` alone when
+  // given: one that has ended but waits to be reaped (olad and its helpers
+  // are reaped by whichever process adopts orphans, which may take its time)
+  // runs no more.
+  static std::vector<pid_t> running_in(pid_t group, const std::string& comm = {}) {
+    std::vector<pid_t> found;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
       const std::string name = entry.path().filename().string();
       if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }))
         continue;
-      std::string stat;
-      std::getline(std::ifstream(entry.path() / "stat"), stat);
-      // "pid (name) state ppid pgrp ...": the name may hold anything.
-      const auto after = stat.rfind(')');
-      if (after == std::string::npos) continue;
-      std::istringstream fields(stat.substr(after + 1));
+      if (!comm.empty()) {
+        std::string its;
+        std::getline(std::ifstream(entry.path() / "comm"), its);
+        if (its != comm) continue;
+      }
+      std::istringstream fields(stat_after_name(entry.path()));
       char state = 0;
       long parent = 0, pgrp = 0;
-      if (fields >> state >> parent >> pgrp && pgrp == group && state != 'Z' && state != 'X') return true;
+      if (fields >> state >> parent >> pgrp && pgrp == group && state != 'Z' && state != 'X')
+        found.push_back(static_cast<pid_t>(std::stol(name)));
     }
-    return false;
+    return found;
+  }
+
+  // The olad process of our side's group, 0 when none runs.
+  pid_t olad_pid() const {
+    const auto olad = running_in(group_, "olad");
+    return olad.empty() ? 0 : olad.front();
   }
 
   // Ends olad's process group at once (olad's orderly shutdown takes about
@@ -266,7 +340,7 @@ class OladSide {
     ::kill(-group_, SIGKILL);
     int status = 0;
     ::waitpid(group_, &status, 0);
-    for (int i = 0; i < 100 && group_runs(group_); ++i) std::this_thread::sleep_for(20ms);
+    for (int i = 0; i < 100 && !running_in(group_).empty(); ++i) std::this_thread::sleep_for(20ms);
     group_ = 0;
   }
 

@@ -487,10 +487,11 @@ TEST(ArtNetTransport, HoldEndedByAMergingReply) {
 
 // A held node that stops answering its watch polls: after three unanswered
 // polls the hold ends and says so, no more frames go to it, and the zero
-// frame it is owed goes when it answers again, unless another source sends
-// or outputs there by then, or it stayed away so long that the bench waits
-// no more (and says the node may still hold its levels). A frame refused
-// meanwhile leaves the notice as it is. The network's own times, stepped.
+// frame it is owed goes when it answers again, unless it merges another
+// source there or outputs under LTP merging by then, or it stayed away so
+// long that the bench waits no more (and says the node may still hold its
+// levels). A frame refused meanwhile leaves the notice as it is. The
+// network's own times, stepped.
 TEST(ArtNetTransport, AHoldOnANodeThatStopsAnsweringEnds) {
   struct Case {
     std::optional<std::uint8_t> back_with;  // GoodOutputA when it answers again; none: it stays away
@@ -506,13 +507,19 @@ TEST(ArtNetTransport, AHoldOnANodeThatStopsAnsweringEnds) {
   const std::string expired = back +
                               "it did not answer again within 60 s, so Veltrix sent it no frame at zero and waits "
                               "no more: the node may still hold Veltrix's levels";
-  const std::string other_output = back +
-                                   "when it answered again it reported output there that Veltrix was not sending, so "
-                                   "Veltrix sent nothing more: a frame at zero would black out that source's fixtures";
+  const std::string zero_sent = back + "when it answered again Veltrix sent it the frame at zero";
+  const std::string ltp_output = back +
+                                 "when it answered again it reported output there under LTP merging, which may be "
+                                 "another source's levels or Veltrix's own last levels, held; a frame at zero would "
+                                 "take the port from another source, so Veltrix sent nothing more: the node may "
+                                 "still hold Veltrix's levels";
   const std::vector<Case> cases = {
       {std::nullopt, false, 0, gone},
-      {0x00, false, 3, back + "when it answered again Veltrix sent it the frame at zero"},
-      {0x82, false, 0, other_output},
+      {0x00, false, 3, zero_sent},
+      // Output alone, under HTP: it may be the bench's own last frame, and a
+      // frame at zero cannot lower another source's levels, so it goes.
+      {0x80, false, 3, zero_sent},
+      {0x82, false, 0, ltp_output},
       {0x88, false, 0, back + "when it answered again another source was sending there, so Veltrix sent nothing more"},
       {0x00, true, 0, expired},
   };

@@ -19,12 +19,17 @@
 #include <string>
 #include <vector>
 
+#include "snapshot/raw_decoders.hpp"
 #include "veltrix/findings/snapshot/sensor_reading.hpp"
 #include "veltrix/rdm/packet.hpp"
 #include "veltrix/rdm/pid/catalogue.hpp"
 #include "veltrix/rdm/pid/config/counter.hpp"
+#include "veltrix/rdm/pid/config/descriptions.hpp"
+#include "veltrix/rdm/pid/e1_37_1/preset_status.hpp"
 #include "veltrix/rdm/pid/e1_37_1/setting.hpp"
+#include "veltrix/rdm/pid/e1_37_1/setting_description.hpp"
 #include "veltrix/rdm/pid/ids.hpp"
+#include "veltrix/rdm/pid/slot/slot_description.hpp"
 #include "veltrix/rdm/pid/slot/slot_info.hpp"
 #include "veltrix/rdm/sim/sim_device.hpp"
 #include "veltrix/rdm/sub_device.hpp"
@@ -192,6 +197,16 @@ BenchRead no_signal(std::uint16_t number, std::string delay) {
                   {delay, std::to_string(v->delay)},
                   {"hold_time", std::to_string(v->hold)},
                   {"level", std::to_string(v->level)}};
+  };
+}
+
+// CURVE_DESCRIPTION, OUTPUT_RESPONSE_TIME_DESCRIPTION or
+// LOCK_STATE_DESCRIPTION, under OLA's names.
+BenchRead setting_description(std::uint16_t number, std::string setting, std::string description) {
+  return [=](const rdm::SubDevice& d, const rdm::Bytes& request, Unit&) -> std::optional<Fields> {
+    auto v = read_or_fail(d.setting_description(number, request.at(0)), description.c_str());
+    if (!v) return std::nullopt;
+    return Fields{{setting, std::to_string(v->setting)}, {description, v->description.shown}};
   };
 }
 
@@ -391,6 +406,50 @@ const std::map<std::uint16_t, BenchRead>& bench_reads() {
              }
              return out;
            })},
+      {pid::kSlotDescription, decoded<pid::slot::SlotDescription>(
+                                  pid::kSlotDescription, &pid::slot::SlotDescription::decode,
+                                  [](const pid::slot::SlotDescription& v) {
+                                    return Fields{{"slot_number", std::to_string(v.slot_offset)},
+                                                  {"name", v.description.shown}};
+                                  })},
+      {pid::kSelfTestDescription,
+       [](const rdm::SubDevice& d, const rdm::Bytes& request, Unit&) -> std::optional<Fields> {
+         auto v = read_or_fail(d.self_test_description(request.at(0)), "SELF_TEST_DESCRIPTION");
+         if (!v) return std::nullopt;
+         return Fields{{"test_number", std::to_string(v->number)},
+                       {"description", v->description.shown}};
+       }},
+      {pid::kStatusIdDescription,
+       [](const rdm::SubDevice& d, const rdm::Bytes& request, Unit&) -> std::optional<Fields> {
+         auto t = read_or_fail(d.status_id_description(
+                                   static_cast<std::uint16_t>(request.at(0) << 8 | request.at(1))),
+                               "STATUS_ID_DESCRIPTION");
+         if (!t) return std::nullopt;
+         return text("label", *t);
+       }},
+      {pid::kCurveDescription,
+       setting_description(pid::kCurveDescription, "curve_number", "curve_description")},
+      {pid::kOutputResponseTimeDescription,
+       setting_description(pid::kOutputResponseTimeDescription, "response_time",
+                           "response_time_description")},
+      {pid::kLockStateDescription,
+       setting_description(pid::kLockStateDescription, "lock_state", "lock_state_description")},
+      {pid::kPresetStatus, decoded<pid::e1_37_1::PresetStatus>(
+                               pid::kPresetStatus, &pid::e1_37_1::PresetStatus::decode,
+                               [](const pid::e1_37_1::PresetStatus& v) {
+                                 return Fields{
+                                     {"scene_number", std::to_string(v.scene)},
+                                     {"up_fade_time", std::to_string(v.timing.up_fade)},
+                                     {"down_fade_time", std::to_string(v.timing.down_fade)},
+                                     {"wait_time", std::to_string(v.timing.wait)},
+                                     {"programmed", std::to_string(v.programmed)}};
+                               })},
+      // As a sub-device's report reads it.
+      {pid::kSubDeviceStatusReportThreshold,
+       decoded<std::uint8_t>(pid::kSubDeviceStatusReportThreshold, &snapshot::raw::byte,
+                             [](std::uint8_t v) {
+                               return Fields{{"status_type", std::to_string(v)}};
+                             })},
       {pid::kIdentifyDevice,
        [](const rdm::SubDevice& d, const rdm::Bytes&, Unit&) -> std::optional<Fields> {
          auto on = read_or_fail(d.identify_device(), "IDENTIFY_DEVICE");
@@ -443,39 +502,65 @@ const std::map<std::uint16_t, const char*>& not_field_by_field() {
   return kept;
 }
 
-// The parameter data of each GET to ask of a unit for `number`: one request
-// per sensor or personality where the parameter takes an index.
-std::vector<rdm::Bytes> requests_for(std::uint16_t number, const SimDevice& unit) {
-  std::vector<rdm::Bytes> out;
-  if (number == pid::kSensorDefinition || number == pid::kSensorValue) {
-    for (std::size_t n = 0; n < unit.sensors.size(); ++n)
-      out.push_back({static_cast<std::uint8_t>(n)});
-  } else if (number == pid::kDmxPersonalityDescription) {
-    for (const auto& p : unit.personalities) out.push_back({p.number});
-  } else if (number == pid::kStatusMessages) {
-    out.push_back({0x02});
-  } else {
-    out.push_back({});
-  }
-  return out;
-}
+// What a unit gives for one GET: its ACK, or why not.
+struct Asked {
+  std::optional<rdm::RdmPacket> ack;
+  std::optional<rdm::NackReason> nack;  // none with an ACK or no answer
+  bool format_error() const { return nack == rdm::NackReason(rdm::NackReason::Code::FormatError); }
+};
 
-std::optional<rdm::RdmPacket> ask(SimDevice& unit, std::uint16_t number, const rdm::Bytes& data) {
+Asked ask(SimDevice& unit, std::uint16_t sub_device, std::uint16_t number, const rdm::Bytes& data) {
   rdm::RdmPacket get{.destination = unit.uid,
                      .source = testing::kFakeController,
                      .transaction_number = 1,
                      .port_id_or_response_type = 1,
+                     .sub_device = sub_device,
                      .command_class = rdm::CommandClass::GetCommand,
                      .pid = number,
                      .parameter_data = data};
   auto reply = unit.respond(get);
-  if (!reply || reply->response_type() != rdm::ResponseType::Ack) return std::nullopt;
-  return reply;
+  if (!reply) return {};
+  if (reply->response_type() == rdm::ResponseType::Ack) return {std::move(*reply), std::nullopt};
+  return {std::nullopt, reply->nack_reason()};
 }
 
+// The parameter data of each GET to ask of a device for `number`: none when
+// it takes none; else, by the width its format refusal shows it wants, every
+// one-byte value, or every two-byte value to 1023 (enough for every slot,
+// scene, status and parameter number the simulated units have), and the
+// same from 0x8000, where a manufacturer's status numbers start).
+std::vector<rdm::Bytes> requests_for(SimDevice& unit, std::uint16_t sub_device,
+                                     std::uint16_t number) {
+  if (!ask(unit, sub_device, number, {}).format_error()) return {{}};
+  std::vector<rdm::Bytes> out;
+  if (!ask(unit, sub_device, number, {0}).format_error()) {
+    for (int v = 0; v <= 0xFF; ++v) out.push_back({static_cast<std::uint8_t>(v)});
+  } else if (!ask(unit, sub_device, number, {0, 0}).format_error()) {
+    for (const int from : {0, 0x8000})
+      for (int v = from; v < from + 1024; ++v)
+        out.push_back({static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)});
+  }
+  return out;
+}
+
+std::string shown_request(const rdm::Bytes& data) {
+  if (data.empty()) return {};
+  std::uint32_t v = 0;
+  for (const std::uint8_t b : data) v = v << 8 | b;
+  return " " + std::to_string(v);
+}
+
+// Every GET the simulated units answer of every parameter OLA's store knows,
+// on the root device and on every sub-device, read by the bench and by OLA
+// alike: the answers listed in SUPPORTED_PARAMETERS and those answered
+// without being listed. A parameter answered is read here or named above as
+// kept in a form of its own; a listed one is answered.
 TEST(OlaReadings, EveryStandardGetAnswerOfTheSimulatedUnitsReadsAsOlaReadsIt) {
   Ola ola;
   ASSERT_TRUE(ola.init()) << "OLA's PID store in /usr/share/ola/pids";
+  std::vector<std::uint16_t> known;
+  for (std::uint32_t n = 1; n < 0x8000; ++n)
+    if (ola.knows(static_cast<std::uint16_t>(n))) known.push_back(static_cast<std::uint16_t>(n));
   struct Kind {
     const char* name;
     SimDevice unit;
@@ -485,69 +570,89 @@ TEST(OlaReadings, EveryStandardGetAnswerOfTheSimulatedUnitsReadsAsOlaReadsIt) {
                              {"rack", SimDevice::sim_rack(0x100)}};
   std::size_t compared = 0;
   std::set<std::string> parameters_compared;
+  std::size_t sensors_with_range = 0;
+  Fields fan;  // the Aura's head fan, as the bench read it
   for (Kind& kind : kinds) {
-    SCOPED_TRACE(kind.name);
-    // RECORD_SENSORS first, so that the recorded values are the unit's own.
-    rdm::RdmPacket record{.destination = kind.unit.uid,
-                          .source = testing::kFakeController,
-                          .transaction_number = 1,
-                          .port_id_or_response_type = 1,
-                          .command_class = rdm::CommandClass::SetCommand,
-                          .pid = pid::kRecordSensors,
-                          .parameter_data = {0xFF}};
-    (void)kind.unit.respond(record);
+    std::vector<std::uint16_t> devices = {0};
+    for (const auto& [number, sub] : kind.unit.subdevices) devices.push_back(number);
+    for (const std::uint16_t sub_device : devices) {
+      SCOPED_TRACE(std::string(kind.name) + " sub-device " + std::to_string(sub_device));
+      // RECORD_SENSORS first, so that the recorded values are the unit's own.
+      rdm::RdmPacket record{.destination = kind.unit.uid,
+                            .source = testing::kFakeController,
+                            .transaction_number = 1,
+                            .port_id_or_response_type = 1,
+                            .sub_device = sub_device,
+                            .command_class = rdm::CommandClass::SetCommand,
+                            .pid = pid::kRecordSensors,
+                            .parameter_data = {0xFF}};
+      (void)kind.unit.respond(record);
 
-    std::vector<std::uint16_t> asked = {pid::kSupportedParameters, pid::kDeviceInfo,
-                                        pid::kSoftwareVersionLabel, pid::kIdentifyDevice};
-    if (auto listed = ask(kind.unit, pid::kSupportedParameters, {})) {
-      for (std::size_t i = 0; i + 1 < listed->parameter_data.size(); i += 2) {
-        const std::uint16_t p = static_cast<std::uint16_t>(listed->parameter_data[i] << 8 |
-                                                           listed->parameter_data[i + 1]);
-        if (std::find(asked.begin(), asked.end(), p) == asked.end()) asked.push_back(p);
+      std::set<std::uint16_t> listed;
+      if (auto list = ask(kind.unit, sub_device, pid::kSupportedParameters, {}).ack) {
+        for (std::size_t i = 0; i + 1 < list->parameter_data.size(); i += 2)
+          listed.insert(static_cast<std::uint16_t>(list->parameter_data[i] << 8 |
+                                                   list->parameter_data[i + 1]));
       }
-    }
-    // A sensor's definition is read before its value.
-    std::stable_sort(asked.begin(), asked.end(), [](std::uint16_t a, std::uint16_t b) {
-      return a == pid::kSensorDefinition && b == pid::kSensorValue;
-    });
-    Unit unit;
-    for (const std::uint16_t number : asked) {
-      if (pid::is_manufacturer_specific(number) || !pid::named(number) || !ola.knows(number))
-        continue;
-      const std::string name(*pid::name(number));
-      for (const rdm::Bytes& data : requests_for(number, kind.unit)) {
-        SCOPED_TRACE(name + (data.empty() ? "" : " " + std::to_string(data[0])));
-        const auto answer = ask(kind.unit, number, data);
-        if (!answer) continue;
-        const auto olas = ola.read(number, answer->parameter_data);
-        ASSERT_TRUE(olas) << "OLA could not read the answer";
-        if (number == pid::kSensorDefinition) unit.ola_sensors[data.at(0)] = *olas;
-        const auto read = bench_reads().find(number);
-        if (read == bench_reads().end()) {
-          EXPECT_TRUE(not_field_by_field().contains(number))
-              << name
-              << " is answered, and neither read here nor named as kept in a form of its own";
-          continue;
+      Unit unit;
+      // In number order: a sensor's definition is read before its value.
+      for (const std::uint16_t number : known) {
+        const std::string name =
+            pid::name(number) ? std::string(*pid::name(number)) : std::to_string(number);
+        bool answered = false;
+        for (const rdm::Bytes& data : requests_for(kind.unit, sub_device, number)) {
+          const auto answer = ask(kind.unit, sub_device, number, data).ack;
+          if (!answer) continue;
+          answered = true;
+          SCOPED_TRACE(name + shown_request(data));
+          if (not_field_by_field().contains(number)) continue;
+          const auto olas = ola.read(number, answer->parameter_data);
+          ASSERT_TRUE(olas) << "OLA could not read the answer";
+          if (number == pid::kSensorDefinition) unit.ola_sensors[data.at(0)] = *olas;
+          const auto read = bench_reads().find(number);
+          if (read == bench_reads().end()) {
+            ADD_FAILURE()
+                << name
+                << " is answered, and neither read here nor named as kept in a form of its own";
+            continue;
+          }
+          testing::FakeLine line;
+          line.fake->script(Answer::ack(answer->parameter_data));
+          const rdm::SubDevice device(line.controller, kind.unit.uid, sub_device);
+          const auto bench = read->second(device, data, unit);
+          if (!bench) continue;
+          EXPECT_EQ(*bench, as_shown(number, *olas, unit));
+          if (number == pid::kSensorValue && !value_of(*bench, "lowest").empty())
+            ++sensors_with_range;
+          if (number == pid::kSensorValue && std::string(kind.name) == "aura" && sub_device == 0 &&
+              data.at(0) == 3)
+            fan = *bench;
+          ++compared;
+          parameters_compared.insert(name);
         }
-        testing::FakeLine line;
-        line.fake->script(Answer::ack(answer->parameter_data));
-        const rdm::SubDevice device(line.controller, kind.unit.uid);
-        const auto bench = read->second(device, data, unit);
-        if (!bench) continue;
-        EXPECT_EQ(*bench, as_shown(number, *olas, unit));
-        ++compared;
-        parameters_compared.insert(name);
+        // QUEUED_MESSAGE goes to the root device alone, which answers for
+        // its sub-devices too (E1.20 10.3.1).
+        EXPECT_TRUE(answered || !listed.contains(number) ||
+                    (number == pid::kQueuedMessage && sub_device != 0))
+            << name << " is listed in SUPPORTED_PARAMETERS, and no GET of it was answered";
       }
     }
   }
-  // Every kind answered the parameters above; the sensors' among them.
+  // Every kind answered the parameters above; the sensors' among them, with
+  // the lowest and highest the units keep.
   EXPECT_TRUE(parameters_compared.contains("SENSOR_VALUE"));
   EXPECT_TRUE(parameters_compared.contains("DEVICE_INFO"));
+  EXPECT_GT(sensors_with_range, 0u);
+  EXPECT_EQ(fan, (Fields{{"sensor_number", "3"},
+                         {"present_value", "2150"},
+                         {"lowest", "1400"},
+                         {"highest", "2150"}}));
   std::string names;
   for (const auto& n : parameters_compared) names += n + " ";
   RecordProperty("compared", std::to_string(compared) + " answers of " + names);
   std::cout << "compared " << compared << " answers of " << parameters_compared.size()
-            << " parameters: " << names << "\n";
+            << " parameters (" << sensors_with_range
+            << " sensor values with their range): " << names << "\n";
 }
 
 }  // namespace veltrix::findings::ola_readings_test

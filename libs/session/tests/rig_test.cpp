@@ -431,13 +431,18 @@ TEST(RigSheet, EmptyListsAndTheSheetsReadByPythonCsv) {
 
   const auto uids = line->discover();
   ASSERT_FALSE(uids.empty());
-  const std::string snapshot = ::veltrix::json::write(*line->snapshot(uids.front()));
+  const auto record = line->snapshot(uids.front());
+  ASSERT_TRUE(record);
+  const std::string snapshot = ::veltrix::json::write(*record);
   const auto rows = nlohmann::json::parse(line->rig_rows_json({snapshot}));
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0]["uid"], uids.front().to_string());
   EXPECT_FALSE(rows[0].contains("serial_blank") && rows[0]["serial_blank"] == false);
-  // The sensors sheet is the same whatever session builds it.
-  EXPECT_EQ(Session::rig_sensors_csv({snapshot}), Session::rig_sensors_csv({snapshot}));
+  // The sensors sheet is the same from the snapshot's text as from the record
+  // it was written from, and through the JSON facade as from the session.
+  const std::string from_record = Session::rig_sensors_csv(std::span(record.get(), 1));
+  EXPECT_EQ(Session::rig_sensors_csv({snapshot}), from_record);
+  EXPECT_EQ(json::rig_sensors_csv({snapshot}), from_record);
 
   if (!testing::command_output("python3 -c 'import csv' 2>&1")) GTEST_SKIP() << "python3 is not available";
   testing::TempDir dir;

@@ -203,6 +203,7 @@ Parsed parse_cli(int argc, const char* const* argv, std::ostream& out, std::ostr
   if (port_option->count()) cli.port = port;
   for (const auto& u : leave) cli.leave.push_back(*rdm::Uid::parse(u));
   if (!listen.empty()) cli.listen = http::parse_socket_address(listen);
+  cli.listen_mapped = cli.listen && !cli.listen->ip.v6 && listen.starts_with('[');
   if (!gdtf_dir.empty()) cli.gdtf_dir = gdtf_dir;
   for (auto& d : pid_tables) cli.pid_tables.emplace_back(d);
   if (schema_cmd->parsed()) {

@@ -65,14 +65,18 @@ std::optional<std::string> password_from_environment() {
 }
 
 // The password of the HTTP mode and whether it came from the environment.
-Result<std::pair<std::string, bool>, ProgramError> http_password(const http::SocketAddress& listen) {
+// A fresh one on loopback: 127.0.0.0/8 or ::1, not an IPv4-mapped address
+// (`mapped`), which takes the stored remote password.
+Result<std::pair<std::string, bool>, ProgramError> http_password(const http::SocketAddress& listen,
+                                                                 bool mapped) {
   if (auto given = password_from_environment()) {
     if (auto usable = http::usable_password(*given); !usable) {
       return err(ProgramError{"VELTRIX_MCP_PASSWORD", {usable.error()}});
     }
     return std::pair{*given, true};
   }
-  if (listen.ip.is_loopback()) return std::pair{state::secrets::generate_password(), false};
+  if (listen.ip.is_loopback() && !mapped)
+    return std::pair{state::secrets::generate_password(), false};
   auto store = state::secrets::OsStore::assistants(state::files::data_dir());
   auto stored = state::secrets::assistants_password(store);
   if (!stored) {
@@ -166,7 +170,7 @@ Status<ProgramError> serve_stdio(const server::BenchServer::Setup& setup) {
 
 Status<ProgramError> serve_http(const Cli& cli, const server::BenchServer::Setup& setup,
                                 ProgramEnd& end) {
-  auto password = http_password(*cli.listen);
+  auto password = http_password(*cli.listen, cli.listen_mapped);
   if (!password) return std::move(password).error();
   const auto& [secret, from_environment] = *password;
   if (from_environment) {

@@ -91,7 +91,17 @@ void RepairModel::save_repair_sheet() {
 
 void RepairModel::print_repair_sheet() {
   if (!repair_sheet() || !repair_sheet()->sheet) return;
-  actions_.services().platform->print_repair_sheet(*repair_sheet()->sheet);
+  // The print dialog runs its own loop: the window may be another's after.
+  const RepairSheetState asked = *repair_sheet();
+  const auto failed = actions_.services().platform->print_repair_sheet(*asked.sheet);
+  if (!repair_sheet() || repair_sheet()->opening != asked.opening) return;
+  RepairSheetState said = *repair_sheet();
+  said.print_failed =
+      failed ? QCoreApplication::translate("AppModel", "The repair sheet could not be printed: %1.")
+                   .arg(*failed)
+                   .toStdString()
+             : std::string();
+  set_repair_sheet(said);
 }
 
 }  // namespace veltrix::appmodel

@@ -42,6 +42,7 @@ class SheetPlatform final : public PlatformServices {
   std::vector<Panel> panels;
   std::vector<Written> written;
   std::vector<tasks::repair_sheet::RepairSheet> printed;
+  std::optional<QString> print_fails;  // why a print fails; none: it prints
   std::vector<QString> revealed;
 
   std::optional<QString> choose_save_file(const QString& title, const QString& name,
@@ -63,8 +64,10 @@ class SheetPlatform final : public PlatformServices {
     written.push_back({sheet, path});
     return writer ? writer(sheet, path) : writes;
   }
-  void print_repair_sheet(const tasks::repair_sheet::RepairSheet& sheet) override {
+  std::optional<QString> print_repair_sheet(
+      const tasks::repair_sheet::RepairSheet& sheet) override {
     printed.push_back(sheet);
+    return print_fails;
   }
   void system_log(const QString&) override {}
 };

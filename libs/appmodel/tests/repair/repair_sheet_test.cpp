@@ -147,6 +147,27 @@ TEST(RepairSheet, SavingWritesThePdfWhereTheTechnicianSaidAndShowsIt) {
   b.model->repair_model().print_repair_sheet();
   EXPECT_EQ(b.platform->printed, std::vector<RepairSheet>{sheet_of("Lampworks")});
   EXPECT_FALSE(b.model->busy());
+  EXPECT_TRUE(b.model->repair_model().repair_sheet()->print_failed.empty());
+}
+
+// A print the print system refuses is said in the repair sheet window, where
+// the technician asked for it, with the print system's reason; the next
+// print that goes through (or is cancelled) takes the sentence away. A
+// window of another opening meanwhile is left as it is.
+TEST(RepairSheet, APrintThatFailsSaysSoInTheWindow) {
+  FakeBench b;
+  TestAccess::set_repair_sheet(b.model->repair_model(),
+                               RepairSheetState{kUnit, "Acme Spot", sheet_of("Lampworks"), {}});
+  b.platform->print_fails = QStringLiteral("the printer Office reported an error");
+  b.model->repair_model().print_repair_sheet();
+  ASSERT_EQ(b.platform->printed.size(), 1u);
+  EXPECT_EQ(b.model->repair_model().repair_sheet()->print_failed,
+            "The repair sheet could not be printed: the printer Office reported an error.");
+
+  b.platform->print_fails.reset();
+  b.model->repair_model().print_repair_sheet();
+  EXPECT_EQ(b.platform->printed.size(), 2u);
+  EXPECT_TRUE(b.model->repair_model().repair_sheet()->print_failed.empty());
 }
 
 }  // namespace repair_sheet_test

@@ -75,22 +75,25 @@ void on_poll_reply(Shared& shared, Lock& lock, const ArtPollReply& reply,
     const Line& line = it->first;
     if (it->second.silent) {
       // The node that stopped answering is back: the zero frame it is owed
-      // goes now, unless another source sends there meanwhile. The bench
-      // sends nothing since its hold ended, so output the node reports is
-      // another source's, and a frame at zero would black that out (as the
-      // first frame of a hold is refused on such a port).
+      // goes now, unless the node shows another source there. Merging says
+      // so outright. Output alone does not: a node keeps showing the last
+      // frame it had, which may be the bench's own levels. Under HTP a frame
+      // at zero cannot lower another source's levels, so it goes; under LTP
+      // it would take the port from whatever sends there, so it waits.
       const std::string gone = gone_text(it->second.node_name, line);
-      const bool other_source = port.merging || port.outputting;
+      const bool other_source = port.merging || (port.outputting && port.merge_ltp);
       if (auto e = st.ended.find(line); e != st.ended.end()) {
         e->second = port.merging
                         ? gone +
                               "; when it answered again another source was sending there, so "
                               "Veltrix sent nothing more"
-                    : port.outputting
+                    : other_source
                         ? gone +
-                              "; when it answered again it reported output there that Veltrix "
-                              "was not sending, so Veltrix sent nothing more: a frame at zero "
-                              "would black out that source's fixtures"
+                              "; when it answered again it reported output there under LTP "
+                              "merging, which may be another source's levels or Veltrix's own "
+                              "last levels, held; a frame at zero would take the port from "
+                              "another source, so Veltrix sent nothing more: the node may still "
+                              "hold Veltrix's levels"
                         : gone + "; when it answered again Veltrix sent it the frame at zero";
       }
       if (!other_source) {

@@ -14,13 +14,24 @@ using findings::manufacturer_pids::hex_u16_list;
 
 namespace {
 
-// A file of form 1 says in each sensor's two flags what bits 0 and 1 of the
-// support byte were, under each other's names.
-void settle_form(FixtureProfile& profile) {
-  if (profile.format >= kModelFileFormat) return;
-  for (SensorProfile& sensor : profile.sensors)
-    std::swap(sensor.records_lowest_highest, sensor.records_value);
-  profile.format = kModelFileFormat;
+// The sentence refusing a file of a form this build does not know.
+std::string unknown_form(std::uint8_t form) {
+  return "model file form " + std::to_string(form) + " is not one this build knows: it reads forms 1 to " +
+         std::to_string(kModelFileFormat);
+}
+
+// Settles the file's form: a file of form 1 says in each sensor's two flags
+// what bits 0 and 1 of the support byte were, under each other's names. A
+// form this build does not know (0, or one of a later build) is refused: its
+// flags' meaning is not known, and a file written back would still claim it.
+bool settle_form(FixtureProfile& profile) {
+  if (profile.format == 0 || profile.format > kModelFileFormat) return false;
+  if (profile.format < kModelFileFormat) {
+    for (SensorProfile& sensor : profile.sensors)
+      std::swap(sensor.records_lowest_highest, sensor.records_value);
+    profile.format = kModelFileFormat;
+  }
+  return true;
 }
 
 // The record, with every reading (text or parsed value, whole file or inside
@@ -30,23 +41,24 @@ class ModelFileRecord final : public json::Record<FixtureProfile> {
   using Record::Record;
   bool read_text(json::TextReader& in, void* value) const override {
     if (!Record::read_text(in, value)) return false;
-    settle_form(*static_cast<FixtureProfile*>(value));
-    return true;
+    auto& profile = *static_cast<FixtureProfile*>(value);
+    return settle_form(profile) || in.fail(json::Error::Kind::Custom, unknown_form(profile.format));
   }
   bool read_value(json::ValueReader& in, const nlohmann::json& from, void* value) const override {
     if (!Record::read_value(in, from, value)) return false;
-    settle_form(*static_cast<FixtureProfile*>(value));
-    return true;
+    auto& profile = *static_cast<FixtureProfile*>(value);
+    return settle_form(profile) || in.fail(json::Error::Kind::Custom, unknown_form(profile.format));
   }
-  // A file without sensors has no flags to mistake: it is written as every
-  // build writes it, without the key, and reads back the same.
+  // Written in the form this build writes, whatever the record says: form 2
+  // with sensors; without them, without the key, as every build writes it
+  // (there are no flags to mistake, and it reads back the same).
   void write(json::Sink& out, const void* value) const override {
     const auto& profile = *static_cast<const FixtureProfile*>(value);
-    if (!profile.sensors.empty() || profile.format != kModelFileFormat)
-      return Record::write(out, value);
-    FixtureProfile plain = profile;
-    plain.format = 1;
-    Record::write(out, &plain);
+    const std::uint8_t form = profile.sensors.empty() ? 1 : kModelFileFormat;
+    if (profile.format == form) return Record::write(out, value);
+    FixtureProfile written = profile;
+    written.format = form;
+    Record::write(out, &written);
   }
 };
 
@@ -112,7 +124,8 @@ const json::Codec& json_codec(const FixtureProfile*) {
                "The form of the file: 2 reads each sensor's flags as E1.20's\n"
                "support byte has them. A file with sensors and without it is of\n"
                "form 1, from a build that had the two flags the wrong way round,\n"
-               "and is read with them swapped. Written when the file has sensors.")
+               "and is read with them swapped. Any other form is refused. Written\n"
+               "when the file has sensors.")
         .defaults(std::uint8_t{1})
         .omit_when_default();
     return r;

@@ -92,6 +92,9 @@ TEST(LibraryInventory, ShippedAndUserFolders) {
                  R"({"kind":"fails-check","check":"mute-mutes","source":"s"},)"
                  R"({"kind":"strobe-stuck","source":"s"})"));
   put(shipped / "models" / "bad.json", "[]");
+  std::string later = model_file(0x1234, 0x0002);
+  later.insert(later.rfind('}'), R"(,"format":3)");
+  put(user / "models" / "later.json", later);
   put(user / "models" / "acme" / "spot.json", model_file(0x1234, 0x0001));
   put(user / "models" / "proto.json", model_file(0x7FF1, 0x0042));
 
@@ -123,11 +126,16 @@ TEST(LibraryInventory, ShippedAndUserFolders) {
   EXPECT_EQ(inv.not_for_this_bench,
             (std::vector<std::string>{"proto-first.json", "proto-last.json", "models/proto.json"}));
   EXPECT_EQ(problem_ids(inv), (std::vector<std::string>{"pid-table-unreadable broken.json",
-                                                        "profile-unreadable models/bad.json"}));
+                                                        "profile-unreadable models/bad.json",
+                                                        "profile-unreadable models/later.json"}));
   EXPECT_TRUE(inv.problems[0].text().starts_with("broken.json could not be read as a PID table: "))
       << inv.problems[0].text();
   EXPECT_TRUE(inv.problems[1].text().starts_with("models/bad.json could not be read as a model file: invalid length 0"))
       << inv.problems[1].text();
+  // A later build's form is refused, the file and its form named.
+  EXPECT_TRUE(inv.problems[2].text().starts_with("models/later.json could not be read as a model file: model "
+                                                 "file form 3 is not one this build knows: it reads forms 1 to 2"))
+      << inv.problems[2].text();
 
   // On the simulated bench the prototype block's files are listed.
   const auto sim = library.inventory(kEn, true);

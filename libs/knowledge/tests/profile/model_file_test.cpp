@@ -286,7 +286,6 @@ TEST(ModelFile, AnEarlierBuildsSensorFlagsAreReadInTheirOwnMeaning) {
            {"an earlier build's file", with_sensors(""), swapped},
            {"form 1 said", with_sensors(R"(,"format":1)"), swapped},
            {"this build's file", with_sensors(R"(,"format":2)"), as_written},
-           {"a later form", with_sensors(R"(,"format":3)"), as_written},
        }) {
     SCOPED_TRACE(c.what);
     const auto text = read_model_file(c.text);
@@ -298,7 +297,7 @@ TEST(ModelFile, AnEarlierBuildsSensorFlagsAreReadInTheirOwnMeaning) {
     for (const SensorProfile& sensor : text->sensors)
       got.emplace_back(sensor.records_lowest_highest, sensor.records_value);
     EXPECT_EQ(got, c.flags);
-    EXPECT_GE(text->format, kModelFileFormat);
+    EXPECT_EQ(text->format, kModelFileFormat);
     // Written back in a form that says so, and read back as it was.
     const std::string rewritten = model_file_text(*text);
     EXPECT_EQ(nlohmann::json::parse(rewritten)["format"], text->format);
@@ -311,6 +310,37 @@ TEST(ModelFile, AnEarlierBuildsSensorFlagsAreReadInTheirOwnMeaning) {
   captured.sensors.push_back(SensorProfile{.records_value = true});
   EXPECT_EQ(nlohmann::json::parse(json::write(captured))["format"], 2);
   EXPECT_EQ(read_model_file(json::write(captured)).value(), captured);
+  // Whatever form a record says, it is written in a form this build writes.
+  for (const std::uint8_t form : {0, 1, 3, 255}) {
+    SCOPED_TRACE(int(form));
+    FixtureProfile claims = captured;
+    claims.format = form;
+    EXPECT_EQ(nlohmann::json::parse(json::write(claims))["format"], 2);
+    claims.sensors.clear();
+    EXPECT_FALSE(nlohmann::json::parse(json::write(claims)).contains("format"));
+  }
+}
+
+// A form this build does not know (0, or a later build's) is refused, as
+// text and as a parsed value, with its form named: what its flags mean is
+// not known, and written back it would still claim that form.
+TEST(ModelFile, AFormThisBuildDoesNotKnowIsRefused) {
+  for (const int form : {0, 3, 255}) {
+    SCOPED_TRACE(form);
+    const std::string text = minimal(R"(,"format":)" + std::to_string(form));
+    const std::string sentence = "model file form " + std::to_string(form) +
+                                 " is not one this build knows: it reads forms 1 to 2";
+    const auto read = read_model_file(text);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().sentence(), sentence);
+    EXPECT_EQ(read.error().message(), sentence + " at line 1 column " + std::to_string(text.size()));
+    const auto value = json::from_value<FixtureProfile>(nlohmann::json::parse(text));
+    ASSERT_FALSE(value);
+    EXPECT_EQ(value.error().message(), sentence);
+  }
+  // Past a byte, the form is not a form at all.
+  EXPECT_EQ(read_model_file(minimal(R"(,"format":256)")).error().sentence(),
+            "invalid value: integer `256`, expected u8");
 }
 
 TEST(ModelFile, ABrokenFileFailsWholeWithOnePositionedMessage) {

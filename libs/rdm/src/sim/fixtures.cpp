@@ -27,9 +27,23 @@ struct SensorSpec {
   std::uint8_t unit;
   std::uint8_t prefix;
   std::int16_t range_min, range_max, normal_min, normal_max;
-  std::uint8_t recorded_support;
+  // What the unit keeps, in these tables' own meaning: bit 0 the lowest and
+  // highest values seen, bit 1 a recorded value. E1.20's support byte has
+  // the two the other way round (support_byte).
+  std::uint8_t keeps;
   std::string_view name;
 };
+
+constexpr std::uint8_t kKeepsRange = 0x01;  // the lowest and highest seen
+constexpr std::uint8_t kKeepsRecorded = 0x02;
+
+// The recorded-value support byte of E1.20 for what a table says the unit
+// keeps: bit 0 a recorded value, bit 1 the lowest and highest.
+std::uint8_t support_byte(std::uint8_t keeps) {
+  return static_cast<std::uint8_t>(
+      ((keeps & kKeepsRecorded) != 0 ? pid::sensor::kRecordsValue : 0) |
+      ((keeps & kKeepsRange) != 0 ? pid::sensor::kRecordsLowestHighest : 0));
+}
 
 // A sensor at `number` reading `value` (lowest and highest the same).
 SimSensor sensor(std::uint8_t number, const SensorSpec& spec, std::int16_t value) {
@@ -42,7 +56,7 @@ SimSensor sensor(std::uint8_t number, const SensorSpec& spec, std::int16_t value
   s.definition.range_max = spec.range_max;
   s.definition.normal_min = spec.normal_min;
   s.definition.normal_max = spec.normal_max;
-  s.definition.recorded_value_support = spec.recorded_support;
+  s.definition.recorded_value_support = support_byte(spec.keeps);
   s.definition.description = text(spec.name);
   s.value = s.lowest = s.highest = value;
   return s;
@@ -123,8 +137,9 @@ SimDevice rack_channel(std::uint16_t n, std::int16_t t, std::int16_t l) {
   c = std::move(c).with_personality_ids({{1, 0}, {2, 0}});
   c.slots = {{"Dimmer", 0x0001, 0, 0}};
   c.sensors = {
-      sensor(0, {0x00, 0x01, 0x00, -10, 90, 0, 70, 0x01, "Module temperature"}, t),
-      sensor(1, {0x02, 0x07, 0x01, 0, 160, 0, 100, 0x03, "Load current"}, l),
+      sensor(0, {0x00, 0x01, 0x00, -10, 90, 0, 70, kKeepsRange, "Module temperature"}, t),
+      sensor(1, {0x02, 0x07, 0x01, 0, 160, 0, 100, kKeepsRange | kKeepsRecorded, "Load current"},
+             l),
   };
   c.sensors[1].ceiling = static_cast<std::int16_t>(std::min<std::int16_t>(l, 65) + 30);
   c.sensors[1].output_step = 8;
@@ -292,13 +307,13 @@ SimDevice SimDevice::mac_aura(std::uint32_t device_number) {
   u.personality_status = {{3, status(0, kStsFeedbackError, 0x0102, 0, 0x03)}};
   u.slots = aura_standard_slots();
 
-  const SensorSpec temperature{0x00, 0x01, 0x00, -10, 90, 0, 70, 0x01, "Head temperature"};
+  const SensorSpec temperature{0x00, 0x01, 0x00, -10, 90, 0, 70, kKeepsRange, "Head temperature"};
   u.sensors = {
       sensor(0, temperature, 62),
-      sensor(1, {0x00, 0x01, 0x00, -10, 95, 0, 75, 0x01, "LED board temperature"}, 63),
-      sensor(2, {0x00, 0x01, 0x00, -10, 85, 0, 65, 0x01, "Base PCB temperature"}, 44),
-      sensor(3, {0x15, 0x23, 0x00, 0, 4000, 1200, 3600, 0x01, "Head fan speed"}, 2150),
-      sensor(4, {0x01, 0x04, 0x01, 900, 2640, 1000, 2400, 0x00, "Input voltage"}, 1180),
+      sensor(1, {0x00, 0x01, 0x00, -10, 95, 0, 75, kKeepsRange, "LED board temperature"}, 63),
+      sensor(2, {0x00, 0x01, 0x00, -10, 85, 0, 65, kKeepsRange, "Base PCB temperature"}, 44),
+      sensor(3, {0x15, 0x23, 0x00, 0, 4000, 1200, 3600, kKeepsRange, "Head fan speed"}, 2150),
+      sensor(4, {0x01, 0x04, 0x01, 900, 2640, 1000, 2400, 0, "Input voltage"}, 1180),
   };
   u.sensors[0].drift = 2;
   u.sensors[3].lowest = 1400;
@@ -340,7 +355,8 @@ SimDevice SimDevice::sim_rack(std::uint32_t device_number) {
   u.info.dmx_footprint = 0;
   u.info.dmx_start_address = 0xFFFF;
   u.dmx_start_address = 0xFFFF;
-  u.sensors = {sensor(0, {0x00, 0x01, 0x00, -10, 80, 0, 55, 0x01, "Cabinet temperature"}, 36)};
+  u.sensors = {
+      sensor(0, {0x00, 0x01, 0x00, -10, 80, 0, 55, kKeepsRange, "Cabinet temperature"}, 36)};
   u.device_hours = 2507;
   u.power_cycles = 212;
   u.identify_timeout = 300;

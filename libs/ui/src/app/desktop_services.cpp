@@ -259,13 +259,15 @@ bool DesktopServices::write_repair_sheet_pdf(const tasks::repair_sheet::RepairSh
   return RepairSheetDocument::write_pdf(sheet, path);
 }
 
-void DesktopServices::print_repair_sheet(const tasks::repair_sheet::RepairSheet& sheet) {
+std::optional<QString> DesktopServices::print_repair_sheet(
+    const tasks::repair_sheet::RepairSheet& sheet) {
   QPrinter printer(QPrinter::HighResolution);
   RepairSheetDocument::set_up(printer);
   QPrintDialog dialog(&printer);
   dialog.setWindowTitle(printer.docName());
-  if (dialog.exec() != QDialog::Accepted) return;
-  RepairSheetDocument::print(sheet, printer);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  if (RepairSheetDocument::print(sheet, printer)) return std::nullopt;
+  return RepairSheetDocument::print_failure(printer);
 }
 
 }  // namespace veltrix::ui

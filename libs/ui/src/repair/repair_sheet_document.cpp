@@ -413,6 +413,14 @@ bool RepairSheetDocument::print(const rs::RepairSheet& sheet, QPrinter& printer)
   return painter.end() && printer.printerState() != QPrinter::Error;
 }
 
+QString RepairSheetDocument::print_failure(const QPrinter& printer) {
+  if (!printer.outputFileName().isEmpty())
+    return repair_sheet_document_tr("%1 could not be written").arg(printer.outputFileName());
+  if (printer.printerState() == QPrinter::Error)
+    return repair_sheet_document_tr("the printer %1 reported an error").arg(printer.printerName());
+  return repair_sheet_document_tr("the printer %1 did not take the job").arg(printer.printerName());
+}
+
 bool RepairSheetDocument::write_pdf(const rs::RepairSheet& sheet, const QString& path) {
   return write_pdf_file(path, [&sheet](QPrinter& printer) {
     set_up(printer);

@@ -3,6 +3,7 @@
 #include "veltrix/ui/repair/repair_sheet_view.hpp"
 
 #include <QtCore/QEvent>
+#include <QtCore/QStringList>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QVBoxLayout>
@@ -132,9 +133,13 @@ void RepairSheetView::refresh() {
   print_->setEnabled(loaded);
   save_->setEnabled(loaded);
   hint_->setVisible(shows_shop_hint(loaded, model_.repair_sheet_shop()));
-  saved_->setText(state->saved_to.empty() ? QString()
-                                          : tr("Saved as %1").arg(QString::fromStdString(state->saved_to)));
-  saved_->setVisible(!state->saved_to.empty());
+  // Where the sheet was saved and, under it, why the last print failed.
+  QStringList said;
+  if (!state->saved_to.empty())
+    said << tr("Saved as %1").arg(QString::fromStdString(state->saved_to));
+  if (!state->print_failed.empty()) said << QString::fromStdString(state->print_failed);
+  saved_->setText(said.join(QLatin1Char('\n')));
+  saved_->setVisible(!said.isEmpty());
 }
 
 }  // namespace veltrix::ui

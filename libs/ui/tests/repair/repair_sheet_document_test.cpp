@@ -536,5 +536,18 @@ TEST_F(RepairSheetDocumentTest, AFailedPdfWriteLeavesTheEarlierFileAndSaysSo) {
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"sheet.pdf"});
 }
 
+// A print the print system refuses says why: here a print to a file in a
+// folder that is not there.
+TEST_F(RepairSheetDocumentTest, AFailedPrintSaysWhy) {
+  testing::TempDir dir;
+  const QString path = local(dir.path() / "no" / "such" / "sheet.pdf");
+  QPrinter printer(QPrinter::HighResolution);
+  RepairSheetDocument::set_up(printer);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(path);
+  EXPECT_FALSE(RepairSheetDocument::print(printed_sheet(), printer));
+  EXPECT_EQ(RepairSheetDocument::print_failure(printer), path + " could not be written");
+}
+
 }  // namespace repair_sheet_document_test
 }  // namespace veltrix::ui

@@ -169,6 +169,26 @@ TEST_F(RepairSheetViewTest, SaveWritesThePdfAndShowsItOrReportsThePath) {
   EXPECT_EQ(saved->text(), QStringLiteral("Saved as ") + path) << "the file that was written";
 }
 
+// A print the print system refuses is said under the buttons, below where
+// the sheet was saved, until a print goes through.
+TEST_F(RepairSheetViewTest, APrintThatFailsIsSaidInTheWindow) {
+  open("Acme Spot 2", sheet_of_unit());
+  auto* saved = named<QLabel>("repairSheetSaved");
+  const QString path = QString::fromStdString((env.dir.path() / "sheet.pdf").string());
+  desktop->answer = path;
+  QTest::mouseClick(named<QPushButton>("repairSheetSave"), Qt::LeftButton);
+  desktop->print_fails = QStringLiteral("the printer Office did not take the job");
+  QTest::mouseClick(named<QPushButton>("repairSheetPrint"), Qt::LeftButton);
+  ASSERT_EQ(desktop->printed.size(), 1u);
+  EXPECT_TRUE(saved->isVisibleTo(saved->window()));
+  EXPECT_EQ(saved->text(), QStringLiteral("Saved as ") + path +
+                               QStringLiteral("\nThe repair sheet could not be printed: the "
+                                              "printer Office did not take the job."));
+  desktop->print_fails.reset();
+  QTest::mouseClick(named<QPushButton>("repairSheetPrint"), Qt::LeftButton);
+  EXPECT_EQ(saved->text(), QStringLiteral("Saved as ") + path);
+}
+
 TEST_F(RepairSheetViewTest, ThePaperStaysWhiteOnADarkDesktop) {
   QPalette dark;
   dark.setColor(QPalette::Window, QColor(30, 30, 30));

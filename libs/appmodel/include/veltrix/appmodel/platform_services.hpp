@@ -67,10 +67,11 @@ class PlatformServices {
   // The repair sheet drawn as the document the customer gets, written as a
   // PDF file at `path`: false when it could not be written (this default,
   // for desktops that cannot draw it). Printed through the print dialog (by
-  // default, not at all).
+  // default, not at all): none when it printed or the technician cancelled,
+  // else why it failed, in the print system's words.
   virtual bool write_repair_sheet_pdf(const tasks::repair_sheet::RepairSheet& sheet,
                                       const QString& path);
-  virtual void print_repair_sheet(const tasks::repair_sheet::RepairSheet& sheet);
+  virtual std::optional<QString> print_repair_sheet(const tasks::repair_sheet::RepairSheet& sheet);
   // One line to the system log (syslog), apart from the application log:
   // what quitting released.
   virtual void system_log(const QString& line);

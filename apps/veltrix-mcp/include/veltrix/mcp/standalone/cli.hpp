@@ -54,6 +54,10 @@ struct Cli {
   std::optional<std::string> port;
   std::vector<rdm::Uid> leave;
   std::optional<http::SocketAddress> listen;
+  // `listen` was written as an IPv4-mapped IPv6 address ("[::ffff:a.b.c.d]"),
+  // which it holds as the IPv4 address: such an address is not loopback for
+  // the password, as it is not for the Host check.
+  bool listen_mapped = false;
   std::string path = "/mcp";
   std::vector<std::string> allow_hosts;
   std::string locale = "en";

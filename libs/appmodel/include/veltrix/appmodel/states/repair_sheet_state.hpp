@@ -17,6 +17,10 @@ struct RepairSheetState {
   std::string title;  // the unit's sidebar title, or its UID when it is not listed
   std::optional<tasks::repair_sheet::RepairSheet> sheet;  // none until built
   std::string saved_to;  // the PDF last saved from the window, empty before
+  // The sentence of the last print from the window that failed, with the
+  // print system's reason; empty before, and once a print went through or
+  // was cancelled.
+  std::string print_failed{};
   // Which opening of the window this is (sheet_opening.hpp): the sheet built
   // goes only to the opening that asked for it.
   std::uint64_t opening = 0;

@@ -39,7 +39,9 @@ namespace veltrix::knowledge::profile {
 // is read in the meaning it was written with: its two flags are swapped on
 // reading, so that in memory they always mean what their names say, and it
 // is written back in form 2. A file without sensors is written without the
-// key, as before: there is nothing in it to read either way.
+// key, as before: there is nothing in it to read either way. A file of any
+// other form (0, or a later build's) is refused, naming its form: what its
+// flags mean is not known. Only the forms this build writes are written.
 inline constexpr std::uint8_t kModelFileFormat = 2;
 
 struct FixtureProfile {

@@ -58,7 +58,7 @@ class DesktopServices final : public appmodel::PlatformServices {
   // The repair sheet's own document (RepairSheetDocument), printed through
   // the print dialog or written as a PDF file.
   bool write_repair_sheet_pdf(const tasks::repair_sheet::RepairSheet& sheet, const QString& path) override;
-  void print_repair_sheet(const tasks::repair_sheet::RepairSheet& sheet) override;
+  std::optional<QString> print_repair_sheet(const tasks::repair_sheet::RepairSheet& sheet) override;
 
  private:
   QDBusConnection session_bus_;

@@ -46,6 +46,9 @@ class RepairSheetDocument {
   // Lays the sheet out on the printer's pages and prints them; false when
   // the painter cannot begin on the printer or printing fails.
   static bool print(const tasks::repair_sheet::RepairSheet& sheet, QPrinter& printer);
+  // Why a print on `printer` failed, as far as the print system says: the
+  // file it was to write, or the printer that refused or reported an error.
+  static QString print_failure(const QPrinter& printer);
   // Writes the sheet as a PDF file at `path` without any panel: first to a
   // draft beside it, which replaces `path` only once it is complete. False,
   // with `path` untouched and no draft left, when the folder cannot take the
