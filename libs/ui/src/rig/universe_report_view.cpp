@@ -2,7 +2,9 @@
 
 #include "veltrix/ui/rig/universe_report_view.hpp"
 
+#include <QtCore/QEvent>
 #include <QtCore/QTimer>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -68,21 +70,7 @@ UniverseReportView::UniverseReportView(Models models, std::function<void(const Q
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   using F = appmodel::CoreFacts;
   // Many changes come at once; the report is laid out once after them.
-  const auto rebuild_soon = [this] {
-    if (rebuild_pending_) return;
-    rebuild_pending_ = true;
-    QTimer::singleShot(0, this, [this] {
-      rebuild_pending_ = false;
-      // A report its window keeps out of sight (another unit's pane shows
-      // in its place) is laid out when it shows again, not on every change
-      // of a line at work.
-      if (window()->isVisible() && !isVisible()) {
-        stale_ = true;
-        return;
-      }
-      rebuild();
-    });
-  };
+  const auto rebuild_soon = [this] { this->rebuild_soon(); };
   for (auto signal :
        {&F::universes_changed, &F::fixtures_changed, &F::connection_changed, &F::busy_changed})
     connect(&models_.facts, signal, this, rebuild_soon);
@@ -101,7 +89,44 @@ UniverseReportView::UniverseReportView(Models models, std::function<void(const Q
        {&appmodel::OutputFacts::sweep_open_changed, &appmodel::OutputFacts::channel_walk_open_changed,
         &appmodel::OutputFacts::dmx_held_changed})
     connect(&models_.output_facts, signal, this, rebuild_soon);
+  // The line's rows further down are made as they come into sight.
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { more_rows_if_seen(); });
   rebuild();
+}
+
+void UniverseReportView::rebuild_soon() {
+  if (rebuild_pending_) return;
+  rebuild_pending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    rebuild_pending_ = false;
+    // A report its window keeps out of sight (another unit's pane shows
+    // in its place) is laid out when it shows again, not on every change
+    // of a line at work.
+    if (window()->isVisible() && !isVisible()) {
+      stale_ = true;
+      return;
+    }
+    rebuild();
+  });
+}
+
+void UniverseReportView::more_rows_if_seen() {
+  if (!rest_ || rest_->isHidden() || !isVisible()) return;
+  const QRect rest(rest_->mapTo(viewport(), QPoint(0, 0)), rest_->size());
+  if (!rest.intersects(viewport()->rect())) return;
+  // One batch a turn: the rows come in slices, never all at once.
+  if (rows_wanted_ <= finding_rows_.size()) rows_wanted_ = finding_rows_.size() + kMoreRows;
+  rebuild_soon();
+}
+
+bool UniverseReportView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == rest_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) more_rows_if_seen();
+  return QScrollArea::eventFilter(watched, event);
+}
+
+void UniverseReportView::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  more_rows_if_seen();
 }
 
 void UniverseReportView::showEvent(QShowEvent* event) {
@@ -188,6 +213,12 @@ void UniverseReportView::make_page() {
   line_section_ = new UniverseSection(tr("Line"), content);
   line_section_->setObjectName(QStringLiteral("lineSection"));
   line_section_->hide();
+  // The rows not made yet: the room they will take, so that what is below stays where it will be.
+  rest_ = new QWidget(line_section_);
+  rest_->setObjectName(QStringLiteral("findingsFurther"));
+  rest_->hide();
+  rest_->installEventFilter(this);
+  line_section_->add(rest_);
   column_->addWidget(line_section_);
   hint_ = text_label(QString(), QStringLiteral("twoReportsHint"), content);
   scale_font(hint_, ScaledFont{TextStyle::Callout});
@@ -302,7 +333,19 @@ void UniverseReportView::rebuild() {
   if (roster)
     for (const auto& finding : roster->findings) shown.push_back(&finding);
   for (const auto& finding : findings) shown.push_back(&finding.finding);
-  show_findings(shown);
+  // Only the rows in sight, and a slice more, are made; the rest as they come into sight.
+  const std::size_t laid = std::min(shown.size(), rows_wanted_);
+  show_findings({shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(laid)});
+  if (const std::size_t further = shown.size() - laid; further > 0) {
+    int made = 0, counted = 0;
+    for (std::size_t at = 0; at < finding_rows_.size() && counted < 20; ++at, ++counted)
+      made += finding_rows_[at]->sizeHint().height();
+    const double each = (counted > 0 ? static_cast<double>(made) / counted : 20.0) + 8.0;
+    rest_->setFixedHeight(static_cast<int>(std::min<double>(QWIDGETSIZE_MAX, each * static_cast<double>(further))));
+    rest_->show();
+  } else {
+    rest_->hide();
+  }
   line_section_->setVisible(!shown.empty());
   const bool hinted = shown.empty() && units.size() >= 2 && reported < 2;
   if (hinted) {

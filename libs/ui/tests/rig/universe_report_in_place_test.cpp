@@ -7,6 +7,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <set>
 
 #include "fake_line_fixture.hpp"
@@ -115,6 +116,49 @@ TEST_F(UniverseReportInPlaceTest, AChangeRemakesOnlyTheRowsThatShowIt) {
   EXPECT_EQ(fewer.size(), 2u);
   EXPECT_EQ(kept(before, fewer), 2u);
   EXPECT_EQ(report.widget(), page);
+}
+
+// A crowded line's findings: only the first rows are made, the room of the
+// others below them; scrolled to the end, more come a slice a turn, never
+// all in one, until every one of them is there.
+TEST_F(UniverseReportInPlaceTest, ACrowdedLineMakesTheRowsInSightASliceAtATime) {
+  TestAccess::set_fixtures(*model, {patched("7FF0:00000001", 1, 8), patched("7FF0:00000002", 1, 8)});
+  std::vector<findings::line::LineFinding> many;
+  for (int n = 0; n < 1000; ++n) many.push_back(said(("clash " + std::to_string(n)).c_str()));
+  TestAccess::set_line_findings(model->watch_model(), many);
+  UniverseReportView report(UniverseReportView::Models::of(*model), {});
+  report.resize(700, 600);
+  report.set_line(std::nullopt);
+  report.show();
+  settle();
+  const auto rows = [&] { return report.findChildren<QWidget*>(QStringLiteral("findingRow")).size(); };
+  const qsizetype first = rows();
+  EXPECT_GT(first, 10);
+  EXPECT_LT(first, 200) << "only the rows in sight and a slice more";
+  QWidget* further = report.findChild<QWidget*>(QStringLiteral("findingsFurther"));
+  ASSERT_TRUE(further);
+  EXPECT_TRUE(further->isVisibleTo(&report));
+  EXPECT_GT(further->height(), 1000 * 8) << "the room of the rows not made yet";
+  QWidget* patch = report.findChild<QWidget*>(QStringLiteral("patchSection"));
+  ASSERT_TRUE(patch);
+  EXPECT_GT(patch->y(), further->y()) << "the patch is below them, where it will be";
+
+  // Scrolled to the end: a slice a turn.
+  report.verticalScrollBar()->setValue(report.verticalScrollBar()->maximum());
+  QApplication::processEvents();
+  const qsizetype next = rows();
+  EXPECT_GT(next, first);
+  EXPECT_LT(next - first, 200);
+  for (int turn = 0; turn < 2000 && rows() < 1000; ++turn) {
+    report.verticalScrollBar()->setValue(report.verticalScrollBar()->maximum());
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(rows(), 1000);
+  EXPECT_FALSE(further->isVisibleTo(&report));
+  QStringList last;
+  for (QWidget* text : report.findChildren<QWidget*>(QStringLiteral("findingText")))
+    if (auto* label = qobject_cast<QLabel*>(text)) last << label->text();
+  EXPECT_TRUE(last.contains(QStringLiteral("clash 999")));
 }
 
 }  // namespace universe_report_in_place_test

@@ -13,7 +13,9 @@
 // part is made again only when what it shows changed (the header, the
 // sections of units not listed and of twins), the line's findings by the
 // rows that changed, the strip and legend by their units (the legend's rows
-// that changed), the counts and buttons as they are. Given the whole core: it follows
+// that changed), the counts and buttons as they are. Of a crowded line's
+// findings only the first rows are made, and more a slice a turn as they
+// come into sight (the room of the others kept below them). Given the whole core: it follows
 // the line's reading, watch, plan, monitor and output models, and a row of
 // its legend selects a unit, the core's own action. GUI thread.
 
@@ -84,9 +86,15 @@ class UniverseReportView final : public QScrollArea {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::optional<appmodel::UniverseLine> line() const;
+  // Brought up to date once after the turn's changes.
+  void rebuild_soon();
+  // More of the line's rows made when the room of those not made yet shows.
+  void more_rows_if_seen();
   // The page and its parts, made once.
   void make_page();
   // What the header shows: made again only when it changes.
@@ -114,6 +122,10 @@ class UniverseReportView final : public QScrollArea {
   UniverseSection* line_section_ = nullptr;
   std::vector<findings::assess::Finding> findings_shown_;
   std::vector<QWidget*> finding_rows_;
+  // The line's rows made: the first ones, more as they come into sight.
+  static constexpr std::size_t kFirstRows = 60, kMoreRows = 60;
+  std::size_t rows_wanted_ = kFirstRows;
+  QWidget* rest_ = nullptr;
   QLabel* hint_ = nullptr;
   QWidget* unresolved_ = nullptr;
   std::optional<std::vector<findings::assess::UnresolvedUid>> unresolved_shown_;
