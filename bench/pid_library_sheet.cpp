@@ -104,7 +104,7 @@ void LargeTable(benchmark::State& state) {
   const std::string path = inventory.tables.front().path;
   PidLibraryState sheet_state;
   sheet_state.id = QUuid::createUuid();
-  sheet_state.inventory = inventory;
+  sheet_state.inventory = std::make_shared<const library::Inventory>(inventory);
   TestAccess::set_pid_library_sheet(model.library_model(), sheet_state);
   veltrix::ui::PidLibrarySheet sheet(model.facts(), model.library_model(), model.services(), [](const QString&) {});
   sheet.show();

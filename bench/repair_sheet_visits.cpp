@@ -1,13 +1,15 @@
 // The repair sheet of a unit with a long history: a unit folder of 1 and of
 // 10,000 stored snapshots of the simulated moving light (one visit every ten
 // minutes, a finish record after every tenth, so the latest repair is the
-// last few visits), with a repair note now and then. RepairSheet is the
+// last few visits; or none, so the latest repair is every visit), with a
+// repair note now and then. RepairSheet is the
 // sheet as the bench writes it (each stored snapshot read once, the latest
 // repair's reports kept); RepairSheetEveryReport is the same sheet built
 // from every report read whole, as it was built before, for reference.
 // Reports "peak_mib" (the resident high-water mark's growth over one
-// sheet, the worst) and "visits". Goals: the sheet of 10,000 visits within
-// 1.5 s of the sheet of one, under 150 MiB.
+// sheet, the worst), "visits" and "finishes" (1: a finish record after
+// every tenth visit). Goals: the sheet of 10,000 visits, with or without
+// finish records, within 1.5 s of the sheet of one, under 150 MiB.
 
 #include <benchmark/benchmark.h>
 
@@ -32,11 +34,13 @@ namespace captures = veltrix::stores::captures;
 
 using veltrix::bench::kAura;
 
-// A store of `visits` snapshots of the moving light, made once per size.
-const captures::Captures* store_of(std::int64_t visits, benchmark::State& state) {
-  static std::map<std::int64_t, std::unique_ptr<testing::TempDir>> dirs;
-  static std::map<std::int64_t, captures::Captures> stores;
-  if (const auto found = stores.find(visits); found != stores.end()) return &found->second;
+// A store of `visits` snapshots of the moving light, with or without finish
+// records, made once per size.
+const captures::Captures* store_of(std::int64_t visits, bool finishes, benchmark::State& state) {
+  static std::map<std::pair<std::int64_t, bool>, std::unique_ptr<testing::TempDir>> dirs;
+  static std::map<std::pair<std::int64_t, bool>, captures::Captures> stores;
+  const std::pair made(visits, finishes);
+  if (const auto found = stores.find(made); found != stores.end()) return &found->second;
   auto read = veltrix::bench::aura_snapshot(state);
   if (!read) return nullptr;
   auto dir = std::make_unique<testing::TempDir>();
@@ -52,7 +56,7 @@ const captures::Captures* store_of(std::int64_t visits, benchmark::State& state)
       state.SkipWithError("could not store a note");
       return nullptr;
     }
-    if (i % 10 == 9 && i + 1 < visits) {
+    if (finishes && i % 10 == 9 && i + 1 < visits) {
       findings::finish::FinishRecord finish;
       finish.uid = kAura;
       finish.finished_at_unix_ms = snapshot.taken_at_unix_ms;
@@ -62,8 +66,8 @@ const captures::Captures* store_of(std::int64_t visits, benchmark::State& state)
       }
     }
   }
-  dirs.emplace(visits, std::move(dir));
-  return &stores.emplace(visits, store).first->second;
+  dirs.emplace(made, std::move(dir));
+  return &stores.emplace(made, store).first->second;
 }
 
 // The sheet built from every stored report read whole.
@@ -82,7 +86,7 @@ std::optional<tasks::repair_sheet::RepairSheet> every_report_sheet(const capture
 
 template <bool kEveryReport>
 void sheet_of(benchmark::State& state) {
-  const captures::Captures* store = store_of(state.range(0), state);
+  const captures::Captures* store = store_of(state.range(0), state.range(1) != 0, state);
   if (!store) return;
   const knowledge::quirks::ProfileLibrary models;
   // Once untimed, so that every row reads a store whose files the system has settled.
@@ -101,11 +105,17 @@ void sheet_of(benchmark::State& state) {
   }
   state.counters["peak_mib"] = peak;
   state.counters["visits"] = static_cast<double>(state.range(0));
+  state.counters["finishes"] = static_cast<double>(state.range(1));
 }
 
 void RepairSheet(benchmark::State& state) { sheet_of<false>(state); }
-BENCHMARK(RepairSheet)->Arg(1)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(RepairSheet)
+    ->Args({1, 1})
+    ->Args({10000, 1})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 void RepairSheetEveryReport(benchmark::State& state) { sheet_of<true>(state); }
-BENCHMARK(RepairSheetEveryReport)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(RepairSheetEveryReport)->Args({10000, 1})->Args({10000, 0})->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -257,8 +257,12 @@ void LibraryModel::show_pid_library() {
         if (!still_open(*this)) co_return;  // closed before it was listed: nothing asked
         QPointer<LibraryModel> self(this);
         const bool simulated = facts_.is_simulated();
-        auto listing = answer_of(client::in_background<knowledge::library::Inventory>(
-            [library, simulated] { return library.inventory(simulated, "en"); }));
+        // Made whole in the background and handed over as it is: the GUI
+        // thread neither copies nor compares a large table.
+        using Listed = std::shared_ptr<const knowledge::library::Inventory>;
+        auto listing = answer_of(client::in_background<Listed>([library, simulated] {
+          return std::make_shared<const knowledge::library::Inventory>(library.inventory(simulated, "en"));
+        }));
         auto inventory = co_await listing;
         if (!self || !still_open(*this)) co_return;
         PidLibraryState sheet = *pid_library_sheet();

@@ -179,6 +179,12 @@ TEST(PidLibrarySheet, OpensAtOnceAndListsTheLibrary) {
   ASSERT_TRUE(model.library_model().pid_library_sheet());
   EXPECT_TRUE(model.library_model().pid_library_sheet()->inventory) << "an empty library lists";
   EXPECT_FALSE(model.error_message());
+  // The listing is handed on as made, never copied: opening an entry, and
+  // every copy of the sheet's state, share it.
+  const knowledge::library::Inventory* listed = model.library_model().pid_library_sheet()->inventory.get();
+  model.library_model().expand_pid_table("tables/acme.json");
+  EXPECT_EQ(model.library_model().pid_library_sheet()->expanded, "tables/acme.json");
+  EXPECT_EQ(model.library_model().pid_library_sheet()->inventory.get(), listed);
 
   TestAccess::set_pid_library_sheet(model.library_model(), std::nullopt);
   bench.test.settings->set("checkedPidLibraryAt", 0);

@@ -95,7 +95,7 @@ TEST(OpenSheetEdits, EachEditChangesOnlyWhatTheTechnicianChanged) {
 
   PidLibraryState tables;
   tables.id = QUuid::createUuid();
-  tables.inventory = knowledge::library::Inventory{};
+  tables.inventory = std::make_shared<const knowledge::library::Inventory>();
   TestAccess::set_pid_library_sheet(library, tables);
   library.expand_pid_table("tables/acme.json");
   tables.expanded = "tables/acme.json";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -65,6 +66,89 @@ void note(Splices& splices, std::size_t at, bool removes, Put* put) {
   auto& splice = splices.back();
   if (removes) ++splice.removed;
   if (put) splice.inserted.push_back(*put);
+}
+
+// The splices that turn `removed` rows of the list before, from `at` on, into
+// `inserted` rows, keeping as many rows as they share (alike(i, j): the i-th
+// removed is the j-th inserted; row(j) the j-th inserted) and noting only the
+// rows that differ in `said`. The rows shared at both ends are kept, then
+// those between by the shortest edit (Myers' greedy walk of the diagonals);
+// an edit longer than `kMostSteps` rows, or one that would take more than
+// `kMostLooks` comparisons, keeps what is between as one splice.
+template <class Alike, class RowAt>
+void differing(std::vector<LineFindingsEdit::Splice>& said, std::size_t at, std::size_t removed,
+               std::size_t inserted, const Alike& alike, const RowAt& row) {
+  static constexpr std::ptrdiff_t kMostSteps = 1024;
+  static constexpr std::size_t kMostLooks = std::size_t{1} << 22;
+  std::size_t head = 0;
+  while (head < removed && head < inserted && alike(head, head)) ++head;
+  std::size_t tail = 0;
+  while (tail < removed - head && tail < inserted - head && alike(removed - 1 - tail, inserted - 1 - tail)) ++tail;
+  const auto n = static_cast<std::ptrdiff_t>(removed - head - tail);
+  const auto m = static_cast<std::ptrdiff_t>(inserted - head - tail);
+  if (n == 0 && m == 0) return;
+  const auto put = [&](std::size_t i, bool removes, std::optional<std::size_t> j) {
+    if (j) {
+      const LineFinding& finding = row(head + *j);
+      note(said, at + head + i, removes, &finding);
+    } else {
+      note(said, at + head + i, removes, static_cast<const LineFinding*>(nullptr));
+    }
+  };
+  const auto whole = [&] {
+    for (std::ptrdiff_t k = 0; k < std::max(n, m); ++k)
+      put(static_cast<std::size_t>(std::min(k, n)), k < n,
+          k < m ? std::optional<std::size_t>(static_cast<std::size_t>(k)) : std::nullopt);
+  };
+  if (n == 0 || m == 0) return whole();
+  // far[d][k + d]: the furthest removed row reached on diagonal k (removed
+  // minus inserted) with d steps.
+  const auto same = [&](std::ptrdiff_t x, std::ptrdiff_t y) {
+    return alike(head + static_cast<std::size_t>(x), head + static_cast<std::size_t>(y));
+  };
+  std::vector<std::vector<std::ptrdiff_t>> far;
+  std::size_t looks = 0;
+  std::ptrdiff_t steps = -1;
+  for (std::ptrdiff_t d = 0; d <= std::min(n + m, kMostSteps) && steps < 0 && looks <= kMostLooks; ++d) {
+    std::vector<std::ptrdiff_t> reach(static_cast<std::size_t>(2 * d + 1));
+    const auto before = [&](std::ptrdiff_t k) { return far.back()[static_cast<std::size_t>(k + d - 1)]; };
+    for (std::ptrdiff_t k = -d; k <= d; k += 2) {
+      std::ptrdiff_t x = 0;
+      if (d > 0) x = (k == -d || (k != d && before(k - 1) < before(k + 1))) ? before(k + 1) : before(k - 1) + 1;
+      std::ptrdiff_t y = x - k;
+      while (x < n && y < m && same(x, y)) {
+        ++x;
+        ++y;
+        ++looks;
+      }
+      ++looks;
+      reach[static_cast<std::size_t>(k + d)] = x;
+      if (x >= n && y >= m) steps = d;
+    }
+    far.push_back(std::move(reach));
+  }
+  if (steps < 0) return whole();
+  // Walked back from the end: each step removes the row x of those before
+  // or puts the row y there, at the point (x, y) it leaves from.
+  struct Step {
+    std::ptrdiff_t x, y;
+    bool removes;
+  };
+  std::vector<Step> script;
+  std::ptrdiff_t x = n, y = m;
+  for (std::ptrdiff_t d = steps; d > 0; --d) {
+    const std::vector<std::ptrdiff_t>& was = far[static_cast<std::size_t>(d - 1)];
+    const auto before = [&](std::ptrdiff_t k) { return was[static_cast<std::size_t>(k + d - 1)]; };
+    const std::ptrdiff_t k = x - y;
+    const bool puts = k == -d || (k != d && before(k - 1) < before(k + 1));
+    const std::ptrdiff_t from = puts ? k + 1 : k - 1;
+    x = before(from);
+    y = x - from;
+    script.push_back({x, y, !puts});
+  }
+  for (auto step = script.rbegin(); step != script.rend(); ++step)
+    put(static_cast<std::size_t>(step->x), step->removes,
+        step->removes ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(step->y)));
 }
 
 // Whether `x` or `y` is in `set`.
@@ -547,13 +631,10 @@ bool KeptLineFindings::update(std::span<const Unit> units, std::vector<LineFindi
     from = low;
     return low;
   };
-  std::vector<LineFindingsEdit::Splice> ignored;
-  std::vector<LineFindingsEdit::Splice>& said = splices ? *splices : ignored;
   std::vector<LineFindingRows::Splice> edits;
   const auto change = [&](std::size_t at, bool removes, const std::shared_ptr<const kept::Row>* put) {
     const LineFindingRows::Row row = put ? *put : nullptr;
     kept::note(edits, at, removes, put ? &row : nullptr);
-    if (splices) kept::note(said, at, removes, put ? static_cast<const LineFinding*>(put->get()) : nullptr);
   };
   auto r = removed.begin();
   auto a = made.begin();
@@ -571,7 +652,17 @@ bool KeptLineFindings::update(std::span<const Unit> units, std::vector<LineFindi
     }
   }
   if (edits.empty()) return false;
+  // A finding worked out again under another key (its units moved along the
+  // line) may say what it said: the rows kept in place are no change, and
+  // only the rows that differ are said to.
+  std::vector<LineFindingsEdit::Splice> ignored;
+  std::vector<LineFindingsEdit::Splice>& said = splices ? *splices : ignored;
+  for (const LineFindingRows::Splice& edit : edits)
+    kept::differing(said, edit.at, edit.removed, edit.inserted.size(),
+                    [&](std::size_t i, std::size_t j) { return findings_[edit.at + i] == *edit.inserted[j]; },
+                    [&](std::size_t j) -> const LineFinding& { return *edit.inserted[j]; });
   findings_.splice(edits);
+  if (said.empty()) return false;
   version_ = next_version();
   return true;
 }

@@ -1,5 +1,7 @@
 #include "veltrix/findings/symptom/read.hpp"
 
+#include "veltrix/findings/symptom/across_reports.hpp"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -51,6 +53,10 @@ bool same_line(const Candidate& a, const Candidate& b) {
     return (m == nullptr) == (n == nullptr) && (m == nullptr || *m == *n);
   }
   return x.sentence.args() == y.sentence.args() && x.sentence.text() == y.sentence.text();
+}
+
+bool alike(const Candidate& a, const Candidate& b) {
+  return a.evidence == b.evidence && a.match == b.match && a.key == b.key && a.cleared == b.cleared;
 }
 
 }  // namespace
@@ -130,6 +136,88 @@ std::vector<SymptomReading> read_across(std::span<const snapshot::DiagnosticSnap
       };
     }
     list.push_back(std::move(m.candidate));
+  }
+  return readings(list, answered, complaint, locale);
+}
+
+std::size_t AcrossReports::add(const snapshot::DiagnosticSnapshot& report, const text::Locale& locale) {
+  Kept kept{report.taken_at_unix_ms, Answered::of(report), {}};
+  for (Candidate& c : candidates(report, {}, locale)) {
+    const auto line = std::find_if(last_.begin(), last_.end(),
+                                   [&](const std::shared_ptr<const Candidate>& e) { return same_line(*e, c); });
+    if (line != last_.end() && alike(**line, c)) {
+      kept.candidates.push_back(*line);
+      continue;
+    }
+    auto copy = std::make_shared<const Candidate>(std::move(c));
+    if (line == last_.end())
+      last_.push_back(copy);
+    else
+      *line = copy;
+    kept.candidates.push_back(std::move(copy));
+  }
+  kept_.push_back(std::move(kept));
+  return kept_.size() - 1;
+}
+
+std::vector<SymptomReading> AcrossReports::read(std::span<const std::size_t> order,
+                                                std::span<const Symptom> complaint,
+                                                const text::Locale& locale) const {
+  // read_across's own merge, over the kept candidates.
+  const std::size_t n = order.size();
+  Answered answered;
+  if (n > 0) {
+    answered = {true, true, true, true, true};
+    for (const std::size_t at : order) {
+      const Answered& a = kept_.at(at).answered;
+      answered.locked = answered.locked && a.locked;
+      answered.playback = answered.playback && a.playback;
+      answered.power = answered.power && a.power;
+      answered.status = answered.status && a.status;
+      answered.sensors = answered.sensors && a.sensors;
+    }
+  }
+  struct Line {
+    const Candidate* candidate;
+    std::uint64_t first_unix_ms, last_unix_ms;
+    std::size_t reports;
+    bool in_last;
+    std::size_t counted_in;
+  };
+  std::vector<Line> merged;
+  for (std::size_t i = 1; i <= n; ++i) {
+    const Kept& report = kept_.at(order[i - 1]);
+    for (const auto& c : report.candidates) {
+      const auto m =
+          std::find_if(merged.begin(), merged.end(), [&](const Line& e) { return same_line(*e.candidate, *c); });
+      if (m == merged.end()) {
+        merged.push_back({c.get(), report.taken_at_unix_ms, report.taken_at_unix_ms, 1, i == n, i});
+        continue;
+      }
+      if (c->evidence.severity >= m->candidate->evidence.severity) m->candidate = c.get();
+      m->last_unix_ms = report.taken_at_unix_ms;
+      if (m->counted_in != i) {
+        m->counted_in = i;
+        ++m->reports;
+      }
+      m->in_last = i == n;
+    }
+  }
+  std::vector<Candidate> list;
+  list.reserve(merged.size());
+  for (const Line& m : merged) {
+    Candidate c = *m.candidate;
+    if (m.reports < n)
+      c.evidence.seen = Seen{
+          m.first_unix_ms,
+          m.last_unix_ms,
+          m.reports,
+          n,
+          !m.in_last,
+          text::Sentence(Message("symptom-seen").arg("reports", m.reports).arg("of", n).arg("cleared", !m.in_last),
+                         locale),
+      };
+    list.push_back(std::move(c));
   }
   return readings(list, answered, complaint, locale);
 }

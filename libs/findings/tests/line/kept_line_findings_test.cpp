@@ -92,6 +92,39 @@ TEST(KeptLineFindings, OneUnitReadAgainChangesOnlyWhatItTakesPartIn) {
   EXPECT_TRUE(kept.findings().empty());
 }
 
+// Units moving along the line (one unread leaving from before them, or
+// coming in before them) are no change where the findings say what they
+// said; where one finding differs, only its row is handed over.
+TEST(KeptLineFindings, UnitsMovingAlongTheLineChangeOnlyWhatDiffers) {
+  const Unit a = par(1, 1, 8), b = par(2, 5, 8), c = par(3, 1, 4), d = par(4, 3, 4), e = par(5, 100, 4, 2);
+  struct Case {
+    const char* name;
+    std::vector<Unit> before, after;
+    std::size_t sent;  // rows handed over
+  };
+  const std::vector<Case> cases{
+      {"one unread leaves from before them", {nullptr, a, b}, {a, b}, 0},
+      {"one unread comes in before them", {c, d}, {nullptr, c, d}, 0},
+      {"one leaves from between the others", {a, nullptr, b, c}, {a, b, c}, 0},
+      {"they move and one odd one out comes", {nullptr, a, b, c}, {a, b, c, e}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeptLineFindings kept(kEn);
+    kept.update(c.before);
+    const std::vector<LineFinding> before = kept.findings().to_vector();
+    ASSERT_FALSE(before.empty());
+    const std::uint64_t version = kept.version();
+    std::vector<LineFindingsEdit::Splice> splices;
+    EXPECT_EQ(kept.update(c.after, &splices), c.sent != 0);
+    EXPECT_EQ(kept.findings().to_vector(), judged_whole(c.after));
+    EXPECT_EQ(kept.version() != version, c.sent != 0);
+    std::size_t sent = 0;
+    for (const auto& splice : splices) sent += splice.inserted.size() + splice.removed;
+    EXPECT_EQ(sent, c.sent);
+  }
+}
+
 // A change at one unit that words again findings about others only: the
 // model's first unit or the majority's renamed (the odd ones out name the
 // model by the first and the majority's mode by its first), a clean unit
@@ -252,10 +285,12 @@ Unit changed_unit(std::mt19937& random, const DiagnosticSnapshot& was) {
 
 // Lines changed unit by unit, as reads, forgets and lines growing and
 // shrinking change them, units read again alike, with one thing changed,
-// or anew: after every change the kept findings are the whole line's, the
+// or anew, units coming in or going from between others (those after them
+// moving along): after every change the kept findings are the whole line's, the
 // answer says whether they changed, and a list shown from the first answer
 // on and edited by each change's splices alone is the whole line's too, with
-// a new version exactly when the findings changed. Short lines meet every
+// a new version exactly when the findings changed and no row handed over
+// that stayed as it was. Short lines meet every
 // kind of finding; long ones the groups, majorities and counts of many.
 TEST(KeptLineFindings, EqualTheWholeLineAfterEveryChange) {
   struct Size {
@@ -280,11 +315,18 @@ TEST(KeptLineFindings, EqualTheWholeLineAfterEveryChange) {
       for (std::size_t at = 0; at < line.size(); ++at)
         if (std::uniform_int_distribution<int>(0, 2)(random) != 0) line[at] = random_unit(random, device++);
       for (int step = 0; step < size.steps; ++step) {
-        const int what = std::uniform_int_distribution<int>(0, 11)(random);
+        const int what = std::uniform_int_distribution<int>(0, 13)(random);
+        const auto somewhere = [&](std::size_t size) { return std::uniform_int_distribution<std::size_t>(0, size)(random); };
         if (line.empty() || what == 0) {
           line.push_back(random_unit(random, device++));
         } else if (what == 1) {
           line.pop_back();
+        } else if (what == 12) {
+          // A unit unread comes in before others: those after it move along.
+          line.insert(line.begin() + static_cast<std::ptrdiff_t>(somewhere(line.size())), nullptr);
+        } else if (what == 13) {
+          // One goes from between others: those after it move back.
+          line.erase(line.begin() + static_cast<std::ptrdiff_t>(somewhere(line.size() - 1)));
         } else {
           const std::size_t at = std::uniform_int_distribution<std::size_t>(0, line.size() - 1)(random);
           if (what == 2)
@@ -305,6 +347,12 @@ TEST(KeptLineFindings, EqualTheWholeLineAfterEveryChange) {
         EXPECT_EQ(splices.empty(), !changed) << "step " << step;
         for (std::size_t i = 1; i < splices.size(); ++i)
           EXPECT_LT(splices[i - 1].at + splices[i - 1].removed, splices[i].at) << "step " << step;
+        // Only rows that changed are handed over: no row a splice puts in is
+        // one it takes out (else the rows between could have stayed).
+        for (const auto& splice : splices)
+          for (std::size_t i = 0; i < splice.removed; ++i)
+            EXPECT_EQ(std::count(splice.inserted.begin(), splice.inserted.end(), before.at(splice.at + i)), 0)
+                << "step " << step << ": row " << splice.at + i << " sent again alike";
         if (!splices.empty()) ++edited;
         EXPECT_EQ(apply(shown, LineFindingsEdit{kept.version(), version, std::nullopt, splices}), changed)
             << "step " << step;

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "veltrix/findings/symptom/across_reports.hpp"
 #include "veltrix/findings/symptom/candidates.hpp"
 
 namespace veltrix::findings::symptom {
@@ -348,6 +351,45 @@ TEST(SymptomReadAcross, ClosingLinesNeedEveryReportToAnswer) {
   EXPECT_TRUE(r[0].evidence.empty());
   EXPECT_EQ(r[0].unexplained->message(),
             Message("symptom-no-response-unexplained").arg("states", "none"));
+}
+
+// The reports handed over one at a time in a shuffled order and read in
+// their own order give what read_across of them gives: random reports of a
+// few lines (a sensor reading more or less, findings coming and going, a
+// status entry cleared), whole or as a part of them.
+TEST(SymptomAcrossReports, ReadInTheirOrderAsReadAcrossReadsThem) {
+  const std::vector<Symptom> complaint = {Symptom::Overheats, Symptom::NoResponse, Symptom::Flickers};
+  for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const auto pick = [&](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+    std::vector<DiagnosticSnapshot> reports;
+    for (int n = 0, count = pick(9); n < count; ++n) {
+      DiagnosticSnapshot r = at(static_cast<std::uint64_t>(10 * n));
+      if (pick(3) != 0)
+        r.sensors = {sensor("Head", "temperature", 80 + pick(3), static_cast<Severity>(1 + pick(2)))};
+      if (pick(2) == 0) r.config.findings = {finding("config-no-address", static_cast<Severity>(pick(3)))};
+      if (pick(3) == 0) r.status = {status("status-overtemp", Severity::Warning, pick(2) == 0)};
+      if (pick(4) == 0) r.extras.lock_state.emplace();
+      reports.push_back(std::move(r));
+    }
+    std::vector<std::size_t> arrival(reports.size());
+    for (std::size_t i = 0; i < arrival.size(); ++i) arrival[i] = i;
+    std::shuffle(arrival.begin(), arrival.end(), random);
+    AcrossReports held;
+    std::vector<std::size_t> number(reports.size());
+    for (const std::size_t i : arrival) number[i] = held.add(reports[i], Locale());
+    EXPECT_EQ(held.read(number, complaint, Locale()), read_across(reports, complaint, Locale()));
+    // Some of them only, in their order.
+    std::vector<DiagnosticSnapshot> some;
+    std::vector<std::size_t> some_numbers;
+    for (std::size_t i = 0; i < reports.size(); ++i)
+      if (pick(2) == 0) {
+        some.push_back(reports[i]);
+        some_numbers.push_back(number[i]);
+      }
+    EXPECT_EQ(held.read(some_numbers, complaint, Locale()), read_across(some, complaint, Locale()));
+  }
 }
 
 }  // namespace read_test

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iterator>
 #include <span>
 
@@ -13,6 +14,7 @@
 #include "veltrix/knowledge/lifetime/lifetime.hpp"
 #include "veltrix/knowledge/quirks/as_known.hpp"
 #include "veltrix/knowledge/quirks/profile_library.hpp"
+#include "veltrix/findings/symptom/across_reports.hpp"
 #include "veltrix/findings/symptom/candidates.hpp"
 #include "veltrix/findings/symptom/read.hpp"
 #include "veltrix/json/enumeration.hpp"
@@ -71,17 +73,17 @@ struct Bounds {
   }
 };
 
-Bounds bounds_of(const UnitCaptures& c) {
+Bounds bounds_of(const DiagnosticSnapshot& closing, const std::vector<findings::finish::FinishRecord>& finishes) {
   Bounds b;
-  b.closing = &c.reports.back();
+  b.closing = &closing;
   const std::uint64_t closed = b.closed_ms();
-  for (auto it = c.finishes.rbegin(); it != c.finishes.rend(); ++it) {
+  for (auto it = finishes.rbegin(); it != finishes.rend(); ++it) {
     if (it->finished_at_unix_ms == closed) {
       b.closing_finish = &*it;
       break;
     }
   }
-  for (const auto& f : c.finishes) {
+  for (const auto& f : finishes) {
     if (f.finished_at_unix_ms < closed &&
         (!b.previous_finish || f.finished_at_unix_ms > *b.previous_finish)) {
       b.previous_finish = f.finished_at_unix_ms;
@@ -237,6 +239,12 @@ std::vector<SensorKey> unrated_sensors(std::span<const DiagnosticSnapshot* const
   return out;
 }
 
+// The sensors unrated in one report, by (sub-device, number), each once.
+std::vector<SensorKey> unrated_in(const DiagnosticSnapshot& report) {
+  const DiagnosticSnapshot* one[] = {&report};
+  return unrated_sensors(one);
+}
+
 // "snapshot", "load" or "walk": the check's name in the sweep's own form.
 std::string_view check_name(sweep::SweepCheck check) {
   const auto& names = dynamic_cast<const json::EnumCodec&>(json::codec_of<sweep::SweepCheck>());
@@ -300,27 +308,23 @@ std::optional<std::string> personality(const DiagnosticSnapshot& report) {
   return std::to_string(report.config.personality);
 }
 
-std::optional<RepairSheet> build(const UnitCaptures& captures, std::optional<std::string_view> shop,
-                                 std::uint64_t written_at_unix_ms, const text::Locale& locale) {
-  if (captures.reports.empty()) return std::nullopt;
-  const Bounds b = bounds_of(captures);
+namespace {
+
+// What the sheet reads of the repair's reports: the first and the closing
+// one whole, the rest as the complaint and the unrated sensors read them.
+struct RepairReports {
+  const DiagnosticSnapshot* first = nullptr;
+  std::function<std::vector<findings::symptom::SymptomReading>(std::span<const findings::symptom::Symptom>)>
+      complaint;
+  std::vector<SensorKey> unrated;
+};
+
+std::optional<RepairSheet> build_of(const UnitCaptures& captures, const Bounds& b, const RepairReports& reports,
+                                    std::optional<std::string_view> shop, std::uint64_t written_at_unix_ms,
+                                    const text::Locale& locale) {
   const DiagnosticSnapshot& closing = *b.closing;
   RepairSheet sheet;
-
-  // The repair's reports, and the first of them as the opening candidate.
-  std::vector<const DiagnosticSnapshot*> repair_reports;
-  for (const auto& r : captures.reports) {
-    if (b.after_previous(r.taken_at_unix_ms) && r.taken_at_unix_ms <= b.closed_ms()) {
-      repair_reports.push_back(&r);
-    }
-  }
-  const DiagnosticSnapshot* candidate = &captures.reports.front();
-  for (const auto& r : captures.reports) {
-    if (b.after_previous(r.taken_at_unix_ms)) {
-      candidate = &r;
-      break;
-    }
-  }
+  const DiagnosticSnapshot* candidate = reports.first;
   const DiagnosticSnapshot* opening = candidate;
   if (b.closing_finish) {
     if (candidate->taken_at_unix_ms == b.closed_ms()) {
@@ -339,10 +343,7 @@ std::optional<RepairSheet> build(const UnitCaptures& captures, std::optional<std
     if (note.symptoms) complaint = *note.symptoms;
     if (!core::utf8::trim_white_space(note.text).empty()) sheet.notes.push_back(note);
   }
-  std::vector<DiagnosticSnapshot> across;
-  across.reserve(repair_reports.size());
-  for (const auto* r : repair_reports) across.push_back(*r);
-  sheet.complaint = findings::symptom::read_across(across, complaint, locale);
+  sheet.complaint = reports.complaint(complaint);
 
   if (opening) sheet.found = worst_first(findings::symptom::report_lines(*opening, locale));
   sheet.not_covered = not_covered(closing, locale);
@@ -356,7 +357,7 @@ std::optional<RepairSheet> build(const UnitCaptures& captures, std::optional<std
   done(sheet, b, opening, locale);
   sheet.checked = checked(captures.walks, b, locale);
 
-  const auto unrated = unrated_sensors(repair_reports);
+  const auto& unrated = reports.unrated;
   const RepairBounds load_bounds = b.for_loads();
   for (const auto& report : captures.loads) {
     if (auto run = load_run(report, load_bounds, unrated, locale))
@@ -388,14 +389,55 @@ std::optional<RepairSheet> build(const UnitCaptures& captures, std::optional<std
   return sheet;
 }
 
+// Sets the lifetime figures of `closing`, the sheet's closing report.
+void lifetime_of(RepairSheet& sheet, const DiagnosticSnapshot& closing, const knowledge::quirks::ProfileLibrary& models,
+                 const text::Locale& locale);
+
+}  // namespace
+
+std::optional<RepairSheet> build(const UnitCaptures& captures, std::optional<std::string_view> shop,
+                                 std::uint64_t written_at_unix_ms, const text::Locale& locale) {
+  if (captures.reports.empty()) return std::nullopt;
+  const Bounds b = bounds_of(captures.reports.back(), captures.finishes);
+  // The repair's reports, and the first of them as the opening candidate.
+  std::vector<const DiagnosticSnapshot*> repair_reports;
+  for (const auto& r : captures.reports) {
+    if (b.after_previous(r.taken_at_unix_ms) && r.taken_at_unix_ms <= b.closed_ms()) {
+      repair_reports.push_back(&r);
+    }
+  }
+  RepairReports reports;
+  reports.first = &captures.reports.front();
+  for (const auto& r : captures.reports) {
+    if (b.after_previous(r.taken_at_unix_ms)) {
+      reports.first = &r;
+      break;
+    }
+  }
+  reports.complaint = [&](std::span<const findings::symptom::Symptom> complaint) {
+    std::vector<DiagnosticSnapshot> across;
+    across.reserve(repair_reports.size());
+    for (const auto* r : repair_reports) across.push_back(*r);
+    return findings::symptom::read_across(across, complaint, locale);
+  };
+  reports.unrated = unrated_sensors(repair_reports);
+  return build_of(captures, b, reports, shop, written_at_unix_ms, locale);
+}
+
 void set_lifetime(RepairSheet& sheet, const std::vector<DiagnosticSnapshot>& reports,
                   const knowledge::quirks::ProfileLibrary& models, const text::Locale& locale) {
   const auto closing = std::find_if(reports.rbegin(), reports.rend(), [&](const auto& r) {
     return r.taken_at_unix_ms == sheet.closed.taken_at_unix_ms;
   });
-  if (closing == reports.rend()) return;
-  const auto* model = models.get(closing->uid.manufacturer_id, closing->identity.info.model_id);
-  const auto figures = knowledge::lifetime::lifetime(*closing, model, locale);
+  if (closing != reports.rend()) lifetime_of(sheet, *closing, models, locale);
+}
+
+namespace {
+
+void lifetime_of(RepairSheet& sheet, const DiagnosticSnapshot& closing, const knowledge::quirks::ProfileLibrary& models,
+                 const text::Locale& locale) {
+  const auto* model = models.get(closing.uid.manufacturer_id, closing.identity.info.model_id);
+  const auto figures = knowledge::lifetime::lifetime(closing, model, locale);
   if (!figures) return;
   for (const auto& c : figures->counters) {
     std::optional<std::uint32_t>* field = nullptr;
@@ -420,6 +462,8 @@ void set_lifetime(RepairSheet& sheet, const std::vector<DiagnosticSnapshot>& rep
     }
   }
 }
+
+}  // namespace
 
 UnitCaptures gather(const stores::captures::Captures& store, const rdm::Uid& uid) {
   UnitCaptures out;
@@ -491,16 +535,97 @@ std::optional<RepairSheet> repair_sheet(const stores::captures::Captures& store,
                                         std::optional<std::string_view> shop,
                                         const knowledge::quirks::ProfileLibrary& models,
                                         const text::Locale& locale) {
-  UnitCaptures captures = gather_latest_repair(store, uid);
-  // Its findings read as its model's quirks say, as the report pane reads them.
-  for (auto& report : captures.reports) {
-    const auto quirks = knowledge::quirks::known_quirks(report, models, locale);
-    report = knowledge::quirks::as_known(std::move(report), quirks, locale);
+  UnitCaptures captures;
+  captures.finishes = store.finishes(uid);
+  std::vector<std::uint64_t> finished;
+  finished.reserve(captures.finishes.size());
+  for (const auto& f : captures.finishes) finished.push_back(f.finished_at_unix_ms);
+  std::sort(finished.begin(), finished.end());
+
+  // Each stored snapshot read once, and only what the sheet reads of it
+  // kept: the first and the closing report of the repair whole, the others
+  // as the complaint and the unrated sensors read them. A report's stretch
+  // is the number of finishes timed before it; the repair is the stretch of
+  // the newest report, so a report of a later stretch starts the repair
+  // anew and one of an earlier stretch is left out as it is read.
+  struct Visit {
+    std::uint64_t taken = 0;
+    std::optional<stores::captures::OrderKey> key;
+    std::size_t listed = 0;
+    std::size_t number = 0;  // in `across`
+    std::vector<SensorKey> unrated;
+  };
+  // Oldest taken first; a tie goes by file key, then as the listing ran,
+  // the later first: the order gather() gives.
+  const auto before = [](const Visit& a, const Visit& b) {
+    if (a.taken != b.taken) return a.taken < b.taken;
+    if (a.key != b.key) return a.key < b.key;
+    return a.listed > b.listed;
+  };
+  std::optional<std::size_t> stretch;
+  findings::symptom::AcrossReports across;
+  std::vector<Visit> visits;
+  std::optional<DiagnosticSnapshot> first, last;
+  Visit first_at, last_at;
+  std::vector<stores::captures::UnreadableFile> unreadable =
+      stores::captures::each_snapshot(store, uid, [&](stores::captures::ListedSnapshot read) {
+        const std::uint64_t taken = read.snapshot.taken_at_unix_ms;
+        const auto of = static_cast<std::size_t>(std::lower_bound(finished.begin(), finished.end(), taken) -
+                                                 finished.begin());
+        if (stretch && of < *stretch) return;
+        if (!stretch || of > *stretch) {
+          stretch = of;
+          across = {};
+          visits.clear();
+          first.reset();
+          last.reset();
+        }
+        // Its findings read as its model's quirks say, as the report pane reads them.
+        const auto quirks = knowledge::quirks::known_quirks(read.snapshot, models, locale);
+        DiagnosticSnapshot report = knowledge::quirks::as_known(std::move(read.snapshot), quirks, locale);
+        Visit visit{taken, std::move(read.key), read.listed, across.add(report, locale), unrated_in(report)};
+        const bool opens = !first || before(visit, first_at), closes = !last || before(last_at, visit);
+        if (opens && closes) {
+          first = report;
+        } else if (opens) {
+          first = std::move(report);
+        }
+        if (opens) first_at = Visit{visit.taken, visit.key, visit.listed, visit.number, {}};
+        if (closes) {
+          last = opens ? *first : std::move(report);
+          last_at = Visit{visit.taken, visit.key, visit.listed, visit.number, {}};
+        }
+        visits.push_back(std::move(visit));
+      });
+  if (!last) return std::nullopt;
+  std::sort(visits.begin(), visits.end(), before);
+  for (auto& saved : store.notes(uid)) captures.notes.push_back(std::move(saved.note));
+  captures.walks = store.walks(uid);
+  captures.loads = store.loads(uid);
+  captures.sweeps = store.sweeps(uid);
+  captures.unreadable = std::move(unreadable);
+  std::vector<stores::captures::UnreadableFile> rest = stores::captures::unreadable_notes_and_finishes(store, uid);
+  captures.unreadable.insert(captures.unreadable.end(), std::make_move_iterator(rest.begin()),
+                             std::make_move_iterator(rest.end()));
+
+  RepairReports reports;
+  reports.first = &*first;
+  std::vector<std::size_t> order;
+  order.reserve(visits.size());
+  for (const Visit& visit : visits) {
+    order.push_back(visit.number);
+    for (const SensorKey& key : visit.unrated)
+      if (std::find(reports.unrated.begin(), reports.unrated.end(), key) == reports.unrated.end())
+        reports.unrated.push_back(key);
   }
+  reports.complaint = [&](std::span<const findings::symptom::Symptom> complaint) {
+    return across.read(order, complaint, locale);
+  };
   const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count();
-  auto sheet = build(captures, shop, ms > 0 ? static_cast<std::uint64_t>(ms) : 0, locale);
-  if (sheet) set_lifetime(*sheet, captures.reports, models, locale);
+  auto sheet = build_of(captures, bounds_of(*last, captures.finishes), reports, shop,
+                        ms > 0 ? static_cast<std::uint64_t>(ms) : 0, locale);
+  if (sheet) lifetime_of(*sheet, *last, models, locale);
   return sheet;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <random>
 
@@ -664,7 +665,7 @@ TEST(RepairSheetBuild, UnreadableHistoryIsSaidOnTheSheet) {
 // report's time or between, notes, a snapshot that does not read), the
 // sheet's document compared as written.
 TEST(RepairSheetBuild, TheLatestRepairReadOnceGivesTheSheetOfEveryReport) {
-  for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE(seed);
     std::mt19937 random(seed);
     const auto pick = [&](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
@@ -677,7 +678,21 @@ TEST(RepairSheetBuild, TheLatestRepairReadOnceGivesTheSheetOfEveryReport) {
       times.push_back(taken);
       auto r = report(taken, static_cast<Severity>(pick(3)));
       r.sensors[0].value = pick(90);
-      ASSERT_TRUE(store.save_snapshot(r));
+      // Some say what the one before said; some sensors cannot be rated.
+      if (pick(3) == 0) r.config.findings[0].text = "the same finding";
+      if (pick(2) == 0) r.config.findings[0].id = "config-no-address";
+      // A head too hot now and then, by more or less.
+      r.sensors[0].kind = "temperature";
+      if (pick(2) == 0) r.sensors[0].severity = pick(2) == 0 ? Severity::Warning : Severity::Error;
+      if (pick(5) == 0) r.sensors[0].notes = {Finding(Severity::Warning, "sensor-definition-range", {}, "no range")};
+      if (pick(4) == 0) {
+        // Filed under a name of another time: the listing is not the order taken.
+        char name[64];
+        std::snprintf(name, sizeof name, "20231114T2213%02dZ-%d-snapshot.json", pick(60), visit + 2);
+        stores::captures::test::write_text(store.unit_folder(kUnit) / name, json::write_pretty(r) + "\n");
+      } else {
+        ASSERT_TRUE(store.save_snapshot(r));
+      }
     }
     for (int finish = 0, finishes = pick(4); finish < finishes; ++finish) {
       const std::uint64_t at = pick(2) == 0 ? times[static_cast<std::size_t>(pick(static_cast<int>(times.size())))]
@@ -686,7 +701,9 @@ TEST(RepairSheetBuild, TheLatestRepairReadOnceGivesTheSheetOfEveryReport) {
     }
     for (int n = 0, notes = pick(3); n < notes; ++n)
       ASSERT_TRUE(store.add_note_with(kUnit, times[static_cast<std::size_t>(pick(static_cast<int>(times.size())))],
-                                      "note " + std::to_string(n), std::vector{findings::symptom::Symptom::Flickers}));
+                                      "note " + std::to_string(n),
+                                      std::vector{findings::symptom::Symptom::Flickers, findings::symptom::Symptom::NoResponse,
+                                                  findings::symptom::Symptom::Overheats}));
     if (pick(2) == 0)
       stores::captures::test::write_text(store.unit_folder(kUnit) / "20231114T221330Z-9-snapshot.json", "{\"taken");
 

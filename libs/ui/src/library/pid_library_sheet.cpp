@@ -244,9 +244,9 @@ PidLibrarySheet::PidLibrarySheet(const appmodel::CoreFacts& facts, appmodel::Lib
 void PidLibrarySheet::refresh() {
   const auto& state = library_.pid_library_sheet();
   if (!state) return;
-  version_->setText(pid_version_line(state->inventory));
+  version_->setText(pid_version_line(state->inventory.get()));
   check_->setText(pid_check_line(state->checked_at));
-  const bool loaded = state->inventory.has_value();
+  const bool loaded = state->inventory != nullptr;
   loading_->setVisible(!loaded);
   const auto stale = library_.pid_library_stale_text();
   stale_->setVisible(loaded && stale.has_value());
@@ -413,8 +413,8 @@ void PidLibrarySheet::refresh_detail(const appmodel::PidLibraryState& state) {
   shown_expanded_ = state.expanded;
   auto* column = static_cast<QVBoxLayout*>(detail_->layout());
   clear_layout(column);
-  // The sheet's own copy of the table (equal to the model's, see refresh):
-  // the grid reads it for as long as it shows.
+  // The listing the sheet shows (the model's, see refresh), held by the
+  // sheet: the grid reads it for as long as it shows.
   const knowledge::library::LoadedTable* table = nullptr;
   if (const knowledge::library::LoadedTable* listed = expanded_table(state); listed && shown_)
     table = &shown_->tables.at(static_cast<std::size_t>(listed - state.inventory->tables.data()));

@@ -31,7 +31,7 @@ int pid_grid_height(int parameters) {
   return std::min(132, rows * 18 + 4);
 }
 
-QString pid_version_line(const std::optional<library::Inventory>& inventory) {
+QString pid_version_line(const library::Inventory* inventory) {
   if (inventory && inventory->installed)
     return pid_library_texts_tr("Version %1")
         .arg(QString::fromStdString(inventory->installed->to_string()));

@@ -53,82 +53,111 @@ QLabel* legend_label(const QString& text, const QString& name, QWidget* parent) 
 AddressLegend::AddressLegend(const appmodel::WatchModel& watch, std::vector<appmodel::Fixture> units,
                              const OnPurpose& on_purpose, std::function<void(const std::string&)> select,
                              QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent), watch_(watch), select_(std::move(select)) {
   setObjectName(QStringLiteral("addressLegend"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(4);
+  column_ = new QVBoxLayout(this);
+  column_->setContentsMargins(0, 0, 0, 0);
+  column_->setSpacing(4);
+  off_strip_ = new QLabel(this);
+  off_strip_->setObjectName(QStringLiteral("notOnStrip"));
+  off_strip_->setTextFormat(Qt::PlainText);
+  off_strip_->setWordWrap(true);
+  scale_font(off_strip_, ScaledFont{TextStyle::Caption});
+  use_secondary_text(off_strip_);
+  off_strip_->hide();
+  column_->addWidget(off_strip_);
+  set_units(units, on_purpose);
+}
+
+void AddressLegend::set_units(const std::vector<appmodel::Fixture>& units, const OnPurpose& on_purpose) {
   std::vector<UnitSpans> spans;
-  for (const auto& unit : units) spans.push_back(watch.patch(unit));
+  spans.reserve(units.size());
+  for (const auto& unit : units) spans.push_back(watch_.patch(unit));
   const SharedSlots shared = shared_slots(AddressStrip::claims(spans), on_purpose);
+  std::vector<Look> looks;
   QStringList off_strip;
   for (int position = 0; position < static_cast<int>(units.size()); ++position) {
     const appmodel::Fixture& unit = units[static_cast<std::size_t>(position)];
     const QString title = QString::fromStdString(unit.title());
-    const auto range = watch.patch_label(unit);
+    const auto range = appmodel::patch_label(spans[static_cast<std::size_t>(position)]);
     if (!range) {
       off_strip << title;
       continue;
     }
-    const bool clash = shared.clash.contains(position), alike = shared.alike.contains(position);
-    QColor colour = palette().color(QPalette::Highlight);
-    if (clash)
-      colour = severity_colour(SeverityColour::FaultMark, palette());
-    else if (alike)
-      colour = severity_colour(SeverityColour::PassMark, palette());
-    else if (position % 2 == 1)
-      colour.setAlphaF(0.55);
-    auto* button = new QPushButton(this);
-    button->setObjectName(QStringLiteral("legendRow"));
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0; }"));
-    button->setAccessibleName(QString::fromStdString(*range) + QStringLiteral(" ") + title);
-    auto* row = new QHBoxLayout(button);
-    row->setContentsMargins(0, 1, 0, 1);
-    row->setSpacing(8);
-    auto* swatch = new Swatch(colour, button);
-    swatch->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(swatch);
-    QLabel* slots =
-        legend_label(QString::fromStdString(*range), QStringLiteral("legendRange"), button);
-    slots->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    scale_font(slots, ScaledFont{TextStyle::Callout, std::nullopt, false, true});
-    use_secondary_text(slots);
-    const auto note = watch.patch_note(unit);
-    slots->setToolTip(note ? QString::fromStdString(*note) : tr("The DMX slots it is patched at"));
-    row->addWidget(slots);
-    row->addWidget(legend_label(title, QStringLiteral("legendTitle"), button));
-    if (clash) {
-      QLabel* words = legend_label(tr("shares a slot"), QStringLiteral("legendNote"), button);
-      scale_font(words, ScaledFont{TextStyle::Caption});
-      QPalette p = words->palette();
-      p.setColor(QPalette::WindowText, severity_colour(SeverityColour::Fault, palette()));
-      words->setPalette(p);
-      row->addWidget(words);
-    } else if (alike) {
-      QLabel* words =
-          legend_label(tr("same slots, same model and mode"), QStringLiteral("legendNote"), button);
-      scale_font(words, ScaledFont{TextStyle::Caption});
-      use_secondary_text(words);
-      row->addWidget(words);
-    }
-    row->addStretch(1);
-    button->setMinimumHeight(row->sizeHint().height());
-    connect(button, &QPushButton::clicked, this, [select, uid = unit.uid] {
-      if (select) select(uid);
-    });
-    column->addWidget(button);
+    const auto note = watch_.patch_note(unit);
+    looks.push_back(Look{unit.uid, QString::fromStdString(*range), title,
+                         note ? QString::fromStdString(*note) : tr("The DMX slots it is patched at"),
+                         shared.clash.contains(position), shared.alike.contains(position), position % 2 == 1});
   }
-  if (!off_strip.isEmpty()) {
-    auto* rest = new QLabel(tr("Not on the strip — no footprint, or not read yet: ") + locale_list(off_strip), this);
-    rest->setObjectName(QStringLiteral("notOnStrip"));
-    rest->setTextFormat(Qt::PlainText);
-    rest->setWordWrap(true);
-    scale_font(rest, ScaledFont{TextStyle::Caption});
-    use_secondary_text(rest);
-    column->addWidget(rest);
+  // Row by row: a row alike stays, one that differs is made again in its place.
+  const std::size_t kept = std::min(looks.size(), looks_.size());
+  for (std::size_t at = 0; at < kept; ++at) {
+    if (looks[at] == looks_[at]) continue;
+    QWidget* made = make_row(looks[at]);
+    delete column_->replaceWidget(rows_[at], made);
+    delete rows_[at];
+    rows_[at] = made;
   }
+  for (std::size_t at = looks.size(); at < rows_.size(); ++at) delete rows_[at];
+  rows_.resize(std::min(rows_.size(), looks.size()));
+  for (std::size_t at = kept; at < looks.size(); ++at) {
+    QWidget* made = make_row(looks[at]);
+    column_->insertWidget(static_cast<int>(at), made);
+    rows_.push_back(made);
+  }
+  looks_ = std::move(looks);
+  const QString rest =
+      off_strip.isEmpty() ? QString() : tr("Not on the strip — no footprint, or not read yet: ") + locale_list(off_strip);
+  if (off_strip_->text() != rest) off_strip_->setText(rest);
+  off_strip_->setVisible(!off_strip.isEmpty());
+}
+
+QWidget* AddressLegend::make_row(const Look& look) {
+  QColor colour = palette().color(QPalette::Highlight);
+  if (look.clash)
+    colour = severity_colour(SeverityColour::FaultMark, palette());
+  else if (look.alike)
+    colour = severity_colour(SeverityColour::PassMark, palette());
+  else if (look.odd)
+    colour.setAlphaF(0.55);
+  auto* button = new QPushButton(this);
+  button->setObjectName(QStringLiteral("legendRow"));
+  button->setFlat(true);
+  button->setCursor(Qt::PointingHandCursor);
+  button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0; }"));
+  button->setAccessibleName(look.range + QStringLiteral(" ") + look.title);
+  auto* row = new QHBoxLayout(button);
+  row->setContentsMargins(0, 1, 0, 1);
+  row->setSpacing(8);
+  auto* swatch = new Swatch(colour, button);
+  swatch->setAttribute(Qt::WA_TransparentForMouseEvents);
+  row->addWidget(swatch);
+  QLabel* slots = legend_label(look.range, QStringLiteral("legendRange"), button);
+  slots->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+  scale_font(slots, ScaledFont{TextStyle::Callout, std::nullopt, false, true});
+  use_secondary_text(slots);
+  slots->setToolTip(look.note);
+  row->addWidget(slots);
+  row->addWidget(legend_label(look.title, QStringLiteral("legendTitle"), button));
+  if (look.clash) {
+    QLabel* words = legend_label(tr("shares a slot"), QStringLiteral("legendNote"), button);
+    scale_font(words, ScaledFont{TextStyle::Caption});
+    QPalette p = words->palette();
+    p.setColor(QPalette::WindowText, severity_colour(SeverityColour::Fault, palette()));
+    words->setPalette(p);
+    row->addWidget(words);
+  } else if (look.alike) {
+    QLabel* words = legend_label(tr("same slots, same model and mode"), QStringLiteral("legendNote"), button);
+    scale_font(words, ScaledFont{TextStyle::Caption});
+    use_secondary_text(words);
+    row->addWidget(words);
+  }
+  row->addStretch(1);
+  button->setMinimumHeight(row->sizeHint().height());
+  connect(button, &QPushButton::clicked, this, [this, uid = look.uid] {
+    if (select_) select_(uid);
+  });
+  return button;
 }
 
 }  // namespace veltrix::ui

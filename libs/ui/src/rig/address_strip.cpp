@@ -52,6 +52,13 @@ AddressStrip::AddressStrip(std::vector<UnitSpans> spans, OnPurpose on_purpose, Q
   setAccessibleDescription(tr("Each unit's slots are listed below the strip."));
 }
 
+void AddressStrip::set_spans(std::vector<UnitSpans> spans, OnPurpose on_purpose) {
+  // The test is the line's findings' own: asked again at the paint, as the spans.
+  on_purpose_ = std::move(on_purpose);
+  spans_ = std::move(spans);
+  update();
+}
+
 Claims AddressStrip::claims(const std::vector<UnitSpans>& spans) {
   Claims table;
   for (int position = 0; position < static_cast<int>(spans.size()); ++position) {

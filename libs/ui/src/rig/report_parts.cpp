@@ -30,6 +30,13 @@ UniverseSection::UniverseSection(const QString& title, QWidget* parent) : QWidge
 
 void UniverseSection::add(QWidget* item) { column_->addWidget(item); }
 
+void UniverseSection::insert(int at, QWidget* item) { column_->insertWidget(at + 1, item); }
+
+void UniverseSection::replace(QWidget* item, QWidget* made) {
+  delete column_->replaceWidget(item, made);
+  delete item;
+}
+
 UniverseFindingRow::UniverseFindingRow(const findings::assess::Finding& finding, std::function<void(const QString&)> open_help,
                        QWidget* parent)
     : QWidget(parent) {

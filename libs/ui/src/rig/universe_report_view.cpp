@@ -2,11 +2,12 @@
 
 #include "veltrix/ui/rig/universe_report_view.hpp"
 
+#include <QtCore/QEvent>
 #include <QtCore/QTimer>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include "veltrix/appmodel/core_actions.hpp"
@@ -69,21 +70,7 @@ UniverseReportView::UniverseReportView(Models models, std::function<void(const Q
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   using F = appmodel::CoreFacts;
   // Many changes come at once; the report is laid out once after them.
-  const auto rebuild_soon = [this] {
-    if (rebuild_pending_) return;
-    rebuild_pending_ = true;
-    QTimer::singleShot(0, this, [this] {
-      rebuild_pending_ = false;
-      // A report its window keeps out of sight (another unit's pane shows
-      // in its place) is laid out when it shows again, not on every change
-      // of a line at work.
-      if (window()->isVisible() && !isVisible()) {
-        stale_ = true;
-        return;
-      }
-      rebuild();
-    });
-  };
+  const auto rebuild_soon = [this] { this->rebuild_soon(); };
   for (auto signal :
        {&F::universes_changed, &F::fixtures_changed, &F::connection_changed, &F::busy_changed})
     connect(&models_.facts, signal, this, rebuild_soon);
@@ -102,7 +89,44 @@ UniverseReportView::UniverseReportView(Models models, std::function<void(const Q
        {&appmodel::OutputFacts::sweep_open_changed, &appmodel::OutputFacts::channel_walk_open_changed,
         &appmodel::OutputFacts::dmx_held_changed})
     connect(&models_.output_facts, signal, this, rebuild_soon);
+  // The line's rows further down are made as they come into sight.
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { more_rows_if_seen(); });
   rebuild();
+}
+
+void UniverseReportView::rebuild_soon() {
+  if (rebuild_pending_) return;
+  rebuild_pending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    rebuild_pending_ = false;
+    // A report its window keeps out of sight (another unit's pane shows
+    // in its place) is laid out when it shows again, not on every change
+    // of a line at work.
+    if (window()->isVisible() && !isVisible()) {
+      stale_ = true;
+      return;
+    }
+    rebuild();
+  });
+}
+
+void UniverseReportView::more_rows_if_seen() {
+  if (!rest_ || rest_->isHidden() || !isVisible()) return;
+  const QRect rest(rest_->mapTo(viewport(), QPoint(0, 0)), rest_->size());
+  if (!rest.intersects(viewport()->rect())) return;
+  // One batch a turn: the rows come in slices, never all at once.
+  if (rows_wanted_ <= finding_rows_.size()) rows_wanted_ = finding_rows_.size() + kMoreRows;
+  rebuild_soon();
+}
+
+bool UniverseReportView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == rest_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) more_rows_if_seen();
+  return QScrollArea::eventFilter(watched, event);
+}
+
+void UniverseReportView::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  more_rows_if_seen();
 }
 
 void UniverseReportView::showEvent(QShowEvent* event) {
@@ -122,10 +146,160 @@ std::optional<appmodel::UniverseLine> UniverseReportView::line() const {
   return std::nullopt;
 }
 
+QWidget* UniverseReportView::make_header(const HeaderLook& look, QWidget* parent) {
+  auto* header = new QWidget(parent);
+  header->setObjectName(QStringLiteral("reportHeader"));
+  auto* stack = new QVBoxLayout(header);
+  stack->setContentsMargins(0, 0, 0, 0);
+  stack->setSpacing(18);
+  // Dot, title over where the line comes from.
+  auto* title_row = new QHBoxLayout;
+  title_row->setSpacing(8);
+  if (look.rollup) {
+    auto* dot = new SeverityDot(*look.rollup, header);
+    dot->setObjectName(QStringLiteral("reportDot"));
+    title_row->addWidget(dot, 0, Qt::AlignTop);
+    dot->setFixedSize(SeverityDot::kSide, SeverityDot::kSide + 8);
+  }
+  auto* titles = new QVBoxLayout;
+  titles->setSpacing(2);
+  QLabel* title = text_label(look.title, QStringLiteral("reportTitle"), header, false);
+  scale_font(title, ScaledFont{TextStyle::Title2, QFont::DemiBold});
+  titles->addWidget(title);
+  QLabel* where = text_label(look.subtitle, QStringLiteral("reportSubtitle"), header, false);
+  where->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  use_secondary_text(where);
+  titles->addWidget(where);
+  title_row->addLayout(titles, 1);
+  stack->addLayout(title_row);
+  if (look.error) {
+    auto* error = new QWidget(header);
+    error->setObjectName(QStringLiteral("reportError"));
+    auto* error_row = new QHBoxLayout(error);
+    error_row->setContentsMargins(0, 0, 0, 0);
+    error_row->setSpacing(6);
+    const QColor fault = severity_colour(SeverityColour::Fault, palette());
+    error_row->addWidget(new SymbolImage(QStringLiteral("exclamationmark.octagon.fill"), fault, 14, error), 0,
+                         Qt::AlignTop);
+    QLabel* words = text_label(QString::fromStdString(*look.error), QStringLiteral("reportErrorText"), error);
+    QPalette p = words->palette();
+    p.setColor(QPalette::WindowText, fault);
+    words->setPalette(p);
+    error_row->addWidget(words, 1);
+    stack->addWidget(error);
+  }
+  return header;
+}
+
+void UniverseReportView::make_page() {
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("reportPage"));
+  auto* outer = new QHBoxLayout(page);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* content = new QWidget(page);
+  content->setMaximumWidth(760);
+  outer->addWidget(content, 1, Qt::AlignTop);
+  column_ = new QVBoxLayout(content);
+  column_->setContentsMargins(20, 20, 20, 20);
+  column_->setSpacing(18);
+
+  header_ = new QWidget(content);
+  column_->addWidget(header_);
+  counts_ = text_label(QString(), QStringLiteral("reportCounts"), content);
+  use_secondary_text(counts_);
+  column_->addWidget(counts_);
+
+  // What is wrong between units, or why it cannot be said yet.
+  line_section_ = new UniverseSection(tr("Line"), content);
+  line_section_->setObjectName(QStringLiteral("lineSection"));
+  line_section_->hide();
+  // The rows not made yet: the room they will take, so that what is below stays where it will be.
+  rest_ = new QWidget(line_section_);
+  rest_->setObjectName(QStringLiteral("findingsFurther"));
+  rest_->hide();
+  rest_->installEventFilter(this);
+  line_section_->add(rest_);
+  column_->addWidget(line_section_);
+  hint_ = text_label(QString(), QStringLiteral("twoReportsHint"), content);
+  scale_font(hint_, ScaledFont{TextStyle::Callout});
+  use_secondary_text(hint_);
+  hint_->hide();
+  column_->addWidget(hint_);
+
+  unresolved_ = new QWidget(content);
+  unresolved_->hide();
+  column_->addWidget(unresolved_);
+  twins_ = new QWidget(content);
+  twins_->hide();
+  column_->addWidget(twins_);
+
+  // Patch: the strip and its legend over the same units, then the plan's buttons.
+  auto* patch = new UniverseSection(tr("Patch"), content);
+  patch->setObjectName(QStringLiteral("patchSection"));
+  strip_ = new AddressStrip({}, {}, patch);
+  patch->add(strip_);
+  legend_ = new AddressLegend(
+      models_.watch, {}, {}, [this](const std::string& uid) { models_.actions.select(uid); }, patch);
+  patch->add(legend_);
+  auto* plan = new QWidget(patch);
+  auto* plan_row = new QHBoxLayout(plan);
+  plan_row->setContentsMargins(0, 0, 0, 0);
+  change_ = new QPushButton(tr("Change Addresses and Modes…"), plan);
+  change_->setObjectName(QStringLiteral("changeAddresses"));
+  change_->setToolTip(tr("Every chosen unit's address and mode in one grid, checked as a whole before anything is sent"));
+  plan_row->addWidget(change_);
+  put_back_ = new QPushButton(tr("Put Them Back…"), plan);
+  put_back_->setObjectName(QStringLiteral("putThemBack"));
+  put_back_->setToolTip(tr("Every unit a plan on this connection changed, as it was before the first"));
+  plan_row->addWidget(put_back_);
+  plan_row->addStretch(1);
+  connect(change_, &QPushButton::clicked, this, [this] { models_.plan.show_line_plan(shown_universe_); });
+  connect(put_back_, &QPushButton::clicked, this, [this] { models_.plan.put_line_back(shown_universe_); });
+  patch->add(plan);
+  column_->addWidget(patch);
+
+  listed_ = text_label(QString(), QStringLiteral("listedNote"), content);
+  scale_font(listed_, ScaledFont{TextStyle::Caption});
+  use_secondary_text(listed_);
+  listed_->hide();
+  column_->addWidget(listed_);
+  column_->addStretch(1);
+  setWidget(page);
+}
+
+void UniverseReportView::show_findings(const std::vector<const findings::assess::Finding*>& shown) {
+  // The rows alike at both ends stay; those between are made again.
+  const std::size_t was = findings_shown_.size(), now = shown.size();
+  std::size_t head = 0;
+  while (head < was && head < now && findings_shown_[head] == *shown[head]) ++head;
+  std::size_t tail = 0;
+  while (tail < was - head && tail < now - head && findings_shown_[was - 1 - tail] == *shown[now - 1 - tail]) ++tail;
+  if (head == was && head == now) return;
+  for (std::size_t at = head; at < was - tail; ++at) delete finding_rows_[at];
+  std::vector<QWidget*> made;
+  made.reserve(now - head - tail);
+  for (std::size_t at = head; at < now - tail; ++at) {
+    auto* row = new UniverseFindingRow(*shown[at], open_help_, line_section_);
+    line_section_->insert(static_cast<int>(at), row);
+    made.push_back(row);
+  }
+  finding_rows_.erase(finding_rows_.begin() + static_cast<std::ptrdiff_t>(head),
+                      finding_rows_.begin() + static_cast<std::ptrdiff_t>(was - tail));
+  finding_rows_.insert(finding_rows_.begin() + static_cast<std::ptrdiff_t>(head), made.begin(), made.end());
+  findings_shown_.erase(findings_shown_.begin() + static_cast<std::ptrdiff_t>(head),
+                        findings_shown_.begin() + static_cast<std::ptrdiff_t>(was - tail));
+  std::vector<findings::assess::Finding> put;
+  put.reserve(made.size());
+  for (std::size_t at = head; at < now - tail; ++at) put.push_back(*shown[at]);
+  findings_shown_.insert(findings_shown_.begin() + static_cast<std::ptrdiff_t>(head), put.begin(), put.end());
+}
+
 void UniverseReportView::rebuild() {
   stale_ = false;
+  if (!column_) make_page();
   const auto line = this->line();
   const std::optional<std::uint16_t> universe = line ? std::optional(line->universe) : std::nullopt;
+  shown_universe_ = universe;
   const std::vector<appmodel::Fixture> units = models_.actions.fixtures_on_universe(universe);
   std::size_t reported = 0;
   for (const auto& unit : units)
@@ -136,162 +310,119 @@ void UniverseReportView::rebuild() {
   const auto rollup = !line         ? models_.watch.line_rollup()
                       : line->error ? std::optional(findings::assess::Severity::Error)
                                     : models_.watch.rollup(*line);
+  QWidget* content = column_->parentWidget();
 
-  auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("reportPage"));
-  auto* outer = new QHBoxLayout(page);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* content = new QWidget(page);
-  content->setMaximumWidth(760);
-  outer->addWidget(content, 1, Qt::AlignTop);
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(20, 20, 20, 20);
-  column->setSpacing(18);
-
-  // Header: dot, title over where the line comes from.
-  auto* title_row = new QHBoxLayout;
-  title_row->setSpacing(8);
-  if (rollup) {
-    auto* dot = new SeverityDot(*rollup, content);
-    dot->setObjectName(QStringLiteral("reportDot"));
-    title_row->addWidget(dot, 0, Qt::AlignTop);
-    dot->setFixedSize(SeverityDot::kSide, SeverityDot::kSide + 8);
+  HeaderLook look{rollup, report_title(line),
+                  line ? tr("%1 · Port-Address %2")
+                             .arg(line->node ? QString::fromStdString(*line->node) : QStringLiteral("—"),
+                                  QString::fromStdString(line->port_address))
+                       : models_.facts.connection().label(),
+                  line ? line->error : std::nullopt};
+  if (header_look_ != look) {
+    QWidget* made = make_header(look, content);
+    delete column_->replaceWidget(header_, made);
+    delete header_;
+    header_ = made;
+    header_look_ = std::move(look);
   }
-  auto* titles = new QVBoxLayout;
-  titles->setSpacing(2);
-  QLabel* title = text_label(report_title(line), QStringLiteral("reportTitle"), content, false);
-  scale_font(title, ScaledFont{TextStyle::Title2, QFont::DemiBold});
-  titles->addWidget(title);
-  const QString subtitle =
-      line ? tr("%1 · Port-Address %2")
-                 .arg(line->node ? QString::fromStdString(*line->node) : QStringLiteral("—"),
-                      QString::fromStdString(line->port_address))
-           : models_.facts.connection().label();
-  QLabel* where = text_label(subtitle, QStringLiteral("reportSubtitle"), content, false);
-  where->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  use_secondary_text(where);
-  titles->addWidget(where);
-  title_row->addLayout(titles, 1);
-  column->addLayout(title_row);
-  if (line && line->error) {
-    auto* error = new QWidget(content);
-    error->setObjectName(QStringLiteral("reportError"));
-    auto* error_row = new QHBoxLayout(error);
-    error_row->setContentsMargins(0, 0, 0, 0);
-    error_row->setSpacing(6);
-    const QColor fault = severity_colour(SeverityColour::Fault, palette());
-    error_row->addWidget(new SymbolImage(QStringLiteral("exclamationmark.octagon.fill"), fault, 14, error), 0,
-                         Qt::AlignTop);
-    QLabel* words = text_label(QString::fromStdString(*line->error), QStringLiteral("reportErrorText"), error);
-    QPalette p = words->palette();
-    p.setColor(QPalette::WindowText, fault);
-    words->setPalette(p);
-    error_row->addWidget(words, 1);
-    column->addWidget(error);
-  }
-  QLabel* counts =
-      text_label(tr("Units listed: %1 · with a report: %2").arg(units.size()).arg(reported),
-                 QStringLiteral("reportCounts"), content);
-  use_secondary_text(counts);
-  column->addWidget(counts);
+  const QString counts = tr("Units listed: %1 · with a report: %2").arg(units.size()).arg(reported);
+  if (counts_->text() != counts) counts_->setText(counts);
 
   // What is wrong between units, or why it cannot be said yet.
-  const bool roster_findings = roster && !roster->findings.empty();
-  if (roster_findings || !findings.empty()) {
-    auto* section = new UniverseSection(tr("Line"), content);
-    section->setObjectName(QStringLiteral("lineSection"));
-    if (roster)
-      for (const auto& finding : roster->findings) section->add(new UniverseFindingRow(finding, open_help_, section));
-    for (const auto& finding : findings) section->add(new UniverseFindingRow(finding.finding, open_help_, section));
-    column->addWidget(section);
-  } else if (units.size() >= 2 && reported < 2) {
-    QLabel* hint = text_label(
+  std::vector<const findings::assess::Finding*> shown;
+  if (roster)
+    for (const auto& finding : roster->findings) shown.push_back(&finding);
+  for (const auto& finding : findings) shown.push_back(&finding.finding);
+  // Only the rows in sight, and a slice more, are made; the rest as they come into sight.
+  const std::size_t laid = std::min(shown.size(), rows_wanted_);
+  show_findings({shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(laid)});
+  if (const std::size_t further = shown.size() - laid; further > 0) {
+    int made = 0, counted = 0;
+    for (std::size_t at = 0; at < finding_rows_.size() && counted < 20; ++at, ++counted)
+      made += finding_rows_[at]->sizeHint().height();
+    const double each = (counted > 0 ? static_cast<double>(made) / counted : 20.0) + 8.0;
+    rest_->setFixedHeight(static_cast<int>(std::min<double>(QWIDGETSIZE_MAX, each * static_cast<double>(further))));
+    rest_->show();
+  } else {
+    rest_->hide();
+  }
+  line_section_->setVisible(!shown.empty());
+  const bool hinted = shown.empty() && units.size() >= 2 && reported < 2;
+  if (hinted) {
+    const QString hint =
         line ? tr("What is wrong between units needs two reports. Scan All Fixtures reads every unit chosen on the "
                   "rig — right-click a universe to choose its units.")
              : tr("What is wrong between units needs two reports. Scan All Fixtures reads every unit chosen on the "
-                  "line."),
-        QStringLiteral("twoReportsHint"), content);
-    scale_font(hint, ScaledFont{TextStyle::Callout});
-    use_secondary_text(hint);
-    column->addWidget(hint);
+                  "line.");
+    if (hint_->text() != hint) hint_->setText(hint);
   }
+  hint_->setVisible(hinted);
 
-  if (!unresolved.empty()) {
-    auto* section = new UniverseSection(tr("Could not be listed"), content);
-    section->setObjectName(QStringLiteral("unresolvedSection"));
-    for (const auto& uid : unresolved) {
-      auto* item = new QWidget(section);
-      auto* stack = new QVBoxLayout(item);
-      stack->setContentsMargins(0, 0, 0, 0);
-      stack->setSpacing(2);
-      QString label = QString::fromStdString(uid.uid.to_string());
-      if (uid.through) label += QStringLiteral(" – ") + QString::fromStdString(uid.through->to_string());
-      QLabel* name = text_label(label, QStringLiteral("unresolvedUid"), item, false);
-      scale_font(name, ScaledFont{TextStyle::Caption, std::nullopt, true});
-      stack->addWidget(name);
-      stack->addWidget(new UniverseFindingRow(uid.finding, open_help_, item));
-      section->add(item);
+  if (unresolved_shown_ != unresolved) {
+    QWidget* made = nullptr;
+    if (!unresolved.empty()) {
+      auto* section = new UniverseSection(tr("Could not be listed"), content);
+      section->setObjectName(QStringLiteral("unresolvedSection"));
+      for (const auto& uid : unresolved) {
+        auto* item = new QWidget(section);
+        auto* stack = new QVBoxLayout(item);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(2);
+        QString label = QString::fromStdString(uid.uid.to_string());
+        if (uid.through) label += QStringLiteral(" – ") + QString::fromStdString(uid.through->to_string());
+        QLabel* name = text_label(label, QStringLiteral("unresolvedUid"), item, false);
+        scale_font(name, ScaledFont{TextStyle::Caption, std::nullopt, true});
+        stack->addWidget(name);
+        stack->addWidget(new UniverseFindingRow(uid.finding, open_help_, item));
+        section->add(item);
+      }
+      made = section;
+    } else {
+      made = new QWidget(content);
+      made->hide();
     }
-    column->addWidget(section);
+    delete column_->replaceWidget(unresolved_, made);
+    delete unresolved_;
+    unresolved_ = made;
+    unresolved_shown_ = unresolved;
   }
 
-  if (line && !line->twins.empty()) {
-    auto* section = new UniverseSection(tr("Also listed on another universe"), content);
-    section->setObjectName(QStringLiteral("twinsSection"));
-    for (const auto& uid : line->twins)
-      section->add(new TwinRow(uid, first_universe(models_.facts, uid), section));
-    column->addWidget(section);
+  const std::vector<std::string> twins = line ? line->twins : std::vector<std::string>{};
+  if (twins_shown_ != twins) {
+    QWidget* made = nullptr;
+    if (!twins.empty()) {
+      auto* section = new UniverseSection(tr("Also listed on another universe"), content);
+      section->setObjectName(QStringLiteral("twinsSection"));
+      for (const auto& uid : twins) section->add(new TwinRow(uid, first_universe(models_.facts, uid), section));
+      made = section;
+    } else {
+      made = new QWidget(content);
+      made->hide();
+    }
+    delete column_->replaceWidget(twins_, made);
+    delete twins_;
+    twins_ = made;
+    twins_shown_ = twins;
   }
 
   // Patch: the strip and its legend over the same units, then the plan's buttons.
-  auto* patch = new UniverseSection(tr("Patch"), content);
-  patch->setObjectName(QStringLiteral("patchSection"));
   std::vector<UnitSpans> spans;
+  spans.reserve(units.size());
   for (const auto& unit : units) spans.push_back(models_.watch.patch(unit));
   const OnPurpose on_purpose = [units, findings](const std::vector<int>& positions) {
     return shared_on_purpose(units, positions, findings);
   };
-  patch->add(new AddressStrip(std::move(spans), on_purpose, patch));
-  patch->add(new AddressLegend(
-      models_.watch, units, on_purpose,
-      [this](const std::string& uid) { models_.actions.select(uid); }, patch));
-  auto* plan = new QWidget(patch);
-  auto* plan_row = new QHBoxLayout(plan);
-  plan_row->setContentsMargins(0, 0, 0, 0);
-  auto* change = new QPushButton(tr("Change Addresses and Modes…"), plan);
-  change->setObjectName(QStringLiteral("changeAddresses"));
-  change->setToolTip(tr("Every chosen unit's address and mode in one grid, checked as a whole before anything is sent"));
-  plan_row->addWidget(change);
-  auto* put_back = new QPushButton(tr("Put Them Back…"), plan);
-  put_back->setObjectName(QStringLiteral("putThemBack"));
-  put_back->setToolTip(tr("Every unit a plan on this connection changed, as it was before the first"));
-  put_back->setVisible(models_.plan.line_put_back().contains(universe.value_or(0)));
-  plan_row->addWidget(put_back);
-  plan_row->addStretch(1);
-  change->setEnabled(models_.plan.can_show_line_plan(universe));
-  put_back->setEnabled(models_.plan.can_plan_line(universe));
-  connect(change, &QPushButton::clicked, this,
-          [this, universe] { models_.plan.show_line_plan(universe); });
-  connect(put_back, &QPushButton::clicked, this,
-          [this, universe] { models_.plan.put_line_back(universe); });
-  patch->add(plan);
-  column->addWidget(patch);
-
+  strip_->set_spans(std::move(spans), on_purpose);
+  legend_->set_units(units, on_purpose);
+  put_back_->setVisible(models_.plan.line_put_back().contains(universe.value_or(0)));
+  change_->setEnabled(models_.plan.can_show_line_plan(universe));
+  put_back_->setEnabled(models_.plan.can_plan_line(universe));
   if (line) {
-    const std::string listed =
-        models_.facts.temperature_unit().text(text::Message("line-listed"), "line-listed");
-    QLabel* note = text_label(QString::fromStdString(listed), QStringLiteral("listedNote"), content);
-    scale_font(note, ScaledFont{TextStyle::Caption});
-    use_secondary_text(note);
-    column->addWidget(note);
+    const QString listed = QString::fromStdString(
+        models_.facts.temperature_unit().text(text::Message("line-listed"), "line-listed"));
+    if (listed_->text() != listed) listed_->setText(listed);
   }
-  column->addStretch(1);
-
-  const int scrolled = verticalScrollBar()->value();
-  QWidget* old = takeWidget();
-  setWidget(page);
-  if (old) old->deleteLater();
-  verticalScrollBar()->setValue(scrolled);
+  listed_->setVisible(line.has_value());
 }
 
 }  // namespace veltrix::ui

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -77,14 +78,14 @@ class PidLibrarySheetTest : public ::testing::Test {
   void open(std::optional<library::Inventory> listed = std::nullopt) {
     appmodel::PidLibraryState state;
     state.id = QUuid::createUuid();
-    state.inventory = std::move(listed);
+    if (listed) state.inventory = std::make_shared<const library::Inventory>(std::move(*listed));
     appmodel::TestAccess::set_pid_library_sheet(model.library_model(), state);
     sheet = std::make_unique<PidLibrarySheet>(model.facts(), model.library_model(), model.services(), [this](const QString& topic) { help << topic; });
     sheet->show();
   }
   void list(library::Inventory listed) {
     auto state = *model.library_model().pid_library_sheet();
-    state.inventory = std::move(listed);
+    state.inventory = std::make_shared<const library::Inventory>(std::move(listed));
     appmodel::TestAccess::set_pid_library_sheet(model.library_model(), state);
   }
   template <class W>
@@ -102,6 +103,26 @@ class PidLibrarySheetTest : public ::testing::Test {
     return out;
   }
 };
+
+// The sheet shows the listing the model holds, by its handle: the model's
+// state told again with the same listing (a check's time, an entry opened)
+// lays nothing out again; a listing anew does.
+TEST_F(PidLibrarySheetTest, TheListingIsShownByItsHandleNotACopy) {
+  open(inventory());
+  const QPointer<QTableWidget> tables = named<QTableWidget>("pidTables");
+  ASSERT_TRUE(tables);
+  auto state = *model.library_model().pid_library_sheet();
+  state.checked_at = std::chrono::system_clock::from_time_t(1'781'704'800);
+  appmodel::TestAccess::set_pid_library_sheet(model.library_model(), state);
+  model.library_model().expand_pid_table("/home/acme.json");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(tables) << "the same listing is not laid out again";
+  EXPECT_EQ(named<QTableWidget>("pidTables"), tables.data());
+  list(inventory());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(tables) << "a listing anew is";
+  EXPECT_NE(named<QTableWidget>("pidTables"), nullptr);
+}
 
 TEST_F(PidLibrarySheetTest, ListingShowsProgressThenTheTablesWhoseSelectionTheModelKeeps) {
   open();

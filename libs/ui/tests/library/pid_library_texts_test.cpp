@@ -56,11 +56,11 @@ TEST(PidLibraryTexts, InEffectTellsWhatALaterFileLeaves) {
 }
 
 TEST(PidLibraryTexts, HeaderLinesCountsAndModelFiles) {
-  EXPECT_EQ(pid_version_line(std::nullopt), "No version stamped");
+  EXPECT_EQ(pid_version_line(nullptr), "No version stamped");
   library::Inventory inventory;
-  EXPECT_EQ(pid_version_line(inventory), "No version stamped");
+  EXPECT_EQ(pid_version_line(&inventory), "No version stamped");
   inventory.installed = library::Version{20261102, 2};
-  EXPECT_EQ(pid_version_line(inventory), "Version 20261102.2");
+  EXPECT_EQ(pid_version_line(&inventory), "Version 20261102.2");
   EXPECT_EQ(pid_check_line(std::nullopt), "never checked for updates");
   EXPECT_TRUE(pid_check_line(std::chrono::system_clock::from_time_t(1'781'704'800)).startsWith("checked "));
 
@@ -98,11 +98,13 @@ TEST(PidLibraryTexts, TheOpenedTableIsLookedUpInTheInventoryOfTheMoment) {
   appmodel::PidLibraryState state;
   state.expanded = "/lib/acme.json";
   EXPECT_EQ(expanded_table(state), nullptr) << "nothing listed yet";
-  state.inventory = library::Inventory{};
-  state.inventory->tables = {table_of(1)};
+  library::Inventory listed;
+  listed.tables = {table_of(1)};
+  state.inventory = std::make_shared<const library::Inventory>(listed);
   ASSERT_NE(expanded_table(state), nullptr);
   EXPECT_EQ(expanded_table(state)->path, "/lib/acme.json");
-  state.inventory->tables[0].path = "/lib/other.json";
+  listed.tables[0].path = "/lib/other.json";
+  state.inventory = std::make_shared<const library::Inventory>(listed);
   EXPECT_EQ(expanded_table(state), nullptr) << "a later inventory without that path";
 }
 

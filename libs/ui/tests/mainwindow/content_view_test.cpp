@@ -707,14 +707,16 @@ TEST_F(ContentViewTest, TheLinesReportIsLaidOutWhenItShows) {
   ASSERT_NE(report, nullptr);
   ASSERT_FALSE(report->isVisible());
   const QPointer<QWidget> page = report->widget();
+  const QString counted = find_named<QLabel>(report, QStringLiteral("reportCounts"))->text();
   appmodel::TestAccess::set_snapshots(model.readings(), {{b, std::make_shared<const findings::snapshot::DiagnosticSnapshot>()}});
   QCoreApplication::processEvents();
-  EXPECT_EQ(report->widget(), page.data()) << "left as it was while out of sight";
+  EXPECT_EQ(find_named<QLabel>(report, QStringLiteral("reportCounts"))->text(), counted)
+      << "left as it was while out of sight";
 
   model.select_sidebar(std::string("line"));
   QCoreApplication::processEvents();
   ASSERT_TRUE(report->isVisible());
-  EXPECT_NE(report->widget(), page.data());
+  EXPECT_EQ(report->widget(), page.data()) << "brought up to date in place";
   EXPECT_EQ(find_named<QLabel>(report, QStringLiteral("reportCounts"))->text(),
             "Units listed: 2 · with a report: 1");
 }

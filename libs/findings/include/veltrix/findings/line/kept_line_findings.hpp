@@ -15,7 +15,8 @@
 // the line. Not thread-safe; snapshots are held, never copied. Each list of
 // findings it holds has a version no other list had, and an update can say
 // what changed as splices of the list before, so whoever shows the list is
-// handed the changed rows alone.
+// handed the changed rows alone: units that only moved along the line, their
+// findings alike, are no change.
 //
 //   KeptLineFindings kept(locale);
 //   kept.update(units);            // the line's snapshots in order, null for none

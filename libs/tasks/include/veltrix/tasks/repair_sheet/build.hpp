@@ -82,8 +82,12 @@ std::optional<std::string> personality(const findings::snapshot::DiagnosticSnaps
 void set_lifetime(RepairSheet& sheet, const std::vector<findings::snapshot::DiagnosticSnapshot>& reports,
                   const knowledge::quirks::ProfileLibrary& models, const text::Locale& locale);
 
-// gather_latest_repair, build at the present time (0 before 1970), then set_lifetime; none
-// when no stored report of the unit reads.
+// The sheet of build() over gather() with every report read as its model's
+// quirks say, at the present time (0 before 1970), then set_lifetime; none
+// when no stored report of the unit reads. Each stored snapshot is read
+// once and only what the sheet reads of it is kept (the repair's first and
+// closing reports whole, the others' candidates for the complaint), so that
+// the memory a unit of many visits takes is not that of its reports.
 std::optional<RepairSheet> repair_sheet(const stores::captures::Captures& store, const rdm::Uid& uid,
                                         std::optional<std::string_view> shop,
                                         const knowledge::quirks::ProfileLibrary& models,

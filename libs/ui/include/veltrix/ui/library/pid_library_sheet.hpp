@@ -50,7 +50,7 @@ class PidLibrarySheet final : public SheetFrame {
   QWidget* content_;
   QTableWidget* table_ = nullptr;
   QWidget* detail_ = nullptr;
-  std::optional<knowledge::library::Inventory> shown_;
+  std::shared_ptr<const knowledge::library::Inventory> shown_;
   std::optional<std::string> shown_expanded_;
   QPushButton* update_;
   QPushButton* reveal_;

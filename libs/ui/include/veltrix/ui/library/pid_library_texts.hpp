@@ -24,7 +24,7 @@ int pid_tables_height(int tables);
 int pid_grid_height(int parameters);
 
 // "Version {version}", else "No version stamped" (also while listing).
-QString pid_version_line(const std::optional<library::Inventory>& inventory);
+QString pid_version_line(const library::Inventory* inventory);
 // "checked {abbreviated date, short time}", else "never checked for updates".
 QString pid_check_line(const std::optional<std::chrono::system_clock::time_point>& checked_at);
 

@@ -4,13 +4,19 @@
 // shares slots, "shares a slot" or "same slots, same model and mode"), each
 // row a flat button that selects the unit; then one line naming the units
 // not on the strip. Built from the same units and test as the strip, the
-// patches as the watch model reads them. GUI thread.
+// patches as the watch model reads them. Told the units again (a unit read,
+// a finding changed), it changes in place: only the rows whose unit, range,
+// title, colour or note changed are made again, the others stay as they
+// are, laid out once. GUI thread.
 
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <QtWidgets/QWidget>
+
+class QLabel;
+class QVBoxLayout;
 
 #include "veltrix/appmodel/states/fixture.hpp"
 #include "veltrix/ui/rig/address_strip.hpp"
@@ -28,6 +34,31 @@ class AddressLegend final : public QWidget {
   // `select` is given the UID of the unit whose row is clicked.
   AddressLegend(const appmodel::WatchModel& watch, std::vector<appmodel::Fixture> units, const OnPurpose& on_purpose,
                 std::function<void(const std::string&)> select, QWidget* parent = nullptr);
+
+  // The units as they are now, under the same test as the strip's.
+  void set_units(const std::vector<appmodel::Fixture>& units, const OnPurpose& on_purpose);
+
+  // What one row shows; a row is made again only when this changes.
+  struct Look {
+    std::string uid;
+    QString range;
+    QString title;
+    QString note;  // the range's tool tip
+    bool clash = false;
+    bool alike = false;
+    bool odd = false;  // at an odd position: the lighter swatch
+    friend bool operator==(const Look&, const Look&) = default;
+  };
+
+ private:
+  QWidget* make_row(const Look& look);
+
+  const appmodel::WatchModel& watch_;
+  std::function<void(const std::string&)> select_;
+  QVBoxLayout* column_ = nullptr;
+  std::vector<Look> looks_;
+  std::vector<QWidget*> rows_;
+  QLabel* off_strip_ = nullptr;
 };
 
 }  // namespace veltrix::ui

@@ -39,6 +39,9 @@ class AddressStrip final : public QWidget {
  public:
   AddressStrip(std::vector<UnitSpans> spans, OnPurpose on_purpose, QWidget* parent = nullptr);
 
+  // The units' spans as they are now, drawn at the next paint when they changed.
+  void set_spans(std::vector<UnitSpans> spans, OnPurpose on_purpose);
+
   // The claims table of the span list; a slot outside 1 to 512 is skipped.
   static Claims claims(const std::vector<UnitSpans>& spans);
   // Where slot `slot` (1 to 512) is drawn, in the widget's coordinates.

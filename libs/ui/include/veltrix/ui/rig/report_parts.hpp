@@ -24,6 +24,10 @@ class UniverseSection final : public QWidget {
  public:
   UniverseSection(const QString& title, QWidget* parent = nullptr);
   void add(QWidget* item);
+  // `item` put in at `at` of the items (a deleted item leaves on its own).
+  void insert(int at, QWidget* item);
+  // `made` in the place of `item`, which is deleted.
+  void replace(QWidget* item, QWidget* made);
 
  private:
   QVBoxLayout* column_;

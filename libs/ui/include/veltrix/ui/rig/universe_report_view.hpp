@@ -7,9 +7,15 @@
 // between units or the two-reports hint, the UIDs that could not be listed,
 // the units also listed on another universe, the Patch section (strip,
 // legend, plan buttons) and, on a rig, the engine's note that the interface
-// listed the line itself. Rebuilt from the model whenever what it shows
-// changes, once after a turn's changes; while its window shows something
-// else in its place, once it shows again. Given the whole core: it follows
+// listed the line itself. Brought up to date from the model whenever what
+// it shows changes, once after a turn's changes; while its window shows
+// something else in its place, once it shows again. It changes in place: a
+// part is made again only when what it shows changed (the header, the
+// sections of units not listed and of twins), the line's findings by the
+// rows that changed, the strip and legend by their units (the legend's rows
+// that changed), the counts and buttons as they are. Of a crowded line's
+// findings only the first rows are made, and more a slice a turn as they
+// come into sight (the room of the others kept below them). Given the whole core: it follows
 // the line's reading, watch, plan, monitor and output models, and a row of
 // its legend selects a unit, the core's own action. GUI thread.
 
@@ -26,7 +32,15 @@
 #include "veltrix/findings/line/line_finding.hpp"
 #include "veltrix/findings/line/line_finding_rows.hpp"
 
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
 namespace veltrix::ui {
+
+class AddressLegend;
+class AddressStrip;
+class UniverseSection;
 
 // "Universe 3" for a rig universe, "Line" without one.
 QString report_title(const std::optional<appmodel::UniverseLine>& line);
@@ -67,21 +81,63 @@ class UniverseReportView final : public QScrollArea {
   // The line reported; none for the line of a connection without a rig.
   void set_line(std::optional<std::uint16_t> universe);
   std::optional<std::uint16_t> universe() const { return universe_; }
-  // Lays the report out again from the model.
+  // Brings the report up to date from the model, changing only what differs.
   void rebuild();
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::optional<appmodel::UniverseLine> line() const;
+  // Brought up to date once after the turn's changes.
+  void rebuild_soon();
+  // More of the line's rows made when the room of those not made yet shows.
+  void more_rows_if_seen();
+  // The page and its parts, made once.
+  void make_page();
+  // What the header shows: made again only when it changes.
+  struct HeaderLook {
+    std::optional<findings::assess::Severity> rollup;
+    QString title, subtitle;
+    std::optional<std::string> error;
+    friend bool operator==(const HeaderLook&, const HeaderLook&) = default;
+  };
+  QWidget* make_header(const HeaderLook& look, QWidget* parent);
+  void show_findings(const std::vector<const findings::assess::Finding*>& shown);
 
   Models models_;
   std::function<void(const QString&)> open_help_;
   std::optional<std::uint16_t> universe_;
   bool rebuild_pending_ = false;
-  // Changed while out of sight: rebuilt when it shows.
+  // Changed while out of sight: brought up to date when it shows.
   bool stale_ = false;
+
+  // The parts, in the page's column, and what each was made from.
+  QVBoxLayout* column_ = nullptr;
+  QWidget* header_ = nullptr;
+  std::optional<HeaderLook> header_look_;
+  QLabel* counts_ = nullptr;
+  UniverseSection* line_section_ = nullptr;
+  std::vector<findings::assess::Finding> findings_shown_;
+  std::vector<QWidget*> finding_rows_;
+  // The line's rows made: the first ones, more as they come into sight.
+  static constexpr std::size_t kFirstRows = 60, kMoreRows = 60;
+  std::size_t rows_wanted_ = kFirstRows;
+  QWidget* rest_ = nullptr;
+  QLabel* hint_ = nullptr;
+  QWidget* unresolved_ = nullptr;
+  std::optional<std::vector<findings::assess::UnresolvedUid>> unresolved_shown_;
+  QWidget* twins_ = nullptr;
+  std::optional<std::vector<std::string>> twins_shown_;
+  AddressStrip* strip_ = nullptr;
+  AddressLegend* legend_ = nullptr;
+  QPushButton* change_ = nullptr;
+  QPushButton* put_back_ = nullptr;
+  QLabel* listed_ = nullptr;
+  // The line the buttons act on, as last brought up to date.
+  std::optional<std::uint16_t> shown_universe_;
 };
 
 }  // namespace veltrix::ui

@@ -1,0 +1,165 @@
+// The universe report brought up to date in place: a unit read again, a
+// finding coming or going, changes only the parts and rows that show it;
+// the page, its header and every other row stay the same widgets.
+
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
+#include <set>
+
+#include "fake_line_fixture.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
+#include "veltrix/ui/rig/address_legend.hpp"
+#include "veltrix/ui/rig/universe_report_view.hpp"
+
+namespace veltrix::ui {
+namespace universe_report_in_place_test {
+
+using appmodel::Fixture;
+using appmodel::TestAccess;
+
+// A unit read as patched at `address` for `footprint` slots.
+Fixture patched(const std::string& uid, std::uint16_t address, std::uint16_t footprint) {
+  rdm::DeviceIdentity identity;
+  identity.uid = rdm::Uid::parse(uid).value();
+  identity.info.dmx_start_address = address;
+  identity.info.dmx_footprint = footprint;
+  return Fixture{uid, identity, std::nullopt};
+}
+
+findings::line::LineFinding said(const char* id) {
+  findings::line::LineFinding finding;
+  finding.finding.severity = findings::assess::Severity::Warning;
+  finding.finding.id = id;
+  finding.finding.text = id;
+  return finding;
+}
+
+template <class Widget>
+std::set<Widget*> all(const UniverseReportView& report, const char* name) {
+  const QList<Widget*> found = report.findChildren<Widget*>(QString::fromLatin1(name));
+  return {found.begin(), found.end()};
+}
+
+template <class Widget>
+std::size_t kept(const std::set<Widget*>& before, const std::set<Widget*>& after) {
+  std::size_t count = 0;
+  for (Widget* widget : after) count += before.contains(widget) ? 1 : 0;
+  return count;
+}
+
+class UniverseReportInPlaceTest : public appmodel::FakeLineFixture {
+ protected:
+  // The report laid out again after the turn's changes.
+  static void settle() {
+    for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+  }
+};
+
+TEST_F(UniverseReportInPlaceTest, AChangeRemakesOnlyTheRowsThatShowIt) {
+  const char* a = "7FF0:00000001";
+  const char* b = "7FF0:00000002";
+  const char* c = "7FF0:00000003";
+  TestAccess::set_fixtures(*model, {patched(a, 1, 8), patched(b, 20, 8), patched(c, 40, 8)});
+  TestAccess::set_line_findings(model->watch_model(), {said("first"), said("second")});
+  UniverseReportView report(UniverseReportView::Models::of(*model), {});
+  report.set_line(std::nullopt);
+  report.show();
+  settle();
+  QWidget* page = report.widget();
+  QLabel* title = report.findChild<QLabel*>(QStringLiteral("reportTitle"));
+  const auto rows = all<QPushButton>(report, "legendRow");
+  const auto findings = all<QWidget>(report, "findingRow");
+  ASSERT_EQ(rows.size(), 3u);
+  ASSERT_EQ(findings.size(), 2u);
+
+  // The middle unit read again with a longer footprint: its row alone.
+  TestAccess::set_fixtures(*model, {patched(a, 1, 8), patched(b, 20, 12), patched(c, 40, 8)});
+  settle();
+  EXPECT_EQ(report.widget(), page) << "the page stays";
+  EXPECT_EQ(report.findChild<QLabel*>(QStringLiteral("reportTitle")), title) << "the header stays";
+  const auto read_again = all<QPushButton>(report, "legendRow");
+  ASSERT_EQ(read_again.size(), 3u);
+  EXPECT_EQ(kept(rows, read_again), 2u) << "only the changed unit's row is made again";
+  EXPECT_EQ(all<QWidget>(report, "findingRow"), findings) << "the findings did not change";
+  QStringList ranges;
+  for (QLabel* range : report.findChildren<QLabel*>(QStringLiteral("legendRange"))) ranges << range->text();
+  EXPECT_TRUE(ranges.contains(QStringLiteral("020\u2013031"))) << ranges.join(QLatin1Char(' ')).toStdString();
+
+  // The same units told again: nothing is made.
+  TestAccess::set_fixtures(*model, {patched(a, 1, 8), patched(b, 20, 12), patched(c, 40, 8)});
+  settle();
+  EXPECT_EQ(all<QPushButton>(report, "legendRow"), read_again);
+
+  // A finding comes between the two: the two rows stay; then one goes.
+  TestAccess::set_line_findings(model->watch_model(), {said("first"), said("between"), said("second")});
+  settle();
+  const auto three = all<QWidget>(report, "findingRow");
+  ASSERT_EQ(three.size(), 3u);
+  EXPECT_EQ(kept(findings, three), 2u);
+  TestAccess::set_line_findings(model->watch_model(), {said("between"), said("second")});
+  settle();
+  const auto two = all<QWidget>(report, "findingRow");
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_EQ(kept(three, two), 2u);
+  EXPECT_EQ(report.findChildren<QWidget*>(QStringLiteral("findingText")).size(), 2);
+
+  // A unit gone and one come: the legend has their rows, the others stay.
+  const auto before = all<QPushButton>(report, "legendRow");
+  TestAccess::set_fixtures(*model, {patched(a, 1, 8), patched(b, 20, 12)});
+  settle();
+  const auto fewer = all<QPushButton>(report, "legendRow");
+  EXPECT_EQ(fewer.size(), 2u);
+  EXPECT_EQ(kept(before, fewer), 2u);
+  EXPECT_EQ(report.widget(), page);
+}
+
+// A crowded line's findings: only the first rows are made, the room of the
+// others below them; scrolled to the end, more come a slice a turn, never
+// all in one, until every one of them is there.
+TEST_F(UniverseReportInPlaceTest, ACrowdedLineMakesTheRowsInSightASliceAtATime) {
+  TestAccess::set_fixtures(*model, {patched("7FF0:00000001", 1, 8), patched("7FF0:00000002", 1, 8)});
+  std::vector<findings::line::LineFinding> many;
+  for (int n = 0; n < 1000; ++n) many.push_back(said(("clash " + std::to_string(n)).c_str()));
+  TestAccess::set_line_findings(model->watch_model(), many);
+  UniverseReportView report(UniverseReportView::Models::of(*model), {});
+  report.resize(700, 600);
+  report.set_line(std::nullopt);
+  report.show();
+  settle();
+  const auto rows = [&] { return report.findChildren<QWidget*>(QStringLiteral("findingRow")).size(); };
+  const qsizetype first = rows();
+  EXPECT_GT(first, 10);
+  EXPECT_LT(first, 200) << "only the rows in sight and a slice more";
+  QWidget* further = report.findChild<QWidget*>(QStringLiteral("findingsFurther"));
+  ASSERT_TRUE(further);
+  EXPECT_TRUE(further->isVisibleTo(&report));
+  EXPECT_GT(further->height(), 1000 * 8) << "the room of the rows not made yet";
+  QWidget* patch = report.findChild<QWidget*>(QStringLiteral("patchSection"));
+  ASSERT_TRUE(patch);
+  EXPECT_GT(patch->y(), further->y()) << "the patch is below them, where it will be";
+
+  // Scrolled to the end: a slice a turn.
+  report.verticalScrollBar()->setValue(report.verticalScrollBar()->maximum());
+  QApplication::processEvents();
+  const qsizetype next = rows();
+  EXPECT_GT(next, first);
+  EXPECT_LT(next - first, 200);
+  for (int turn = 0; turn < 2000 && rows() < 1000; ++turn) {
+    report.verticalScrollBar()->setValue(report.verticalScrollBar()->maximum());
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(rows(), 1000);
+  EXPECT_FALSE(further->isVisibleTo(&report));
+  QStringList last;
+  for (QWidget* text : report.findChildren<QWidget*>(QStringLiteral("findingText")))
+    if (auto* label = qobject_cast<QLabel*>(text)) last << label->text();
+  EXPECT_TRUE(last.contains(QStringLiteral("clash 999")));
+}
+
+}  // namespace universe_report_in_place_test
+}  // namespace veltrix::ui
