@@ -335,6 +335,11 @@ int run(int argc, char** argv) {
 
   const std::chrono::milliseconds release_limit = veltrix::ui::QuitHandshake::engine_release_limit();
   veltrix::ui::QuitHandshake quit(release_line, release_limit);
+  // From the request on this copy takes no hand-over: a start made now waits
+  // for it to end and then runs (single_instance.hpp).
+  if (instance)
+    QObject::connect(&quit, &veltrix::ui::QuitHandshake::requested, &*instance,
+                     &veltrix::ui::SingleInstance::quit_begun);
   // From the request on the program is ending: long work in the background
   // (a backup being written, the simulated node's start) stops now, while
   // the line is released, and the whole end keeps to the release limit.
