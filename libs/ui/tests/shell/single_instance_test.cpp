@@ -26,14 +26,15 @@ TEST(SingleInstance, NamesASettingsFolderByWhatItIsNotByHowItIsSpelt) {
   fs::create_directory_symlink(home / ".config", root.path() / "home-config-link");
   fs::create_directory_symlink("elsewhere", root.path() / "elsewhere-link");  // a relative link
 
-  const QString own = QStringLiteral("org.veltrix.Veltrix");
-  const QString other = SingleInstance::name_for(root.path() / "elsewhere" / "Veltrix");
-  const QString not_yet = SingleInstance::name_for(root.path() / "elsewhere" / "New");
+  const auto name_for = [](const fs::path& folder) { return SingleInstance::name_for(folder).toStdString(); };
+  const std::string own = "org.veltrix.Veltrix";
+  const std::string other = name_for(root.path() / "elsewhere" / "Veltrix");
+  const std::string not_yet = name_for(root.path() / "elsewhere" / "New");
   EXPECT_NE(other, own);
   EXPECT_NE(not_yet, other);
   struct Case {
     std::string spelling;
-    QString name;
+    std::string name;
   };
   const std::string r = root.path().string();
   const Case cases[] = {
@@ -48,7 +49,7 @@ TEST(SingleInstance, NamesASettingsFolderByWhatItIsNotByHowItIsSpelt) {
       {r + "/elsewhere/New/", not_yet},  // a folder not made yet: the links on the way resolved
       {r + "/elsewhere-link/New", not_yet},
   };
-  for (const Case& c : cases) EXPECT_EQ(SingleInstance::name_for(c.spelling), c.name) << c.spelling;
+  for (const Case& c : cases) EXPECT_EQ(name_for(c.spelling), c.name) << c.spelling;
 }
 
 }  // namespace single_instance_test
