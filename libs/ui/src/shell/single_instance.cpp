@@ -1,6 +1,7 @@
 #include "veltrix/ui/shell/single_instance.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -80,13 +81,21 @@ struct Holder {
   bool ending = false;
 };
 
+// A process that is there (one of another user's counts: it is there).
+bool alive(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
+
+// "ending" is believed only of a process that is there: the mark a copy
+// that has ended left is read by a start that finds the lock just taken
+// by a new copy that has not yet written its own.
 Holder read_holder(const QString& lock_path) {
   QFile file(lock_path);
   if (!file.open(QIODevice::ReadOnly)) return {};
   const QList<QByteArray> words = file.read(64).simplified().split(' ');
   Holder holder;
   holder.pid = QString::fromLatin1(words.value(0));
-  holder.ending = words.value(1) == kEnding;
+  bool number = false;
+  const auto pid = static_cast<pid_t>(holder.pid.toLongLong(&number));
+  holder.ending = words.value(1) == kEnding && number && alive(pid);
   return holder;
 }
 
@@ -175,6 +184,7 @@ bool SingleInstance::claim_lock(const Places& places) {
   }
   lock_fd_ = fd;
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    mark(kRunning);  // at once: what the file said was of the copy before
     become_first(places);
     return true;
   }
@@ -231,7 +241,6 @@ void SingleInstance::become_first(const Places& places) {
     }
   }
   role_ = Role::First;
-  mark(kRunning);
   listen(places.socket_path);
 }
 
@@ -245,6 +254,7 @@ void SingleInstance::wait_on_holder(const Places& places) {
   Holder holder;
   for (;;) {
     if (::flock(lock_fd_, LOCK_EX | LOCK_NB) == 0) {  // the holder has ended
+      mark(kRunning);
       if (waiting_for_end) say(QStringLiteral("the copy that was ending has ended; this start runs"));
       become_first(places);
       return;
@@ -326,6 +336,7 @@ bool SingleInstance::ask_on_bus(const QString& name, int within_ms) {
   QDBusMessage call = QDBusMessage::createMethodCall(name, object_path(name), QString::fromLatin1(kApplicationInterface),
                                                      QStringLiteral("Activate"));
   call << QVariantMap{};
+  call.setAutoStartService(false);  // a copy the bus would start is not one that runs
   const QDBusMessage answer = QDBusConnection::sessionBus().call(call, QDBus::Block, within_ms);
   return answer.type() == QDBusMessage::ReplyMessage;
 }

@@ -23,9 +23,13 @@
 // answering on its socket before it releases the line, and marks the lock
 // file as ending: a second start that finds it so waits for it to end (up
 // to kEndingLimit, saying so) and then runs, rather than be handed over to
-// a copy that is going. VELTRIX_QUIT_HELD_WHILE=FILE holds that moment for
-// a test: once it has let go the quitting copy goes on only when FILE is
-// gone (said on stderr).
+// a copy that is going. The lock file names its holder's process and says
+// "running" or "ending"; a copy writes it as soon as it takes the lock, and
+// "ending" is believed only of a process that is there (the word a copy
+// that ended left behind is not its successor's).
+//
+// VELTRIX_QUIT_HELD_WHILE=FILE holds that moment for a test: once it has
+// let go the quitting copy goes on only when FILE is gone (said on stderr).
 //
 //   SingleInstance instance(settings_folder);
 //   if (instance.role() == SingleInstance::Role::HandedOver) return 0;   // said on stderr
