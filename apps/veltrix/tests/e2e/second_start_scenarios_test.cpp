@@ -76,6 +76,7 @@ enum class Road {
   Running,   // the first runs: the second hands over to it
   Linked,    // the same, the second's settings folder reached through a symbolic link
   Quitting,  // the first quits (SIGTERM with DMX held, its quit held open) as the second starts: the second runs
+  Restarted,  // the same with nothing held: SIGTERM and the second started at once, as a restart is made
 };
 
 TEST(EndToEnd, ASecondStartHandsOverToTheRunningCopy) {
@@ -95,6 +96,9 @@ TEST(EndToEnd, ASecondStartHandsOverToTheRunningCopy) {
       {"second-start-linked-bus", Road::Linked, true, true},
       {"second-start-quitting-lock", Road::Quitting, false, false},
       {"second-start-quitting-bus", Road::Quitting, true, true},
+      {"second-start-quitting-bus-then-none", Road::Quitting, true, false},
+      {"second-start-restarted-lock", Road::Restarted, false, false},
+      {"second-start-restarted-bus", Road::Restarted, true, true},
   };
   if (bus.address().empty()) FAIL() << "no session bus of the test's own could be started (dbus-daemon --session)";
   constexpr const char* kDimmer = "7FF1:00000042";
@@ -105,11 +109,10 @@ TEST(EndToEnd, ASecondStartHandsOverToTheRunningCopy) {
     std::map<std::string, std::string> first_variables = {{"DBUS_SESSION_BUS_ADDRESS", first_bus}};
     // The quit is held while this file is there (made once the first runs).
     const fs::path gate = AppRun::folder_of(c.scenario) / "quit-held";
-    if (c.road == Road::Quitting)
-      first_variables.insert({{"VELTRIX_AUTO_SIM", "rig"},
-                              {"VELTRIX_AUTO_UID", kDimmer},
-                              {"VELTRIX_AUTO_DMX", "1=255"},
-                              {"VELTRIX_QUIT_HELD_WHILE", gate.string()}});
+    const bool quitting = c.road == Road::Quitting || c.road == Road::Restarted;
+    if (quitting)
+      first_variables.insert({{"VELTRIX_AUTO_SIM", "rig"}, {"VELTRIX_AUTO_UID", kDimmer}, {"VELTRIX_AUTO_DMX", "1=255"}});
+    if (c.road == Road::Quitting) first_variables.insert({"VELTRIX_QUIT_HELD_WHILE", gate.string()});
     AppRun first(c.scenario, first_variables);
     ASSERT_TRUE(first.wait_for("the first copy's window", [&] { return fs::exists(first.folder() / "main-window.png"); }));
     // The second copy on the first one's home, settings and runtime folder;
@@ -126,22 +129,30 @@ TEST(EndToEnd, ASecondStartHandsOverToTheRunningCopy) {
         {"DBUS_SESSION_BUS_ADDRESS", second_bus},
     };
 
-    if (c.road == Road::Quitting) {
-      // The first holds DMX; SIGTERM, and its quit held at the moment it has
-      // let go of the hand-over, before the line's release: the second start
-      // made then, on the first's markers too, waits for it to end and runs.
+    if (quitting) {
+      // The first holds DMX; SIGTERM, and a second start on the first's
+      // markers too. Held: the first's quit stops at the moment it has let
+      // go of the hand-over, before the line's release, and the second
+      // start made then waits for it to end (no window of its own before)
+      // and runs. Not held: started at once, whenever in the quit it lands,
+      // it runs.
       same["VELTRIX_RUNNING_DIR"] = (first.folder() / "running").string();
       ASSERT_TRUE(first.wait_for("the held output's marker", [&] { return holds_output(first); }));
-      { std::ofstream held(gate); }
+      if (c.road == Road::Quitting) { std::ofstream held(gate); }
       first.ask_to_end();
-      ASSERT_TRUE(first.wait_for("the first copy's quit held", [&] {
-        return first.output().find("the quit is held while") != std::string::npos;
-      }));
+      if (c.road == Road::Quitting) {
+        ASSERT_TRUE(first.wait_for("the first copy's quit held", [&] {
+          return first.output().find("the quit is held while") != std::string::npos;
+        }));
+      }
       AppRun second(std::string(c.scenario) + "-again", same);
-      EXPECT_TRUE(second.wait_for("the second start waiting for the first to end", [&] {
-        return second.output().find("is ending (process") != std::string::npos;
-      }));
-      fs::remove(gate);
+      if (c.road == Road::Quitting) {
+        EXPECT_TRUE(second.wait_for("the second start waiting for the first to end", [&] {
+          return second.output().find("is ending (process") != std::string::npos;
+        }));
+        EXPECT_FALSE(fs::exists(second.folder() / "main-window.png")) << "the second ran beside the ending first";
+        fs::remove(gate);
+      }
       first.end();  // status 0, the output released and its marker ended
       EXPECT_TRUE(
           second.wait_for("the second start's window", [&] { return fs::exists(second.folder() / "main-window.png"); }));
