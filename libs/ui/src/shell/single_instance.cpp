@@ -8,9 +8,11 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QThread>
+#include <QtCore/QTimer>
 #include <QtCore/QVariantMap>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusConnectionInterface>
@@ -393,14 +395,22 @@ void SingleInstance::quit_begun() {
     bus_name_.clear();
   }
   mark(kEnding);
-  // A test's hold on this moment: the lock is held and marked ending, and
-  // nothing of the quit has run yet.
+  // A test's hold on this moment: the lock is held and marked ending,
+  // nothing of the quit has run yet, and the events go on being taken as
+  // they are while a quit waits for the line (a second start's asking
+  // among them).
   const QString held = qEnvironmentVariable("VELTRIX_QUIT_HELD_WHILE");
   if (held.isEmpty() || !QFile::exists(held)) return;
   say(QStringLiteral("the quit is held while %1 is there (VELTRIX_QUIT_HELD_WHILE)").arg(held));
   QElapsedTimer waited;
   waited.start();
-  while (QFile::exists(held) && waited.elapsed() < kHeldAtMostMs) QThread::msleep(20);
+  QEventLoop holding;
+  QTimer look;
+  connect(&look, &QTimer::timeout, &holding, [&] {
+    if (!QFile::exists(held) || waited.elapsed() >= kHeldAtMostMs) holding.quit();
+  });
+  look.start(20);
+  holding.exec();
 }
 
 }  // namespace veltrix::ui

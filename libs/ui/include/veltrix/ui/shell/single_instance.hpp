@@ -29,7 +29,8 @@
 // that ended left behind is not its successor's).
 //
 // VELTRIX_QUIT_HELD_WHILE=FILE holds that moment for a test: once it has
-// let go the quitting copy goes on only when FILE is gone (said on stderr).
+// let go the quitting copy goes on only when FILE is gone (said on stderr),
+// taking its events meanwhile as a quit waiting for the line does.
 //
 //   SingleInstance instance(settings_folder);
 //   if (instance.role() == SingleInstance::Role::HandedOver) return 0;   // said on stderr
