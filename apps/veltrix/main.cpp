@@ -104,6 +104,7 @@ using Steady = std::chrono::steady_clock;
 struct EndFromUnder {
   veltrix::appmodel::ConnectModel* connect = nullptr;
   veltrix::appmodel::Settings* settings = nullptr;
+  veltrix::ui::SingleInstance* instance = nullptr;  // none for a bench run
   const std::optional<Steady::time_point>* quit_asked = nullptr;
   std::chrono::milliseconds release_limit{0};
 };
@@ -113,13 +114,14 @@ EndFromUnder* ending_from_under = nullptr;
 // its display goes away (the X server ending with the desktop session): no
 // request reaches the quit handshake, nothing on the stack is destroyed, and
 // exit's handlers take the statics away under threads still running. Told
-// first, in the platform's word on it, this releases the line as a quit
-// would, within the release limit of the first request (now, if none came),
+// first, in the platform's word on it, this takes no more hand-overs and
+// releases the line as a quit would, within the release limit of the first request (now, if none came),
 // writes the settings and ends the process there. Only on the GUI thread,
 // while the event loop runs.
 void end_from_under() {
   if (!ending_from_under || QThread::currentThread() != QCoreApplication::instance()->thread()) return;
   const EndFromUnder ending = *std::exchange(ending_from_under, nullptr);
+  if (ending.instance) ending.instance->quit_begun();
   veltrix::session::end_background_work();
   const Steady::time_point asked = ending.quit_asked->value_or(Steady::now());
   ending.connect->release_line_for_quit_now(asked + ending.release_limit);
@@ -335,6 +337,11 @@ int run(int argc, char** argv) {
 
   const std::chrono::milliseconds release_limit = veltrix::ui::QuitHandshake::engine_release_limit();
   veltrix::ui::QuitHandshake quit(release_line, release_limit);
+  // From the request on this copy takes no hand-over: a start made now waits
+  // for it to end and then runs (single_instance.hpp).
+  if (instance)
+    QObject::connect(&quit, &veltrix::ui::QuitHandshake::requested, &*instance,
+                     &veltrix::ui::SingleInstance::quit_begun);
   // From the request on the program is ending: long work in the background
   // (a backup being written, the simulated node's start) stops now, while
   // the line is released, and the whole end keeps to the release limit.
@@ -391,7 +398,8 @@ int run(int argc, char** argv) {
       window.activateWindow();
     });
   window.show();
-  EndFromUnder ending{&model.connect_model(), model.services().settings.get(), &quit_asked, release_limit};
+  EndFromUnder ending{&model.connect_model(), model.services().settings.get(), instance ? &*instance : nullptr,
+                      &quit_asked, release_limit};
   ending_from_under = &ending;
   const int answered = app.exec();
   ending_from_under = nullptr;
