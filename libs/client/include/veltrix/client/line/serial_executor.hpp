@@ -48,7 +48,12 @@ void settle(QPromise<T>& promise, const std::function<T()>& job) {
       promise.addResult(job());
     }
   } catch (...) {
-    promise.setException(std::make_exception_ptr(ClientError::from_current_exception()));
+    // With no memory for the failure's own sentence, the one made at start.
+    try {
+      promise.setException(std::make_exception_ptr(ClientError::from_current_exception()));
+    } catch (...) {
+      promise.setException(ClientError::out_of_memory());
+    }
   }
   promise.finish();
 }
