@@ -74,6 +74,7 @@
 #include "veltrix/session/background_work.hpp"
 #include "veltrix/session/constants.hpp"
 #include "veltrix/session/rig.hpp"
+#include "veltrix/session/stale_parts.hpp"
 #include "veltrix/ui/app/app_windows.hpp"
 #include "veltrix/ui/app/desktop_services.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
@@ -422,6 +423,9 @@ int run(int argc, char** argv) {
   QApplication app(argc, argv);
   (void)watch_the_end();
   make_pool_threads();
+  // A part file this process leaves anywhere (a kill in the middle of a
+  // backup into a chosen folder) is found by the next start.
+  veltrix::session::list_part_folders();
   // The desktop's style, with what sits beside a text at that text's size.
   QApplication::setStyle(new veltrix::ui::TextScaleStyle(QApplication::style()->name()));
   QCommandLineParser parser;

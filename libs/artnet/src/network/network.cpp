@@ -551,7 +551,7 @@ Result<std::shared_ptr<Network>, ArtNetError> Network::bind(const rdm::NodeAddre
     network->dmx_ = std::thread([shared] { guarded(*shared, "art-net dmx", dmx_loop); });
   } catch (const std::system_error& e) {
     // The destructor stops and joins whichever thread did start.
-    return ArtNetError::io(e.code().value());
+    return ArtNetError::no_thread(e.code().value());
   }
   add_live(shared.get());
   (void)core::add_last_release(&Network::release_every_hold);
