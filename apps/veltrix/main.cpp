@@ -55,6 +55,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -247,24 +248,31 @@ void fit_address_space() {
 }
 
 // The shared pool's threads, made now and kept: Qt's painter and image
-// conversions hand stripes of their work to this pool and wait for them, so
-// a window painting when no thread can be started any more (the thread
-// limit, no memory for a stack) would wait for good for a thread never
-// made. Each job waits until all have started, so each is a thread of its
-// own; a thread that cannot be made now is not waited for past a second.
+// conversions hand stripes of their work to this pool and wait for them,
+// and a job given to the pool when no thread can be made any more (the
+// thread limit, no memory for a stack) is never run, so a window painting
+// then would wait for good. With every thread the pool may have made now,
+// the pool never makes one later: a job waits for a thread that exists.
+// Each start-up job waits until all have started, so each is a thread of
+// its own; when fewer can be made, the pool keeps to those.
+constexpr int kPoolThreads = 8;
+
 void make_pool_threads() {
   QThreadPool* pool = QThreadPool::globalInstance();
   pool->setExpiryTimeout(-1);
-  const int count = pool->maxThreadCount();
+  const int count = std::clamp(pool->maxThreadCount(), 1, kPoolThreads);
+  pool->setMaxThreadCount(count);
   auto started = std::make_shared<QSemaphore>();
   auto go = std::make_shared<QSemaphore>();
   for (int i = 0; i < count; ++i)
     pool->start([started, go] {
       started->release();
-      (void)go->tryAcquire(1, 1000);
+      (void)go->tryAcquire(1, 2000);
     });
-  (void)started->tryAcquire(count, 1000);
+  int made = 0;
+  while (made < count && started->tryAcquire(1, made == 0 ? 1000 : 200)) ++made;
   go->release(count);
+  if (made < count) pool->setMaxThreadCount(std::max(made, 1));
 }
 
 // The program's options; its name and version are set before the
@@ -554,6 +562,10 @@ int main(int argc, char** argv) {
   int status = 1;
   try {
     status = run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out under the event loop: the failure hook lets go of the
+    // held output, records it with no allocation and ends the process.
+    std::terminate();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "veltrix: %s\n", error.what());
   }

@@ -441,8 +441,6 @@ void dmx_loop(Shared& shared) {
   }
 }
 
-// Runs a thread body; an exception that escapes it stops the receiver.
-template <class Body>
 // The networks of the process, for the last release: fixed places, so that
 // neither adding nor reading allocates.
 constexpr std::size_t kLiveNetworks = 16;
@@ -477,6 +475,8 @@ void release_holds_of(Shared& shared) noexcept {
   }
 }
 
+// Runs a thread body; an exception that escapes it lets go of the holds and stops the receiver.
+template <class Body>
 void guarded(Shared& shared, const char* name, Body body) {
   name_thread(name);
   try {
