@@ -22,8 +22,7 @@ ArtNetError ArtNetError::io(int code) {
 ArtNetError ArtNetError::no_thread(int code) {
   ArtNetError e(Kind::Io);
   e.os_error_ = code;
-  e.text_ = "no thread could be started for the network's work (the system's limit on threads, or no memory "
-            "for a thread's stack)";
+  e.text_ = core::kNoThreadText;
   return e;
 }
 ArtNetError ArtNetError::receiver_stopped(std::string reason) {

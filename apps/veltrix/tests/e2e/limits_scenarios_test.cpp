@@ -39,19 +39,22 @@ struct DmxSeen {
   std::vector<std::uint8_t> levels;
 };
 
-// dumpcap on the loopback interface, Art-Net's port only, into a classic
+// dumpcap on the loopback interface, UDP only (the simulated node listens
+// on a port of its own), into a classic
 // pcap file; none when dumpcap is missing or this is not root.
 class LoopbackCapture {
  public:
   explicit LoopbackCapture(fs::path file) : file_(std::move(file)) {
     if (::geteuid() != 0 || !fs::exists("/usr/bin/dumpcap")) return;
-    fs::remove(file_);
+    std::error_code ec;
+    fs::create_directories(file_.parent_path(), ec);
+    fs::remove(file_, ec);
     pid_ = ::fork();
     if (pid_ == 0) {
       const int null = ::open("/dev/null", O_WRONLY);
       ::dup2(null, 1);
       ::dup2(null, 2);
-      ::execl("/usr/bin/dumpcap", "dumpcap", "-i", "lo", "-q", "-P", "-f", "udp port 6454", "-w", file_.c_str(),
+      ::execl("/usr/bin/dumpcap", "dumpcap", "-i", "lo", "-q", "-P", "-B", "16", "-f", "udp", "-w", file_.c_str(),
               static_cast<char*>(nullptr));
       ::_exit(127);
     }
