@@ -3,11 +3,16 @@
 // reaches the node), by an exit rather than a signal, saying what failed;
 // a window thread held on purpose does not keep a signal to end from being
 // answered: the output goes and the process ends within the release limit.
-// What reaches the node is read from a capture of the loopback interface
-// (dumpcap, as root only).
+// What reaches the node is read from the loopback interface as it passes
+// (a packet socket, as root only).
 
-#include <fcntl.h>
+#include <arpa/inet.h>
+#include <linux/if_packet.h>
+#include <net/ethernet.h>
+#include <net/if.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,9 +20,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "app_run.hpp"
@@ -39,82 +47,91 @@ struct DmxSeen {
   std::vector<std::uint8_t> levels;
 };
 
-// dumpcap on the loopback interface, UDP only (the simulated node listens
-// on a port of its own), into a classic
-// pcap file; none when dumpcap is missing or this is not root.
+// The ArtDmx datagrams on the loopback interface as they pass, read by a
+// packet socket of the test's own (root only): a test can wait for the
+// program's output to be on the wire before it plants its fault, and read
+// what the node got last. None when this is not root.
 class LoopbackCapture {
  public:
-  explicit LoopbackCapture(fs::path file) : file_(std::move(file)) {
-    if (::geteuid() != 0 || !fs::exists("/usr/bin/dumpcap")) return;
-    std::error_code ec;
-    fs::create_directories(file_.parent_path(), ec);
-    fs::remove(file_, ec);
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      const int null = ::open("/dev/null", O_WRONLY);
-      ::dup2(null, 1);
-      ::dup2(null, 2);
-      ::execl("/usr/bin/dumpcap", "dumpcap", "-i", "lo", "-q", "-P", "-B", "16", "-f", "udp", "-w", file_.c_str(),
-              static_cast<char*>(nullptr));
-      ::_exit(127);
+  LoopbackCapture() {
+    if (::geteuid() != 0) return;
+    fd_ = ::socket(AF_PACKET, SOCK_DGRAM | SOCK_CLOEXEC, htons(ETH_P_IP));
+    if (fd_ < 0) return;
+    const int buffer = 16 << 20;
+    (void)::setsockopt(fd_, SOL_SOCKET, SO_RCVBUFFORCE, &buffer, sizeof buffer);
+    sockaddr_ll on{};
+    on.sll_family = AF_PACKET;
+    on.sll_protocol = htons(ETH_P_IP);
+    on.sll_ifindex = static_cast<int>(::if_nametoindex("lo"));
+    if (on.sll_ifindex == 0 || ::bind(fd_, reinterpret_cast<const sockaddr*>(&on), sizeof on) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+      return;
     }
-    // The file's header is written once the capture runs.
-    for (int i = 0; i < 100; ++i) {
-      std::error_code ec;
-      if (fs::file_size(file_, ec) >= 24 && !ec) {
-        running_ = true;
-        break;
-      }
-      std::this_thread::sleep_for(50ms);
-    }
+    reader_ = std::thread([this] { read(); });
   }
   ~LoopbackCapture() { stop(); }
-  bool running() const { return running_; }
-  // Ends the capture and reads its ArtDmx datagrams, in order.
+  LoopbackCapture(const LoopbackCapture&) = delete;
+  LoopbackCapture& operator=(const LoopbackCapture&) = delete;
+
+  bool running() const { return fd_ >= 0; }
+  // What has passed so far, in order.
+  std::vector<DmxSeen> seen() const {
+    std::lock_guard held(lock_);
+    return seen_;
+  }
+  // Ends the capture (what reached the interface last is taken in first) and gives what passed.
   std::vector<DmxSeen> stop() {
-    if (pid_ > 0) {
-      // What reached the interface last is in the kernel's buffer a moment longer.
+    if (reader_.joinable()) {
       std::this_thread::sleep_for(300ms);
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-      pid_ = -1;
+      stopping_.store(true);
+      reader_.join();
     }
-    return read();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    return seen();
   }
 
  private:
-  std::vector<DmxSeen> read() const {
-    std::vector<DmxSeen> seen;
-    std::ifstream in(file_, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::size_t at = 24;
-    while (at + 16 <= bytes.size()) {
-      const std::uint32_t length = bytes[at + 8] | bytes[at + 9] << 8 | bytes[at + 10] << 16 |
-                                   static_cast<std::uint32_t>(bytes[at + 11]) << 24;
-      at += 16;
-      if (at + length > bytes.size()) break;
-      const std::uint8_t* frame = bytes.data() + at;
-      at += length;
-      // Ethernet (14), IPv4 (IHL words), UDP (8), then Art-Net.
-      if (length < 14 + 20 + 8 + 18 || frame[12] != 0x08 || frame[13] != 0x00) continue;
-      const std::uint8_t* ip = frame + 14;
-      const std::size_t ihl = (ip[0] & 0x0F) * 4u;
-      const std::uint8_t* art = ip + ihl + 8;
-      const std::size_t art_length = length - 14 - ihl - 8;
-      if (art_length < 18 || std::memcmp(art, "Art-Net\0", 8) != 0 || art[8] != 0x00 || art[9] != 0x50) continue;
-      DmxSeen dmx;
-      std::copy(ip + 12, ip + 16, dmx.source.begin());
-      dmx.universe = static_cast<std::uint16_t>(art[14] | art[15] << 8);
-      const std::size_t slots = std::min<std::size_t>(art[16] << 8 | art[17], art_length - 18);
-      dmx.levels.assign(art + 18, art + 18 + slots);
-      seen.push_back(std::move(dmx));
+  void read() {
+    std::vector<std::uint8_t> packet(70000);
+    while (!stopping_.load()) {
+      pollfd ready{fd_, POLLIN, 0};
+      if (::poll(&ready, 1, 50) <= 0) continue;
+      sockaddr_ll from{};
+      socklen_t from_size = sizeof from;
+      const ssize_t got = ::recvfrom(fd_, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&from),
+                                     &from_size);
+      // Each datagram on the loopback interface passes twice: going out and coming in.
+      if (got <= 0 || from.sll_pkttype == PACKET_OUTGOING) continue;
+      if (auto dmx = art_dmx(packet.data(), static_cast<std::size_t>(got))) {
+        std::lock_guard held(lock_);
+        seen_.push_back(std::move(*dmx));
+      }
     }
-    return seen;
   }
 
-  fs::path file_;
-  pid_t pid_ = -1;
-  bool running_ = false;
+  // An IPv4 datagram's ArtDmx: IPv4 (IHL words), UDP (8), then Art-Net.
+  static std::optional<DmxSeen> art_dmx(const std::uint8_t* ip, std::size_t length) {
+    if (length < 20 || (ip[0] >> 4) != 4 || ip[9] != 17) return std::nullopt;
+    const std::size_t ihl = (ip[0] & 0x0F) * 4u;
+    if (length < ihl + 8 + 18) return std::nullopt;
+    const std::uint8_t* art = ip + ihl + 8;
+    const std::size_t art_length = length - ihl - 8;
+    if (std::memcmp(art, "Art-Net\0", 8) != 0 || art[8] != 0x00 || art[9] != 0x50) return std::nullopt;
+    DmxSeen dmx;
+    std::copy(ip + 12, ip + 16, dmx.source.begin());
+    dmx.universe = static_cast<std::uint16_t>(art[14] | art[15] << 8);
+    const std::size_t slots = std::min<std::size_t>(art[16] << 8 | art[17], art_length - 18);
+    dmx.levels.assign(art + 18, art + 18 + slots);
+    return dmx;
+  }
+
+  int fd_ = -1;
+  std::thread reader_;
+  std::atomic<bool> stopping_{false};
+  mutable std::mutex lock_;
+  std::vector<DmxSeen> seen_;
 };
 
 // The last ArtDmx datagram the program sent, none when it sent none.
@@ -156,12 +173,18 @@ TEST(EndToEnd, MemoryRunningOutDuringARigReadLetsHeldOutputGoAndExits) {
   if (library == nullptr || *library == '\0') GTEST_SKIP() << "VELTRIX_NO_MEMORY_LIBRARY is not set";
   const std::string scenario = "rig-no-memory";
   const fs::path gate = AppRun::folder_of(scenario) / "no-memory";
-  LoopbackCapture capture(AppRun::folder_of(scenario).string() + ".pcap");
+  LoopbackCapture capture;
   AppRun app(scenario, {{"VELTRIX_AUTO_SIM", "rig"}, {"VELTRIX_SIM_RIG_AURAS", "12"}, {"VELTRIX_AUTO_RIG", "every"},
                         {"VELTRIX_AUTO_UID", kDimmer}, {"VELTRIX_AUTO_DMX", "1=255"}, {"LD_PRELOAD", library},
                         {"VELTRIX_TEST_NO_MEMORY", gate.string()}, {"ASAN_OPTIONS", asan_beside_a_preload()}});
   ASSERT_TRUE(app.wait_for("the held output's marker", [&] { return holds_output(app); }));
   const pid_t pid = app.pid();
+  if (capture.running()) {
+    ASSERT_TRUE(app.wait_for("the held level on the wire", [&] {
+      const std::optional<DmxSeen> last = last_sent_by(capture.seen(), pid);
+      return last && !all_zero(*last);
+    }));
+  }
   std::ofstream(gate).put('\n');
   const auto closed = std::chrono::steady_clock::now();
   const std::optional<int> status = app.wait_for_exit();
@@ -172,10 +195,11 @@ TEST(EndToEnd, MemoryRunningOutDuringARigReadLetsHeldOutputGoAndExits) {
   const std::string log = read_all(app.logs() / "app.log");
   EXPECT_TRUE(record.find("memory ran out") != std::string::npos || log.find("memory ran out") != std::string::npos)
       << "nothing says what failed\n" << record << "\n" << log << "\n" << app.output();
-  if (!capture.running()) GTEST_SKIP() << "no capture of the loopback interface (dumpcap, as root)";
+  if (!capture.running()) GTEST_SKIP() << "no capture of the loopback interface (a packet socket, as root)";
   const std::optional<DmxSeen> last = last_sent_by(capture.stop(), pid);
   ASSERT_TRUE(last) << "the program sent no ArtDmx at all";
-  EXPECT_TRUE(all_zero(*last)) << "the node was left lit at level " << int(last->levels.front());
+  EXPECT_TRUE(all_zero(*last)) << "the node was left lit at level "
+                               << int(*std::max_element(last->levels.begin(), last->levels.end()));
 }
 
 // The window's thread held for good (as by a paint waiting for a thread
@@ -184,11 +208,17 @@ TEST(EndToEnd, MemoryRunningOutDuringARigReadLetsHeldOutputGoAndExits) {
 TEST(EndToEnd, ASignalWhileTheWindowThreadIsHeldReleasesTheOutputAndEnds) {
   const std::string scenario = "window-held-quit";
   const fs::path gate = AppRun::folder_of(scenario) / "hold-window";
-  LoopbackCapture capture(AppRun::folder_of(scenario).string() + ".pcap");
+  LoopbackCapture capture;
   AppRun app(scenario, {{"VELTRIX_AUTO_SIM", "rig"}, {"VELTRIX_AUTO_UID", kDimmer}, {"VELTRIX_AUTO_DMX", "1=255"},
                         {"VELTRIX_TEST_HOLD_WINDOW", gate.string()}});
   ASSERT_TRUE(app.wait_for("the held output's marker", [&] { return holds_output(app); }));
   const pid_t pid = app.pid();
+  if (capture.running()) {
+    ASSERT_TRUE(app.wait_for("the held level on the wire", [&] {
+      const std::optional<DmxSeen> last = last_sent_by(capture.seen(), pid);
+      return last && !all_zero(*last);
+    }));
+  }
   std::ofstream(gate).put('\n');
   ASSERT_TRUE(app.wait_for("the window's thread held",
                            [&] { return app.output().find("the window's thread is held") != std::string::npos; }));
@@ -198,10 +228,39 @@ TEST(EndToEnd, ASignalWhileTheWindowThreadIsHeldReleasesTheOutputAndEnds) {
   ASSERT_TRUE(status);
   EXPECT_LT(*status, 128) << "ended by a signal\n" << app.output();
   EXPECT_LT(std::chrono::steady_clock::now() - signalled, kReleaseLimit + 1s);
-  if (!capture.running()) GTEST_SKIP() << "no capture of the loopback interface (dumpcap, as root)";
+  if (!capture.running()) GTEST_SKIP() << "no capture of the loopback interface (a packet socket, as root)";
   const std::optional<DmxSeen> last = last_sent_by(capture.stop(), pid);
   ASSERT_TRUE(last) << "the program sent no ArtDmx at all";
-  EXPECT_TRUE(all_zero(*last)) << "the node was left lit at level " << int(last->levels.front());
+  EXPECT_TRUE(all_zero(*last)) << "the node was left lit at level "
+                               << int(*std::max_element(last->levels.begin(), last->levels.end()));
+}
+
+// Thread starts failing from a moment on (the machine at its thread limit)
+// while the simulated rig's node is still discovering its ports: the node
+// cannot start its threads, the window says why, naming the thread limit
+// (not a fault of the line), and SIGTERM ends the program within a second.
+TEST(EndToEnd, NoThreadForTheRigsNodeIsNamedInTheWindowAndTheQuitIsPrompt) {
+  const char* library = std::getenv("VELTRIX_NO_THREADS_LIBRARY");
+  if (library == nullptr || *library == '\0') GTEST_SKIP() << "VELTRIX_NO_THREADS_LIBRARY is not set";
+  const std::string scenario = "rig-no-threads";
+  const fs::path gate = AppRun::folder_of(scenario) / "no-threads";
+  AppRun app(scenario, {{"VELTRIX_AUTO_SIM", "rig"}, {"VELTRIX_SIM_DISCOVERY_PACE", "100"}, {"LD_PRELOAD", library},
+                        {"VELTRIX_TEST_NO_THREADS", gate.string()}, {"VELTRIX_GRAB_AFTER", "500"},
+                        {"VELTRIX_GRAB_EVERY", "300"}, {"ASAN_OPTIONS", asan_beside_a_preload()}});
+  ASSERT_TRUE(app.wait_for("the first picture", [&] { return fs::exists(app.folder() / "main-window.png"); }));
+  std::ofstream(gate).put('\n');
+  const auto texts = [&] {
+    std::string all;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(app.folder(), ec))
+      if (entry.path().extension() == ".txt" && entry.path().filename().string().starts_with("main-window"))
+        all += read_all(entry.path());
+    return all;
+  };
+  ASSERT_TRUE(app.wait_for("the window naming the thread limit",
+                           [&] { return texts().find("no thread could be started") != std::string::npos; }));
+  EXPECT_EQ(texts().find("Check the DMX line"), std::string::npos) << texts();
+  app.end({"no thread could be started"}, 1s);
 }
 
 }  // namespace limits_scenarios_test

@@ -105,26 +105,36 @@ TEST(PartFolders, AListingIsKeptWhileItsProcessLivesAndReadOnlyForThisHost) {
   const fs::path chosen = home.path() / "chosen";
   fs::create_directories(running);
   fs::create_directories(chosen);
-  // A gone process's part in `chosen`, listed by a live process (this one),
-  // by another host's process of the same pid, and by a gone one whose
-  // last entry a kill cut short.
+  // A gone process's part in `chosen`, listed by live processes (this one
+  // and another of this host), by another host's process of the same pid,
+  // and by a gone one whose last entry a kill cut short.
   const pid_t gone = [] {
     const pid_t child = ::fork();
     if (child == 0) ::_exit(0);
     ::waitpid(child, nullptr, 0);
     return child;
   }();
+  const pid_t live = ::fork();
+  if (live == 0)
+    for (;;) ::pause();
+  const std::string host = slug(hostname().value_or("localhost"));
   const fs::path part = chosen / (".veltrix-" + std::to_string(gone) + "-3.part");
   std::ofstream(part) << "half";
   const std::string entry = chosen.native() + std::string(1, '\0');
+  const fs::path live_listing = running / (host + "-" + std::to_string(live) + ".parts");
   std::ofstream(part_folders_listing(running), std::ios::binary) << entry;
+  std::ofstream(live_listing, std::ios::binary) << entry;
   std::ofstream(running / ("another.host-" + std::to_string(gone) + ".parts"), std::ios::binary) << entry;
   EXPECT_TRUE(sweep_listed_folders(running).empty());
   EXPECT_TRUE(fs::exists(part));
   EXPECT_TRUE(fs::exists(part_folders_listing(running)));
+  EXPECT_TRUE(fs::exists(live_listing)) << "a live process's listing was taken";
   EXPECT_TRUE(fs::exists(running / ("another.host-" + std::to_string(gone) + ".parts")));
+  ::kill(live, SIGKILL);
+  ::waitpid(live, nullptr, 0);
+  fs::remove(live_listing);
 
-  const fs::path cut = running / (slug(hostname().value_or("localhost")) + "-" + std::to_string(gone) + ".parts");
+  const fs::path cut = running / (host + "-" + std::to_string(gone) + ".parts");
   std::ofstream(cut, std::ios::binary) << entry << (home.path() / "elsewhere").native();
   EXPECT_EQ(sweep_listed_folders(running), std::vector<fs::path>{part});
   EXPECT_FALSE(fs::exists(cut));
