@@ -52,6 +52,8 @@ class AppRun {
   // (then started with Folder::Again).
   static std::filesystem::path folder_of(const std::string& scenario);
   const std::filesystem::path& folder() const { return folder_; }
+  // The program's process id while it runs (the simulated rig's loopback address is made from it).
+  pid_t pid() const { return pid_; }
   std::filesystem::path captures() const { return folder_ / "captures"; }
   std::filesystem::path logs() const { return folder_ / "logs"; }
 
