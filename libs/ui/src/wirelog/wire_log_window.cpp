@@ -6,6 +6,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QHelpEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
@@ -318,6 +319,12 @@ QWidget* WireLogWindow::build_page() {
   scale_font(table_->horizontalHeader(), ScaledFont{TextStyle::Body});
   follow_text_scale(table_, [this](double scale) {
     rows_->set_text_scale(scale);
+    // Each row as tall as its fonts' lines (the body's and the monospaced
+    // caption's at the window's size), not the desktop's default row.
+    const int line = std::max(QFontMetrics(view_font(scale, TextStyle::Body, std::nullopt, false, true)).lineSpacing(),
+                              QFontMetrics(view_font(scale, TextStyle::Caption, std::nullopt, true)).lineSpacing());
+    table_->verticalHeader()->setMinimumSectionSize(0);
+    table_->verticalHeader()->setDefaultSectionSize(line + 2 * static_cast<int>(std::lround(2 * text_ratio(scale))));
     fit_columns();
   });
   table_->viewport()->installEventFilter(this);
@@ -584,6 +591,8 @@ void WireLogWindow::follow() {
   if (!state || !state->view || state->source == LogSource::File || client::has_newer(*state->view) ||
       state->selection || state->view->rows.empty())
     return;
+  // The arrow keys go on from the newest row, the one in view.
+  table_->selectionModel()->setCurrentIndex(rows_->index(rows_->rowCount() - 1, 0), QItemSelectionModel::NoUpdate);
   table_->scrollToBottom();
 }
 
