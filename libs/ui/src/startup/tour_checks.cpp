@@ -10,6 +10,7 @@
 #include <QtGui/QScreen>
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractItemDelegate>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QAbstractSpinBox>
@@ -30,12 +31,16 @@
 #include <set>
 
 #include "veltrix/ui/toolbox/elided_label.hpp"
+#include "veltrix/ui/toolbox/focus_ring.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace {
 
 // The characters of a readable line of a pane's text.
 constexpr int kReadableLine = 20;
+// The Tabs a control may keep for its own parts before it lets the keyboard go.
+constexpr int kOwnParts = 40;
 
 // What of `widget` is in sight in its window, in the window's coordinates:
 // its rectangle cut by every parent's.
@@ -98,10 +103,13 @@ void scroll_faults(QWidget* window, QStringList& faults) {
 
 // A label's text as it runs: from the label's left to where its text ends.
 int text_extent(const QLabel* label) {
-  if (label->wordWrap() || !(label->alignment() & Qt::AlignLeft)) return label->width();
-  const QMargins margins = label->contentsMargins();
-  const int needs = label->fontMetrics().horizontalAdvance(label->text().split(QLatin1Char('\n')).front());
-  return std::min(label->width(), margins.left() + label->margin() + needs);
+  if (!(label->alignment() & Qt::AlignLeft)) return label->width();
+  const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+  const int needs =
+      label->wordWrap()
+          ? label->fontMetrics().boundingRect(QRect(0, 0, room.width(), 1 << 20), Qt::TextWordWrap, label->text()).width()
+          : label->fontMetrics().horizontalAdvance(label->text().split(QLatin1Char('\n')).front());
+  return std::min(label->width(), room.left() + needs);
 }
 
 void label_faults(QWidget* window, QStringList& faults) {
@@ -161,6 +169,11 @@ void control_faults(QWidget* window, QStringList& faults) {
   }
 }
 
+bool is_toolkit_delegate(const QAbstractItemDelegate* delegate) {
+  const QString kind = QString::fromLatin1(delegate->metaObject()->className());
+  return kind == QLatin1String("QStyledItemDelegate") || kind == QLatin1String("QItemDelegate");
+}
+
 void row_faults(QWidget* window, QStringList& faults) {
   for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
     if (!view->isVisibleTo(window) || !view->model()) continue;
@@ -175,6 +188,9 @@ void row_faults(QWidget* window, QStringList& faults) {
         if (rect.isEmpty() || !view->viewport()->rect().intersects(rect)) continue;
         if (index.data(Qt::DisplayRole).toString().isEmpty()) continue;
         const QVariant given = index.data(Qt::FontRole);
+        // A delegate of its own draws in fonts of its own, and sizes its rows for them.
+        const QAbstractItemDelegate* delegate = view->itemDelegateForIndex(index);
+        if (!given.isValid() && delegate && !is_toolkit_delegate(delegate)) continue;
         const QFont font = given.isValid() ? given.value<QFont>() : view->font();
         const int line = QFontMetrics(font).lineSpacing();
         if (rect.height() < line)
@@ -287,6 +303,15 @@ void undo_typing(QWidget* widget, const QString& was) {
   if (auto* rich = qobject_cast<QTextEdit*>(widget)) rich->document()->undo();
 }
 
+// What the eye sees of `widget` in its window: it and the ring's width
+// round it, whatever draws there (a control's own mark, or one drawn over it).
+QImage seen_in_window(QWidget* widget) {
+  QWidget* window = widget->window();
+  const int around = focus_ring_width(text_scale_of(widget)) + 1;
+  const QRect rect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+  return window->grab(rect.adjusted(-around, -around, around, around) & window->rect()).toImage();
+}
+
 void press_tab(QWidget* at) {
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
   QCoreApplication::sendEvent(at, &press);
@@ -336,7 +361,7 @@ QStringList keyboard_faults(QWidget* window, const TabStopSeen& seen) {
   QWidget* at = start;
   for (int stop = 0; stop <= stops; ++stop) {
     if (seen) seen(stop, at);
-    const QImage focused = at->grab().toImage();
+    const QImage focused = seen_in_window(at);
     const std::optional<QString> before = field_text(at);
     QPointer<QWidget> left = at;
     press_tab(at);
@@ -347,14 +372,21 @@ QStringList keyboard_faults(QWidget* window, const TabStopSeen& seen) {
       undo_typing(left, *before);
     }
     QWidget* next = QApplication::focusWidget();
-    if (!next || next->window() != window) break;
+    // A control may keep Tab for its own parts (a label's links, a map's
+    // blocks) and let it go after the last: pressed on until it does.
+    for (int more = 0; next == left && !before && more < kOwnParts; ++more) {
+      press_tab(left);
+      if (!left) break;
+      next = QApplication::focusWidget();
+    }
+    if (!left || !next || next->window() != window) break;
     if (next == left) {
-      if (!before) faults << QStringLiteral("Tab stays at %1").arg(tour_name(left));
+      if (!before && stops > 1) faults << QStringLiteral("Tab stays at %1").arg(tour_name(left));
       break;
     }
     // Judged once the keyboard has left it: the start may have had it
     // with the window, unmarked as the style has it until a key moves it.
-    if (stop > 0 && !told.contains(left) && left->grab().toImage() == focused) {
+    if (stop > 0 && !told.contains(left) && seen_in_window(left) == focused) {
       faults << QStringLiteral("%1 takes the keyboard unseen (it looks the same with it as without)").arg(tour_name(left));
       told.insert(left);
     }

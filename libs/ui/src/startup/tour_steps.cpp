@@ -312,7 +312,8 @@ QCoro::Task<bool> settle(StepHost host) {
 // becomes active is said and not walked).
 QCoro::Task<bool> walk_keys(StepHost host, QPointer<QWidget> window, QString where, std::shared_ptr<TourLog> log) {
   StepClock clock(host);
-  if (!window) co_return true;
+  // The toolkit's own file dialog is the desktop's to mend.
+  if (!window || window->inherits("QFileDialog")) co_return true;
   window->activateWindow();
   auto active = clock.until([window] { return !window || QApplication::activeWindow() == window; }, 20ms, 50);
   co_await active;

@@ -326,6 +326,7 @@ QWidget* WireLogWindow::build_page() {
     table_->verticalHeader()->setMinimumSectionSize(0);
     table_->verticalHeader()->setDefaultSectionSize(line + 2 * static_cast<int>(std::lround(2 * text_ratio(scale))));
     fit_columns();
+    follow();
   });
   table_->viewport()->installEventFilter(this);
   connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &WireLogWindow::selection_picked);
@@ -415,7 +416,23 @@ void WireLogWindow::fit_columns() {
 }
 
 bool WireLogWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (table_ && watched == table_->viewport() && event->type() == QEvent::Resize) fit_columns();
+  if (table_ && watched == table_->viewport() && event->type() == QEvent::Resize) {
+    fit_columns();
+    // A following view keeps its newest row in sight as the window settles
+    // or is made smaller, and a chosen row stays in sight as the exchange's
+    // detail opens under the table (the scroll position alone had left
+    // either below).
+    // Once the table has its scroll range for the new height.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (const auto picked = table_selection(); picked && rows_->row_of(*picked))
+            table_->scrollTo(rows_->index(*rows_->row_of(*picked), 0));
+          else
+            follow();
+        },
+        Qt::QueuedConnection);
+  }
   if (table_ && watched == table_->viewport() && event->type() == QEvent::ToolTip) {
     // A cell cut with "…" (a window too narrow for every column whole) shows whole in its tooltip.
     const auto* help = static_cast<QHelpEvent*>(event);

@@ -15,6 +15,7 @@
 #include <QtWidgets/QTextBrowser>
 
 #include "model_fixture.hpp"
+#include "../toolbox/cut_cells.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
@@ -82,8 +83,7 @@ struct HelpWindowTest : ::testing::Test {
 // which keep 20 of theirs: the topics' least width, from pixels times the
 // text's size, had left the page a column of words broken inside.
 TEST(HelpWindowRoom, ThePageKeepsAReadableLineBesideTheTopicsAtTheLargestText) {
-  const QFont before = QApplication::font();
-  QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 16));
+  const testing_cells::DesktopFont large(QFont(QStringLiteral("DejaVu Sans"), 16));
   {
     appmodel::ModelServicesForTest services;
     services.settings->set(appmodel::setting_keys::kTextScale, 2.0);
@@ -103,7 +103,6 @@ TEST(HelpWindowRoom, ThePageKeepsAReadableLineBesideTheTopicsAtTheLargestText) {
     EXPECT_GE(topics->width(), 18 * QFontMetrics(topics->font()).averageCharWidth()) << topics->width();
     EXPECT_LE(window.width(), 1280);
   }
-  QApplication::setFont(before);
 }
 
 TEST(HelpAddress, IdsAnchorsAndTags) {

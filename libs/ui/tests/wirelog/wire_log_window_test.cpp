@@ -16,6 +16,7 @@
 #include <QtTest/QTest>
 #include <QtGui/QFontInfo>
 #include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
@@ -506,9 +507,10 @@ TEST(WireLogWindowView, ColumnsFollowTheirTextsInTheDesktopsFont) {
 // By the keyboard: the arrows go on from the newest row, the one the view
 // follows (they had started at the top of the log, the first Up or Down
 // jumping away from the newest rows), the row shows it holds the keyboard,
-// and at every text size each row is as tall as its text's lines (rows kept
-// the desktop's 9-pt height and cut their text at a large one).
+// and at every text size under a large desktop font each row is as tall as
+// its text's lines (rows kept the 9-pt height and cut their text).
 TEST(WireLogWindowView, TheArrowsGoOnFromTheNewestRowAndEveryRowHoldsItsText) {
+  const testing_cells::DesktopFont large(QFont(QStringLiteral("DejaVu Sans"), 16));
   for (const double scale : {1.0, 2.0}) {
     SCOPED_TRACE(scale);
     WireWindowBench bench;
