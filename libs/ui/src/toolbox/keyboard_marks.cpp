@@ -7,7 +7,6 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QAbstractScrollArea>
-#include <QtCore/QItemSelectionModel>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QStyleOption>
@@ -122,8 +121,10 @@ KeyboardMarks::KeyboardMarks(QObject* parent) : QObject(parent) {}
 KeyboardMarks::~KeyboardMarks() { delete ring_.data(); }
 
 bool KeyboardMarks::draws_no_mark(const QWidget* widget) {
+  // A table one only reads (nothing to choose in it) marks no row of its own.
   if (const auto* view = qobject_cast<const QAbstractItemView*>(widget))
-    return !view->model() || view->model()->rowCount(view->rootIndex()) == 0;
+    return !view->model() || view->model()->rowCount(view->rootIndex()) == 0 ||
+           view->selectionMode() == QAbstractItemView::NoSelection;
   if (qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget)) return false;
   return qobject_cast<const QAbstractScrollArea*>(widget) || qobject_cast<const QLabel*>(widget);
 }
@@ -138,11 +139,6 @@ bool KeyboardMarks::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::FocusIn || widget->window() == widget) return false;
   const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
   if (reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason) return false;
-  if (auto* view = qobject_cast<QAbstractItemView*>(widget);
-      view && view->model() && view->selectionModel() && !view->currentIndex().isValid()) {
-    const QModelIndex first = view->model()->index(0, 0, view->rootIndex());
-    if (first.isValid()) view->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
-  }
   if (!draws_no_mark(widget) || !widget->parentWidget()) return false;
   if (!ring_)
     ring_ = new KeyboardRing(widget);

@@ -1,20 +1,20 @@
 // The keyboard's mark on the stops that draw none of their own, as the
 // tour's keyboard walk sees it: without the marks a box of text, a label of
-// links and an empty list take the keyboard unseen; with them every stop
-// shows it. A list whose rows were replaced gets its first row as the
-// current one when the keyboard comes, so the arrows start there.
+// links, an empty list and a table one only reads take the keyboard unseen;
+// with them every stop shows it.
 
 #include "veltrix/ui/toolbox/keyboard_marks.hpp"
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QStringListModel>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QListView>
+#include <QtGui/QPainter>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QStyledItemDelegate>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
@@ -24,6 +24,15 @@
 
 namespace veltrix::ui {
 namespace keyboard_marks_test {
+
+// Cells drawn as text alone, as the report's tables draw theirs.
+class PlainCells final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    painter->drawText(option.rect, Qt::AlignVCenter, index.data().toString());
+  }
+};
 
 std::unique_ptr<QWidget> stops_window() {
   auto window = std::make_unique<QWidget>();
@@ -46,6 +55,15 @@ std::unique_ptr<QWidget> stops_window() {
   auto* empty = new QListWidget(window.get());
   empty->setObjectName(QStringLiteral("empty"));
   column->addWidget(empty);
+  // Read only, its rows drawn by a delegate that marks no cell.
+  auto* sensors = new QTableWidget(2, 2, window.get());
+  sensors->setObjectName(QStringLiteral("sensors"));
+  sensors->setSelectionMode(QAbstractItemView::NoSelection);
+  sensors->setTabKeyNavigation(false);
+  sensors->setItemDelegate(new PlainCells(sensors));
+  for (int row = 0; row < 2; ++row)
+    for (int column = 0; column < 2; ++column) sensors->setItem(row, column, new QTableWidgetItem(QStringLiteral("64 °C")));
+  column->addWidget(sensors);
   column->addWidget(new QPushButton(QStringLiteral("&Done"), window.get()));
   window->resize(420, 480);
   return window;
@@ -64,7 +82,7 @@ TEST(KeyboardMarks, EveryStopShowsTheKeyboardWhereItDrawsNoMarkOfItsOwn) {
   {
     auto window = stops_window();
     const QString without = walked(window.get()).join(QStringLiteral("\n"));
-    for (const char* unseen : {"QScrollArea#changes", "QLabel#links", "QListWidget#empty"})
+    for (const char* unseen : {"QScrollArea#changes", "QLabel#links", "QListWidget#empty", "QTableWidget#sensors"})
       EXPECT_TRUE(without.contains(QLatin1String(unseen))) << unseen << " is seen without the marks:\n"
                                                           << without.toStdString();
   }
@@ -72,33 +90,6 @@ TEST(KeyboardMarks, EveryStopShowsTheKeyboardWhereItDrawsNoMarkOfItsOwn) {
   qApp->installEventFilter(&marks);
   auto window = stops_window();
   EXPECT_EQ(walked(window.get()).join(QStringLiteral("\n")).toStdString(), "");
-  qApp->removeEventFilter(&marks);
-}
-
-TEST(KeyboardMarks, AListWhoseRowsWereReplacedStartsTheArrowsAtItsFirstRow) {
-  KeyboardMarks marks;
-  qApp->installEventFilter(&marks);
-  QWidget window;
-  auto* column = new QVBoxLayout(&window);
-  auto* before = new QLineEdit(&window);
-  column->addWidget(before);
-  auto* list = new QListView(&window);
-  QStringListModel rows(QStringList{QStringLiteral("Dimmer"), QStringLiteral("Shutter")});
-  list->setModel(&rows);
-  column->addWidget(list);
-  window.show();
-  window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-  list->setFocus(Qt::TabFocusReason);
-  before->setFocus(Qt::TabFocusReason);
-  // The rows replaced: the toolkit gives the view no current row again.
-  rows.setStringList({QStringLiteral("Pan"), QStringLiteral("Tilt"), QStringLiteral("Zoom")});
-  ASSERT_FALSE(list->currentIndex().isValid());
-  QTest::keyClick(before, Qt::Key_Tab);
-  ASSERT_EQ(QApplication::focusWidget(), list);
-  EXPECT_EQ(list->currentIndex().row(), 0);
-  QTest::keyClick(list, Qt::Key_Down);
-  EXPECT_EQ(list->currentIndex().data().toString(), QStringLiteral("Tilt"));
   qApp->removeEventFilter(&marks);
 }
 

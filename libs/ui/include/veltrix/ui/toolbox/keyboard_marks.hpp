@@ -2,15 +2,10 @@
 // The keyboard's mark where a control draws none of its own: a stop that
 // holds the keyboard always shows it. Heard for the whole application (an
 // event filter on it), from the moment a control takes the keyboard by any
-// means but the pointer:
-// - a scroll box of texts (a list of changes, a sheet's rules), a label
-//   whose links Tab walks through, an empty list or table: a ring round it
-//   (`focus_ring.hpp`), drawn by a see-through widget over it that follows
-//   it and goes when the keyboard does;
-// - a list or table without a current row: its first row becomes the
-//   current one (the toolkit sets one only the first time; after its rows
-//   were replaced the view held the keyboard with no row marked), so the
-//   arrows start there.
+// means but the pointer: a scroll box of texts (a list of changes, a
+// sheet's rules), a label whose links Tab walks through, an empty list or
+// table, a table one only reads (nothing in it to choose) get a ring round them (`focus_ring.hpp`), drawn by a see-through
+// widget over them that follows them and goes when the keyboard does.
 // Text fields, buttons and rows draw their own. GUI thread.
 //
 //   KeyboardMarks marks;  // for as long as the application runs
