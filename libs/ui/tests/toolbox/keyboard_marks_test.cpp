@@ -9,6 +9,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtGui/QPainter>
@@ -61,6 +62,8 @@ std::unique_ptr<QWidget> stops_window() {
   sensors->setSelectionMode(QAbstractItemView::NoSelection);
   sensors->setTabKeyNavigation(false);
   sensors->setItemDelegate(new PlainCells(sensors));
+  sensors->horizontalHeader()->setHighlightSections(false);
+  sensors->verticalHeader()->hide();
   for (int row = 0; row < 2; ++row)
     for (int column = 0; column < 2; ++column) sensors->setItem(row, column, new QTableWidgetItem(QStringLiteral("64 °C")));
   column->addWidget(sensors);
