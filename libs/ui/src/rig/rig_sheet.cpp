@@ -323,7 +323,11 @@ void RigSheet::rebuild() {
 void RigSheet::grow_for_content() {
   const double scale = text_scale_of(this);
   const int wanted = std::min(side_for_text(480, scale), content_height(scale));
-  if (wanted > height()) resize(width(), wanted);
+  if (wanted <= height()) return;
+  const int grow = wanted - height();
+  resize(width(), wanted);
+  // Shown, it stays centred where it stood (over the main window), within the screen.
+  if (isVisible()) move(pos().x(), std::max(screen_room(this).top(), pos().y() - grow / 2));
 }
 
 }  // namespace veltrix::ui
