@@ -85,6 +85,7 @@
 #include "veltrix/ui/shell/window_texts.hpp"
 #include "veltrix/ui/startup/bench_run.hpp"
 #include "veltrix/ui/startup/startup.hpp"
+#include "veltrix/ui/toolbox/keyboard_marks.hpp"
 #include "veltrix/ui/toolbox/text_scale_style.hpp"
 
 namespace {
@@ -438,6 +439,9 @@ int run(int argc, char** argv) {
   veltrix::session::list_part_folders();
   // The desktop's style, with what sits beside a text at that text's size.
   QApplication::setStyle(new veltrix::ui::TextScaleStyle(QApplication::style()->name()));
+  // Every control that holds the keyboard shows it, those that draw no mark of their own too.
+  veltrix::ui::KeyboardMarks keyboard_marks;
+  app.installEventFilter(&keyboard_marks);
   QCommandLineParser parser;
   options.add_to(parser);
   parser.process(app);
