@@ -31,9 +31,10 @@ TEST(AwaitedCommandOutput, ReturnsOnlyOnceWhatTheCommandLeftRunningHasEnded) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    const std::string command = "cd " + dir.path().string() + " && mkfifo gate || exit 1\n" +
-                                "late='read x < gate; env true; env true; env true; echo late > late'\n" + c.start +
-                                "\nexec 3>gate\necho started";
+    const std::string command =
+        "cd " + dir.path().string() + " && mkfifo gate || exit 1\n" +
+        "late='read x < gate; env true; env true; env true; echo late > late'\n" + c.start +
+        "\nexec 3>gate\necho started";
     const auto out = awaited_command_output(command);
     ASSERT_TRUE(out);
     EXPECT_EQ(*out, "started\n");
