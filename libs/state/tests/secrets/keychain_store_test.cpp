@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "veltrix/state/secrets/os_store.hpp"
-#include "veltrix/testing/command_output.hpp"
+#include "veltrix/testing/awaited_command_output.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::state::secrets {
@@ -46,7 +46,12 @@ TEST(Keychain, RealSecretService) {
       " VELTRIX_KEYRING_SESSION=1 timeout 60 dbus-run-session -- sh -c '"
       "printf bench | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 || exit 0; " +
       std::string(self) + " --gtest_filter=KeychainInSession.*' 2>&1";
-  const auto out = testing::command_output(command);
+  // The keyring daemon detaches and ends only once the session bus has gone,
+  // after dbus-run-session has returned; on its way out it removes its
+  // control folder from `home`. Removing `home` while it still runs fails
+  // part way and leaves its keyrings in the temporary folder, so this waits
+  // for it, and for the bus daemon, to have ended.
+  const auto out = testing::awaited_command_output(command);
   ASSERT_TRUE(out);
   if (out->find("[  PASSED  ] 1 test") == std::string::npos &&
       out->find("Failure") == std::string::npos)
