@@ -1,7 +1,8 @@
 // The main window on the simulated rig through the real client: the rig's
 // sidebar groups its units by universe, the filter hides and brings back
 // groups, a header row selects its universe's report, and the report shows
-// the universe's strip and the engine's listed note.
+// the universe's strip and the engine's listed note, and a universe read whole
+// lists what its units share only once they are chosen.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/appmodel/rig/rig_model.hpp"
+#include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
@@ -24,6 +27,7 @@
 #include "veltrix/ui/mainwindow/rig_sidebar.hpp"
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
 #include "veltrix/ui/rig/address_strip.hpp"
+#include "veltrix/ui/rig/report_parts.hpp"
 #include "veltrix/ui/rig/universe_report_view.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 
@@ -183,6 +187,77 @@ TEST(MainWindowOnTheSimulatedRig, AHeaderFollowsItsLineInItsOwnRow) {
   EXPECT_TRUE(measuring.measured.subtract(expected).isEmpty()) << "measured other rows again";
 
   list->setItemDelegate(drawn);
+  ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
+  model.connect_model().disconnect();
+}
+
+// Every unit of the rig read for its sheet: no unit of a rig starts chosen,
+// and the line's findings leave out the units left alone, so a universe
+// whose strip shows units sharing slots has no Line section in its report
+// (the legend still says which units share a slot); once its units are
+// chosen, the findings of what they share come and the report lists them.
+TEST(MainWindowOnTheSimulatedRig, AUniverseReportsWhatItsChosenUnitsShare) {
+  appmodel::ModelServicesForTest services;
+  AppModel model(services.services());
+  QuitHandshake quit([](appmodel::ConnectModel&) { return QtFuture::makeReadyFuture(); }, std::chrono::milliseconds(100));
+  ContentView view(model, quit, {});
+  view.resize(1200, 900);
+  view.show();
+  model.connect_model().connect_simulated_rig({});
+  ASSERT_TRUE(wait_until(
+      [&] {
+        return model.connection().kind == Connection::Kind::Connected && model.universes().size() >= 2 &&
+               !model.fixtures().empty() && !model.reading_model().discovering() && !model.busy();
+      },
+      std::chrono::seconds(120)));
+  model.rig_model().read_every_unit_for_rig_sheet();
+  ASSERT_TRUE(wait_until([&] { return !model.busy() && !model.rig_model().sheet_read(); }, std::chrono::seconds(120)));
+
+  // The first universe whose units share a slot.
+  std::optional<std::uint16_t> sharing;
+  for (const appmodel::UniverseLine& line : model.universes()) {
+    std::vector<UnitSpans> spans;
+    for (const appmodel::Fixture& unit : model.watch_model().fixtures_in(line))
+      spans.push_back(model.watch_model().patch(unit));
+    const Claims claims = AddressStrip::claims(spans);
+    if (std::any_of(claims.begin(), claims.end(), [](const auto& slot) { return slot.size() > 1; })) {
+      sharing = line.universe;
+      break;
+    }
+  }
+  ASSERT_TRUE(sharing) << "the simulated rig has units sharing slots";
+  const auto line_of = [&]() -> const appmodel::UniverseLine& {
+    return *std::find_if(model.universes().begin(), model.universes().end(),
+                         [&](const appmodel::UniverseLine& line) { return line.universe == *sharing; });
+  };
+  EXPECT_TRUE(model.readings().chosen(line_of().uids).empty());
+  EXPECT_TRUE(line_of().line_findings.empty());
+  model.select_universe(*sharing);
+  auto* report = view.findChild<UniverseReportView*>(QStringLiteral("universeReport"));
+  ASSERT_TRUE(report);
+  ASSERT_TRUE(wait_until([&] { return report->isVisible() && report->universe() == sharing; }));
+  QApplication::processEvents();
+  const auto shares_a_slot = [&] {
+    for (const QLabel* note : report->findChildren<QLabel*>(QStringLiteral("legendNote")))
+      if (note->text() == QStringLiteral("shares a slot")) return true;
+    return false;
+  };
+  auto* section = report->findChild<QWidget*>(QStringLiteral("lineSection"));
+  ASSERT_TRUE(section);
+  EXPECT_TRUE(shares_a_slot());
+  EXPECT_FALSE(section->isVisible());
+
+  // Its units chosen: the line's findings name the units that share, and the report lists them.
+  model.reading_model().set_chosen_universe(*sharing, true);
+  ASSERT_TRUE(wait_until([&] { return !line_of().line_findings.empty() && !model.busy(); }, std::chrono::seconds(60)));
+  const bool about_addresses =
+      std::any_of(line_of().line_findings.begin(), line_of().line_findings.end(), [](const auto& finding) {
+        return finding.finding.id.rfind("line-address-", 0) == 0;
+      });
+  EXPECT_TRUE(about_addresses);
+  ASSERT_TRUE(wait_until([&] { return section->isVisible(); }));
+  EXPECT_EQ(static_cast<std::size_t>(section->findChildren<UniverseFindingRow*>().size()),
+            line_of().line_findings.size());
   ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
   model.connect_model().disconnect();
 }
