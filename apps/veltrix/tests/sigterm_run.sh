@@ -4,7 +4,8 @@
 # (status 0) through the quit handshake. The display server picks a free
 # display number itself and tells it (-displayfd): two test runs started at
 # the same moment never share a display, as they could when each guessed one.
-# The program runs with a home and XDG folders of its own, removed after.
+# The program runs with a home, XDG folders and a runtime folder of its own
+# (its single-instance lock lives there), removed after.
 set -u
 program="$1"
 log=$(mktemp)
@@ -18,10 +19,11 @@ for _ in $(seq 1 300); do
   [ -s "$number" ] && break
   sleep 0.1
 done
+mkdir -m 700 "$home/runtime"
 display=$(cat "$number")
 [ -n "$display" ] || { echo "the virtual display never started"; exit 1; }
 HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-  XDG_STATE_HOME="$home/.local/state" XDG_CACHE_HOME="$home/.cache" \
+  XDG_STATE_HOME="$home/.local/state" XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime" \
   DISPLAY=":$display" VELTRIX_REPORT_START=1 "$program" --simulated 2>"$log" &
 app=$!
 for _ in $(seq 1 300); do
