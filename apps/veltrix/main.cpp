@@ -33,13 +33,19 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QPromise>
+#include <QtCore/QSemaphore>
 #include <QtCore/QSaveFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <malloc.h>
+#include <pthread.h>
+#include <semaphore.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -49,6 +55,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -64,9 +71,11 @@
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/appmodel/timings.hpp"
 #include "veltrix/appmodel/update/app_updater.hpp"
+#include "veltrix/core/failure.hpp"
 #include "veltrix/session/background_work.hpp"
 #include "veltrix/session/constants.hpp"
 #include "veltrix/session/rig.hpp"
+#include "veltrix/session/stale_parts.hpp"
 #include "veltrix/ui/app/app_windows.hpp"
 #include "veltrix/ui/app/desktop_services.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
@@ -76,6 +85,7 @@
 #include "veltrix/ui/shell/window_texts.hpp"
 #include "veltrix/ui/startup/bench_run.hpp"
 #include "veltrix/ui/startup/startup.hpp"
+#include "veltrix/ui/toolbox/keyboard_marks.hpp"
 #include "veltrix/ui/toolbox/text_scale_style.hpp"
 
 namespace {
@@ -104,6 +114,7 @@ using Steady = std::chrono::steady_clock;
 struct EndFromUnder {
   veltrix::appmodel::ConnectModel* connect = nullptr;
   veltrix::appmodel::Settings* settings = nullptr;
+  veltrix::ui::SingleInstance* instance = nullptr;  // none for a bench run
   const std::optional<Steady::time_point>* quit_asked = nullptr;
   std::chrono::milliseconds release_limit{0};
 };
@@ -113,13 +124,14 @@ EndFromUnder* ending_from_under = nullptr;
 // its display goes away (the X server ending with the desktop session): no
 // request reaches the quit handshake, nothing on the stack is destroyed, and
 // exit's handlers take the statics away under threads still running. Told
-// first, in the platform's word on it, this releases the line as a quit
-// would, within the release limit of the first request (now, if none came),
+// first, in the platform's word on it, this takes no more hand-overs and
+// releases the line as a quit would, within the release limit of the first request (now, if none came),
 // writes the settings and ends the process there. Only on the GUI thread,
 // while the event loop runs.
 void end_from_under() {
   if (!ending_from_under || QThread::currentThread() != QCoreApplication::instance()->thread()) return;
   const EndFromUnder ending = *std::exchange(ending_from_under, nullptr);
+  if (ending.instance) ending.instance->quit_begun();
   veltrix::session::end_background_work();
   const Steady::time_point asked = ending.quit_asked->value_or(Steady::now());
   ending.connect->release_line_for_quit_now(asked + ending.release_limit);
@@ -202,6 +214,9 @@ bool watch_the_end() {
       watch->given.wait(held, [watch] { return watch->end.has_value(); });
       while (Steady::now() < watch->end->first) watch->given.wait_until(held, watch->end->first);
       const int status = watch->end->second;
+      // Output the quit did not get to release goes out now (a release
+      // that ran has left nothing held).
+      veltrix::core::run_last_releases();
       std::fflush(nullptr);
       std::quick_exit(status);
     }).detach();
@@ -211,6 +226,56 @@ bool watch_the_end() {
   }
   end_watch = watch;
   return true;
+}
+
+// The process's address space kept to a small multiple of what it uses.
+// glibc gives each thread that allocates at once with another an arena of
+// its own, reserving 64 MiB of address space each, up to eight per core:
+// a rig read on every core took over a gigabyte of address space for some
+// 80 MB in use, and a limit on the address space (ulimit -v) ended it. A
+// few arenas, from the number of workers, serve the pool as well. A
+// thread's stack takes what the system's stack limit says (8 MiB) unless
+// told: the work of a line or a pool job needs a fraction of that.
+constexpr std::size_t kThreadStack = std::size_t{4} << 20;
+
+void fit_address_space() {
+  const int workers = std::max(QThread::idealThreadCount(), 1);
+  ::mallopt(M_ARENA_MAX, std::clamp(workers / 4, 2, 4));
+  pthread_attr_t defaults;
+  if (::pthread_getattr_default_np(&defaults) != 0) return;
+  std::size_t stack = 0;
+  if (::pthread_attr_getstacksize(&defaults, &stack) == 0 && stack > kThreadStack &&
+      ::pthread_attr_setstacksize(&defaults, kThreadStack) == 0)
+    (void)::pthread_setattr_default_np(&defaults);
+  ::pthread_attr_destroy(&defaults);
+}
+
+// The shared pool's threads, made now and kept: Qt's painter and image
+// conversions hand stripes of their work to this pool and wait for them,
+// and a job given to the pool when no thread can be made any more (the
+// thread limit, no memory for a stack) is never run, so a window painting
+// then would wait for good. With every thread the pool may have made now,
+// the pool never makes one later: a job waits for a thread that exists.
+// Each start-up job waits until all have started, so each is a thread of
+// its own; when fewer can be made, the pool keeps to those.
+constexpr int kPoolThreads = 8;
+
+void make_pool_threads() {
+  QThreadPool* pool = QThreadPool::globalInstance();
+  pool->setExpiryTimeout(-1);
+  const int count = std::clamp(pool->maxThreadCount(), 1, kPoolThreads);
+  pool->setMaxThreadCount(count);
+  auto started = std::make_shared<QSemaphore>();
+  auto go = std::make_shared<QSemaphore>();
+  for (int i = 0; i < count; ++i)
+    pool->start([started, go] {
+      started->release();
+      (void)go->tryAcquire(1, 2000);
+    });
+  int made = 0;
+  while (made < count && started->tryAcquire(1, made == 0 ? 1000 : 200)) ++made;
+  go->release(count);
+  if (made < count) pool->setMaxThreadCount(std::max(made, 1));
 }
 
 // The program's options; its name and version are set before the
@@ -263,9 +328,73 @@ bool end_by(Steady::time_point deadline, int status) {
 // whatever holds the GUI thread then.
 constexpr std::chrono::seconds kEndAtMost{2};
 
+// How long the window's thread has to take up a signal to end before the
+// signal's watch takes it as held.
+constexpr std::chrono::milliseconds kWindowAnswers{500};
+
+// The signal's watch: a thread made at start that the signal handler wakes
+// (TerminationSignals::also_post), so that a signal to end is answered
+// whatever the window's thread is doing. When the window's thread takes up
+// the request (`window_answered`) the quit goes its usual way and this only
+// sees that the process ends in time; when it does not within
+// kWindowAnswers (a thread held in a paint, a wait that never ends), the
+// watch lets go of every held output itself and ends the process at the
+// release limit of the signal. Never destroyed.
+struct SignalWatch {
+  sem_t signalled;
+  std::atomic<bool> window_answered{false};
+  std::chrono::milliseconds release_limit{0};
+};
+
+// Makes the signal's watch; null when no thread can be started.
+SignalWatch* watch_signals(std::chrono::milliseconds release_limit) {
+  auto* watch = new SignalWatch;
+  watch->release_limit = release_limit;
+  if (::sem_init(&watch->signalled, 0, 0) != 0) {
+    delete watch;
+    return nullptr;
+  }
+  try {
+    std::thread([watch] {
+      ::pthread_setname_np(::pthread_self(), "signal watch");
+      while (::sem_wait(&watch->signalled) != 0) {
+      }
+      const Steady::time_point asked = Steady::now();
+      (void)end_by(asked + watch->release_limit + kEndAtMost, 1);
+      while (!watch->window_answered.load() && Steady::now() < asked + kWindowAnswers)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (watch->window_answered.load()) return;
+      veltrix::core::run_last_releases();
+      (void)end_by(asked + watch->release_limit, 1);
+    }).detach();
+  } catch (const std::exception&) {
+    ::sem_destroy(&watch->signalled);
+    delete watch;
+    return nullptr;
+  }
+  veltrix::ui::TerminationSignals::also_post(&watch->signalled);
+  return watch;
+}
+
+// For end-to-end tests of a held window thread: once the file that
+// VELTRIX_TEST_HOLD_WINDOW names exists, the window's thread is held for
+// good, as by a paint that waits for a thread never made.
+void hold_window_on_request(QObject& owner) {
+  const QString gate = qEnvironmentVariable("VELTRIX_TEST_HOLD_WINDOW");
+  if (gate.isEmpty()) return;
+  auto* look = new QTimer(&owner);
+  QObject::connect(look, &QTimer::timeout, &owner, [gate] {
+    if (!QFile::exists(gate)) return;
+    std::fprintf(stderr, "veltrix: the window's thread is held, as asked\n");
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+  });
+  look->start(50);
+}
+
 int run(int argc, char** argv) {
   QElapsedTimer since_start;
   since_start.start();
+  fit_address_space();
   // A write past the file-size limit (ulimit -f) fails with EFBIG, which
   // every writer reports as it does a full disk, its part file removed,
   // rather than end the program halfway through a file with the line
@@ -304,8 +433,15 @@ int run(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   (void)watch_the_end();
+  make_pool_threads();
+  // A part file this process leaves anywhere (a kill in the middle of a
+  // backup into a chosen folder) is found by the next start.
+  veltrix::session::list_part_folders();
   // The desktop's style, with what sits beside a text at that text's size.
   QApplication::setStyle(new veltrix::ui::TextScaleStyle(QApplication::style()->name()));
+  // Every control that holds the keyboard shows it, those that draw no mark of their own too.
+  veltrix::ui::KeyboardMarks keyboard_marks;
+  app.installEventFilter(&keyboard_marks);
   QCommandLineParser parser;
   options.add_to(parser);
   parser.process(app);
@@ -335,6 +471,11 @@ int run(int argc, char** argv) {
 
   const std::chrono::milliseconds release_limit = veltrix::ui::QuitHandshake::engine_release_limit();
   veltrix::ui::QuitHandshake quit(release_line, release_limit);
+  // From the request on this copy takes no hand-over: a start made now waits
+  // for it to end and then runs (single_instance.hpp).
+  if (instance)
+    QObject::connect(&quit, &veltrix::ui::QuitHandshake::requested, &*instance,
+                     &veltrix::ui::SingleInstance::quit_begun);
   // From the request on the program is ending: long work in the background
   // (a backup being written, the simulated node's start) stops now, while
   // the line is released, and the whole end keeps to the release limit.
@@ -345,8 +486,12 @@ int run(int argc, char** argv) {
     veltrix::session::end_background_work();
   });
   veltrix::ui::TerminationSignals signals_;
-  QObject::connect(&signals_, &veltrix::ui::TerminationSignals::received, &quit,
-                   &veltrix::ui::QuitHandshake::request);
+  SignalWatch* signal_watch = watch_signals(release_limit);
+  QObject::connect(&signals_, &veltrix::ui::TerminationSignals::received, &quit, [&quit, signal_watch] {
+    if (signal_watch) signal_watch->window_answered.store(true);
+    quit.request();
+  });
+  hold_window_on_request(quit);
 
   // The update checks: the release feed, never an installer.
   veltrix::appmodel::AppUpdater::Options update_options = veltrix::appmodel::AppUpdater::options_from_environment();
@@ -391,7 +536,8 @@ int run(int argc, char** argv) {
       window.activateWindow();
     });
   window.show();
-  EndFromUnder ending{&model.connect_model(), model.services().settings.get(), &quit_asked, release_limit};
+  EndFromUnder ending{&model.connect_model(), model.services().settings.get(), instance ? &*instance : nullptr,
+                      &quit_asked, release_limit};
   ending_from_under = &ending;
   const int answered = app.exec();
   ending_from_under = nullptr;
@@ -428,6 +574,10 @@ int main(int argc, char** argv) {
   int status = 1;
   try {
     status = run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out under the event loop: the failure hook lets go of the
+    // held output, records it with no allocation and ends the process.
+    std::terminate();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "veltrix: %s\n", error.what());
   }

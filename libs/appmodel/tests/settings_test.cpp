@@ -123,6 +123,14 @@ TEST(Settings, TheModelsStoreTheirChoicesUnderTheFilesKeys) {
   EXPECT_EQ(schedule.folder, "/backups");
 }
 
+// The shop's lines never hold a tab: one that reaches the model is stored as a space.
+TEST(Settings, TheShopsLinesAreStoredWithoutTabs) {
+  ModelServicesForTest services;
+  AppModel model(services.services());
+  model.repair_model().set_repair_sheet_shop("Bench 3\t\tphone\n\t1");
+  EXPECT_EQ(model.repair_model().repair_sheet_shop(), "Bench 3  phone\n 1");
+}
+
 TEST(Settings, WhatNothingStoredMeansToTheModels) {
   ModelServicesForTest services;
   AppModel model(services.services());

@@ -19,6 +19,12 @@ ArtNetError ArtNetError::io(int code) {
   e.os_error_ = code;
   return e;
 }
+ArtNetError ArtNetError::no_thread(int code) {
+  ArtNetError e(Kind::Io);
+  e.os_error_ = code;
+  e.text_ = core::kNoThreadText;
+  return e;
+}
 ArtNetError ArtNetError::receiver_stopped(std::string reason) {
   ArtNetError e(Kind::ReceiverStopped);
   e.text_ = std::move(reason);
@@ -99,6 +105,7 @@ std::string ArtNetError::message() const {
   const std::string waited = std::to_string(waited_.count()) + "s";
   switch (kind_) {
     case Kind::Io:
+      if (!text_.empty()) return text_ + ": " + core::io_message(os_error_);
       return "network: " + core::io_message(os_error_);
     case Kind::ReceiverStopped:
       return "the Art-Net receiver stopped: " + text_;

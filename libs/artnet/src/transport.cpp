@@ -391,6 +391,10 @@ Result<std::string, ArtNetError> ArtNetTransport::check_port_before_output() {
   return name;
 }
 
+namespace {
+constexpr const char* kEndedText = "the program is ending: its output was let go";
+}  // namespace
+
 Status<ArtNetError> ArtNetTransport::dmx(const rdm::DmxFrame& frame) {
   const auto levels = frame.levels();
   // Encoded once, straight from the frame into the datagram kept for it.
@@ -398,9 +402,13 @@ Status<ArtNetError> ArtNetTransport::dmx(const rdm::DmxFrame& frame) {
     return ArtNetError::encode(encoded.error());
   {
     Lock lock(shared_->mutex);
+    if (shared_->released_at_end.load()) return ArtNetError::receiver_stopped(kEndedText);
     if (state_.hold) {
       detail::Hold& hold = *state_.hold;
-      hold.widest = std::max(hold.widest, levels.size());
+      if (levels.size() > hold.widest) {
+        hold.widest = levels.size();
+        hold.zero = detail::zero_datagram(universe_, hold.widest);
+      }
       hold.levels.assign(levels.begin(), levels.end());
       hold.sent_at = shared_->clock_now();
       lock.unlock();
@@ -413,6 +421,7 @@ Status<ArtNetError> ArtNetTransport::dmx(const rdm::DmxFrame& frame) {
   if (!checked) return std::move(checked).error();
   {
     Lock lock(shared_->mutex);
+    if (shared_->released_at_end.load()) return ArtNetError::receiver_stopped(kEndedText);
     auto& st = shared_->state;
     st.ended.erase(line_);
     std::size_t widest = levels.size();
@@ -422,7 +431,7 @@ Status<ArtNetError> ArtNetTransport::dmx(const rdm::DmxFrame& frame) {
     }
     const Instant now = shared_->clock_now();
     state_.hold = detail::Hold{Bytes(levels.begin(), levels.end()), now, now, node_, widest,
-                               std::move(*checked)};
+                               std::move(*checked), 0, detail::zero_datagram(universe_, widest)};
   }
   return send(frame_);
 }

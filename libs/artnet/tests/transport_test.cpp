@@ -665,3 +665,27 @@ TEST(ArtNetTransport, DroppingTheNetworkEndsTheHold) {
   rig->network.reset();
   EXPECT_TRUE(rig->node.wait_for([](const auto& log) { return zero_frames(log) == 3; }));
 }
+
+// The program's last release (a failure's end, a quit the window cannot
+// answer): each hold ends with its frame at zero as wide as the widest frame
+// it sent, encoded before memory could run out; no hold begins after, and
+// the network going later sends nothing more.
+TEST(ArtNetTransport, TheLastReleaseEndsEveryHoldAtZeroAndNoneBeginsAfter) {
+  auto rig = std::make_unique<Rig>();
+  DmxNode shape;
+  shape.install(rig->node);
+  ASSERT_TRUE(rig->line->send_dmx(DmxFrame::from_levels(Bytes{9, 9, 9})));
+  ASSERT_TRUE(rig->line->send_dmx(DmxFrame::from_levels(Bytes{1, 2, 3, 4, 5, 6})));
+  ASSERT_TRUE(rig->line->send_dmx(DmxFrame::from_levels(Bytes{7})));
+  Network::release_every_hold();
+  ASSERT_TRUE(rig->node.wait_for([](const auto& log) { return zero_frames(log) == 3; }));
+  const auto frames = rig->node.received_of<ArtDmx>();
+  ASSERT_FALSE(frames.empty());
+  EXPECT_GE(frames.back().data.size(), 6u) << "the zero frame covers every slot the hold sent";
+  const auto again = rig->line->send_dmx(DmxFrame::from_levels(Bytes{9}));
+  ASSERT_FALSE(again);
+  EXPECT_NE(again.error().message().find("the program is ending"), std::string::npos) << again.error().message();
+  rig->line.reset();
+  rig->network.reset();
+  EXPECT_EQ(zero_frames(rig->node.received()), 3u) << "the hold was ended once";
+}

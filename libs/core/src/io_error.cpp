@@ -16,6 +16,10 @@ IoError IoError::from_errno(int errno_value) {
 
 IoError IoError::last() { return from_errno(errno); }
 
+IoError IoError::no_thread(int errno_value) {
+  return with_message(errno_value, std::string(core::kNoThreadText) + ": " + core::io_message(errno_value));
+}
+
 IoError IoError::with_message(int errno_value, std::string message) {
   return IoError(errno_value, std::move(message));
 }

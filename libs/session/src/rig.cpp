@@ -67,7 +67,7 @@ std::shared_ptr<artnet::Network> sim_network() {
   // The simulated node and the socket that speaks to it share the process's
   // own loopback address: no other program's node or controller is on it.
   auto bound = artnet::Network::bind(artnet::sim::own_loopback());
-  if (!bound) throw Error::failed("opening a socket for the simulated node: " + bound.error().message());
+  if (!bound) throw Error::failed("opening the network to the simulated node: " + bound.error().message());
   sim_network_slot = *bound;
   return *bound;
 }

@@ -10,6 +10,7 @@
 #include "veltrix/state/applog/install.hpp"
 #include "veltrix/state/files/data_dir.hpp"
 #include "veltrix/state/running/marker.hpp"
+#include "veltrix/state/running/part_folders.hpp"
 #include "veltrix/state/running/stale_parts.hpp"
 #include "veltrix/stores/captures/captures.hpp"
 #include "veltrix/stores/captures/stale_parts.hpp"
@@ -52,13 +53,20 @@ std::vector<fs::path> remove_stale_parts(const std::vector<fs::path>& also) {
   for (const auto& folder : folders)
     if (swept.insert(folder.lexically_normal()).second)
       for (auto& path : state::running::remove_stale_parts(folder)) removed.push_back(std::move(path));
+  // And wherever else a gone process wrote: the folders it listed.
+  if (const auto running = state::running::default_dir())
+    for (auto& path : state::running::sweep_listed_folders(*running)) removed.push_back(std::move(path));
   for (const auto& path : removed) {
     const auto pid = state::running::part_pid(path.filename().native());
     core::log::info("app", "removed " + core::utf8::to_valid(path.native()) +
-                               ", a temporary file left by bench process " + std::to_string(pid.value_or(0)) +
+                               ", a temporary file left by Veltrix process " + std::to_string(pid.value_or(0)) +
                                ", which is gone");
   }
   return removed;
+}
+
+void list_part_folders() {
+  if (const auto running = state::running::default_dir()) state::running::list_part_folders(*running);
 }
 
 }  // namespace veltrix::session

@@ -171,9 +171,15 @@ void AppRun::kill() {
   pid_ = -1;
 }
 
-void AppRun::end(const std::vector<std::string>& expected_errors, std::chrono::milliseconds within, int signal) {
+void AppRun::ask_to_end(int signal) {
   ASSERT_GT(pid_, 0) << "the program is not running";
   ::kill(pid_, signal);
+  asked_to_end_ = true;
+}
+
+void AppRun::end(const std::vector<std::string>& expected_errors, std::chrono::milliseconds within, int signal) {
+  ASSERT_GT(pid_, 0) << "the program is not running";
+  if (!asked_to_end_) ::kill(pid_, signal);
   int status = -1;
   const auto limit = std::chrono::steady_clock::now() + within;
   bool ended = false;

@@ -52,6 +52,8 @@ class AppRun {
   // (then started with Folder::Again).
   static std::filesystem::path folder_of(const std::string& scenario);
   const std::filesystem::path& folder() const { return folder_; }
+  // The program's process id while it runs (the simulated rig's loopback address is made from it).
+  pid_t pid() const { return pid_; }
   std::filesystem::path captures() const { return folder_ / "captures"; }
   std::filesystem::path logs() const { return folder_ / "logs"; }
 
@@ -71,14 +73,18 @@ class AppRun {
   // SIGKILL, as a crash ends it: nothing of the program runs after it.
   void kill();
   // SIGTERM (or `signal`, another that asks the program to end), then the
-  // checks of a clean end (within `within` of the signal); failures are
+  // checks of a clean end (within `within` of the call); failures are
   // reported to the test.
   void end(const std::vector<std::string>& expected_errors = {},
            std::chrono::milliseconds within = std::chrono::seconds(7), int signal = SIGTERM);
+  // Sends `signal` and returns at once, for a scenario that acts while the
+  // program ends; end() then checks that end without sending another.
+  void ask_to_end(int signal = SIGTERM);
 
  private:
   std::filesystem::path folder_;
   pid_t pid_ = -1;
+  bool asked_to_end_ = false;
   std::chrono::steady_clock::time_point deadline_;
 };
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -143,6 +145,59 @@ TEST(EndToEnd, BackupWrittenAndRestoredIntoAFreshBench) {
   for (const auto& name : originals)
     EXPECT_EQ(read_all(restored / name), read_all(written_captures / name)) << name;
   fresh.end();
+}
+
+}  // namespace backup_scenarios_test
+
+namespace backup_scenarios_test {
+
+// A backup into a folder the technician chose, killed with its archive's
+// part in place: the next start removes the part there (the folder is not
+// one of the bench's own, and no later backup goes there), saying so.
+TEST(EndToEnd, ABackupKilledInAChosenFolderLeavesNoPartAfterTheNextStart) {
+  const std::string scenario = "backup-killed-chosen";
+  const fs::path folder = AppRun::folder_of(scenario);
+  fs::remove_all(folder);
+  // 160 MB that do not compress, where a backup takes them from: the
+  // archive takes seconds to write.
+  const fs::path gdtf = folder / "data/Veltrix/gdtf";
+  fs::create_directories(gdtf);
+  std::mt19937_64 noise(186);
+  std::vector<std::uint64_t> block(1 << 20);  // 8 MiB
+  for (int file = 1; file <= 4; ++file) {
+    std::ofstream out(gdtf / ("large-" + std::to_string(file) + ".gdtf"), std::ios::binary);
+    for (int part = 0; part < 5; ++part) {
+      for (auto& word : block) word = noise();
+      out.write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size() * 8));
+    }
+  }
+  const fs::path chosen = folder / "Desktop/bench backups";
+  fs::create_directories(chosen);
+  const auto parts = [&] {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(chosen, ec))
+      if (entry.path().extension() == ".part") found.push_back(entry.path());
+    return found;
+  };
+  {
+    AppRun app(scenario, {{"VELTRIX_AUTO_BACKUP", "write:" + chosen.string()}}, std::chrono::seconds(90), {},
+               AppRun::Folder::Again);
+    ASSERT_TRUE(app.wait_for("the archive being written", [&] { return !parts().empty(); }));
+    app.kill();
+  }
+  const std::vector<fs::path> left = parts();
+  ASSERT_EQ(left.size(), 1u);
+  {
+    AppRun app(scenario, {}, std::chrono::seconds(90), {}, AppRun::Folder::Again);
+    ASSERT_TRUE(app.wait_for("the start's sweep", [&] { return parts().empty(); })) << left.front();
+    app.end();
+    const std::string log = read_all(app.logs() / "app.log");
+    EXPECT_NE(log.find(left.front().filename().string() + ", a temporary file left by Veltrix process "),
+              std::string::npos)
+        << log;
+  }
+  fs::remove_all(gdtf);  // the scenario's folder is kept, without its bulk
 }
 
 }  // namespace backup_scenarios_test

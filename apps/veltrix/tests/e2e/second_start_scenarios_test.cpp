@@ -3,13 +3,16 @@
 // copy, which raises its window, and ends at once saying so; once that copy
 // is gone (killed, leaving its socket behind) the next start runs. With a
 // session bus (a bus of the test's own) and without one (a lock in the
-// runtime folder).
+// runtime folder), one copy with a bus and the other without, the second's
+// settings folder reached through a link; and a start made while the
+// running copy quits, which waits for it to end and then runs.
 
 #include <signal.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -49,32 +52,117 @@ class OwnBus {
   pid_t pid_ = -1;
 };
 
+// Whether the program's running-task marker lists held output.
+bool holds_output(const AppRun& app) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(app.folder() / "running", ec))
+    if (entry.path().extension() == ".json" && read_all(entry.path()).find("\"output\"") != std::string::npos)
+      return true;
+  return false;
+}
+
+// Whether any window the program showed offered interrupted work.
+bool offered_interrupted_work(const AppRun& app) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(app.folder(), ec))
+    if (entry.path().extension() == ".txt" && entry.path().filename().string().starts_with("main-window") &&
+        read_all(entry.path()).find("quit while these were running") != std::string::npos)
+      return true;
+  return false;
+}
+
+// How the second start meets the first.
+enum class Road {
+  Running,   // the first runs: the second hands over to it
+  Linked,    // the same, the second's settings folder reached through a symbolic link
+  Quitting,  // the first quits (SIGTERM with DMX held, its quit held open) as the second starts: the second runs
+  Restarted,  // the same with nothing held: SIGTERM and the second started at once, as a restart is made
+};
+
 TEST(EndToEnd, ASecondStartHandsOverToTheRunningCopy) {
   const OwnBus bus;
   struct Case {
     const char* scenario;
-    std::string bus;  // the session bus's address; "disabled:" for none
+    Road road;
+    bool first_bus;  // a session bus of the test's own, or none ("disabled:")
+    bool second_bus;
   };
   const Case cases[] = {
-      {"second-start-lock", "disabled:"},
-      {"second-start-bus", bus.address()},
+      {"second-start-lock", Road::Running, false, false},
+      {"second-start-bus", Road::Running, true, true},
+      {"second-start-bus-then-none", Road::Running, true, false},
+      {"second-start-none-then-bus", Road::Running, false, true},
+      {"second-start-linked-lock", Road::Linked, false, false},
+      {"second-start-linked-bus", Road::Linked, true, true},
+      {"second-start-quitting-lock", Road::Quitting, false, false},
+      {"second-start-quitting-bus", Road::Quitting, true, true},
+      {"second-start-quitting-bus-then-none", Road::Quitting, true, false},
+      {"second-start-restarted-lock", Road::Restarted, false, false},
+      {"second-start-restarted-bus", Road::Restarted, true, true},
   };
+  if (bus.address().empty()) FAIL() << "no session bus of the test's own could be started (dbus-daemon --session)";
+  constexpr const char* kDimmer = "7FF1:00000042";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scenario);
-    if (c.bus.empty()) {
-      ADD_FAILURE() << "no session bus of the test's own could be started (dbus-daemon --session)";
-      continue;
-    }
-    AppRun first(c.scenario, {{"DBUS_SESSION_BUS_ADDRESS", c.bus}});
+    const std::string first_bus = c.first_bus ? bus.address() : "disabled:";
+    const std::string second_bus = c.second_bus ? bus.address() : "disabled:";
+    std::map<std::string, std::string> first_variables = {{"DBUS_SESSION_BUS_ADDRESS", first_bus}};
+    // The quit is held while this file is there (made once the first runs).
+    const fs::path gate = AppRun::folder_of(c.scenario) / "quit-held";
+    const bool quitting = c.road == Road::Quitting || c.road == Road::Restarted;
+    if (quitting)
+      first_variables.insert({{"VELTRIX_AUTO_SIM", "rig"}, {"VELTRIX_AUTO_UID", kDimmer}, {"VELTRIX_AUTO_DMX", "1=255"}});
+    if (c.road == Road::Quitting) first_variables.insert({"VELTRIX_QUIT_HELD_WHILE", gate.string()});
+    AppRun first(c.scenario, first_variables);
     ASSERT_TRUE(first.wait_for("the first copy's window", [&] { return fs::exists(first.folder() / "main-window.png"); }));
     // The second copy on the first one's home, settings and runtime folder;
     // its own output beside.
-    const std::map<std::string, std::string> same = {
+    fs::path config = first.folder() / "config";
+    if (c.road == Road::Linked) {
+      config = first.folder() / "config-link";
+      fs::create_directory_symlink("config", config);
+    }
+    std::map<std::string, std::string> same = {
         {"HOME", (first.folder() / "home").string()},
-        {"XDG_CONFIG_HOME", (first.folder() / "config").string()},
+        {"XDG_CONFIG_HOME", config.string()},
         {"XDG_RUNTIME_DIR", (first.folder() / "runtime").string()},
-        {"DBUS_SESSION_BUS_ADDRESS", c.bus},
+        {"DBUS_SESSION_BUS_ADDRESS", second_bus},
     };
+
+    if (quitting) {
+      // The first holds DMX; SIGTERM, and a second start on the first's
+      // markers too. Held: the first's quit stops at the moment it has let
+      // go of the hand-over, before the line's release, and the second
+      // start made then waits for it to end (no window of its own before)
+      // and runs. Not held: started at once, whenever in the quit it lands,
+      // it runs.
+      same["VELTRIX_RUNNING_DIR"] = (first.folder() / "running").string();
+      ASSERT_TRUE(first.wait_for("the held output's marker", [&] { return holds_output(first); }));
+      if (c.road == Road::Quitting) { std::ofstream held(gate); }
+      first.ask_to_end();
+      if (c.road == Road::Quitting) {
+        ASSERT_TRUE(first.wait_for("the first copy's quit held", [&] {
+          return first.output().find("the quit is held while") != std::string::npos;
+        }));
+      }
+      AppRun second(std::string(c.scenario) + "-again", same);
+      if (c.road == Road::Quitting) {
+        EXPECT_TRUE(second.wait_for("the second start waiting for the first to end", [&] {
+          return second.output().find("is ending (process") != std::string::npos;
+        }));
+        EXPECT_FALSE(fs::exists(second.folder() / "main-window.png")) << "the second ran beside the ending first";
+        fs::remove(gate);
+      }
+      first.end();  // status 0, the output released and its marker ended
+      EXPECT_TRUE(
+          second.wait_for("the second start's window", [&] { return fs::exists(second.folder() / "main-window.png"); }));
+      EXPECT_EQ(second.output().find("already running"), std::string::npos) << second.output();
+      EXPECT_EQ(first.output().find("a second start was handed over"), std::string::npos) << first.output();
+      EXPECT_FALSE(offered_interrupted_work(second)) << "the first copy's ended work was offered as interrupted";
+      second.end();
+      continue;
+    }
+
     {
       AppRun second(std::string(c.scenario) + "-again", same, std::chrono::seconds(60));
       EXPECT_EQ(second.wait_for_exit(), 0) << second.output();

@@ -1,10 +1,10 @@
 #include "gdtf/gdtf_copy.hpp"
 
-#include <QtCore/QUuid>
 #include <algorithm>
 #include <cctype>
 
 #include "veltrix/client/line/client_error.hpp"
+#include "veltrix/state/atomic/atomic.hpp"
 
 namespace veltrix::appmodel {
 
@@ -26,9 +26,12 @@ void copy_one(const fs::path& source, const fs::path& folder) {
     const fs::path from = fs::canonical(source, source_ec);
     if (!source_ec && from == fs::canonical(target, ec)) return;  // already in place
   }
-  const fs::path part =
-      folder / ("." + source.filename().string() + "." +
-                QUuid::createUuid().toString(QUuid::Id128).toStdString() + ".part");
+  // The copy is made under a part name of this process's own, so that one a
+  // kill leaves is removed by the next start's sweep of the library.
+  auto made = state::atomic::create_part(target, false);
+  if (!made) refuse("could not copy " + source.string() + " into " + folder.string() + ": " + made.error().message());
+  const fs::path part = made->path;
+  (void)made->file.close();
   if (!fs::copy_file(source, part, fs::copy_options::overwrite_existing, ec)) {
     const std::string reason = ec.message();
     fs::remove(part, ec);

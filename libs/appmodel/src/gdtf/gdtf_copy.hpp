@@ -1,7 +1,8 @@
 #pragma once
 // Copying GDTF files into the bench's folder: each source under its own
 // name, a same-named regular file replaced in one step (the copy is made
-// beside it under a temporary name, then renamed over it), a source that
+// beside it as a part of this process, ".veltrix-{pid}-{n}.part", which a
+// start after a kill removes, then renamed over it), a source that
 // already is the target left alone, and anything else of that name (a
 // folder, a link) refused with an error naming it, never removed.
 //

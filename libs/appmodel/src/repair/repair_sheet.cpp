@@ -3,6 +3,7 @@
 // saved as a PDF the technician names, or printed.
 
 #include <QtCore/QCoreApplication>
+#include <algorithm>
 
 #include "answer_while.hpp"
 #include "line_of.hpp"
@@ -23,7 +24,11 @@ std::optional<std::string> RepairModel::repair_sheet_shop() const {
 }
 
 void RepairModel::set_repair_sheet_shop(const std::string& shop) {
-  actions_.services().settings->set(setting_keys::kRepairSheetShop, shop);
+  // The shop's lines hold no tab (the field's Tab moves on): one that came
+  // in anyway is stored as a space, as the sheet would print it.
+  std::string lines = shop;
+  std::replace(lines.begin(), lines.end(), '\t', ' ');
+  actions_.services().settings->set(setting_keys::kRepairSheetShop, lines);
 }
 
 void RepairModel::show_repair_sheet(const std::string& uid) {

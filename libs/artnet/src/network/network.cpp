@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <new>
 #include <tuple>
+#include <unistd.h>
 
 #include "network/shared.hpp"
+#include "veltrix/core/failure.hpp"
 #include "veltrix/artnet/transport.hpp"
 
 namespace veltrix::artnet {
@@ -441,20 +444,78 @@ void dmx_loop(Shared& shared) {
   }
 }
 
-// Runs a thread body; an exception that escapes it stops the receiver.
+// The networks of the process, for the last release: fixed places, so that
+// neither adding nor reading allocates.
+constexpr std::size_t kLiveNetworks = 16;
+std::atomic<Shared*> g_live_networks[kLiveNetworks];
+
+void add_live(Shared* shared) {
+  for (std::atomic<Shared*>& slot : g_live_networks) {
+    Shared* empty = nullptr;
+    if (slot.compare_exchange_strong(empty, shared)) return;
+  }
+}
+
+void remove_live(Shared* shared) {
+  for (std::atomic<Shared*>& slot : g_live_networks) {
+    Shared* here = shared;
+    slot.compare_exchange_strong(here, nullptr);
+  }
+}
+
+// Every hold of `shared` out with its frame at zero (three times), none to
+// begin again; with memory or without.
+void release_holds_of(Shared& shared) noexcept {
+  shared.released_at_end.store(true);
+  Lock lock(shared.mutex, std::defer_lock);
+  for (int tried = 0; tried < 50 && !lock.try_lock(); ++tried) ::usleep(1000);
+  if (!lock.owns_lock()) return;
+  for (auto& [line, state] : shared.state.lines) {
+    if (!state.hold) continue;
+    if (!state.hold->zero.empty())
+      for (int i = 0; i < 3; ++i) (void)shared.socket.send_to(state.hold->zero, state.hold->node);
+    state.hold.reset();
+  }
+}
+
+// Runs a thread body; an exception that escapes it lets go of the holds and stops the receiver.
 template <class Body>
 void guarded(Shared& shared, const char* name, Body body) {
   name_thread(name);
   try {
     body(shared);
   } catch (...) {
-    mark_stopped(shared, "the receive thread panicked", false);
+    // A thread that stops leaves no hold behind it: with the DMX thread
+    // gone no frame would keep it, and the node would keep the last levels.
+    const bool no_memory = [] {
+      try {
+        throw;
+      } catch (const std::bad_alloc&) {
+        return true;
+      } catch (...) {
+        return false;
+      }
+    }();
+    release_holds_of(shared);
+    try {
+      mark_stopped(shared,
+                   std::string("the ") + name + " thread stopped" + (no_memory ? ": memory ran out" : " on a failure") +
+                       ", and the output it held was let go",
+                   false);
+    } catch (...) {
+      shared.notify();
+    }
   }
 }
 
 }  // namespace
 
 namespace detail {
+
+Bytes zero_datagram(rdm::PortAddress universe, std::size_t slots) {
+  const auto dmx = ArtDmx::create(universe, Bytes(std::max<std::size_t>(slots, 1), 0));
+  return dmx ? dmx->encode() : Bytes();
+}
 
 void Shared::send_zero(rdm::PortAddress universe, const Hold& hold) {
   const std::size_t slots = std::max(hold.levels.size(), hold.widest);
@@ -493,8 +554,10 @@ Result<std::shared_ptr<Network>, ArtNetError> Network::bind(const rdm::NodeAddre
     network->dmx_ = std::thread([shared] { guarded(*shared, "art-net dmx", dmx_loop); });
   } catch (const std::system_error& e) {
     // The destructor stops and joins whichever thread did start.
-    return ArtNetError::io(e.code().value());
+    return ArtNetError::no_thread(e.code().value());
   }
+  add_live(shared.get());
+  (void)core::add_last_release(&Network::release_every_hold);
   return network;
 }
 
@@ -502,7 +565,13 @@ Result<std::shared_ptr<Network>, ArtNetError> Network::bind_default() {
   return bind(rdm::NodeAddress::v4({0, 0, 0, 0}, 6454));
 }
 
+void Network::release_every_hold() noexcept {
+  for (std::atomic<Shared*>& slot : g_live_networks)
+    if (Shared* shared = slot.load()) release_holds_of(*shared);
+}
+
 Network::~Network() {
+  remove_live(shared_.get());
   std::vector<Line> held;
   std::vector<std::pair<Line, rdm::NodeAddress>> owed;
   {

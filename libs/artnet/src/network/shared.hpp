@@ -47,7 +47,13 @@ struct Hold {
   std::size_t widest = 0;
   std::string node_name;       // the node's LongName when the hold began
   std::uint32_t unanswered = 0;  // watch polls sent since the node last answered
+  // The hold's frame at zero, encoded while there is memory for it, for an
+  // end that has none (Network::release_every_hold).
+  Bytes zero;
 };
+
+// The ArtDmx datagram at zero for `slots` slots of `universe`; empty when it cannot be built.
+Bytes zero_datagram(rdm::PortAddress universe, std::size_t slots);
 
 // An open line. Its entry stays where it is from the line's opening to its
 // closing, so its transport reaches it without a lookup.
@@ -129,6 +135,8 @@ struct Shared {
   NetworkTimes times;
   std::shared_ptr<rdm::Clock> clock;  // the network's own timers (Network::bind)
   std::atomic<const Hooks*> hooks{nullptr};  // outlives the network once set
+  // Set once every hold has gone out for the program's end: no hold begins again.
+  std::atomic<bool> released_at_end{false};
 
   // The steady clock: what the waits for a node's answers are measured on.
   Instant now() const { return std::chrono::steady_clock::now(); }

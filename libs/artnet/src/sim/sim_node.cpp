@@ -91,7 +91,7 @@ Result<SimNode, IoError> SimNodeStarter::start(const NodeAddress& address,
     if (!t) {
       // Nothing half-started stays behind: the threads end, the socket closes.
       stop_and_join(*node, threads);
-      return IoError::from_errno(t.error());
+      return IoError::no_thread(t.error());
     }
     threads.push_back(std::move(*t));
     return std::nullopt;

@@ -4,7 +4,16 @@
 #include "veltrix/json/error.hpp"
 #include "veltrix/session/error.hpp"
 
+#include <new>
+
 namespace veltrix::client {
+
+namespace {
+// Made before main: when memory runs out there is none to make it with.
+const std::exception_ptr g_out_of_memory = std::make_exception_ptr(ClientError(kOutOfMemoryText));
+}  // namespace
+
+std::exception_ptr ClientError::out_of_memory() noexcept { return g_out_of_memory; }
 
 ClientError ClientError::from(const session::Error& error) {
   if (!error.is_widget()) return ClientError(error.message());
@@ -23,6 +32,8 @@ ClientError ClientError::from_current_exception() {
     return error;
   } catch (const session::Error& error) {
     return from(error);
+  } catch (const std::bad_alloc&) {
+    return ClientError(kOutOfMemoryText);
   } catch (const std::exception& error) {
     return ClientError(error.what());
   } catch (...) {

@@ -1,26 +1,90 @@
 #include "veltrix/client/line/serial_executor.hpp"
 
+#include <pthread.h>
+
 #include <QtCore/QThreadPool>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
+
+#include "veltrix/core/io_error.hpp"
 
 namespace veltrix::client {
 
-SerialExecutor::SerialExecutor() : pool_(std::make_unique<QThreadPool>()) {
-  pool_->setMaxThreadCount(1);
-}
+// The line's thread and its queue. The thread serves while `serving`; one
+// that ended after idling is joined before the next is made.
+struct SerialExecutor::Worker {
+  std::mutex lock;
+  std::condition_variable woken;
+  std::deque<std::function<void()>> jobs;
+  bool serving = false;
+  bool stopping = false;
+  std::thread thread;
+
+  void serve() {
+    ::pthread_setname_np(::pthread_self(), "line");
+    std::unique_lock held(lock);
+    for (;;) {
+      if (!woken.wait_for(held, kIdle, [this] { return stopping || !jobs.empty(); }) || jobs.empty()) {
+        serving = false;
+        return;
+      }
+      std::function<void()> job = std::move(jobs.front());
+      jobs.pop_front();
+      held.unlock();
+      job();
+      job = nullptr;
+      held.lock();
+    }
+  }
+
+  static constexpr std::chrono::seconds kIdle{30};
+};
+
+SerialExecutor::SerialExecutor() : worker_(std::make_unique<Worker>()) {}
 
 SerialExecutor::~SerialExecutor() {
-  pool_->clear();
-  pool_->waitForDone();
+  std::deque<std::function<void()>> dropped;
+  {
+    std::lock_guard held(worker_->lock);
+    dropped.swap(worker_->jobs);
+    worker_->stopping = true;
+  }
+  worker_->woken.notify_all();
+  // The jobs not started fail their futures as they go; the one running ends first.
+  dropped.clear();
+  if (worker_->thread.joinable()) worker_->thread.join();
 }
 
-void SerialExecutor::start(std::function<void()> job) {
-  pool_->start(std::move(job));
+bool SerialExecutor::start(std::function<void()> job, int& no_thread) {
+  Worker& worker = *worker_;
+  std::lock_guard held(worker.lock);
+  worker.jobs.push_back(std::move(job));
+  if (worker.serving) {
+    worker.woken.notify_one();
+    return true;
+  }
+  // It has left its loop and touches nothing of ours any more.
+  if (worker.thread.joinable()) worker.thread.join();
+  try {
+    worker.thread = std::thread([&worker] { worker.serve(); });
+  } catch (const std::system_error& error) {
+    no_thread = error.code().value();
+    worker.jobs.pop_back();
+    return false;
+  }
+  worker.serving = true;
+  return true;
+}
+
+ClientError no_thread_for_line(int code) {
+  return ClientError("the line's work could not start: " + IoError::no_thread(code != 0 ? code : EAGAIN).message());
 }
 
 namespace {

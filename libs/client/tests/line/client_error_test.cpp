@@ -1,10 +1,12 @@
 // Every failure a line client meets becomes one ClientError: the engine's
-// two kinds, a document that did not read, and anything else.
+// two kinds, a document that did not read, memory that ran out, and
+// anything else.
 
 #include "veltrix/client/line/client_error.hpp"
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
 
 #include "veltrix/json/json.hpp"
@@ -51,6 +53,8 @@ TEST(ClientError, ConvertsEveryFailure) {
        "no snapshot taken for 7FF0:00000002", std::nullopt, false},
       {"any other exception: its own text", [] { throw std::runtime_error("disk full"); },
        "disk full", std::nullopt, false},
+      {"memory that ran out: a sentence naming it, not the library's \"std::bad_alloc\"",
+       [] { throw std::bad_alloc(); }, kOutOfMemoryText, std::nullopt, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

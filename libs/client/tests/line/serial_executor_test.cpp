@@ -1,12 +1,39 @@
 // The executor going away while a job runs: the job queued behind it never
 // runs, and its future fails instead of ending cancelled with no result.
+// A job for which no thread can be made (the machine's thread limit) fails
+// at once, naming the limit, while a line whose thread is there goes on.
 
 #include "veltrix/client/line/serial_executor.hpp"
+
+#include <dlfcn.h>
+#include <pthread.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <string>
 #include <thread>
+
+// While set, every thread start in this test program fails as at the
+// machine's thread limit.
+namespace {
+std::atomic<bool> g_no_threads{false};
+}
+
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*body)(void*),
+                              void* argument) {
+  using Start = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+  static const Start next = [] {
+    void* found = ::dlsym(RTLD_NEXT, "pthread_create");
+    Start start = nullptr;
+    std::memcpy(&start, &found, sizeof start);
+    return start;
+  }();
+  if (g_no_threads.load()) return EAGAIN;
+  return next(thread, attributes, body, argument);
+}
 
 namespace veltrix::client {
 namespace serial_executor_test {
@@ -44,6 +71,42 @@ TEST(SerialExecutor, AJobDroppedBeforeItRanFailsItsFuture) {
   } catch (const ClientError& error) {
     EXPECT_STREQ(error.what(), "the line was let go before it answered");
   }
+}
+
+TEST(SerialExecutor, AJobNoThreadCanBeMadeForFailsAtOnceNamingTheLimit) {
+  SerialExecutor executor;
+  std::atomic<bool> ran{false};
+  g_no_threads = true;
+  QFuture<int> refused = executor.submit<int>([&] {
+    ran = true;
+    return 1;
+  });
+  g_no_threads = false;
+  ASSERT_TRUE(refused.isFinished()) << "the job waits for a thread that never comes";
+  EXPECT_FALSE(ran);
+  try {
+    refused.waitForFinished();
+    FAIL() << "the refused job's future did not fail";
+  } catch (const ClientError& error) {
+    EXPECT_EQ(std::string(error.what()).rfind("the line's work could not start: no thread could be started (the "
+                                              "system's limit on threads",
+                                              0),
+              0u)
+        << error.what();
+  }
+
+  // With threads to be had again the line works; and once its thread is
+  // there, its jobs run whatever the limit.
+  std::atomic<bool> release{false};
+  QFuture<void> holding = executor.submit<void>([&] {
+    while (!release) std::this_thread::yield();
+  });
+  g_no_threads = true;
+  QFuture<int> behind = executor.submit<int>([] { return 7; });
+  release = true;
+  behind.waitForFinished();
+  g_no_threads = false;
+  EXPECT_EQ(behind.result(), 7);
 }
 
 }  // namespace serial_executor_test

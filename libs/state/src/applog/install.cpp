@@ -8,9 +8,11 @@
 #include <atomic>
 #include <cstdlib>
 #include <exception>
+#include <new>
 #include <fstream>
 #include <mutex>
 
+#include "applog/panic_in_place.hpp"
 #include "veltrix/core/failure.hpp"
 #include "veltrix/core/log.hpp"
 #include "veltrix/state/applog/file_log.hpp"
@@ -55,10 +57,29 @@ std::string backtrace_text() {
   return out;
 }
 
-void on_terminate() {
-  if (g_in_hook.exchange(true)) std::abort();  // a failure inside the hook itself
-  const std::uint64_t now = rdm::wire::unix_ms();
+// Whether the exception being handled is memory that ran out.
+bool out_of_memory() noexcept {
+  const std::exception_ptr current = std::current_exception();
+  if (!current) return false;
+  try {
+    std::rethrow_exception(current);
+  } catch (const std::bad_alloc&) {
+    return true;
+  } catch (...) {
+  }
+  return false;
+}
 
+// The record and line with what was made at install, allocating nothing.
+void record_in_place(std::uint64_t now, const char* message) noexcept {
+  char thread[32];
+  detail::thread_name_in_place(thread);
+  const core::FailureText failure = core::current_failure_text();
+  detail::write_panic_in_place(now, thread, failure.message != nullptr ? failure.message : message, failure.location);
+}
+
+// The record and line of a failure with memory to spare; throws when memory runs out meanwhile.
+void record_failure_here(std::uint64_t now) {
   std::string message = "a panic with no message";
   std::optional<std::string> location;
   if (auto failure = core::current_failure()) {
@@ -84,7 +105,27 @@ void on_terminate() {
   std::error_code ec;
   fs::create_directories(g_log->folder(), ec);
   (void)state::atomic::replace(panic_file(g_log->folder(), g_log->program()), json::write_pretty(record));
+}
 
+void on_terminate() {
+  if (g_in_hook.exchange(true)) std::abort();  // a failure inside the hook itself
+  // The lines' held output goes out first, whatever the record then manages.
+  core::run_last_releases();
+  const std::uint64_t now = rdm::wire::unix_ms();
+  if (out_of_memory()) {
+    // Nothing more is asked of the allocator, and the end is an exit, not
+    // a signal: the output is out, and a core of the whole address space
+    // would tell nothing the record does not.
+    record_in_place(now, kOutOfMemoryMessage);
+    std::_Exit(kOutOfMemoryStatus);
+  }
+  try {
+    record_failure_here(now);
+  } catch (...) {
+    // Memory ran out while the record was made: its message may hold what
+    // is cleaned away only with memory, so the record says so instead.
+    record_in_place(now, "a panic whose message could not be kept: memory ran out while it was recorded");
+  }
   if (g_previous != nullptr) g_previous();
   std::abort();
 }
@@ -133,6 +174,7 @@ void install(const fs::path& folder, std::string_view program, std::string_view 
     }
     g_log = log;
     core::log::set_max_level(core::log::Level::Info);
+    detail::prepare_panic_in_place(folder, program, program_version());
     g_previous = std::set_terminate(&on_terminate);
     core::log::info("veltrix", std::string(program) + " " + std::string(program_version()) + " started on " +
                                    std::string(os));

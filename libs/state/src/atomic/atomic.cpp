@@ -8,6 +8,8 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <mutex>
+#include <set>
 #include <string>
 
 namespace veltrix::state::atomic {
@@ -18,6 +20,37 @@ namespace {
 std::atomic<std::uint64_t> g_next{0};
 
 constexpr int kAttempts = 64;
+
+// The folders parts were made in, and who is told of a new one.
+struct PartFolders {
+  std::mutex lock;
+  PartFolderSeen seen = nullptr;
+  std::set<fs::path> known;
+};
+
+PartFolders& part_folders() {
+  static PartFolders* const folders = new PartFolders;  // never destroyed: parts are made as statics go
+  return *folders;
+}
+
+// Tells the folder of a part just made, unless it was told before.
+void note_part_folder(const fs::path& folder) noexcept {
+  try {
+    PartFolders& folders = part_folders();
+    std::error_code ec;
+    fs::path absolute = fs::absolute(folder.empty() ? fs::path(".") : folder, ec).lexically_normal();
+    if (ec) return;
+    PartFolderSeen seen = nullptr;
+    {
+      std::lock_guard held(folders.lock);
+      if (!folders.seen || !folders.known.insert(absolute).second) return;
+      seen = folders.seen;
+    }
+    seen(absolute);
+  } catch (...) {
+    // Unlisted, the part is still swept where the start sweeps anyway.
+  }
+}
 
 fs::path folder_of(const fs::path& target) {
   fs::path parent = target.parent_path();
@@ -70,6 +103,8 @@ Status<IoError> copy_new(const fs::path& temp, const fs::path& target) {
 Result<Part, IoError> create_part(const fs::path& target, bool private_file) {
   const fs::path folder = target.parent_path();
   const mode_t mode = private_file ? 0600 : 0666;
+  // Listed before the part exists: a kill at any moment after leaves it found.
+  note_part_folder(folder);
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     const std::uint64_t n = g_next.fetch_add(1, std::memory_order_relaxed);
     fs::path path = folder / (".veltrix-" + std::to_string(::getpid()) + "-" + std::to_string(n) + ".part");
@@ -78,6 +113,13 @@ Result<Part, IoError> create_part(const fs::path& target, bool private_file) {
     if (errno != EEXIST) return IoError::last();
   }
   return IoError::with_message(EEXIST, "no free temporary name beside " + target.string());
+}
+
+void tell_part_folders(PartFolderSeen seen) {
+  PartFolders& folders = part_folders();
+  std::lock_guard held(folders.lock);
+  folders.seen = seen;
+  folders.known.clear();
 }
 
 Status<IoError> replace(const fs::path& target, std::span<const std::uint8_t> bytes,

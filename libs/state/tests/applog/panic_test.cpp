@@ -1,10 +1,13 @@
 #include "veltrix/state/applog/panic.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <stdexcept>
+#include <new>
 #include <thread>
 
 #include "veltrix/core/failure.hpp"
@@ -182,6 +185,66 @@ TEST_F(InstallDeathTest, AThreadNobodyNamedIsUnnamed) {
   ASSERT_TRUE(record);
   EXPECT_EQ(record->thread, "unnamed");
   EXPECT_EQ(record->message, "a panic with no message");
+}
+
+// The last release of the out-of-memory case below: leaves a file where the
+// test looks, with plain calls (what a release may use).
+const char* g_released_flag = nullptr;
+void flag_release() noexcept {
+  if (g_released_flag == nullptr) return;
+  const int fd = ::open(g_released_flag, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
+}
+
+// Memory running out on a thread: the last releases run first, the line
+// and record say so, and the process exits with its status, not a signal.
+TEST_F(InstallDeathTest, MemoryRunningOutLetsGoFirstAndExitsWithItsOwnStatus) {
+  const std::string flag = (dir.path() / "released").string();
+  EXPECT_EXIT(
+      {
+        install(dir.path(), "app", "linux x86_64");
+        g_released_flag = flag.c_str();
+        core::add_last_release(&flag_release);
+        std::thread worker([] {
+          pthread_setname_np(pthread_self(), "rig read");
+          throw std::bad_alloc();
+        });
+        worker.join();
+      },
+      ::testing::ExitedWithCode(kOutOfMemoryStatus), "");
+  EXPECT_TRUE(std::filesystem::exists(flag)) << "the last releases did not run";
+  const auto record = last_panic(dir.path(), "app");
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->program, "app");
+  EXPECT_EQ(record->version, "0.14.0");
+  EXPECT_EQ(record->thread, "rig read");
+  EXPECT_EQ(record->message, kOutOfMemoryMessage);
+  EXPECT_EQ(record->location, std::nullopt);
+  EXPECT_GT(record->at_unix_ms, 1'700'000'000'000u);
+  EXPECT_NE(log_text().find(std::string(" ERROR veltrix::panic: panic on thread 'rig read' at an unknown place: ") +
+                            kOutOfMemoryMessage + "\n"),
+            std::string::npos)
+      << log_text();
+}
+
+// A failure on a thread with nothing recorded before: kept in place, its
+// location read back as recorded (the message cut at its room).
+TEST_F(InstallDeathTest, AFailureOnAFreshThreadKeepsItsLocationAndALongMessageCut) {
+  EXPECT_EXIT(
+      {
+        install(dir.path(), "app", "linux x86_64");
+        std::thread([] {
+          pthread_setname_np(pthread_self(), "fresh");
+          core::fail(std::string(3000, 'm'));
+        }).join();
+      },
+      ::testing::KilledBySignal(SIGABRT), "");
+  const auto record = last_panic(dir.path(), "app");
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->thread, "fresh");
+  EXPECT_EQ(record->message, std::string(core::kFailureMessageSize - 1, 'm'));
+  ASSERT_TRUE(record->location);
+  EXPECT_NE(record->location->find("panic_test.cpp:"), std::string::npos) << *record->location;
 }
 
 }  // namespace panic_test

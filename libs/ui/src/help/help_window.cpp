@@ -2,6 +2,7 @@
 
 #include "veltrix/ui/help/help_window.hpp"
 
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -11,6 +12,7 @@
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 
 #include "veltrix/ui/help/help_address.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
@@ -42,9 +44,9 @@ QString row_text(const QString& title, const std::optional<std::string>& heading
 HelpWindow::HelpWindow(const HelpSource& source, HelpRouter& router, OpenUrl open_url, QWidget* parent)
     : QWidget(parent), source_(source), router_(router), open_url_(std::move(open_url)) {
   auto* splitter = new QSplitter(this);
+  splitter_ = splitter;
   auto* sidebar = new QWidget(splitter);
-  // The topics 220 wide at least beside the 13-pixel body, as much wider as the text.
-  follow_text_scale(sidebar, [sidebar](double scale) { sidebar->setMinimumWidth(side_for_text(220, scale)); });
+  sidebar_ = sidebar;
   auto* side = new QVBoxLayout(sidebar);
   search_ = new QLineEdit(sidebar);
   search_->setObjectName(QStringLiteral("helpSearch"));
@@ -73,9 +75,8 @@ HelpWindow::HelpWindow(const HelpSource& source, HelpRouter& router, OpenUrl ope
   detail_->addWidget(placeholder_);
   detail_->addWidget(page_);
   splitter->setStretchFactor(1, 1);
-  follow_text_scale(splitter, [splitter](double scale) {
-    splitter->setSizes({side_for_text(280, scale), side_for_text(700, scale)});
-  });
+  // Again once the texts have their fonts at the new size.
+  follow_text_scale(splitter, [this](double) { QMetaObject::invokeMethod(this, [this] { share_room(); }, Qt::QueuedConnection); });
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(splitter);
@@ -103,10 +104,26 @@ bool HelpWindow::searching() const {
   return !query_.trimmed().isEmpty();
 }
 
+void HelpWindow::share_room() {
+  const double scale = text_scale_of(this);
+  // The topics 220 wide at least beside the 13-pixel body, as much wider as
+  // the text, but no more than 20 of their characters; the page a readable
+  // line of 30 of its own at least (at a large desktop font and text size
+  // the topics' least had left the page a column of broken words).
+  const int topics_least = std::min(side_for_text(220, scale), 20 * QFontMetrics(list_->font()).averageCharWidth());
+  const int page_least = 30 * QFontMetrics(page_->font()).averageCharWidth();
+  sidebar_->setMinimumWidth(topics_least);
+  detail_->setMinimumWidth(page_least);
+  const int room = splitter_->width() - splitter_->handleWidth();
+  const int topics = std::clamp(side_for_text(280, scale), topics_least, std::max(topics_least, room - page_least));
+  splitter_->setSizes({topics, std::max(page_least, room - topics)});
+}
+
 void HelpWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (shown_) return;
   shown_ = true;
+  share_room();
   topics_ = source_.topics(show_all_);
   take_orders();
   if (!selection_ && !topics_.empty()) selection_ = QString::fromStdString(topics_.front().id);

@@ -6,6 +6,7 @@
 #include <QtGui/QPainter>
 
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/text_size.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -43,6 +44,8 @@ BannerRow* banner_strip(QWidget* strip, QColor ground, const QString& symbol, co
   row->setContentsMargins(16, 10, 16, 10);
   auto* mark = new SymbolImage(symbol, symbol_colour, 16, strip);
   mark->setAccessibleName(QString());
+  // As tall as a line of the banner's text, at every text size and desktop font.
+  mark->follow_line_of(ScaledFont{TextStyle::Body});
   row->set_mark(mark);
   return row;
 }

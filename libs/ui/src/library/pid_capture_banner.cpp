@@ -9,6 +9,7 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/library/capture_texts.hpp"
+#include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/plain_label.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
@@ -34,7 +35,14 @@ PidCaptureBanner::PidCaptureBanner(appmodel::LibraryModel& library, const appmod
   texts->setSpacing(2);
   headline_ = plain_label(QString(), ScaledFont{TextStyle::Body}, strip, false, true);
   headline_->setObjectName(QStringLiteral("pidCaptureHeadline"));
-  detail_ = plain_label(QString(), ScaledFont{TextStyle::Caption}, strip, true, true);
+  // Two lines at the most, ending in "…" with the whole in its tooltip: at
+  // a large text in a low window the banner stands whole, buttons and all.
+  auto* detail = new ElidedLabel(strip);
+  detail->set_lines(2);
+  detail->setTextFormat(Qt::PlainText);
+  scale_font(detail, ScaledFont{TextStyle::Caption});
+  use_secondary_text(detail);
+  detail_ = detail;
   detail_->setObjectName(QStringLiteral("pidCaptureDetail"));
   texts->addWidget(headline_);
   texts->addWidget(detail_);

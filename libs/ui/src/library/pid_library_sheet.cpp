@@ -19,6 +19,7 @@
 #include "veltrix/appmodel/pids/pid_library_repository.hpp"
 #include "veltrix/ui/library/pid_library_texts.hpp"
 #include "veltrix/ui/toolbox/clear_layout.hpp"
+#include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/link_button.hpp"
 #include "veltrix/ui/toolbox/plain_label.hpp"
 #include "veltrix/ui/toolbox/severity_dot.hpp"
@@ -393,9 +394,14 @@ void PidLibrarySheet::rebuild(const knowledge::library::Inventory& inventory) {
     mark->setAccessibleName(QString());
     row->addWidget(mark);
     row->addWidget(plain_label(label, kCaption, content_, true));
-    QLabel* where = plain_label(library_sheet_text(path), kCaption, content_, true);
+    // A long folder ends in "…" (its tooltip whole) rather than widen the
+    // sheet past its window at a large text size.
+    auto* where = new ElidedLabel(library_sheet_text(path), content_);
+    where->setTextFormat(Qt::PlainText);
+    scale_font(where, kCaption);
+    use_secondary_text(where);
     where->setObjectName(QStringLiteral("pidFolder"));
-    row->addWidget(where);
+    row->addWidget(where, 1);
     if (!note.isEmpty()) row->addWidget(plain_label(QStringLiteral("· ") + note, kCaption, content_, true));
     row->addStretch(1);
     folders->addLayout(row);

@@ -162,21 +162,21 @@ ShareSheet::ShareSheet(appmodel::LibraryModel& model, std::shared_ptr<appmodel::
   user_->setObjectName(QStringLiteral("shareUser"));
   user_->setPlaceholderText(tr("Username"));
   user_->setAccessibleName(tr("Username"));
-  fix_scaled_width(user_, 220);
+  cap_scaled_width(user_, 220, 12);
   user_->installEventFilter(this);
   connect(user_, &QLineEdit::textEdited, this,
           [this](const QString& text) { edit([&](appmodel::ShareState& s) { s.user = text.toStdString(); }); });
-  fields_row->addWidget(user_);
+  fields_row->addWidget(user_, 1);
   password_ = new QLineEdit(fields);
   password_->setObjectName(QStringLiteral("sharePassword"));
   password_->setEchoMode(QLineEdit::Password);
   password_->setPlaceholderText(tr("Password"));
   password_->setAccessibleName(tr("Password"));
-  fix_scaled_width(password_, 220);
+  cap_scaled_width(password_, 220, 12);
   connect(password_, &QLineEdit::textEdited, this,
           [this](const QString& text) { edit([&](appmodel::ShareState& s) { s.password = text.toStdString(); }); });
   password_->installEventFilter(this);
-  fields_row->addWidget(password_);
+  fields_row->addWidget(password_, 1);
   sign_in_ = new QPushButton(tr("Sign In"), fields);
   sign_in_->setObjectName(QStringLiteral("shareSignIn"));
   sign_in_->setAutoDefault(false);

@@ -15,6 +15,7 @@
 #include "veltrix/ui/library/standards_texts.hpp"
 #include "veltrix/ui/toolbox/close_keys.hpp"
 #include "veltrix/ui/toolbox/link_button.hpp"
+#include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/plain_label.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/sheet_formats.hpp"
@@ -97,7 +98,13 @@ StandardsSheet::StandardsSheet(const appmodel::CoreFacts& facts, appmodel::Repai
   auto* mark = new SymbolImage(QStringLiteral("folder"), secondary_text(palette()), 12, this);
   mark->setAccessibleName(QString());
   folder_row->addWidget(mark);
-  folder_ = plain_label(QString(), kStandardsCaption, this, true);
+  // A long folder ends in "…" (its tooltip whole) rather than widen the
+  // sheet's text past its window at a large text size.
+  auto* folder = new ElidedLabel(this);
+  folder->setTextFormat(Qt::PlainText);
+  scale_font(folder, kStandardsCaption);
+  use_secondary_text(folder);
+  folder_ = folder;
   folder_->setObjectName(QStringLiteral("standardsFolder"));
   folder_row->addWidget(folder_, 1);
   body()->addLayout(folder_row);

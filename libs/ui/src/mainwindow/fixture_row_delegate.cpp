@@ -18,6 +18,7 @@
 #include "sidebar_row_metrics.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
+#include "veltrix/ui/toolbox/focus_ring.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
@@ -453,6 +454,8 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
   }
   painter->restore();
+  // The row the arrow keys go on from, while the list has the keyboard.
+  if (has_keyboard(option)) draw_focus_ring(painter, option.rect, option, f.scale);
 }
 
 QRect FixtureRowDelegate::help_button(const QRect& rect, double scale) {

@@ -222,7 +222,12 @@ SidebarView::SidebarView(Models models, QWidget* parent) : QWidget(parent), mode
   status->setSpacing(6);
   status_dot_ = new QLabel(footer);
   status_dot_->setObjectName(QStringLiteral("statusDot"));
-  status_dot_->setFixedSize(8, 8);
+  // As much larger as the status text beside it (8 beside the body at scale 1).
+  follow_text_scale(status_dot_, [this](double scale) {
+    const int side = side_for_text(8, scale);
+    status_dot_->setFixedSize(side, side);
+    if (status_dot_colour_.isValid()) status_dot_->setPixmap(dot_pixmap(status_dot_colour_, side, status_dot_ratio_));
+  });
   status->addWidget(status_dot_);
   // One line, ending in an ellipsis where the column cannot hold it (its
   // tooltip says it whole).
@@ -458,8 +463,10 @@ void SidebarView::follow_selection() {
   const QModelIndexList now = list_->selectionModel()->selectedIndexes();
   if ((at.isValid() && now.size() == 1 && now.front() == at) || (!at.isValid() && now.isEmpty())) return;
   applying_selection_ = true;
+  // The current row follows the selection: the arrow keys go on from the
+  // chosen unit, not from the top of the list.
   if (at.isValid())
-    list_->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect);
+    list_->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
   else
     list_->selectionModel()->clearSelection();
   applying_selection_ = false;
@@ -512,7 +519,7 @@ void SidebarView::refresh() {
   if (dot != status_dot_colour_ || devicePixelRatioF() != status_dot_ratio_) {
     status_dot_colour_ = dot;
     status_dot_ratio_ = devicePixelRatioF();
-    status_dot_->setPixmap(dot_pixmap(dot, 8, devicePixelRatioF()));
+    status_dot_->setPixmap(dot_pixmap(dot, status_dot_->width(), devicePixelRatioF()));
   }
   const QString status =
       status_text(connection, models_.connect.reconnected_at(), models_.reading.searched_at());

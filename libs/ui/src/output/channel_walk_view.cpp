@@ -33,6 +33,7 @@
 #include "veltrix/ui/toolbox/sheet_formats.hpp"
 #include "veltrix/ui/toolbox/small_wait.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/tab_moves_on.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/sheet_placement.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
@@ -264,7 +265,7 @@ void ChannelWalkView::build_walk() {
   note_->setObjectName(QStringLiteral("walkNote"));
   note_->setPlaceholderText(tr("Note — what it did, in your words"));
   note_->setAccessibleName(tr("Note"));
-  note_->setTabChangesFocus(true);
+  tab_moves_on(note_);
   const auto fit_note = [this] {
     // Two lines tall, growing to three as the note does.
     const int lines = std::clamp(static_cast<int>(note_->document()->lineCount()), 2, 3);
@@ -495,6 +496,8 @@ void ChannelWalkView::refresh_list(const appmodel::ChannelWalkState& walk) {
       line->setSpacing(6);
       auto* mark = new SymbolImage(QStringLiteral("circle"), std::nullopt, 14, row);
       mark->setObjectName(QStringLiteral("walkVerdict"));
+      // As tall as the channel's name beside it, at every text size.
+      mark->follow_line_of(ScaledFont{TextStyle::Body});
       line->addWidget(mark, 0, Qt::AlignVCenter);
       list_marks_.push_back(mark);
       QLabel* number = plain_label(QString::number(channel->channel),

@@ -29,6 +29,8 @@ FlowLevels::FlowLevels(QWidget* parent) : QScrollArea(parent) {
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // Tab stops at its buttons, each scrolled into sight, never at the box round them.
+  setFocusPolicy(Qt::NoFocus);
   setFixedHeight(0);
   // The buttons and their rows follow the window's text size.
   follow_text_scale(this, [this](double) {

@@ -23,7 +23,11 @@ class Swatch final : public QWidget {
  public:
   Swatch(QColor colour, QWidget* parent) : QWidget(parent), colour_(std::move(colour)) {
     setObjectName(QStringLiteral("swatch"));
-    setFixedSize(10, 10);
+    // As much larger as the range's text beside it (10 beside the body at scale 1).
+    follow_text_scale(this, [this](double scale) {
+      const int side = side_for_text(10, scale);
+      setFixedSize(side, side);
+    });
     setProperty("colour", colour_);
   }
 
@@ -33,7 +37,8 @@ class Swatch final : public QWidget {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour_);
-    painter.drawRoundedRect(QRectF(0, 0, 10, 10), 2, 2);
+    const double corner = 0.2 * width();
+    painter.drawRoundedRect(QRectF(rect()), corner, corner);
   }
 
  private:
@@ -138,7 +143,11 @@ QWidget* AddressLegend::make_row(const Look& look) {
   use_secondary_text(slots);
   slots->setToolTip(look.note);
   row->addWidget(slots);
-  row->addWidget(legend_label(look.title, QStringLiteral("legendTitle"), button));
+  // The body at the window's size: under the button's style sheet a label
+  // takes no font from its window, and stayed at the desktop's size.
+  QLabel* named = legend_label(look.title, QStringLiteral("legendTitle"), button);
+  scale_font(named, ScaledFont{TextStyle::Body});
+  row->addWidget(named);
   if (look.clash) {
     QLabel* words = legend_label(tr("shares a slot"), QStringLiteral("legendNote"), button);
     scale_font(words, ScaledFont{TextStyle::Caption});
@@ -154,6 +163,16 @@ QWidget* AddressLegend::make_row(const Look& look) {
   }
   row->addStretch(1);
   button->setMinimumHeight(row->sizeHint().height());
+  // Again once its texts have their fonts at a new size.
+  follow_text_scale(button, [button, row](double) {
+    QMetaObject::invokeMethod(
+        button,
+        [button, row] {
+          row->invalidate();
+          button->setMinimumHeight(row->sizeHint().height());
+        },
+        Qt::QueuedConnection);
+  });
   connect(button, &QPushButton::clicked, this, [this, uid = look.uid] {
     if (select_) select_(uid);
   });

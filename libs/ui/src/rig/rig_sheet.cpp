@@ -316,6 +316,18 @@ void RigSheet::rebuild() {
   buttons->addWidget(save);
   column->addLayout(buttons);
   column->addStretch(1);
+  // Asked once its texts have their fonts, as at a change of the text size.
+  QTimer::singleShot(0, this, &RigSheet::grow_for_content);
+}
+
+void RigSheet::grow_for_content() {
+  const double scale = text_scale_of(this);
+  const int wanted = std::min(side_for_text(480, scale), content_height(scale));
+  if (wanted <= height()) return;
+  const int grow = wanted - height();
+  resize(width(), wanted);
+  // Shown, it stays centred where it stood (over the main window), within the screen.
+  if (isVisible()) move(pos().x(), std::max(screen_room(this).top(), pos().y() - grow / 2));
 }
 
 }  // namespace veltrix::ui

@@ -26,6 +26,7 @@
 #include "veltrix/ui/shell/settings_texts.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/tab_moves_on.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
 #include "veltrix/ui/toolbox/sheet_formats.hpp"
@@ -120,6 +121,7 @@ GeneralSettingsView::GeneralSettingsView(Models models, appmodel::AppUpdater* up
   shop_ = new QPlainTextEdit(this);
   shop_->setObjectName(QStringLiteral("repairSheetShop"));
   shop_->setPlaceholderText(tr("Name, phone, email"));
+  tab_moves_on(shop_);
   shop_->setPlainText(
       QString::fromStdString(models_.repair.repair_sheet_shop().value_or(std::string())));
   follow_text_scale(shop_, [this](double) { fit_lines(shop_); });

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -17,6 +18,7 @@ namespace veltrix::ui {
 namespace {
 
 int pipe_ends[2] = {-1, -1};
+std::atomic<sem_t*> also_posted{nullptr};
 
 // The signals that ask the program to end: SIGHUP too, which a closed
 // terminal or a logged-out session sends to what it started, so that the
@@ -27,6 +29,7 @@ void on_signal(int number) {
   const int saved = errno;
   const unsigned char byte = static_cast<unsigned char>(number);
   [[maybe_unused]] const auto written = ::write(pipe_ends[1], &byte, 1);
+  if (sem_t* semaphore = also_posted.load()) ::sem_post(semaphore);
   errno = saved;
 }
 
@@ -57,6 +60,8 @@ TerminationSignals::~TerminationSignals() {
   ::close(pipe_ends[1]);
   pipe_ends[0] = pipe_ends[1] = -1;
 }
+
+void TerminationSignals::also_post(sem_t* semaphore) { also_posted.store(semaphore); }
 
 void TerminationSignals::read_pipe() {
   unsigned char byte = 0;

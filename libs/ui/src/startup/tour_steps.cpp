@@ -48,7 +48,8 @@
 #include "veltrix/ui/startup/script_values.hpp"
 #include "veltrix/ui/startup/startup.hpp"
 #include "veltrix/ui/startup/step_waits.hpp"
-#include "veltrix/ui/toolbox/elided_label.hpp"
+#include "veltrix/ui/startup/tour_checks.hpp"
+#include "veltrix/ui/toolbox/first_focus.hpp"
 #include "veltrix/ui/toolbox/sheet_placement.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
 #include "veltrix/ui/toolbox/window_frame_follow.hpp"
@@ -119,25 +120,6 @@ class TourLog {
   QFile file_;
 };
 
-QString named(const QWidget* widget) {
-  QString name = QString::fromLatin1(widget->metaObject()->className());
-  if (!widget->objectName().isEmpty()) name += QLatin1Char('#') + widget->objectName();
-  return name;
-}
-
-// Whether `text` has an access key: an ampersand before a letter, not a doubled one.
-bool has_access_key(const QString& text) {
-  for (qsizetype at = 0; at + 1 < text.size(); ++at) {
-    if (text[at] != QLatin1Char('&')) continue;
-    if (text[at + 1] == QLatin1Char('&')) {
-      ++at;
-      continue;
-    }
-    return true;
-  }
-  return false;
-}
-
 // A menu of the menu bar, as it stands when it opens, and its submenus: each
 // shown item has an access key, and the menu stands in one column on its
 // screen (Qt folds a menu taller than the screen into a second one).
@@ -173,15 +155,6 @@ std::vector<QPointer<QWidget>> shown_windows(const QWidget* main) {
   return shown;
 }
 
-// How far `area` scrolls sideways, in pixels: a table that scrolls a column
-// at a time counts its columns' length past its pane.
-int sideways_px(const QAbstractScrollArea* area) {
-  const auto* table = qobject_cast<const QTableView*>(area);
-  if (table && table->horizontalScrollMode() == QAbstractItemView::ScrollPerItem)
-    return table->horizontalHeader()->length() - table->viewport()->width();
-  return area->horizontalScrollBar()->maximum();
-}
-
 // What the technician would find wrong in `window` as it stands. The
 // toolkit's own file dialog (a desktop gives its own) is only noted.
 void look_at(QWidget* window, const QWidget* main, const QString& where, TourLog& log) {
@@ -214,53 +187,7 @@ void look_at(QWidget* window, const QWidget* main, const QString& where, TourLog
                            .arg(over.x())
                            .arg(over.y()));
   }
-  for (QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>()) {
-    if (!area->isVisibleTo(window) || !area->horizontalScrollBar()->isVisibleTo(window)) continue;
-    if (area->horizontalScrollBar()->maximum() > 0)
-      log.fault(where, QStringLiteral("%1 scrolls sideways by %2 px").arg(named(area)).arg(sideways_px(area)));
-  }
-  // By the keyboard alone: Tab goes on from every table and list to the next control.
-  for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>())
-    if (view->isVisibleTo(window) && view->tabKeyNavigation() && (view->focusPolicy() & Qt::TabFocus))
-      log.fault(where, QStringLiteral("Tab cannot leave %1 (it moves from cell to cell)").arg(named(view)));
-  for (QLabel* label : window->findChildren<QLabel*>()) {
-    if (!label->isVisibleTo(window) || label->text().isEmpty() || label->wordWrap()) continue;
-    if (qobject_cast<ElidedLabel*>(label) || label->textFormat() == Qt::RichText ||
-        !label->pixmap().isNull())
-      continue;
-    if (Qt::mightBeRichText(label->text())) continue;
-    const int needs =
-        label->fontMetrics().horizontalAdvance(label->text().split(QLatin1Char('\n')).front());
-    if (needs > label->contentsRect().width() + 1 && label->toolTip().isEmpty())
-      log.fault(where, QStringLiteral("\"%1\" cut without an ellipsis (%2 of %3 px)")
-                           .arg(label->text())
-                           .arg(label->contentsRect().width())
-                           .arg(needs));
-  }
-  for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-    // A symbol as much larger as the text beside it, or as the window's text.
-    if (button->isVisibleTo(window) && button->text().isEmpty() && !button->icon().isNull() &&
-        button->iconSize().height() * 10 < button->fontMetrics().height() * 7)
-      log.fault(where, QStringLiteral("the symbol of %1 \"%2\" does not grow with the text (%3 px beside %4 px)")
-                           .arg(named(button), button->toolTip())
-                           .arg(button->iconSize().height())
-                           .arg(button->fontMetrics().height()));
-    if (!button->isVisibleTo(window) || button->text().isEmpty()) continue;
-    if (button->inherits("QToolButton") || button->parent()->inherits("QTabBar")) continue;
-    // The main window's Alt keys are its menu bar's.
-    if (window != main && main && !has_access_key(button->text()))
-      log.fault(where, QStringLiteral("button \"%1\" has no access key").arg(button->text()));
-    if (!button->icon().isNull() && button->iconSize().height() * 10 < button->fontMetrics().height() * 7)
-      log.fault(where, QStringLiteral("the symbol of \"%1\" does not grow with its text (%2 px beside %3 px)")
-                           .arg(button->text())
-                           .arg(button->iconSize().height())
-                           .arg(button->fontMetrics().height()));
-    if (button->width() < button->minimumSizeHint().width() && button->toolTip().isEmpty())
-      log.fault(where, QStringLiteral("button \"%1\" cut (%2 of %3 px)")
-                           .arg(button->text())
-                           .arg(button->width())
-                           .arg(button->minimumSizeHint().width()));
-  }
+  for (const QString& fault : look_faults(window, main)) log.fault(where, fault);
 }
 
 void picture(QWidget* window, const QString& where, TourLog& log) {
@@ -378,6 +305,35 @@ QCoro::Task<bool> settle(StepHost host) {
   co_return true;
 }
 
+// By the keyboard alone: Tab pressed round `window` from where its keyboard
+// is (its first control where it has none yet), a picture at each stop
+// (WHERE-key-N.png), what the eye and the field found written down. The
+// window is made active first (1 s at the most; a window that never
+// becomes active is said and not walked).
+QCoro::Task<bool> walk_keys(StepHost host, QPointer<QWidget> window, QString where, std::shared_ptr<TourLog> log) {
+  StepClock clock(host);
+  // The toolkit's own file dialog is the desktop's to mend.
+  if (!window || window->inherits("QFileDialog")) co_return true;
+  window->activateWindow();
+  auto active = clock.until([window] { return !window || QApplication::activeWindow() == window; }, 20ms, 50);
+  co_await active;
+  if (!clock.model() || !host.window) co_return false;
+  if (!window) co_return true;
+  if (QApplication::activeWindow() != window) {
+    log->line(QStringLiteral("keys %1: not walked, the window never became active").arg(where));
+    co_return true;
+  }
+  if (!QApplication::focusWidget() || QApplication::focusWidget()->window() != window) focus_first(window);
+  int stops = 0;
+  const QStringList faults = keyboard_faults(window, [&](int stop, QWidget*) {
+    picture(window, QStringLiteral("%1-key-%2").arg(where).arg(stop), *log);
+    stops = stop + 1;
+  });
+  log->line(QStringLiteral("keys %1: %2 stops").arg(where).arg(stops));
+  for (const QString& fault : faults) log->fault(where, fault);
+  co_return true;
+}
+
 QCoro::Task<> tour_step(StepHost host, StepContext context) {
   StepClock clock(host);
   auto log = std::make_shared<TourLog>(QDir::current().absoluteFilePath(context.value));
@@ -393,6 +349,8 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
   QWidget* main = host.window;
   look_at(main, nullptr, QStringLiteral("main"), *log);
   picture(main, QStringLiteral("main"), *log);
+  auto main_keys = walk_keys(host, main, QStringLiteral("main"), log);
+  if (!co_await main_keys || !host.window) co_return;
   // The monitor pane of the whole line before a session, its controls (the
   // sensors check box among them) as the technician finds them.
   if (appmodel::AppModel* model = clock.model()) {
@@ -442,7 +400,7 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
         co_await escaped;
         if (!clock.model() || !host.window) co_return;
         if (summary && summary->isVisible()) {
-          log->fault(QStringLiteral("line-summary"), QStringLiteral("%1 closes not on Escape").arg(named(summary)));
+          log->fault(QStringLiteral("line-summary"), QStringLiteral("%1 closes not on Escape").arg(tour_name(summary)));
           QMetaObject::invokeMethod(summary, &QWidget::close, Qt::QueuedConnection);
         }
       }
@@ -507,7 +465,7 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
     for (QPointer<QWidget> window : opened_windows) {
       if (!window || !host.window) continue;
       const QString name =
-          opened_windows.size() > 1 ? where + QLatin1Char('-') + named(window) : where;
+          opened_windows.size() > 1 ? where + QLatin1Char('-') + tour_name(window) : where;
       look_at(window, host.window, name, *log);
       picture(window, name, *log);
       // Each page of its tabs, where it has them.
@@ -520,6 +478,9 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
         look_at(window, host.window, page, *log);
         picture(window, page, *log);
       }
+      if (tabs && tabs->count() > 0) tabs->setCurrentIndex(0);
+      auto keys = walk_keys(host, window, name, log);
+      if (!co_await keys || !host.window) co_return;
     }
     // Closed by Escape, or by Ctrl+W where Escape is the window's own: each
     // given 300 ms to close.
@@ -547,7 +508,7 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
       }
       if (window && window->isVisible()) {
         log->fault(where,
-                   QStringLiteral("%1 closes on neither Escape nor Ctrl+W").arg(named(window)));
+                   QStringLiteral("%1 closes on neither Escape nor Ctrl+W").arg(tour_name(window)));
         QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
       }
     }
@@ -561,7 +522,7 @@ QCoro::Task<> tour_step(StepHost host, StepContext context) {
       answered_some = true;
       for (QPointer<QWidget> left : shown_windows(host.window)) {
         if (!left) continue;
-        if (round == 0) log->line(QStringLiteral("left open after %1: %2").arg(where, named(left)));
+        if (round == 0) log->line(QStringLiteral("left open after %1: %2").arg(where, tour_name(left)));
         if (round < 2)
           press(left, QKeySequence(Qt::Key_Escape));
         else

@@ -53,7 +53,21 @@ int BannerStack::banners_height() const {
 
 int BannerStack::most_height() const {
   if (!pane_ || pane_->height() <= 0) return banners_height();
-  return static_cast<int>(pane_->height() * share_);
+  const int share = static_cast<int>(pane_->height() * share_);
+  // Past its share where that shows the banners, or the first of them,
+  // whole within four fifths of the pane: a banner a little taller than
+  // its share (a large text in a low window) had scrolled with its buttons
+  // out of sight. The body keeps a fifth, and scrolls.
+  const int whole = pane_->height() * 4 / 5;
+  if (const int all = banners_height(); all <= whole) return std::max(share, all);
+  const int width = viewport()->width() > 0 ? viewport()->width() : content_->sizeHint().width();
+  for (int i = 0; i < column_->count(); ++i) {
+    QWidget* banner = column_->itemAt(i)->widget();
+    if (!banner || banner->isHidden()) continue;
+    const int first = banner->hasHeightForWidth() ? banner->heightForWidth(width) : banner->sizeHint().height();
+    return first <= whole ? std::max(share, first) : share;
+  }
+  return share;
 }
 
 QSize BannerStack::sizeHint() const {

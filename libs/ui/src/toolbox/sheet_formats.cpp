@@ -1,5 +1,6 @@
 #include "veltrix/ui/toolbox/sheet_formats.hpp"
 
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QLabel>
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,16 @@ int scaled_width_within(const QWidget* widget, int points, double scale) {
 void fix_scaled_width(QWidget* widget, int points) {
   follow_text_scale(widget,
                     [widget, points](double scale) { widget->setFixedWidth(scaled_width_within(widget, points, scale)); });
+}
+
+void cap_scaled_width(QWidget* widget, int points, int least) {
+  widget->setSizePolicy(QSizePolicy::Expanding, widget->sizePolicy().verticalPolicy());
+  follow_text_scale(widget, [widget, points, least](double scale) {
+    const int most = scaled_width_within(widget, points, scale);
+    const int characters = least * QFontMetrics(ScaledFont{TextStyle::Body}.font(scale)).averageCharWidth();
+    widget->setMinimumWidth(std::min(most, characters));
+    widget->setMaximumWidth(most);
+  });
 }
 
 QString markdown_inline_html(const QString& markdown) {

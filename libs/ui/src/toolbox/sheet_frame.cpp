@@ -92,6 +92,8 @@ class SheetBodyScroll final : public BodyScroll {
  public:
   explicit SheetBodyScroll(QWidget* parent) : BodyScroll(QStringLiteral("sheetScroll"), parent) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // Asked again as it comes to scroll down or stops.
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateGeometry(); });
   }
   QSize sizeHint() const override {
     const QWidget* content = widget();
@@ -102,7 +104,11 @@ class SheetBodyScroll final : public BodyScroll {
     const QWidget* content = widget();
     if (!content) return {};
     const QSize least = content->minimumSizeHint();
-    return {least.width(), std::min(least.height(), kLeastSheetBodyHeight)};
+    // While it scrolls down, the scroll bar's width beside the content's
+    // least (a sheet as wide as its page had hidden the page's edge and cut
+    // its hint's last words under the bar at a large text).
+    const int bar = verticalScrollBar()->maximum() > 0 ? verticalScrollBar()->sizeHint().width() : 0;
+    return {least.width() + bar, std::min(least.height(), kLeastSheetBodyHeight)};
   }
   bool hasHeightForWidth() const override { return widget() && widget()->hasHeightForWidth(); }
   int heightForWidth(int width) const override {

@@ -100,6 +100,9 @@ SymbolImage::SymbolImage(QString symbol, std::optional<QColor> colour, int side,
     : QLabel(parent), symbol_(std::move(symbol)), colour_(colour), side_(side) {
   setFixedSize(side, side);
   redraw();
+  follow_text_scale(this, [this, side](double scale) {
+    if (!owner_sizes_) apply_side(side_for_text(side, scale));
+  });
 }
 
 void SymbolImage::set_symbol(const QString& symbol, std::optional<QColor> colour) {
@@ -109,6 +112,11 @@ void SymbolImage::set_symbol(const QString& symbol, std::optional<QColor> colour
 }
 
 void SymbolImage::set_side(int side) {
+  owner_sizes_ = true;
+  apply_side(side);
+}
+
+void SymbolImage::apply_side(int side) {
   if (side == side_) return;
   side_ = side;
   setFixedSize(side, side);
@@ -116,8 +124,9 @@ void SymbolImage::set_side(int side) {
 }
 
 void SymbolImage::follow_line_of(ScaledFont font, int least_width) {
+  owner_sizes_ = true;
   follow_text_scale(this, [this, font, least_width](double scale) {
-    set_side(QFontMetrics(font.font(scale)).height());
+    apply_side(QFontMetrics(font.font(scale)).height());
     if (least_width > width()) setFixedWidth(least_width);
   });
 }

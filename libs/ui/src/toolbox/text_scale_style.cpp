@@ -5,12 +5,14 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPolygonF>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QStyleFactory>
 #include <QtWidgets/QStyleOption>
 #include <algorithm>
 #include <cmath>
 
 #include "veltrix/ui/toolbox/chosen_button.hpp"
+#include "veltrix/ui/toolbox/focus_ring.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
@@ -103,6 +105,19 @@ void TextScaleStyle::drawPrimitive(PrimitiveElement element, const QStyleOption*
   // A tool button's panel comes here as a command button's too.
   if (element == PE_PanelButtonCommand && option && draws_chosen_button(*option))
     return draw_chosen_panel(*option, painter, widget);
+  // A push button that has the keyboard wears the ring inside its outline:
+  // the base style gives a default button the outline it gives focus, so a
+  // default button looked the same with the keyboard and without.
+  if (element == PE_PanelButtonCommand && option && qstyleoption_cast<const QStyleOptionButton*>(option) &&
+      has_keyboard(*option) && (option->state & State_KeyboardFocusChange)) {
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    return draw_focus_ring(painter, option->rect, *option, widget ? text_scale_beside(widget) : 1.0);
+  }
+  // A row's or a cell's mark of the keyboard, plain enough to see on the
+  // selection's fill (the base style's is a faint line of that fill's colour).
+  if (element == PE_FrameFocusRect && option && (option->state & State_Item) &&
+      qobject_cast<const QAbstractItemView*>(widget))
+    return draw_focus_ring(painter, option->rect, *option, text_scale_beside(widget));
   const bool arrow = element == PE_IndicatorArrowUp || element == PE_IndicatorArrowDown ||
                      element == PE_IndicatorArrowLeft || element == PE_IndicatorArrowRight;
   // Only an arrow asks for the text's scale: every table cell's panel comes

@@ -6,6 +6,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QHelpEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
@@ -318,7 +319,14 @@ QWidget* WireLogWindow::build_page() {
   scale_font(table_->horizontalHeader(), ScaledFont{TextStyle::Body});
   follow_text_scale(table_, [this](double scale) {
     rows_->set_text_scale(scale);
+    // Each row as tall as its fonts' lines (the body's and the monospaced
+    // caption's at the window's size), not the desktop's default row.
+    const int line = std::max(QFontMetrics(view_font(scale, TextStyle::Body, std::nullopt, false, true)).lineSpacing(),
+                              QFontMetrics(view_font(scale, TextStyle::Caption, std::nullopt, true)).lineSpacing());
+    table_->verticalHeader()->setMinimumSectionSize(0);
+    table_->verticalHeader()->setDefaultSectionSize(line + 2 * static_cast<int>(std::lround(2 * text_ratio(scale))));
     fit_columns();
+    follow();
   });
   table_->viewport()->installEventFilter(this);
   connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &WireLogWindow::selection_picked);
@@ -408,7 +416,23 @@ void WireLogWindow::fit_columns() {
 }
 
 bool WireLogWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (table_ && watched == table_->viewport() && event->type() == QEvent::Resize) fit_columns();
+  if (table_ && watched == table_->viewport() && event->type() == QEvent::Resize) {
+    fit_columns();
+    // A following view keeps its newest row in sight as the window settles
+    // or is made smaller, and a chosen row stays in sight as the exchange's
+    // detail opens under the table (the scroll position alone had left
+    // either below).
+    // Once the table has its scroll range for the new height.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (const auto picked = table_selection(); picked && rows_->row_of(*picked))
+            table_->scrollTo(rows_->index(*rows_->row_of(*picked), 0));
+          else
+            follow();
+        },
+        Qt::QueuedConnection);
+  }
   if (table_ && watched == table_->viewport() && event->type() == QEvent::ToolTip) {
     // A cell cut with "…" (a window too narrow for every column whole) shows whole in its tooltip.
     const auto* help = static_cast<QHelpEvent*>(event);
@@ -584,6 +608,8 @@ void WireLogWindow::follow() {
   if (!state || !state->view || state->source == LogSource::File || client::has_newer(*state->view) ||
       state->selection || state->view->rows.empty())
     return;
+  // The arrow keys go on from the newest row, the one in view.
+  table_->selectionModel()->setCurrentIndex(rows_->index(rows_->rowCount() - 1, 0), QItemSelectionModel::NoUpdate);
   table_->scrollToBottom();
 }
 

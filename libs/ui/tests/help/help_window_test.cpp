@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QFontMetrics>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -10,12 +14,17 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTextBrowser>
 
+#include "model_fixture.hpp"
+#include "../toolbox/cut_cells.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/appmodel/settings.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/qt/widget_finder.hpp"
 #include "veltrix/ui/help/finding_help.hpp"
 #include "veltrix/ui/help/help_address.hpp"
 #include "veltrix/ui/help/help_menu_search.hpp"
 #include "veltrix/ui/help/help_window.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace help_window_test {
@@ -68,6 +77,33 @@ struct HelpWindowTest : ::testing::Test {
     return out;
   }
 };
+
+// At the largest text size under a 16-pt desktop font in a 1280-wide window,
+// the page keeps a readable line (30 of its characters) beside the topics,
+// which keep 20 of theirs: the topics' least width, from pixels times the
+// text's size, had left the page a column of words broken inside.
+TEST(HelpWindowRoom, ThePageKeepsAReadableLineBesideTheTopicsAtTheLargestText) {
+  const testing_cells::DesktopFont large(QFont(QStringLiteral("DejaVu Sans"), 16));
+  {
+    appmodel::ModelServicesForTest services;
+    services.settings->set(appmodel::setting_keys::kTextScale, 2.0);
+    appmodel::AppModel model(services.services());
+    TextSizeRoot root(model.facts());
+    FakeHelp source;
+    HelpRouter router;
+    HelpWindow window(source, router, [](const QUrl&) {});
+    window.resize(1280, 720);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+    auto* page = testing::find_named<QTextBrowser>(&window, QStringLiteral("helpPage"));
+    auto* topics = testing::find_named<QListWidget>(&window, QStringLiteral("helpTopics"));
+    ASSERT_TRUE(page && topics);
+    EXPECT_GE(page->width(), 30 * QFontMetrics(page->font()).averageCharWidth()) << page->width();
+    EXPECT_GE(topics->width(), 18 * QFontMetrics(topics->font()).averageCharWidth()) << topics->width();
+    EXPECT_LE(window.width(), 1280);
+  }
+}
 
 TEST(HelpAddress, IdsAnchorsAndTags) {
   const std::tuple<const char*, const char*, std::optional<QString>> rows[] = {

@@ -363,6 +363,30 @@ TEST_F(SidebarViewTest, SelectionBothWaysAndTheToolbar) {
   EXPECT_TRUE(veltrix::testing::find_named<QToolButton>(view.get(), QStringLiteral("toolbarDisconnect"))->isEnabled());
 }
 
+// By the keyboard: the list's current row is the chosen unit, so the arrows
+// go on from it (they had started at the top: with the second unit chosen,
+// Up chose nothing, Down the unit it was on), and the row shows that it
+// holds the keyboard.
+TEST_F(SidebarViewTest, TheArrowsGoOnFromTheChosenUnitAndItsRowShowsTheKeyboard) {
+  QTreeView* list = view->sidebar()->list();
+  appmodel::TestAccess::set_selected_uid(model, a);  // b at 001, a at 017 below it
+  ASSERT_EQ(list->currentIndex(), row(a));
+  view->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+  const QRect at = list->visualRect(row(a));
+  list->clearFocus();  // the window gave it the keyboard as it showed
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(list->hasFocus());
+  const QImage unfocused = list->viewport()->grab(at).toImage();
+  list->setFocus(Qt::TabFocusReason);
+  QCoreApplication::processEvents();
+  EXPECT_NE(list->viewport()->grab(at).toImage(), unfocused) << "the chosen row shows not the keyboard";
+  QTest::keyClick(list, Qt::Key_Up);
+  EXPECT_EQ(model.selected_uid(), b);
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(model.selected_uid(), a);
+}
+
 // What the list model said while the rows followed the model.
 struct RowSignals {
   explicit RowSignals(FixtureListModel* rows)

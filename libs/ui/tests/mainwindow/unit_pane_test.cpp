@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -35,6 +36,7 @@
 #include "../toolbox/large_desktops.hpp"
 #include "veltrix/ui/startup/startup.hpp"
 #include "veltrix/ui/toolbox/banner_stack.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_scale_style.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
@@ -207,6 +209,44 @@ class UnitPaneBanners : public ::testing::Test {
   const std::string uid = s.uid.to_string();
 };
 
+// The capture's banner alone, on the largest desktops in the pane of a
+// 1280 x 720 window beside the fixture list: its mark as tall as a line of
+// its text, and its buttons in sight without scrolling the stack (it had
+// been cut to half the pane, a small scroll box with Export… and Propose…
+// below what it showed), while the report keeps a fifth of its body.
+TEST_F(UnitPaneBanners, TheCapturesBannerShowsItsButtonsAtTheLargestDesktops) {
+  for (const auto& desktop : testing_desktops::kLargeDesktops) {
+    SCOPED_TRACE(desktop.name());
+    const testing_cells::DesktopFont font(desktop.font());
+    services.settings->set(appmodel::setting_keys::kTextScale, desktop.scale);
+    text_root = true;
+    open(766, 490);
+    appmodel::TestAccess::set_pid_exports(model->library_model(),
+        {{uid, pid_capture_test::one_new_pid(s.uid.manufacturer_id, "Spot 2, software 1.0", "Acme")}});
+    for (int i = 0; i < 6; ++i) QApplication::processEvents();
+    UnitPane& pane = *unit_pane;
+    auto* stack = pane.findChild<BannerStack*>(QStringLiteral("reportBannerStack"));
+    auto* strip = pane.findChild<QWidget*>(QStringLiteral("pidCaptureStrip"));
+    auto* headline = pane.findChild<QLabel*>(QStringLiteral("pidCaptureHeadline"));
+    ASSERT_TRUE(stack && strip && headline && strip->isVisible());
+    const auto* mark = strip->findChild<SymbolImage*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(mark);
+    EXPECT_GE(mark->height(), QFontMetrics(headline->font()).height()) << "the mark a speck beside its text";
+    const QRect shown = stack->viewport()->rect();
+    for (auto* button : strip->findChildren<QAbstractButton*>()) {
+      const QRect at(button->mapTo(stack->viewport(), QPoint(0, 0)), button->size());
+      EXPECT_TRUE(shown.contains(at)) << button->text().toStdString() << " at " << at.y() << ".." << at.bottom()
+                                      << " out of the stack's " << shown.height() << " px (banner "
+                                      << strip->height() << ", pane " << pane.height() << ")";
+    }
+    const auto* body = pane.findChild<QWidget*>(QStringLiteral("reportBody"));
+    EXPECT_GE(pane.report_view()->height(), body->height() / 5) << "the report keeps its room";
+    unit_pane.reset();
+    root.reset();
+    model.reset();
+  }
+}
+
 // A held output's banner with more notes than the pane is tall takes half
 // the pane and scrolls inside; the pane's least height, and so the
 // window's, stays what it is with a one-line banner.
@@ -280,9 +320,12 @@ TEST_F(UnitPaneBanners, EveryBannersButtonsGoUnderItsTextWhereThePaneIsNarrow) {
           EXPECT_GT(at.left(), text.right()) << button->text().toStdString() << " beside the text";
       }
       EXPECT_GE(buttons, 1);
-      EXPECT_GE(headline->width(), (strip->width() - 2 * 16) / 2 - 16 - 12) << "at least half the banner's width";
+      // The mark beside the text is a line of it high, at the text's size.
+      const auto* mark = strip->findChild<SymbolImage*>(QString(), Qt::FindDirectChildrenOnly);
+      const int mark_side = mark ? mark->width() : 16;
+      EXPECT_GE(headline->width(), (strip->width() - 2 * 16) / 2 - mark_side - 12) << "at least half the banner's width";
       if (width == 600 && banner.under_when_narrow) {
-        EXPECT_GE(headline->width(), strip->width() - 2 * 16 - 16 - 12 - 2) << "the text keeps the banner's width";
+        EXPECT_GE(headline->width(), strip->width() - 2 * 16 - mark_side - 12 - 2) << "the text keeps the banner's width";
       }
     }
   }

@@ -10,11 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
+#include <QtGui/QTextCursor>
+#include <algorithm>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
 
@@ -197,6 +200,57 @@ TEST_F(SettingsWindowTest, ControlsWriteTheirSettingsAtOnce) {
             QStringLiteral("no version stamped (the app's own tables)"));
   EXPECT_TRUE(find<QLabel>(window, "pidLibraryChecked")->text().startsWith(QStringLiteral("checked ")));
   EXPECT_EQ(find<QLabel>(window, "appVersion")->text(), QStringLiteral("1.4.0 (212)"));
+}
+
+// The General tab by the keyboard alone, as a table of stops: Tab goes from
+// the tab bar through every control in reading order and round again, and
+// Shift+Tab goes the same way back. In the shop's field Tab moves on and
+// types nothing (it had typed tab characters into the field, and so into
+// settings.json and every repair sheet), and a tab that comes in pasted is
+// stored as a space.
+TEST_F(SettingsWindowTest, TabGoesRoundTheGeneralTabInOrderAndTypesNoTab) {
+  services.settings->set(appmodel::setting_keys::kAppFeedUrl, "https://updates.example.org/linux/release.json");
+  SettingsWindow window(models(), &updater, {});
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  const auto name = [](const QWidget* w) {
+    return !w ? QStringLiteral("nothing") : w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+  };
+  const QStringList stops{
+      QStringLiteral("qt_tabwidget_tabbar"), QStringLiteral("help:report#sensors"), QStringLiteral("temperatureUnit"),
+      QStringLiteral("help:repair-sheet"), QStringLiteral("repairSheetShop"), QStringLiteral("automaticUpdates"),
+      QStringLiteral("checkNow"), QStringLiteral("checkPidLibraryUpdates"), QStringLiteral("help:pid-library#updates"),
+      QStringLiteral("showPidLibrary")};
+  window.tabs()->tabBar()->setFocus(Qt::TabFocusReason);
+  for (const auto& [key, order] : {std::pair{Qt::Key_Tab, stops}, std::pair{Qt::Key_Backtab, QStringList()}}) {
+    QStringList expected = order;
+    if (key == Qt::Key_Backtab) {
+      expected = stops;
+      std::reverse(expected.begin() + 1, expected.end());
+    }
+    QStringList reached{name(QApplication::focusWidget())};
+    for (qsizetype n = 1; n <= stops.size(); ++n) {
+      QTest::keyClick(QApplication::focusWidget(), key);
+      reached << name(QApplication::focusWidget());
+    }
+    expected << stops.front();  // and round again
+    EXPECT_EQ(reached.join(QStringLiteral(" > ")).toStdString(), expected.join(QStringLiteral(" > ")).toStdString());
+  }
+
+  auto* shop = find<QPlainTextEdit>(window, "repairSheetShop");
+  shop->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(shop, QStringLiteral("Bench 3"));
+  for (int n = 0; n < 3; ++n) {
+    shop->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(shop, Qt::Key_Tab);
+    EXPECT_EQ(name(QApplication::focusWidget()), QStringLiteral("automaticUpdates"));
+  }
+  EXPECT_EQ(shop->toPlainText(), QStringLiteral("Bench 3"));
+  shop->moveCursor(QTextCursor::End);
+  shop->insertPlainText(QStringLiteral("\tphone\t\t1"));
+  EXPECT_EQ(shop->toPlainText(), QStringLiteral("Bench 3 phone  1"));
+  EXPECT_EQ(services.settings->text("repairSheetShop"), "Bench 3 phone  1");
 }
 
 TEST_F(SettingsWindowTest, UpdateControlsNeedAFeed) {

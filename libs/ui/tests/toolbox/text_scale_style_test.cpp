@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QTableView>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
@@ -369,6 +372,52 @@ TEST(TextScaleStyle, ACheckedChoiceIsFilledAsChosenOnEitherPalette) {
       }
     }
   }
+}
+
+// The mark of the keyboard: a default button looks other with it than
+// without (the base style gives both the same outline, so Set Label looked
+// the same focused and not), and a selected row's mark stands out on the
+// selection's fill in the colour of its text (the base style's is a faint
+// line of the fill's own colour).
+TEST(TextScaleStyle, ADefaultButtonAndASelectedRowShowTheKeyboard) {
+  TextScaleStyle style(QStringLiteral("Fusion"));
+  std::unique_ptr<QStyle> base(QStyleFactory::create(QStringLiteral("Fusion")));
+  QPushButton button(QStringLiteral("Set Label"));
+  button.resize(120, 32);
+  const auto drawn = [&](QStyle& with, bool focused) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.rect = QRect(0, 0, 120, 32);
+    option.features = QStyleOptionButton::DefaultButton;
+    option.state = QStyle::State_Enabled | QStyle::State_Raised;
+    if (focused) option.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+    QImage image(120, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    with.drawPrimitive(QStyle::PE_PanelButtonCommand, &option, &painter, &button);
+    return image;
+  };
+  EXPECT_EQ(drawn(*base, true), drawn(*base, false)) << "the base style tells them apart now: the ring may go";
+  EXPECT_NE(drawn(style, true), drawn(style, false));
+
+  QTableView table;
+  QStyleOptionFocusRect mark;
+  mark.initFrom(&table);
+  mark.rect = QRect(0, 0, 200, 30);
+  mark.state = QStyle::State_Enabled | QStyle::State_Item | QStyle::State_Selected | QStyle::State_HasFocus |
+               QStyle::State_KeyboardFocusChange;
+  const QColor fill = mark.palette.color(QPalette::Highlight);
+  const QColor ring = mark.palette.color(QPalette::HighlightedText);
+  QImage row(200, 30, QImage::Format_ARGB32);
+  row.fill(fill);
+  {
+    QPainter painter(&row);
+    style.drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, &table);
+  }
+  int in_ring = 0;
+  for (int x = 0; x < row.width(); ++x)
+    if (row.pixelColor(x, row.height() / 2 - 12) == ring || row.pixelColor(x, 2) == ring) ++in_ring;
+  EXPECT_GT(in_ring, 100) << "the ring runs along the row in its text's colour";
 }
 
 }  // namespace text_scale_style_test

@@ -13,8 +13,10 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThreadPool>
+#include <QtTest/QTest>
 #include <QtGui/QFontInfo>
 #include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
@@ -499,6 +501,45 @@ TEST(WireLogWindowView, ColumnsFollowTheirTextsInTheDesktopsFont) {
       QCoreApplication::sendEvent(table->viewport(), &help);
       EXPECT_EQ(QToolTip::text(), QStringLiteral("GET PARAMETER_DESCRIPTION"));
     }
+  }
+}
+
+// By the keyboard: the arrows go on from the newest row, the one the view
+// follows (they had started at the top of the log, the first Up or Down
+// jumping away from the newest rows), the row shows it holds the keyboard,
+// and at every text size under a large desktop font each row is as tall as
+// its text's lines (rows kept the 9-pt height and cut their text).
+TEST(WireLogWindowView, TheArrowsGoOnFromTheNewestRowAndEveryRowHoldsItsText) {
+  const testing_cells::DesktopFont large(QFont(QStringLiteral("DejaVu Sans"), 16));
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    WireWindowBench bench;
+    bench.test.settings->set(appmodel::setting_keys::kTextScale, scale);
+    TextSizeRoot root(bench.model->facts());
+    record(bench.tape, 300);
+    bench.model->wire_log_model().show_wire_log();
+    WireLogWindow& window = bench.open();
+    QTableView* table = window.table();
+    for (int row : {0, table->model()->rowCount() - 1})
+      for (int column = 0; column < WireRowsModel::ColumnCount; ++column) {
+        const QFont font = table->model()->index(row, column).data(Qt::FontRole).value<QFont>();
+        EXPECT_GE(table->rowHeight(row), QFontMetrics(font).lineSpacing()) << row << " " << column;
+      }
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QRect newest = table->visualRect(table->model()->index(table->model()->rowCount() - 1, 0));
+    ASSERT_TRUE(table->viewport()->rect().contains(newest));
+    const QImage unfocused = table->viewport()->grab(newest).toImage();
+    table->setFocus(Qt::TabFocusReason);
+    settle();
+    EXPECT_NE(table->viewport()->grab(newest).toImage(), unfocused) << "the newest row shows not the keyboard";
+    QTest::keyClick(table, Qt::Key_Up);
+    settle();
+    const auto& rows = bench.view().rows;
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(bench.model->wire_log_model().wire_log()->selection, rows[rows.size() - 2].number);
+    EXPECT_TRUE(table->viewport()->rect().contains(
+        table->visualRect(table->model()->index(table->model()->rowCount() - 2, 0))));
   }
 }
 

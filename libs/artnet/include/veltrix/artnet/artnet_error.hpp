@@ -51,6 +51,10 @@ class ArtNetError {
 
   // `code` is the errno value of the failed system call.
   static ArtNetError io(int code);
+  // A thread of the network's own could not be started (Io, with `code`
+  // from the failed start): the machine's thread limit, or no memory for
+  // a thread's stack, said as such rather than as a socket's failure.
+  static ArtNetError no_thread(int code);
   static ArtNetError receiver_stopped(std::string reason);
   static ArtNetError already_open(const Node& node, rdm::PortAddress universe);
   static ArtNetError no_such_port(const Node& node, rdm::PortAddress universe);

@@ -137,6 +137,12 @@ class Network : public std::enable_shared_from_this<Network> {
   void end_hold(const Line& line);
   // Forgets why the line's output was ended.
   void clear_ended(const Line& line);
+  // The program's last release (core::add_last_release, added by the first
+  // bind): every hold of every network of the process ends with its frame
+  // at zero, encoded when the hold began, and no hold begins after (a
+  // frame then fails ReceiverStopped). Allocates nothing and starts no
+  // thread; a network whose lock stays held for 50 ms is passed over.
+  static void release_every_hold() noexcept;
 
   const NetworkTimes& times() const;
 

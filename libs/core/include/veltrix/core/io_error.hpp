@@ -19,6 +19,10 @@ namespace core {
 // The system's message for `errnum` (strerror's text; thread-safe). An
 // unknown number reads as the C library words it, e.g. "Unknown error 4242".
 std::string io_message(int errnum);
+
+// The start of every sentence about a thread that could not be started.
+inline constexpr const char* kNoThreadText =
+    "no thread could be started (the system's limit on threads, or no memory for a thread's stack)";
 }  // namespace core
 
 class IoError {
@@ -29,6 +33,11 @@ class IoError {
   static IoError last();
   // An error of a given errno kind with a sentence of our own.
   static IoError with_message(int errno_value, std::string message);
+  // A thread that could not be started (`errno_value` from the failed
+  // start): "no thread could be started (the system's limit on threads, or
+  // no memory for a thread's stack): {the system's text}", so a thread limit
+  // is not read as the failure of what the thread was for.
+  static IoError no_thread(int errno_value);
   // A failure with no errno kind of its own ("other").
   static IoError other(std::string message) { return with_message(0, std::move(message)); }
 

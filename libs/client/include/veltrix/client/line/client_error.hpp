@@ -23,6 +23,10 @@ class Error;
 
 namespace veltrix::client {
 
+// What a task whose memory ran out ends with.
+inline constexpr const char* kOutOfMemoryText =
+    "the computer ran out of memory for this work (the system refused an allocation), so it stopped";
+
 class ClientError : public std::exception {
  public:
   explicit ClientError(std::string message,
@@ -39,6 +43,9 @@ class ClientError : public std::exception {
   // engine error converted as above, anything else its own text. Call only
   // inside a catch block.
   static ClientError from_current_exception();
+  // The failure of work whose memory ran out, made at the program's start:
+  // handing it on needs no allocation (kOutOfMemoryText).
+  static std::exception_ptr out_of_memory() noexcept;
 
   const std::string& message() const noexcept { return message_; }
   const std::optional<text::Message>& core() const noexcept { return core_; }

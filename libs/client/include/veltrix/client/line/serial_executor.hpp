@@ -1,7 +1,10 @@
 #pragma once
 // SerialExecutor: runs one line's jobs one at a time, in the order given, on
-// a private pool of one thread (never the global pool: a rig has up to 64
-// lines, each with its own executor). A job's result or failure reaches its
+// a thread of its own (never the global pool: a rig has up to 64 lines, each
+// with its own executor), made with the first job and ended after 30 s with
+// none. A job for which no thread can be made (the machine's thread limit,
+// no memory for a stack) fails its future at once, saying so, rather than
+// wait for a thread that never comes. A job's result or failure reaches its
 // QFuture through a QPromise, so a failure arrives as a ClientError of its
 // own type (QtConcurrent::run would wrap it in QUnhandledException).
 //
@@ -18,8 +21,6 @@
 
 #include "veltrix/client/line/client_error.hpp"
 
-class QThreadPool;
-
 namespace veltrix::client {
 
 class SerialExecutor {
@@ -33,9 +34,15 @@ class SerialExecutor {
   QFuture<T> submit(std::function<T()> job);
 
  private:
-  void start(std::function<void()> job);
-  std::unique_ptr<QThreadPool> pool_;
+  struct Worker;
+  // Queues `job`; false (the job dropped) when its thread could not be made,
+  // with the failed start's errno in `no_thread`.
+  bool start(std::function<void()> job, int& no_thread);
+  std::unique_ptr<Worker> worker_;
 };
+
+// The failure of a line's job for which no thread could be made.
+ClientError no_thread_for_line(int code);
 
 // Completes `promise` with what `job` gives or throws (as a ClientError).
 template <class T>
@@ -48,7 +55,12 @@ void settle(QPromise<T>& promise, const std::function<T()>& job) {
       promise.addResult(job());
     }
   } catch (...) {
-    promise.setException(std::make_exception_ptr(ClientError::from_current_exception()));
+    // With no memory for the failure's own sentence, the one made at start.
+    try {
+      promise.setException(std::make_exception_ptr(ClientError::from_current_exception()));
+    } catch (...) {
+      promise.setException(ClientError::out_of_memory());
+    }
   }
   promise.finish();
 }
@@ -68,7 +80,12 @@ QFuture<T> SerialExecutor::submit(std::function<T()> job) {
     delete unrun;
   });
   QFuture<T> future = promise->future();
-  start([promise, job = std::move(job)] { settle(*promise, job); });
+  int no_thread = 0;
+  if (!start([promise, job = std::move(job)] { settle(*promise, job); }, no_thread)) {
+    promise->start();
+    promise->setException(std::make_exception_ptr(no_thread_for_line(no_thread)));
+    promise->finish();
+  }
   return future;
 }
 

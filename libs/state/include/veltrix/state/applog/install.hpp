@@ -12,7 +12,12 @@
 // The hook (a std::terminate handler: an exception escaping a thread, or
 // core::fail) writes an error line "panic on thread '{name}' at {location}:
 // {message}" with a backtrace, and the record "{program}-panic.json", then
-// hands over to the handler that was installed before.
+// hands over to the handler that was installed before. It first runs the
+// last releases (core/failure.hpp), so no held output outlives the process.
+// When what failed is memory that ran out (std::bad_alloc), the line and
+// record are written from what install made, allocating nothing, with the
+// message kOutOfMemoryMessage, and the process exits with
+// kOutOfMemoryStatus rather than by a signal.
 
 #include <filesystem>
 #include <optional>
@@ -20,6 +25,9 @@
 #include <string_view>
 
 namespace veltrix::state::applog {
+
+inline constexpr const char* kOutOfMemoryMessage = "memory ran out: the system gave no more (std::bad_alloc)";
+inline constexpr int kOutOfMemoryStatus = 71;
 
 // The program version written in the start line, panic records and reports:
 // the project's version, set in the build.

@@ -13,7 +13,9 @@
 // Temporary files are named ".veltrix-{pid}-{n}.part" beside their target,
 // n from one process-wide counter, created exclusively (so never shared, even
 // across processes) and never reused or cleaned up here. Any thread may call
-// these at any time.
+// these at any time. The folder of each part is told, the first time one is
+// made there, to whoever asked (`tell_part_folders`: the process's listing
+// of the folders it writes parts in, which the next start sweeps).
 
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +38,12 @@ struct Part {
 // already-exists error "no free temporary name beside {target}". Any other
 // failure (a missing folder: not found) is returned at once.
 Result<Part, IoError> create_part(const std::filesystem::path& target, bool private_file);
+
+// From now on each folder a part is first made in (as an absolute path) is
+// handed to `seen`, once per folder, on the thread making the part; null:
+// none. `seen` may make parts itself (its folder is then told too).
+using PartFolderSeen = void (*)(const std::filesystem::path& folder);
+void tell_part_folders(PartFolderSeen seen);
 
 // Puts exactly `bytes` at `target`, replacing what was there, with fresh
 // permissions: 0600 when private, else 0666 (both less the umask). The content reaches the disk before the

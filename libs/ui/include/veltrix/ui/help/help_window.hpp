@@ -21,6 +21,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QSplitter;
 class QStackedWidget;
 class QTextBrowser;
 
@@ -44,6 +45,8 @@ class HelpWindow final : public QWidget {
 
  private:
   void take_orders();
+  // The topics and the page share the window's width, each a readable line at least.
+  void share_room();
   void set_query(const QString& query);
   void select(std::optional<QString> address);
   void refresh_list();
@@ -62,6 +65,8 @@ class HelpWindow final : public QWidget {
   bool shown_ = false;
   bool refreshing_ = false;
 
+  QSplitter* splitter_;
+  QWidget* sidebar_;
   QLineEdit* search_;
   QListWidget* list_;
   QCheckBox* show_all_box_;

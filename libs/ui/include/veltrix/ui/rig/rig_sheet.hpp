@@ -60,6 +60,9 @@ class RigSheet final : public QWidget {
   std::map<std::string, std::uint64_t> taken_times() const;
   // The height the content asks for at `scale`, its table as tall as its rows.
   int content_height(double scale) const;
+  // Taller, up to 480 at the text size, where the content built anew asks
+  // for more (rows that came after the window took its height); never lower.
+  void grow_for_content();
 
   const appmodel::CoreFacts& facts_;
   const appmodel::Readings& readings_;

@@ -1,26 +1,47 @@
 #pragma once
-// SingleInstance: the program runs once per user's settings. The first start
-// claims the program's name; a second start hands over to it (the first one's
-// window is raised) and ends, as GNOME and KDE programs do. Two copies on one
-// settings file would each keep a view of it of their own.
+// SingleInstance: the program runs once per settings folder. The first start
+// holds a lock in the runtime folder for its life; a second start finds it
+// held, hands over to the holder (its window is raised) and ends, as GNOME
+// and KDE programs do. Two copies on one settings file would each keep a
+// view of it of their own.
 //
-// With a session bus the name is the bus's unique name of the program
-// (org.veltrix.Veltrix, org.freedesktop.Application's Activate asks the
-// holder to show itself); without one (a bus that is not there or does not
-// answer) a lock file in the runtime folder is held for the process's life,
-// and a local socket beside it carries the request. A settings folder other
-// than the home's own (XDG_CONFIG_HOME elsewhere, a test's folder) gets a
-// name of its own, so programs on separate settings never meet.
+// The lock decides who runs, whatever the bus: a copy started with a
+// session bus and one started without one (from a script, over ssh) meet at
+// it. The holder listens on a local socket beside it and, with a bus, also
+// holds the program's name there (org.veltrix.Veltrix, whose
+// org.freedesktop.Application Activate raises its window); a second start
+// asks over the bus when it has one and the name is held, else over the
+// socket. A copy whose runtime folder cannot hold the lock falls back to the
+// bus's name alone.
+//
+// Settings folders are told apart by what they are, links resolved: a
+// folder spelt through a link, with "..", with a trailing slash or as
+// $HOME/.config/Veltrix names the one copy; one other than the home's own
+// (XDG_CONFIG_HOME elsewhere, a test's folder) gets a name of its own.
+//
+// A copy that begins to quit (quit_begun) lets go of the name and stops
+// answering on its socket before it releases the line, and marks the lock
+// file as ending: a second start that finds it so waits for it to end (up
+// to kEndingLimit, saying so) and then runs, rather than be handed over to
+// a copy that is going. The lock file names its holder's process and says
+// "running" or "ending"; a copy writes it as soon as it takes the lock, and
+// "ending" is believed only of a process that is there (the word a copy
+// that ended left behind is not its successor's).
+//
+// VELTRIX_QUIT_HELD_WHILE=FILE holds that moment for a test: once it has
+// let go the quitting copy goes on only when FILE is gone (said on stderr),
+// taking its events meanwhile as a quit waiting for the line does.
 //
 //   SingleInstance instance(settings_folder);
 //   if (instance.role() == SingleInstance::Role::HandedOver) return 0;   // said on stderr
-//   if (instance.role() == SingleInstance::Role::Unanswered) return 1;
+//   if (instance.role() == SingleInstance::Role::Unanswered) return 1;   // why said on stderr
+//   connect(&quit, &QuitHandshake::requested, &instance, &SingleInstance::quit_begun);
 //   connect(&instance, &SingleInstance::show_asked, &window, [&] { raise(window); });
 
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <chrono>
 #include <filesystem>
-#include <memory>
 
 class QLocalServer;
 
@@ -31,20 +52,31 @@ class SingleInstance final : public QObject {
 
  public:
   enum class Role {
-    First,       // this process holds the name: it runs
+    First,       // this process holds the lock (or, without one, the name): it runs
     HandedOver,  // another copy holds it and was asked to show itself: end now (status 0)
-    Unanswered,  // another copy holds it and did not answer: end now (status 1)
-    Unclaimed,   // neither the bus nor the lock could be had: run
+    Unanswered,  // another copy holds it and neither answered nor ended in time: end now (status 1)
+    Unclaimed,   // neither the lock nor the bus could be had: run
   };
 
-  // Claims the name for the settings in `settings_folder` or hands over to
+  // How long a second start waits for a copy that is ending to end: past
+  // the longest a quit takes (the line's release limit and the end's own
+  // two seconds).
+  static constexpr std::chrono::seconds kEndingLimit{10};
+
+  // Claims the lock for the settings in `settings_folder` or hands over to
   // its holder; what happened is said on stderr unless this one is first.
   explicit SingleInstance(const std::filesystem::path& settings_folder, QObject* parent = nullptr);
   ~SingleInstance() override;
 
   Role role() const { return role_; }
-  // The bus name (or the lock file's stem) for these settings.
+  // The bus name (and, after its prefix, the lock file's stem) for these settings.
   static QString name_for(const std::filesystem::path& settings_folder);
+
+ public Q_SLOTS:
+  // The program has begun to quit: no hand-over is taken from now on (the
+  // name let go, the socket closed, the lock marked ending); the lock itself
+  // goes with the process. Once is enough; later calls do nothing.
+  void quit_begun();
 
  Q_SIGNALS:
   // A second start asked this one to show its window.
@@ -52,13 +84,21 @@ class SingleInstance final : public QObject {
 
  private:
   friend class ApplicationAdaptor;
-  bool claim_bus(const QString& name);
-  bool claim_lock(const QString& name);
+  struct Places;
+  bool claim_lock(const Places& places);
+  void become_first(const Places& places);
+  void wait_on_holder(const Places& places);
+  bool claim_bus_alone(const QString& name);
+  bool ask_on_bus(const QString& name, int within_ms);
+  void listen(const QString& socket_path);
+  void mark(const char* state);
   void asked_to_show();
 
   Role role_ = Role::Unclaimed;
   int lock_fd_ = -1;
   QLocalServer* server_ = nullptr;
+  QString bus_name_;  // the name held on the session bus, if any
+  bool ending_ = false;
 };
 
 }  // namespace veltrix::ui

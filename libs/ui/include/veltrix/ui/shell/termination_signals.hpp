@@ -2,7 +2,11 @@
 // TerminationSignals: SIGTERM, SIGINT and SIGHUP turned into a Qt signal on the GUI
 // thread. The handler only writes the signal's number to a pipe (the one
 // thing safe to do there); a QSocketNotifier reads it and emits `received`,
-// so the quit handshake runs as for Ctrl+Q. One per process.
+// so the quit handshake runs as for Ctrl+Q. One per process. The handler
+// can also post a semaphore (`also_post`), for a thread that answers a
+// signal while the GUI thread cannot.
+
+#include <semaphore.h>
 
 #include <QtCore/QObject>
 
@@ -18,6 +22,10 @@ class TerminationSignals final : public QObject {
   explicit TerminationSignals(QObject* parent = nullptr);
   // Puts the default handlers back.
   ~TerminationSignals() override;
+
+  // From now on each signal also posts `semaphore` (null: none), which
+  // must last as long as the handlers.
+  static void also_post(sem_t* semaphore);
 
  Q_SIGNALS:
   void received(int signal_number);

@@ -1,7 +1,8 @@
 #pragma once
 // BannerStack: banners stacked above a pane's body, each as tall as its
 // wrapped lines, that together take at most a share of the pane (half
-// unless told): past it they scroll inside the stack. The stack asks the
+// unless told), or up to four fifths where that shows them, or their first,
+// whole: past it they scroll inside the stack. The stack asks the
 // window for no more than a little of its least height whatever their text,
 // so a long banner never makes the window taller; it shows while any of its
 // banners does. GUI thread.
@@ -28,7 +29,7 @@ class BannerStack final : public QScrollArea {
   void add(QWidget* banner);
   // The height the banners take at the stack's width, all of them.
   int banners_height() const;
-  // The most the stack takes: its share of the pane.
+  // The most the stack takes: its share of the pane, or more (see above).
   int most_height() const;
 
   QSize sizeHint() const override;

@@ -39,6 +39,11 @@ constexpr int sheet_table_height(int rows, int cap) {
 void fix_scaled_width(QWidget* widget, int points);
 // The width fix_scaled_width gives `widget` at `scale`.
 int scaled_width_within(const QWidget* widget, int points, double scale);
+// Lets `widget` (a field in a row of fields) grow to that width and give way
+// down to `least` characters of the body text where its row has no more room
+// (two fixed fields side by side had stood past the window at a large text).
+// Its row gives it a stretch, as it gives the space after it.
+void cap_scaled_width(QWidget* widget, int points, int least);
 
 // Inline Markdown (links "[text](address)", "**bold**", "*italic*",
 // "`code`") as the label's rich text; everything else is escaped.

@@ -31,11 +31,14 @@ class SymbolImage final : public QLabel {
 
  public:
   // No colour: the palette's window text, followed on palette changes.
+  // `side` beside the 13-pixel body at scale 1: the symbol is as much
+  // larger as its window's text, with the text size and the desktop's font
+  // (a mark had stayed a speck beside a large text), until its owner sizes it.
   SymbolImage(QString symbol, std::optional<QColor> colour, int side, QWidget* parent = nullptr);
 
   QString symbol() const { return symbol_; }
   void set_symbol(const QString& symbol, std::optional<QColor> colour);
-  // Draws the symbol `side` pixels square.
+  // Draws the symbol `side` pixels square, from now on as its owner says.
   void set_side(int side);
   // Keeps the symbol a line of `font` high at its window's text scale (and
   // at least `least_width` wide), now and after every change of the scale.
@@ -46,10 +49,12 @@ class SymbolImage final : public QLabel {
 
  private:
   void redraw();
+  void apply_side(int side);
 
   QString symbol_;
   std::optional<QColor> colour_;
   int side_;
+  bool owner_sizes_ = false;
 };
 
 }  // namespace veltrix::ui

@@ -1,0 +1,145 @@
+// The name a settings folder is known by to the single instance: one per
+// folder, however it is spelt (through a link, with "..", "." or a trailing
+// slash, the home's own spelt out), and another for another folder; and a
+// lock just taken by a new copy, whose file still says what the copy before
+// left, handed over to. The hand-overs themselves are run end to end
+// (second_start_scenarios_test).
+
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "veltrix/testing/env_var.hpp"
+#include "veltrix/testing/gone_pid.hpp"
+#include "veltrix/testing/temp_dir.hpp"
+#include "veltrix/ui/shell/single_instance.hpp"
+
+namespace veltrix::ui {
+namespace single_instance_test {
+
+namespace fs = std::filesystem;
+
+TEST(SingleInstance, NamesASettingsFolderByWhatItIsNotByHowItIsSpelt) {
+  const testing::TempDir root;
+  const fs::path home = root.path() / "home";
+  const testing::EnvVar home_set("HOME", home.c_str());
+  fs::create_directories(home / ".config" / "Veltrix");
+  fs::create_directories(root.path() / "elsewhere" / "Veltrix");
+  fs::create_directory_symlink(home / ".config", root.path() / "home-config-link");
+  fs::create_directory_symlink("elsewhere", root.path() / "elsewhere-link");  // a relative link
+
+  const auto name_for = [](const fs::path& folder) { return SingleInstance::name_for(folder).toStdString(); };
+  const std::string own = "org.veltrix.Veltrix";
+  const std::string other = name_for(root.path() / "elsewhere" / "Veltrix");
+  const std::string not_yet = name_for(root.path() / "elsewhere" / "New");
+  EXPECT_NE(other, own);
+  EXPECT_NE(not_yet, other);
+  struct Case {
+    std::string spelling;
+    std::string name;
+  };
+  const std::string r = root.path().string();
+  const Case cases[] = {
+      {r + "/home/.config/Veltrix", own},
+      {r + "/home/.config/Veltrix/", own},
+      {r + "/home/.config/../.config/./Veltrix", own},
+      {r + "/home-config-link/Veltrix", own},
+      {r + "/home-config-link/Veltrix/", own},
+      {r + "/elsewhere/Veltrix/", other},
+      {r + "/elsewhere-link/Veltrix", other},
+      {r + "/elsewhere-link/../elsewhere/Veltrix", other},
+      {r + "/elsewhere/New/", not_yet},  // a folder not made yet: the links on the way resolved
+      {r + "/elsewhere-link/New", not_yet},
+  };
+  for (const Case& c : cases) EXPECT_EQ(name_for(c.spelling), c.name) << c.spelling;
+}
+
+// A copy that holds the lock and answers on its socket as a running copy
+// does ("shown" to "show"), one asking start at a time.
+class AnsweringHolder {
+ public:
+  AnsweringHolder(const fs::path& lock, const fs::path& socket_path) : socket_path_(socket_path) {
+    lock_fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    EXPECT_EQ(::flock(lock_fd_, LOCK_EX | LOCK_NB), 0) << std::strerror(errno);
+    listen_fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
+    EXPECT_EQ(::bind(listen_fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+    EXPECT_EQ(::listen(listen_fd_, 4), 0);
+    answering_ = std::thread([this] {
+      for (;;) {
+        const int asking = ::accept(listen_fd_, nullptr, nullptr);
+        if (asking < 0) return;  // shut down
+        std::string line;
+        char c = 0;
+        while (line.find('\n') == std::string::npos && ::read(asking, &c, 1) == 1) line += c;
+        if (line == "show\n") (void)!::write(asking, "shown\n", 6);
+        ::close(asking);
+      }
+    });
+  }
+  ~AnsweringHolder() {
+    ::shutdown(listen_fd_, SHUT_RDWR);
+    answering_.join();
+    ::close(listen_fd_);
+    ::unlink(socket_path_.c_str());
+    ::close(lock_fd_);
+  }
+  AnsweringHolder(const AnsweringHolder&) = delete;
+  AnsweringHolder& operator=(const AnsweringHolder&) = delete;
+
+ private:
+  fs::path socket_path_;
+  int lock_fd_ = -1;
+  int listen_fd_ = -1;
+  std::thread answering_;
+};
+
+// The lock held by a copy that has just taken it, its file still as the
+// copy before left it: a start then hands over to the new copy rather than
+// wait for an end that will not come (and then end unanswered).
+TEST(SingleInstance, ALockJustTakenIsHandedOverToWhateverTheFileStillSays) {
+  const testing::TempDir root;
+  const fs::path runtime = root.path() / "runtime";
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  const testing::EnvVar runtime_set("XDG_RUNTIME_DIR", runtime.c_str());
+  const testing::EnvVar no_bus("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+  const fs::path settings = root.path() / "config" / "Veltrix";
+  fs::create_directories(settings);
+  const std::string name = SingleInstance::name_for(settings).toStdString();
+  const std::string stem = "veltrix-" + name.substr(name.rfind(".s") + 2);
+  const fs::path lock = runtime / (stem + ".lock");
+  const std::string gone = std::to_string(testing::gone_pid());
+  struct Case {
+    const char* left;  // what the lock file says
+    std::string text;
+  };
+  const Case cases[] = {
+      {"nothing yet", ""},
+      {"a copy that ended while ending", gone + " ending\n"},
+      {"a copy killed while running", gone + " running\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.left);
+    std::ofstream(lock, std::ios::trunc) << c.text;
+    const AnsweringHolder holder(lock, runtime / (stem + ".sock"));
+    const SingleInstance second(settings);
+    EXPECT_EQ(second.role(), SingleInstance::Role::HandedOver);
+  }
+}
+
+}  // namespace single_instance_test
+}  // namespace veltrix::ui
