@@ -4,8 +4,10 @@
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
+#include <algorithm>
 
 #include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
 
 namespace veltrix::ui {
@@ -13,8 +15,8 @@ namespace {
 
 constexpr int kRows = 8;
 constexpr int kStripColumns = 64;
-constexpr int kRowPitch = 16;
-constexpr int kCellHeight = 14;
+constexpr int kLeastPitch = 16;  // 14-pixel cells and 2 between at scale 1
+constexpr int kRowGap = 2;
 constexpr int kStripGap = 6;
 
 QFont label_font(const QWidget* strip) {
@@ -46,7 +48,12 @@ SharedSlots shared_slots(const Claims& claims, const OnPurpose& on_purpose) {
 AddressStrip::AddressStrip(std::vector<UnitSpans> spans, OnPurpose on_purpose, QWidget* parent)
     : QWidget(parent), spans_(std::move(spans)), on_purpose_(std::move(on_purpose)) {
   setObjectName(QStringLiteral("addressStrip"));
-  setFixedHeight(kRows * kRowPitch);
+  // Each row as tall as its label's line, at every text size.
+  follow_text_scale(this, [this](double) {
+    setFixedHeight(kRows * row_pitch());
+    updateGeometry();
+    update();
+  });
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setAccessibleName(tr("The universe's 512 slots, each unit's footprint marked"));
   setAccessibleDescription(tr("Each unit's slots are listed below the strip."));
@@ -74,13 +81,22 @@ int AddressStrip::label_width() const {
   return QFontMetrics(label_font(this)).horizontalAdvance(QStringLiteral("000")) + 2;
 }
 
+int AddressStrip::row_pitch() const {
+  return std::max(kLeastPitch, QFontMetrics(label_font(this)).height() + kRowGap);
+}
+
+QSize AddressStrip::sizeHint() const { return {640, kRows * row_pitch()}; }
+
+QSize AddressStrip::minimumSizeHint() const { return {120, kRows * row_pitch()}; }
+
 QRectF AddressStrip::cell_rect(int slot) const {
   const int index = slot - 1;
   const double left = label_width() + kStripGap;
   const double w = std::max(0.0, width() - left);
   const int column = index % kStripColumns, row = index / kStripColumns;
-  return {left + column * w / kStripColumns, static_cast<double>(row * kRowPitch),
-          std::max(0.5, w / kStripColumns - 1), static_cast<double>(kCellHeight)};
+  const int pitch = row_pitch();
+  return {left + column * w / kStripColumns, static_cast<double>(row * pitch),
+          std::max(0.5, w / kStripColumns - 1), static_cast<double>(pitch - kRowGap)};
 }
 
 void AddressStrip::paintEvent(QPaintEvent*) {
@@ -89,8 +105,9 @@ void AddressStrip::paintEvent(QPaintEvent*) {
   painter.setFont(label_font(this));
   painter.setPen(secondary_text(p));
   const int labels = label_width();
+  const int pitch = row_pitch();
   for (int row = 0; row < kRows; ++row)
-    painter.drawText(QRect(0, row * kRowPitch, labels, kCellHeight),
+    painter.drawText(QRect(0, row * pitch, labels, pitch - kRowGap),
                      Qt::AlignRight | Qt::AlignVCenter,
                      QStringLiteral("%1").arg(row * kStripColumns + 1, 3, 10, QLatin1Char('0')));
   QColor faint = secondary_text(p);

@@ -32,6 +32,8 @@
 namespace veltrix::ui {
 namespace {
 
+const ScaledFont kTitleFont{TextStyle::Title2, QFont::DemiBold};
+
 QLabel* text_label(const QString& text, const QString& name, QWidget* parent, bool wrap = true) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(name);
@@ -159,14 +161,20 @@ QWidget* UniverseReportView::make_header(const HeaderLook& look, QWidget* parent
     auto* dot = new SeverityDot(*look.rollup, header);
     dot->setObjectName(QStringLiteral("reportDot"));
     title_row->addWidget(dot, 0, Qt::AlignTop);
-    dot->setFixedSize(SeverityDot::kSide, SeverityDot::kSide + 8);
+    // As wide as the title's x-height, centred on it, at every text size.
+    follow_text_scale(dot, [dot](double scale) {
+      const QFontMetrics title_line(kTitleFont.font(scale));
+      const int side = std::max(SeverityDot::kSide, title_line.xHeight());
+      dot->setFixedSize(side, std::max(side, 2 * title_line.ascent() - title_line.xHeight()));
+    });
   }
   auto* titles = new QVBoxLayout;
   titles->setSpacing(2);
   QLabel* title = text_label(look.title, QStringLiteral("reportTitle"), header, false);
-  scale_font(title, ScaledFont{TextStyle::Title2, QFont::DemiBold});
+  scale_font(title, kTitleFont);
   titles->addWidget(title);
-  QLabel* where = text_label(look.subtitle, QStringLiteral("reportSubtitle"), header, false);
+  // Wraps between words at a large text; the Port-Address stays with its value.
+  QLabel* where = text_label(look.subtitle, QStringLiteral("reportSubtitle"), header);
   where->setTextInteractionFlags(Qt::TextSelectableByMouse);
   use_secondary_text(where);
   titles->addWidget(where);
@@ -313,7 +321,7 @@ void UniverseReportView::rebuild() {
   QWidget* content = column_->parentWidget();
 
   HeaderLook look{rollup, report_title(line),
-                  line ? tr("%1 · Port-Address %2")
+                  line ? tr("%1 · Port\u2011Address\u00a0%2")
                              .arg(line->node ? QString::fromStdString(*line->node) : QStringLiteral("—"),
                                   QString::fromStdString(line->port_address))
                        : models_.facts.connection().label(),

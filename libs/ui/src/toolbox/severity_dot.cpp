@@ -5,6 +5,7 @@
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 #include "veltrix/ui/toolbox/script_environment.hpp"
@@ -113,13 +114,18 @@ void SeverityDot::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   const QColor colour = severity_colour(mark_colour(severity_));
   const QPointF centre = QRectF(rect()).center();
+  // The marks fill the narrower side as they fill kSide: a dot its view
+  // made larger (beside a larger text) draws larger.
+  const double side = std::min(width(), height());
   if (without_colour_) {
-    draw_symbol(painter, severity_, QRectF(centre.x() - 5, centre.y() - 5, 10, 10), colour);
+    const double half = side * 5 / kSide;
+    draw_symbol(painter, severity_, QRectF(centre.x() - half, centre.y() - half, 2 * half, 2 * half), colour);
     return;
   }
   painter.setPen(Qt::NoPen);
   painter.setBrush(colour);
-  painter.drawEllipse(centre, 4.5, 4.5);
+  const double radius = side * 4.5 / kSide;
+  painter.drawEllipse(centre, radius, radius);
 }
 
 void SeverityDot::changeEvent(QEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 // AddressStrip: the 512 DMX slots of one line drawn as 8 rows of 64 cells
-// in one paint pass, with the row labels 001, 065, ... 449 at the left.
+// in one paint pass, with the row labels 001, 065, ... 449 at the left,
+// each row as tall as its label's line at the window's text size.
 // A cell is faint when no unit claims its slot, the accent colour (lighter
 // for units at odd positions) when one does, and the pass or fault mark
 // colour when several do, as the report's `on_purpose` test judges the
@@ -47,8 +48,12 @@ class AddressStrip final : public QWidget {
   // Where slot `slot` (1 to 512) is drawn, in the widget's coordinates.
   QRectF cell_rect(int slot) const;
 
-  QSize sizeHint() const override { return {640, 128}; }
-  QSize minimumSizeHint() const override { return {120, 128}; }
+  // From one row's top to the next: the row label's line and a gap, so the
+  // rows and their cells grow with the label's font (16 at scale 1).
+  int row_pitch() const;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

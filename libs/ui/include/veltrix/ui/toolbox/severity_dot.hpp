@@ -3,7 +3,8 @@
 // unit: a 9 by 9 filled circle in the severity's mark colour, or, drawn
 // without colour, its symbol ("checkmark.circle.fill",
 // "exclamationmark.triangle.fill", "xmark.octagon.fill") at 10 pixels in the
-// same colour. The text scale leaves it the same size. A screen reader reads
+// same colour. The text scale leaves it the same size; a view that sizes it
+// larger (its narrower side past 11) has the marks drawn as much larger. A screen reader reads
 // the severity's word as one image.
 //
 // SeverityBadge: the severity's word in capitals ("OK", "WARNING", "ERROR")

@@ -1,0 +1,124 @@
+// The universe report at a large text size: what holds text or stands
+// beside it grows with the font in use. The header's dot as wide as the
+// title's x-height, the subtitle whole within the window with the
+// Port-Address's value, the strip's rows as tall as their labels' line,
+// the legend's unit names at the window's size.
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QFontMetrics>
+#include <QtGui/QImage>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+
+#include "fake_line_fixture.hpp"
+#include "veltrix/testing/qt/test_access.hpp"
+#include "veltrix/ui/rig/address_strip.hpp"
+#include "veltrix/ui/rig/universe_report_view.hpp"
+#include "veltrix/ui/toolbox/severity_dot.hpp"
+#include "veltrix/ui/toolbox/view_font.hpp"
+
+namespace veltrix::ui {
+namespace universe_report_text_size_test {
+
+using appmodel::Fixture;
+using appmodel::TestAccess;
+
+Fixture patched(const std::string& uid, std::uint16_t address, std::uint16_t footprint) {
+  rdm::DeviceIdentity identity;
+  identity.uid = rdm::Uid::parse(uid).value();
+  identity.info.dmx_start_address = address;
+  identity.info.dmx_footprint = footprint;
+  return Fixture{uid, identity, std::nullopt};
+}
+
+// How many pixels across the widest row of `widget`'s painted marks is.
+int painted_width(QWidget* widget) {
+  const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  const QColor ground = image.pixelColor(0, 0);
+  int widest = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y) != ground) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    if (first >= 0) widest = std::max(widest, last - first + 1);
+  }
+  return widest;
+}
+
+class UniverseReportTextSizeTest : public appmodel::FakeLineFixture {
+ protected:
+  static void settle() {
+    for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+  }
+};
+
+TEST_F(UniverseReportTextSizeTest, TheHeaderGrowsWithTheTitleAndKeepsTheAddressWhole) {
+  appmodel::UniverseLine line;
+  line.universe = 1;
+  line.node = "Veltrix simulated node port 1 (127.1.59.50) on the bench network";
+  line.port_address = "0:0:1";
+  line.error = "discovery timed out";  // a rollup, so the header has its dot
+  TestAccess::set_universes(*model, {line});
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    UniverseReportView report(UniverseReportView::Models::of(*model), {});
+    report.setProperty("textScale", scale);
+    report.resize(520, 700);
+    report.set_line(1);
+    report.show();
+    settle();
+    auto* title = report.findChild<QLabel*>(QStringLiteral("reportTitle"));
+    auto* subtitle = report.findChild<QLabel*>(QStringLiteral("reportSubtitle"));
+    auto* dot = report.findChild<SeverityDot*>(QStringLiteral("reportDot"));
+    ASSERT_TRUE(title && subtitle && dot);
+    const int x_height = QFontMetrics(title->font()).xHeight();
+    EXPECT_GE(dot->width(), x_height);
+    EXPECT_GE(painted_width(dot) + 2, dot->width()) << "the mark drawn at its old size";
+
+    // The subtitle within the window, its text whole: on one line or wrapped.
+    ASSERT_TRUE(subtitle->text().endsWith(QStringLiteral("0:0:1")));
+    const int right = subtitle->mapTo(&report, QPoint(subtitle->width(), 0)).x();
+    EXPECT_LE(right, report.viewport()->width());
+    const QFontMetrics metrics(subtitle->font());
+    const bool one_line = metrics.horizontalAdvance(subtitle->text()) <= subtitle->contentsRect().width();
+    const bool wrapped = subtitle->wordWrap() && subtitle->height() >= subtitle->heightForWidth(subtitle->width());
+    EXPECT_TRUE(one_line || wrapped) << subtitle->width() << " for " << metrics.horizontalAdvance(subtitle->text());
+    if (scale == 2.0) {
+      EXPECT_FALSE(one_line) << "the case this looks at: too long for one line, " << subtitle->width() << " wide";
+    }
+  }
+}
+
+TEST_F(UniverseReportTextSizeTest, TheStripsRowsAndTheLegendsNamesFollowTheirFonts) {
+  TestAccess::set_fixtures(*model, {patched("7FF0:00000001", 1, 8), patched("7FF0:00000002", 65, 8)});
+  for (const double scale : {1.0, 1.5, 2.0}) {
+    SCOPED_TRACE(scale);
+    UniverseReportView report(UniverseReportView::Models::of(*model), {});
+    report.setProperty("textScale", scale);
+    report.resize(800, 700);
+    report.set_line(std::nullopt);
+    report.show();
+    settle();
+    auto* strip = report.findChild<AddressStrip*>(QStringLiteral("addressStrip"));
+    ASSERT_TRUE(strip);
+    const int label_line = QFontMetrics(view_font(scale, TextStyle::Caption2, std::nullopt, false, true)).height();
+    const QRectF first = strip->cell_rect(1), below = strip->cell_rect(65);
+    EXPECT_GE(below.top() - first.top(), label_line);
+    EXPECT_GE(first.height(), label_line);
+    EXPECT_LE(first.height(), std::max(14, label_line + 2)) << "cells no taller than their label, 14 at least";
+    EXPECT_GE(strip->height(), strip->cell_rect(512).bottom());
+
+    const int body_line = QFontMetrics(view_font(scale, TextStyle::Body)).height();
+    const QList<QLabel*> names = report.findChildren<QLabel*>(QStringLiteral("legendTitle"));
+    ASSERT_EQ(names.size(), 2);
+    for (QLabel* name : names) EXPECT_EQ(QFontMetrics(name->font()).height(), body_line);
+  }
+}
+
+}  // namespace universe_report_text_size_test
+}  // namespace veltrix::ui
