@@ -4,7 +4,6 @@
 // over its target waits there for good, so a test can kill the program with
 // the part in place at a moment of its own choosing.
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,15 +11,11 @@
 #include <cstring>
 #include <string_view>
 
+#include "veltrix/testing/next_symbol.hpp"
+
 namespace {
 
-template <class Function>
-Function next_of(const char* name) {
-  void* found = ::dlsym(RTLD_NEXT, name);
-  Function function = nullptr;
-  std::memcpy(&function, &found, sizeof function);
-  return function;
-}
+using veltrix::testing::next_symbol;
 
 // Waits for good when `from` is a part in the folder named.
 void hold_if_a_part(const char* from) {
@@ -38,19 +33,19 @@ void hold_if_a_part(const char* from) {
 }  // namespace
 
 extern "C" int rename(const char* from, const char* to) {
-  static const auto next = next_of<int (*)(const char*, const char*)>("rename");
+  static const auto next = next_symbol<int (*)(const char*, const char*)>("rename");
   hold_if_a_part(from);
   return next(from, to);
 }
 
 extern "C" int link(const char* from, const char* to) {
-  static const auto next = next_of<int (*)(const char*, const char*)>("link");
+  static const auto next = next_symbol<int (*)(const char*, const char*)>("link");
   hold_if_a_part(from);
   return next(from, to);
 }
 
 extern "C" int renameat2(int from_dir, const char* from, int to_dir, const char* to, unsigned int flags) {
-  static const auto next = next_of<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+  static const auto next = next_symbol<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
   hold_if_a_part(from);
   return next(from_dir, from, to_dir, to, flags);
 }

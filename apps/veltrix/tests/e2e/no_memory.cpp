@@ -4,7 +4,6 @@
 // address space is used up. Whether the gate is open is looked at once
 // every 256 allocations, with no allocation of its own.
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -13,18 +12,14 @@
 #include <cstring>
 #include <new>
 
+#include "veltrix/testing/next_symbol.hpp"
+
 namespace {
 
 using Plain = void* (*)(std::size_t);
 using Aligned = void* (*)(std::size_t, std::align_val_t);
 
-template <class Function>
-Function next_of(const char* name) {
-  void* found = ::dlsym(RTLD_NEXT, name);
-  Function function = nullptr;
-  std::memcpy(&function, &found, sizeof function);
-  return function;
-}
+using veltrix::testing::next_symbol;
 
 std::atomic<unsigned> g_count{0};
 std::atomic<bool> g_closed{false};
@@ -41,37 +36,37 @@ bool no_memory() {
 }  // namespace
 
 void* operator new(std::size_t size) {
-  static const Plain next = next_of<Plain>("_Znwm");
+  static const Plain next = next_symbol<Plain>("_Znwm");
   if (no_memory()) throw std::bad_alloc();
   return next(size);
 }
 
 void* operator new[](std::size_t size) {
-  static const Plain next = next_of<Plain>("_Znam");
+  static const Plain next = next_symbol<Plain>("_Znam");
   if (no_memory()) throw std::bad_alloc();
   return next(size);
 }
 
 void* operator new(std::size_t size, std::align_val_t alignment) {
-  static const Aligned next = next_of<Aligned>("_ZnwmSt11align_val_t");
+  static const Aligned next = next_symbol<Aligned>("_ZnwmSt11align_val_t");
   if (no_memory()) throw std::bad_alloc();
   return next(size, alignment);
 }
 
 void* operator new[](std::size_t size, std::align_val_t alignment) {
-  static const Aligned next = next_of<Aligned>("_ZnamSt11align_val_t");
+  static const Aligned next = next_symbol<Aligned>("_ZnamSt11align_val_t");
   if (no_memory()) throw std::bad_alloc();
   return next(size, alignment);
 }
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  static const Plain next = next_of<Plain>("_Znwm");
+  static const Plain next = next_symbol<Plain>("_Znwm");
   if (no_memory()) return nullptr;
   return next(size);
 }
 
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  static const Plain next = next_of<Plain>("_Znam");
+  static const Plain next = next_symbol<Plain>("_Znam");
   if (no_memory()) return nullptr;
   return next(size);
 }

@@ -3,7 +3,6 @@
 // EAGAIN, as on a machine at its thread limit or with no memory left for
 // a thread's stack.
 
-#include <dlfcn.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -11,15 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "veltrix/testing/next_symbol.hpp"
+
 extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*body)(void*),
                               void* argument) {
   using Start = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
-  static const Start next = [] {
-    void* found = ::dlsym(RTLD_NEXT, "pthread_create");
-    Start start = nullptr;
-    std::memcpy(&start, &found, sizeof start);
-    return start;
-  }();
+  static const Start next = veltrix::testing::next_symbol<Start>("pthread_create");
   const char* gate = std::getenv("VELTRIX_TEST_NO_THREADS");
   if (gate != nullptr && *gate != '\0' && ::access(gate, F_OK) == 0) return EAGAIN;
   return next(thread, attributes, body, argument);

@@ -5,7 +5,6 @@
 
 #include "veltrix/client/line/serial_executor.hpp"
 
-#include <dlfcn.h>
 #include <pthread.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +15,8 @@
 #include <string>
 #include <thread>
 
+#include "veltrix/testing/next_symbol.hpp"
+
 // While set, every thread start in this test program fails as at the
 // machine's thread limit.
 namespace {
@@ -25,12 +26,7 @@ std::atomic<bool> g_no_threads{false};
 extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*body)(void*),
                               void* argument) {
   using Start = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
-  static const Start next = [] {
-    void* found = ::dlsym(RTLD_NEXT, "pthread_create");
-    Start start = nullptr;
-    std::memcpy(&start, &found, sizeof start);
-    return start;
-  }();
+  static const Start next = veltrix::testing::next_symbol<Start>("pthread_create");
   if (g_no_threads.load()) return EAGAIN;
   return next(thread, attributes, body, argument);
 }
