@@ -1,4 +1,5 @@
 #include "veltrix/ui/monitor/event_list.hpp"
+#include "veltrix/ui/monitor/monitor_cells.hpp"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -58,7 +59,6 @@ QVariant EventListModel::data(const QModelIndex& index, int role) const {
 namespace {
 
 constexpr int kEventGap = 8;
-constexpr int kEventDot = 9;
 
 }  // namespace
 
@@ -69,11 +69,13 @@ void EventRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   const double scale = view ? text_scale_of(view) : 1.0;
   QRect area = option.rect.adjusted(4, 0, -4, 0);
   const auto severity = static_cast<Severity>(index.data(EventListModel::SeverityRole).toInt());
+  const QFont body = view_font(scale, TextStyle::Body);
+  const int dot = severity_dot_side(body);
   painter->setRenderHint(QPainter::Antialiasing);
   painter->setPen(Qt::NoPen);
   painter->setBrush(severity_colour(mark_colour(severity), option.palette));
-  painter->drawEllipse(QRectF(area.left(), area.center().y() - kEventDot / 2.0, kEventDot, kEventDot));
-  area.setLeft(area.left() + kEventDot + kEventGap);
+  painter->drawEllipse(QRectF(area.left(), area.center().y() - dot / 2.0, dot, dot));
+  area.setLeft(area.left() + dot + kEventGap);
 
   const QFont caption = view_font(scale, TextStyle::Caption, std::nullopt, false, true);
   painter->setFont(caption);
@@ -83,7 +85,6 @@ void EventRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                     Qt::AlignRight | Qt::AlignVCenter, index.data(EventListModel::TimeRole).toString());
   area.setLeft(area.left() + time_width + kEventGap);
 
-  const QFont body = view_font(scale, TextStyle::Body);
   const QString name = index.data(EventListModel::NameRole).toString();
   painter->setPen(option.palette.color(QPalette::Text));
   if (!name.isEmpty()) {

@@ -44,9 +44,7 @@ QString not_answering_text(const QStringList& names) {
 
 namespace {
 
-// The status dot's column, at every text size; the worst sensor's least and
-// ideal widths at actual size.
-constexpr int kStatusColumn = 14;
+// The worst sensor's least and ideal widths at actual size.
 constexpr double kWorstSensorLeast = 120;
 constexpr double kWorstSensorIdeal = 180;
 // The worst sensor's cell where it gives way: its sparkline and the start of its name.
@@ -480,9 +478,11 @@ void LineMonitorBody::refresh() {
   fit_monitor_table_height(units_);
   const double scale = text_scale_of(this);
   auto* header = units_->horizontalHeader();
-  // The status dot's column is 14 wide at every text size: below the
-  // header's own least section, which would otherwise hold it wider.
-  if (header->minimumSectionSize() != kStatusColumn) header->setMinimumSectionSize(kStatusColumn);
+  // The status dot's column as wide as its dot beside the rows' text, 14 at
+  // the least: below the header's own least section, which would otherwise
+  // hold it wider.
+  const int status = severity_dot_column(units_->font());
+  if (header->minimumSectionSize() != status) header->setMinimumSectionSize(status);
   const bool sensors = model->columnCount() == 6;
   const int worst_least = static_cast<int>(std::lround(kWorstSensorLeast * text_ratio(scale)));
   // The heads whole and the cells' widths, measured before the columns are
@@ -501,14 +501,14 @@ void LineMonitorBody::refresh() {
   least_events_ = std::max(static_cast<int>(50 * text_ratio(scale)), events_floor_);
   least_sensor_ = sensors ? worst_least : 0;
   least_state_ = state_column_width();
-  const std::array<int, 6> widths = {kStatusColumn, least_fixture_, least_address_,
+  const std::array<int, 6> widths = {status, least_fixture_, least_address_,
                                      least_state_, least_events_, least_sensor_};
   // The dot's column here, the others as fit_table gives them out: a column
   // sized to its least and back again in the same turn has the table draw
   // every cell right of it again for nothing.
   int columns = 0;
   for (int c = 0; c < model->columnCount(); ++c) columns += widths[static_cast<std::size_t>(c)];
-  if (header->count() > 0 && header->sectionSize(0) != kStatusColumn) header->resizeSection(0, kStatusColumn);
+  if (header->count() > 0 && header->sectionSize(0) != status) header->resizeSection(0, status);
   // The last column stretches over what the others leave: the worst sensor
   // takes its ideal width where the column has it, and gives way down to
   // its least before the column scrolls sideways.

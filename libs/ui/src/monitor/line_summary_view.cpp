@@ -131,7 +131,7 @@ LineSummaryView::LineSummaryView(LineSummary summary, std::shared_ptr<appmodel::
   // Every cell in the body font at the window's scale, its digits of equal width.
   scale_font(units, ScaledFont{TextStyle::Body, std::nullopt, false, true});
   make_monitor_table(units);
-  units->horizontalHeader()->resizeSection(0, 14);
+  units->horizontalHeader()->resizeSection(0, severity_dot_column(units->font()));
   units->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
   for (int c : {2, 4}) units->horizontalHeader()->resizeSection(c, static_cast<int>(50 * text_ratio(scale)));
   units->horizontalHeader()->resizeSection(3, static_cast<int>(80 * text_ratio(scale)));

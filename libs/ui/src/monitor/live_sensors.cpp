@@ -267,10 +267,11 @@ LiveSensors::LiveSensors(QWidget* parent) : QWidget(parent) {
 void LiveSensors::lay_out_columns() {
   auto* header = table_->horizontalHeader();
   auto* view = static_cast<QAbstractItemView*>(table_);
-  header->setMinimumSectionSize(kSensorDotColumn);
+  const int dot = severity_dot_column(table_->font());
+  header->setMinimumSectionSize(dot);
   header->setStretchLastSection(false);
   header->setSectionResizeMode(QHeaderView::Fixed);
-  header->resizeSection(0, kSensorDotColumn);
+  header->resizeSection(0, dot);
   int values = 0;
   for (int c = 2; c <= 4; ++c) {
     const int width = std::max(header->sectionSizeHint(c), view->sizeHintForColumn(c));
@@ -280,14 +281,14 @@ void LiveSensors::lay_out_columns() {
   const int names = std::max(header->sectionSizeHint(1), view->sizeHintForColumn(1));
   const int frame = 2 * table_->frameWidth();
   const double scale = text_scale_of(this);
-  const SensorColumns columns = sensor_columns(table_->width() - frame, scale, names, values);
+  const SensorColumns columns = sensor_columns(table_->width() - frame, scale, names, values, dot);
   header->resizeSection(1, columns.name);
   header->resizeSection(5, columns.trend);
   // The column asks its split for the table at its ideal widths, so that
   // the events beside it take the room it leaves rather than half of it.
-  const SensorColumns ideal = sensor_columns(0, scale, names, values);
-  const int wanted = kSensorDotColumn + ideal.name + values + static_cast<int>(std::lround(120 * text_ratio(scale))) + frame;
-  const int whole = kSensorDotColumn + ideal.name + values + static_cast<int>(std::lround(80 * text_ratio(scale))) + frame;
+  const SensorColumns ideal = sensor_columns(0, scale, names, values, dot);
+  const int wanted = dot + ideal.name + values + static_cast<int>(std::lround(120 * text_ratio(scale))) + frame;
+  const int whole = dot + ideal.name + values + static_cast<int>(std::lround(80 * text_ratio(scale))) + frame;
   if (wanted != wanted_width_ || whole != whole_width_) {
     wanted_width_ = wanted;
     whole_width_ = whole;

@@ -117,7 +117,7 @@ LoadReportSection::LoadReportSection(tasks::load::LoadReport report, std::int64_
   const double scale = text_scale_of(parent);
   QHeaderView* header = table_->horizontalHeader();
   header->setSectionResizeMode(0, QHeaderView::Fixed);
-  header->resizeSection(0, 14);
+  header->resizeSection(0, severity_dot_column(table_->font()));
   header->setSectionResizeMode(1, QHeaderView::Stretch);
   header->setMinimumSectionSize(14);
   header->resizeSection(1, static_cast<int>(160 * text_ratio(scale)));

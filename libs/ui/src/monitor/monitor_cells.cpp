@@ -10,6 +10,7 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolTip>
 #include <algorithm>
+#include <cmath>
 
 #include "veltrix/ui/toolbox/fixed_table.hpp"
 #include "veltrix/ui/toolbox/kept_lines.hpp"
@@ -18,6 +19,12 @@
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
+
+int severity_dot_side(const QFont& font) {
+  return std::max(9, static_cast<int>(std::ceil(QFontMetricsF(font).xHeight())));
+}
+
+int severity_dot_column(const QFont& font) { return std::max(14, severity_dot_side(font) + 5); }
 
 QString MonitorCellDelegate::cut_text(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   if (index.data(SeverityCellRole).isValid() || index.data(SparklineCellRole).isValid()) return {};
@@ -57,12 +64,12 @@ void MonitorCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
   }
   painter->save();
   if (severity.isValid()) {
-    constexpr double kDot = 9;
+    const double dot = severity_dot_side(option.font);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
     painter->setBrush(severity_colour(mark_colour(static_cast<Severity>(severity.toInt())), option.palette));
     const QPointF centre = QRectF(option.rect).center();
-    painter->drawEllipse(QRectF(centre.x() - kDot / 2, centre.y() - kDot / 2, kDot, kDot));
+    painter->drawEllipse(QRectF(centre.x() - dot / 2, centre.y() - dot / 2, dot, dot));
   } else {
     const QRect cell = option.rect.adjusted(4, 4, -4, -4);
     const QString text = index.data(Qt::DisplayRole).toString();

@@ -64,17 +64,17 @@ BarState bar_state(const BarInputs& in) {
   return bar;
 }
 
-SensorColumns sensor_columns(int room, double scale, int names, int values) {
+SensorColumns sensor_columns(int room, double scale, int names, int values, int dot) {
   const int name = std::max(static_cast<int>(std::lround(170 * text_ratio(scale))), names);
   const int least_name = std::min(name, static_cast<int>(std::lround(100 * text_ratio(scale))));
   const int least_trend = static_cast<int>(std::lround(80 * text_ratio(scale)));
   const int ideal_trend = static_cast<int>(std::lround(120 * text_ratio(scale)));
-  const int left = room - kSensorDotColumn - values - name;
+  const int left = room - dot - values - name;
   if (left >= ideal_trend) return {name + left - ideal_trend, ideal_trend};
   if (left >= least_trend) return {name, left};
   // Short of room: the name gives way to its least (its longest names end
   // in "…") before the trend goes behind a sideways scroll.
-  return {std::max(least_name, room - kSensorDotColumn - values - least_trend), least_trend};
+  return {std::max(least_name, room - dot - values - least_trend), least_trend};
 }
 
 QString load_countdown_text(int level, double seconds_left) {

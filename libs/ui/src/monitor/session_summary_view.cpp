@@ -228,7 +228,7 @@ SummaryView::SummaryView(SessionSummary summary, std::shared_ptr<appmodel::Monit
   scale_font(sensors, ScaledFont{TextStyle::Body, std::nullopt, false, true});
   make_monitor_table(sensors);
   QHeaderView* heads = sensors->horizontalHeader();
-  heads->resizeSection(0, 14);
+  heads->resizeSection(0, severity_dot_column(sensors->font()));
   // Each column its width at the text size, wider where its head or a cell
   // asks for more (a desktop's font larger than the one those widths were
   // chosen for); the trend takes the rest.

@@ -70,21 +70,32 @@ void ChannelMap::set_most_width(int width) {
   apply_pitch();
 }
 
-void ChannelMap::apply_pitch() {
-  int pitch = map_pitch(text_ratio(text_scale_of(this)));
+QFont ChannelMap::label_font(int pitch) const {
   QFont digits = font();
   digits.setStyleHint(QFont::Monospace);
-  const auto label_font = [&digits](int at) {
-    digits.setPixelSize(static_cast<int>(std::lround(9 * map_zoom(at))));
-    return digits;
-  };
-  if (most_ > 0) {
-    // The labels' width at the pitch tried beside 32 cells of it.
-    const auto too_wide = [&](int at) {
-      return QFontMetrics(label_font(at)).horizontalAdvance(first_label_->text()) + 8 + 32 * at > most_;
-    };
-    while (pitch > kMapPitch && too_wide(pitch)) --pitch;
-  }
+  digits.setPixelSize(static_cast<int>(std::lround(9 * map_zoom(pitch))));
+  return digits;
+}
+
+int ChannelMap::width_at(int pitch) const {
+  // The labels' width at the pitch beside 32 cells of it.
+  return QFontMetrics(label_font(pitch)).horizontalAdvance(first_label_->text()) + 8 + 32 * pitch;
+}
+
+QSize ChannelMap::size_at(int pitch) const {
+  const int grid = std::max(16 * pitch - 1, static_cast<int>(std::ceil(kMapHeight * map_zoom(pitch))));
+  return {std::max(title_->sizeHint().width(), width_at(pitch)), title_->sizeHint().height() + 4 + grid};
+}
+
+int ChannelMap::pitch_within(int width) const {
+  int pitch = map_pitch(text_ratio(text_scale_of(this)));
+  if (width > 0)
+    while (pitch > kMapPitch && width_at(pitch) > width) --pitch;
+  return pitch;
+}
+
+void ChannelMap::apply_pitch() {
+  const int pitch = pitch_within(most_);
   const QFont shown = label_font(pitch);
   for (QLabel* label : row_labels_) {
     label->setFont(shown);

@@ -51,6 +51,15 @@ class WindowColumn final : public QVBoxLayout {
   bool hasHeightForWidth() const override { return false; }
 };
 
+// A step's page, as tall at a width as its parts while it shows and of no
+// height while another step shows: the steps' stack answers a width with
+// its tallest page's height, which the column would keep from the maps.
+class StepPage final : public QWidget {
+ public:
+  using QWidget::QWidget;
+  int heightForWidth(int width) const override { return isHidden() ? -1 : QWidget::heightForWidth(width); }
+};
+
 QLabel* text_label(const QString& name, QWidget* parent, TextStyle style = TextStyle::Callout, bool secondary = true) {
   auto* label = new QLabel(parent);
   label->setObjectName(name);
@@ -230,7 +239,7 @@ LinePlanWindow::LinePlanWindow(const appmodel::CoreFacts& facts, appmodel::PlanM
 }
 
 QWidget* LinePlanWindow::build_reading() {
-  auto* page = new QWidget(this);
+  auto* page = new StepPage(this);
   page->setObjectName(QStringLiteral("readingStep"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
@@ -261,7 +270,7 @@ QWidget* LinePlanWindow::build_reading() {
 }
 
 QWidget* LinePlanWindow::build_editing() {
-  auto* page = new QWidget(this);
+  auto* page = new StepPage(this);
   page->setObjectName(QStringLiteral("editingStep"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
@@ -292,7 +301,7 @@ QWidget* LinePlanWindow::build_editing() {
 }
 
 QWidget* LinePlanWindow::build_confirming() {
-  auto* page = new QWidget(this);
+  auto* page = new StepPage(this);
   page->setObjectName(QStringLiteral("confirmStep"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
@@ -357,7 +366,7 @@ QWidget* LinePlanWindow::build_confirming() {
 }
 
 QWidget* LinePlanWindow::build_applying() {
-  auto* page = new QWidget(this);
+  auto* page = new StepPage(this);
   page->setObjectName(QStringLiteral("applyingStep"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
@@ -385,7 +394,7 @@ QWidget* LinePlanWindow::build_applying() {
 }
 
 QWidget* LinePlanWindow::build_done() {
-  auto* page = new QWidget(this);
+  auto* page = new StepPage(this);
   page->setObjectName(QStringLiteral("doneStep"));
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
@@ -435,30 +444,68 @@ void LinePlanWindow::fit_maps() {
   // Each map at the text size within the window's width beside the maps'
   // own scroll bar, one above the other where two do not stand side by
   // side (place_maps).
-  const int each = room.width() - frame.left() - frame.right() - 40 - 2 * bar;
-  current_->set_most_width(each);
-  proposed_->set_most_width(each);
+  one_map_width_ = room.width() - frame.left() - frame.right() - 40 - 2 * bar;
   maps_room_ = (room.height() - frame.top() - frame.bottom()) / 3;
-  hold_maps_height();
+  place_maps();
+}
+
+int LinePlanWindow::room_for_maps() const {
+  // The window's height less its insets, the header and what the step's
+  // page asks for at the window's width.
+  const auto* scroll = findChild<QScrollArea*>(QStringLiteral("windowScroll"), Qt::FindDirectChildrenOnly);
+  if (!scroll) return 0;
+  const int across = content_->width() - 40;
+  const auto asks = [across](const QWidget* part) {
+    return part->hasHeightForWidth() ? part->heightForWidth(across) : part->sizeHint().height();
+  };
+  int room = scroll->viewport()->height() - 40 - 12;
+  if (!header_->isHidden()) room -= asks(header_) + 12;
+  if (!steps_->isHidden()) room -= std::max(asks(steps_), steps_->minimumSizeHint().height());
+  return room;
 }
 
 void LinePlanWindow::hold_maps_height() {
-  // As tall as the maps, within a third of the screen's height.
+  // As tall as the maps where the step leaves them the room, never lower
+  // than a third of the screen's height (or the maps' own, if less): the
+  // step takes what is left, its buttons at the window's foot.
   const int tall = std::max(maps_->sizeHint().height(), maps_->minimumSizeHint().height());
-  const int most = maps_room_ > 0 ? std::min(tall, maps_room_) : tall;
-  if (maps_scroll_->minimumHeight() != most) maps_scroll_->setMinimumHeight(most);
-  if (maps_scroll_->maximumHeight() != tall) maps_scroll_->setMaximumHeight(tall);
-  // Within their third they need no scroll bar: a few pixels the column
-  // takes from them for the step's wrapped texts come from the room below
-  // their last row.
-  maps_scroll_->setVerticalScrollBarPolicy(tall <= most ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  const int least = maps_room_ > 0 ? std::min(tall, maps_room_) : tall;
+  const int given = std::clamp(room_for_maps(), least, tall);
+  maps_scroll_->setVerticalScrollBarPolicy(tall <= given ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  if (maps_scroll_->minimumHeight() == given && maps_scroll_->maximumHeight() == given) return;
+  // The box takes its new height at once, the step below it only as the
+  // column lays out again: at once too, or the step would stand under it.
+  maps_scroll_->setFixedHeight(given);
+  if (QLayout* column = content_->layout()) {
+    column->invalidate();
+    column->activate();
+  }
 }
 
 void LinePlanWindow::place_maps() {
   // The window's width less its insets, whether the maps show yet or not.
-  const int wanted = current_->whole_width() + proposed_->whole_width() + 24 +
-                     maps_scroll_->verticalScrollBar()->sizeHint().width();
-  const bool side = width() - 40 >= wanted;
+  const int across = width() - 40;
+  const int bar = maps_scroll_->verticalScrollBar()->sizeHint().width();
+  const auto whole = [this](int pitch) {
+    return current_->size_at(pitch).expandedTo(proposed_->size_at(pitch));
+  };
+  const int text_pitch = current_->pitch_within(one_map_width_);
+  const QSize at_text = whole(text_pitch);
+  bool side = across >= 2 * at_text.width() + 24 + bar;
+  int most = one_map_width_;
+  // Where one above the other they would not both stand in the room the
+  // step leaves, side by side drawn smaller, down to 7/10 of the text's
+  // pitch: the map being edited in sight, not scrolled below the other.
+  if (!side && 2 * at_text.height() + 12 > room_for_maps()) {
+    const int half = (across - 24 - bar) / 2;
+    const int smaller = current_->pitch_within(half);
+    if (smaller * 10 >= text_pitch * 7 && 2 * whole(smaller).width() + 24 + bar <= across) {
+      side = true;
+      most = half;
+    }
+  }
+  current_->set_most_width(most);
+  proposed_->set_most_width(most);
   maps_row_->setDirection(side ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
   maps_row_->setSpacing(side ? 24 : 12);
   hold_maps_height();
@@ -472,7 +519,10 @@ void LinePlanWindow::resizeEvent(QResizeEvent* event) {
 
 bool LinePlanWindow::eventFilter(QObject* watched, QEvent* event) {
   // The steps' parts may ask for more (another step, another text size).
-  if (watched == content_ && event->type() == QEvent::LayoutRequest) hold_content_height();
+  if (watched == content_ && event->type() == QEvent::LayoutRequest) {
+    hold_maps_height();
+    hold_content_height();
+  }
   return QWidget::eventFilter(watched, event);
 }
 

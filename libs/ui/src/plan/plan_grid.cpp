@@ -79,6 +79,18 @@ class GridScroll final : public QScrollArea {
     viewport()->installEventFilter(this);
   }
 
+  // As tall as the titles and the rows under them (up to the toolkit's
+  // most for a box that scrolls), so that the window gives the rows no
+  // more than they fill.
+  QSize sizeHint() const override {
+    QSize hint = QScrollArea::sizeHint();
+    if (widget())
+      hint.setHeight(header_->sizeHint().height() +
+                     std::min(widget()->sizeHint().height(), 24 * fontMetrics().height()) +
+                     (horizontalScrollBar()->isVisible() ? horizontalScrollBar()->sizeHint().height() : 0));
+    return hint;
+  }
+
   // The band's height from the titles' own, and the titles placed.
   void place_header() {
     const int height = header_->sizeHint().height();
@@ -199,6 +211,7 @@ void PlanGrid::refresh() {
       rows_.push_back(widget);
     }
     shown_ = std::move(uids);
+    scroll_->updateGeometry();
   }
   changes_only_->setEnabled(plan.has_value());
   reflow_->setEnabled(plan.has_value());

@@ -14,6 +14,7 @@
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QAbstractSpinBox>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QComboBox>
@@ -27,6 +28,7 @@
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QTextEdit>
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -46,6 +48,7 @@ constexpr int kOwnParts = 40;
 // its rectangle cut by every parent's.
 QRect shown_in_window(const QWidget* widget) {
   const QWidget* window = widget->window();
+  if (widget == window) return widget->rect();
   QRect rect(widget->mapTo(window, QPoint(0, 0)), widget->size());
   for (const QWidget* up = widget->parentWidget(); up && up != window; up = up->parentWidget())
     rect &= QRect(up->mapTo(window, QPoint(0, 0)), up->size());
@@ -84,9 +87,48 @@ QSize room_to_grow(const QWidget* window) {
   return {std::max(0, room.width() - frame.width()), std::max(0, room.height() - frame.height())};
 }
 
+// A control: a button, a field, a list to choose from, a number box, or a
+// drawn control of the program's own that Tab stops at (a channel map); a
+// scrolling box is what holds controls, a label what names them.
 bool is_control(const QWidget* widget) {
-  return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
-         qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
+  if (qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
+      qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget))
+    return true;
+  return widget && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->focusProxy() &&
+         !qobject_cast<const QAbstractScrollArea*>(widget) && !qobject_cast<const QLabel*>(widget);
+}
+
+bool within(const QWidget* widget, const QWidget* outer) {
+  for (const QWidget* up = widget; up; up = up->parentWidget())
+    if (up == outer) return true;
+  return false;
+}
+
+// The most height `window` leaves empty that `area` could take: a stretch
+// of a column standing in sight, anywhere in the window but inside `area`
+// (the window's own, or a step's page beside it), across from it.
+int empty_height_beside(QWidget* window, const QAbstractScrollArea* area) {
+  const QRect box = shown_in_window(area);
+  int most = 0;
+  const std::function<void(QWidget*, QLayout*)> walk = [&](QWidget* owner, QLayout* layout) {
+    const auto* box_layout = qobject_cast<const QBoxLayout*>(layout);
+    const bool column = box_layout && (box_layout->direction() == QBoxLayout::TopToBottom ||
+                                       box_layout->direction() == QBoxLayout::BottomToTop);
+    for (int at = 0; at < layout->count(); ++at) {
+      QLayoutItem* item = layout->itemAt(at);
+      if (QLayout* inner = item->layout()) walk(owner, inner);
+      if (!column || !item->spacerItem()) continue;
+      const QRect empty =
+          QRect(owner->mapTo(window, item->geometry().topLeft()), item->geometry().size()) & shown_in_window(owner);
+      if (empty.left() <= box.right() && empty.right() >= box.left()) most = std::max(most, empty.height());
+    }
+  };
+  QList<QWidget*> owners = window->findChildren<QWidget*>();
+  owners.prepend(window);
+  for (QWidget* owner : owners)
+    if (owner->layout() && owner->window() == window && owner->isVisibleTo(window) && !within(owner, area))
+      walk(owner, owner->layout());
+  return most;
 }
 
 void scroll_faults(QWidget* window, QStringList& faults) {
@@ -158,14 +200,24 @@ void control_faults(QWidget* window, QStringList& faults) {
                     .arg(whole.width() * whole.height());
       continue;
     }
-    // Scrolled out of sight in a box the window had room to show whole.
+    // Scrolled out of sight in a box the window had room to show whole, or
+    // to show two lines more of: room on the screen to grow, or height the
+    // window leaves empty beside the box (a step's page with rows to spare).
     const int short_down = down ? area->verticalScrollBar()->maximum() : 0;
     const int short_across = across ? area->horizontalScrollBar()->maximum() : 0;
+    const int empty = down ? empty_height_beside(window, area) : 0;
+    const int spare_down = room.height() + empty;
+    const int lines = 2 * area->fontMetrics().lineSpacing();
     if (short_down <= room.height() && short_across <= room.width())
       faults << QStringLiteral("%1 is shown only by scrolling %2, %3 px short, while the window has %4 px to grow")
                     .arg(tour_name(control), tour_name(area))
                     .arg(std::max(short_down, short_across))
                     .arg(down ? room.height() : room.width());
+    else if (down && empty > 0 && short_across <= room.width() && spare_down >= std::min(short_down, lines))
+      faults << QStringLiteral("%1 is shown only by scrolling %2, %3 px short, while the window leaves %4 px empty")
+                    .arg(tour_name(control), tour_name(area))
+                    .arg(short_down)
+                    .arg(empty);
   }
 }
 

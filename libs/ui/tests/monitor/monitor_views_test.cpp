@@ -55,6 +55,8 @@
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
 
 namespace veltrix::ui {
@@ -485,6 +487,65 @@ TEST(MonitorCells, TextCellsDrawAndSizeAsTheStyleDoesFromKeptText) {
   QCoreApplication::processEvents();
   EXPECT_EQ(monitor->viewport()->grab().toImage(), plain->viewport()->grab().toImage());
   EXPECT_EQ(delegate->text_layouts(), layouts + 1) << "only the changed text laid out";
+}
+
+// Where a picture holds the colour `dot`, its antialiased rim left out:
+// the pixels within a few steps of it, bounded.
+QRect painted(const QImage& picture, const QColor& dot) {
+  const auto far = [](QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+  };
+  QRect found;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QColor at = picture.pixelColor(x, y);
+      if (far(at, dot) < 60) found |= QRect(x, y, 1, 1);
+    }
+  return found;
+}
+
+// The severity dots the monitor's delegates paint stand as high as the
+// lowercase letters beside them at every text size, whole in their column:
+// at 2.0 they had stayed 9 px beside 14-px letters. A table's dot and an
+// event's.
+TEST(MonitorCells, TheSeverityDotsAreAsLargeAsTheTextBesideThemAtEveryTextSize) {
+  for (const double scale : {1.0, 1.5, 2.0}) {
+    SCOPED_TRACE(scale);
+    const QColor fault = severity_colour(mark_colour(Severity::Error));
+    QStandardItemModel cells(1, 2);
+    auto* dot = new QStandardItem;
+    dot->setData(static_cast<int>(Severity::Error), SeverityCellRole);
+    cells.setItem(0, 0, dot);
+    cells.setItem(0, 1, new QStandardItem(QStringLiteral("Fixture on the line")));
+    QTableView table;
+    table.setProperty("textScale", scale);
+    scale_font(&table, ScaledFont{TextStyle::Body});
+    table.setModel(&cells);
+    make_monitor_table(&table);
+    table.horizontalHeader()->setMinimumSectionSize(1);
+    table.horizontalHeader()->resizeSection(0, severity_dot_column(table.font()));
+    table.horizontalHeader()->resizeSection(1, 300);
+    table.resize(400, 200);
+    table.show();
+    QCoreApplication::processEvents();
+    const int letters = QFontMetrics(table.font()).xHeight();
+    const QRect seen = painted(table.viewport()->grab().toImage(), fault);
+    EXPECT_GE(seen.height(), letters - 2) << "the table's dot beside " << letters << "-px letters";
+    EXPECT_GE(seen.width(), seen.height() - 1) << "the dot cut by its column";
+    const QRect cell = table.visualRect(cells.index(0, 0));
+    EXPECT_TRUE(cell.contains(seen)) << seen.x() << "," << seen.y() << " " << seen.width() << "x" << seen.height() << " in " << cell.x() << "," << cell.y() << " " << cell.width() << "x" << cell.height();
+
+    EventListModel events;
+    events.set_rows({EventRowData{1, Severity::Error, QStringLiteral("+3s"), QString(), QStringLiteral("Lamp off")}});
+    std::unique_ptr<QListView> list(make_event_list(&events, nullptr));
+    list->setProperty("textScale", scale);
+    list->resize(400, 200);
+    list->show();
+    QCoreApplication::processEvents();
+    const int body = QFontMetrics(view_font(scale, TextStyle::Body)).xHeight();
+    const QRect event_dot = painted(list->viewport()->grab().toImage(), fault);
+    EXPECT_GE(event_dot.height(), body - 2) << "the event's dot beside " << body << "-px letters";
+  }
 }
 
 // A table made anew (the line's summary sheet, opened as the line stops)

@@ -491,13 +491,15 @@ TEST_F(LinePlanWindowTest, AtTheLargestTextSizeEveryColumnIsWholeWithNothingScro
 // text: at 2.0 every cell is twice its size at 1.0, each row label stands
 // beside its row of cells in digits as much larger, the blocks' numbers
 // with them, and a click lands on the slot drawn under it. Where two maps
-// no longer stand side by side they stand one above the other, and the
-// window scrolls down to them (on a laptop's screen at 2.0 they had been
-// drawn at 1.0, their numbers 9 px high beside a text of 26, to stand
-// side by side within a third of the screen's height); only a map wider
-// than the window is drawn smaller, nothing scrolled sideways. However
-// large, the maps take no more than a third of the screen's height, and
-// scroll within it.
+// no longer stand side by side they stand one above the other, unless the
+// step would leave them too little height for that: on a laptop's screen
+// at 1.75 and 2.0 the Proposed map had stood below the Current one in a box
+// a third of the screen high, reached only by scrolling, while the grid's
+// rows left 110 to 140 px empty; there the two stand side by side, drawn
+// smaller, never below 7/10 of the text's pitch (at 1.0 beside a text of
+// 26 px their numbers had been 9 px high). The maps' box takes the height
+// the step leaves, at least a third of the screen's; the grid's rows and
+// the step's buttons stand below it, in the window, nothing over another.
 TEST_F(LinePlanWindowTest, TheMapsTheirRowLabelsAndTheIdentifySymbolsGrowWithTheText) {
   struct Case {
     const char* what;
@@ -509,8 +511,10 @@ TEST_F(LinePlanWindowTest, TheMapsTheirRowLabelsAndTheIdentifySymbolsGrowWithThe
     int identify;  // the identify symbol's side; 0: not checked
   };
   for (const Case& c : {Case{"a laptop", QRect(0, 32, 1366, 736), 1.0, 0, 13, 1, 16},
-                        Case{"a laptop", QRect(0, 32, 1366, 736), 2.0, 0, 26, 0, 32},
-                        Case{"full HD", QRect(0, 0, 1920, 1080), 2.0, 0, 26, -1, 32},
+                        Case{"a laptop", QRect(0, 32, 1366, 736), 1.75, 0, 0, 1, 0},
+                        Case{"a laptop", QRect(0, 32, 1366, 736), 2.0, 0, 0, 1, 32},
+                        Case{"a 1280 x 800 laptop", QRect(0, 32, 1280, 768), 1.75, 0, 0, 1, 0},
+                        Case{"full HD", QRect(0, 0, 1920, 1080), 2.0, 0, 0, -1, 32},
                         Case{"full HD at 16 pt", QRect(0, 0, 1920, 1080), 2.0, 16, 0, -1, 0},
                         Case{"1280 x 720 at 16 pt", QRect(0, 0, 1280, 720), 2.0, 16, 0, 0, 0}}) {
     SCOPED_TRACE(::testing::Message() << c.what << " at " << c.scale);
@@ -536,7 +540,7 @@ TEST_F(LinePlanWindowTest, TheMapsTheirRowLabelsAndTheIdentifySymbolsGrowWithThe
         EXPECT_EQ(pitch, c.pitch);
       } else {
         EXPECT_LE(pitch, text_pitch);
-        EXPECT_GE(pitch, text_pitch * 3 / 4) << "a map drawn much smaller than its text";
+        EXPECT_GE(pitch * 10, text_pitch * 7) << "a map drawn much smaller than its text";
       }
       EXPECT_EQ(canvas->height(), (16 * pitch) - pitch / 13);
       EXPECT_GE(canvas->width(), 32 * pitch - pitch / 13);
@@ -565,16 +569,33 @@ TEST_F(LinePlanWindowTest, TheMapsTheirRowLabelsAndTheIdentifySymbolsGrowWithThe
     EXPECT_EQ(*model->plan_model().line_plan()->hovered, kB);
     auto* whole = window->findChild<QScrollArea*>("windowScroll");
     EXPECT_EQ(whole->horizontalScrollBar()->maximum(), 0) << "the window scrolls sideways";
-    // The maps take at most a third of the screen's height, whatever their
-    // size: taller ones scroll within it, and the grid and the step's
-    // buttons below keep the rest.
+    // The maps' box, at least a third of the screen's height (or the maps'
+    // own), takes what the step leaves; taller maps scroll within it, and
+    // the grid's rows and the step's buttons stand whole below it.
     auto* maps = find<QScrollArea>("mapsScroll");
     const int maps_tall = maps->widget()->sizeHint().height();
-    EXPECT_LE(maps->height(), laptop.height() / 3) << "the maps " << maps_tall << " px tall";
-    if (maps_tall > laptop.height() / 3) {
+    EXPECT_GE(maps->height(), std::min(maps_tall, (laptop.height() - 40) / 3)) << "the maps squeezed";
+    if (maps_tall > maps->viewport()->height()) {
       EXPECT_GE(maps->verticalScrollBar()->maximum(), maps_tall - maps->viewport()->height() - 1)
           << "the maps cut, not scrolled";
     }
+    if (c.side == 1) {
+      EXPECT_GE(maps->viewport()->height(), maps_tall) << "maps side by side, yet scrolled";
+      for (ChannelMap* map : {window->current_map(), window->proposed_map()}) {
+        const QRect in_box(map->mapTo(maps->viewport(), QPoint(0, 0)), map->size());
+        EXPECT_TRUE(maps->viewport()->rect().contains(in_box)) << map->title().toStdString() << " not whole in sight";
+      }
+    }
+    const auto in_window = [&](const QWidget* part) { return QRect(part->mapTo(window, QPoint(0, 0)), part->size()); };
+    const QRect box = in_window(maps);
+    auto* grid = find<PlanGrid>("planGrid");
+    EXPECT_GE(in_window(grid).top(), box.bottom() + 1) << "the grid over the maps";
+    auto* rows = grid->scroll();
+    EXPECT_GE(rows->height(), std::min(rows->sizeHint().height(), rows->minimumHeight() + 1)) << "the rows squeezed";
+    auto* next = find<QPushButton>("continue");
+    EXPECT_GE(in_window(next).top(), in_window(rows).bottom() + 1) << "Continue over the rows";
+    EXPECT_TRUE(window->rect().contains(in_window(next))) << "Continue out of the window";
+    EXPECT_EQ(whole->verticalScrollBar()->maximum(), 0) << "the window scrolls to its buttons";
     if (c.identify > 0) {
       for (PlanGridRow* row : find<PlanGrid>("planGrid")->rows())
         EXPECT_EQ(row->findChild<QToolButton*>("identify")->iconSize(), QSize(c.identify, c.identify)) << row->uid();

@@ -161,6 +161,32 @@ TEST(TourChecks, EachCheckNamesItsPlantedFaultAndACleanWindowHasNone) {
          });
        },
        "QPushButton#capture is shown only by scrolling QScrollArea#banner"},
+      {"a drawn control shown only by scrolling while a step's page beside it has rows to spare", false,
+       [] {
+         return window_of(500, 400, [](QWidget* w, QVBoxLayout* column) {
+           auto* box = new QScrollArea(w);
+           box->setObjectName(QStringLiteral("maps"));
+           box->setWidgetResizable(true);
+           box->setFixedHeight(120);
+           auto* inside = new QWidget;
+           auto* maps = new QVBoxLayout(inside);
+           auto* current = new QLabel(QStringLiteral("Current"), inside);
+           current->setMinimumHeight(2000);
+           maps->addWidget(current);
+           auto* proposed = new Unmarked(inside);
+           proposed->setObjectName(QStringLiteral("proposed"));
+           maps->addWidget(proposed);
+           box->setWidget(inside);
+           column->addWidget(box);
+           auto* page = new QWidget(w);
+           auto* rows = new QVBoxLayout(page);
+           rows->addWidget(new QLineEdit(page));
+           rows->addStretch(1);
+           rows->addWidget(new QPushButton(QStringLiteral("C&ontinue"), page));
+           column->addWidget(page, 1);
+         });
+       },
+       "QWidget#proposed is shown only by scrolling QScrollArea#maps"},
       {"a pane narrower than a readable line beside one with room", false,
        [] {
          return window_of(900, 300, [](QWidget* w, QVBoxLayout* column) {

@@ -35,6 +35,14 @@ class MonitorCellDelegate final : public KeptTextDelegate {
   QString cut_text(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 };
 
+// The side of a severity dot drawn beside text in `font`: 9 px, or the
+// text's x-height where that is more (at 2.0 a 9-px dot stood beside
+// 14-px lowercase letters).
+int severity_dot_side(const QFont& font);
+// The width of a table's column of those dots: the dot and 5 px of room,
+// 14 px at the least.
+int severity_dot_column(const QFont& font);
+
 // A read-only table without sorting or selection, with the cell delegate,
 // of the height fit_monitor_table_height gives it, kept as its columns come
 // to need the sideways scroll bar or no longer need it.

@@ -74,7 +74,7 @@ struct SensorRow {
 std::optional<std::int64_t> charted_sensor(const std::vector<SensorRow>& rows, std::optional<std::int64_t> chosen);
 
 // The live sensors' name and trend columns in `room` (the table's inside
-// width) at text scale `scale`, beside the status dot's 14 and the value
+// width) at text scale `scale`, beside the status dot's column (`dot`) and the value
 // columns (`values` together, each as wide as its content): the name
 // ideally 170 × scale or its longest name (`names`), the trend at least 80
 // and ideally 120 × scale. Room beyond those widens the name; with less, the
@@ -87,7 +87,7 @@ struct SensorColumns {
   friend bool operator==(const SensorColumns&, const SensorColumns&) = default;
 };
 inline constexpr int kSensorDotColumn = 14;
-SensorColumns sensor_columns(int room, double scale, int names, int values);
+SensorColumns sensor_columns(int room, double scale, int names, int values, int dot = kSensorDotColumn);
 
 // "20–40" (converted, in the user's locale; a missing end as "—"), with the
 // screen reader's "20 to 40"; "—" / "No normal range" with neither end.

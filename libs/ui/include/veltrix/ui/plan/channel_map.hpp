@@ -34,8 +34,15 @@ class ChannelMap final : public QWidget {
   // width for one map), cells of 13 pixels at the least. Never for the
   // height: the window scrolls down to a map lower than it.
   void set_most_width(int width);
+  // The pitch the map is drawn at within `width` (0: any), and the map's
+  // size drawn at a pitch, known before it is drawn at it.
+  int pitch_within(int width) const;
+  QSize size_at(int pitch) const;
 
  private:
+  QFont label_font(int pitch) const;
+  int width_at(int pitch) const;
+
   QLabel* title_;
   QLabel* first_label_ = nullptr;
   QList<QLabel*> row_labels_;

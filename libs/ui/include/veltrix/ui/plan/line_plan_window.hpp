@@ -81,12 +81,18 @@ class LinePlanWindow final : public QWidget {
   void refresh_confirming(const appmodel::LinePlanState& plan);
   void refresh_applying(const appmodel::LinePlanState& plan);
   void refresh_done(const appmodel::LinePlanState& plan);
+  // Side by side where both stand in the window's width at the text size;
+  // else one above the other, or, where the step would leave them too
+  // little height for that, side by side drawn smaller (not below 7/10 of
+  // the text's pitch).
   void place_maps();
   // Each map at the text size, drawn smaller only where one is wider than
-  // the widest window the screen holds; the maps scroll down within a third
-  // of the screen's height (hold_maps_height).
+  // the widest window the screen holds (or two side by side, place_maps).
   void fit_maps();
+  // The maps' box takes the height the step's page leaves, at least a third
+  // of the screen's height; taller maps scroll within it.
   void hold_maps_height();
+  int room_for_maps() const;
   // The content's least height: 760 and its margins, or what the window
   // shows of it where that is less, never less than its parts need.
   void hold_content_height();
@@ -106,7 +112,8 @@ class LinePlanWindow final : public QWidget {
   QWidget* maps_;
   QBoxLayout* maps_row_;
   QScrollArea* maps_scroll_;
-  int maps_room_ = 0;  // the most the maps stand high before they scroll
+  int maps_room_ = 0;  // the least the maps' box stands high: a third of the screen's height
+  int one_map_width_ = 0;  // the most one map stands wide: the widest window the screen holds
   ChannelMap* current_;
   ChannelMap* proposed_;
   QStackedWidget* steps_;

@@ -4,10 +4,12 @@
 //
 // `look_faults`, the window as it stands: a pane that scrolls sideways; Tab
 // held inside a table; a label cut without an ellipsis; a text that runs
-// out of what its window shows, neither wrapped nor elided; a control
-// outside what its window shows, or shown only by scrolling a box smaller
-// than its content while the window has room on the screen to show it
-// whole; a row lower than its text's line; a pane narrower than a readable
+// out of what its window shows, neither wrapped nor elided; a control (a
+// drawn one Tab stops at among them) outside what its window shows, or
+// shown only by scrolling a box smaller than its content while the window
+// has room on the screen to show it whole, or leaves empty beside it (a
+// step's page with rows to spare) what would show it whole or two lines
+// more of it; a row lower than its text's line; a pane narrower than a readable
 // line (20 of its characters) beside one that has room to spare; a symbol
 // lower than the x-height of the text beside it, or than 7/10 of a button's
 // text; a button without an access key (outside the main window) or cut.
