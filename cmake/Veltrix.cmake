@@ -22,21 +22,25 @@ endfunction()
 # above the core reads: a batch spent about 2 CPU-seconds reading those again.
 # Never the project's own headers: the header CMake precompiles is a system
 # header, and so would they be, their warnings hidden from every compile that
-# reads them. The release build's are left as they were measured. The core,
-# below the JSON toolkit, takes the standard headers alone
+# reads them. One exception, a header of declarations alone: the JSON
+# toolkit's json_instances.hpp, which has every compile of the sanitizer build
+# call one copy of nlohmann's classes (libs/json/src/json_instances.cpp)
+# instead of emitting its own. The release build's are left as they were
+# measured. The core, below the JSON toolkit, takes the standard headers alone
 # (veltrix_standard_pch).
 set(VELTRIX_STD_PCH <string> <vector> <optional> <cstdint>)
 set(VELTRIX_JSON_PCH "")
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
   list(APPEND VELTRIX_STD_PCH <map> <functional> <memory> <chrono> <filesystem> <sstream> <algorithm>
        <unordered_map> <variant> <span>)
-  set(VELTRIX_JSON_PCH <nlohmann/json.hpp>)
+  set(VELTRIX_JSON_PCH <nlohmann/json.hpp> <veltrix/json/json_instances.hpp>)
 endif()
 # veltrix_json_pch(<target> <headers>...): <target>'s precompiled header holds
 # <headers> and, when there is one, nlohmann's JSON.
 function(veltrix_json_pch target)
   if(VELTRIX_JSON_PCH)
     target_link_libraries(${target} PRIVATE nlohmann_json::nlohmann_json)
+    target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/libs/json/include")
   endif()
   target_precompile_headers(${target} PRIVATE ${ARGN} ${VELTRIX_JSON_PCH})
 endfunction()
