@@ -234,7 +234,9 @@ EngineRead engine_read(const std::filesystem::path& folder, const veltrix::bench
 // "engine_peak_kib_per_unit" (means and the worst), "vs_engine" (the
 // window's read_s over the engine's, of the runs' totals; goal at most 1.5)
 // and "memory_vs_engine" (the window's worst peak over the engine's; goal
-// at most 2).
+// at most 2), "read_phase_kib_per_unit" and "read_memory_vs_engine" the same
+// from the read's start (the window shown and the line found: what the read
+// itself holds).
 // With `rig` the simulated line is that one (its units patched as a rig's
 // are), not the one `fixtures` names.
 void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bool read_only = false,
@@ -268,6 +270,7 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
   int run = 0;
   double read_s = 0;
   double peak_kib_per_unit = 0;
+  double read_phase_kib_per_unit = 0;
   EngineRead engine;
   for (auto _ : state) {
     if (read_only) {
@@ -354,6 +357,9 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
     if (paints && paints_at_connect) print_paints();
     phase("read");
     if (paints && !paints_at_connect) count_paints();
+    // The read's own growth, the window already shown and the line found.
+    veltrix::bench::reset_peak();
+    const double rss_at_read = veltrix::bench::status_mib("VmRSS");
     const Clock::time_point read_start = Clock::now();
     model->reading_model().scan_all();
     const bool read = listed && run_until([&] {
@@ -374,8 +380,12 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
     units = model->fixtures().size();
     line_findings = model->watch_model().line_findings().size();
     read_s += std::chrono::duration<double>(Clock::now() - read_start).count();
-    peak_kib_per_unit = std::max(peak_kib_per_unit, (veltrix::bench::status_mib("VmHWM") - rss_before) * 1024.0 /
-                                                        static_cast<double>(std::max<std::size_t>(units, 1)));
+    const double peak_mib = veltrix::bench::status_mib("VmHWM");
+    peak_kib_per_unit = std::max(peak_kib_per_unit,
+                                 (peak_mib - rss_before) * 1024.0 / static_cast<double>(std::max<std::size_t>(units, 1)));
+    read_phase_kib_per_unit =
+        std::max(read_phase_kib_per_unit,
+                 (peak_mib - rss_at_read) * 1024.0 / static_cast<double>(std::max<std::size_t>(units, 1)));
     if (read_only) {
       phase("stop");
     } else {
@@ -448,6 +458,9 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
     state.counters["vs_engine"] = read_s / engine.read_s;
     state.counters["memory_vs_engine"] =
         engine.peak_kib_per_unit > 0 ? peak_kib_per_unit / engine.peak_kib_per_unit : 0;
+    state.counters["read_phase_kib_per_unit"] = read_phase_kib_per_unit;
+    state.counters["read_memory_vs_engine"] =
+        engine.peak_kib_per_unit > 0 ? read_phase_kib_per_unit / engine.peak_kib_per_unit : 0;
   }
 }
 
