@@ -8,9 +8,10 @@
 // Runs on the 3-unit bench line and on a 64-unit line (VELTRIX_SIM_FIXTURES);
 // LineRead reads lines of 64, 256 and 1,024 units and ends there, with the
 // read's time and memory per unit (goals: no stall over 16 ms, the read
-// within 1.5 times the engine's own read of the same line, which
-// bench_app_model_connect's EngineReadsLine times, and the memory per unit
-// flat from 64 to 1,024).
+// within 1.5 times the engine's own read of the same line, and the memory
+// within twice what the engine holds for the same snapshots and findings:
+// each run reads the line with the engine alone first, as
+// bench_app_model_connect's EngineReadsLine does, and reports both).
 // Reports "longest_stall_ms" (the worst of the runs), "stalls_over_16ms" (their
 // total), "ticks" (timer ticks seen, all runs), "units" and "line_findings"
 // (the line's findings the watch held as the read ended). RigLineRead reads
@@ -53,6 +54,8 @@
 #include <QtGui/QPaintEvent>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -79,6 +82,8 @@
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
+#include "veltrix/findings/line/kept_line_findings.hpp"
+#include "veltrix/session/session.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/qt/null_platform_services.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
@@ -177,11 +182,61 @@ std::string line_of(int count) {
   return names;
 }
 
+// The engine alone on the same line, as the reference of a window's read:
+// each unit's snapshot taken in turn on the session after the discovery
+// ("read_s"), then the line's findings of those snapshots worked out once
+// and held as the engine keeps them (KeptLineFindings, "findings_s"); and
+// the resident high-water mark's growth from before the session opened to
+// the findings held, in KiB per unit.
+struct EngineRead {
+  double read_s = 0;
+  double findings_s = 0;
+  double peak_kib_per_unit = 0;
+  std::size_t findings = 0;
+};
+
+EngineRead engine_read(const std::filesystem::path& folder, const veltrix::bench::RigPatchedLine* rig) {
+  using veltrix::findings::line::KeptLineFindings;
+  veltrix::testing::EnvVar captures{"VELTRIX_CAPTURES_DIR", (folder / "captures").c_str()};
+  ::malloc_trim(0);
+  veltrix::bench::reset_peak();
+  const double rss_before = veltrix::bench::status_mib("VmRSS");
+  EngineRead read;
+  {
+    auto session = rig ? rig->session() : veltrix::session::Session::simulated();
+    const auto uids = session->discover();
+    std::vector<KeptLineFindings::Unit> units;
+    units.reserve(uids.size());
+    const Clock::time_point start = Clock::now();
+    for (const auto& uid : uids) units.push_back(session->snapshot(uid));
+    const Clock::time_point snapped = Clock::now();
+    KeptLineFindings kept{veltrix::text::Locale{}};
+    benchmark::DoNotOptimize(session->line_findings_edit(kept, units, 0));
+    const Clock::time_point found = Clock::now();
+    read.read_s = std::chrono::duration<double>(snapped - start).count();
+    read.findings_s = std::chrono::duration<double>(found - snapped).count();
+    read.findings = kept.findings().size();
+    read.peak_kib_per_unit = (veltrix::bench::status_mib("VmHWM") - rss_before) * 1024.0 /
+                             static_cast<double>(std::max<std::size_t>(uids.size(), 1));
+    session->release_line();
+  }
+  ::malloc_trim(0);
+  return read;
+}
+
 // With `read_only` the runs end once every unit is read (a rig-sized line's
 // report and monitors are timed by the smaller lines). Besides the stalls,
 // reports "read_s" (the read phase's mean wall time) and
 // "read_peak_kib_per_unit" (the resident high-water mark's growth over the
-// connect and read phases, per unit, the worst run).
+// connect and read phases, per unit, the worst run). With `read_only` each
+// run first reads the same line with the engine alone (engine_read), and
+// reports it beside the window's: "engine_read_s", "engine_findings_s",
+// "engine_peak_kib_per_unit" (means and the worst), "vs_engine" (the
+// window's read_s over the engine's, of the runs' totals; goal at most 1.5)
+// and "memory_vs_engine" (the window's worst peak over the engine's; goal
+// at most 2), "read_phase_kib_per_unit" and "read_memory_vs_engine" the same
+// from the read's start (the window shown and the line found: what the read
+// itself holds).
 // With `rig` the simulated line is that one (its units patched as a rig's
 // are), not the one `fixtures` names.
 void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bool read_only = false,
@@ -215,7 +270,21 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
   int run = 0;
   double read_s = 0;
   double peak_kib_per_unit = 0;
+  double read_phase_kib_per_unit = 0;
+  EngineRead engine;
   for (auto _ : state) {
+    if (read_only) {
+      static int engine_number = 0;
+      const veltrix::testing::TempDir engine_folder;
+      const EngineRead alone = engine_read(engine_folder.path(), rig.get());
+      engine.read_s += alone.read_s;
+      engine.findings_s += alone.findings_s;
+      engine.findings = alone.findings;
+      engine.peak_kib_per_unit = std::max(engine.peak_kib_per_unit, alone.peak_kib_per_unit);
+      if (print)
+        std::fprintf(stderr, "engine %d: read %.3f s, findings %.3f s (%zu), peak %.0f KiB per unit\n",
+                     ++engine_number, alone.read_s, alone.findings_s, alone.findings, alone.peak_kib_per_unit);
+    }
     veltrix::bench::reset_peak();
     const double rss_before = veltrix::bench::status_mib("VmRSS");
     veltrix::testing::TempDir dir;
@@ -288,6 +357,9 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
     if (paints && paints_at_connect) print_paints();
     phase("read");
     if (paints && !paints_at_connect) count_paints();
+    // The read's own growth, the window already shown and the line found.
+    veltrix::bench::reset_peak();
+    const double rss_at_read = veltrix::bench::status_mib("VmRSS");
     const Clock::time_point read_start = Clock::now();
     model->reading_model().scan_all();
     const bool read = listed && run_until([&] {
@@ -308,8 +380,12 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
     units = model->fixtures().size();
     line_findings = model->watch_model().line_findings().size();
     read_s += std::chrono::duration<double>(Clock::now() - read_start).count();
-    peak_kib_per_unit = std::max(peak_kib_per_unit, (veltrix::bench::status_mib("VmHWM") - rss_before) * 1024.0 /
-                                                        static_cast<double>(std::max<std::size_t>(units, 1)));
+    const double peak_mib = veltrix::bench::status_mib("VmHWM");
+    peak_kib_per_unit = std::max(peak_kib_per_unit,
+                                 (peak_mib - rss_before) * 1024.0 / static_cast<double>(std::max<std::size_t>(units, 1)));
+    read_phase_kib_per_unit =
+        std::max(read_phase_kib_per_unit,
+                 (peak_mib - rss_at_read) * 1024.0 / static_cast<double>(std::max<std::size_t>(units, 1)));
     if (read_only) {
       phase("stop");
     } else {
@@ -373,6 +449,19 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
   state.counters["line_findings"] = static_cast<double>(line_findings);
   state.counters["read_s"] = read_s / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["read_peak_kib_per_unit"] = peak_kib_per_unit;
+  if (read_only && engine.read_s > 0) {
+    const auto iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["engine_read_s"] = engine.read_s / iterations;
+    state.counters["engine_findings_s"] = engine.findings_s / iterations;
+    state.counters["engine_findings"] = static_cast<double>(engine.findings);
+    state.counters["engine_peak_kib_per_unit"] = engine.peak_kib_per_unit;
+    state.counters["vs_engine"] = read_s / engine.read_s;
+    state.counters["memory_vs_engine"] =
+        engine.peak_kib_per_unit > 0 ? peak_kib_per_unit / engine.peak_kib_per_unit : 0;
+    state.counters["read_phase_kib_per_unit"] = read_phase_kib_per_unit;
+    state.counters["read_memory_vs_engine"] =
+        engine.peak_kib_per_unit > 0 ? read_phase_kib_per_unit / engine.peak_kib_per_unit : 0;
+  }
 }
 
 void BenchLine(benchmark::State& state) {

@@ -86,7 +86,7 @@ findings::line::LineFindingsEdit Session::line_findings_edit(
   edit.base = base;
   if (held == 0 || held != base) {
     edit.splices.clear();
-    edit.whole = kept.findings().to_vector();
+    edit.whole = kept.findings();  // its rows shared
   }
   return edit;
 }

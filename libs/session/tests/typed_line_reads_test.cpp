@@ -75,7 +75,7 @@ TEST(TypedLineReads, KeptLineFindingsHandedOverAsTheirChangedRows) {
   auto first = bench.line->line_findings_edit(kept, units, 0);
   ASSERT_TRUE(first.whole);
   EXPECT_EQ(*first.whole, bench.line->line_findings(read));
-  std::vector<findings::line::LineFinding> shown = *first.whole;
+  std::vector<findings::line::LineFinding> shown = first.whole->to_vector();
 
   auto same = bench.line->line_findings_edit(kept, units, first.version);
   EXPECT_FALSE(same.whole);

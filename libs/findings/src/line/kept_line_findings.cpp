@@ -70,7 +70,7 @@ void note(Splices& splices, std::size_t at, bool removes, Put* put) {
 
 // The splices that turn `removed` rows of the list before, from `at` on, into
 // `inserted` rows, keeping as many rows as they share (alike(i, j): the i-th
-// removed is the j-th inserted; row(j) the j-th inserted) and noting only the
+// removed is the j-th inserted; row(j) the j-th inserted, shared) and noting only the
 // rows that differ in `said`. The rows shared at both ends are kept, then
 // those between by the shortest edit (Myers' greedy walk of the diagonals);
 // an edit longer than `kMostSteps` rows, or one that would take more than
@@ -89,10 +89,10 @@ void differing(std::vector<LineFindingsEdit::Splice>& said, std::size_t at, std:
   if (n == 0 && m == 0) return;
   const auto put = [&](std::size_t i, bool removes, std::optional<std::size_t> j) {
     if (j) {
-      const LineFinding& finding = row(head + *j);
+      const LineFindingRows::Row& finding = row(head + *j);
       note(said, at + head + i, removes, &finding);
     } else {
-      note(said, at + head + i, removes, static_cast<const LineFinding*>(nullptr));
+      note(said, at + head + i, removes, static_cast<const LineFindingRows::Row*>(nullptr));
     }
   };
   const auto whole = [&] {
@@ -222,7 +222,9 @@ struct KeptLineFindings::Universe {
     }
   };
   std::unordered_map<Pair, PairState, PairHash> pairs;
-  std::unordered_map<std::size_t, std::set<std::size_t>> partners;
+  // Each unit's partners in pairs, in ascending order: flat, as a crowded
+  // line gives every unit a partner in most others.
+  std::unordered_map<std::size_t, std::vector<std::size_t>> partners;
   std::map<std::size_t, Run> roots;
   std::map<Run, std::set<std::size_t>> same_slots;
   std::map<Run, std::size_t> identical_pairs;
@@ -259,8 +261,9 @@ struct KeptLineFindings::Universe {
         if (pair->second.shown) removed.push_back(*pair->second.shown);
         pairs.erase(pair);
         auto theirs = partners.find(w);
-        theirs->second.erase(p);
-        if (theirs->second.empty()) partners.erase(theirs);
+        std::vector<std::size_t>& of = theirs->second;
+        of.erase(std::lower_bound(of.begin(), of.end(), p));
+        if (of.empty()) partners.erase(theirs);
       }
       partners.erase(mine);
     }
@@ -318,7 +321,9 @@ struct KeptLineFindings::Universe {
         }
       }
       std::stable_sort(near.begin(), near.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-      std::set<std::size_t>* mine_near = near.empty() ? nullptr : &partners[p];
+      // Its own partners come in ascending order; it is put among each
+      // partner's, mostly last (a line is read in its order).
+      std::vector<std::size_t>* mine_near = near.empty() ? nullptr : &partners[p];
       for (auto from = near.begin(); from != near.end();) {
         const std::size_t w = from->first;
         auto to = from;
@@ -330,8 +335,9 @@ struct KeptLineFindings::Universe {
         if (parts::identical(records)) identical = root_run(records.front());
         if (identical) ++identical_pairs[*identical];
         pairs.emplace(pair, PairState{identical, std::nullopt});
-        mine_near->insert(w);
-        partners[w].insert(p);
+        mine_near->push_back(w);
+        std::vector<std::size_t>& theirs = partners[w];
+        theirs.insert(std::lower_bound(theirs.begin(), theirs.end(), p), p);
         pairs_new.push_back(pair);
       }
       for (const Range& x : mine) {
@@ -660,7 +666,7 @@ bool KeptLineFindings::update(std::span<const Unit> units, std::vector<LineFindi
   for (const LineFindingRows::Splice& edit : edits)
     kept::differing(said, edit.at, edit.removed, edit.inserted.size(),
                     [&](std::size_t i, std::size_t j) { return findings_[edit.at + i] == *edit.inserted[j]; },
-                    [&](std::size_t j) -> const LineFinding& { return *edit.inserted[j]; });
+                    [&](std::size_t j) -> const LineFindingRows::Row& { return edit.inserted[j]; });
   findings_.splice(edits);
   if (said.empty()) return false;
   version_ = next_version();

@@ -1,5 +1,7 @@
 #include "veltrix/findings/line/line_finding_rows.hpp"
 
+#include "veltrix/findings/line/line_findings_edit.hpp"
+
 #include <algorithm>
 #include <utility>
 
@@ -30,14 +32,18 @@ bool operator==(const LineFindingRows& a, const std::vector<LineFinding>& b) {
 bool apply(LineFindingRows& list, LineFindingsEdit edit) {
   if (edit.whole) {
     if (list == *edit.whole) return false;
-    list = LineFindingRows(std::move(*edit.whole));
+    list = std::move(*edit.whole);
     return true;
   }
   auto& splices = edit.splices;
   if (!bound_splices(splices, list.size(), [&list](std::size_t at) -> const LineFinding& { return list[at]; }))
     return false;
-  splice_in_place(list.rows_, 0, splices,
-                  [](LineFinding& finding) { return std::make_shared<const LineFinding>(std::move(finding)); });
+  // The edit's rows taken over as they are.
+  std::vector<LineFindingRows::Splice> rows;
+  rows.reserve(splices.size());
+  for (LineFindingsEdit::Splice& splice : splices)
+    rows.push_back({splice.at, splice.removed, std::move(splice.inserted.rows_)});
+  list.splice(rows);
   return true;
 }
 

@@ -310,6 +310,7 @@ TEST(KeptLineFindings, EqualTheWholeLineAfterEveryChange) {
       std::vector<Unit> line(std::uniform_int_distribution<std::size_t>(0, size.units)(random));
       std::vector<LineFinding> before;
       std::vector<LineFinding> shown;
+      LineFindingRows shown_rows;  // as the window holds them: the kept line's rows shared
       std::vector<LineFindingsEdit::Splice> splices{{0, 1, {}}};  // cleared by each update
       std::uint32_t device = 1;
       for (std::size_t at = 0; at < line.size(); ++at)
@@ -357,6 +358,16 @@ TEST(KeptLineFindings, EqualTheWholeLineAfterEveryChange) {
         EXPECT_EQ(apply(shown, LineFindingsEdit{kept.version(), version, std::nullopt, splices}), changed)
             << "step " << step;
         ASSERT_EQ(shown, whole) << "step " << step;
+        // Held by pointer as well: a row is the kept line's own, or one held
+        // before that stayed (a finding worked out again alike is no change).
+        std::set<const LineFinding*> held;
+        for (std::size_t i = 0; i < shown_rows.size(); ++i) held.insert(shown_rows.row(i).get());
+        EXPECT_EQ(apply(shown_rows, LineFindingsEdit{kept.version(), version, std::nullopt, splices}), changed)
+            << "step " << step;
+        ASSERT_EQ(shown_rows, whole) << "step " << step;
+        for (std::size_t i = 0; i < whole.size(); ++i)
+          ASSERT_TRUE(shown_rows.row(i) == kept.findings().row(i) || held.contains(shown_rows.row(i).get()))
+              << "step " << step << ": row " << i << " copied";
         for (const LineFinding& finding : whole) said.insert(finding.finding.id);
         before = whole;
       }

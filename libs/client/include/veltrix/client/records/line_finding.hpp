@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "veltrix/findings/line/line_finding.hpp"
 #include "veltrix/findings/line/line_finding_rows.hpp"
@@ -36,5 +37,8 @@ std::string id(const findings::line::LineFinding& finding);
 bool shared_on_purpose(std::span<const rdm::Uid> uids,
                        std::span<const findings::line::LineFinding> findings);
 bool shared_on_purpose(std::span<const rdm::Uid> uids, const findings::line::LineFindingRows& findings);
+inline bool shared_on_purpose(std::span<const rdm::Uid> uids, const std::vector<findings::line::LineFinding>& findings) {
+  return shared_on_purpose(uids, std::span<const findings::line::LineFinding>(findings));
+}
 
 }  // namespace veltrix::client

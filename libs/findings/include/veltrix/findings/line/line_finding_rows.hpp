@@ -4,7 +4,8 @@
 // never the findings themselves, so one read on a crowded line (175,000
 // findings) costs about the rows it changes; a copy of the list shares its
 // rows. Read as a vector of LineFinding reads: in order, by index, compared
-// row by row.
+// row by row. A line's edits hand their rows over in one (LineFindingsEdit),
+// so whoever applies an edit shares the rows of the kept line it came from.
 //
 //   LineFindingRows shown;                        // or LineFindingRows(list)
 //   if (edit.applies_to(held)) apply(shown, std::move(edit));
@@ -12,14 +13,16 @@
 
 #include <compare>
 #include <cstddef>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <vector>
 
 #include "veltrix/findings/line/line_finding.hpp"
-#include "veltrix/findings/line/line_findings_edit.hpp"
 
 namespace veltrix::findings::line {
+
+struct LineFindingsEdit;
 
 class LineFindingRows {
  public:
@@ -92,8 +95,10 @@ class LineFindingRows {
   using const_reference = const LineFinding&;
 
   LineFindingRows() = default;
-  // The list's findings, each moved into a row of its own.
-  explicit LineFindingRows(std::vector<LineFinding> list);
+  // The list's findings, each moved into a row of its own (not explicit:
+  // the rows stand for that list wherever one is given).
+  LineFindingRows(std::vector<LineFinding> list);
+  LineFindingRows(std::initializer_list<LineFinding> list) : LineFindingRows(std::vector<LineFinding>(list)) {}
 
   std::size_t size() const { return rows_.size(); }
   bool empty() const { return rows_.empty(); }
@@ -106,6 +111,14 @@ class LineFindingRows {
   std::vector<LineFinding> to_vector() const;
   // The row at `at`, to share it.
   const Row& row(std::size_t at) const { return rows_[at]; }
+
+  // A row put last: a finding of its own, or one shared.
+  void push_back(LineFinding finding) { rows_.push_back(std::make_shared<const LineFinding>(std::move(finding))); }
+  void push_back(Row row) { rows_.push_back(std::move(row)); }
+  // A finding of its own put before `at`.
+  void insert(const_iterator at, LineFinding finding) {
+    rows_.insert(at.at_, std::make_shared<const LineFinding>(std::move(finding)));
+  }
 
   // `removed` rows from `at` on give way to the rows `inserted`, taken as
   // they are (shared, never copied).

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "veltrix/findings/line/line_finding.hpp"
+#include "veltrix/findings/line/line_finding_rows.hpp"
 
 namespace veltrix::findings::line {
 
@@ -23,7 +24,7 @@ struct LineFindingsEdit {
   struct Splice {
     std::size_t at = 0;
     std::size_t removed = 0;
-    std::vector<LineFinding> inserted;
+    LineFindingRows inserted;
     friend bool operator==(const Splice&, const Splice&) = default;
   };
 
@@ -39,7 +40,7 @@ struct LineFindingsEdit {
   // The version the splices apply to (unused with a whole list).
   std::uint64_t base = 0;
   // The whole list, in place of the one held.
-  std::optional<std::vector<LineFinding>> whole;
+  std::optional<LineFindingRows> whole;
   // Else the list's changes, in ascending `at` of the list before, apart.
   std::vector<Splice> splices;
 
