@@ -335,5 +335,44 @@ TEST(LineState, ARefreshWhileAnotherIsOutAsksAnEditOfItsAnswer) {
   ASSERT_TRUE(wait_until([&] { return ended == 3; }));
 }
 
+// Two refreshes' answers crossed: an edit from an older list that leaves
+// the version held (a whole answer took the list there first) is the list
+// held, taken as it is rather than asked again whole; the next edit follows
+// on from it.
+TEST(LineState, AnAnswerThatLeavesTheListHeldIsNotAskedAgainWhole) {
+  using findings::line::LineFindingsEdit;
+  EditedLine bench;
+  const auto row = &EditedLine::row;
+  const std::vector<LineFindingsEdit> answers = {
+      {5, 0, std::vector<LineFinding>{row("a"), row("b")}, {}},
+      {5, 4, std::nullopt, {{0, 1, {row("a")}}}},  // from 4 to the 5 held
+      {6, 5, std::nullopt, {{1, 1, {row("c")}}}},
+  };
+  std::size_t next = 0;
+  std::vector<std::uint64_t> held;
+  bench.line->hooks["line_findings_edit"] = [&](FakeLineClient::Asked& call) {
+    held.push_back(std::get<1>(call.arguments<std::vector<std::string>, std::uint64_t>()));
+    call.pending<LineFindingsEdit>().complete(answers.at(next++));
+  };
+  int told = 0;
+  QObject::connect(&bench.model.watch_model(), &WatchModel::line_findings_changed, [&] { ++told; });
+  bool ended = false;
+  auto refresh = [&]() -> QCoro::Task<> {
+    co_await bench.model.watch_model().refresh_line();
+    ended = true;
+  };
+  const auto refreshed = [&](std::size_t asked) {
+    ended = false;
+    refresh();
+    return wait_until([&] { return ended; }) && next == asked;
+  };
+  ASSERT_TRUE(refreshed(1));
+  ASSERT_TRUE(refreshed(2)) << "taken as the list held, not asked again whole";
+  EXPECT_EQ(told, 1);
+  ASSERT_TRUE(refreshed(3));
+  EXPECT_EQ(bench.model.watch_model().line_findings(), (std::vector<LineFinding>{row("a"), row("c")}));
+  EXPECT_EQ(held, (std::vector<std::uint64_t>{0, 5, 5}));
+}
+
 }  // namespace line_state_test
 }  // namespace veltrix::appmodel

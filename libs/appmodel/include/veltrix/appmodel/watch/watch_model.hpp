@@ -163,6 +163,10 @@ class WatchModel final : public QObject {
   // The line client's answer taken in, its changed rows alone when it is an
   // edit; whether it applied (false: not an edit of the list held).
   bool edit_line_findings(findings::line::LineFindingsEdit edit) {
+    // An answer that leaves the list held (no two lists share a version:
+    // two refreshes' answers crossed) is the list held: asked again whole,
+    // a crowded line's would cost the GUI thread a whole list taken in.
+    if (edit.version != 0 && edit.version == line_findings_version_) return true;
     if (!edit.applies_to(line_findings_version_)) return false;
     line_findings_version_ = edit.version;
     if (edit.whole) {
