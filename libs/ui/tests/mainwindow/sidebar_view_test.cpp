@@ -119,6 +119,21 @@ class SidebarViewTest : public MainWindowTest {
     view->sidebar()->flush_rows();
     return view->sidebar()->rows()->find(QString::fromStdString(uid));
   }
+  // A line of `count` units 7FF1:00000001 on, none read yet, its rows laid out; their UIDs.
+  std::vector<std::string> unread_line(int count) {
+    std::vector<appmodel::Fixture> fixtures;
+    std::vector<std::string> uids;
+    for (int i = 1; i <= count; ++i) {
+      char uid[16];
+      std::snprintf(uid, sizeof uid, "7FF1:%08X", i);
+      uids.push_back(uid);
+      fixtures.push_back(unit(uid));
+    }
+    appmodel::TestAccess::set_fixtures(model, fixtures);
+    appmodel::TestAccess::set_snapshots(model.readings(), {});
+    view->sidebar()->flush_rows();
+    return uids;
+  }
 };
 
 TEST_F(SidebarViewTest, RowsInPatchOrderUnderTheirSections) {
@@ -1263,17 +1278,7 @@ TEST_F(SidebarViewTest, PacedRowsFollowARunOfReadsOncePerFrameAndEndOnTheLast) {
   sidebar->set_pace(&pace);
   FixtureListModel* rows = sidebar->rows();
   constexpr int kUnits = 12;
-  std::vector<appmodel::Fixture> fixtures;
-  std::vector<std::string> uids;
-  for (int i = 1; i <= kUnits; ++i) {
-    char uid[16];
-    std::snprintf(uid, sizeof uid, "7FF1:%08X", i);
-    uids.push_back(uid);
-    fixtures.push_back(unit(uid));
-  }
-  appmodel::TestAccess::set_fixtures(model, fixtures);
-  appmodel::TestAccess::set_snapshots(model.readings(), {});
-  sidebar->flush_rows();
+  const std::vector<std::string> uids = unread_line(kUnits);
   pace.advance(std::chrono::milliseconds(100));
   const auto laid_out_anew = [&] {
     FixtureListModel fresh(rows->row_sources(), model.reading_model());
@@ -1342,17 +1347,7 @@ TEST_F(SidebarViewTest, RowsPutOffBySpentTurnsCatchUpWithinTwoFrames) {
   sidebar->set_pace(&pace);
   FixtureListModel* rows = sidebar->rows();
   constexpr int kUnits = 16;
-  std::vector<appmodel::Fixture> fixtures;
-  std::vector<std::string> uids;
-  for (int i = 1; i <= kUnits; ++i) {
-    char uid[16];
-    std::snprintf(uid, sizeof uid, "7FF1:%08X", i);
-    uids.push_back(uid);
-    fixtures.push_back(unit(uid));
-  }
-  appmodel::TestAccess::set_fixtures(model, fixtures);
-  appmodel::TestAccess::set_snapshots(model.readings(), {});
-  sidebar->flush_rows();
+  const std::vector<std::string> uids = unread_line(kUnits);
   const auto laid_out_anew = [&] {
     FixtureListModel fresh(rows->row_sources(), model.reading_model());
     fresh.rebuild();
