@@ -69,6 +69,7 @@
 #include <utility>
 #include <vector>
 
+#include "busy_cores.hpp"
 #include "engine_line_services.hpp"
 #include "peak_memory.hpp"
 #include "rig_patched_line.hpp"
@@ -122,11 +123,16 @@ void run_for(std::chrono::milliseconds span) {
 // The 1 ms timer's lateness: the worst, and how many ticks came over a frame late;
 // and the most CPU time the GUI thread spent between two ticks, which leaves
 // out the time it waited for a core on a loaded machine.
+// Also how many came over two frames late, and the longest the GUI thread
+// was blocked between two ticks (neither on a core nor waiting for one: a
+// lock, a wait on another thread).
 struct Lateness {
   double worst_ms = 0;
   int over_frame = 0;
+  int over_two_frames = 0;
   long ticks = 0;
   double worst_busy_ms = 0;
+  double worst_blocked_ms = 0;
 };
 
 // The calling thread's CPU time.
@@ -239,9 +245,19 @@ EngineRead engine_read(const std::filesystem::path& folder, const veltrix::bench
 // itself holds).
 // With `rig` the simulated line is that one (its units patched as a rig's
 // are), not the one `fixtures` names.
+// With `busy` every core the program may run on is kept busy by a spinning
+// thread (busy_cores.hpp: run it under taskset onto a few cores).
 void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bool read_only = false,
-                        std::shared_ptr<const veltrix::bench::RigPatchedLine> rig = nullptr) {
+                        std::shared_ptr<const veltrix::bench::RigPatchedLine> rig = nullptr, bool busy = false) {
   application();
+  std::unique_ptr<veltrix::bench::BusyCores> spinning;
+  if (busy) {
+    spinning = std::make_unique<veltrix::bench::BusyCores>();
+    if (!spinning->why_not().empty()) {
+      state.SkipWithError(spinning->why_not().c_str());
+      return;
+    }
+  }
   // Each run's folders in a folder kept for the program's life: the
   // process's running-task marker keeps its folder's path and writes there
   // once more as the program ends.
@@ -264,6 +280,9 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
 
   double worst_ms = 0;
   int stalls = 0;
+  int long_stalls = 0;
+  double busiest_ms = 0;
+  double blocked_ms = 0;
   long ticks = 0;
   std::size_t units = 0;
   std::size_t line_findings = 0;
@@ -326,22 +345,30 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
     tick.setInterval(1);
     Clock::time_point last = Clock::now();
     double last_cpu = thread_cpu_ms();
+    veltrix::bench::ThreadTimes last_times = veltrix::bench::ThreadTimes::now();
     QObject::connect(&tick, &QTimer::timeout, [&] {
       Clock::time_point now = Clock::now();
       const double cpu = thread_cpu_ms();
-      double ms = std::chrono::duration<double, std::milli>(now - last).count() - 1.0;
+      const veltrix::bench::ThreadTimes times = veltrix::bench::ThreadTimes::now();
+      const double span = std::chrono::duration<double, std::milli>(now - last).count();
+      double ms = span - 1.0;
+      const double blocked = span - (times.on_cpu_ms - last_times.on_cpu_ms) -
+                             (times.run_delay_ms - last_times.run_delay_ms) - 1.0;
       for (Lateness* each : {&late, &phases.back().second}) {
         each->worst_ms = std::max(each->worst_ms, ms);
         each->worst_busy_ms = std::max(each->worst_busy_ms, cpu - last_cpu);
+        each->worst_blocked_ms = std::max(each->worst_blocked_ms, blocked);
         if (ms > 16.0) ++each->over_frame;
+        if (ms > 33.0) ++each->over_two_frames;
         ++each->ticks;
       }
       if (print_times && ms > print_over_ms)
-        std::fprintf(stderr, "stall %.6f %.6f %.1f\n",
+        std::fprintf(stderr, "stall %.6f %.6f %.1f blocked %.1f\n",
                      std::chrono::duration<double>(last.time_since_epoch()).count(),
-                     std::chrono::duration<double>(now.time_since_epoch()).count(), cpu - last_cpu);
+                     std::chrono::duration<double>(now.time_since_epoch()).count(), cpu - last_cpu, blocked);
       last = now;
       last_cpu = cpu;
+      last_times = times;
     });
     tick.start();
     // Timed from before the window first shows, connected at once, as the
@@ -422,13 +449,22 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
 
     worst_ms = std::max(worst_ms, late.worst_ms);
     stalls += late.over_frame;
+    long_stalls += late.over_two_frames;
+    busiest_ms = std::max(busiest_ms, late.worst_busy_ms);
+    blocked_ms = std::max(blocked_ms, late.worst_blocked_ms);
     ticks += late.ticks;
     if (print) {
-      std::fprintf(stderr, "run %d: %zu units, worst %.1f ms, %d over 16 ms, %ld ticks, busiest %.1f ms\n", ++run,
-                   units, late.worst_ms, late.over_frame, late.ticks, late.worst_busy_ms);
+      std::fprintf(stderr,
+                   "run %d: %zu units, worst %.1f ms, %d over 16 ms, %d over 33 ms, %ld ticks, busiest %.1f ms, "
+                   "blocked %.1f ms\n",
+                   ++run, units, late.worst_ms, late.over_frame, late.over_two_frames, late.ticks, late.worst_busy_ms,
+                   late.worst_blocked_ms);
       for (const auto& [name, part] : phases)
-        std::fprintf(stderr, "  %-12s worst %6.1f ms, %3d over 16 ms, %6ld ticks, busiest %6.1f ms\n", name,
-                     part.worst_ms, part.over_frame, part.ticks, part.worst_busy_ms);
+        std::fprintf(stderr,
+                     "  %-12s worst %6.1f ms, %3d over 16 ms, %3d over 33 ms, %6ld ticks, busiest %6.1f ms, "
+                     "blocked %6.1f ms\n",
+                     name, part.worst_ms, part.over_frame, part.over_two_frames, part.ticks, part.worst_busy_ms,
+                     part.worst_blocked_ms);
     }
 
     bool released = false;
@@ -444,6 +480,9 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
   }
   state.counters["longest_stall_ms"] = worst_ms;
   state.counters["stalls_over_16ms"] = stalls;
+  state.counters["stalls_over_33ms"] = long_stalls;
+  state.counters["busiest_ms"] = busiest_ms;
+  state.counters["blocked_ms"] = blocked_ms;
   state.counters["ticks"] = static_cast<double>(ticks);
   state.counters["units"] = static_cast<double>(units);
   state.counters["line_findings"] = static_cast<double>(line_findings);
@@ -490,6 +529,22 @@ void RigLineRead(benchmark::State& state) {
 }
 BENCHMARK(RigLineRead)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(RigLineRead)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same reads with every core kept busy (busy_cores.hpp): run the
+// program under taskset onto a few cores, `taskset -c 12-14 bench_app_views
+// --benchmark_filter=Busy`; skipped on more. Goal: no stall over 33 ms and
+// the GUI thread's longest stretch ("busiest_ms") under one frame.
+void LineReadBusyCores(benchmark::State& state) {
+  ConnectReadMonitor(state, line_of(static_cast<int>(state.range(0))), true, nullptr, true);
+}
+BENCHMARK(LineReadBusyCores)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LineReadBusyCores)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(1);
+void RigLineReadBusyCores(benchmark::State& state) {
+  auto line = std::make_shared<const veltrix::bench::RigPatchedLine>(static_cast<int>(state.range(0)));
+  ConnectReadMonitor(state, "", true, line, true);
+}
+BENCHMARK(RigLineReadBusyCores)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(RigLineReadBusyCores)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 enum class SidebarChange { ReadAgain, ReadAnew, RowChanges, EveryRowChanges };
 

@@ -288,7 +288,10 @@ void AppModel::set_line_findings_of(std::uint16_t universe,
 bool AppModel::edit_line_findings_of(std::uint16_t universe, findings::line::LineFindingsEdit edit) {
   auto at = std::find_if(universes_.begin(), universes_.end(),
                          [&](const UniverseLine& line) { return line.universe == universe; });
-  if (at == universes_.end() || !edit.applies_to(at->line_findings_version)) return false;
+  if (at == universes_.end()) return false;
+  // An answer that leaves the list held is the list held (as the watch's).
+  if (edit.version != 0 && edit.version == at->line_findings_version) return true;
+  if (!edit.applies_to(at->line_findings_version)) return false;
   at->line_findings_version = edit.version;
   if (findings::line::apply(at->line_findings, std::move(edit))) Q_EMIT universes_changed();
   return true;

@@ -239,6 +239,31 @@ struct EditedLine {
     f.finding = Finding(Severity::Warning, id, {}, id);
     return f;
   }
+
+  // Each ask answered at once with the next of `answers`, the version it
+  // held noted.
+  std::vector<findings::line::LineFindingsEdit> answers;
+  std::size_t next = 0;
+  std::vector<std::uint64_t> held;
+  void answer_in_turn() {
+    line->hooks["line_findings_edit"] = [this](FakeLineClient::Asked& call) {
+      held.push_back(std::get<1>(call.arguments<std::vector<std::string>, std::uint64_t>()));
+      call.pending<findings::line::LineFindingsEdit>().complete(answers.at(next++));
+    };
+  }
+  // One refresh run to its end, `asked` answers taken in all by then.
+  bool refreshed(std::size_t asked) {
+    ended = false;
+    refresh_to_end();
+    return wait_until([this] { return ended; }) && next == asked;
+  }
+
+ private:
+  bool ended = false;
+  QCoro::Task<> refresh_to_end() {
+    co_await model.watch_model().refresh_line();
+    ended = true;
+  }
 };
 
 // The line client's answers taken in as edits of the list held: the first
@@ -249,32 +274,18 @@ TEST(LineState, FindingsTakenInAsEditsOfTheListHeld) {
   using findings::line::LineFindingsEdit;
   EditedLine bench;
   const auto row = &EditedLine::row;
-  const std::vector<LineFindingsEdit> answers = {
+  bench.answers = {
       {5, 0, std::vector<LineFinding>{row("a"), row("b")}, {}},
       {6, 5, std::nullopt, {{1, 1, {row("c")}}, {2, 0, {row("d")}}}},
       {7, 6, std::nullopt, {}},                      // nothing changed
       {9, 8, std::nullopt, {{0, 2, {}}}},            // of a list not held
       {10, 0, std::vector<LineFinding>{row("x")}, {}},  // asked again whole
   };
-  std::size_t next = 0;
-  std::vector<std::uint64_t> held;
-  bench.line->hooks["line_findings_edit"] = [&](FakeLineClient::Asked& call) {
-    held.push_back(std::get<1>(call.arguments<std::vector<std::string>, std::uint64_t>()));
-    call.pending<LineFindingsEdit>().complete(answers.at(next++));
-  };
+  bench.answer_in_turn();
   int told = 0;
   QObject::connect(&bench.model.watch_model(), &WatchModel::line_findings_changed, [&] { ++told; });
-  // One refresh, run to its end.
-  bool ended = false;
-  auto refresh = [&]() -> QCoro::Task<> {
-    co_await bench.model.watch_model().refresh_line();
-    ended = true;
-  };
-  const auto refreshed = [&](std::size_t asked) {
-    ended = false;
-    refresh();
-    return wait_until([&] { return ended; }) && next == asked;
-  };
+  const auto refreshed = [&bench](std::size_t asked) { return bench.refreshed(asked); };
+  std::vector<std::uint64_t>& held = bench.held;
 
   ASSERT_TRUE(refreshed(1));
   EXPECT_EQ(bench.model.watch_model().line_findings(), (std::vector<LineFinding>{row("a"), row("b")}));
@@ -288,11 +299,7 @@ TEST(LineState, FindingsTakenInAsEditsOfTheListHeld) {
   EXPECT_EQ(held, (std::vector<std::uint64_t>{0, 5, 6, 7, 0}));
 
   TestAccess::set_line_findings(bench.model.watch_model(), {});
-  bench.line->hooks["line_findings_edit"] = [&](FakeLineClient::Asked& call) {
-    held.push_back(std::get<1>(call.arguments<std::vector<std::string>, std::uint64_t>()));
-    call.pending<LineFindingsEdit>().complete(LineFindingsEdit{11, 0, std::vector<LineFinding>{}, {}});
-    ++next;
-  };
+  bench.answers.push_back(LineFindingsEdit{11, 0, std::vector<LineFinding>{}, {}});
   ASSERT_TRUE(refreshed(6));
   EXPECT_EQ(held.back(), 0u) << "a list set whole has no version to edit";
 }
@@ -333,6 +340,30 @@ TEST(LineState, ARefreshWhileAnotherIsOutAsksAnEditOfItsAnswer) {
   EXPECT_EQ(held.back(), 6u);
   out[2].complete(LineFindingsEdit{7, 6, std::nullopt, {}});
   ASSERT_TRUE(wait_until([&] { return ended == 3; }));
+}
+
+// Two refreshes' answers crossed: an edit from an older list that leaves
+// the version held (a whole answer took the list there first) is the list
+// held, taken as it is rather than asked again whole; the next edit follows
+// on from it.
+TEST(LineState, AnAnswerThatLeavesTheListHeldIsNotAskedAgainWhole) {
+  using findings::line::LineFindingsEdit;
+  EditedLine bench;
+  const auto row = &EditedLine::row;
+  bench.answers = {
+      {5, 0, std::vector<LineFinding>{row("a"), row("b")}, {}},
+      {5, 4, std::nullopt, {{0, 1, {row("a")}}}},  // from 4 to the 5 held
+      {6, 5, std::nullopt, {{1, 1, {row("c")}}}},
+  };
+  bench.answer_in_turn();
+  int told = 0;
+  QObject::connect(&bench.model.watch_model(), &WatchModel::line_findings_changed, [&] { ++told; });
+  ASSERT_TRUE(bench.refreshed(1));
+  ASSERT_TRUE(bench.refreshed(2)) << "taken as the list held, not asked again whole";
+  EXPECT_EQ(told, 1);
+  ASSERT_TRUE(bench.refreshed(3));
+  EXPECT_EQ(bench.model.watch_model().line_findings(), (std::vector<LineFinding>{row("a"), row("c")}));
+  EXPECT_EQ(bench.held, (std::vector<std::uint64_t>{0, 5, 5}));
 }
 
 }  // namespace line_state_test

@@ -282,7 +282,7 @@ FixtureListModel::FixtureListModel(FixtureRowSources sources, const appmodel::Re
 }
 
 void FixtureListModel::take_line_splices(std::uint64_t from,
-                                         const std::vector<findings::line::LineFindingsEdit::Splice>& splices) {
+                                         const std::vector<findings::line::LineFindingRows::Splice>& splices) {
   // Kept only while they follow on from the rows shown, and while they put
   // in fewer rows than laying the section out anew would.
   const bool follows = line_splices_.empty() ? line_rows_revision_ && *line_rows_revision_ == from
@@ -556,9 +556,9 @@ bool FixtureListModel::splice_line_findings(QStandardItem* header) {
                         (!line_splices_.empty() && line_splices_.front().from == *line_rows_revision_ &&
                          line_splices_.back().from + 1 == now));
   if (!follows) return false;
-  using Splice = findings::line::LineFindingsEdit::Splice;
-  const auto shown_of = [](const findings::line::LineFinding& finding) {
-    return LineRowShown{finding.finding.text, finding.finding.severity, finding.finding.id, std::nullopt};
+  using Splice = findings::line::LineFindingRows::Splice;
+  const auto shown_of = [](const findings::line::LineFindingRows::Row& row) {
+    return LineRowShown{row->finding.text, row->finding.severity, row->finding.id, std::nullopt};
   };
   const auto shows = [](const LineRowShown& row, const findings::line::LineFinding& finding) {
     return row.text == finding.finding.text && row.severity == finding.finding.severity &&
@@ -587,29 +587,29 @@ bool FixtureListModel::splice_line_findings(QStandardItem* header) {
       // A row taken out and put back with the same text stays, given its new data.
       const std::size_t both = std::min(splice.removed, splice.inserted.size());
       std::size_t head = 0;
-      while (head < both && line_rows_[first + head].text == splice.inserted[head].finding.text) ++head;
+      while (head < both && line_rows_[first + head].text == splice.inserted[head]->finding.text) ++head;
       std::size_t tail = 0;
       while (tail < both - head && line_rows_[first + splice.removed - 1 - tail].text ==
-                                       splice.inserted[splice.inserted.size() - 1 - tail].finding.text)
+                                       splice.inserted[splice.inserted.size() - 1 - tail]->finding.text)
         ++tail;
       const auto keep = [&](std::size_t was, int at, const findings::line::LineFinding& finding) {
         if (shows(line_rows_[was], finding)) return;
         const std::unique_ptr<QStandardItem> fresh(make_finding_row(finding.finding));
         changed.copy(header->child(at), fresh.get());
       };
-      for (std::size_t k = 0; k < head; ++k) keep(first + k, row + static_cast<int>(k), splice.inserted[k]);
+      for (std::size_t k = 0; k < head; ++k) keep(first + k, row + static_cast<int>(k), *splice.inserted[k]);
       const std::size_t gone = splice.removed - head - tail;
       if (gone > 0) header->removeRows(row + static_cast<int>(head), static_cast<int>(gone));
       const std::size_t coming = splice.inserted.size() - head - tail;
       if (coming > 0) {
         QList<QStandardItem*> rows;
         rows.reserve(static_cast<qsizetype>(coming));
-        for (std::size_t k = head; k < head + coming; ++k) rows.append(make_finding_row(splice.inserted[k].finding));
+        for (std::size_t k = head; k < head + coming; ++k) rows.append(make_finding_row(splice.inserted[k]->finding));
         header->insertRows(row + static_cast<int>(head), rows);
       }
       for (std::size_t k = 0; k < tail; ++k)
         keep(first + splice.removed - tail + k, row + static_cast<int>(head + coming + k),
-             splice.inserted[splice.inserted.size() - tail + k]);
+             *splice.inserted[splice.inserted.size() - tail + k]);
       by += static_cast<std::ptrdiff_t>(splice.inserted.size()) - static_cast<std::ptrdiff_t>(splice.removed);
       // The rows from here to the next splice's first change moved by all the splices so far.
       if (!moved.empty()) moved.back().to = row + static_cast<int>(head);
@@ -779,6 +779,9 @@ bool FixtureListModel::show_grouped(QStandardItem* header, bool splices) {
   const auto grouped_of = [](const findings::line::LineFinding& finding) {
     return GroupedRow{finding.finding.severity, group_unit_of(finding)};
   };
+  const auto grouped_of_row = [&grouped_of](const findings::line::LineFindingRows::Row& row) {
+    return grouped_of(*row);
+  };
   if (splices) {
     const bool follows = kept && wanted && line_rows_revision_ && roster_rows == line_rows_roster_ &&
                          (*line_rows_revision_ == now ||
@@ -795,9 +798,9 @@ bool FixtureListModel::show_grouped(QStandardItem* header, bool splices) {
           const GroupedRow& gone = grouped_rows_[splice.at + k];
           count(gone.unit, gone.severity, -1);
         }
-        for (const auto& finding : splice.inserted) count(group_unit_of(finding), finding.finding.severity, 1);
+        for (const auto& finding : splice.inserted) count(group_unit_of(*finding), finding->finding.severity, 1);
       }
-      findings::line::splice_in_place(grouped_rows_, 0, told.splices, grouped_of);
+      findings::line::splice_in_place(grouped_rows_, 0, told.splices, grouped_of_row);
     }
     line_splices_.clear();
     line_splices_rows_ = 0;

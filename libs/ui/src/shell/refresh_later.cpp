@@ -29,12 +29,23 @@ void RefreshLater::ask() {
 
 void RefreshLater::now() {
   pending_ = false;
+  put_off_at_.reset();
   if (pace_) ran_at_ = pace_->now();
   refresh_();
 }
 
 void RefreshLater::run_queued(std::uint64_t asked) {
-  if (pending_ && asked == asked_) now();
+  if (!pending_ || asked != asked_) return;
+  if (pace_ && pace_->turn_spent()) {
+    const RefreshPace::Clock::time_point at = pace_->now();
+    if (!put_off_at_) put_off_at_ = at;
+    if (at - *put_off_at_ < pace_->every()) {
+      // A later turn, after the timers and paints this one kept waiting.
+      pace_->after(std::chrono::milliseconds(0), this, [this, asked] { run_queued(asked); });
+      return;
+    }
+  }
+  now();
 }
 
 }  // namespace veltrix::ui

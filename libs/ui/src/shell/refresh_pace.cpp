@@ -3,6 +3,8 @@
 #include "veltrix/ui/shell/refresh_pace.hpp"
 
 #include <QtCore/QTimer>
+
+#include "veltrix/ui/shell/turn_budget.hpp"
 #include <utility>
 
 namespace veltrix::ui {
@@ -16,6 +18,7 @@ class SystemPace final : public RefreshPace {
     // A precise timer: a coarse one may fire up to 5 % late, past the frame.
     QTimer::singleShot(wait, Qt::PreciseTimer, context, std::move(run));
   }
+  bool turn_spent() const override { return TurnBudget::spent(); }
 };
 
 }  // namespace

@@ -119,6 +119,21 @@ class SidebarViewTest : public MainWindowTest {
     view->sidebar()->flush_rows();
     return view->sidebar()->rows()->find(QString::fromStdString(uid));
   }
+  // A line of `count` units 7FF1:00000001 on, none read yet, its rows laid out; their UIDs.
+  std::vector<std::string> unread_line(int count) {
+    std::vector<appmodel::Fixture> fixtures;
+    std::vector<std::string> uids;
+    for (int i = 1; i <= count; ++i) {
+      char uid[16];
+      std::snprintf(uid, sizeof uid, "7FF1:%08X", i);
+      uids.push_back(uid);
+      fixtures.push_back(unit(uid));
+    }
+    appmodel::TestAccess::set_fixtures(model, fixtures);
+    appmodel::TestAccess::set_snapshots(model.readings(), {});
+    view->sidebar()->flush_rows();
+    return uids;
+  }
 };
 
 TEST_F(SidebarViewTest, RowsInPatchOrderUnderTheirSections) {
@@ -1263,17 +1278,7 @@ TEST_F(SidebarViewTest, PacedRowsFollowARunOfReadsOncePerFrameAndEndOnTheLast) {
   sidebar->set_pace(&pace);
   FixtureListModel* rows = sidebar->rows();
   constexpr int kUnits = 12;
-  std::vector<appmodel::Fixture> fixtures;
-  std::vector<std::string> uids;
-  for (int i = 1; i <= kUnits; ++i) {
-    char uid[16];
-    std::snprintf(uid, sizeof uid, "7FF1:%08X", i);
-    uids.push_back(uid);
-    fixtures.push_back(unit(uid));
-  }
-  appmodel::TestAccess::set_fixtures(model, fixtures);
-  appmodel::TestAccess::set_snapshots(model.readings(), {});
-  sidebar->flush_rows();
+  const std::vector<std::string> uids = unread_line(kUnits);
   pace.advance(std::chrono::milliseconds(100));
   const auto laid_out_anew = [&] {
     FixtureListModel fresh(rows->row_sources(), model.reading_model());
@@ -1329,6 +1334,54 @@ TEST_F(SidebarViewTest, PacedRowsFollowARunOfReadsOncePerFrameAndEndOnTheLast) {
   EXPECT_FALSE(stop->isHidden()) << "waits out the frame";
   pace.advance(std::chrono::milliseconds(14));
   EXPECT_TRUE(stop->isHidden());
+}
+
+// Reads landing in turns that have had their share of the GUI thread (the
+// reads' answers took it) put the rows off, never lose them: with the turns
+// spent at random, a read landing while the rows are put off joins them,
+// the rows catch up within two spacings of the last read (one of pacing,
+// one put off), and they stand then as the rows laid out anew.
+TEST_F(SidebarViewTest, RowsPutOffBySpentTurnsCatchUpWithinTwoFrames) {
+  FakeRefreshPace pace;
+  SidebarView* sidebar = view->sidebar();
+  sidebar->set_pace(&pace);
+  FixtureListModel* rows = sidebar->rows();
+  constexpr int kUnits = 16;
+  const std::vector<std::string> uids = unread_line(kUnits);
+  const auto laid_out_anew = [&] {
+    FixtureListModel fresh(rows->row_sources(), model.reading_model());
+    fresh.rebuild();
+    return rows_of(*rows) == rows_of(fresh);
+  };
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    pace.advance(std::chrono::milliseconds(100));
+    appmodel::SnapshotsByUid readings;
+    for (int read = 0; read < 40; ++read) {
+      const std::string& uid = uids[static_cast<std::size_t>(pick(kUnits))];
+      readings[uid] = reading(uid, static_cast<std::uint16_t>(1 + 10 * pick(40)), static_cast<std::uint16_t>(1 + pick(16)));
+      pace.spent = pick(3) > 0;
+      appmodel::TestAccess::set_snapshots(model.readings(), readings);
+      QCoreApplication::processEvents();
+      pace.advance(std::chrono::milliseconds(pick(4)));
+      if (pick(4) == 0) {
+        // A quiet spell, its turns spent at random: caught up two spacings on.
+        for (int turn = 0; turn < 34; ++turn) {
+          pace.spent = pick(2) == 0;
+          pace.advance(std::chrono::milliseconds(1));
+        }
+        EXPECT_TRUE(laid_out_anew()) << read;
+      }
+    }
+    for (int turn = 0; turn < 34; ++turn) {
+      pace.spent = true;
+      pace.advance(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(laid_out_anew()) << "every turn spent, caught up still";
+    EXPECT_EQ(pace.waiting(), 0u);
+  }
 }
 
 TEST_F(SidebarViewTest, ALookIsWorkedOutOncePerChangeAndOnlyItsRowIsLaidOutAgain) {

@@ -1,11 +1,14 @@
 #pragma once
 // FakeRefreshPace: a refresh pace on a clock the test moves on itself: its
-// waits end only as `advance` passes their end, in the order they end.
+// waits end only as `advance` passes their end, in the order they end; its
+// turns have had their share while `spent` holds. Each `advance` is a turn:
+// a wait of no time made in one ends in the next.
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -20,15 +23,22 @@ class FakeRefreshPace final : public RefreshPace {
 
   Clock::time_point now() const override { return now_; }
   void after(std::chrono::milliseconds wait, QObject* context, std::function<void()> run) override {
-    waits_.push_back({now_ + wait, context, std::move(run)});
+    waits_.push_back({now_ + wait, context, std::move(run), wait.count() == 0 ? turn_ : 0});
   }
+
+  bool turn_spent() const override { return spent; }
+  bool spent = false;
 
   // Moves the clock on by `span`, running each wait that ends by then.
   void advance(std::chrono::milliseconds span) {
     const Clock::time_point until = now_ + span;
+    const std::uint64_t turn = ++turn_;
     for (;;) {
-      const auto next = std::min_element(waits_.begin(), waits_.end(),
-                                         [](const Wait& a, const Wait& b) { return a.end < b.end; });
+      // Not a wait of no time made in this turn.
+      const auto due = [turn](const Wait& wait) { return wait.turn != turn; };
+      auto next = waits_.end();
+      for (auto at = waits_.begin(); at != waits_.end(); ++at)
+        if (due(*at) && (next == waits_.end() || at->end < next->end)) next = at;
       if (next == waits_.end() || next->end > until) break;
       Wait wait = std::move(*next);
       waits_.erase(next);
@@ -45,8 +55,11 @@ class FakeRefreshPace final : public RefreshPace {
     Clock::time_point end;
     QPointer<QObject> context;
     std::function<void()> run;
+    // The turn a wait of no time was made in (none: 0).
+    std::uint64_t turn = 0;
   };
   Clock::time_point now_{};
+  std::uint64_t turn_ = 0;
   std::vector<Wait> waits_;
 };
 

@@ -2,10 +2,13 @@
 // in the next turn; one run at once leaves nothing queued behind it. Paced,
 // asks that keep coming run at most once per spacing, the last of them at
 // the spacing's end, and the first after a quiet spell in the next turn.
+// A paced refresh due in a turn that has had its share of the GUI thread
+// waits for a later turn, at most one spacing.
 
 #include "veltrix/ui/shell/refresh_later.hpp"
 
 #include "shell/fake_refresh_pace.hpp"
+#include "veltrix/ui/shell/turn_budget.hpp"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +149,111 @@ TEST(RefreshLater, APacedWaitRunsNothingOnceTheOwnerIsGone) {
   pace.advance(milliseconds(16));
   QCoreApplication::processEvents();
   EXPECT_EQ(runs, 1);
+}
+
+// A refresh due in a spent turn runs in the next turn that is not, with
+// every change asked for meanwhile, once; while every turn is spent it runs
+// one spacing after it was first due; run at once or its owner gone while
+// put off, the later turn runs nothing.
+TEST(RefreshLater, ARefreshDueInASpentTurnWaitsForALaterOne) {
+  QObject owner;
+  FakeRefreshPace pace;
+  int value = 0;
+  std::vector<int> shown;
+  auto* later = new RefreshLater(&owner, [&] { shown.push_back(value); });
+  later->set_pace(&pace);
+
+  pace.spent = true;
+  value = 1;
+  later->ask();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(shown.empty()) << "due in a spent turn";
+  EXPECT_TRUE(later->pending());
+  EXPECT_EQ(pace.waiting(), 1u);
+  value = 2;
+  later->ask();
+  EXPECT_EQ(pace.waiting(), 1u) << "an ask while put off waits with it";
+  pace.spent = false;
+  pace.advance(milliseconds(0));
+  EXPECT_EQ(shown, std::vector<int>{2}) << "the next turn, with the last change";
+  EXPECT_FALSE(later->pending());
+  EXPECT_EQ(pace.waiting(), 0u);
+
+  // Every turn spent: put off turn after turn, run one spacing after it was due.
+  pace.advance(milliseconds(100));
+  pace.spent = true;
+  value = 3;
+  later->ask();
+  QCoreApplication::processEvents();
+  for (int turn = 0; turn < 16; ++turn) pace.advance(milliseconds(1));
+  EXPECT_EQ(shown, std::vector<int>{2}) << "turn after turn, still put off";
+  pace.advance(milliseconds(1));
+  EXPECT_EQ(shown, (std::vector<int>{2, 3})) << "one spacing after it was due";
+  EXPECT_EQ(pace.waiting(), 0u);
+
+  // Run at once while put off: the later turn runs nothing; the next ask is
+  // put off anew (from its own due time), not counted from the last one.
+  pace.advance(milliseconds(100));
+  value = 4;
+  later->ask();
+  QCoreApplication::processEvents();
+  later->now();
+  EXPECT_EQ(shown, (std::vector<int>{2, 3, 4}));
+  pace.advance(milliseconds(0));
+  EXPECT_EQ(shown, (std::vector<int>{2, 3, 4}));
+  pace.advance(milliseconds(100));
+  value = 5;
+  later->ask();
+  QCoreApplication::processEvents();
+  pace.advance(milliseconds(8));
+  EXPECT_EQ(shown, (std::vector<int>{2, 3, 4})) << "put off from its own due time";
+  pace.spent = false;
+  pace.advance(milliseconds(1));
+  EXPECT_EQ(shown, (std::vector<int>{2, 3, 4, 5}));
+
+  // Its owner gone while put off: nothing.
+  {
+    auto gone = std::make_unique<QObject>();
+    int runs = 0;
+    auto* put_off = new RefreshLater(gone.get(), [&runs] { ++runs; });
+    put_off->set_pace(&pace);
+    pace.advance(milliseconds(100));
+    pace.spent = true;
+    put_off->ask();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pace.waiting(), 1u);
+    gone.reset();
+    pace.spent = false;
+    pace.advance(milliseconds(20));
+    EXPECT_EQ(runs, 0);
+  }
+
+  // Unpaced, a refresh is never put off.
+  int unpaced = 0;
+  auto* plain = new RefreshLater(&owner, [&unpaced] { ++unpaced; });
+  pace.spent = true;
+  plain->ask();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(unpaced, 1);
+}
+
+// A turn's share is spent once its work passed it, and the share fits
+// within a frame with room left to paint.
+TEST(TurnBudget, ATurnsShareIsSpentOnceItsWorkPassedIt) {
+  static_assert(TurnBudget::kShare < std::chrono::milliseconds(16) / 2);
+  TurnBudget::follow();
+  bool spent_after = false;
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [&] {
+        const auto until = std::chrono::steady_clock::now() + TurnBudget::kShare + milliseconds(1);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        spent_after = TurnBudget::spent();
+      },
+      Qt::QueuedConnection);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(spent_after);
 }
 
 }  // namespace refresh_later_test

@@ -133,10 +133,11 @@ class WatchModel final : public QObject {
   void presence_watch_changed();
   void line_findings_changed();
   // The line's findings went from revision `from` to `from + 1` by `splices`
-  // (in ascending `at` of the list before, within its bounds); said before
+  // (in ascending `at` of the list before, within its bounds), their rows
+  // put in shared with the list, never copied; said before
   // line_findings_changed. A change of the whole list says this not.
   void line_findings_spliced(std::uint64_t from,
-                             const std::vector<findings::line::LineFindingsEdit::Splice>& splices);
+                             const std::vector<findings::line::LineFindingRows::Splice>& splices);
 
  private:
   // The writers of the fields above: this model's alone (tests through
@@ -162,6 +163,10 @@ class WatchModel final : public QObject {
   // The line client's answer taken in, its changed rows alone when it is an
   // edit; whether it applied (false: not an edit of the list held).
   bool edit_line_findings(findings::line::LineFindingsEdit edit) {
+    // An answer that leaves the list held (no two lists share a version:
+    // two refreshes' answers crossed) is the list held: asked again whole,
+    // a crowded line's would cost the GUI thread a whole list taken in.
+    if (edit.version != 0 && edit.version == line_findings_version_) return true;
     if (!edit.applies_to(line_findings_version_)) return false;
     line_findings_version_ = edit.version;
     if (edit.whole) {
@@ -171,14 +176,25 @@ class WatchModel final : public QObject {
       }
       return true;
     }
-    // Those who show the list are told the splices, within the list's bounds.
-    std::vector<findings::line::LineFindingsEdit::Splice> told = edit.splices;
+    // Those who show the list are told the splices, within the list's
+    // bounds, with the rows they put in as the list now holds them: a read
+    // on a crowded line puts in hundreds, and a copy of each for the views
+    // cost the GUI thread more than the edit itself.
+    std::vector<findings::line::LineFindingRows::Splice> told;
+    told.reserve(edit.splices.size());
     const std::size_t before = line_findings_.size();
-    for (auto& splice : told) {
-      splice.at = std::min(splice.at, before);
-      splice.removed = std::min(splice.removed, before - splice.at);
+    for (const auto& splice : edit.splices) {
+      const std::size_t at = std::min(splice.at, before);
+      told.push_back({at, std::min(splice.removed, before - at), {}});
+      told.back().inserted.resize(splice.inserted.size());
     }
     if (findings::line::apply(line_findings_, std::move(edit))) {
+      std::ptrdiff_t by = 0;
+      for (auto& splice : told) {
+        const std::size_t now_at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(splice.at) + by);
+        for (std::size_t k = 0; k < splice.inserted.size(); ++k) splice.inserted[k] = line_findings_.row(now_at + k);
+        by += static_cast<std::ptrdiff_t>(splice.inserted.size()) - static_cast<std::ptrdiff_t>(splice.removed);
+      }
       Q_EMIT line_findings_spliced(line_findings_revision_++, told);
       Q_EMIT line_findings_changed();
     }

@@ -208,7 +208,7 @@ class FixtureListModel final : public QStandardItemModel {
   // all those since, or the roster's rows changed.
   bool splice_line_findings(QStandardItem* header);
   // The splices the watch told of its findings' change from revision `from`.
-  void take_line_splices(std::uint64_t from, const std::vector<findings::line::LineFindingsEdit::Splice>& splices);
+  void take_line_splices(std::uint64_t from, const std::vector<findings::line::LineFindingRows::Splice>& splices);
   // Whether the line's findings are many enough to be grouped.
   bool line_grouped_now() const;
   // The Line section's rows grouped, brought up to the roster's and the
@@ -276,10 +276,11 @@ class FixtureListModel final : public QStandardItemModel {
   // watch's findings below them, as line_rows_ shows them; none while unknown.
   std::size_t line_rows_roster_ = 0;
   std::optional<std::uint64_t> line_rows_revision_;
-  // The splices the watch told since, in turn: the revision each went from.
+  // The splices the watch told since, in turn: the revision each went from
+  // (the rows they put in shared with the watch's list).
   struct ToldSplices {
     std::uint64_t from = 0;
-    std::vector<findings::line::LineFindingsEdit::Splice> splices;
+    std::vector<findings::line::LineFindingRows::Splice> splices;
   };
   std::vector<ToldSplices> line_splices_;
   // The Line section's header while its children are all finding rows and it

@@ -11,7 +11,10 @@
 // the rest of it and runs then, with every change asked for meanwhile. A
 // read of a long line lands one unit per turn; the views it changes follow
 // it once per frame, not once per unit, and the last change is shown one
-// spacing after it at the latest.
+// spacing after it at the latest. A paced refresh due in a turn that has
+// had its share of the GUI thread (a read's answers taken in before it)
+// waits for a later turn, up to one spacing from when it was first due, so
+// the work of one turn is cut between two frames.
 // Lives on the GUI thread with its owner, and runs nothing once the owner is
 // gone.
 //
@@ -54,6 +57,8 @@ class RefreshLater final : public QObject {
   RefreshPace* pace_ = nullptr;
   // When the refresh last ran, on the pace's clock.
   std::optional<RefreshPace::Clock::time_point> ran_at_;
+  // When the refresh queued was first due and put off for a spent turn.
+  std::optional<RefreshPace::Clock::time_point> put_off_at_;
 };
 
 }  // namespace veltrix::ui

@@ -5,6 +5,8 @@
 // while changes keep arriving, a read of a long line landing one unit per
 // turn of the event loop. A test hands its views a pace on its own clock,
 // or none (every refresh in the next turn).
+// A refresh due in a turn that has had its share of the GUI thread
+// (turn_spent) waits for a later turn, for at most one spacing.
 // GUI thread.
 
 #include <chrono>
@@ -27,6 +29,8 @@ class RefreshPace {
   // Runs `run` once `wait` has passed, on the GUI thread; nothing once
   // `context` is gone.
   virtual void after(std::chrono::milliseconds wait, QObject* context, std::function<void()> run) = 0;
+  // Whether the turn running has had its share of the GUI thread (TurnBudget).
+  virtual bool turn_spent() const = 0;
 
   // The steady clock and the event loop's timers, one frame apart.
   static RefreshPace& system();
