@@ -8,12 +8,19 @@
 //   run_until(done);
 //   ticks.stop();
 //   state.counters["longest_gap_ms"] = ticks.worst_ms();
+//
+// With VELTRIX_BENCH_STALL_TIMES set, each gap over 16 ms (or over the
+// number of ms it holds) goes to stderr as "stall START END CPU_MS", its
+// ends on the monotonic clock in seconds (what `perf record -k
+// CLOCK_MONOTONIC` stamps its samples with), to pick a profile's samples.
 
 #include <QtCore/QObject>
 #include <QtCore/QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
+#include <optional>
 
 namespace veltrix::bench {
 
@@ -22,6 +29,11 @@ class GuiTicks {
   using Clock = std::chrono::steady_clock;
 
   GuiTicks() {
+    if (qEnvironmentVariableIsSet("VELTRIX_BENCH_STALL_TIMES")) {
+      bool given = false;
+      const double over = qEnvironmentVariable("VELTRIX_BENCH_STALL_TIMES").toDouble(&given);
+      print_over_ms_ = given ? over : 16.0;
+    }
     tick_.setTimerType(Qt::PreciseTimer);
     tick_.setInterval(1);
     QObject::connect(&tick_, &QTimer::timeout, [this] {
@@ -31,6 +43,8 @@ class GuiTicks {
       worst_ms_ = std::max(worst_ms_, late);
       busiest_ms_ = std::max(busiest_ms_, cpu - last_cpu_);
       if (late > 16.0) ++over_frame_;
+      if (print_over_ms_ && late > *print_over_ms_)
+        std::fprintf(stderr, "stall %.6f %.6f %.1f\n", seconds(last_), seconds(now), cpu - last_cpu_);
       ++ticks_;
       last_ = now;
       last_cpu_ = cpu;
@@ -53,7 +67,12 @@ class GuiTicks {
   }
 
  private:
+  static double seconds(Clock::time_point at) {
+    return std::chrono::duration<double>(at.time_since_epoch()).count();
+  }
+
   QTimer tick_;
+  std::optional<double> print_over_ms_;
   Clock::time_point last_ = Clock::now();
   double last_cpu_ = thread_cpu_ms();
   double worst_ms_ = 0;
