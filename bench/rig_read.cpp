@@ -15,8 +15,8 @@
 // units put 25, 217 and 985 on universe 1. That line's further units are
 // numbered on from the bench's, so at 256 units 2 of them and at 1,024 39
 // share a UID with a unit of universes 2 to 4: the window lists such a unit
-// once and reads it on each universe, as the engine does; "units" counts
-// the reads. "wait_ms" is the node's wait
+// once, on the first universe it was heard on, and reads it there, and so
+// does the engine here; "units" counts the units read (254 and 985). "wait_ms" is the node's wait
 // before each RDM answer (VELTRIX_SIM_RIG_WAIT): 0 leaves the program's own
 // share of the read, the default 25 ms is the rig as the program shows it
 // (a real node's turnaround: there the read is the node's pace, about a
@@ -35,6 +35,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine_line_services.hpp"
@@ -96,13 +97,19 @@ EngineRead engine_read() {
   auto rig = veltrix::session::Rig::simulated({});
   const veltrix::session::RigDiscovery found = rig->discover(false);
   if (found.universes.size() != rig->lines().size()) return {0, 0, "the discovery did not cover every line"};
+  // A unit heard on several universes is read on the first, as the window lists it.
+  std::set<veltrix::rdm::Uid> listed;
+  std::vector<std::vector<veltrix::rdm::Uid>> to_read;
   for (const auto& line : found.universes) {
     if (line.error) return {0, 0, "universe " + std::to_string(line.universe) + ": " + *line.error};
-    read.units += line.uids.size();
+    auto& uids = to_read.emplace_back();
+    for (const auto& uid : line.uids)
+      if (listed.insert(uid).second) uids.push_back(uid);
+    read.units += uids.size();
   }
   const Clock::time_point start = Clock::now();
-  const std::vector<bool> threw = rig->each_line([&found](std::size_t at, veltrix::session::Session& line) {
-    for (const auto& uid : found.universes[at].uids) benchmark::DoNotOptimize(line.snapshot(uid));
+  const std::vector<bool> threw = rig->each_line([&to_read](std::size_t at, veltrix::session::Session& line) {
+    for (const auto& uid : to_read[at]) benchmark::DoNotOptimize(line.snapshot(uid));
   });
   read.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   for (bool failed : threw)
@@ -185,7 +192,7 @@ void RigRead(benchmark::State& state) {
     if (!engine.failure.empty()) return state.SkipWithError(("engine: " + engine.failure).c_str());
     const WindowRead window = window_read();
     if (!window.failure.empty()) return state.SkipWithError(("window: " + window.failure).c_str());
-    if (engine.units != window.units || static_cast<int>(engine.units) != units)
+    if (engine.units != window.units)
       return state.SkipWithError(("the engine read " + std::to_string(engine.units) + " units, the window " +
                                   std::to_string(window.units))
                                      .c_str());
