@@ -47,32 +47,21 @@ void BM_FirstWindow(benchmark::State& state) {
   double program_ms = 0;
 
   for (auto _ : state) {
-    int pipe_fds[2];
-    if (::pipe(pipe_fds) != 0) return state.SkipWithError("no pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-    posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
-    pid_t pid = 0;
     const auto start = Clock::now();
-    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe_fds[1]);
-    if (spawned != 0) {
-      ::close(pipe_fds[0]);
-      return state.SkipWithError(("cannot start " + program).c_str());
-    }
+    const veltrix::bench::Spawned spawned = veltrix::bench::spawn_program(program, argv, envp.data(), false);
+    if (spawned.pid == 0) return state.SkipWithError(("cannot start " + program).c_str());
+    const pid_t pid = spawned.pid;
+    const int output_fd = spawned.output;
     std::string output;
-    const bool shown = read_until(pipe_fds[0], output, kLimit, [](const std::string& text) {
+    const bool shown = read_until(output_fd, output, kLimit, [](const std::string& text) {
       const auto at = text.find(kShown);
       return at != std::string::npos && text.find('\n', at) != std::string::npos;
     });
     const auto elapsed = Clock::now() - start;
     if (shown) program_ms += std::atof(output.c_str() + output.find(kShown) + std::string(kShown).size());
     ::kill(pid, SIGTERM);
-    read_until(pipe_fds[0], output, kLimit, [](const std::string&) { return false; });  // to the end of its output
-    ::close(pipe_fds[0]);
+    read_until(output_fd, output, kLimit, [](const std::string&) { return false; });  // to the end of its output
+    ::close(output_fd);
     int status = 0;
     ::waitpid(pid, &status, 0);
     if (!shown) return state.SkipWithError(("the main window never showed: " + output).c_str());

@@ -6,6 +6,10 @@
 //
 //   std::vector<std::string> environment = program_environment(home.path().string());
 //   environment.push_back("VELTRIX_CAPTURES_DIR=" + store);   // a further setting of the run's own
+//   const Spawned run = spawn_program(program, argv, envp, true);  // its output on run.output
+
+#include <spawn.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +44,34 @@ inline std::vector<std::string> program_environment(const std::string& home) {
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((!display || !*display) && (!wayland || !*wayland)) result.emplace_back("QT_QPA_PLATFORM=offscreen");
   return result;
+}
+
+// A program started with its standard error (and with `output_too` its
+// standard output) on a pipe this process reads.
+struct Spawned {
+  pid_t pid = 0;    // 0: it did not start
+  int output = -1;  // the pipe's reading end, the caller's to close
+};
+
+inline Spawned spawn_program(const std::string& program, char* const argv[], char* const envp[], bool output_too) {
+  int pipe_fds[2];
+  if (::pipe(pipe_fds) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (output_too) posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDERR_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+  posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
+  Spawned spawned;
+  const int started = ::posix_spawn(&spawned.pid, program.c_str(), &actions, nullptr, argv, envp);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipe_fds[1]);
+  if (started != 0) {
+    ::close(pipe_fds[0]);
+    return {};
+  }
+  spawned.output = pipe_fds[0];
+  return spawned;
 }
 
 }  // namespace veltrix::bench

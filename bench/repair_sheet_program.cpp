@@ -61,29 +61,15 @@ ProgramRun bench_run(const std::filesystem::path& store) {
   char* argv[] = {program.data(), option.data(), folder.data(), nullptr};
 
   ProgramRun run;
-  int pipe_fds[2];
-  if (::pipe(pipe_fds) != 0) return {.failure = "no pipe"};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDERR_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-  posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
-  pid_t pid = 0;
   const auto start = Clock::now();
-  const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipe_fds[1]);
-  if (spawned != 0) {
-    ::close(pipe_fds[0]);
-    return {.failure = "cannot start " + program};
-  }
+  const veltrix::bench::Spawned spawned = veltrix::bench::spawn_program(program, argv, envp.data(), true);
+  if (spawned.pid == 0) return {.failure = "cannot start " + program};
   std::string output;
-  veltrix::bench::read_until(pipe_fds[0], output, std::chrono::minutes(5), [](const std::string&) { return false; });
-  ::close(pipe_fds[0]);
+  veltrix::bench::read_until(spawned.output, output, std::chrono::minutes(5), [](const std::string&) { return false; });
+  ::close(spawned.output);
   int status = 0;
   rusage usage{};
-  ::wait4(pid, &status, 0, &usage);
+  ::wait4(spawned.pid, &status, 0, &usage);
   run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   run.peak_mib = static_cast<double>(usage.ru_maxrss) / 1024.0;
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) run.failure = "the bench run failed: " + output;

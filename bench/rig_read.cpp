@@ -40,6 +40,8 @@
 
 #include "engine_line_services.hpp"
 #include "gui_ticks.hpp"
+#include "release_for_quit.hpp"
+#include "run_folders.hpp"
 #include "run_events_until.hpp"
 #include "views_bench_main.hpp"
 #include "veltrix/appmodel/app_model.hpp"
@@ -73,15 +75,6 @@ std::string line_of(int count) {
   for (int i = 0; i < count; ++i) names += std::string(i > 0 ? "," : "") + kNames[i % 3];
   return names;
 }
-
-// The folders of one read, set while it runs.
-struct RunFolders {
-  veltrix::testing::TempDir dir;
-  veltrix::testing::EnvVar data_home{"XDG_DATA_HOME", (dir.path() / "data").c_str()};
-  veltrix::testing::EnvVar logs{"VELTRIX_LOG_DIR", (dir.path() / "logs").c_str()};
-  veltrix::testing::EnvVar running{"VELTRIX_RUNNING_DIR", (dir.path() / "running").c_str()};
-  veltrix::testing::EnvVar captures{"VELTRIX_CAPTURES_DIR", (dir.path() / "captures").c_str()};
-};
 
 // The engine's read of every unit of the rig: its wall time, or the
 // failure's sentence.
@@ -162,13 +155,7 @@ WindowRead window_read() {
   // The sheet built, as the program shows it after the read.
   run_until([&] { return !model->busy(); });
 
-  bool released = false;
-  auto quit_line = [&]() -> QCoro::Task<> {
-    co_await model->connect_model().release_line_for_quit();
-    released = true;
-  };
-  quit_line();
-  run_until([&] { return released; }, 60s);
+  release_for_quit(*model, 60s);
   windows.reset();
   veltrix::bench::run_events_until([] { return true; });
   model.reset();
