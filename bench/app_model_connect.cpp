@@ -36,7 +36,9 @@
 #include <string>
 
 #include "engine_line_services.hpp"
+#include "release_for_quit.hpp"
 #include "rig_patched_line.hpp"
+#include "run_folders.hpp"
 #include "run_events_until.hpp"
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -67,17 +69,6 @@ QCoreApplication& application() {
 // Runs the GUI thread's event loop until `done` holds.
 void run_until(const std::function<bool()>& done) {
   veltrix::bench::run_events_until(done);
-}
-
-// Lets the model's line go, as the program does as it quits.
-void release(AppModel& model) {
-  bool released = false;
-  auto quit = [&]() -> QCoro::Task<> {
-    co_await model.connect_model().release_line_for_quit();
-    released = true;
-  };
-  quit();
-  run_until([&] { return released; });
 }
 
 void ConnectDiscoverReadAll(benchmark::State& state) {
@@ -119,7 +110,7 @@ void ConnectDiscoverReadAll(benchmark::State& state) {
       state.SkipWithError("not every unit was read");
       return;
     }
-    release(model);
+    release_for_quit(model);
   }
   state.counters["longest_stall_ms"] = longest_ms;
   state.counters["units"] = static_cast<double>(units);
@@ -136,15 +127,6 @@ std::string line_of(std::int64_t count) {
   }
   return names;
 }
-
-// The folders of one run, set for the run's length.
-struct RunFolders {
-  veltrix::testing::TempDir dir;
-  veltrix::testing::EnvVar data_home{"XDG_DATA_HOME", (dir.path() / "data").c_str()};
-  veltrix::testing::EnvVar logs{"VELTRIX_LOG_DIR", (dir.path() / "logs").c_str()};
-  veltrix::testing::EnvVar running{"VELTRIX_RUNNING_DIR", (dir.path() / "running").c_str()};
-  veltrix::testing::EnvVar captures{"VELTRIX_CAPTURES_DIR", (dir.path() / "captures").c_str()};
-};
 
 // The model reads every unit of a connected line through `factory` (the
 // simulated line's when none): "read_s" per run.
@@ -167,7 +149,7 @@ void ModelReads(benchmark::State& state, const std::function<std::shared_ptr<Lin
       state.SkipWithError(model.error_message().value_or("not every unit was read").c_str());
       return;
     }
-    release(model);
+    release_for_quit(model);
   }
   state.counters["read_s"] = read_s / static_cast<double>(state.iterations());
   state.counters["units"] = static_cast<double>(state.range(0));

@@ -72,6 +72,7 @@
 #include "busy_cores.hpp"
 #include "engine_line_services.hpp"
 #include "peak_memory.hpp"
+#include "release_for_quit.hpp"
 #include "rig_patched_line.hpp"
 #include "run_events_until.hpp"
 #include "views_bench_main.hpp"
@@ -467,13 +468,7 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
                      part.worst_blocked_ms);
     }
 
-    bool released = false;
-    auto quit_line = [&]() -> QCoro::Task<> {
-      co_await model->connect_model().release_line_for_quit();
-      released = true;
-    };
-    quit_line();
-    run_until([&] { return released; }, 60s);
+    release_for_quit(*model, 60s);
     windows.reset();
     run_for(50ms);
     model.reset();

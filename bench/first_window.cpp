@@ -22,47 +22,18 @@
 #include <string_view>
 #include <vector>
 
+#include "program_environment.hpp"
 #include "read_until.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
-extern char** environ;
-
 namespace {
 
+using veltrix::bench::program_environment;
 using veltrix::bench::read_until;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kShown = "main window shown after ";
 constexpr std::chrono::milliseconds kLimit{30000};
-
-// The environment of the program: this one's, with the report switched on,
-// its home, settings, data and Qt's runtime folder in `home`, and offscreen
-// drawing when there is no display.
-std::vector<std::string> program_environment(const std::string& home) {
-  constexpr const char* kInHome[] = {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
-                                     "XDG_RUNTIME_DIR"};
-  // The engine's folders follow the data folder.
-  constexpr const char* kLeftOut[] = {"HOME",          "VELTRIX_CAPTURES_DIR", "VELTRIX_LOG_DIR",
-                                      "VELTRIX_RUNNING_DIR", "VELTRIX_GDTF_DIR", "VELTRIX_SHARE_CACHE",
-                                      "VELTRIX_SERVER_FILE"};
-  std::vector<std::string> result;
-  for (char** entry = environ; *entry; ++entry) {
-    const std::string_view kept(*entry);
-    bool replaced = false;
-    for (const char* name : kInHome) replaced = replaced || kept.starts_with(std::string(name) + "=");
-    for (const char* name : kLeftOut) replaced = replaced || kept.starts_with(std::string(name) + "=");
-    if (!replaced) result.emplace_back(*entry);
-  }
-  result.emplace_back("VELTRIX_REPORT_START=1");
-  result.push_back("HOME=" + home);
-  for (const char* name : kInHome) result.push_back(std::string(name) + "=" + home + "/" + name);
-  std::filesystem::create_directories(home + "/XDG_RUNTIME_DIR");
-  std::filesystem::permissions(home + "/XDG_RUNTIME_DIR", std::filesystem::perms::owner_all);
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((!display || !*display) && (!wayland || !*wayland)) result.emplace_back("QT_QPA_PLATFORM=offscreen");
-  return result;
-}
 
 void BM_FirstWindow(benchmark::State& state) {
   veltrix::testing::TempDir home;
@@ -76,32 +47,21 @@ void BM_FirstWindow(benchmark::State& state) {
   double program_ms = 0;
 
   for (auto _ : state) {
-    int pipe_fds[2];
-    if (::pipe(pipe_fds) != 0) return state.SkipWithError("no pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-    posix_spawn_file_actions_addclose(&actions, pipe_fds[1]);
-    pid_t pid = 0;
     const auto start = Clock::now();
-    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe_fds[1]);
-    if (spawned != 0) {
-      ::close(pipe_fds[0]);
-      return state.SkipWithError(("cannot start " + program).c_str());
-    }
+    const veltrix::bench::Spawned spawned = veltrix::bench::spawn_program(program, argv, envp.data(), false);
+    if (spawned.pid == 0) return state.SkipWithError(("cannot start " + program).c_str());
+    const pid_t pid = spawned.pid;
+    const int output_fd = spawned.output;
     std::string output;
-    const bool shown = read_until(pipe_fds[0], output, kLimit, [](const std::string& text) {
+    const bool shown = read_until(output_fd, output, kLimit, [](const std::string& text) {
       const auto at = text.find(kShown);
       return at != std::string::npos && text.find('\n', at) != std::string::npos;
     });
     const auto elapsed = Clock::now() - start;
     if (shown) program_ms += std::atof(output.c_str() + output.find(kShown) + std::string(kShown).size());
     ::kill(pid, SIGTERM);
-    read_until(pipe_fds[0], output, kLimit, [](const std::string&) { return false; });  // to the end of its output
-    ::close(pipe_fds[0]);
+    read_until(output_fd, output, kLimit, [](const std::string&) { return false; });  // to the end of its output
+    ::close(output_fd);
     int status = 0;
     ::waitpid(pid, &status, 0);
     if (!shown) return state.SkipWithError(("the main window never showed: " + output).c_str());

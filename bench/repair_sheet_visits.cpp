@@ -19,8 +19,8 @@
 #include <memory>
 
 #include "aura_snapshot.hpp"
+#include "aura_visits.hpp"
 #include "peak_memory.hpp"
-#include "veltrix/findings/finish/finish_record.hpp"
 #include "veltrix/knowledge/quirks/as_known.hpp"
 #include "veltrix/knowledge/quirks/profile_library.hpp"
 #include "veltrix/stores/captures/captures.hpp"
@@ -41,31 +41,9 @@ const captures::Captures* store_of(std::int64_t visits, bool finishes, benchmark
   static std::map<std::pair<std::int64_t, bool>, captures::Captures> stores;
   const std::pair made(visits, finishes);
   if (const auto found = stores.find(made); found != stores.end()) return &found->second;
-  auto read = veltrix::bench::aura_snapshot(state);
-  if (!read) return nullptr;
   auto dir = std::make_unique<testing::TempDir>();
   const captures::Captures store(dir->path());
-  findings::snapshot::DiagnosticSnapshot snapshot = *read;
-  for (std::int64_t i = 0; i < visits; ++i) {
-    snapshot.taken_at_unix_ms = 1'766'000'000'000 + static_cast<std::uint64_t>(i) * 600'000;
-    if (!store.save_snapshot(snapshot)) {
-      state.SkipWithError("could not store a snapshot");
-      return nullptr;
-    }
-    if (i % 16 == 0 && !store.add_note(kAura, snapshot.taken_at_unix_ms, "reseated the fan connector")) {
-      state.SkipWithError("could not store a note");
-      return nullptr;
-    }
-    if (finishes && i % 10 == 9 && i + 1 < visits) {
-      findings::finish::FinishRecord finish;
-      finish.uid = kAura;
-      finish.finished_at_unix_ms = snapshot.taken_at_unix_ms;
-      if (!store.save_finish(finish)) {
-        state.SkipWithError("could not store a finish");
-        return nullptr;
-      }
-    }
-  }
+  if (!veltrix::bench::store_aura_visits(store, visits, finishes, state)) return nullptr;
   dirs.emplace(made, std::move(dir));
   return &stores.emplace(made, store).first->second;
 }

@@ -79,9 +79,12 @@ rdm::NodeAddress sim_node_address() {
     if (!bench) throw Error::failed("starting the simulated node: " + bench.error().message());
     auto ports = artnet::sim::rig_from_env(std::move(*bench));
     if (!ports) throw Error::failed("starting the simulated node: " + ports.error());
+    auto wait = artnet::sim::rig_wait_from_env();
+    if (!wait) throw Error::failed("starting the simulated node: " + wait.error());
     // A program ending while the node discovers its ports stops the start.
     artnet::sim::SimNodeOptions options;
     options.stop = background_work_ended;
+    options.rdm_delay = *wait;
     auto node = artnet::sim::SimNode::start(artnet::sim::own_loopback(), std::move(*ports), std::move(options));
     if (!node) throw Error::failed("starting the simulated node: " + node.error().message());
     sim_node_slot = std::make_shared<artnet::sim::SimNode>(std::move(*node));

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -92,6 +93,31 @@ TEST(Rig, TheProcessSimulatedNodeStopsWithItsThreadsAndAFreshOneStartsAfter) {
   stop_simulated_node();  // nothing left to stop
   (void)RigTarget::make(std::nullopt, true);
   EXPECT_EQ(threads_named("sim node"), 1) << "a fresh node";
+  stop_simulated_node();
+}
+
+// The process's simulated node takes its wait before each RDM answer from
+// VELTRIX_SIM_RIG_WAIT as it starts; a bad one is said as the rig's failure.
+TEST(Rig, TheSimulatedNodeWaitsAsItsVariableSays) {
+  using Clock = std::chrono::steady_clock;
+  stop_simulated_node();
+  {
+    testing::EnvVar wait("VELTRIX_SIM_RIG_WAIT", "soon");
+    EXPECT_EQ(failure_of([] { Rig::simulated({4}); }),
+              "starting the simulated node: VELTRIX_SIM_RIG_WAIT=\"soon\" is not a wait in milliseconds "
+              "from 0 to 1000");
+  }
+  const testing::EnvVar wait("VELTRIX_SIM_RIG_WAIT", "400");
+  auto rig = Rig::simulated({4});  // the rack alone
+  ASSERT_EQ(rig->lines().size(), 1u);
+  auto& line = *rig->lines().front();
+  const auto uids = line.discover();
+  ASSERT_EQ(uids.size(), 1u);
+  // No answer comes sooner than the node's wait: the default 25 ms would.
+  const Clock::time_point asked = Clock::now();
+  (void)line.identify_lit(uids.front());
+  EXPECT_GE(Clock::now() - asked, std::chrono::milliseconds(400));
+  rig->release_line();
   stop_simulated_node();
 }
 

@@ -81,6 +81,42 @@ TEST(EndToEnd, BenchRunVisitsTheWholeSimulatedLine) {
   EXPECT_NE(printed.find("snapshot: " + app.captures().string()), std::string::npos) << printed;
 }
 
+// The snapshot a bench run prints for a unit is the one it filed, in the
+// simulator's store, also where a widget's line filed the same unit under a
+// later name in the store itself.
+TEST(EndToEnd, BenchRunNamesTheSnapshotItFiled) {
+  const std::string scenario = "bench-run-filed";
+  fs::remove_all(AppRun::folder_of(scenario));
+  const std::string aura = "4D50:0A1B2C3D";
+  // What the run printed after the aura's "snapshot: ".
+  const auto printed_for = [&aura](const std::string& printed) {
+    const std::size_t line = printed.find(aura + "  ");
+    const std::string tag = "snapshot: ";
+    const std::size_t at = line == std::string::npos ? line : printed.find(tag, line);
+    if (at == std::string::npos) return fs::path();
+    const std::size_t end = printed.find('\n', at);
+    return fs::path(printed.substr(at + tag.size(), end == std::string::npos ? end : end - at - tag.size()));
+  };
+  fs::path filed;
+  {
+    AppRun first(scenario, {}, std::chrono::seconds(150), {"--bench-run", "results"});
+    ASSERT_EQ(first.wait_for_exit(), 0) << first.output();
+    filed = printed_for(first.printed());
+    ASSERT_TRUE(fs::is_regular_file(filed)) << first.printed();
+    EXPECT_EQ(filed.parent_path().parent_path(), first.captures() / "simulator") << filed;
+    // The same unit read on a widget's line, under a later name.
+    const fs::path widget = first.captures() / filed.parent_path().filename();
+    fs::create_directories(widget);
+    fs::copy_file(filed, widget / "20991231T000000Z-snapshot.json");
+  }
+  AppRun again(scenario, {}, std::chrono::seconds(150), {"--bench-run", "results"}, AppRun::Folder::Again);
+  ASSERT_EQ(again.wait_for_exit(), 0) << again.output();
+  const fs::path named = printed_for(again.printed());
+  EXPECT_EQ(named.parent_path(), filed.parent_path()) << again.printed();
+  EXPECT_NE(named, filed) << "the second run's own snapshot";
+  EXPECT_TRUE(fs::is_regular_file(named)) << named;
+}
+
 TEST(EndToEnd, BenchRunNamesAUidTwoUnitsShare) {
   // README's example: two units of the simulated line answer as one.
   AppRun app("bench-run-clone", {{"VELTRIX_SIM_CLONE", "7FF1:00000042"}}, std::chrono::seconds(150),

@@ -7,14 +7,12 @@ namespace veltrix::appmodel {
 
 namespace fs = std::filesystem;
 
-std::optional<fs::path> saved_snapshot(const std::string& uid) {
+std::optional<fs::path> saved_snapshot(const std::string& uid, bool simulated) {
   const auto store = stores::captures::Captures::for_user();
   const auto parsed = rdm::Uid::parse(uid);
   if (!store || !parsed) return std::nullopt;
   // A widget's line files into the store itself, the simulated line into its own store below it.
-  for (const auto& line : {*store, store->simulator()})
-    if (const auto saved = line.snapshots(*parsed); !saved.empty()) return saved.front().path;
-  return std::nullopt;
+  return (simulated ? store->simulator() : *store).latest_snapshot_file(*parsed);
 }
 
 }  // namespace veltrix::appmodel

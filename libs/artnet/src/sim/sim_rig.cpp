@@ -3,6 +3,7 @@
 #include "veltrix/artnet/sim/sim_rig.hpp"
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <optional>
 
@@ -23,6 +24,9 @@ constexpr std::string_view kAuras = "VELTRIX_SIM_RIG_AURAS";
 constexpr std::string_view kFan = "VELTRIX_SIM_RIG_FAN";
 constexpr std::string_view kTwin = "VELTRIX_SIM_RIG_TWIN";
 constexpr std::string_view kMove = "VELTRIX_SIM_RIG_MOVE";
+constexpr std::string_view kWait = "VELTRIX_SIM_RIG_WAIT";
+// The longest wait the node takes (a second: a real node answers well within it).
+constexpr std::uint64_t kMaxWaitMs = 1000;
 
 rdm::PortAddress universe(std::uint16_t value) { return *rdm::PortAddress::from_value(value); }
 
@@ -78,6 +82,14 @@ std::vector<SimPort> rig_of(SimResponder bench, std::uint16_t auras) {
   ports.push_back(SimPort{std::move(dimmers), universe(3), true});
   ports.push_back(SimPort{std::move(rack), universe(4), true});
   return ports;
+}
+
+Result<Duration, std::string> rig_wait_from_env() {
+  const std::optional<std::string> value = variable(kWait);
+  if (!value) return SimNodeOptions{}.rdm_delay;
+  const auto ms = rdm::sim::read_decimal(trim_white_space(*value), kMaxWaitMs);
+  if (!ms) return Err{head(kWait, *value) + " is not a wait in milliseconds from 0 to 1000"};
+  return Duration(std::chrono::milliseconds(*ms));
 }
 
 Result<std::pair<rdm::Uid, rdm::PortAddress>, std::string> uid_and_universe(std::string_view name,

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
+#include <string>
+
 #include "veltrix/rdm/sim/sim_responder.hpp"
 #include "veltrix/testing/env_var.hpp"
 
@@ -98,6 +102,33 @@ TEST(SimRig, NumberOfAuras) {
   ASSERT_EQ(ports[1].line.units.size(), 36u);
   EXPECT_EQ(ports[1].line.units.back().dmx_start_address, 491);
   EXPECT_EQ(ports[1].line.units.back().uid, (Uid{0x4D50, 0x0A1B2D25}));
+}
+
+TEST(SimRig, TheNodesWaitBeforeEachAnswer) {
+  using std::chrono::milliseconds;
+  struct Case {
+    const char* value;
+    std::optional<milliseconds> wait;  // none: refused
+  };
+  const Case cases[] = {
+      {nullptr, milliseconds(25)}, {"\xff", milliseconds(25)}, {"0", milliseconds(0)},
+      {" 7\t", milliseconds(7)},   {"+40", milliseconds(40)},    {"1000", milliseconds(1000)},
+      {"1001", std::nullopt},      {"-1", std::nullopt},         {"2.5", std::nullopt},
+      {"", std::nullopt},          {"25ms", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const EnvVar wait("VELTRIX_SIM_RIG_WAIT", c.value);
+    const auto read = rig_wait_from_env();
+    const std::string shown = c.value ? c.value : "(unset)";
+    if (!c.wait) {
+      ASSERT_FALSE(read) << shown;
+      EXPECT_EQ(read.error(), "VELTRIX_SIM_RIG_WAIT=\"" + std::string(c.value) +
+                                  "\" is not a wait in milliseconds from 0 to 1000");
+      continue;
+    }
+    ASSERT_TRUE(read) << shown << ": " << read.error();
+    EXPECT_EQ(*read, *c.wait) << shown;
+  }
 }
 
 TEST(SimRig, BadVariablesAreNamedWithTheirValue) {

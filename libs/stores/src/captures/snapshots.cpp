@@ -79,9 +79,8 @@ std::vector<SavedSnapshot> Captures::snapshots(const rdm::Uid& uid) const {
   return out;
 }
 
-std::optional<findings::snapshot::DiagnosticSnapshot> Captures::latest_snapshot(const rdm::Uid& uid) const {
+std::optional<fs::path> Captures::latest_snapshot_file(const rdm::Uid& uid) const {
   const std::vector<fs::path> files = entries_ending(unit_folder(uid), kSnapshotSuffix);
-  if (files.empty()) return std::nullopt;
   const fs::path* newest = nullptr;
   std::optional<OrderKey> newest_key;
   for (const fs::path& path : files) {
@@ -91,6 +90,13 @@ std::optional<findings::snapshot::DiagnosticSnapshot> Captures::latest_snapshot(
       newest_key = std::move(key);
     }
   }
+  if (newest == nullptr) return std::nullopt;
+  return *newest;
+}
+
+std::optional<findings::snapshot::DiagnosticSnapshot> Captures::latest_snapshot(const rdm::Uid& uid) const {
+  const std::optional<fs::path> newest = latest_snapshot_file(uid);
+  if (!newest) return std::nullopt;
   auto snapshot = read_document(*newest);
   if (!snapshot) return std::nullopt;
   return std::move(*snapshot);

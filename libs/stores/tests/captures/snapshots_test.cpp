@@ -120,8 +120,11 @@ TEST(Snapshots, NewestFirstWithTheirNotes) {
 
   // The newest by name is 20300101...: it reads, although taken earliest.
   EXPECT_EQ(store.latest_snapshot(kUnit)->identity.model_description->shown, "Old");
+  EXPECT_EQ(store.latest_snapshot_file(kUnit), unit / "20300101T000000Z-snapshot.json");
   write_text(unit / "20400101T000000Z-snapshot.json", "not json");
   EXPECT_FALSE(store.latest_snapshot(kUnit));  // the newest is damaged: no older one is tried
+  // Found by its name, without reading it.
+  EXPECT_EQ(store.latest_snapshot_file(kUnit), unit / "20400101T000000Z-snapshot.json");
   EXPECT_TRUE(store.seen(kUnit));
 }
 
@@ -130,6 +133,7 @@ TEST(Snapshots, UnitsWithoutSnapshots) {
   const Captures store(dir.path());
   EXPECT_TRUE(store.snapshots(kUnit).empty());
   EXPECT_FALSE(store.latest_snapshot(kUnit));
+  EXPECT_FALSE(store.latest_snapshot_file(kUnit));
   EXPECT_FALSE(store.seen(kUnit));
   ASSERT_TRUE(store.add_note(kUnit, std::nullopt, "in for service"));
   EXPECT_FALSE(store.seen(kUnit));
@@ -137,6 +141,7 @@ TEST(Snapshots, UnitsWithoutSnapshots) {
   EXPECT_TRUE(store.seen(kUnit));
   EXPECT_TRUE(store.snapshots(kUnit).empty());
   EXPECT_FALSE(store.latest_snapshot(kUnit));
+  EXPECT_FALSE(store.latest_snapshot_file(kUnit));
 }
 
 TEST(RecordLine, FilesDiscoveriesThatHeardSomeone) {

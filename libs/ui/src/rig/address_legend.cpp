@@ -11,6 +11,7 @@
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/ui/rig/address_strip.hpp"
 #include "veltrix/ui/rig/locale_text.hpp"
+#include "veltrix/ui/toolbox/kept_ends.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
@@ -29,6 +30,13 @@ class Swatch final : public QWidget {
       setFixedSize(side, side);
     });
     setProperty("colour", colour_);
+  }
+
+  void set_colour(const QColor& colour) {
+    if (colour == colour_) return;
+    colour_ = colour;
+    setProperty("colour", colour_);
+    update();
   }
 
  protected:
@@ -94,22 +102,47 @@ void AddressLegend::set_units(const std::vector<appmodel::Fixture>& units, const
                          note ? QString::fromStdString(*note) : tr("The DMX slots it is patched at"),
                          shared.clash.contains(position), shared.alike.contains(position), position % 2 == 1});
   }
-  // Row by row: a row alike stays, one that differs is made again in its place.
-  const std::size_t kept = std::min(looks.size(), looks_.size());
-  for (std::size_t at = 0; at < kept; ++at) {
-    if (looks[at] == looks_[at]) continue;
-    QWidget* made = make_row(looks[at]);
-    delete column_->replaceWidget(rows_[at], made);
-    delete rows_[at];
-    rows_[at] = made;
+  // The rows alike at both ends stay. Between them: as many rows as there
+  // were are made again only where they differ; a row more or fewer (a
+  // unit read, or gone) makes again only the rows between the ends. A row
+  // that differs only in its shade (the units after one read moved by a
+  // place) keeps its widgets and takes the new shade.
+  const auto same_but_shade = [](const Look& x, Look y) {
+    y.odd = x.odd;
+    return x == y;
+  };
+  const std::size_t was = looks_.size(), now = looks.size();
+  const auto [head, tail] =
+      kept_ends(was, now, [&](std::size_t a, std::size_t b) { return same_but_shade(looks_[a], looks[b]); });
+  // What each row shows once the rows between the ends are made.
+  std::vector<Look> showing = looks_;
+  if (was == now) {
+    for (std::size_t at = head; at < now - tail; ++at) {
+      if (same_but_shade(looks_[at], looks[at])) continue;
+      QWidget* made = make_row(looks[at]);
+      delete column_->replaceWidget(rows_[at], made);
+      delete rows_[at];
+      rows_[at] = made;
+      showing[at] = looks[at];
+    }
+  } else {
+    for (std::size_t at = head; at < was - tail; ++at) delete rows_[at];
+    std::vector<QWidget*> made;
+    made.reserve(now - head - tail);
+    for (std::size_t at = head; at < now - tail; ++at) {
+      made.push_back(make_row(looks[at]));
+      column_->insertWidget(static_cast<int>(at), made.back());
+    }
+    const auto from = static_cast<std::ptrdiff_t>(head), to = static_cast<std::ptrdiff_t>(was - tail);
+    rows_.erase(rows_.begin() + from, rows_.begin() + to);
+    rows_.insert(rows_.begin() + from, made.begin(), made.end());
+    showing.erase(showing.begin() + from, showing.begin() + to);
+    showing.insert(showing.begin() + from, looks.begin() + from, looks.begin() + static_cast<std::ptrdiff_t>(now - tail));
   }
-  for (std::size_t at = looks.size(); at < rows_.size(); ++at) delete rows_[at];
-  rows_.resize(std::min(rows_.size(), looks.size()));
-  for (std::size_t at = kept; at < looks.size(); ++at) {
-    QWidget* made = make_row(looks[at]);
-    column_->insertWidget(static_cast<int>(at), made);
-    rows_.push_back(made);
-  }
+  for (std::size_t at = 0; at < now; ++at)
+    if (showing[at].odd != looks[at].odd)
+      if (auto* swatch = rows_[at]->findChild<QWidget*>(QStringLiteral("swatch")))
+        static_cast<Swatch*>(swatch)->set_colour(shade(looks[at]));
   looks_ = std::move(looks);
   const QString rest =
       off_strip.isEmpty() ? QString() : tr("Not on the strip — no footprint, or not read yet: ") + locale_list(off_strip);
@@ -117,7 +150,7 @@ void AddressLegend::set_units(const std::vector<appmodel::Fixture>& units, const
   off_strip_->setVisible(!off_strip.isEmpty());
 }
 
-QWidget* AddressLegend::make_row(const Look& look) {
+QColor AddressLegend::shade(const Look& look) const {
   QColor colour = palette().color(QPalette::Highlight);
   if (look.clash)
     colour = severity_colour(SeverityColour::FaultMark, palette());
@@ -125,6 +158,11 @@ QWidget* AddressLegend::make_row(const Look& look) {
     colour = severity_colour(SeverityColour::PassMark, palette());
   else if (look.odd)
     colour.setAlphaF(0.55);
+  return colour;
+}
+
+QWidget* AddressLegend::make_row(const Look& look) {
+  const QColor colour = shade(look);
   auto* button = new QPushButton(this);
   button->setObjectName(QStringLiteral("legendRow"));
   button->setFlat(true);

@@ -5,6 +5,7 @@
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <algorithm>
+#include <map>
 
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
@@ -45,8 +46,8 @@ SharedSlots shared_slots(const Claims& claims, const OnPurpose& on_purpose) {
   return shared;
 }
 
-AddressStrip::AddressStrip(std::vector<UnitSpans> spans, OnPurpose on_purpose, QWidget* parent)
-    : QWidget(parent), spans_(std::move(spans)), on_purpose_(std::move(on_purpose)) {
+AddressStrip::AddressStrip(const std::vector<UnitSpans>& spans, const OnPurpose& on_purpose, QWidget* parent)
+    : QWidget(parent) {
   setObjectName(QStringLiteral("addressStrip"));
   // Each row as tall as its label's line, at every text size.
   follow_text_scale(this, [this](double) {
@@ -57,12 +58,27 @@ AddressStrip::AddressStrip(std::vector<UnitSpans> spans, OnPurpose on_purpose, Q
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setAccessibleName(tr("The universe's 512 slots, each unit's footprint marked"));
   setAccessibleDescription(tr("Each unit's slots are listed below the strip."));
+  set_spans(spans, on_purpose);
 }
 
-void AddressStrip::set_spans(std::vector<UnitSpans> spans, OnPurpose on_purpose) {
-  // The test is the line's findings' own: asked again at the paint, as the spans.
-  on_purpose_ = std::move(on_purpose);
-  spans_ = std::move(spans);
+void AddressStrip::set_spans(const std::vector<UnitSpans>& spans, const OnPurpose& on_purpose) {
+  // The test is the line's findings' own, asked once for each set of claimants.
+  std::map<std::vector<int>, bool> judged;
+  std::array<Cell, 512> cells{};
+  const Claims table = claims(spans);
+  for (std::size_t at = 0; at < table.size(); ++at) {
+    const auto& claimants = table[at];
+    if (claimants.size() == 1) {
+      cells[at] = claimants.front() % 2 == 0 ? Cell::Even : Cell::Odd;
+    } else if (claimants.size() > 1) {
+      auto found = judged.find(claimants);
+      if (found == judged.end()) found = judged.emplace(claimants, on_purpose && on_purpose(claimants)).first;
+      cells[at] = found->second ? Cell::Alike : Cell::Clash;
+    }
+  }
+  // A unit read again as it was, or one elsewhere on the line, leaves the strip as drawn.
+  if (cells == cells_) return;
+  cells_ = cells;
   update();
 }
 
@@ -89,14 +105,16 @@ QSize AddressStrip::sizeHint() const { return {640, kRows * row_pitch()}; }
 
 QSize AddressStrip::minimumSizeHint() const { return {120, kRows * row_pitch()}; }
 
-QRectF AddressStrip::cell_rect(int slot) const {
+AddressStrip::Grid AddressStrip::grid() const { return {static_cast<double>(label_width() + kStripGap), row_pitch()}; }
+
+QRectF AddressStrip::cell_rect(int slot) const { return cell_rect(grid(), slot); }
+
+QRectF AddressStrip::cell_rect(const Grid& grid, int slot) const {
   const int index = slot - 1;
-  const double left = label_width() + kStripGap;
-  const double w = std::max(0.0, width() - left);
+  const double w = std::max(0.0, width() - grid.left);
   const int column = index % kStripColumns, row = index / kStripColumns;
-  const int pitch = row_pitch();
-  return {left + column * w / kStripColumns, static_cast<double>(row * pitch),
-          std::max(0.5, w / kStripColumns - 1), static_cast<double>(pitch - kRowGap)};
+  return {grid.left + column * w / kStripColumns, static_cast<double>(row * grid.pitch),
+          std::max(0.5, w / kStripColumns - 1), static_cast<double>(grid.pitch - kRowGap)};
 }
 
 void AddressStrip::paintEvent(QPaintEvent*) {
@@ -117,16 +135,18 @@ void AddressStrip::paintEvent(QPaintEvent*) {
   light.setAlphaF(0.55);
   const QColor pass = severity_colour(SeverityColour::PassMark, p);
   const QColor fault = severity_colour(SeverityColour::FaultMark, p);
-  const Claims table = claims(spans_);
+  const Grid cells = grid();
   painter.setPen(Qt::NoPen);
   for (int slot = 1; slot <= 512; ++slot) {
-    const auto& claimants = table[static_cast<std::size_t>(slot - 1)];
     QColor colour = faint;
-    if (claimants.size() == 1)
-      colour = claimants.front() % 2 == 0 ? accent : light;
-    else if (claimants.size() > 1)
-      colour = on_purpose_ && on_purpose_(claimants) ? pass : fault;
-    painter.fillRect(cell_rect(slot), colour);
+    switch (cells_[static_cast<std::size_t>(slot - 1)]) {
+      case Cell::Free: break;
+      case Cell::Even: colour = accent; break;
+      case Cell::Odd: colour = light; break;
+      case Cell::Alike: colour = pass; break;
+      case Cell::Clash: colour = fault; break;
+    }
+    painter.fillRect(cell_rect(cells, slot), colour);
   }
 }
 

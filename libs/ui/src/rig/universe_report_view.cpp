@@ -24,6 +24,7 @@
 #include "veltrix/ui/rig/address_strip.hpp"
 #include "veltrix/ui/rig/report_parts.hpp"
 #include "veltrix/ui/rig/twin_row_text.hpp"
+#include "veltrix/ui/toolbox/kept_ends.hpp"
 #include "veltrix/ui/toolbox/severity_dot.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
@@ -278,10 +279,8 @@ void UniverseReportView::make_page() {
 void UniverseReportView::show_findings(const std::vector<const findings::assess::Finding*>& shown) {
   // The rows alike at both ends stay; those between are made again.
   const std::size_t was = findings_shown_.size(), now = shown.size();
-  std::size_t head = 0;
-  while (head < was && head < now && findings_shown_[head] == *shown[head]) ++head;
-  std::size_t tail = 0;
-  while (tail < was - head && tail < now - head && findings_shown_[was - 1 - tail] == *shown[now - 1 - tail]) ++tail;
+  const auto [head, tail] =
+      kept_ends(was, now, [&](std::size_t a, std::size_t b) { return findings_shown_[a] == *shown[b]; });
   if (head == was && head == now) return;
   for (std::size_t at = head; at < was - tail; ++at) delete finding_rows_[at];
   std::vector<QWidget*> made;

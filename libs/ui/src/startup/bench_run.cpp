@@ -142,7 +142,7 @@ QCoro::Task<> BenchRun::run() {
   for (const auto& fixture : clock.facts()->fixtures()) {
     const auto& snapshot = readings.snapshots().at(fixture.uid);
     const auto& config = snapshot->config;
-    const auto filed = appmodel::saved_snapshot(fixture.uid);
+    const auto filed = appmodel::saved_snapshot(fixture.uid, clock.facts()->is_simulated());
     // The title names the manufacturer and the model; a unit with no slots has no address.
     const std::string dmx = config.footprint == 0
                                 ? std::string("no DMX")

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtGui/QImage>
 
 #include "veltrix/ui/rig/address_strip.hpp"
@@ -81,6 +83,52 @@ TEST(AddressStrip, CellsTakeTheirColourFromTheirClaimants) {
   EXPECT_EQ(strip.cell_rect(449).top(), 7 * 16);
   strip.resize(80, 128);
   EXPECT_DOUBLE_EQ(strip.cell_rect(1).width(), 0.5) << "a narrow strip still draws every cell";
+}
+
+// Each unit read on a rig's universe sets the strip's spans again: only a
+// change of some cell's colour draws it again, and the line's test is asked
+// once for each set of units sharing slots, not once a slot.
+TEST(AddressStrip, DrawnAgainOnlyWhenACellChanges) {
+  struct Paints : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++count;
+      return false;
+    }
+  } paints;
+  int asked = 0;
+  const OnPurpose on_purpose = [&asked](const std::vector<int>&) {
+    ++asked;
+    return false;
+  };
+  const Spans spans{span(1, 16), span(10, 20), span(40, 48)};
+  AddressStrip strip(spans, on_purpose);
+  EXPECT_EQ(asked, 1) << "units 0 and 1 share slots 10 to 16";
+  strip.resize(640, 128);
+  strip.show();
+  strip.installEventFilter(&paints);
+  const auto settled = [] {
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+  };
+  settled();
+  paints.count = 0;
+  struct Step {
+    const char* name;
+    Spans spans;
+    bool drawn;
+  };
+  const Step steps[] = {
+      {"the same spans again", spans, false},
+      {"a unit read that claims nothing", {span(1, 16), span(10, 20), span(40, 48), {}}, false},
+      {"a unit moved", {span(1, 16), span(10, 20), span(41, 48), {}}, true},
+      {"as it now is", {span(1, 16), span(10, 20), span(41, 48), {}}, false},
+  };
+  for (const Step& step : steps) {
+    strip.set_spans(step.spans, on_purpose);
+    settled();
+    EXPECT_EQ(paints.count > 0, step.drawn) << step.name;
+    paints.count = 0;
+  }
 }
 
 }  // namespace address_strip_test

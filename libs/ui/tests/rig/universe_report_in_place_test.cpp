@@ -8,7 +8,9 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "fake_line_fixture.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
@@ -116,6 +118,56 @@ TEST_F(UniverseReportInPlaceTest, AChangeRemakesOnlyTheRowsThatShowIt) {
   EXPECT_EQ(fewer.size(), 2u);
   EXPECT_EQ(kept(before, fewer), 2u);
   EXPECT_EQ(report.widget(), page);
+}
+
+// The units of a rig's universe read for the rig sheet out of their
+// listed order: each read puts one row in the legend, between the rows
+// already there, and those stay the same widgets.
+TEST_F(UniverseReportInPlaceTest, AUnitReadBetweenOthersAddsItsRowAlone) {
+  const char* a = "7FF0:00000001";
+  const char* b = "7FF0:00000002";
+  const char* c = "7FF0:00000003";
+  const char* d = "7FF0:00000004";
+  // Not read yet: no footprint, so not on the strip.
+  TestAccess::set_fixtures(*model, {patched(a, 1, 8), patched(b, 0, 0), patched(c, 40, 8), patched(d, 60, 8)});
+  UniverseReportView report(UniverseReportView::Models::of(*model), {});
+  report.set_line(std::nullopt);
+  report.show();
+  settle();
+  const auto three = all<QPushButton>(report, "legendRow");
+  ASSERT_EQ(three.size(), 3u);
+  TestAccess::set_fixtures(*model, {patched(a, 1, 8), patched(b, 20, 8), patched(c, 40, 8), patched(d, 60, 8)});
+  settle();
+  const auto four = all<QPushButton>(report, "legendRow");
+  ASSERT_EQ(four.size(), 4u);
+  EXPECT_EQ(kept(three, four), 3u) << "the rows after the unit read stay";
+  QStringList ranges;
+  for (QLabel* range : report.findChildren<QLabel*>(QStringLiteral("legendRange"))) ranges << range->text();
+  ranges.sort();
+  EXPECT_EQ(ranges.join(QLatin1Char(' ')).toStdString(), "001\u2013008 020\u2013027 040\u2013047 060\u2013067");
+  // In their order on the line.
+  const QList<QPushButton*> in_order = report.findChild<AddressLegend*>()->findChildren<QPushButton*>(
+      QStringLiteral("legendRow"), Qt::FindDirectChildrenOnly);
+  std::vector<int> tops;
+  for (QPushButton* row : in_order) tops.push_back(row->y());
+  std::vector<int> sorted = tops;
+  std::sort(sorted.begin(), sorted.end());
+  ASSERT_EQ(tops.size(), 4u);
+  std::vector<QString> by_height;
+  for (int top : sorted)
+    for (QPushButton* row : in_order)
+      if (row->y() == top) by_height.push_back(row->findChild<QLabel*>(QStringLiteral("legendRange"))->text());
+  EXPECT_EQ(by_height, (std::vector<QString>{QStringLiteral("001\u2013008"), QStringLiteral("020\u2013027"),
+                                             QStringLiteral("040\u2013047"), QStringLiteral("060\u2013067")}));
+  // The rows after it moved a place: their swatches take the other shade, the lighter at odd places.
+  const QColor accent = report.palette().color(QPalette::Highlight);
+  for (std::size_t place = 0; place < sorted.size(); ++place)
+    for (QPushButton* row : in_order)
+      if (row->y() == sorted[place]) {
+        const QColor shade = row->findChild<QWidget*>(QStringLiteral("swatch"))->property("colour").value<QColor>();
+        EXPECT_EQ(shade.rgb(), accent.rgb()) << place;
+        EXPECT_NEAR(shade.alphaF(), place % 2 == 1 ? 0.55 : 1.0, 0.01) << place;
+      }
 }
 
 // A crowded line's findings: only the first rows are made, the room of the

@@ -1,8 +1,9 @@
 #pragma once
-// Where the bench filed a unit's latest reading: the newest snapshot file in
-// the unit's folder of the captures store (on any line's store: a widget's,
-// the simulator's), none when nothing was filed or the bench files nothing.
-// Reads the folder; quick enough for the GUI thread at a run's end.
+// Where the bench filed a unit's latest reading: the snapshot file of the
+// greatest name in the unit's folder of the line's captures store (a
+// widget's, or with `simulated` the simulator's), none when nothing was
+// filed or the bench files nothing. Lists the folder and reads no file:
+// quick enough for the GUI thread at a run's end, whatever the history holds.
 
 #include <filesystem>
 #include <optional>
@@ -10,6 +11,6 @@
 
 namespace veltrix::appmodel {
 
-std::optional<std::filesystem::path> saved_snapshot(const std::string& uid);
+std::optional<std::filesystem::path> saved_snapshot(const std::string& uid, bool simulated);
 
 }  // namespace veltrix::appmodel

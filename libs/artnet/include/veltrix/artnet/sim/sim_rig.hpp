@@ -6,6 +6,9 @@
 //   VELTRIX_SIM_RIG_FAN    UID: the first unit with it gets a stalled fan
 //   VELTRIX_SIM_RIG_TWIN   UID:universe: a copy of the unit also answers there
 //   VELTRIX_SIM_RIG_MOVE   UID:universe: the unit moves to the end of that line
+// and one the node it sits behind:
+//   VELTRIX_SIM_RIG_WAIT   ms each port waits before its line answers an
+//                          ArtRdm (0 to 1000, default 25: a real node's turnaround)
 //
 //   auto ports = rig_from_env(*bench_from_env());
 //   if (!ports) print(ports.error());        // "VELTRIX_SIM_RIG_FAN="x" is not a UID"
@@ -35,6 +38,12 @@ std::vector<SimPort> rig_of(rdm::sim::SimResponder bench, std::uint16_t auras);
 // variable unset or not valid UTF-8 counts as unset), or the sentence of the
 // first bad one, which begins with its name.
 Result<std::vector<SimPort>, std::string> rig_from_env(rdm::sim::SimResponder bench);
+
+// The node's wait before each RDM answer VELTRIX_SIM_RIG_WAIT sets, read
+// once at this call (unset or not valid UTF-8: the default of
+// SimNodeOptions), or the sentence saying it is not a wait, which begins
+// with its name.
+Result<Duration, std::string> rig_wait_from_env();
 
 // "UID:universe", split at the last colon, both parts trimmed; the universe
 // as a Port-Address. Else a sentence quoting `name` and `value`.

@@ -178,6 +178,8 @@ class Captures {
   // The snapshot of the unit's greatest stored file name; none when there is
   // none or that one does not read (no older file is tried).
   std::optional<findings::snapshot::DiagnosticSnapshot> latest_snapshot(const rdm::Uid& uid) const;
+  // That file, found by name alone (nothing is read): quick on any history.
+  std::optional<std::filesystem::path> latest_snapshot_file(const rdm::Uid& uid) const;
   // Whether the unit's folder holds a snapshot or a monitor journal (by name).
   bool seen(const rdm::Uid& uid) const;
   // The newest readable line record of `universe` (none: a widget's line)

@@ -52,6 +52,8 @@ class AddressLegend final : public QWidget {
 
  private:
   QWidget* make_row(const Look& look);
+  // The swatch's colour for the row.
+  QColor shade(const Look& look) const;
 
   const appmodel::WatchModel& watch_;
   std::function<void(const std::string&)> select_;

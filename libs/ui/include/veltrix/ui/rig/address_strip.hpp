@@ -11,6 +11,7 @@
 
 #include <QtWidgets/QWidget>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <vector>
@@ -38,10 +39,11 @@ class AddressStrip final : public QWidget {
   Q_OBJECT
 
  public:
-  AddressStrip(std::vector<UnitSpans> spans, OnPurpose on_purpose, QWidget* parent = nullptr);
+  AddressStrip(const std::vector<UnitSpans>& spans, const OnPurpose& on_purpose, QWidget* parent = nullptr);
 
-  // The units' spans as they are now, drawn at the next paint when they changed.
-  void set_spans(std::vector<UnitSpans> spans, OnPurpose on_purpose);
+  // The units' spans as they are now: the cells are judged at once, and the
+  // strip is drawn again only when a cell's colour changed.
+  void set_spans(const std::vector<UnitSpans>& spans, const OnPurpose& on_purpose);
 
   // The claims table of the span list; a slot outside 1 to 512 is skipped.
   static Claims claims(const std::vector<UnitSpans>& spans);
@@ -60,10 +62,20 @@ class AddressStrip final : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
-  int label_width() const;
+  // What a cell shows: no claimant, one (at an even or odd position), or
+  // several sharing on purpose or against the line's word.
+  enum class Cell : std::uint8_t { Free, Even, Odd, Alike, Clash };
+  // Where the cells stand: their left edge, and one row's pitch.
+  struct Grid {
+    double left = 0;
+    int pitch = 0;
+  };
 
-  std::vector<UnitSpans> spans_;
-  OnPurpose on_purpose_;
+  int label_width() const;
+  Grid grid() const;
+  QRectF cell_rect(const Grid& grid, int slot) const;
+
+  std::array<Cell, 512> cells_{};
 };
 
 }  // namespace veltrix::ui
