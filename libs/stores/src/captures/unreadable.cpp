@@ -5,6 +5,7 @@
 #include <set>
 
 #include "listing.hpp"
+#include "read_ahead.hpp"
 #include "veltrix/core/log.hpp"
 #include "veltrix/core/utf8.hpp"
 #include "veltrix/findings/finish/finish_record.hpp"
@@ -46,8 +47,14 @@ std::vector<UnreadableFile> each_snapshot(const Captures& store, const rdm::Uid&
                                           const std::function<void(ListedSnapshot)>& take) {
   std::vector<UnreadableFile> out;
   const std::vector<fs::path> files = entries_ending(store.unit_folder(uid), "-snapshot.json");
+  // A long history is read and decoded by a few threads ahead of this one,
+  // which takes the documents in listing order: decoding 10,000 snapshots
+  // took a second on the line's thread.
+  ReadAhead<Result<findings::snapshot::DiagnosticSnapshot, IoError>> ahead(
+      files.size(), [&files](std::size_t at) { return read_document(files[at]); },
+      ReadAhead<Result<findings::snapshot::DiagnosticSnapshot, IoError>>::readers_for(files.size()));
   for (std::size_t at = 0; at < files.size(); ++at) {
-    auto read = read_document(files[at]);
+    auto read = ahead.take(at);
     if (!read) {
       note_unreadable(files[at], read.error().message());
       out.push_back({files[at], read.error().message()});

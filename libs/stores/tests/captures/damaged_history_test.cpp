@@ -149,5 +149,45 @@ TEST(DamagedHistory, AWholeHistoryListsNothingUnreadable) {
   EXPECT_TRUE(unreadable_history(store, rdm::Uid{0x7FF1, 0x2B}).empty()) << "a unit with no folder";
 }
 
+// A long history, read ahead on threads of its own, hands its snapshots over
+// as a plain read in turn of the same listing does: each that reads once, in
+// listing order with its place, and those that do not in listing order too.
+TEST(DamagedHistory, ALongHistoryReadsAsTheListingReadInTurn) {
+  kept_log();
+  testing::TempDir dir;
+  const Captures store(dir.path());
+  std::mt19937 random(61);
+  for (int k = 0; k < 300; ++k) {
+    DiagnosticSnapshot s;
+    s.uid = kUnit;
+    s.identity.uid = kUnit;
+    s.taken_at_unix_ms = kAt + random() % 1000;
+    const fs::path good = *store.save_snapshot(s);
+    if (random() % 10 == 0) test::write_text(good, damaged(text_of(good), Damage::Truncated));
+  }
+  // The listing as the store lists it: the folder's own order.
+  const std::vector<fs::path> listing = [&] {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(store.unit_folder(kUnit)))
+      if (entry.path().string().ends_with("-snapshot.json")) files.push_back(entry.path());
+    return files;
+  }();
+  std::vector<std::pair<std::size_t, std::uint64_t>> in_turn;
+  std::vector<fs::path> unread_in_turn;
+  for (std::size_t at = 0; at < listing.size(); ++at) {
+    if (auto read = Captures::read_snapshot(listing[at])) in_turn.emplace_back(at, read->taken_at_unix_ms);
+    else unread_in_turn.push_back(listing[at]);
+  }
+  ASSERT_GT(unread_in_turn.size(), 10u);
+
+  std::vector<std::pair<std::size_t, std::uint64_t>> taken;
+  const std::vector<UnreadableFile> unreadable = each_snapshot(
+      store, kUnit, [&](ListedSnapshot read) { taken.emplace_back(read.listed, read.snapshot.taken_at_unix_ms); });
+  EXPECT_EQ(taken, in_turn);
+  std::vector<fs::path> unread;
+  for (const auto& file : unreadable) unread.push_back(file.path);
+  EXPECT_EQ(unread, unread_in_turn);
+}
+
 }  // namespace damaged_history_test
 }  // namespace veltrix::stores::captures

@@ -53,8 +53,11 @@ struct ListedSnapshot {
 };
 // Reads each of the unit's stored snapshots once, in listing order, handing
 // each that reads to `take` (which keeps what it needs of it), and returns
-// those that do not, in listing order, each noted as above: a reader of a
-// long history holds one document at a time.
+// those that do not, in listing order, each noted as above. `take` runs on
+// the calling thread; a long history (16 snapshots or more) is read and
+// decoded ahead by up to three threads of its own (one fewer than the
+// cores), at most four documents each read and not yet taken, so a reader
+// of a long history holds a dozen documents at the most.
 std::vector<UnreadableFile> each_snapshot(const Captures& store, const rdm::Uid& uid,
                                           const std::function<void(ListedSnapshot)>& take);
 
