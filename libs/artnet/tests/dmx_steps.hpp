@@ -126,19 +126,21 @@ class DmxSteps {
 };
 
 // Waits until the network's receive thread has read and filed every
-// datagram that reached its socket before this call; false when that takes
+// datagram that reached its socket before this call, or the network is
+// stopping (its receive thread files nothing more); false when that takes
 // longer than 3 s.
-inline bool drained(Network& network) {
-  auto& shared = detail::NetworkAccess::shared(network);
-  const rdm::Instant since = shared.now();
+inline bool drained(detail::Shared& shared) {
+  const rdm::Instant since = detail::Shared::socket_now();
   const rdm::Instant limit = since + std::chrono::seconds(3);
   std::unique_lock lock(shared.mutex);
-  while (shared.state.drained_at < since) {
-    if (shared.now() >= limit) return false;
+  while (shared.state.drained_at < since && !shared.stop.load()) {
+    if (detail::Shared::socket_now() >= limit) return false;
     shared.ask_drain();
     shared.changed.wait_for(lock, std::chrono::milliseconds(20));
   }
   return true;
 }
+
+inline bool drained(Network& network) { return drained(detail::NetworkAccess::shared(network)); }
 
 }  // namespace veltrix::artnet::test

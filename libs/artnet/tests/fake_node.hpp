@@ -3,7 +3,8 @@
 // socket on 127.0.0.1, a thread that logs every packet it receives and
 // answers through a handler the test sets, built with this component's
 // encoders. Replies may be held back by a delay to see requests overlap.
-// settled() tells when the node has handled everything sent to it so far.
+// settled() tells when the node has handled everything sent to it so far,
+// idle() when it has sent its delayed answers too.
 
 #include <algorithm>
 #include <atomic>
@@ -54,6 +55,11 @@ class FakeNode {
     std::lock_guard lock(mutex_);
     return log_;
   }
+  // The number of packets received so far.
+  std::size_t count() {
+    std::lock_guard lock(mutex_);
+    return log_.size();
+  }
   template <class T>
   std::vector<T> received_of() {
     std::vector<T> out;
@@ -83,6 +89,14 @@ class FakeNode {
     send(marker, address());
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, limit, [&] { return markers_read_ >= mark; });
+  }
+  // As settled, and once every answer held back by a delay has gone too.
+  bool idle(std::chrono::milliseconds limit = 3000ms) {
+    {
+      std::unique_lock lock(mutex_);
+      if (!changed_.wait_for(lock, limit, [&] { return pending_.empty(); })) return false;
+    }
+    return settled(limit);
   }
   // The most RDM requests it held unanswered at once.
   std::size_t most_outstanding() {
@@ -155,6 +169,7 @@ class FakeNode {
       }
     }
     for (const auto& p : due) send(p.datagram, p.to);
+    if (!due.empty()) changed_.notify_all();
   }
 
   static constexpr std::string_view kMarker = "fake-node-settled";
