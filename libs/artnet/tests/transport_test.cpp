@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 
 #include "dmx_steps.hpp"
@@ -366,6 +367,50 @@ std::size_t zero_frames(const std::vector<Packet>& log) {
 
 }  // namespace transport_test
 using namespace transport_test;
+
+// Every wait of a line and its network ends by the network's clock: against
+// a node that never answers, each lasts its whole length on that clock, and
+// against one that answers at once, only the port check's pause is left.
+TEST(ArtNetTransport, EveryWaitLastsItsLengthOnTheNetworksClock) {
+  struct Case {
+    std::string what;
+    bool answers;
+    std::function<void(Rig&)> call;
+    std::function<veltrix::rdm::Duration(const TransportTimes&)> length;
+  };
+  const std::vector<Case> cases = {
+      {"a request's reply", false, [](Rig& r) { (void)r.line->send_request(*get(1).encode()); },
+       [](const TransportTimes& t) { return t.reply_wait; }},
+      {"a patient request's reply", false,
+       [](Rig& r) { (void)r.line->send_request_patiently(*get(1).encode(), 2s); },
+       [](const TransportTimes&) -> veltrix::rdm::Duration { return 2s; }},
+      {"the table, then the port's polls", false, [](Rig& r) { (void)r.line->known_devices(false, {}); },
+       [](const TransportTimes& t) { return 2 * t.table_wait + 2 * t.poll_wait; }},
+      {"the first frame's port check, unanswered", false,
+       [](Rig& r) { (void)r.line->send_dmx(DmxFrame::from_levels(Bytes{1})); },
+       [](const TransportTimes& t) { return 2 * t.poll_wait; }},
+      {"the first frame's port check, answered: its pause", true,
+       [](Rig& r) { ASSERT_TRUE(r.line->send_dmx(DmxFrame::from_levels(Bytes{1}))); },
+       [](const TransportTimes&) -> veltrix::rdm::Duration { return 100ms; }},
+      {"a port poll", false, [](Rig& r) { (void)r.network->poll_port(r.node.address(), kUniverse, 150ms, 2); },
+       [](const TransportTimes&) -> veltrix::rdm::Duration { return 300ms; }},
+      {"a poll", false, [](Rig& r) { (void)r.network->poll(r.node.address(), 400ms); },
+       [](const TransportTimes&) -> veltrix::rdm::Duration { return 400ms; }},
+      {"a directed poll", false, [](Rig& r) { (void)r.network->poll_node(r.node.address(), 400ms); },
+       [](const TransportTimes&) -> veltrix::rdm::Duration { return 400ms; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SteppedRig stepped;
+    Rig& rig = stepped.rig;
+    rig.line->times.table_wait = 500ms;
+    DmxNode shape;
+    if (c.answers) shape.install(rig.node);
+    const auto start = stepped.clock().now();
+    c.call(rig);
+    EXPECT_EQ(stepped.clock().now() - start, c.length(rig.line->times));
+  }
+}
 
 TEST(ArtNetTransport, FirstFrameIsCheckedLaterFramesAreNot) {
   struct Case {
