@@ -48,8 +48,12 @@ class FakeNode {
   }
   // Sends `datagram` to `to` now, from the node's socket.
   void send(const Bytes& datagram, const rdm::NodeAddress& to) const {
+    if (!(to == socket_.local_address())) sent_bytes_.fetch_add(datagram.size());
     (void)socket_.send_to(datagram, to);
   }
+  // The bytes of every datagram it sent (its answers, and those sent through
+  // send()) to another socket than its own, all told.
+  std::uint64_t sent_bytes() const { return sent_bytes_.load(); }
   // Every packet received so far.
   std::vector<Packet> received() {
     std::lock_guard lock(mutex_);
@@ -176,6 +180,7 @@ class FakeNode {
 
   detail::UdpSocket socket_;
   std::atomic<bool> stop_{false};
+  mutable std::atomic<std::uint64_t> sent_bytes_{0};
   std::uint64_t markers_sent_ = 0;
   std::uint64_t markers_read_ = 0;
   std::mutex mutex_;

@@ -49,7 +49,7 @@ struct PacedNetwork {
     pacer.start(*network, [this] {
       if (during_waits) during_waits();
       EXPECT_TRUE(node.idle());
-      return node.count();
+      return test::WaitPacer::World{node.count(), node.sent_bytes()};
     });
     EXPECT_TRUE(steps.ready());
   }

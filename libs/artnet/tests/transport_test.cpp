@@ -64,7 +64,7 @@ struct SteppedRig {
       : steps(times.dmx_cadence), pacer(steps.fake()), rig(times, steps.clock()) {
     pacer.start(*rig.network, [this] {
       EXPECT_TRUE(rig.node.idle());
-      return rig.node.count();
+      return test::WaitPacer::World{rig.node.count(), rig.node.sent_bytes()};
     });
     EXPECT_TRUE(steps.ready());
   }

@@ -3,8 +3,8 @@
 // network waits on its clock (a node's answer, a table, a poll, the pause of
 // a port check or a rediscovery), the pacer lets the world settle (runs the
 // `settle` it is given, say the nodes handling what reached them, and then
-// lets the network file what came back), lets every waiter look at what
-// came, and settles again: once nothing new reached the world in between,
+// lets the network read and file what came back), lets every waiter look at
+// what came, and settles again: once nothing new reached the world in between,
 // no answer is on its way, and it moves the clock to the nearest wait's
 // end. So a node that answers at all answers within the wait, however
 // slowly the machine runs, and a wait nothing ends lasts its whole length on
@@ -14,7 +14,7 @@
 //   DmxSteps steps;                               // the DMX thread's sleeps, parked
 //   WaitPacer pacer(steps.fake());
 //   auto network = *Network::bind(address, times, steps.clock());
-//   pacer.start(*network, [&] { node.idle(); return node.count(); });
+//   pacer.start(*network, [&] { node.idle(); return WaitPacer::World{node.count(), node.sent_bytes()}; });
 //   ... line->send_dmx(frame) ...                 // its port check's waits, paced
 //
 // The pacer must outlive every wait of the network, its end's included: a
@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -32,7 +33,6 @@
 #include <mutex>
 #include <thread>
 
-#include "dmx_steps.hpp"
 #include "network/shared.hpp"
 #include "veltrix/artnet/network.hpp"
 #include "veltrix/testing/fake_clock.hpp"
@@ -41,10 +41,15 @@ namespace veltrix::artnet::test {
 
 class WaitPacer {
  public:
-  // Lets the world settle and tells how much it has heard, all told (say
-  // the packets the nodes received): the same count twice over says that
-  // nothing new reached it in between.
-  using Settle = std::function<std::uint64_t()>;
+  // What the world did, all told, as `settle` tells it once it has settled.
+  struct World {
+    std::uint64_t heard = 0;  // say the packets the nodes received
+    std::uint64_t sent = 0;   // the datagram bytes it sent to the network
+  };
+  // Lets the world settle (say the nodes answer what reached them) and tells
+  // what it did: the same `heard` twice over says nothing new reached it in
+  // between.
+  using Settle = std::function<World()>;
 
   explicit WaitPacer(testing::FakeClock& clock) : clock_(clock) {}
   ~WaitPacer() { stop(); }
@@ -74,11 +79,20 @@ class WaitPacer {
   }
 
  private:
-  // The world settled and the network's socket read: how much the world heard.
+  // The world settled and everything it sent read and filed by the network
+  // (counted by the bytes its receive thread has read, so that no drain
+  // notifies a waiter in its place): what the world heard.
   std::uint64_t settle() {
-    const std::uint64_t heard = settle_();
-    EXPECT_TRUE(drained(*shared_)) << "the network filed what reached it";
-    return heard;
+    const World world = settle_();
+    const auto limit = detail::Shared::socket_now() + std::chrono::seconds(3);
+    while (shared_->received_bytes.load() < world.sent && !shared_->stop.load()) {
+      if (detail::Shared::socket_now() >= limit) {
+        ADD_FAILURE() << "the network did not read what the world sent it within 3 s";
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return world.heard;
   }
 
   void run() {
