@@ -70,11 +70,12 @@ struct SteppedRig {
   }
   ~SteppedRig() { drop(); }
   veltrix::testing::FakeClock& clock() { return steps.fake(); }
-  // Lets the node answer what reached it and the network file the answers.
+  // Lets the node answer what reached it (its delayed answers too) and the
+  // network file the answers.
   void settle() {
-    EXPECT_TRUE(rig.node.settled());
+    EXPECT_TRUE(rig.node.idle());
     EXPECT_TRUE(test::drained(*rig.network));
-    EXPECT_TRUE(rig.node.settled());
+    EXPECT_TRUE(rig.node.idle());
   }
   // The line goes, then the network (which joins the DMX thread, let go
   // first), their ends paced.
