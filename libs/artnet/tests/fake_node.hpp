@@ -94,13 +94,15 @@ class FakeNode {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, limit, [&] { return markers_read_ >= mark; });
   }
-  // As settled, and once every answer held back by a delay has gone too.
+  // As settled, and once every answer held back by a delay has gone too
+  // (those to the datagrams that reached it before this call included).
   bool idle(std::chrono::milliseconds limit = 3000ms) {
-    {
+    for (;;) {
+      if (!settled(limit)) return false;
       std::unique_lock lock(mutex_);
+      if (pending_.empty()) return true;
       if (!changed_.wait_for(lock, limit, [&] { return pending_.empty(); })) return false;
     }
-    return settled(limit);
   }
   // The most RDM requests it held unanswered at once.
   std::size_t most_outstanding() {

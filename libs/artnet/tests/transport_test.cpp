@@ -197,21 +197,29 @@ TEST(ArtNetTransport, ProxiedRepliesAreHeldThenRewritten) {
 TEST(ArtNetTransport, PermitsFollowFifoMax) {
   for (const std::uint8_t fifo_max : {1, 4, 0}) {
     SCOPED_TRACE(static_cast<int>(fifo_max));
-    auto network = *Network::bind(NodeAddress::v4({127, 0, 0, 1}, 0));
-    test::FakeNode node;
-    node.on([&](const Packet& p) -> Answers {
+    // The network's reply waits end by its paced clock, which stays while the
+    // node holds answers back: no request runs out of time however long the
+    // node's delay takes on a busy machine.
+    SteppedRig stepped;
+    Rig& rig = stepped.rig;
+    rig.line->times.reply_wait = TransportTimes{}.reply_wait;
+    rig.node.on([&](const Packet& p) -> Answers {
       auto req = request_in(p);
       if (!req) return {};
       return {{art_rdm(answer(*req, kBench, req->transaction_number), fifo_max,
                        p.as<ArtRdm>()->port_address),
                250ms}};
     });
-    std::vector<std::unique_ptr<ArtNetTransport>> lines;
-    for (std::uint16_t u = 1; u <= 6; ++u) lines.push_back(std::move(*network->open(node.address(), pa(u))));
+    std::vector<std::unique_ptr<ArtNetTransport>> others;
+    std::vector<ArtNetTransport*> lines{rig.line.get()};
+    for (std::uint16_t u = 2; u <= 6; ++u) {
+      others.push_back(std::move(*rig.network->open(rig.node.address(), pa(u))));
+      lines.push_back(others.back().get());
+    }
     ASSERT_TRUE(*lines[0]->send_request(*get(1).encode())) << "learns the node's room";
     std::vector<std::future<bool>> runs;
-    for (auto& line : lines) {
-      runs.push_back(std::async(std::launch::async, [&line] {
+    for (ArtNetTransport* line : lines) {
+      runs.push_back(std::async(std::launch::async, [line] {
         auto r = line->send_request(*get(2).encode());
         return r && *r;
       }));
@@ -220,9 +228,9 @@ TEST(ArtNetTransport, PermitsFollowFifoMax) {
     // Requests overlap only as far as the room allows (loosely timed: at
     // least two overlap where more than one may).
     const std::size_t room = fifo_max == 0 ? 6 : fifo_max;
-    EXPECT_LE(node.most_outstanding(), room);
-    EXPECT_GE(node.most_outstanding(), std::min<std::size_t>(room, 2));
-    lines.clear();
+    EXPECT_LE(rig.node.most_outstanding(), room);
+    EXPECT_GE(rig.node.most_outstanding(), std::min<std::size_t>(room, 2));
+    others.clear();
   }
 }
 
