@@ -19,8 +19,7 @@
 //
 // The pacer must outlive every wait of the network, its end's included: a
 // wait on a clock other than the system's ends only when the clock is moved.
-// It keeps the network's shared state until it stops. moves() counts the
-// times it moved the clock.
+// It keeps the network's shared state until it stops.
 
 #include <gtest/gtest.h>
 
@@ -72,11 +71,6 @@ class WaitPacer {
     shared_->waits_moved.notify_all();
     thread_.join();
   }
-  // The times the pacer moved the clock.
-  std::uint64_t moves() {
-    std::lock_guard lock(shared_->mutex);
-    return moves_;
-  }
 
  private:
   // The world settled and everything it sent read and filed by the network
@@ -121,7 +115,6 @@ class WaitPacer {
       for (const auto& [id, wait] : shared.waits) nearest = std::min(nearest, wait.until);
       const Instant now = clock_.now();
       if (nearest > now) clock_.advance(nearest - now);
-      ++moves_;
       const std::uint64_t moved = shared.waits_changed;
       lock.unlock();
       shared.notify();
@@ -134,8 +127,7 @@ class WaitPacer {
   testing::FakeClock& clock_;
   std::shared_ptr<detail::Shared> shared_;
   Settle settle_;
-  bool stop_ = false;        // under the network's lock
-  std::uint64_t moves_ = 0;  // under the network's lock
+  bool stop_ = false;  // under the network's lock
   std::thread thread_;
 };
 
