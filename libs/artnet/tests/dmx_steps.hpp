@@ -5,7 +5,9 @@
 // the test lets it take its next step; so held frames' keep-alive, watch
 // polls, a silent node's limit and owed frames' expiry come after as many
 // steps as they take, however slowly the machine runs, and with no wait on
-// wall time. Between steps the clock shows the next step's instant.
+// wall time. Between steps the clock shows the next step's instant. The
+// network's waits run on the same clock: a WaitPacer (wait_pacer.hpp) moves
+// it through them, and the steps after count from there.
 //
 //   DmxSteps steps;
 //   auto network = *Network::bind(address, times, steps.clock());
