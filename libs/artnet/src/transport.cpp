@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <thread>
 
 #include "network/shared.hpp"
 #include "veltrix/rdm/packet.hpp"
@@ -147,7 +146,7 @@ Result<std::optional<ArtNetTransport::Reply>, ArtNetError> ArtNetTransport::exch
         }
         if (shared_->state.stopped) return ArtNetError::receiver_stopped(*shared_->state.stopped);
         if (shared_->now() >= deadline) break;
-        shared_->changed.wait_until(lock, deadline);
+        shared_->wait_until(lock, deadline);
       }
     }
     if (!next) break;
@@ -276,7 +275,7 @@ Result<std::vector<rdm::Uid>, ArtNetError> ArtNetTransport::rediscover(const rdm
   std::optional<Instant> last_pass;
 
   for (;;) {
-    if (last_pass) std::this_thread::sleep_until(*last_pass + times.pass_gap);
+    if (last_pass) shared_->sleep_until(*last_pass + times.pass_gap);
     last_pass = shared_->now();
     const Instant now = *last_pass;
     if (stop && stop()) return ArtNetError::discovery_cancelled(node_, universe_);
@@ -351,7 +350,8 @@ Result<std::string, ArtNetError> ArtNetTransport::check_port_before_output() {
   if (polled->kind == PortPoll::Kind::Silent) return ArtNetError::no_poll_reply(node_, universe_);
   if (polled->kind == PortPoll::Kind::NodeAnswered) return ArtNetError::no_such_port(node_, universe_);
 
-  std::this_thread::sleep_for(std::max<Duration>(2 * (shared_->now() - start), kMinCheckSettle));
+  const Instant polled_at = shared_->now();
+  shared_->sleep_until(polled_at + std::max<Duration>(2 * (polled_at - start), kMinCheckSettle));
   std::vector<ArtPollReply> replies{*polled->reply};
   std::optional<Instant> ended_at;
   std::optional<detail::Taken> taken;
@@ -368,7 +368,7 @@ Result<std::string, ArtNetError> ArtNetTransport::check_port_before_output() {
     if (auto it = shared_->state.taken.find(line_); it != shared_->state.taken.end()) taken = it->second;
   }
   const std::string name = polled->reply->long_name.shown;
-  const Instant now = shared_->clock_now();
+  const Instant now = shared_->now();
   const bool ours_recently = ended_at && now - *ended_at < times.ours_recently;
   // A port taken from the bench's hold since its own output last ended is
   // still the other source's, whatever the node reports of the bench.
@@ -410,7 +410,7 @@ Status<ArtNetError> ArtNetTransport::dmx(const rdm::DmxFrame& frame) {
         hold.zero = detail::zero_datagram(universe_, hold.widest);
       }
       hold.levels.assign(levels.begin(), levels.end());
-      hold.sent_at = shared_->clock_now();
+      hold.sent_at = shared_->now();
       lock.unlock();
       // A hold's node is its line's, this transport's own.
       if (const int e = shared_->socket.send_to(frame_, node_)) return ArtNetError::io(e);
@@ -429,7 +429,7 @@ Status<ArtNetError> ArtNetTransport::dmx(const rdm::DmxFrame& frame) {
       widest = std::max(widest, owed->second.hold.widest);
       st.owed.erase(owed);
     }
-    const Instant now = shared_->clock_now();
+    const Instant now = shared_->now();
     state_.hold = detail::Hold{Bytes(levels.begin(), levels.end()), now, now, node_, widest,
                                std::move(*checked), 0, detail::zero_datagram(universe_, widest)};
   }

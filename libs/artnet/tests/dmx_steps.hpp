@@ -5,7 +5,9 @@
 // the test lets it take its next step; so held frames' keep-alive, watch
 // polls, a silent node's limit and owed frames' expiry come after as many
 // steps as they take, however slowly the machine runs, and with no wait on
-// wall time. Between steps the clock shows the next step's instant.
+// wall time. Between steps the clock shows the next step's instant. The
+// network's waits run on the same clock: a WaitPacer (wait_pacer.hpp) moves
+// it through them, and the steps after count from there.
 //
 //   DmxSteps steps;
 //   auto network = *Network::bind(address, times, steps.clock());
@@ -126,19 +128,21 @@ class DmxSteps {
 };
 
 // Waits until the network's receive thread has read and filed every
-// datagram that reached its socket before this call; false when that takes
+// datagram that reached its socket before this call, or the network is
+// stopping (its receive thread files nothing more); false when that takes
 // longer than 3 s.
-inline bool drained(Network& network) {
-  auto& shared = detail::NetworkAccess::shared(network);
-  const rdm::Instant since = shared.now();
+inline bool drained(detail::Shared& shared) {
+  const rdm::Instant since = detail::Shared::socket_now();
   const rdm::Instant limit = since + std::chrono::seconds(3);
   std::unique_lock lock(shared.mutex);
-  while (shared.state.drained_at < since) {
-    if (shared.now() >= limit) return false;
+  while (shared.state.drained_at < since && !shared.stop.load()) {
+    if (detail::Shared::socket_now() >= limit) return false;
     shared.ask_drain();
     shared.changed.wait_for(lock, std::chrono::milliseconds(20));
   }
   return true;
 }
+
+inline bool drained(Network& network) { return drained(detail::NetworkAccess::shared(network)); }
 
 }  // namespace veltrix::artnet::test

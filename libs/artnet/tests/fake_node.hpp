@@ -3,7 +3,8 @@
 // socket on 127.0.0.1, a thread that logs every packet it receives and
 // answers through a handler the test sets, built with this component's
 // encoders. Replies may be held back by a delay to see requests overlap.
-// settled() tells when the node has handled everything sent to it so far.
+// settled() tells when the node has handled everything sent to it so far,
+// idle() when it has sent its delayed answers too.
 
 #include <algorithm>
 #include <atomic>
@@ -47,12 +48,21 @@ class FakeNode {
   }
   // Sends `datagram` to `to` now, from the node's socket.
   void send(const Bytes& datagram, const rdm::NodeAddress& to) const {
+    if (!(to == socket_.local_address())) sent_bytes_.fetch_add(datagram.size());
     (void)socket_.send_to(datagram, to);
   }
+  // The bytes of every datagram it sent (its answers, and those sent through
+  // send()) to another socket than its own, all told.
+  std::uint64_t sent_bytes() const { return sent_bytes_.load(); }
   // Every packet received so far.
   std::vector<Packet> received() {
     std::lock_guard lock(mutex_);
     return log_;
+  }
+  // The number of packets received so far.
+  std::size_t count() {
+    std::lock_guard lock(mutex_);
+    return log_.size();
   }
   template <class T>
   std::vector<T> received_of() {
@@ -83,6 +93,16 @@ class FakeNode {
     send(marker, address());
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, limit, [&] { return markers_read_ >= mark; });
+  }
+  // As settled, and once every answer held back by a delay has gone too
+  // (those to the datagrams that reached it before this call included).
+  bool idle(std::chrono::milliseconds limit = 3000ms) {
+    for (;;) {
+      if (!settled(limit)) return false;
+      std::unique_lock lock(mutex_);
+      if (pending_.empty()) return true;
+      if (!changed_.wait_for(lock, limit, [&] { return pending_.empty(); })) return false;
+    }
   }
   // The most RDM requests it held unanswered at once.
   std::size_t most_outstanding() {
@@ -155,12 +175,14 @@ class FakeNode {
       }
     }
     for (const auto& p : due) send(p.datagram, p.to);
+    if (!due.empty()) changed_.notify_all();
   }
 
   static constexpr std::string_view kMarker = "fake-node-settled";
 
   detail::UdpSocket socket_;
   std::atomic<bool> stop_{false};
+  mutable std::atomic<std::uint64_t> sent_bytes_{0};
   std::uint64_t markers_sent_ = 0;
   std::uint64_t markers_read_ = 0;
   std::mutex mutex_;

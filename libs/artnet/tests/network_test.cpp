@@ -10,10 +10,12 @@
 #include <future>
 #include <mutex>
 
+#include "dmx_steps.hpp"
 #include "fake_node.hpp"
 #include "network/shared.hpp"
 #include "veltrix/artnet/transport.hpp"
 #include "test_addresses.hpp"
+#include "wait_pacer.hpp"
 
 using namespace veltrix::artnet;
 using namespace std::chrono_literals;
@@ -31,6 +33,33 @@ std::shared_ptr<Network> bind_loopback(NetworkTimes times = {}) {
   EXPECT_TRUE(network) << network.error().message();
   return *network;
 }
+
+// A network on a FakeClock with a node: its DMX thread parked, its waits
+// ended as the pacer moves the clock once the node has answered what reached
+// it and `during_waits` (when set) has run.
+struct PacedNetwork {
+  test::DmxSteps steps;
+  test::WaitPacer pacer;
+  std::shared_ptr<Network> network;
+  test::FakeNode node;
+  std::function<void()> during_waits;
+
+  PacedNetwork() : pacer(steps.fake()) {
+    network = *Network::bind(kLoopback, {}, steps.clock());
+    pacer.start(*network, [this] {
+      if (during_waits) during_waits();
+      EXPECT_TRUE(node.idle());
+      return test::WaitPacer::World{node.count(), node.sent_bytes()};
+    });
+    EXPECT_TRUE(steps.ready());
+  }
+  ~PacedNetwork() {
+    steps.release();
+    network.reset();
+    pacer.stop();
+  }
+  veltrix::rdm::Instant now() { return steps.fake().now(); }
+};
 
 std::vector<Uid> uids(std::uint32_t from, std::size_t n) {
   std::vector<Uid> out;
@@ -154,7 +183,7 @@ TEST(Network, TableOfDevicesCollection) {
     for (const Bytes& p : c.packets) node.send(p, network->local_address());
     // A TodNak after them: once it is counted, every packet before it was filed.
     node.send(block(u, 0, 0, {}, TodResponse::TodNak), network->local_address());
-    for (int i = 0; i < 300 && network->tod_counts(key).second == 0; ++i) std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(test::drained(*network));
     ASSERT_EQ(network->tod_counts(key).second, 1u);
     EXPECT_EQ(network->tod_counts(key).first, c.tables);
     if (c.tables) {
@@ -166,37 +195,41 @@ TEST(Network, TableOfDevicesCollection) {
 }
 
 TEST(Network, NakKeepsTheLastTableAndNextTableWaits) {
-  auto network = bind_loopback();
-  test::FakeNode node;
+  PacedNetwork paced;
+  auto& network = paced.network;
+  auto& node = paced.node;
   const PortAddress u = pa(9);
   auto line = network->open(node.address(), u);
   const Line key = Line::of(u, node.address());
   node.send(block(u, 1, 0, uids(1, 1)), network->local_address());
-  auto first = network->next_table(key, 0, std::chrono::steady_clock::now() + 2s);
+  auto first = network->next_table(key, 0, paced.now() + 2s);
   ASSERT_TRUE(first && *first);
   node.send(block(u, 0, 0, {}, TodResponse::TodNak), network->local_address());
-  for (int i = 0; i < 300 && network->tod_counts(key).second == 0; ++i) std::this_thread::sleep_for(5ms);
+  ASSERT_TRUE(test::drained(*network));
   EXPECT_EQ(network->tod_counts(key), (std::pair<std::uint64_t, std::uint64_t>{1, 1}));
-  // Nothing newer than the first: no table at the deadline.
-  const auto start = std::chrono::steady_clock::now();
+  // Nothing newer than the first: no table at the deadline, which the wait reaches.
+  const auto start = paced.now();
   auto none = network->next_table(key, 1, start + 150ms);
   ASSERT_TRUE(none);
   EXPECT_FALSE(*none);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, 150ms);
-  // A table completing during the wait wakes it.
-  std::thread later([&] {
-    std::this_thread::sleep_for(50ms);
-    node.send(block(u, 1, 0, uids(5, 1)), network->local_address());
-  });
-  auto second = network->next_table(key, 1, std::chrono::steady_clock::now() + 3s);
-  later.join();
+  EXPECT_EQ(paced.now() - start, 150ms);
+  // A table completing during the wait wakes it before its deadline.
+  bool sent = false;
+  paced.during_waits = [&] {
+    if (!std::exchange(sent, true)) node.send(block(u, 1, 0, uids(5, 1)), network->local_address());
+  };
+  const auto again = paced.now();
+  auto second = network->next_table(key, 1, again + 3s);
   ASSERT_TRUE(second && *second);
   EXPECT_EQ((*second)->second, uids(5, 1));
+  EXPECT_TRUE(sent);
+  EXPECT_LT(paced.now() - again, 3s) << "the table ended the wait, not its deadline";
 }
 
 TEST(Network, PollsGatherRepliesPerSourceAndBindIndex) {
-  auto network = bind_loopback();
-  test::FakeNode node;
+  PacedNetwork paced;
+  auto& network = paced.network;
+  auto& node = paced.node;
   node.on([](const Packet& p) -> std::vector<test::FakeNode::Answer> {
     if (!p.as<ArtPoll>()) return {};
     ArtPollReply one = test::reply_for(pa(1));
@@ -205,9 +238,9 @@ TEST(Network, PollsGatherRepliesPerSourceAndBindIndex) {
     two.bind_index = 2;
     return {{one.encode()}, {two.encode(), 10ms}};
   });
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = paced.now();
   auto nodes = network->poll_node(node.address(), 2s);
-  const auto took = std::chrono::steady_clock::now() - start;
+  const auto took = paced.now() - start;
   ASSERT_TRUE(nodes);
   ASSERT_EQ(nodes->size(), 2u);
   EXPECT_EQ((*nodes)[0].reply.bind_index, 1);
@@ -285,8 +318,9 @@ TEST(Network, PollAtItsDeadlineReadsTheRepliesTheReceiveThreadHasNotRead) {
 }
 
 TEST(Network, PortPollsAndEndLeftOutput) {
-  auto network = bind_loopback();
-  test::FakeNode node;
+  PacedNetwork paced;
+  auto& network = paced.network;
+  auto& node = paced.node;
   std::atomic<std::uint8_t> good{0x80 | 0x02};  // outputting under LTP
   node.on([&](const Packet& p) -> std::vector<test::FakeNode::Answer> {
     if (!p.as<ArtPoll>()) return {};
@@ -309,9 +343,8 @@ TEST(Network, PortPollsAndEndLeftOutput) {
   left = network->end_left_output(node.address(), pa(1), 500ms);
   ASSERT_TRUE(left);
   EXPECT_FALSE(*left);
-  ASSERT_TRUE(node.wait_for([](const auto& log) {
-    return std::count_if(log.begin(), log.end(), [](const Packet& p) { return p.as<ArtDmx>(); }) == 3;
-  }));
+  ASSERT_TRUE(node.settled());
+  ASSERT_EQ(node.received_of<ArtDmx>().size(), 3u);
   for (const auto& dmx : node.received_of<ArtDmx>()) EXPECT_EQ(dmx.data, Bytes(512, 0));
   EXPECT_EQ(network->end_left_output(node.address(), pa(7), 100ms).error().kind(),
             ArtNetError::Kind::NoSuchPort);

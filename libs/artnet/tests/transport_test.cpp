@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <future>
 
 #include "dmx_steps.hpp"
 #include "fake_node.hpp"
 #include "veltrix/rdm/packet.hpp"
 #include "test_addresses.hpp"
+#include "wait_pacer.hpp"
 
 using namespace veltrix::artnet;
 using namespace std::chrono_literals;
@@ -37,7 +39,7 @@ struct Rig {
   test::FakeNode node;
   std::unique_ptr<ArtNetTransport> line;
 
-  explicit Rig(NetworkTimes times = {}, std::shared_ptr<veltrix::rdm::Clock> clock = {}) {
+  Rig(NetworkTimes times, std::shared_ptr<veltrix::rdm::Clock> clock) {
     network = *Network::bind(NodeAddress::v4({127, 0, 0, 1}, 0), times, std::move(clock));
     line = std::move(*network->open(node.address(), kUniverse));
     line->times.reply_wait = 300ms;
@@ -49,22 +51,45 @@ struct Rig {
   }
 };
 
-// A rig whose network's timers run on DmxSteps: the test moves them on.
+// A rig whose network runs on a FakeClock: its DMX thread takes the steps
+// the test lets it take (DmxSteps), and its waits end as the pacer moves the
+// clock, once the node has answered what reached it: a node that answers
+// does so within every wait, however slowly the machine runs.
 struct SteppedRig {
   test::DmxSteps steps;
+  test::WaitPacer pacer;
   Rig rig;
 
-  explicit SteppedRig(NetworkTimes times = {}) : steps(times.dmx_cadence), rig(times, steps.clock()) {
+  explicit SteppedRig(NetworkTimes times = {})
+      : steps(times.dmx_cadence), pacer(steps.fake()), rig(times, steps.clock()) {
+    pacer.start(*rig.network, [this] {
+      EXPECT_TRUE(rig.node.idle());
+      return test::WaitPacer::World{rig.node.count(), rig.node.sent_bytes()};
+    });
     EXPECT_TRUE(steps.ready());
   }
-  ~SteppedRig() { steps.release(); }
-  // Lets the node answer what reached it and the network file the answers.
+  ~SteppedRig() { drop(); }
+  veltrix::testing::FakeClock& clock() { return steps.fake(); }
+  // Lets the node answer what reached it (its delayed answers too) and the
+  // network file the answers.
   void settle() {
-    EXPECT_TRUE(rig.node.settled());
+    EXPECT_TRUE(rig.node.idle());
     EXPECT_TRUE(test::drained(*rig.network));
-    EXPECT_TRUE(rig.node.settled());
+    EXPECT_TRUE(rig.node.idle());
+  }
+  // The line goes, then the network (which joins the DMX thread, let go
+  // first), their ends paced.
+  void drop() {
+    steps.release();
+    rig.line.reset();
+    rig.network.reset();
+    pacer.stop();
   }
 };
+
+std::size_t frames_in(const std::vector<Packet>& log) {
+  return static_cast<std::size_t>(std::count_if(log.begin(), log.end(), [](const Packet& p) { return p.as<ArtDmx>(); }));
+}
 
 RdmPacket get(std::uint8_t tn, Uid to = kUnit) {
   return RdmPacket{.destination = to, .source = kBench, .transaction_number = tn,
@@ -102,7 +127,8 @@ std::string error_of(const veltrix::rdm::TransportError& e) { return e.message()
 using namespace transport_test;
 
 TEST(ArtNetTransport, ExactRepliesWrongNumbersAndBroadcasts) {
-  Rig rig;
+  SteppedRig stepped;
+  Rig& rig = stepped.rig;
   rig.node.on([](const Packet& p) -> Answers {
     auto req = request_in(p);
     if (!req) return {};
@@ -122,13 +148,13 @@ TEST(ArtNetTransport, ExactRepliesWrongNumbersAndBroadcasts) {
   EXPECT_FALSE(*wrong);
   ASSERT_EQ(rig.line->heard().size(), 1u);
   EXPECT_EQ(rig.line->heard()[0].code, 131);
-  EXPECT_GT(rig.line->heard()[0].at_us, 0);
+  EXPECT_GE(rig.line->heard()[0].at_us, 0) << "heard after the request went";
 
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = stepped.clock().now();
   auto broadcast = rig.line->send_request(*get(3, Uid::broadcast()).encode());
   ASSERT_TRUE(broadcast);
   EXPECT_FALSE(*broadcast);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 200ms);
+  EXPECT_EQ(stepped.clock().now(), start) << "a broadcast waits for no reply";
 
   const Bytes no_start(one.begin() + 1, one.end());
   EXPECT_EQ(error_of(rig.line->send_request(no_start).error()),
@@ -142,50 +168,58 @@ TEST(ArtNetTransport, ExactRepliesWrongNumbersAndBroadcasts) {
 }
 
 TEST(ArtNetTransport, ProxiedRepliesAreHeldThenRewritten) {
-  Rig rig;
+  SteppedRig stepped;
+  Rig& rig = stepped.rig;
   std::atomic<std::uint8_t> node_tn{50};
   rig.node.on([&](const Packet& p) -> Answers {
     auto req = request_in(p);
     if (!req) return {};
     return {{art_rdm(answer(*req, kNodeUid, node_tn++))}};
   });
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = stepped.clock().now();
   auto first = rig.line->send_request_patiently(*get(7).encode(), 2s);
-  const auto took = std::chrono::steady_clock::now() - start;
+  const auto took = stepped.clock().now() - start;
   ASSERT_TRUE(first);
   ASSERT_EQ(first->outcome, veltrix::rdm::PatientReply::Outcome::OnTime);
   const auto decoded = RdmPacket::decode(first->reply);
   ASSERT_TRUE(decoded) << "the rewritten reply's checksum is valid";
   EXPECT_EQ(decoded->destination, kBench);
   EXPECT_EQ(decoded->transaction_number, 7);
-  EXPECT_GE(took, 280ms) << "a candidate is held until the reply wait ends";
-  EXPECT_LT(took, 1500ms);
+  EXPECT_EQ(took, rig.line->times.reply_wait) << "a candidate is held until the reply wait ends, not the patience";
 
-  const auto again = std::chrono::steady_clock::now();
+  const auto again = stepped.clock().now();
   auto second = rig.line->send_request(*get(8).encode());
   ASSERT_TRUE(second && *second);
   EXPECT_EQ(RdmPacket::decode(**second)->transaction_number, 8);
-  EXPECT_LT(std::chrono::steady_clock::now() - again, 250ms) << "the node's UID is known now";
+  EXPECT_EQ(stepped.clock().now(), again) << "the node's UID is known now: its reply is taken at once";
 }
 
 TEST(ArtNetTransport, PermitsFollowFifoMax) {
   for (const std::uint8_t fifo_max : {1, 4, 0}) {
     SCOPED_TRACE(static_cast<int>(fifo_max));
-    auto network = *Network::bind(NodeAddress::v4({127, 0, 0, 1}, 0));
-    test::FakeNode node;
-    node.on([&](const Packet& p) -> Answers {
+    // The network's reply waits end by its paced clock, which stays while the
+    // node holds answers back: no request runs out of time however long the
+    // node's delay takes on a busy machine.
+    SteppedRig stepped;
+    Rig& rig = stepped.rig;
+    rig.line->times.reply_wait = TransportTimes{}.reply_wait;
+    rig.node.on([&](const Packet& p) -> Answers {
       auto req = request_in(p);
       if (!req) return {};
       return {{art_rdm(answer(*req, kBench, req->transaction_number), fifo_max,
                        p.as<ArtRdm>()->port_address),
                250ms}};
     });
-    std::vector<std::unique_ptr<ArtNetTransport>> lines;
-    for (std::uint16_t u = 1; u <= 6; ++u) lines.push_back(std::move(*network->open(node.address(), pa(u))));
+    std::vector<std::unique_ptr<ArtNetTransport>> others;
+    std::vector<ArtNetTransport*> lines{rig.line.get()};
+    for (std::uint16_t u = 2; u <= 6; ++u) {
+      others.push_back(std::move(*rig.network->open(rig.node.address(), pa(u))));
+      lines.push_back(others.back().get());
+    }
     ASSERT_TRUE(*lines[0]->send_request(*get(1).encode())) << "learns the node's room";
     std::vector<std::future<bool>> runs;
-    for (auto& line : lines) {
-      runs.push_back(std::async(std::launch::async, [&line] {
+    for (ArtNetTransport* line : lines) {
+      runs.push_back(std::async(std::launch::async, [line] {
         auto r = line->send_request(*get(2).encode());
         return r && *r;
       }));
@@ -194,15 +228,16 @@ TEST(ArtNetTransport, PermitsFollowFifoMax) {
     // Requests overlap only as far as the room allows (loosely timed: at
     // least two overlap where more than one may).
     const std::size_t room = fifo_max == 0 ? 6 : fifo_max;
-    EXPECT_LE(node.most_outstanding(), room);
-    EXPECT_GE(node.most_outstanding(), std::min<std::size_t>(room, 2));
-    lines.clear();
+    EXPECT_LE(rig.node.most_outstanding(), room);
+    EXPECT_GE(rig.node.most_outstanding(), std::min<std::size_t>(room, 2));
+    others.clear();
   }
 }
 
 TEST(ArtNetTransport, TableOfDevices) {
   {
-    Rig rig;
+    SteppedRig stepped;
+    Rig& rig = stepped.rig;
     rig.line->times.table_wait = 200ms;
     rig.node.on([](const Packet& p) -> Answers {
       if (!p.as<ArtTodRequest>()) return {};
@@ -214,19 +249,21 @@ TEST(ArtNetTransport, TableOfDevices) {
   }
   {
     // A node that never answers: both requests wait their whole time.
-    Rig rig;
+    SteppedRig stepped;
+    Rig& rig = stepped.rig;
     rig.line->times.poll_wait = 100ms;
     rig.line->times.table_wait = 500ms;
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = stepped.clock().now();
     const auto r = rig.line->known_devices(false, {});
     ASSERT_FALSE(r);
     EXPECT_EQ(error_of(r.error()),
               "transport: no table of devices from 127.0.0.1 for universe 0:0:1 within 1s");
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_GE(stepped.clock().now() - start, 2 * rig.line->times.table_wait);
     EXPECT_EQ(rig.node.received_of<ArtTodRequest>().size(), 2u);
   }
   {
-    Rig rig;
+    SteppedRig stepped;
+    Rig& rig = stepped.rig;
     rig.node.on([](const Packet& p) -> Answers {
       if (!p.as<ArtTodRequest>()) return {};
       return {{*ArtTodData{.uids = {kUnit}, .port_address = kUniverse, .uid_total = 1}.encode()}};
@@ -238,7 +275,8 @@ TEST(ArtNetTransport, TableOfDevices) {
 }
 
 TEST(ArtNetTransport, RediscoveryRunsThenEnds) {
-  Rig rig;
+  SteppedRig stepped;
+  Rig& rig = stepped.rig;
   std::atomic<int> polls{0};
   rig.node.on([&](const Packet& p) -> Answers {
     if (p.as<ArtPoll>()) {
@@ -261,7 +299,8 @@ TEST(ArtNetTransport, RediscoveryRunsThenEnds) {
 }
 
 TEST(ArtNetTransport, RediscoveryFlushesTwiceWhenNothingRuns) {
-  Rig rig;
+  SteppedRig stepped;
+  Rig& rig = stepped.rig;
   rig.line->times.quiet_wait = 400ms;
   rig.node.on([&](const Packet& p) -> Answers {
     if (p.as<ArtPoll>()) return {{test::reply_for(kUniverse).encode()}};
@@ -270,33 +309,41 @@ TEST(ArtNetTransport, RediscoveryFlushesTwiceWhenNothingRuns) {
     }
     return {};
   });
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = stepped.clock().now();
   const auto r = rig.line->known_devices(true, [] { return false; });
   ASSERT_TRUE(r) << error_of(r.error());
   EXPECT_EQ(rig.node.received_of<ArtTodControl>().size(), 2u);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, 800ms);
+  EXPECT_GE(stepped.clock().now() - start, 2 * rig.line->times.quiet_wait) << "each flush is given its quiet time";
 }
 
+// The stop is asked before every pass: the pass it says stop at sends and
+// waits for nothing more.
 TEST(ArtNetTransport, RediscoveryIsCancelled) {
-  Rig rig;
+  SteppedRig stepped;
+  Rig& rig = stepped.rig;
   rig.node.on([&](const Packet& p) -> Answers {
     if (!p.as<ArtPoll>()) return {};
     ArtPollReply r = test::reply_for(kUniverse);
     r.good_output_b = Quad{0, 0, 0, 0};  // discovery running throughout
     return {{r.encode()}};
   });
-  const auto start = std::chrono::steady_clock::now();
-  std::atomic<bool> cancel{false};
-  std::thread canceller([&] {
-    std::this_thread::sleep_for(500ms);
-    cancel = true;
-  });
-  const auto r = rig.line->known_devices(true, [&] { return cancel.load(); });
-  const auto took = std::chrono::steady_clock::now() - start;
-  canceller.join();
+  int asked = 0;
+  std::size_t polls_at_stop = 0;
+  veltrix::rdm::Instant stopped_at{};
+  const auto stop = [&] {
+    if (++asked < 3) return false;
+    polls_at_stop = rig.node.received_of<ArtPoll>().size();
+    stopped_at = stepped.clock().now();
+    return true;
+  };
+  const auto r = rig.line->known_devices(true, stop);
   ASSERT_FALSE(r);
   EXPECT_EQ(error_of(r.error()), "transport: discovery on universe 0:0:1 at 127.0.0.1 was cancelled");
-  EXPECT_LT(took, 500ms + 600ms);
+  EXPECT_EQ(asked, 3) << "the pass that says stop is the last";
+  EXPECT_EQ(stepped.clock().now(), stopped_at) << "nothing is waited for after the stop";
+  stepped.settle();
+  EXPECT_EQ(rig.node.received_of<ArtPoll>().size(), polls_at_stop) << "nothing is sent after the stop";
+  EXPECT_GE(polls_at_stop, 3u) << "the first check's poll, then one a pass";
 }
 
 namespace transport_test {
@@ -330,6 +377,50 @@ std::size_t zero_frames(const std::vector<Packet>& log) {
 }  // namespace transport_test
 using namespace transport_test;
 
+// Every wait of a line and its network ends by the network's clock: against
+// a node that never answers, each lasts its whole length on that clock, and
+// against one that answers at once, only the port check's pause is left.
+TEST(ArtNetTransport, EveryWaitLastsItsLengthOnTheNetworksClock) {
+  struct Case {
+    std::string what;
+    bool answers;
+    std::function<void(Rig&)> call;
+    std::function<veltrix::rdm::Duration(const TransportTimes&)> length;
+  };
+  const std::vector<Case> cases = {
+      {"a request's reply", false, [](Rig& r) { (void)r.line->send_request(*get(1).encode()); },
+       [](const TransportTimes& t) { return t.reply_wait; }},
+      {"a patient request's reply", false,
+       [](Rig& r) { (void)r.line->send_request_patiently(*get(1).encode(), 2s); },
+       [](const TransportTimes&) -> veltrix::rdm::Duration { return 2s; }},
+      {"the table, then the port's polls", false, [](Rig& r) { (void)r.line->known_devices(false, {}); },
+       [](const TransportTimes& t) { return 2 * t.table_wait + 2 * t.poll_wait; }},
+      {"the first frame's port check, unanswered", false,
+       [](Rig& r) { (void)r.line->send_dmx(DmxFrame::from_levels(Bytes{1})); },
+       [](const TransportTimes& t) { return 2 * t.poll_wait; }},
+      {"the first frame's port check, answered: its pause", true,
+       [](Rig& r) { ASSERT_TRUE(r.line->send_dmx(DmxFrame::from_levels(Bytes{1}))); },
+       [](const TransportTimes&) -> veltrix::rdm::Duration { return 100ms; }},
+      {"a port poll", false, [](Rig& r) { (void)r.network->poll_port(r.node.address(), kUniverse, 150ms, 2); },
+       [](const TransportTimes&) -> veltrix::rdm::Duration { return 300ms; }},
+      {"a poll", false, [](Rig& r) { (void)r.network->poll(r.node.address(), 400ms); },
+       [](const TransportTimes&) -> veltrix::rdm::Duration { return 400ms; }},
+      {"a directed poll", false, [](Rig& r) { (void)r.network->poll_node(r.node.address(), 400ms); },
+       [](const TransportTimes&) -> veltrix::rdm::Duration { return 400ms; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SteppedRig stepped;
+    Rig& rig = stepped.rig;
+    rig.line->times.table_wait = 500ms;
+    DmxNode shape;
+    if (c.answers) shape.install(rig.node);
+    const auto start = stepped.clock().now();
+    c.call(rig);
+    EXPECT_EQ(stepped.clock().now() - start, c.length(rig.line->times));
+  }
+}
+
 TEST(ArtNetTransport, FirstFrameIsCheckedLaterFramesAreNot) {
   struct Case {
     std::uint8_t good, status3;
@@ -343,7 +434,8 @@ TEST(ArtNetTransport, FirstFrameIsCheckedLaterFramesAreNot) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
-    Rig rig;
+    SteppedRig stepped;
+    Rig& rig = stepped.rig;
     DmxNode shape;
     shape.good = c.good;
     shape.status3 = c.status3;
@@ -360,9 +452,8 @@ TEST(ArtNetTransport, FirstFrameIsCheckedLaterFramesAreNot) {
     EXPECT_EQ(rig.line->held_dmx()->level(1), 255);
     const std::size_t polls = rig.node.received_of<ArtPoll>().size();
     ASSERT_TRUE(rig.line->send_dmx(DmxFrame::from_levels(Bytes{1, 2, 3})));
-    ASSERT_TRUE(rig.node.wait_for([](const auto& log) {
-      return std::count_if(log.begin(), log.end(), [](const Packet& p) { return p.as<ArtDmx>(); }) >= 2;
-    }));
+    stepped.settle();
+    ASSERT_EQ(frames_in(rig.node.received()), 2u);
     EXPECT_EQ(rig.node.received_of<ArtPoll>().size(), polls) << "a later frame is sent without a poll";
     EXPECT_EQ(rig.node.received_of<ArtDmx>().back().data[2], 3);
   }
@@ -384,12 +475,14 @@ TEST(ArtNetTransport, OurOwnLastHoldIsRecognised) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
-    Rig rig;
+    SteppedRig stepped;
+    Rig& rig = stepped.rig;
     DmxNode shape;
     shape.install(rig.node);
     ASSERT_TRUE(rig.line->send_dmx(DmxFrame::from_levels(Bytes{9})));
     rig.line->stop_dmx();
-    EXPECT_TRUE(rig.node.wait_for([](const auto& log) { return zero_frames(log) == 3; }));
+    stepped.settle();
+    EXPECT_EQ(zero_frames(rig.node.received()), 3u);
     shape.good = c.good;
     const auto again = rig.line->send_dmx(DmxFrame::from_levels(Bytes{9}));
     ASSERT_FALSE(again);
@@ -399,19 +492,22 @@ TEST(ArtNetTransport, OurOwnLastHoldIsRecognised) {
 
 // A hold another source took is not the bench's own last hold: a retry
 // while the node reports output names the source that took the port, and
-// once that is long past, what the node reports.
+// once that is long past, what the node reports. The retry's check looks
+// after its pause for further replies (100 ms on the network's clock, the
+// node answering at once): the take is 10 s old then for a retry 9.9 s on.
 TEST(ArtNetTransport, ARetryAfterAnotherSourceTookTheLineNamesIt) {
   struct Case {
     std::chrono::milliseconds retry_after;
     std::string error;
   };
+  constexpr auto kCheckPause = 100ms;
   const std::string taken =
       "transport: another source took universe 0:0:1 on Truss (127.0.0.1) from Veltrix's last hold there, and the "
       "node still reports output on it, so Veltrix will not send to it";
   const std::vector<Case> cases = {
       {0ms, taken},
-      {9900ms, taken},
-      {10s, "transport: Truss (127.0.0.1) reports that it is already outputting on its port for universe 0:0:1, so Veltrix will not send to it"},
+      {10s - kCheckPause - 100ms, taken},
+      {10s - kCheckPause, "transport: Truss (127.0.0.1) reports that it is already outputting on its port for universe 0:0:1, so Veltrix will not send to it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
@@ -426,7 +522,8 @@ TEST(ArtNetTransport, ARetryAfterAnotherSourceTookTheLineNamesIt) {
     merging.long_name.shown = "Truss";
     merging.good_output_a[0] = 0x88;
     rig.node.send(merging.encode(), rig.network->local_address());
-    ASSERT_TRUE(rig.node.wait_for([](const auto& log) { return zero_frames(log) == 3; }));
+    stepped.settle();
+    ASSERT_EQ(zero_frames(rig.node.received()), 3u);
     ASSERT_FALSE(rig.line->held_dmx());
     ASSERT_TRUE(stepped.steps.run(c.retry_after));
     shape.good = 0x80;  // the other source alone now
@@ -547,6 +644,7 @@ TEST(ArtNetTransport, AHoldOnANodeThatStopsAnsweringEnds) {
     const auto ended = [&] { return rig.line->dmx_ended().has_value(); };
     ASSERT_TRUE(stepped.steps.run_until(ended, 10 * (times.silent_polls + 2), settle));
     ASSERT_EQ(rig.line->dmx_ended(), gone);
+    const auto ended_at = stepped.clock().now();
     // It ends on the step after the third unanswered poll, which asks the
     // node at once whether it is back for its owed frame.
     EXPECT_EQ(polls() - polls_before, times.silent_polls + 1);
@@ -560,8 +658,10 @@ TEST(ArtNetTransport, AHoldOnANodeThatStopsAnsweringEnds) {
     EXPECT_EQ(rig.node.received_of<ArtDmx>().size(), frames);
 
     if (c.expires) {
-      // The owed frame expires before the node is back: on the step at its limit.
-      const auto since = stepped.steps.fake().now();
+      // The owed frame expires before the node is back: on the step at its
+      // limit, counted from the hold's end (the refused frame's check spent
+      // its waits meanwhile).
+      const auto since = ended_at;
       const auto still_gone = [&] { return rig.line->dmx_ended() != gone; };
       const auto limit_steps = static_cast<unsigned>(times.owed_silent / times.dmx_cadence);
       ASSERT_TRUE(stepped.steps.run_until(still_gone, limit_steps + 20));
@@ -630,7 +730,8 @@ TEST(ArtNetTransport, LinesHeldOnOneNodeShareItsWatchPoll) {
 TEST(ArtNetTransport, AHoldStaysItsLinesWhileOtherLinesOpenAndClose) {
   NetworkTimes times;
   times.watch_poll = 60s;  // no watch poll between the frames below
-  Rig rig(times);
+  SteppedRig stepped(times);
+  Rig& rig = stepped.rig;
   DmxNode shape;
   shape.install(rig.node);
   ASSERT_TRUE(rig.line->send_dmx(DmxFrame::from_levels(Bytes{1, 1})));
@@ -642,9 +743,7 @@ TEST(ArtNetTransport, AHoldStaysItsLinesWhileOtherLinesOpenAndClose) {
   ASSERT_TRUE(rig.line->send_dmx(DmxFrame::from_levels(Bytes{3, 3})));
   others.clear();
   ASSERT_TRUE(rig.line->send_dmx(DmxFrame::from_levels(Bytes{4, 4, 4, 4})));
-  ASSERT_TRUE(rig.node.wait_for([](const auto& log) {
-    return std::count_if(log.begin(), log.end(), [](const Packet& p) { return p.as<ArtDmx>(); }) >= 4;
-  }));
+  stepped.settle();
   const auto frames = rig.node.received_of<ArtDmx>();
   ASSERT_EQ(frames.size(), 4u) << "closing the other lines sent nothing";
   ASSERT_GE(frames.back().data.size(), 4u);
@@ -657,13 +756,15 @@ TEST(ArtNetTransport, AHoldStaysItsLinesWhileOtherLinesOpenAndClose) {
 }
 
 TEST(ArtNetTransport, DroppingTheNetworkEndsTheHold) {
-  auto rig = std::make_unique<Rig>();
+  SteppedRig stepped;
+  Rig& rig = stepped.rig;
   DmxNode shape;
-  shape.install(rig->node);
-  ASSERT_TRUE(rig->line->send_dmx(DmxFrame::from_levels(Bytes{5, 5, 5})));
-  rig->line.reset();
-  rig->network.reset();
-  EXPECT_TRUE(rig->node.wait_for([](const auto& log) { return zero_frames(log) == 3; }));
+  shape.install(rig.node);
+  ASSERT_TRUE(rig.line->send_dmx(DmxFrame::from_levels(Bytes{5, 5, 5})));
+  EXPECT_EQ(zero_frames(rig.node.received()), 0u);
+  stepped.drop();
+  EXPECT_TRUE(rig.node.settled());
+  EXPECT_EQ(zero_frames(rig.node.received()), 3u);
 }
 
 // The program's last release (a failure's end, a quit the window cannot
@@ -671,21 +772,22 @@ TEST(ArtNetTransport, DroppingTheNetworkEndsTheHold) {
 // it sent, encoded before memory could run out; no hold begins after, and
 // the network going later sends nothing more.
 TEST(ArtNetTransport, TheLastReleaseEndsEveryHoldAtZeroAndNoneBeginsAfter) {
-  auto rig = std::make_unique<Rig>();
+  SteppedRig stepped;
+  Rig& rig = stepped.rig;
   DmxNode shape;
-  shape.install(rig->node);
-  ASSERT_TRUE(rig->line->send_dmx(DmxFrame::from_levels(Bytes{9, 9, 9})));
-  ASSERT_TRUE(rig->line->send_dmx(DmxFrame::from_levels(Bytes{1, 2, 3, 4, 5, 6})));
-  ASSERT_TRUE(rig->line->send_dmx(DmxFrame::from_levels(Bytes{7})));
+  shape.install(rig.node);
+  ASSERT_TRUE(rig.line->send_dmx(DmxFrame::from_levels(Bytes{9, 9, 9})));
+  ASSERT_TRUE(rig.line->send_dmx(DmxFrame::from_levels(Bytes{1, 2, 3, 4, 5, 6})));
+  ASSERT_TRUE(rig.line->send_dmx(DmxFrame::from_levels(Bytes{7})));
   Network::release_every_hold();
-  ASSERT_TRUE(rig->node.wait_for([](const auto& log) { return zero_frames(log) == 3; }));
-  const auto frames = rig->node.received_of<ArtDmx>();
-  ASSERT_FALSE(frames.empty());
+  stepped.settle();
+  ASSERT_EQ(zero_frames(rig.node.received()), 3u);
+  const auto frames = rig.node.received_of<ArtDmx>();
   EXPECT_GE(frames.back().data.size(), 6u) << "the zero frame covers every slot the hold sent";
-  const auto again = rig->line->send_dmx(DmxFrame::from_levels(Bytes{9}));
+  const auto again = rig.line->send_dmx(DmxFrame::from_levels(Bytes{9}));
   ASSERT_FALSE(again);
   EXPECT_NE(again.error().message().find("the program is ending"), std::string::npos) << again.error().message();
-  rig->line.reset();
-  rig->network.reset();
-  EXPECT_EQ(zero_frames(rig->node.received()), 3u) << "the hold was ended once";
+  stepped.drop();
+  EXPECT_TRUE(rig.node.settled());
+  EXPECT_EQ(zero_frames(rig.node.received()), 3u) << "the hold was ended once";
 }

@@ -55,8 +55,6 @@ std::string gone_text(const std::string& node_name, const Line& line) {
 void on_poll_reply(Shared& shared, Lock& lock, const ArtPollReply& reply,
                    const std::vector<OutputPort>& ports, const rdm::NodeAddress& from, Instant at) {
   auto& st = shared.state;
-  // What a hold's timers compare with, on the network's clock.
-  const Instant clock_at = shared.clock_now();
   const rdm::NodeAddress ip = from.with_port(0);
   const std::string& node_name = reply.long_name.shown;
   std::vector<std::pair<rdm::PortAddress, Hold>> zero;
@@ -101,7 +99,7 @@ void on_poll_reply(Shared& shared, Lock& lock, const ArtPollReply& reply,
       }
       if (!other_source) {
         zero.emplace_back(line.universe, it->second.hold);
-        st.ended_at[line] = clock_at;
+        st.ended_at[line] = at;
       }
       st.owed.erase(it);
       continue;
@@ -153,14 +151,14 @@ void on_poll_reply(Shared& shared, Lock& lock, const ArtPollReply& reply,
     Hold hold = std::move(*it->second.hold);
     it->second.hold.reset();
     if (taken_by) {
-      st.taken[line] = detail::Taken{clock_at, std::move(*taken_by)};
+      st.taken[line] = detail::Taken{at, std::move(*taken_by)};
     } else {
-      st.ended_at[line] = clock_at;
+      st.ended_at[line] = at;
     }
     st.ended[line] = std::move(text);
     if (port.merging && port.merge_ltp) {
       // Under LTP merging a zero frame would win over the other source: owe it.
-      st.owed[line] = Owed{std::move(hold), node_name, clock_at, 0};
+      st.owed[line] = Owed{std::move(hold), node_name, at, 0};
     } else {
       zero.emplace_back(line.universe, std::move(hold));
     }
@@ -338,7 +336,7 @@ void receive_loop(Shared& shared) {
     // Reads until the socket is empty. `mark` is never later than the next
     // read: when that read finds nothing, every datagram that reached the
     // socket before `mark` has been read and filed.
-    Instant mark = shared.now();
+    Instant mark = Shared::socket_now();
     while (!shared.stop.load()) {
       const auto received = shared.socket.receive(buffer, /*wait=*/false);
       if (!received) {
@@ -352,7 +350,7 @@ void receive_loop(Shared& shared) {
         return;
       }
       const Instant at = shared.now();
-      mark = at;
+      mark = Shared::socket_now();
       file(shared, known, ByteView(buffer.data(), received->length), received->from, at);
       shared.received_bytes.fetch_add(received->length);
       if (const auto* hooks = shared.hooks.load(std::memory_order_acquire); hooks && hooks->filed) {
@@ -367,7 +365,7 @@ void dmx_loop(Shared& shared) {
   const Bytes watch_poll = ArtPoll{}.encode();
   while (!shared.stop.load()) {
     shared.clock->sleep(t.dmx_cadence);
-    const Instant now = shared.clock_now();
+    const Instant now = shared.now();
     std::vector<std::pair<Bytes, rdm::NodeAddress>> out;
     {
       Lock lock(shared.mutex);
@@ -525,6 +523,29 @@ void Shared::send_zero(rdm::PortAddress universe, const Hold& hold) {
   for (int i = 0; i < 3; ++i) send_quietly(datagram, hold.node);
 }
 
+void Shared::wait_until(std::unique_lock<std::mutex>& lock, Instant deadline) {
+  if (real_time) {
+    changed.wait_until(lock, deadline);
+    return;
+  }
+  const std::uint64_t id = ++waits_changed;
+  waits.emplace(id, Wait{deadline, notified});
+  waits_moved.notify_all();
+  changed.wait(lock);
+  waits.erase(id);
+  ++waits_changed;
+  waits_moved.notify_all();
+}
+
+void Shared::sleep_until(Instant deadline) {
+  if (real_time) {
+    std::this_thread::sleep_until(deadline);
+    return;
+  }
+  std::unique_lock<std::mutex> lock(mutex);
+  while (now() < deadline) wait_until(lock, deadline);
+}
+
 void Shared::ask_drain(bool last) {
   drain_wanted.store(true);
   wake.signal();
@@ -548,6 +569,7 @@ Result<std::shared_ptr<Network>, ArtNetError> Network::bind(const rdm::NodeAddre
   shared->socket = std::move(*socket);
   shared->times = times;
   shared->clock = rdm::or_system_clock(std::move(clock));
+  shared->real_time = dynamic_cast<rdm::SystemClock*>(shared->clock.get()) != nullptr;
   auto network = std::make_shared<Network>(Private{}, shared);
   try {
     network->receive_ = std::thread([shared] { guarded(*shared, "art-net receive", receive_loop); });
@@ -612,7 +634,7 @@ Result<std::optional<std::pair<Instant, std::vector<rdm::Uid>>>, ArtNetError> Ne
     }
     if (st.stopped) return ArtNetError::receiver_stopped(*st.stopped);
     if (shared_->now() >= deadline) return Table();
-    shared_->changed.wait_until(lock, deadline);
+    shared_->wait_until(lock, deadline);
   }
 }
 
@@ -631,7 +653,7 @@ void Network::end_hold(const Line& line) {
     if (auto it = st.lines.find(line); it != st.lines.end() && it->second.hold) {
       hold = std::move(it->second.hold);
       it->second.hold.reset();
-      st.ended_at[line] = shared_->clock_now();
+      st.ended_at[line] = shared_->now();
     }
   }
   if (hold) shared_->send_zero(line.universe, *hold);

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <tuple>
+#include <utility>
 
 #include "network/shared.hpp"
 #include "veltrix/artnet/network.hpp"
@@ -23,20 +25,22 @@ bool lists(const ArtPollReply& reply, rdm::PortAddress universe) {
 }
 
 // Asks the receive thread to read the socket empty and waits until every
-// datagram that reached it before `since` has been filed, however late the
-// thread comes to it: until the thread finds the socket empty after
-// `since`, or has read more than the socket holds since this wait began (a
+// datagram that reached it before this call has been filed, however late the
+// thread comes to it: until the thread finds the socket empty after this
+// call, or has read more than the socket holds since this wait began (a
 // socket that never goes empty has then given everything it held). Asked
 // again at every step: a drain that was under way when asked may have ended
-// before `since`.
-Status<ArtNetError> last_drain(Shared& shared, Instant since) {
+// before this call. The steps are the steady clock's: nothing is timed here,
+// and on a test's clock they leave the time where it is.
+Status<ArtNetError> last_drain(Shared& shared) {
+  const Instant since = Shared::socket_now();
   const std::uint64_t read_before = shared.received_bytes.load();
   PollLock lock(shared.mutex);
   while (shared.state.drained_at < since) {
     if (shared.state.stopped) return ArtNetError::receiver_stopped(*shared.state.stopped);
     if (shared.received_bytes.load() - read_before >= detail::kMoreThanTheSocketHolds) break;
     shared.ask_drain(/*last=*/true);
-    shared.changed.wait_until(lock, shared.now() + kDirectedStep);
+    shared.changed.wait_for(lock, kDirectedStep);
   }
   return Unit{};
 }
@@ -52,6 +56,9 @@ Result<std::vector<PolledNode>, ArtNetError> gather(Shared& shared, const rdm::N
 
   bool quarter_handled = false;
   bool went_quiet = false;
+  // The quiet time the replies so far end at, and when (by the steady
+  // clock) the gather first saw it run out.
+  std::optional<std::pair<Instant, Instant>> quiet_seen;
   while (shared.now() < deadline) {
     bool seen_target = false;
     if (directed) {
@@ -67,11 +74,15 @@ Result<std::vector<PolledNode>, ArtNetError> gather(Shared& shared, const rdm::N
         const Duration quiet = std::max<Duration>(2 * (*first - start), kMinQuiet);
         // Quiet by the replies filed so far is the node's silence only once
         // the receive thread has read everything that reached the socket
-        // before the quiet time ran out: a receive thread that did not run
-        // leaves replies waiting unread, which is no quiet node.
+        // before the gather saw the quiet time run out: a receive thread
+        // that did not run leaves replies waiting unread, which is no quiet
+        // node.
         const Instant quiet_until = *last + quiet;
         if (shared.now() >= quiet_until) {
-          if (shared.state.drained_at >= quiet_until) {
+          if (!quiet_seen || quiet_seen->first != quiet_until) {
+            quiet_seen.emplace(quiet_until, Shared::socket_now());
+          }
+          if (shared.state.drained_at >= quiet_seen->second) {
             went_quiet = true;
             break;
           }
@@ -90,14 +101,14 @@ Result<std::vector<PolledNode>, ArtNetError> gather(Shared& shared, const rdm::N
     if (directed) wake = std::min(wake, now + kDirectedStep);
     PollLock lock(shared.mutex);
     if (shared.state.stopped) return ArtNetError::receiver_stopped(*shared.state.stopped);
-    shared.changed.wait_until(lock, wake);
+    shared.wait_until(lock, wake);
     if (shared.state.stopped) return ArtNetError::receiver_stopped(*shared.state.stopped);
   }
   // At the deadline the replies filed are the answer only once the receive
   // thread has read what reached the socket before it: a receive thread
   // that did not run in time leaves replies waiting unread.
   if (!went_quiet) {
-    if (auto drained = last_drain(shared, deadline); !drained) return drained.error();
+    if (auto drained = last_drain(shared); !drained) return drained.error();
   }
 
   using Key = std::tuple<rdm::NodeAddress, int>;
@@ -153,7 +164,7 @@ Result<PortPoll, ArtNetError> poll_port_listening(Shared& shared, const rdm::Nod
       }
       if (shared.state.stopped) return ArtNetError::receiver_stopped(*shared.state.stopped);
       if (shared.now() >= deadline) break;
-      shared.changed.wait_until(lock, deadline);
+      shared.wait_until(lock, deadline);
     }
   }
   PollLock lock(shared.mutex);

@@ -36,9 +36,9 @@ struct Arrival {
   Instant at;
 };
 
-// The instants of a hold, an owed frame, an ended or taken line are the
-// network's clock's (Shared::clock_now); those of replies and arrivals, the
-// steady clock's (Shared::now).
+// Every instant here is the network's clock's (Shared::now): a hold's, an
+// owed frame's, an ended or taken line's, and those replies, arrivals and
+// tables were filed at.
 struct Hold {
   Bytes levels;  // 1 to 512 slot levels
   Instant sent_at;
@@ -96,8 +96,9 @@ struct State {
   std::map<Line, Taken> taken;       // another source last took the line from a hold
   std::map<Line, Owed> owed;
   std::size_t listeners = 0;
-  // Every datagram that reached the socket before this instant has been read
-  // and filed; set by the receive thread when a drain was asked for.
+  // Every datagram that reached the socket before this instant of the
+  // steady clock (Shared::socket_now) has been read and filed; set by the
+  // receive thread when a drain was asked for.
   Instant drained_at{};
 };
 
@@ -133,16 +134,46 @@ struct Shared {
   // Datagram bytes the receive thread has read, all told.
   std::atomic<std::uint64_t> received_bytes{0};
   NetworkTimes times;
-  std::shared_ptr<rdm::Clock> clock;  // the network's own timers (Network::bind)
+  std::shared_ptr<rdm::Clock> clock;  // the network's timers and waits (Network::bind)
+  bool real_time = true;              // `clock` is the system's
   std::atomic<const Hooks*> hooks{nullptr};  // outlives the network once set
   // Set once every hold has gone out for the program's end: no hold begins again.
   std::atomic<bool> released_at_end{false};
 
-  // The steady clock: what the waits for a node's answers are measured on.
-  Instant now() const { return std::chrono::steady_clock::now(); }
-  // The network's clock: what its own timers are measured on.
-  Instant clock_now() const { return clock->now(); }
-  void notify() { changed.notify_all(); }
+  // The waits under way on a clock other than the system's. Such a clock
+  // moves only when its owner (a test) moves it, and its owner moves it only
+  // once every waiter has looked at what reached it: each wait's deadline and
+  // the notifications it had seen when it began. Under the lock.
+  struct Wait {
+    Instant until;
+    std::uint64_t seen;
+  };
+  std::map<std::uint64_t, Wait> waits;
+  std::uint64_t waits_changed = 0;      // waits begun or ended, all told
+  std::condition_variable waits_moved;  // a wait began or ended
+  // Notifications, all told, on such a clock. Counted under the lock, after
+  // the change they tell of: a waiter that looked at the change before the
+  // count is waiting by then, and wakes.
+  std::uint64_t notified = 0;
+
+  // The network's clock: what its timers, its waits for a node's answers and
+  // the instants it files what it reads at are measured on.
+  Instant now() const { return clock->now(); }
+  // The steady clock: the order in which the receive thread read the socket.
+  static Instant socket_now() { return std::chrono::steady_clock::now(); }
+  // Wakes every waiter; called without the lock.
+  void notify() {
+    if (!real_time) {
+      std::lock_guard<std::mutex> lock(mutex);
+      ++notified;
+    }
+    changed.notify_all();
+  }
+  // Waits on `changed` (the lock held) until notified or until `deadline` on
+  // the network's clock; callers check again what they wait for.
+  void wait_until(std::unique_lock<std::mutex>& lock, Instant deadline);
+  // Returns at `deadline` on the network's clock (without the lock).
+  void sleep_until(Instant deadline);
   // Sends and ignores a failure.
   void send_quietly(const Bytes& datagram, const rdm::NodeAddress& to) {
     (void)socket.send_to(datagram, to);
@@ -158,6 +189,7 @@ struct Shared {
 // A network's shared state, for this component's tests.
 struct NetworkAccess {
   static Shared& shared(Network& network) { return *network.shared_; }
+  static std::shared_ptr<Shared> owner(Network& network) { return network.shared_; }
 };
 
 // Holds one count of `listeners`; the queue empties when the last leaves.

@@ -84,11 +84,14 @@ class Network : public std::enable_shared_from_this<Network> {
  public:
   // Binds the socket (broadcast on, 100 ms read timeout, no address reuse)
   // and starts both threads. Io with the failing call's error.
-  // `clock` runs the network's own timers: the DMX thread sleeps its step on
-  // it and times held frames, watch polls, silent nodes and owed zero frames
-  // by it, as a line times how recently its hold ended or was taken. The
-  // waits for a node's answers (polls, replies, tables) run on the steady
-  // clock: a node answers in real time. None: the system's clock.
+  // `clock` runs the network's timers and waits: the DMX thread sleeps its
+  // step on it and times held frames, watch polls, silent nodes and owed zero
+  // frames by it, as a line times how recently its hold ended or was taken;
+  // the waits for a node's answers (polls, replies, tables) and the pauses of
+  // a port check and a rediscovery end by it, and what the receive thread
+  // files is stamped with its time. None: the system's clock. Any other
+  // clock moves only when its owner moves it, and wakes no waiter itself:
+  // its owner moves it on to the nearest wait's end (tests/wait_pacer.hpp).
   static Result<std::shared_ptr<Network>, ArtNetError> bind(const rdm::NodeAddress& address,
                                                             NetworkTimes times = {},
                                                             std::shared_ptr<rdm::Clock> clock = {});
@@ -128,7 +131,7 @@ class Network : public std::enable_shared_from_this<Network> {
 
   // --- line state
   // A complete table of `line` newer than the `seen`-th, waiting until
-  // `deadline`; none at the deadline. ReceiverStopped.
+  // `deadline` (on the network's clock); none at the deadline. ReceiverStopped.
   Result<std::optional<std::pair<Instant, std::vector<rdm::Uid>>>, ArtNetError> next_table(
       const Line& line, std::uint64_t seen, Instant deadline);
   // (tables, naks) of the line; (0, 0) when it is not open.
