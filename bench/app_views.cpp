@@ -55,12 +55,14 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -135,6 +137,21 @@ struct Lateness {
   double worst_busy_ms = 0;
   double worst_blocked_ms = 0;
 };
+
+// Each of the process's threads' time on a core so far, in ms, by thread id.
+std::map<long, double> threads_on_cpu_ms() {
+  std::map<long, double> times;
+  std::error_code failed;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", failed)) {
+    if (std::FILE* file = std::fopen((task.path() / "schedstat").c_str(), "r")) {
+      unsigned long long on = 0;
+      if (std::fscanf(file, "%llu", &on) == 1)
+        times[std::strtol(task.path().filename().c_str(), nullptr, 10)] = static_cast<double>(on) / 1e6;
+      std::fclose(file);
+    }
+  }
+  return times;
+}
 
 // The calling thread's CPU time.
 double thread_cpu_ms() {
@@ -233,7 +250,9 @@ EngineRead engine_read(const std::filesystem::path& folder, const veltrix::bench
 
 // With `read_only` the runs end once every unit is read (a rig-sized line's
 // report and monitors are timed by the smaller lines). Besides the stalls,
-// reports "read_s" (the read phase's mean wall time) and
+// reports "read_s" (the read phase's mean wall time), "read_gui_cpu_s" (the
+// GUI thread's time on a core in it, the mean), "read_busiest_thread_cpu_s"
+// (the most any other thread spent on a core in one read: a line's executor) and
 // "read_peak_kib_per_unit" (the resident high-water mark's growth over the
 // connect and read phases, per unit, the worst run). With `read_only` each
 // run first reads the same line with the engine alone (engine_read), and
@@ -291,6 +310,8 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
   double read_s = 0;
   double peak_kib_per_unit = 0;
   double read_phase_kib_per_unit = 0;
+  double gui_cpu_s = 0;
+  double busiest_thread_cpu_s = 0;
   EngineRead engine;
   for (auto _ : state) {
     if (read_only) {
@@ -388,6 +409,7 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
     // The read's own growth, the window already shown and the line found.
     veltrix::bench::reset_peak();
     const double rss_at_read = veltrix::bench::status_mib("VmRSS");
+    const std::map<long, double> cpu_at_read = threads_on_cpu_ms();
     const Clock::time_point read_start = Clock::now();
     model->reading_model().scan_all();
     const bool read = listed && run_until([&] {
@@ -408,6 +430,19 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
     units = model->fixtures().size();
     line_findings = model->watch_model().line_findings().size();
     read_s += std::chrono::duration<double>(Clock::now() - read_start).count();
+    {
+      // What each thread spent on a core in the read: the GUI thread's, and
+      // the busiest other's (a line's executor).
+      const long gui = static_cast<long>(::getpid());
+      for (const auto& [thread, ms] : threads_on_cpu_ms()) {
+        const auto was = cpu_at_read.find(thread);
+        const double spent = (ms - (was == cpu_at_read.end() ? 0.0 : was->second)) / 1e3;
+        if (thread == gui)
+          gui_cpu_s += spent;
+        else
+          busiest_thread_cpu_s = std::max(busiest_thread_cpu_s, spent);
+      }
+    }
     const double peak_mib = veltrix::bench::status_mib("VmHWM");
     peak_kib_per_unit = std::max(peak_kib_per_unit,
                                  (peak_mib - rss_before) * 1024.0 / static_cast<double>(std::max<std::size_t>(units, 1)));
@@ -483,6 +518,9 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
   state.counters["line_findings"] = static_cast<double>(line_findings);
   state.counters["read_s"] = read_s / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["read_peak_kib_per_unit"] = peak_kib_per_unit;
+  state.counters["read_gui_cpu_s"] =
+      gui_cpu_s / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["read_busiest_thread_cpu_s"] = busiest_thread_cpu_s;
   if (read_only && engine.read_s > 0) {
     const auto iterations = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["engine_read_s"] = engine.read_s / iterations;

@@ -9,7 +9,12 @@
 // whole line at once, as every read asked of it before; KeptRead is one unit
 // read again as it was (a rack's, the unit in most pairs) with the findings
 // kept up to date, as a read asks of it now, and KeptReadAnew the same unit
-// read with another address, its pairs gone and back in turn.
+// read with another address, its pairs gone and back in turn. KeptWhole
+// keeps a line read whole at once, as the engine's read of a line judges it
+// once its units are read; KeptReadInTurn the same line read one unit after
+// another, each read's findings kept up to date with the splices that say
+// what changed, as the window's read of the line asks after each unit.
+// Goal: KeptReadInTurn about KeptWhole's.
 // Goal: KeptRead about the same on any line; KeptReadAnew grows only with the
 // findings the unit takes part in; on the patched line the memory per unit
 // flat from 64 to 1,024.
@@ -182,5 +187,37 @@ void KeptReadAnew(benchmark::State& state) {
   state.counters["kept_kib_per_unit"] = kib_per_unit(held, count);
 }
 BENCHMARK(KeptReadAnew)->Apply(Lines);
+
+void KeptWhole(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const auto line = line_of(count, state.range(1) != 0);
+  std::size_t found = 0;
+  for (auto _ : state) {
+    KeptLineFindings kept{veltrix::text::Locale{}};
+    std::vector<veltrix::findings::line::LineFindingsEdit::Splice> splices;
+    benchmark::DoNotOptimize(kept.update(line, &splices));
+    found = kept.findings().size();
+  }
+  state.counters["findings"] = static_cast<double>(found);
+}
+BENCHMARK(KeptWhole)->Apply(Lines);
+
+void KeptReadInTurn(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const auto line = line_of(count, state.range(1) != 0);
+  std::size_t found = 0;
+  for (auto _ : state) {
+    KeptLineFindings kept{veltrix::text::Locale{}};
+    std::vector<KeptLineFindings::Unit> read(line.size());
+    std::vector<veltrix::findings::line::LineFindingsEdit::Splice> splices;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+      read[at] = line[at];
+      benchmark::DoNotOptimize(kept.update(read, &splices));
+    }
+    found = kept.findings().size();
+  }
+  state.counters["findings"] = static_cast<double>(found);
+}
+BENCHMARK(KeptReadInTurn)->Apply(Lines);
 
 }  // namespace

@@ -145,12 +145,20 @@ QCoro::Task<> WatchModel::refresh_line_after(std::string uid) {
     // (another refresh took one in between) is asked again whole.
     for (bool whole : {false, true}) {
       const std::uint64_t version = version_to_ask(whole, line_findings_version_, *line_asks_out_);
-      const AskOut out(line_asks_out_);
-      auto findings = heard_while(held, line->line_findings_edit(line_chosen(), version));
-      auto found = co_await findings;
-      if (!found) co_return;
       // Findings that do not read stay as they were; nothing is reported.
-      if (!found->answer || edit_line_findings(std::move(*found->answer))) break;
+      bool taken = true;
+      {
+        const AskOut out(line_asks_out_);
+        auto findings = heard_while(held, line->line_findings_edit(line_chosen(), version));
+        auto found = co_await findings;
+        if (!found) co_return;
+        if (found->answer) taken = answer_line_findings(std::move(*found->answer), *line_asks_out_ > 1);
+      }
+      if (!taken) continue;
+      // Answers kept for one that no ask still out can bring (it did not
+      // read, or never came): the list is asked whole.
+      if (whole || !line_edits_ahead() || *line_asks_out_ > 0) break;
+      drop_line_edits_ahead();
     }
   } else {
     // The universes to look at, as they stand now (their numbers and units

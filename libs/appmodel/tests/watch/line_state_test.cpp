@@ -366,5 +366,96 @@ TEST(LineState, AnAnswerThatLeavesTheListHeldIsNotAskedAgainWhole) {
   EXPECT_EQ(bench.held, (std::vector<std::uint64_t>{0, 5, 5}));
 }
 
+// Answers taken in out of the order asked (one that waited on the event
+// loop comes after one answered at once): an edit of a list newer than the
+// one held waits, while another ask is out, for the answer it follows, and
+// is taken in after it; none is asked again whole, and the list ends as the
+// edits applied in the order asked leave it (seeded, every order of four
+// answers drawn). Should the answer it follows not read, the list is asked
+// whole once no ask is out.
+TEST(LineState, AnswersTakenInOutOfTurnFollowOnInTheOrderAsked) {
+  using findings::line::LineFindingsEdit;
+  const auto row = &EditedLine::row;
+  const std::vector<LineFinding> first{row("a"), row("b"), row("c")};
+  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 draw(seed);
+    EditedLine bench;
+    std::vector<testing::Pending<LineFindingsEdit>> out;
+    bench.line->hooks["line_findings_edit"] = [&](FakeLineClient::Asked& call) {
+      out.push_back(call.pending<LineFindingsEdit>());
+    };
+    int ended = 0;
+    auto refresh = [&]() -> QCoro::Task<> {
+      co_await bench.model.watch_model().refresh_line();
+      ++ended;
+    };
+    refresh();
+    ASSERT_TRUE(wait_until([&] { return out.size() == 1; }));
+    out[0].complete(LineFindingsEdit{5, 0, first, {}});
+    ASSERT_TRUE(wait_until([&] { return ended == 1; }));
+    // Four edits in turn, each of the list the one before left, as the
+    // oracle applies them.
+    std::vector<LineFinding> expected = first;
+    std::vector<LineFindingsEdit> edits;
+    for (std::uint64_t n = 0; n < 4; ++n) {
+      LineFindingsEdit edit{6 + n, 5 + n, std::nullopt, {}};
+      const std::size_t at = draw() % (expected.size() + 1);
+      const std::size_t removed = std::min<std::size_t>(draw() % 2, expected.size() - at);
+      std::string id = "n" + std::to_string(n);
+      edit.splices.push_back({at, removed, {row(id.c_str())}});
+      ASSERT_TRUE(findings::line::apply(expected, edit));
+      edits.push_back(edit);
+    }
+    for (int n = 0; n < 4; ++n) refresh();
+    ASSERT_TRUE(wait_until([&] { return out.size() == 5; }));
+    std::vector<std::size_t> order{1, 2, 3, 4};
+    std::shuffle(order.begin(), order.end(), draw);
+    std::uint64_t revisions = bench.model.watch_model().line_findings_revision();
+    std::uint64_t told = 0;
+    const auto heard = QObject::connect(&bench.model.watch_model(), &WatchModel::line_findings_spliced,
+                                        [&](std::uint64_t from, const auto&) {
+                                          EXPECT_EQ(from, revisions + told) << "told in turn";
+                                          ++told;
+                                        });
+    for (std::size_t k = 0; k < order.size(); ++k) {
+      out[order[k]].complete(edits[order[k] - 1]);
+      ASSERT_TRUE(wait_until([&] { return ended == 2 + static_cast<int>(k); }));
+    }
+    QObject::disconnect(heard);
+    EXPECT_EQ(out.size(), 5u) << "none asked again whole";
+    EXPECT_EQ(told, 4u);
+    EXPECT_EQ(bench.model.watch_model().line_findings(), expected);
+  }
+
+  // The answer the second follows does not read: once none is out, the list is asked whole.
+  EditedLine bench;
+  std::vector<testing::Pending<LineFindingsEdit>> out;
+  std::vector<std::uint64_t> held;
+  bench.line->hooks["line_findings_edit"] = [&](FakeLineClient::Asked& call) {
+    held.push_back(std::get<1>(call.arguments<std::vector<std::string>, std::uint64_t>()));
+    out.push_back(call.pending<LineFindingsEdit>());
+  };
+  int ended = 0;
+  auto refresh = [&]() -> QCoro::Task<> {
+    co_await bench.model.watch_model().refresh_line();
+    ++ended;
+  };
+  refresh();
+  ASSERT_TRUE(wait_until([&] { return out.size() == 1; }));
+  out[0].complete(LineFindingsEdit{5, 0, first, {}});
+  ASSERT_TRUE(wait_until([&] { return ended == 1; }));
+  refresh();
+  refresh();
+  ASSERT_TRUE(wait_until([&] { return out.size() == 3; }));
+  out[2].complete(LineFindingsEdit{7, 6, std::nullopt, {{0, 1, {}}}});
+  out[1].fail(client::ClientError("the findings did not read"));
+  ASSERT_TRUE(wait_until([&] { return out.size() == 4; })) << "asked again whole";
+  EXPECT_EQ(held.back(), 0u);
+  out[3].complete(LineFindingsEdit{8, 0, std::vector<LineFinding>{row("x")}, {}});
+  ASSERT_TRUE(wait_until([&] { return ended == 3; }));
+  EXPECT_EQ(bench.model.watch_model().line_findings(), std::vector<LineFinding>{row("x")});
+}
+
 }  // namespace line_state_test
 }  // namespace veltrix::appmodel

@@ -18,7 +18,7 @@ constexpr const char* kFindingDescription =
 }  // namespace
 
 Finding::Finding(Severity severity, text::Message message, const text::Locale& locale)
-    : severity(severity), id(message.id()), args(message.args()) {
+    : severity(severity), id(std::move(message).take_id()), args(std::move(message).take_args()) {
   text = text::render(id, args, locale);
 }
 

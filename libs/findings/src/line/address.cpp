@@ -79,7 +79,7 @@ std::optional<Overlap> overlap(const Range& x, const Range& y) {
 }
 
 LineFinding pair_finding(Line line, const Pair& pair, const std::vector<Overlap>& records,
-                         const text::Locale& locale) {
+                         const text::Locale& locale, const std::string* low_text, const std::string* high_text) {
   const DiagnosticSnapshot& a = *line[pair.first];
   const DiagnosticSnapshot& b = *line[pair.second];
   const bool same = identical(records);
@@ -92,8 +92,8 @@ LineFinding pair_finding(Line line, const Pair& pair, const std::vector<Overlap>
     shared.push_back(o.shared);
   }
   Message m = Message(same ? "line-address-shared" : "line-address-overlap")
-                  .arg("a", unit_text(a))
-                  .arg("b", unit_text(b))
+                  .arg("a", low_text ? *low_text : unit_text(a))
+                  .arg("b", high_text ? *high_text : unit_text(b))
                   .arg("a_slots", side_text(a_ranges))
                   .arg("b_slots", side_text(b_ranges))
                   .arg("shared", runs_text(std::move(shared)))

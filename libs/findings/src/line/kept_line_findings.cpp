@@ -4,11 +4,13 @@
 #include <atomic>
 #include <optional>
 #include <set>
+#include <string>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
 
 #include "line_parts.hpp"
+#include "veltrix/findings/line/texts.hpp"
 
 namespace veltrix::findings::line {
 namespace kept {
@@ -210,6 +212,9 @@ struct KeptLineFindings::Universe {
   std::set<std::size_t> units;
 
   std::map<std::size_t, std::vector<Range>> ranges;
+  // Each unit's text as its pairs name it (unit_text), worded once a read:
+  // a crowded line names each unit in a pair with most others.
+  std::unordered_map<std::size_t, std::string> texts;
   // The ranges by their first slot, and the most slots one range took (it
   // only grows): the ranges a range can overlap start on its slots or at
   // most that many before.
@@ -301,12 +306,14 @@ struct KeptLineFindings::Universe {
       comms_changed.insert(p);
     }
     units.erase(p);
+    texts.erase(p);
     at()[p] = nullptr;
   }
 
   void add(std::size_t p, const DiagnosticSnapshot* unit) {
     at()[p] = unit;
     units.insert(p);
+    texts.insert_or_assign(p, unit_text(*unit));
     std::vector<Range> mine;
     parts::unit_ranges(p, *unit, mine);
     if (!mine.empty()) {
@@ -387,8 +394,9 @@ struct KeptLineFindings::Universe {
   }
 
   void show_pair(const Pair& pair, PairState& state, const text::Locale& locale, Added& added) {
-    state.shown = show(parts::pair_finding(at(), pair, records_of(pair), locale), Section::Pair, pair.first,
-                       pair.second, 0, added);
+    state.shown = show(parts::pair_finding(at(), pair, records_of(pair), locale, &texts.at(pair.first),
+                                           &texts.at(pair.second)),
+                       Section::Pair, pair.first, pair.second, 0, added);
   }
 
   // The pairs among the units on `run` shown, or left to their group.

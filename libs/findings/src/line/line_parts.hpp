@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -51,9 +52,11 @@ std::optional<Overlap> overlap(const Range& x, const Range& y);
 // One record joining two root ranges on exactly the same slots.
 bool identical(const std::vector<Overlap>& records);
 
-// "line-address-shared" or "line-address-overlap" for one pair.
+// "line-address-shared" or "line-address-overlap" for one pair; with the
+// two units' texts (unit_text) where the caller keeps them, the lower's first.
 LineFinding pair_finding(Line line, const Pair& pair, const std::vector<Overlap>& records,
-                         const text::Locale& locale);
+                         const text::Locale& locale, const std::string* low_text = nullptr,
+                         const std::string* high_text = nullptr);
 
 // "line-address-shared-group" for the units (in order) on the same slots.
 LineFinding group_finding(Line line, const Run& slots, const std::vector<std::size_t>& units,

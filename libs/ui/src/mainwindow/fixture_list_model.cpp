@@ -163,6 +163,19 @@ struct QuietlyChanged {
     for (const int role : row_roles)
       if (!roles.contains(role)) roles.append(role);
   }
+
+  // Gives the kept row `into` `value` in `role` alone, the model saying
+  // nothing; a row that holds it already is left alone. Whether it changed.
+  bool set(QStandardItem* into, const QVariant& value, int role) {
+    if (into->data(role) == value) return false;
+    QStandardItemModel* model = into->model();
+    const bool was_blocked = model->blockSignals(true);
+    into->setData(value, role);
+    model->blockSignals(was_blocked);
+    if (rows.empty() || rows.back() != into) rows.push_back(into);
+    if (!roles.contains(role)) roles.append(role);
+    return true;
+  }
 };
 
 // Tells the list which of `parent`'s children changed: one range for each
@@ -747,10 +760,15 @@ bool FixtureListModel::line_grouped_now() const {
   return (roster ? roster->findings.size() : 0) + sources_.watch.line_findings().size() > grouped_over_;
 }
 
-QString FixtureListModel::group_text(const std::optional<rdm::Uid>& uid, const FindingGroup& group) const {
+FixtureListModel::GroupWords FixtureListModel::group_words() const {
+  return {tr("%1: %2"), tr("%1 finding"), tr("%1 findings"), tr("The whole line")};
+}
+
+QString FixtureListModel::group_text(const std::optional<rdm::Uid>& uid, FindingGroup& group,
+                                     const GroupWords& words) const {
   const auto count = static_cast<long long>(group.total);
-  return tr("%1: %2").arg(uid ? QString::fromStdString(uid->to_string()) : tr("The whole line"),
-                          inflected(count, tr("%1 finding"), tr("%1 findings")).arg(count));
+  if (uid && group.name.isEmpty()) group.name = QString::fromStdString(uid->to_string());
+  return words.row.arg(uid ? group.name : words.whole_line, inflected(count, words.one, words.other).arg(count));
 }
 
 bool FixtureListModel::show_grouped(QStandardItem* header, bool splices) {
@@ -870,12 +888,16 @@ bool FixtureListModel::show_grouped(QStandardItem* header, bool splices) {
 
 void FixtureListModel::sync_groups(QStandardItem* header) {
   using findings::assess::Severity;
-  const auto group_row = [this](const std::optional<rdm::Uid>& uid, const FindingGroup& group) {
-    QStandardItem* row = make_row(ListRowKind::FindingGroup, group_text(uid, group), false);
+  const auto worst_of = [](const FindingGroup& group) {
     Severity worst = Severity::Ok;
     for (int severity = 0; severity < 3; ++severity)
       if (group.by_severity[severity] > 0) worst = static_cast<Severity>(severity);
-    row->setData(static_cast<int>(worst), SeverityRole);
+    return worst;
+  };
+  const GroupWords words = group_words();
+  const auto group_row = [this, &worst_of, &words](const std::optional<rdm::Uid>& uid, FindingGroup& group) {
+    QStandardItem* row = make_row(ListRowKind::FindingGroup, group_text(uid, group, words), false);
+    row->setData(static_cast<int>(worst_of(group)), SeverityRole);
     return row;
   };
   // The groups in row order: a touched group's row changes in place, new
@@ -903,9 +925,12 @@ void FixtureListModel::sync_groups(QStandardItem* header) {
       group.shown = true;
     } else if (group.touched) {
       put_in();
+      // A group's row changes its count and its worst alone (a crowded
+      // line's read touches a group for each unit read before it): those
+      // two are given it in place, not a whole row made and compared.
       QStandardItem* item = header->child(row);
-      const std::unique_ptr<QStandardItem> fresh(group_row(it->first, group));
-      changed.copy(item, fresh.get());
+      changed.set(item, group_text(it->first, group, words), Qt::DisplayRole);
+      changed.set(item, static_cast<int>(worst_of(group)), SeverityRole);
       if (group.open) {
         const std::vector<LineRowShown> rows = group_findings(it->first);
         std::vector<const LineRowShown*> wanted;

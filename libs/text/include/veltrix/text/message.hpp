@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "veltrix/text/arg.hpp"
 #include "veltrix/text/locale.hpp"
@@ -28,6 +29,10 @@ class Message {
 
   const std::string& id() const noexcept { return id_; }
   const Args& args() const noexcept { return args_; }
+  // The id and the arguments taken out of a message that goes (each once):
+  // whoever keeps them (a finding) moves them rather than copies.
+  std::string take_id() && noexcept { return std::move(id_); }
+  Args take_args() && noexcept { return std::move(args_); }
 
   // The message's text in `locale`.
   std::string render(const Locale& locale) const;

@@ -155,6 +155,7 @@ class WatchModel final : public QObject {
   }
   void set_line_findings(std::vector<findings::line::LineFinding> value) {
     line_findings_version_ = 0;  // a list no edit follows
+    line_edits_ahead_.clear();
     if (line_findings_ == value) return;
     line_findings_ = findings::line::LineFindingRows(std::move(value));
     ++line_findings_revision_;
@@ -162,19 +163,52 @@ class WatchModel final : public QObject {
   }
   // The line client's answer taken in, its changed rows alone when it is an
   // edit; whether it applied (false: not an edit of the list held).
-  bool edit_line_findings(findings::line::LineFindingsEdit edit) {
+  bool edit_line_findings(findings::line::LineFindingsEdit edit) { return answer_line_findings(std::move(edit), false); }
+  // The same with `others_out` (another ask's answer is still to come), an edit of a list
+  // newer than the one held is kept until the answer it follows comes (two
+  // answers taken in crossed: one that waited on the event loop came after
+  // one answered at once), then taken in after it.
+  bool answer_line_findings(findings::line::LineFindingsEdit edit, bool others_out) {
     // An answer that leaves the list held (no two lists share a version:
     // two refreshes' answers crossed) is the list held: asked again whole,
-    // a crowded line's would cost the GUI thread a whole list taken in.
+    // a crowded line's would cost the GUI thread a whole list taken in. So
+    // is one that leaves an older list (versions only grow): the list held
+    // has what it says.
     if (edit.version != 0 && edit.version == line_findings_version_) return true;
-    if (!edit.applies_to(line_findings_version_)) return false;
+    if (!edit.whole && edit.version != 0 && edit.version < line_findings_version_) return true;
+    if (!edit.applies_to(line_findings_version_)) {
+      if (!others_out || edit.whole || line_findings_version_ == 0 || edit.base < line_findings_version_)
+        return false;
+      line_edits_ahead_.push_back(std::move(edit));
+      return true;
+    }
+    take_line_findings_edit(std::move(edit));
+    // The answers kept ahead that follow on now, in turn.
+    for (bool more = true; more;) {
+      more = false;
+      for (auto ahead = line_edits_ahead_.begin(); ahead != line_edits_ahead_.end(); ++ahead) {
+        if (ahead->version > line_findings_version_ && !ahead->applies_to(line_findings_version_)) continue;
+        findings::line::LineFindingsEdit next = std::move(*ahead);
+        line_edits_ahead_.erase(ahead);
+        if (next.version > line_findings_version_) take_line_findings_edit(std::move(next));
+        more = true;
+        break;
+      }
+    }
+    return true;
+  }
+  // Whether answers wait for one that is still to come (see edit_line_findings).
+  bool line_edits_ahead() const { return !line_edits_ahead_.empty(); }
+  void drop_line_edits_ahead() { line_edits_ahead_.clear(); }
+  // An edit of the list held taken in (edit.applies_to the version held).
+  void take_line_findings_edit(findings::line::LineFindingsEdit edit) {
     line_findings_version_ = edit.version;
     if (edit.whole) {
       if (findings::line::apply(line_findings_, std::move(edit))) {
         ++line_findings_revision_;
         Q_EMIT line_findings_changed();
       }
-      return true;
+      return;
     }
     // Those who show the list are told the splices, within the list's
     // bounds, with the rows they put in as the list now holds them: a read
@@ -198,7 +232,6 @@ class WatchModel final : public QObject {
       Q_EMIT line_findings_spliced(line_findings_revision_++, told);
       Q_EMIT line_findings_changed();
     }
-    return true;
   }
 
   // Lets go of this feature's work when its line is let go or released to
@@ -226,6 +259,8 @@ class WatchModel final : public QObject {
   findings::line::LineFindingRows line_findings_;
   std::uint64_t line_findings_version_ = 0;  // of line_findings_, as the line client answered it
   std::uint64_t line_findings_revision_ = 0;  // of line_findings_, as its watchers count its changes
+  // Answers come before the one they follow, by the order they came.
+  std::vector<findings::line::LineFindingsEdit> line_edits_ahead_;
   std::optional<std::vector<std::string>> line_chosen_;  // see line_chosen()
   // The asks of the line's findings not answered yet (shared: an ask given
   // up as the model goes counts itself off).

@@ -176,7 +176,13 @@ class FixtureListModel final : public QStandardItemModel {
     bool open = false;   // its rows are, under it
     bool touched = false;  // its findings changed since its rows were brought up to them
     std::vector<LineRowShown> rows;  // while open, what its rows show
+    QString name;  // its unit's UID as its row names it, once worded
   };
+  // The words of a group's row, looked up once for all the rows brought up to date together.
+  struct GroupWords {
+    QString row, one, other, whole_line;
+  };
+  GroupWords group_words() const;
   // A unit row of the single line: where its patch sorts it, and its UID.
   struct PlacedUnit {
     int start = 0;
@@ -230,7 +236,7 @@ class FixtureListModel final : public QStandardItemModel {
   // The watch's findings in the group of `unit`, in order, as their rows show them.
   std::vector<LineRowShown> group_findings(const std::optional<rdm::Uid>& unit) const;
   // A finding group's row text for `uid` and what it holds.
-  QString group_text(const std::optional<rdm::Uid>& uid, const FindingGroup& group) const;
+  QString group_text(const std::optional<rdm::Uid>& uid, FindingGroup& group, const GroupWords& words) const;
   // The group whose row is `index`; none for any other row.
   std::map<std::optional<rdm::Uid>, FindingGroup>::iterator group_at(const QModelIndex& index);
   std::map<std::optional<rdm::Uid>, FindingGroup>::const_iterator group_at(const QModelIndex& index) const;
