@@ -1,8 +1,17 @@
-// TurnBudget: the turn's start taken from the event dispatcher's wake.
+// TurnBudget: the turn's start taken from the first event the thread is
+// handed after its event loop last went to wait.
+//
+// The dispatcher's own `awake` cannot serve: on the glib dispatcher a
+// waiting round says it after the round, once its events were handled, so a
+// turn counted from it counted the wait before it too, and a refresh due
+// after any quiet spell was put off. `aboutToBlock` comes before the wait;
+// the first event after it (a timer's, a posted one, input) opens the turn.
 
 #include "veltrix/ui/shell/turn_budget.hpp"
 
 #include <QtCore/QAbstractEventDispatcher>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
 #include <QtCore/QObject>
 #include <QtCore/QThread>
 #include <optional>
@@ -14,7 +23,8 @@ using Clock = std::chrono::steady_clock;
 
 struct Followed {
   QAbstractEventDispatcher* dispatcher = nullptr;
-  std::optional<Clock::time_point> woke;
+  bool waited = true;  // the loop went to wait, and no event came since
+  std::optional<Clock::time_point> opened;
 };
 
 Followed& followed() {
@@ -22,22 +32,48 @@ Followed& followed() {
   return each;
 }
 
+// Notes the first event handed to the thread after its loop went to wait.
+class TurnOpener final : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent*) override {
+    Followed& mine = followed();
+    if (mine.waited) {
+      mine.waited = false;
+      mine.opened = Clock::now();
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 void TurnBudget::follow() {
   Followed& mine = followed();
   QAbstractEventDispatcher* now = QAbstractEventDispatcher::instance(QThread::currentThread());
-  if (!now || now == mine.dispatcher) return;
+  QCoreApplication* application = QCoreApplication::instance();
+  if (!now || !application || now == mine.dispatcher) return;
+  if (QThread::currentThread() != application->thread()) return;  // the GUI thread's alone
   mine.dispatcher = now;
-  mine.woke.reset();
-  QObject::connect(now, &QAbstractEventDispatcher::awake, now, [] { followed().woke = Clock::now(); },
+  mine.waited = true;
+  mine.opened.reset();
+  // The application's filters see every event of its own thread's objects;
+  // the opener lives as long as the dispatcher it follows.
+  application->installEventFilter(new TurnOpener(now));
+  QObject::connect(now, &QAbstractEventDispatcher::aboutToBlock, now, [] { followed().waited = true; },
                    Qt::DirectConnection);
 }
 
-bool TurnBudget::spent() {
+std::optional<std::chrono::steady_clock::duration> TurnBudget::used() {
   follow();
   const Followed& mine = followed();
-  return mine.woke && Clock::now() - *mine.woke > kShare;
+  if (!mine.opened) return std::nullopt;
+  return Clock::now() - *mine.opened;
+}
+
+bool TurnBudget::spent() {
+  const auto so_far = used();
+  return so_far && *so_far > kShare;
 }
 
 }  // namespace veltrix::ui

@@ -13,8 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -254,6 +257,23 @@ TEST(TurnBudget, ATurnsShareIsSpentOnceItsWorkPassedIt) {
       Qt::QueuedConnection);
   QCoreApplication::processEvents();
   EXPECT_TRUE(spent_after);
+}
+
+// A turn opens with the first event after the loop went to wait, not at the
+// end of the turn before: the turn a timer wakes after a quiet spell has
+// used only its own work so far, the wait before it not counted, so it has
+// its share still to spend.
+TEST(TurnBudget, ATurnAfterAQuietSpellCountsNotTheWait) {
+  TurnBudget::follow();
+  std::optional<std::chrono::steady_clock::duration> used;
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds(200), &loop, [&] {
+    used = TurnBudget::used();
+    loop.quit();
+  });
+  loop.exec();
+  ASSERT_TRUE(used.has_value());
+  EXPECT_LT(*used, milliseconds(100)) << "the quiet spell of 200 ms counted as the turn's work";
 }
 
 }  // namespace refresh_later_test

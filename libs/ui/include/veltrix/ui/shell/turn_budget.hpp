@@ -1,6 +1,7 @@
 #pragma once
 // TurnBudget: how long the GUI thread has been at work in this turn of its
-// event loop (since the loop last woke), so that work which can wait a turn
+// event loop (since the first event it was handed after its loop last went
+// to wait), so that work which can wait a turn
 // leaves the rest of a long turn to the next: the timers, the paints and the
 // input due come between. A turn whose work passed `kShare` has had its
 // share: a frame is 16 ms, and on a busy core the thread gets about half of
@@ -10,6 +11,7 @@
 //   if (TurnBudget::spent()) { /* run it in a later turn */ }
 
 #include <chrono>
+#include <optional>
 
 namespace veltrix::ui {
 
@@ -20,8 +22,10 @@ class TurnBudget {
   // Whether the work of the turn running passed its share; false before the
   // loop first woke.
   static bool spent();
-  // Follows the calling thread's event loop (its dispatcher's wakes); once
-  // per thread, and spent() does it too.
+  // How long the turn running has been at work; none before the first turn.
+  static std::optional<std::chrono::steady_clock::duration> used();
+  // Follows the calling thread's event loop (its waits and the events after
+  // them); once per thread, and spent() does it too.
   static void follow();
 };
 
