@@ -321,7 +321,16 @@ void ReportView::run_steps(std::size_t count) {
   if (!steps_.empty()) step_timer_->start();
 }
 
+void ReportView::showEvent(QShowEvent* event) {
+  QScrollArea::showEvent(event);
+  // The parts waiting come in from the turn after the one the page shows
+  // in, which lays it out and paints it.
+  if (!steps_.empty()) step_timer_->start();
+}
+
 void ReportView::next_step() {
+  // Out of sight, the parts wait for the page to show.
+  if (!isVisible()) return;
   // The page shows the header and the first part as drawn in the turn of
   // the inputs; the parts after are painted once, with the last, rather
   // than the whole page again in every turn while its layout settles.
