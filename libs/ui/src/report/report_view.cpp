@@ -224,6 +224,8 @@ void ReportView::set_inputs(ReportInputs inputs) {
   // owner asks for it; a report of the same unit is drawn again at once.
   const bool another_unit = !before || !before->snapshot || before->snapshot->uid != in->snapshot->uid;
   // Parts still waiting from a draw before are drawn for these inputs instead.
+  std::set<ReportPart> waiting_before;
+  for (const Step& step : steps_) waiting_before.insert(step.part);
   steps_.clear();
   step_timer_->stop();
 
@@ -296,7 +298,16 @@ void ReportView::set_inputs(ReportInputs inputs) {
   // than show the unit before.
   shown_now_.clear();
   for (const auto& [part, row] : shown) shown_now_.insert(part);
-  if (!(another_unit && in_steps_)) {
+  if (!another_unit && in_steps_ && !waiting_before.empty()) {
+    // The same unit while its report is still coming in: the parts in sight
+    // are drawn again at once, those still waiting keep their turns.
+    std::stable_partition(steps_.begin(), steps_.end(),
+                          [&](const Step& step) { return !waiting_before.contains(step.part); });
+    const auto in_sight = std::count_if(steps_.begin(), steps_.end(),
+                                        [&](const Step& step) { return !waiting_before.contains(step.part); });
+    run_steps(static_cast<std::size_t>(in_sight));
+    if (steps_.empty()) hold_paints(false);
+  } else if (!(another_unit && in_steps_)) {
     run_steps(steps_.size());
     hold_paints(false);
   } else {
