@@ -2,6 +2,7 @@
 
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
@@ -239,6 +240,15 @@ UnitPane::UnitPane(Models models, std::function<void(const QString&)> open_help,
   reading_column->addStretch(1);
   bodies_->addWidget(reading);
 
+  // A timer of the event loop's, not a queued call: its turn comes after
+  // the paint of the turn that drew the report.
+  bring_report_ = new QTimer(this);
+  bring_report_->setSingleShot(true);
+  bring_report_->setInterval(0);
+  connect(bring_report_, &QTimer::timeout, this, [this] {
+    if (body_ == UnitBody::Report) bodies_->setCurrentWidget(report_);
+  });
+
   // A read sets several of these in turn: the pane follows them once they have all landed.
   refresh_later_ = new RefreshLater(this, [this] { refresh(); });
   using F = appmodel::CoreFacts;
@@ -298,7 +308,13 @@ void UnitPane::set_pace(RefreshPace* pace) { refresh_later_->set_pace(pace); }
 
 void UnitPane::flush() {
   if (refresh_later_->pending()) refresh_later_->now();
+  if (bring_report_->isActive()) {
+    bring_report_->stop();
+    bodies_->setCurrentWidget(report_);
+  }
 }
+
+bool UnitPane::report_in_sight() const { return bodies_->currentWidget() == report_; }
 
 void UnitPane::set_uid(const std::string& uid) {
   // The unit shown again follows the model with the rest of this turn's changes.
@@ -334,7 +350,7 @@ void UnitPane::refresh() {
   bool keep_report = false;
   if (body_ == UnitBody::Report && models_.readings.settling().contains(uid_)) {
     const auto& shown = report_view_->inputs();
-    keep_report = bodies_->currentWidget() == report_ && shown && shown->snapshot &&
+    keep_report = (bodies_->currentWidget() == report_ || bring_report_->isActive()) && shown && shown->snapshot &&
                   shown->snapshot->uid == snapshot->uid;
     if (!keep_report) body_ = UnitBody::Reading;
   }
@@ -342,6 +358,7 @@ void UnitPane::refresh() {
   read_once_->setEnabled(!busy);
   take_snapshot_->setEnabled(!busy);
   read_again_->setEnabled(!busy);
+  if (body_ != UnitBody::Report) bring_report_->stop();
   switch (body_) {
     case UnitBody::Monitor:
       bodies_->setCurrentWidget(monitor_);
@@ -360,7 +377,13 @@ void UnitPane::refresh() {
         not_filed_text_->setText(tr("This reading was not filed, so the unit's history and repair sheet lack it: %1")
                                      .arg(QString::fromStdString(why->second)));
       report_view_->set_inputs(report_inputs(snapshot));
-      bodies_->setCurrentWidget(report_);
+      // Coming from another body, the report is drawn out of sight in this
+      // turn and comes into sight in the next, where Qt lays it out and
+      // paints it: the pane keeps what it showed until then.
+      if (bodies_->currentWidget() == report_)
+        bring_report_->stop();
+      else if (!bring_report_->isActive())
+        bring_report_->start();
       break;
     }
     case UnitBody::NoReport:

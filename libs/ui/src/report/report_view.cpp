@@ -224,6 +224,8 @@ void ReportView::set_inputs(ReportInputs inputs) {
   // owner asks for it; a report of the same unit is drawn again at once.
   const bool another_unit = !before || !before->snapshot || before->snapshot->uid != in->snapshot->uid;
   // Parts still waiting from a draw before are drawn for these inputs instead.
+  std::set<ReportPart> waiting_before;
+  for (const Step& step : steps_) waiting_before.insert(step.part);
   steps_.clear();
   step_timer_->stop();
 
@@ -296,7 +298,16 @@ void ReportView::set_inputs(ReportInputs inputs) {
   // than show the unit before.
   shown_now_.clear();
   for (const auto& [part, row] : shown) shown_now_.insert(part);
-  if (!(another_unit && in_steps_)) {
+  if (!another_unit && in_steps_ && !waiting_before.empty()) {
+    // The same unit while its report is still coming in: the parts in sight
+    // are drawn again at once, those still waiting keep their turns.
+    std::stable_partition(steps_.begin(), steps_.end(),
+                          [&](const Step& step) { return !waiting_before.contains(step.part); });
+    const auto in_sight = std::count_if(steps_.begin(), steps_.end(),
+                                        [&](const Step& step) { return !waiting_before.contains(step.part); });
+    run_steps(static_cast<std::size_t>(in_sight));
+    if (steps_.empty()) hold_paints(false);
+  } else if (!(another_unit && in_steps_)) {
     run_steps(steps_.size());
     hold_paints(false);
   } else {
@@ -321,7 +332,16 @@ void ReportView::run_steps(std::size_t count) {
   if (!steps_.empty()) step_timer_->start();
 }
 
+void ReportView::showEvent(QShowEvent* event) {
+  QScrollArea::showEvent(event);
+  // The parts waiting come in from the turn after the one the page shows
+  // in, which lays it out and paints it.
+  if (!steps_.empty()) step_timer_->start();
+}
+
 void ReportView::next_step() {
+  // Out of sight, the parts wait for the page to show.
+  if (!isVisible()) return;
   // The page shows the header and the first part as drawn in the turn of
   // the inputs; the parts after are painted once, with the last, rather
   // than the whole page again in every turn while its layout settles.

@@ -79,9 +79,27 @@ Qt::Orientations BannerRow::expandingDirections() const { return Qt::Horizontal;
 
 bool BannerRow::hasHeightForWidth() const { return true; }
 
-int BannerRow::heightForWidth(int width) const {
-  const QRect rect(0, 0, width, 0);
-  return arrange(rect, false, buttons_beside(width));
+int BannerRow::heightForWidth(int width) const { return measured(width).height; }
+
+void BannerRow::invalidate() {
+  at_width_.clear();
+  text_heights_.clear();
+  QLayout::invalidate();
+}
+
+const BannerRow::AtWidth& BannerRow::measured(int width) const {
+  for (const AtWidth& known : at_width_)
+    if (known.width == width) return known;
+  const bool beside = [&] {
+    if (shown_buttons().empty() || !lead_ || lead_->text().isEmpty()) return true;
+    if (!room_beside(width)) return false;
+    const QRect rect(0, 0, width, 0);
+    return arrange(rect, false, true) <= arrange(rect, false, false);
+  }();
+  // A pass tries a few widths; one that tries many keeps the latest.
+  if (at_width_.size() >= 8) at_width_.erase(at_width_.begin());
+  at_width_.push_back({width, arrange(QRect(0, 0, width, 0), false, beside), beside});
+  return at_width_.back();
 }
 
 std::vector<QLayoutItem*> BannerRow::shown_buttons() const {
@@ -101,7 +119,13 @@ int BannerRow::buttons_width() const {
 
 int BannerRow::text_height(int width) const {
   if (!text_ || text_->isEmpty()) return 0;
-  return text_->hasHeightForWidth() ? text_->heightForWidth(width) : text_->sizeHint().height();
+  for (const auto& [known, height] : text_heights_)
+    if (known == width) return height;
+  ++text_measures_;
+  const int height = text_->hasHeightForWidth() ? text_->heightForWidth(width) : text_->sizeHint().height();
+  if (text_heights_.size() >= 16) text_heights_.erase(text_heights_.begin());
+  text_heights_.emplace_back(width, height);
+  return height;
 }
 
 bool BannerRow::room_beside(int width) const {
@@ -127,12 +151,7 @@ int BannerRow::lead_width() const {
 // Beside only where that is no taller than under: the row's height then
 // never grows with its width, so a scroll bar that comes with the height
 // and takes width cannot flip the choice back and forth.
-bool BannerRow::buttons_beside(int width) const {
-  if (shown_buttons().empty() || !lead_ || lead_->text().isEmpty()) return true;
-  if (!room_beside(width)) return false;
-  const QRect rect(0, 0, width, 0);
-  return arrange(rect, false, true) <= arrange(rect, false, false);
-}
+bool BannerRow::buttons_beside(int width) const { return measured(width).beside; }
 
 QSize BannerRow::minimumSize() const {
   const QMargins m = contentsMargins();
@@ -154,7 +173,8 @@ QSize BannerRow::sizeHint() const {
 
 void BannerRow::setGeometry(const QRect& rect) {
   QLayout::setGeometry(rect);
-  arrange(rect, true, buttons_beside(rect.width()));
+  const bool beside = buttons_beside(rect.width());
+  arrange(rect, true, beside);
 }
 
 int BannerRow::arrange(const QRect& rect, bool apply, bool beside) const {

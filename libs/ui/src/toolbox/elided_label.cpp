@@ -14,6 +14,7 @@ namespace veltrix::ui {
 
 void ElidedLabel::set_lines(int lines) {
   lines_ = std::max(1, lines);
+  forget();
   QSizePolicy policy = sizePolicy();
   policy.setHeightForWidth(lines_ > 1);
   setSizePolicy(policy);
@@ -27,7 +28,44 @@ QSize ElidedLabel::minimumSizeHint() const {
           QLabel::minimumSizeHint().height()};
 }
 
+void ElidedLabel::forget() const {
+  answers_.fill(Answer{});
+  next_ = 0;
+}
+
 QStringList ElidedLabel::lines_at(int width, bool* cut) const {
+  if (text() != text_) {
+    text_ = text();
+    forget();
+  }
+  for (const Answer& answer : answers_)
+    if (answer.width == width) {
+      if (cut) *cut = answer.cut;
+      return answer.lines;
+    }
+  ++layouts_;
+  Answer& answer = answers_[static_cast<std::size_t>(next_)];
+  next_ = (next_ + 1) % kWidths;
+  answer.width = width;
+  answer.lines = lay_out(width, &answer.cut);
+  if (cut) *cut = answer.cut;
+  return answer.lines;
+}
+
+void ElidedLabel::changeEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::LayoutDirectionChange:
+      forget();
+      break;
+    default:
+      break;
+  }
+  QLabel::changeEvent(event);
+}
+
+QStringList ElidedLabel::lay_out(int width, bool* cut) const {
   const QString whole = text();
   if (cut) *cut = false;
   const auto elided = [&](const QString& rest) {

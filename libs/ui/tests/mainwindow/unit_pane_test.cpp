@@ -101,6 +101,71 @@ TEST(UnitPane, RecordsSetInOneTurnRedrawTheReportOnce) {
   EXPECT_EQ(report->section_fills() - fills, boxed);
 }
 
+// A report that takes the place of another body is drawn out of sight in
+// its turn and comes into sight in the next, which lays it out and paints
+// it; the parts waiting come in only from the turn after that. A body asked
+// for meanwhile (the monitor) keeps the report out of sight, and a flush
+// brings it at once.
+TEST(UnitPane, AReportTakingAnotherBodysPlaceComesIntoSightTheTurnAfterItIsDrawn) {
+  appmodel::ModelServicesForTest services;
+  AppModel model(services.services());
+  UnitPane pane(UnitPane::Models::of(model), [](const QString&) {});
+  pane.resize(1000, 800);
+  pane.show();
+  QApplication::processEvents();
+  auto s = report_test::minimal_snapshot();
+  s.problems = {report_test::sentence("p", "DEVICE_LABEL timed out")};
+  s.extras.findings = {report_test::finding(Severity::Error, "comms-errors", "3 corrupt frames")};
+  const std::string uid = s.uid.to_string();
+  appmodel::TestAccess::set_snapshots(model.readings(),
+                                      {{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(s)}});
+  ReportView* report = pane.report_view();
+
+  pane.set_uid(uid);
+  EXPECT_EQ(pane.body(), UnitBody::Report);
+  ASSERT_TRUE(report->inputs().has_value()) << "drawn in its turn";
+  EXPECT_EQ(report->inputs()->snapshot->uid, s.uid);
+  EXPECT_FALSE(pane.report_in_sight());
+  EXPECT_FALSE(report->isVisible());
+  ASSERT_TRUE(report->drawing()) << "the parts after the first wait";
+  const int fills = report->section_fills();
+  const std::vector<ReportPart> parts = report->shown_parts();
+  QApplication::processEvents();
+  EXPECT_TRUE(pane.report_in_sight());
+  EXPECT_TRUE(report->isVisible());
+  EXPECT_EQ(report->section_fills(), fills) << "the turn it shows in draws no part";
+  EXPECT_EQ(report->shown_parts(), parts);
+  for (int turn = 0; turn < 100 && report->drawing(); ++turn) QApplication::processEvents();
+  EXPECT_FALSE(report->drawing());
+  EXPECT_GT(report->section_fills(), fills);
+
+  // The monitor asked for while the report is on its way: the report stays out of sight.
+  appmodel::TestAccess::set_mode(model, appmodel::DetailMode::Monitor);
+  pane.flush();
+  ASSERT_FALSE(pane.report_in_sight());
+  appmodel::TestAccess::set_mode(model, appmodel::DetailMode::Report);
+  pane.flush();
+  EXPECT_TRUE(pane.report_in_sight()) << "a flush brings it at once";
+  appmodel::TestAccess::set_mode(model, appmodel::DetailMode::Monitor);
+  pane.flush();
+  // Another unit's report, drawn in the turn it is chosen, and the monitor
+  // asked for before it came.
+  auto other = s;
+  other.uid = rdm::Uid::parse("7FF1:00000043").value();
+  appmodel::TestAccess::set_snapshots(
+      model.readings(), {{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(s)},
+                         {other.uid.to_string(), std::make_shared<const findings::snapshot::DiagnosticSnapshot>(other)}});
+  appmodel::TestAccess::set_mode(model, appmodel::DetailMode::Report);
+  pane.set_uid(other.uid.to_string());
+  EXPECT_EQ(report->inputs()->snapshot->uid, other.uid);
+  EXPECT_FALSE(pane.report_in_sight());
+  appmodel::TestAccess::set_mode(model, appmodel::DetailMode::Monitor);
+  pane.flush();
+  for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+  EXPECT_EQ(pane.body(), UnitBody::Monitor);
+  EXPECT_FALSE(pane.report_in_sight()) << "the monitor asked for before it came";
+}
+
 class UnitPaneRead : public appmodel::FakeLineFixture {
  protected:
   // Waits for the read's next call of `name`, then gives its answer.

@@ -807,6 +807,44 @@ TEST_F(ReportViewTest, AnotherUnitDrawnInStepsEndsAsTheReportDrawnAtOnce) {
   EXPECT_EQ(report_view_words(stepped), at_once_second);
 }
 
+// The same unit's inputs again while its report is still coming in part by
+// part (the read's quirks, its identify state landing a turn later): the
+// parts in sight are drawn again at once, those still waiting keep their
+// turns, and the report ends as the one drawn at once. Drawing them all at
+// once had put the rest of the report into one turn.
+TEST_F(ReportViewTest, TheSameUnitAgainWhileItsReportComesInKeepsTheWaitingPartsInSteps) {
+  const ReportInputs first = report_view_unit(0x42, "3 corrupt frames", "DEVICE_LABEL timed out", "Head");
+  ReportInputs again = first;
+  auto redrawn = *first.snapshot;
+  redrawn.problems = {sentence("p", "DMX_START_ADDRESS timed out")};
+  again.snapshot = std::make_shared<const findings::snapshot::DiagnosticSnapshot>(redrawn);
+  show(again);
+  const std::map<ReportPart, QStringList> at_once = report_view_words(view);
+
+  ReportView stepped([](const QString&) {});
+  stepped.set_draws_in_steps(true);
+  stepped.resize(900, 700);
+  stepped.show();
+  QApplication::processEvents();
+  stepped.set_inputs(first);
+  QApplication::processEvents();
+  ASSERT_TRUE(stepped.drawing());
+  const std::vector<ReportPart> in_sight = stepped.shown_parts();
+  stepped.set_inputs(again);
+  EXPECT_TRUE(stepped.drawing()) << "the parts waiting still wait";
+  EXPECT_EQ(stepped.shown_parts(), in_sight) << "no part comes or goes in the turn of the inputs";
+  int turns = 0;
+  while (stepped.drawing() && turns < 100) {
+    const int fills = stepped.section_fills();
+    QApplication::processEvents();
+    ++turns;
+    EXPECT_LE(stepped.section_fills() - fills, 1);
+  }
+  EXPECT_GE(turns, 3);
+  QApplication::processEvents();
+  EXPECT_EQ(report_view_words(stepped), at_once);
+}
+
 }  // namespace report_view_test
 }  // namespace veltrix::ui
 

@@ -167,5 +167,59 @@ TEST(BannerRow, MeasuresItsLeadingLineOnceUntilItsTextFontOrMarginsChange) {
   }
 }
 
+// A layout pass asks the row its height at a width many times (its size
+// hint, the height for the width, the geometry, each parent's pass): the row
+// asks its text once per width until an item changes, and then answers as a
+// row made anew with the change.
+TEST(BannerRow, AsksItsTextsHeightOncePerWidthUntilAnItemChanges) {
+  Banner b;
+  make(b);
+  b.strip.resize(900, 300);
+  b.strip.show();
+  QApplication::processEvents();
+  const int wide = b.headline->fontMetrics().horizontalAdvance(b.headline->text()) + 900;
+  const auto ask = [&] {
+    std::vector<int> heights;
+    for (const int width : {600, wide, 600, wide}) {
+      heights.push_back(b.row->heightForWidth(width));
+      b.row->buttons_beside(width);
+    }
+    b.row->sizeHint();
+    return heights;
+  };
+  ask();
+  const int measures = b.row->text_measures();
+  const std::vector<int> heights = ask();
+  EXPECT_EQ(b.row->text_measures(), measures) << "every width remembered";
+  EXPECT_GT(heights[0], heights[1]) << "the buttons under the text at 600, beside it when wide";
+
+  struct Change {
+    const char* what;
+    std::function<void(Banner&)> make;
+  };
+  const Change changes[] = {
+      {"text", [](Banner& r) { r.detail->setText(r.detail->text() + QStringLiteral(" ") + r.detail->text()); }},
+      {"font", [](Banner& r) { r.detail->setFont(ScaledFont{TextStyle::Title}.font(2.0)); }},
+      {"a button hidden", [](Banner& r) { r.buttons.back()->hide(); }},
+      {"margins", [](Banner& r) { r.row->setContentsMargins(60, 30, 60, 30); }},
+  };
+  Banner fresh;
+  make(fresh);
+  fresh.strip.resize(900, 300);
+  fresh.strip.show();
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.make(b);
+    change.make(fresh);
+    const int before = b.row->text_measures();
+    const std::vector<int> now = ask();
+    EXPECT_GT(b.row->text_measures(), before) << "measured again";
+    std::vector<int> made_anew;
+    for (const int width : {600, wide, 600, wide}) made_anew.push_back(fresh.row->heightForWidth(width));
+    EXPECT_EQ(now, made_anew);
+    fresh.row->invalidate();
+  }
+}
+
 }  // namespace banner_row_test
 }  // namespace veltrix::ui

@@ -10,9 +10,12 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QVBoxLayout>
+#include <functional>
+#include <string>
 
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/ui/toolbox/elided_label.hpp"
+#include "veltrix/ui/toolbox/text_size.hpp"
 #include "veltrix/ui/toolbox/wrapped_choice.hpp"
 
 namespace veltrix::ui {
@@ -73,6 +76,51 @@ TEST(ElidedLabel, TakesItsSecondLineThenEndsInAnEllipsisWithTheWholeTextAsToolti
   EXPECT_TRUE(veltrix::testing::wait_until([] { return QToolTip::isVisible(); }));
   EXPECT_EQ(QToolTip::text(), name->text());
   QToolTip::hideText();
+}
+
+// Its height and its paint ask for its lines at the same widths pass after
+// pass: it lays them out once per width, and anew once its text, font or
+// line count change, answering as a label given them from the start.
+TEST(ElidedLabel, RemembersItsLinesAtFourWidthsUntilItsTextFontOrLinesChange) {
+  const QString name = QStringLiteral("Martin Professional MAC Aura XB with its long model name");
+  ElidedLabel label(name);
+  label.set_lines(2);
+  for (const int width : {80, 160, 240, 320}) label.heightForWidth(width);
+  EXPECT_EQ(label.layouts(), 4);
+  for (const int width : {320, 80, 240, 160}) label.heightForWidth(width);
+  EXPECT_EQ(label.layouts(), 4) << "all four remembered";
+
+  struct Change {
+    const char* what;
+    std::function<void(ElidedLabel&)> make;
+  };
+  const Change changes[] = {
+      {"lines", [](ElidedLabel& l) { l.set_lines(3); }},
+      {"font", [](ElidedLabel& l) { l.setFont(ScaledFont{TextStyle::Title}.font(2.0)); }},
+      {"text", [](ElidedLabel& l) { l.setText(QStringLiteral("MAC")); }},
+  };
+  // What a label made with every change so far answers, having remembered nothing.
+  int lines = 2;
+  const int width = 80;
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    const int was = label.heightForWidth(width);
+    const int before = label.layouts();
+    change.make(label);
+    if (std::string(change.what) == "lines") lines = 3;
+    ElidedLabel anew(label.text());
+    anew.setFont(label.font());
+    anew.set_lines(lines);
+    const int now = label.heightForWidth(width);
+    EXPECT_EQ(label.layouts(), before + 1);
+    EXPECT_EQ(now, anew.heightForWidth(width));
+    EXPECT_NE(now, was);
+    label.heightForWidth(width);
+    EXPECT_EQ(label.layouts(), before + 1) << "remembered again";
+    label.resize(width, now);
+    anew.resize(width, now);
+    EXPECT_EQ(label.shown_text(), anew.shown_text());
+  }
 }
 
 }  // namespace wrapped_choice_test

@@ -10,8 +10,13 @@
 // are hosted here as their views land. The pane follows the model's changes
 // once per turn of the event loop, after all of that turn's have landed,
 // and a read's report once the records that follow its snapshot are all in
-// (the model's `settling`); `set_uid` shows another unit at once. GUI thread.
+// (the model's `settling`); `set_uid` shows another unit at once. A report
+// that takes the place of another body (the read in progress, the monitor)
+// is drawn out of sight and comes into sight in the event loop's next turn,
+// so the turn that builds it is not also the one that lays it out and paints
+// it; until then the pane shows what it showed. GUI thread.
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
@@ -75,8 +80,10 @@ class UnitPane final : public QWidget {
   // spacing, the last one spacing after it at the latest); none (as made):
   // each change in the turn after it. Another unit is shown at once still.
   void set_pace(RefreshPace* pace);
-  // Runs a refresh still waiting now.
+  // Runs a refresh still waiting now, and brings a report drawn into sight.
   void flush();
+  // Whether the report is the body in sight (it may be drawn and on its way).
+  bool report_in_sight() const;
   const std::string& uid() const { return uid_; }
   UnitBody body() const { return body_; }
   MonitorView* monitor() const { return monitor_; }
@@ -113,6 +120,8 @@ class UnitPane final : public QWidget {
   EmptyState* no_report_;
   QPushButton* take_snapshot_;
   QLabel* reading_text_;
+  // Brings the report drawn into sight in the next turn.
+  QTimer* bring_report_;
 };
 
 }  // namespace veltrix::ui

@@ -14,7 +14,10 @@
 // turns of the event loop: the header and the first part at once, each
 // later part in a turn of its own, so no turn holds the whole draw. A part
 // still waiting is out of sight; new inputs before the last part replace
-// the ones waiting. The report drawn in the end is the one drawn at once.
+// the ones waiting (of the same unit, the parts in sight are drawn again at
+// once and those waiting keep their turns). The report drawn in the end is the one drawn at once.
+// Out of sight, the parts waiting wait; they come in from the turn after the
+// one the view shows in, so that turn only lays the page out and paints it.
 //
 //   auto* report = new ReportView([&](const QString& topic) { help.open(topic); });
 //   report->set_inputs(inputs);
@@ -80,6 +83,7 @@ class ReportView final : public QScrollArea {
   // Tells the header the room it has as the view's inside changes width
   // (the view resized, or its scroll bar come or gone), once in the turn.
   bool viewportEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   // Asks for the header's room to be told at the end of this turn: the

@@ -14,6 +14,7 @@
 //   row->set_text(texts, headline);
 //   row->add_button(dismiss);
 
+#include <utility>
 #include <vector>
 
 #include <QtGui/QFont>
@@ -43,6 +44,8 @@ class BannerRow final : public QLayout {
   bool buttons_beside(int width) const;
   // How many times the leading line was measured rather than remembered, since the row was made.
   int lead_measures() const { return lead_measures_; }
+  // How many times the text's height was asked of it rather than remembered, since the row was made.
+  int text_measures() const { return text_measures_; }
 
   void addItem(QLayoutItem* item) override;
   int count() const override;
@@ -54,6 +57,8 @@ class BannerRow final : public QLayout {
   QSize minimumSize() const override;
   QSize sizeHint() const override;
   void setGeometry(const QRect& rect) override;
+  // Forgets the heights measured: an item changed, or a layout pass begins.
+  void invalidate() override;
 
  private:
   std::vector<QLayoutItem*> shown_buttons() const;
@@ -84,6 +89,22 @@ class BannerRow final : public QLayout {
   };
   mutable Lead lead_width_;
   mutable int lead_measures_ = 0;
+  // What the row measured at each width since it was last invalidated: a
+  // layout pass asks for the height at a width again and again (the size
+  // hint, the height for the width, the geometry, the parents' own passes),
+  // and each answer laid the text out three times. Qt invalidates the row
+  // whenever an item's size hint, text, font or visibility changes, and at
+  // the start of every pass.
+  struct AtWidth {
+    int width;
+    int height;
+    bool beside;
+  };
+  mutable std::vector<AtWidth> at_width_;
+  mutable std::vector<std::pair<int, int>> text_heights_;
+  mutable int text_measures_ = 0;
+  // The height and the buttons' place at `width`, remembered.
+  const AtWidth& measured(int width) const;
 };
 
 }  // namespace veltrix::ui
