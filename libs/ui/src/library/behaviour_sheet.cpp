@@ -2,10 +2,13 @@
 
 #include "veltrix/ui/library/behaviour_sheet.hpp"
 
+#include <QtGui/QResizeEvent>
+#include <QtCore/QEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
+#include <algorithm>
 
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
@@ -30,6 +33,50 @@ using findings::behaviour::Outcome;
 
 constexpr int kBehaviourWidth = 640;
 constexpr int kRulesHeight = 420;
+
+// The rules, as tall as they stand wrapped at the width the sheet gives them
+// (the scroll bar's room kept), up to kRulesHeight, past which they scroll.
+// Asked at the width they have whenever the sheet lays out, and their own
+// layout asking again asks the sheet's: a height taken once, at the sheet's
+// width as the report came, left them short once the sheet stood narrower,
+// and the sheet's own body then scrolled for the last of them though the
+// screen had room.
+class RulesScroll final : public QScrollArea {
+ public:
+  explicit RulesScroll(QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+  }
+  void hold(QWidget* rules) {
+    setWidget(rules);
+    rules->installEventFilter(this);
+  }
+  bool hasHeightForWidth() const override { return widget() != nullptr; }
+  int heightForWidth(int width) const override {
+    const QWidget* rules = widget();
+    if (!rules) return QScrollArea::heightForWidth(width);
+    const int inside = width - verticalScrollBar()->sizeHint().width();
+    const int wanted = rules->hasHeightForWidth() ? rules->heightForWidth(inside) : rules->sizeHint().height();
+    return std::min(wanted, kRulesHeight);
+  }
+  QSize sizeHint() const override { return {QScrollArea::sizeHint().width(), heightForWidth(width())}; }
+  QSize minimumSizeHint() const override { return {QScrollArea::minimumSizeHint().width(), heightForWidth(width())}; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    QScrollArea::resizeEvent(event);
+    // Its least height follows its width.
+    if (event->size().width() != event->oldSize().width()) updateGeometry();
+  }
+};
 
 QString behaviour_text_of(const std::string& text) {
   return QString::fromStdString(text);
@@ -232,20 +279,12 @@ void BehaviourSheet::fill(const appmodel::BehaviourState& state) {
   column->addWidget(divider(result_));
 
   // Nine rules with their notes can run taller than the screen: they scroll.
-  auto* scroll = new QScrollArea(result_);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* scroll = new RulesScroll(result_);
   auto* rules = new QWidget(scroll);
   QVBoxLayout* rule_column = stack_in(rules, 10);
   for (const auto& check : report.checks) rule_column->addWidget(rule_row(check, state.known, rules));
   rule_column->addStretch(1);
-  scroll->setWidget(rules);
-  // As tall as the rules wrapped at the sheet's width, up to the cap: a
-  // height taken before they wrap left the last rule over what follows.
-  const int width = this->width() - 40 - scroll->verticalScrollBar()->sizeHint().width();
-  const int wanted = rules->hasHeightForWidth() ? rules->heightForWidth(width) : rules->sizeHint().height();
-  scroll->setMinimumHeight(std::min(wanted, kRulesHeight));
+  scroll->hold(rules);
   column->addWidget(scroll);
 
   if (!state.saved) return;

@@ -16,6 +16,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
 #include "output/runs_fixture.hpp"
 #include "toolbox/cut_cells.hpp"
@@ -180,6 +181,45 @@ TEST_F(BehaviourSheetView, AtALargeDesktopFontTheRulesWrapInsideTheSheet) {
     const auto names = texts("behaviourRuleName");
     EXPECT_TRUE(names.contains(QStringLiteral("SUPPORTED_PARAMETERS lists every parameter the fixture answers")));
     EXPECT_LE(up()->width(), 1366) << "the sheet within the screen";
+  }
+}
+
+// The rules stand as tall as they wrap at the width the sheet has now, not
+// at the width it had as the report came: narrowed after it (as a sheet
+// whose frame the window manager tells late), the sheet grows for them,
+// whole, its own body not scrolling while the screen has room; past their
+// cap the rules alone scroll.
+TEST_F(BehaviourSheetView, TheRulesFollowTheSheetsWidthAfterTheReportCame) {
+  const ScreenRoomForTests laptop(QRect(0, 32, 1366, 736));
+  std::vector<BehaviourCheck> checks;
+  for (const char* id : {"a", "b", "c", "d"})
+    checks.push_back({id, std::string("E1.20 10.") + id,
+                      said(std::string("rule ") + id + " with a name long enough to wrap once the sheet stands narrower"),
+                      Outcome::Failed, said(std::string("did ") + id + ", and said so at some length, twice over")});
+  struct Case {
+    const char* what;
+    int points;
+  };
+  for (const Case& c : {Case{"a little narrower", 440}, Case{"much narrower", 320}}) {
+    SCOPED_TRACE(c.what);
+    checks.push_back(rule(c.what, Outcome::Passed));  // a report of its own, filled anew
+    show(report_of(checks));
+    ASSERT_TRUE(up());
+    up()->set_sheet_width(640);  // as wide as the sheet comes
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    show(report_of(checks));
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    up()->set_sheet_width(c.points);
+    for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+    auto* rules = up()->findChild<QWidget*>(QStringLiteral("behaviourRule"))->parentWidget();
+    QScrollArea* area = nullptr;
+    for (QWidget* at = rules; at && !area; at = at->parentWidget()) area = qobject_cast<QScrollArea*>(at);
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0) << "the rules scroll under their cap";
+    auto* body = up()->findChild<QScrollArea*>(QStringLiteral("sheetScroll"));
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->verticalScrollBar()->maximum(), 0)
+        << "the sheet scrolls for its last rows, " << up()->height() << " px tall in a room of 736";
   }
 }
 
