@@ -87,7 +87,12 @@ void AddressLegend::set_units(const std::vector<appmodel::Fixture>& units, const
   std::vector<UnitSpans> spans;
   spans.reserve(units.size());
   for (const auto& unit : units) spans.push_back(watch_.patch(unit));
-  const SharedSlots shared = shared_slots(AddressStrip::claims(spans), on_purpose);
+  set_units(units, spans, AddressStrip::claims(spans), on_purpose);
+}
+
+void AddressLegend::set_units(const std::vector<appmodel::Fixture>& units, const std::vector<UnitSpans>& spans,
+                              const Claims& table, const OnPurpose& on_purpose) {
+  const SharedSlots shared = shared_slots(table, on_purpose);
   std::vector<Look> looks;
   QStringList off_strip;
   for (int position = 0; position < static_cast<int>(units.size()); ++position) {

@@ -425,8 +425,9 @@ void UniverseReportView::rebuild() {
     if (found == judged->end()) found = judged->emplace(positions, shared_on_purpose(units, positions, findings)).first;
     return found->second;
   };
-  strip_->set_spans(std::move(spans), on_purpose);
-  legend_->set_units(units, on_purpose);
+  const Claims table = AddressStrip::claims(spans);
+  strip_->set_claims(table, on_purpose);
+  legend_->set_units(units, spans, table, on_purpose);
   put_back_->setVisible(models_.plan.line_put_back().contains(universe.value_or(0)));
   change_->setEnabled(models_.plan.can_show_line_plan(universe));
   put_back_->setEnabled(models_.plan.can_plan_line(universe));
