@@ -1,6 +1,7 @@
 #include "veltrix/appmodel/watch/rollup.hpp"
 
 #include <algorithm>
+#include <optional>
 
 namespace veltrix::appmodel {
 
@@ -29,12 +30,21 @@ OptionalSeverity rollup(const RollupInputs& in) {
 
 namespace {
 
+// The UID the text names as findings write it; none for a text no UID is written as.
+std::optional<rdm::Uid> written_uid(const std::string& uid) {
+  const auto parsed = rdm::Uid::parse(uid);
+  if (!parsed || parsed->to_string() != uid) return std::nullopt;
+  return *parsed;
+}
+
+// Compared as UIDs, each written UID parsed once: a crowded line's findings
+// name thousands, asked of every unit.
 template <class Findings>
-bool names_unit(const Findings& findings, const std::string& uid) {
+bool names_unit(const Findings& findings, const std::optional<rdm::Uid>& uid) {
+  if (!uid) return false;
   return std::any_of(findings.begin(), findings.end(), [&](const auto& f) {
     if (f.finding.severity == Severity::Ok) return false;
-    return std::any_of(f.uids.begin(), f.uids.end(),
-                       [&](const rdm::Uid& named) { return named.to_string() == uid; });
+    return std::find(f.uids.begin(), f.uids.end(), *uid) != f.uids.end();
   });
 }
 
@@ -43,7 +53,8 @@ bool names_unit(const Findings& findings, const std::string& uid) {
 bool has_problem(const std::string& uid, const ProblemInputs& in) {
   if (in.read && *in.read != Severity::Ok) return true;
   if (in.monitor_silent) return true;
-  return (in.line_findings && names_unit(*in.line_findings, uid)) || names_unit(in.across, uid);
+  const std::optional<rdm::Uid> named = written_uid(uid);
+  return (in.line_findings && names_unit(*in.line_findings, named)) || names_unit(in.across, named);
 }
 
 std::size_t problem_count(std::size_t marked_units,

@@ -157,6 +157,10 @@ TEST(Rollup, ProblemMark) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(has_problem(uid, c.in), c.expected);
   }
+  // A unit is named as findings write its UID, nothing else that parses alike.
+  const ProblemInputs named{Severity::Ok, false, &naming_rows, naming};
+  for (const char* written : {"7ff0:00000002", " 7FF0:00000002", "7FF000000002", "not a UID", ""})
+    EXPECT_FALSE(has_problem(written, named)) << written;
 }
 
 TEST(Rollup, ProblemCount) {

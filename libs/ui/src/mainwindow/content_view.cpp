@@ -128,6 +128,7 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
   if (services_.pace) {
     sidebar_->set_pace(services_.pace);
     unit_pane_->set_pace(services_.pace);
+    line_report_->set_pace(services_.pace);
   }
   splitter_->addWidget(detail_column);
   splitter_->setStretchFactor(0, 0);

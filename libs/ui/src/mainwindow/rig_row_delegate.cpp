@@ -95,6 +95,12 @@ RigRowDelegate::RigRowDelegate(const appmodel::CoreFacts& facts, const appmodel:
                                FixtureRowDelegate* rows, QObject* parent)
     : QStyledItemDelegate(parent), facts_(facts), readings_(readings), watch_(watch), monitor_(monitor), rows_(rows) {}
 
+UniverseHeaderLook RigRowDelegate::header_look(const QModelIndex& index, const appmodel::UniverseLine& line) const {
+  // The look the row was laid out with: the line's units are not asked again at each paint.
+  if (auto look = universe_header_look_of_text(index.data(FixtureListModel::LookRole).toString())) return *look;
+  return universe_header_look(universe_header_facts(readings_, watch_, monitor_, line));
+}
+
 bool RigRowDelegate::is_rig_row(const QModelIndex& index) const {
   return index.data(FixtureListModel::KindRole).toInt() >= static_cast<int>(RigRowKind::Notice);
 }
@@ -111,7 +117,7 @@ QSize RigRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelI
     case RigRowKind::UniverseHeader: {
       const auto* line = line_of(facts_, index);
       if (!line) break;
-      return {width, layout_header(universe_header_look(universe_header_facts(readings_, watch_, monitor_, *line)),
+      return {width, layout_header(header_look(index, *line),
                                    QRect(0, 0, width, 0), scale)
                          .height};
     }
@@ -155,7 +161,7 @@ void RigRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     case RigRowKind::UniverseHeader: {
       const auto* line = line_of(facts_, index);
       if (!line) break;
-      const UniverseHeaderLook look = universe_header_look(universe_header_facts(readings_, watch_, monitor_, *line));
+      const UniverseHeaderLook look = header_look(index, *line);
       const HeaderRegions r = layout_header(look, rect, text_scale_of(widget));
       if (look.dot) {
         painter->setRenderHint(QPainter::Antialiasing);
@@ -209,7 +215,7 @@ QString RigRowDelegate::header_tooltip(const QModelIndex& index, const QRect& re
   if (rig_kind_of(index) != RigRowKind::UniverseHeader) return {};
   const auto* line = line_of(facts_, index);
   if (!line) return {};
-  const UniverseHeaderLook look = universe_header_look(universe_header_facts(readings_, watch_, monitor_, *line));
+  const UniverseHeaderLook look = header_look(index, *line);
   const HeaderRegions r = layout_header(look, rect, scale);
   if (look.watched && r.watch.contains(pos)) return look.watch_tooltip;
   if (r.counts.contains(pos)) return look.counts_tooltip;

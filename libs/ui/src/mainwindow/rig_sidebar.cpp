@@ -25,24 +25,6 @@ QString rig_sidebar_tr(const char* text) {
   return QCoreApplication::translate("RigSidebar", text);
 }
 
-// A universe header's drawn look in one text: the header says it changed
-// (and is measured again) only when this text does.
-QString universe_header_look_text(const UniverseHeaderLook& look) {
-  const QChar cut(u'\x1f');
-  return QStringList{look.dot ? QString::number(static_cast<int>(*look.dot)) : QString(),
-                     look.title,
-                     look.counts,
-                     look.counts_tooltip,
-                     look.problems,
-                     look.where,
-                     QString::number(look.watched),
-                     QString::number(look.silent),
-                     look.watch_symbol,
-                     look.watch_tooltip,
-                     look.watch_accessible}
-      .join(cut);
-}
-
 }  // namespace
 
 QString universe_selection(std::uint16_t universe) { return QStringLiteral("universe:%1").arg(universe); }
@@ -70,16 +52,20 @@ void fill_rig_rows(QStandardItemModel& rows, const appmodel::CoreFacts& facts, c
     rows.appendRow(section);
   }
   for (const appmodel::UniverseLine& line : facts.universes()) {
+    // The line's units and problems asked once: a crowded universe lists a thousand.
+    const std::vector<appmodel::Fixture> all = watch.fixtures_in(line);
+    const std::size_t problems = watch.problems_in(line);
     std::vector<appmodel::Fixture> units;
-    for (const auto& unit : watch.fixtures_in(line))
+    for (const auto& unit : all)
       if (matches(watch, unit, filter)) units.push_back(unit);
-    if (!shows_group(!units.empty(), filter, watch.problems_in(line))) continue;
+    if (!shows_group(!units.empty(), filter, problems)) continue;
     QStandardItem* header = row(static_cast<int>(RigRowKind::UniverseHeader),
                                 rig_sidebar_tr("Universe %1").arg(line.universe), true);
     header->setData(universe_selection(line.universe), FixtureListModel::IdRole);
     header->setData(line.universe, UniverseRole);
     header->setData(
-        universe_header_look_text(universe_header_look(universe_header_facts(readings, watch, monitor, line))),
+        universe_header_look_text(
+            universe_header_look(universe_header_facts(readings, watch, monitor, line, all, problems))),
         FixtureListModel::LookRole);
     if (line.error) {
       QStandardItem* error = row(static_cast<int>(RigRowKind::UniverseError), QString::fromStdString(*line.error), false);

@@ -3,6 +3,7 @@
 #include "veltrix/ui/mainwindow/rig_sidebar_rules.hpp"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QStringList>
 
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
@@ -95,13 +96,18 @@ UniverseHeaderLook universe_header_look(const UniverseHeaderFacts& facts) {
 
 UniverseHeaderFacts universe_header_facts(const appmodel::Readings& readings, const appmodel::WatchModel& watch,
                                           const appmodel::MonitorModel& monitor, const appmodel::UniverseLine& line) {
+  return universe_header_facts(readings, watch, monitor, line, watch.fixtures_in(line), watch.problems_in(line));
+}
+
+UniverseHeaderFacts universe_header_facts(const appmodel::Readings& readings, const appmodel::WatchModel& watch,
+                                          const appmodel::MonitorModel& monitor, const appmodel::UniverseLine& line,
+                                          const std::vector<appmodel::Fixture>& units, std::size_t problems) {
   UniverseHeaderFacts facts;
   facts.universe = line.universe;
-  const auto units = watch.fixtures_in(line);
   facts.total = units.size();
   for (const auto& unit : units)
     if (!readings.left_alone().contains(unit.uid)) ++facts.chosen;
-  facts.problems = watch.problems_in(line);
+  facts.problems = problems;
   facts.error = line.error.has_value();
   facts.rollup = watch.rollup(units, line.line_findings, line.unresolved, line.roster, !line.twins.empty(),
                               line.universe);
@@ -111,6 +117,55 @@ UniverseHeaderFacts universe_header_facts(const appmodel::Readings& readings, co
   facts.watched = line_monitor && line_monitor->running() && line_monitor->universe == line.universe;
   facts.silent = facts.watched && !line_monitor->silent_now().empty();
   return facts;
+}
+
+}  // namespace veltrix::ui
+
+namespace veltrix::ui {
+
+namespace {
+constexpr char16_t kLookCut = u'\x1f';
+constexpr int kLookFields = 11;
+}  // namespace
+
+QString universe_header_look_text(const UniverseHeaderLook& look) {
+  return QStringList{look.dot ? QString::number(static_cast<int>(*look.dot)) : QString(),
+                     look.title,
+                     look.counts,
+                     look.counts_tooltip,
+                     look.problems,
+                     look.where,
+                     QString::number(look.watched),
+                     QString::number(look.silent),
+                     look.watch_symbol,
+                     look.watch_tooltip,
+                     look.watch_accessible}
+      .join(QChar(kLookCut));
+}
+
+std::optional<UniverseHeaderLook> universe_header_look_of_text(const QString& text) {
+  const QStringList fields = text.split(QChar(kLookCut));
+  if (fields.size() != kLookFields) return std::nullopt;
+  UniverseHeaderLook look;
+  if (!fields[0].isEmpty()) {
+    bool number = false;
+    const int dot = fields[0].toInt(&number);
+    if (!number) return std::nullopt;
+    look.dot = static_cast<findings::assess::Severity>(dot);
+  }
+  look.title = fields[1];
+  look.counts = fields[2];
+  look.counts_tooltip = fields[3];
+  look.problems = fields[4];
+  look.where = fields[5];
+  look.watched = fields[6] == QLatin1String("1");
+  look.silent = fields[7] == QLatin1String("1");
+  look.watch_symbol = fields[8];
+  look.watch_tooltip = fields[9];
+  look.watch_accessible = fields[10];
+  // Only what a look writes: the text of the look read is the text given.
+  if (universe_header_look_text(look) != text) return std::nullopt;
+  return look;
 }
 
 }  // namespace veltrix::ui

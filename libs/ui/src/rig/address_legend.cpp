@@ -16,6 +16,7 @@
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
+#include "veltrix/ui/toolbox/wrapped_label.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -71,10 +72,10 @@ AddressLegend::AddressLegend(const appmodel::WatchModel& watch, std::vector<appm
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(4);
-  off_strip_ = new QLabel(this);
+  // Names every unit not read yet: a crowded line's is long, its height kept for its text.
+  off_strip_ = new WrappedLabel(this);
   off_strip_->setObjectName(QStringLiteral("notOnStrip"));
   off_strip_->setTextFormat(Qt::PlainText);
-  off_strip_->setWordWrap(true);
   scale_font(off_strip_, ScaledFont{TextStyle::Caption});
   use_secondary_text(off_strip_);
   off_strip_->hide();
@@ -86,7 +87,12 @@ void AddressLegend::set_units(const std::vector<appmodel::Fixture>& units, const
   std::vector<UnitSpans> spans;
   spans.reserve(units.size());
   for (const auto& unit : units) spans.push_back(watch_.patch(unit));
-  const SharedSlots shared = shared_slots(AddressStrip::claims(spans), on_purpose);
+  set_units(units, spans, AddressStrip::claims(spans), on_purpose);
+}
+
+void AddressLegend::set_units(const std::vector<appmodel::Fixture>& units, const std::vector<UnitSpans>& spans,
+                              const Claims& table, const OnPurpose& on_purpose) {
+  const SharedSlots shared = shared_slots(table, on_purpose);
   std::vector<Look> looks;
   QStringList off_strip;
   for (int position = 0; position < static_cast<int>(units.size()); ++position) {

@@ -62,10 +62,13 @@ AddressStrip::AddressStrip(const std::vector<UnitSpans>& spans, const OnPurpose&
 }
 
 void AddressStrip::set_spans(const std::vector<UnitSpans>& spans, const OnPurpose& on_purpose) {
+  set_claims(claims(spans), on_purpose);
+}
+
+void AddressStrip::set_claims(const Claims& table, const OnPurpose& on_purpose) {
   // The test is the line's findings' own, asked once for each set of claimants.
   std::map<std::vector<int>, bool> judged;
   std::array<Cell, 512> cells{};
-  const Claims table = claims(spans);
   for (std::size_t at = 0; at < table.size(); ++at) {
     const auto& claimants = table[at];
     if (claimants.size() == 1) {

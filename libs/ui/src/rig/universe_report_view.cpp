@@ -3,12 +3,13 @@
 #include "veltrix/ui/rig/universe_report_view.hpp"
 
 #include <QtCore/QEvent>
-#include <QtCore/QTimer>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
+#include <map>
+#include <memory>
 
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
@@ -24,19 +25,22 @@
 #include "veltrix/ui/rig/address_strip.hpp"
 #include "veltrix/ui/rig/report_parts.hpp"
 #include "veltrix/ui/rig/twin_row_text.hpp"
+#include "veltrix/ui/shell/refresh_later.hpp"
 #include "veltrix/ui/toolbox/kept_ends.hpp"
 #include "veltrix/ui/toolbox/severity_dot.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
+#include "veltrix/ui/toolbox/wrapped_label.hpp"
 
 namespace veltrix::ui {
 namespace {
 
 const ScaledFont kTitleFont{TextStyle::Title2, QFont::DemiBold};
 
+// A wrapping one keeps its height for its text: the column is laid out again at every unit read.
 QLabel* text_label(const QString& text, const QString& name, QWidget* parent, bool wrap = true) {
-  auto* label = new QLabel(text, parent);
+  auto* label = wrap ? new WrappedLabel(text, parent) : new QLabel(text, parent);
   label->setObjectName(name);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(wrap);
@@ -71,6 +75,16 @@ UniverseReportView::UniverseReportView(Models models, std::function<void(const Q
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  later_ = new RefreshLater(this, [this] {
+    // A report its window keeps out of sight (another unit's pane shows
+    // in its place) is laid out when it shows again, not on every change
+    // of a line at work.
+    if (window()->isVisible() && !isVisible()) {
+      stale_ = true;
+      return;
+    }
+    rebuild();
+  });
   using F = appmodel::CoreFacts;
   // Many changes come at once; the report is laid out once after them.
   const auto rebuild_soon = [this] { this->rebuild_soon(); };
@@ -97,21 +111,9 @@ UniverseReportView::UniverseReportView(Models models, std::function<void(const Q
   rebuild();
 }
 
-void UniverseReportView::rebuild_soon() {
-  if (rebuild_pending_) return;
-  rebuild_pending_ = true;
-  QTimer::singleShot(0, this, [this] {
-    rebuild_pending_ = false;
-    // A report its window keeps out of sight (another unit's pane shows
-    // in its place) is laid out when it shows again, not on every change
-    // of a line at work.
-    if (window()->isVisible() && !isVisible()) {
-      stale_ = true;
-      return;
-    }
-    rebuild();
-  });
-}
+void UniverseReportView::rebuild_soon() { later_->ask(); }
+
+void UniverseReportView::set_pace(RefreshPace* pace) { later_->set_pace(pace); }
 
 void UniverseReportView::more_rows_if_seen() {
   if (!rest_ || rest_->isHidden() || !isVisible()) return;
@@ -416,11 +418,16 @@ void UniverseReportView::rebuild() {
   std::vector<UnitSpans> spans;
   spans.reserve(units.size());
   for (const auto& unit : units) spans.push_back(models_.watch.patch(unit));
-  const OnPurpose on_purpose = [units, findings](const std::vector<int>& positions) {
-    return shared_on_purpose(units, positions, findings);
+  // The strip and the legend ask the same sets of claimants: each is judged once a rebuild.
+  auto judged = std::make_shared<std::map<std::vector<int>, bool>>();
+  const OnPurpose on_purpose = [&units, &findings, judged](const std::vector<int>& positions) {
+    auto found = judged->find(positions);
+    if (found == judged->end()) found = judged->emplace(positions, shared_on_purpose(units, positions, findings)).first;
+    return found->second;
   };
-  strip_->set_spans(std::move(spans), on_purpose);
-  legend_->set_units(units, on_purpose);
+  const Claims table = AddressStrip::claims(spans);
+  strip_->set_claims(table, on_purpose);
+  legend_->set_units(units, spans, table, on_purpose);
   put_back_->setVisible(models_.plan.line_put_back().contains(universe.value_or(0)));
   change_->setEnabled(models_.plan.can_show_line_plan(universe));
   put_back_->setEnabled(models_.plan.can_plan_line(universe));

@@ -1,7 +1,10 @@
 // The rig sidebar's rules as tables: the query, matching, which groups
-// show and open, and what a universe header says.
+// show and open, what a universe header says, and its look read back from
+// the row's text as the delegate draws it.
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 #include "veltrix/ui/mainwindow/rig_sidebar_rules.hpp"
 #include "veltrix/ui/rig/locale_text.hpp"
@@ -108,6 +111,36 @@ TEST(RigSidebarRules, TheHeaderCountsChosenUnitsProblemsAndTheWatch) {
   UniverseHeaderFacts quiet = all;
   quiet.rollup.reset();
   EXPECT_FALSE(universe_header_look(quiet).dot) << "nothing contributes: no dot";
+}
+
+// The delegate draws a header from its row's text: every look the rules
+// make reads back as it was, over seeded facts; a text no look writes reads as none.
+TEST(RigSidebarRules, AHeaderLookReadsBackFromItsRowText) {
+  std::mt19937 random(20261231);
+  const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 500; ++round) {
+    UniverseHeaderFacts facts;
+    facts.universe = static_cast<std::uint16_t>(pick(32768));
+    facts.total = static_cast<std::size_t>(pick(1200));
+    facts.chosen = facts.total == 0 ? 0 : static_cast<std::size_t>(pick(static_cast<int>(facts.total) + 1));
+    facts.problems = static_cast<std::size_t>(pick(4) == 0 ? 0 : pick(2000));
+    facts.error = pick(5) == 0;
+    if (pick(4) != 0) facts.rollup = static_cast<Severity>(pick(4));
+    if (pick(2) == 0) facts.node = "Node " + std::to_string(pick(99)) + (pick(2) == 0 ? " · Rack, left" : "");
+    facts.port_address = "0:" + std::to_string(pick(16)) + ":" + std::to_string(pick(16));
+    facts.watched = pick(3) == 0;
+    facts.silent = facts.watched && pick(2) == 0;
+    const UniverseHeaderLook look = universe_header_look(facts);
+    const QString text = universe_header_look_text(look);
+    const auto read = universe_header_look_of_text(text);
+    ASSERT_TRUE(read) << text.toStdString();
+    EXPECT_EQ(*read, look) << text.toStdString();
+  }
+  EXPECT_FALSE(universe_header_look_of_text(QString()));
+  EXPECT_FALSE(universe_header_look_of_text(QStringLiteral("a unit's look")));
+  const QString cut(QChar(u'\x1f'));
+  EXPECT_FALSE(universe_header_look_of_text(QStringList(11, QStringLiteral("x")).join(cut))) << "no severity";
+  EXPECT_FALSE(universe_header_look_of_text(QStringList(12, QString()).join(cut))) << "a field too many";
 }
 
 }  // namespace rig_sidebar_rules_test

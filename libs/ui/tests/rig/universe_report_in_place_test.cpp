@@ -1,6 +1,7 @@
 // The universe report brought up to date in place: a unit read again, a
 // finding coming or going, changes only the parts and rows that show it;
-// the page, its header and every other row stay the same widgets.
+// the page, its header and every other row stay the same widgets; on a
+// pace, a run of changes shows once a frame and ends on the last.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "fake_line_fixture.hpp"
+#include "shell/fake_refresh_pace.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/rig/address_legend.hpp"
@@ -211,6 +213,41 @@ TEST_F(UniverseReportInPlaceTest, ACrowdedLineMakesTheRowsInSightASliceAtATime) 
   for (QWidget* text : report.findChildren<QWidget*>(QStringLiteral("findingText")))
     if (auto* label = qobject_cast<QLabel*>(text)) last << label->text();
   EXPECT_TRUE(last.contains(QStringLiteral("clash 999")));
+}
+
+// A rig's read lands a unit a turn: on the window's pace the report follows
+// once a frame, with every change landed by then, and shows the last once
+// its spacing is out; nothing waits after it.
+TEST_F(UniverseReportInPlaceTest, APacedReportFollowsARunOfChangesOnceAFrame) {
+  FakeRefreshPace pace;
+  std::vector<Fixture> units;
+  for (int i = 0; i < 10; ++i) units.push_back(patched("7FF0:0000000" + std::to_string(i), static_cast<std::uint16_t>(1 + 10 * i), 8));
+  TestAccess::set_fixtures(*model, {units.front()});
+  UniverseReportView report(UniverseReportView::Models::of(*model), {});
+  report.set_pace(&pace);
+  report.set_line(std::nullopt);
+  report.show();
+  settle();
+  pace.advance(std::chrono::milliseconds(100));
+  const auto legend_rows = [&] { return all<QPushButton>(report, "legendRow").size(); };
+  ASSERT_EQ(legend_rows(), 1u);
+  const auto add = [&](std::size_t count) {
+    TestAccess::set_fixtures(*model, {units.begin(), units.begin() + static_cast<std::ptrdiff_t>(count)});
+    settle();
+  };
+  add(2);
+  EXPECT_EQ(legend_rows(), 2u) << "the first change of a quiet spell, in the next turn";
+  for (std::size_t count = 3; count <= units.size(); ++count) {
+    pace.advance(std::chrono::milliseconds(2));
+    if (count == units.size()) {
+      EXPECT_EQ(legend_rows(), count - 1) << "laid out 16 ms after the first, with the changes landed by then";
+    }
+    add(count);
+    EXPECT_LT(legend_rows(), count) << count << ": waits out the frame";
+  }
+  pace.advance(std::chrono::milliseconds(16));
+  EXPECT_EQ(legend_rows(), units.size());
+  EXPECT_EQ(pace.waiting(), 0u);
 }
 
 }  // namespace universe_report_in_place_test

@@ -4,8 +4,10 @@
 // "Universe N", the watch mark, the counts and problems; the node or
 // Port-Address under it), a universe's error (in the fault colour) and a
 // unit also listed on another universe. Every other row goes to the list's
-// own FixtureRowDelegate. Reads the core's facts and the models when it
-// paints. GUI thread.
+// own FixtureRowDelegate. A header draws the look its row was laid out
+// with (the row's LookRole, brought up to date with the list); the other
+// rows, and a header without one, read the core's facts and the models when
+// they paint. GUI thread.
 
 #include <QtWidgets/QStyledItemDelegate>
 
@@ -13,12 +15,14 @@ namespace veltrix::appmodel {
 class CoreFacts;
 class MonitorModel;
 class Readings;
+struct UniverseLine;
 class WatchModel;
 }  // namespace veltrix::appmodel
 
 namespace veltrix::ui {
 
 class FixtureRowDelegate;
+struct UniverseHeaderLook;
 
 class RigRowDelegate final : public QStyledItemDelegate {
   Q_OBJECT
@@ -42,6 +46,7 @@ class RigRowDelegate final : public QStyledItemDelegate {
 
  private:
   bool is_rig_row(const QModelIndex& index) const;
+  UniverseHeaderLook header_look(const QModelIndex& index, const appmodel::UniverseLine& line) const;
 
   const appmodel::CoreFacts& facts_;
   const appmodel::Readings& readings_;

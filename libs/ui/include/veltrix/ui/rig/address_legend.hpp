@@ -37,6 +37,10 @@ class AddressLegend final : public QWidget {
 
   // The units as they are now, under the same test as the strip's.
   void set_units(const std::vector<appmodel::Fixture>& units, const OnPurpose& on_purpose);
+  // The same given each unit's spans as the watch model reads them and their
+  // claims table, made once for the strip and the legend.
+  void set_units(const std::vector<appmodel::Fixture>& units, const std::vector<UnitSpans>& spans, const Claims& table,
+                 const OnPurpose& on_purpose);
 
   // What one row shows; a row is made again only when this changes.
   struct Look {

@@ -44,6 +44,8 @@ class AddressStrip final : public QWidget {
   // The units' spans as they are now: the cells are judged at once, and the
   // strip is drawn again only when a cell's colour changed.
   void set_spans(const std::vector<UnitSpans>& spans, const OnPurpose& on_purpose);
+  // The same given the spans' claims table (`claims(spans)`), made once for the strip and its legend.
+  void set_claims(const Claims& table, const OnPurpose& on_purpose);
 
   // The claims table of the span list; a slot outside 1 to 512 is skipped.
   static Claims claims(const std::vector<UnitSpans>& spans);

@@ -8,7 +8,8 @@
 // the units also listed on another universe, the Patch section (strip,
 // legend, plan buttons) and, on a rig, the engine's note that the interface
 // listed the line itself. Brought up to date from the model whenever what
-// it shows changes, once after a turn's changes; while its window shows
+// it shows changes, once after a turn's changes (paced, set_pace: at most
+// once a frame while a read's changes keep coming); while its window shows
 // something else in its place, once it shows again. It changes in place: a
 // part is made again only when what it shows changed (the header, the
 // sections of units not listed and of twins), the line's findings by the
@@ -40,6 +41,8 @@ namespace veltrix::ui {
 
 class AddressLegend;
 class AddressStrip;
+class RefreshLater;
+class RefreshPace;
 class UniverseSection;
 
 // "Universe 3" for a rig universe, "Line" without one.
@@ -83,6 +86,9 @@ class UniverseReportView final : public QScrollArea {
   std::optional<std::uint16_t> universe() const { return universe_; }
   // Brings the report up to date from the model, changing only what differs.
   void rebuild();
+  // Paces the report's refreshes after the model's changes (RefreshLater);
+  // none (as made): each in the turn after its change.
+  void set_pace(RefreshPace* pace);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -110,7 +116,7 @@ class UniverseReportView final : public QScrollArea {
   Models models_;
   std::function<void(const QString&)> open_help_;
   std::optional<std::uint16_t> universe_;
-  bool rebuild_pending_ = false;
+  RefreshLater* later_ = nullptr;
   // Changed while out of sight: brought up to date when it shows.
   bool stale_ = false;
 
