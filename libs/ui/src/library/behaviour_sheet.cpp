@@ -2,8 +2,8 @@
 
 #include "veltrix/ui/library/behaviour_sheet.hpp"
 
-#include <QtGui/QResizeEvent>
 #include <QtCore/QEvent>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QScrollArea>
@@ -15,6 +15,7 @@
 #include "veltrix/appmodel/platform_services.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/knowledge/behaviour_notes.hpp"
+#include "veltrix/ui/toolbox/body_scroll.hpp"
 #include "veltrix/ui/toolbox/clear_layout.hpp"
 #include "veltrix/ui/toolbox/edit_sheet.hpp"
 #include "veltrix/ui/toolbox/plain_label.hpp"
@@ -41,40 +42,33 @@ constexpr int kRulesHeight = 420;
 // width as the report came, left them short once the sheet stood narrower,
 // and the sheet's own body then scrolled for the last of them though the
 // screen had room.
-class RulesScroll final : public QScrollArea {
+class RulesScroll final : public BodyScroll {
  public:
-  explicit RulesScroll(QWidget* parent) : QScrollArea(parent) {
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QSizePolicy policy = sizePolicy();
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+  explicit RulesScroll(QWidget* parent) : BodyScroll(QStringLiteral("behaviourRules"), parent) {
+    // A box within the sheet, not its body: the keyboard scrolls it, and it
+    // paints its own background, as a plain scroll area does.
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setAutoFillBackground(true);
   }
-  void hold(QWidget* rules) {
-    setWidget(rules);
-    rules->installEventFilter(this);
-  }
-  bool hasHeightForWidth() const override { return widget() != nullptr; }
-  int heightForWidth(int width) const override {
+  // Its least height: the rules wrapped at `width` (the scroll bar's room
+  // kept), up to the cap.
+  void stand_at(int width) {
     const QWidget* rules = widget();
-    if (!rules) return QScrollArea::heightForWidth(width);
+    if (!rules || width <= 0) return;
     const int inside = width - verticalScrollBar()->sizeHint().width();
     const int wanted = rules->hasHeightForWidth() ? rules->heightForWidth(inside) : rules->sizeHint().height();
-    return std::min(wanted, kRulesHeight);
+    const int least = std::min(wanted, kRulesHeight);
+    if (least != minimumHeight()) setMinimumHeight(least);
   }
-  QSize sizeHint() const override { return {QScrollArea::sizeHint().width(), heightForWidth(width())}; }
-  QSize minimumSizeHint() const override { return {QScrollArea::minimumSizeHint().width(), heightForWidth(width())}; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
-    return QScrollArea::eventFilter(watched, event);
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) stand_at(width());
+    return BodyScroll::eventFilter(watched, event);
   }
   void resizeEvent(QResizeEvent* event) override {
-    QScrollArea::resizeEvent(event);
-    // Its least height follows its width.
-    if (event->size().width() != event->oldSize().width()) updateGeometry();
+    BodyScroll::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width()) stand_at(event->size().width());
   }
 };
 
@@ -285,6 +279,8 @@ void BehaviourSheet::fill(const appmodel::BehaviourState& state) {
   for (const auto& check : report.checks) rule_column->addWidget(rule_row(check, state.known, rules));
   rule_column->addStretch(1);
   scroll->hold(rules);
+  // At the sheet's width to begin with, then at its own as it is laid out.
+  scroll->stand_at(this->width() - 40);
   column->addWidget(scroll);
 
   if (!state.saved) return;
