@@ -254,6 +254,7 @@ const std::string& Handle::local_url() const { return state_->local_url; }
 std::uint16_t Handle::port() const { return state_->port; }
 const std::shared_ptr<drives::Drives>& Handle::drives() const { return state_->drives; }
 Gate& Handle::gate() const { return *state_->gate; }
+std::size_t Handle::waiting_between_requests() const { return state_->serving->waiting_between_requests(); }
 std::optional<std::string> Handle::password() const { return state_->gate->password(); }
 void Handle::wait_done() const { state_->done->wait(); }
 bool Handle::shutdown() { return state_->shutdown(); }

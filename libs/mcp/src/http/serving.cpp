@@ -1200,6 +1200,11 @@ void Serving::ended(std::uint64_t id) {
   });
 }
 
+std::size_t Serving::waiting_between_requests() {
+  std::lock_guard lock(table_mutex_);
+  return table_.waiting_between_requests();
+}
+
 void Serving::reading_body(Conn& conn) {
   conn.body_since.store(std::chrono::steady_clock::now().time_since_epoch().count(),
                         std::memory_order_release);

@@ -179,6 +179,8 @@ class Serving : public std::enable_shared_from_this<Serving> {
   std::shared_ptr<Runtime> runtime_share() const { return runtime_.lock(); }
   const std::shared_ptr<const Routing>& routing() const { return routing_; }
   const Limits& limits() const { return limits_; }
+  // The connections kept that wait between requests (Table); thread-safe.
+  std::size_t waiting_between_requests();
 
  private:
   void loop();

@@ -91,6 +91,12 @@ void Table::remove(std::uint64_t id) {
   std::erase_if(entries_, [&](const Entry& e) { return e.id == id; });
 }
 
+std::size_t Table::waiting_between_requests() const {
+  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) {
+    return e.conn->idle_since.load(std::memory_order_acquire) != 0;
+  }));
+}
+
 bool Table::full_of_kept(std::size_t max_connections) const {
   return entries_.size() >= max_connections &&
          std::all_of(entries_.begin(), entries_.end(), [](const Entry& e) {

@@ -812,6 +812,9 @@ TEST(HttpServer, AFullTableOfAuthorisedConnectionsMakesRoomOrRefusesAtOnce) {
   HttpConfig config;
   config.password = kPassword;
   config.max_connections = 2;
+  // Far longer than any wait here: a kept connection that closes was closed
+  // to make room, never at the end of its wait for a next head.
+  config.header_timeout = 120s;
   std::mutex mutex;
   std::vector<Reply> held;
   Handler holding = [&](Request request, Reply reply) {
@@ -828,11 +831,24 @@ TEST(HttpServer, AFullTableOfAuthorisedConnectionsMakesRoomOrRefusesAtOnce) {
     return std::string("GET /mcp") + path + " HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer " +
            kPassword + "\r\n\r\n";
   };
-  RawClient a(handle->port()), b(handle->port());
+  // A client has its answer a moment before the server is done writing it
+  // and waits between requests (on busy cores, a long moment); a newcomer
+  // then finds every connection under way. Each step goes on once the
+  // server waits on as many as it should.
+  const auto waiting = [&](std::size_t count) {
+    for (int i = 0; i < 10'000 && handle->waiting_between_requests() != count; ++i) {
+      std::this_thread::sleep_for(1ms);
+    }
+    return handle->waiting_between_requests();
+  };
+  RawClient a(handle->port());
   a.send(request(""));
   ASSERT_NE(a.receive(10s).find("served"), std::string::npos);
+  ASSERT_EQ(waiting(1), 1u);
+  RawClient b(handle->port());
   b.send(request(""));
   ASSERT_NE(b.receive(10s).find("served"), std::string::npos);
+  ASSERT_EQ(waiting(2), 2u);
   // Both wait between requests: each newcomer is served, and the one idle
   // longest goes for it.
   RawClient c(handle->port());
@@ -841,6 +857,7 @@ TEST(HttpServer, AFullTableOfAuthorisedConnectionsMakesRoomOrRefusesAtOnce) {
   bool closed = false;
   a.receive(10s, &closed, true);
   EXPECT_TRUE(closed);
+  ASSERT_EQ(waiting(2), 2u);
   RawClient d(handle->port());
   d.send(request(""));
   EXPECT_NE(d.receive(10s).find("served"), std::string::npos);
@@ -856,6 +873,7 @@ TEST(HttpServer, AFullTableOfAuthorisedConnectionsMakesRoomOrRefusesAtOnce) {
     }
     std::this_thread::sleep_for(1ms);
   }
+  EXPECT_EQ(handle->waiting_between_requests(), 0u);
   RawClient e(handle->port());
   e.send(request(""));
   const std::string refused = e.receive(10s, &closed, true);

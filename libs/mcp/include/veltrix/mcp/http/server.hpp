@@ -150,6 +150,10 @@ class Handle {
   const std::shared_ptr<drives::Drives>& drives() const;
   // The server's gate (its strikes, for inspection and benchmarks).
   Gate& gate() const;
+  // The connections it keeps that wait between requests, for inspection:
+  // a client has its answer a moment before the server has done writing it
+  // and waits for its next request.
+  std::size_t waiting_between_requests() const;
 
   std::optional<std::string> password() const;
   Status<std::string> set_password(std::optional<std::string> password);

@@ -49,6 +49,9 @@ class Table {
   void remove(std::uint64_t id);
 
   std::size_t size() const { return entries_.size(); }
+  // How many wait between requests or inside a head: those that may give
+  // way to a newcomer once no unauthorised or stalled one is left.
+  std::size_t waiting_between_requests() const;
   // Whether it holds `max_connections` entries or more and none of them may
   // be evicted (all authorised, each with a request under way).
   bool full_of_kept(std::size_t max_connections) const;
