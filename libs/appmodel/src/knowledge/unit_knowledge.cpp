@@ -110,6 +110,19 @@ QCoro::Task<> KnowledgeModel::refresh_complaint(std::string unit) {
   co_await readings_asked;
 }
 
+std::vector<std::string> KnowledgeModel::complaints_to_read_again() const {
+  std::vector<std::string> units;
+  if (complaints_with_symptoms_ == 0) {
+    // None reports a symptom: a complaint with a reading of one, in the same order.
+    for (const auto& [unit, readings] : complaint_readings_)
+      if (complaints_.contains(unit)) units.push_back(unit);
+    return units;
+  }
+  for (const auto& [unit, symptoms] : complaints_)
+    if (!symptoms.empty() || complaint_readings_.contains(unit)) units.push_back(unit);
+  return units;
+}
+
 void KnowledgeModel::load_symptom_options() {
   if (LineOf<client::KnowledgeLine> line = actions_.client())
     load_options(this, actions_.guard(), line, &KnowledgeModel::set_symptom_options);

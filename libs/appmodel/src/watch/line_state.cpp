@@ -193,10 +193,8 @@ QCoro::Task<> WatchModel::refresh_line_after(std::string uid) {
       }
     }
   }
-  std::vector<std::string> complained;
-  for (const auto& [unit, symptoms] : knowledge_.complaints())
-    // A unit with no complaint and no reading of one has nothing to read again.
-    if (!symptoms.empty() || knowledge_.complaint_readings().contains(unit)) complained.push_back(unit);
+  // A unit with no complaint and no reading of one has nothing to read again.
+  const std::vector<std::string> complained = knowledge_.complaints_to_read_again();
   for (const std::string& unit : complained) {
     auto reading = answer_while(held, knowledge_.refresh_complaint(unit));
     std::optional<bool> read = co_await reading;

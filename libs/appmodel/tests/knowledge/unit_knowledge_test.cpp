@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
+#include <random>
+
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
@@ -170,6 +173,60 @@ TEST(Complaints, SymptomOptionsFollowTheEngine) {
   l.line->refuse("symptoms", client::ClientError("gone"));
   l.model.knowledge_model().load_symptom_options();
   ASSERT_TRUE(wait_until([&] { return l.model.knowledge_model().symptom_options().empty(); }));
+}
+
+// A unit's complaint fetched from the line (its answer queued first), and
+// `done` set once it is kept.
+QCoro::Task<> fetched(KnowledgeModel* model, std::string uid, LineClientPtr line, std::shared_ptr<bool> done) {
+  auto fetching = model->fetch_complaint(uid, line, true);
+  co_await fetching;
+  *done = true;
+}
+
+// The units read again after the line's findings change are those with a
+// symptom or a reading of one, in UID order, however the complaints were
+// written: whole (a recorded complaint, a line let go), a unit's own
+// fetched from the line (an empty one for most units of a read line), and
+// the readings written whole. Seeded, against the walk of every complaint.
+TEST(Complaints, TheUnitsReadAgainAreThoseWithASymptomOrAReading) {
+  const std::vector<std::string> units{kA, kB, "7FF0:00000003", "7FF0:00000004"};
+  const std::vector<Symptoms> answers{{}, {}, {Symptom::Dim}, {Symptom::Flickers, Symptom::Dim}};
+  for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const auto pick = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+    Line l;
+    KnowledgeModel& knowledge = l.model.knowledge_model();
+    for (int step = 0; step < 40; ++step) {
+      const std::string& unit = units[pick(units.size())];
+      switch (pick(4)) {
+        case 0: {
+          ComplaintsByUid whole;
+          for (const std::string& each : units)
+            if (pick(2) == 0) whole[each] = answers[pick(answers.size())];
+          TestAccess::set_complaints(knowledge, whole);
+          break;
+        }
+        case 1: {
+          ComplaintReadingsByUid readings;
+          for (const std::string& each : units)
+            if (pick(3) == 0) readings[each] = std::vector<SymptomReading>(1);
+          TestAccess::set_complaint_readings(knowledge, readings);
+          break;
+        }
+        default: {
+          l.line->answer("complaint", answers[pick(answers.size())]);
+          auto done = std::make_shared<bool>(false);
+          fetched(&knowledge, unit, l.line, done);
+          ASSERT_TRUE(wait_until([&] { return *done; })) << step;
+        }
+      }
+      std::vector<std::string> walked;
+      for (const auto& [each, symptoms] : knowledge.complaints())
+        if (!symptoms.empty() || knowledge.complaint_readings().contains(each)) walked.push_back(each);
+      ASSERT_EQ(knowledge.complaints_to_read_again(), walked) << "step " << step;
+    }
+  }
 }
 
 }  // namespace unit_knowledge_test

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "line_parts.hpp"
+#include "pair_slot_texts.hpp"
 #include "veltrix/findings/line/texts.hpp"
 
 namespace veltrix::findings::line {
@@ -46,15 +47,15 @@ std::vector<std::string> unique(std::vector<std::string> texts) {
   return out;
 }
 
+}  // namespace
+
+namespace parts {
+
 std::string runs_text(std::vector<Run> runs) {
   std::vector<std::string> texts;
   for (const Run& r : merge_runs(std::move(runs))) texts.push_back(span(r.first, r.second));
   return list(texts);
 }
-
-}  // namespace
-
-namespace parts {
 
 bool identical(const std::vector<Overlap>& records) {
   if (records.size() != 1) return false;
@@ -79,24 +80,20 @@ std::optional<Overlap> overlap(const Range& x, const Range& y) {
 }
 
 LineFinding pair_finding(Line line, const Pair& pair, const std::vector<Overlap>& records,
-                         const text::Locale& locale, const std::string* low_text, const std::string* high_text) {
+                         const text::Locale& locale, const std::string* low_text, const std::string* high_text,
+                         PairSlotTextsKept* slot_texts) {
   const DiagnosticSnapshot& a = *line[pair.first];
   const DiagnosticSnapshot& b = *line[pair.second];
   const bool same = identical(records);
   const bool setup = same && same_setup(a, b);
-  std::vector<Range> a_ranges, b_ranges;
-  std::vector<Run> shared;
-  for (const Overlap& o : records) {
-    a_ranges.push_back(o.low);
-    b_ranges.push_back(o.high);
-    shared.push_back(o.shared);
-  }
+  PairSlotTexts worded;
+  const PairSlotTexts& slots = slot_texts ? slot_texts->of(records) : (worded = pair_slot_texts(records));
   Message m = Message(same ? "line-address-shared" : "line-address-overlap")
                   .arg("a", low_text ? *low_text : unit_text(a))
                   .arg("b", high_text ? *high_text : unit_text(b))
-                  .arg("a_slots", side_text(a_ranges))
-                  .arg("b_slots", side_text(b_ranges))
-                  .arg("shared", runs_text(std::move(shared)))
+                  .arg("a_slots", slots.a_slots)
+                  .arg("b_slots", slots.b_slots)
+                  .arg("shared", slots.shared)
                   .arg("same_setup", setup);
   return LineFinding{{},
                      {a.uid, b.uid},
@@ -177,7 +174,7 @@ std::string side_text(std::span<const Range> ranges) {
     std::vector<Run> runs;
     for (const Range& m : modules) runs.emplace_back(m.first, m.last);
     return "modules " + std::to_string(modules.front().module) + "\u2013" +
-           std::to_string(modules.back().module) + " on slots " + runs_text(std::move(runs));
+           std::to_string(modules.back().module) + " on slots " + parts::runs_text(std::move(runs));
   }
   std::vector<std::string> texts;
   for (const Range& r : ranges) texts.push_back(range_text(r));

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "line_parts.hpp"
+#include "pair_slot_texts.hpp"
 #include "veltrix/findings/line/texts.hpp"
 
 namespace veltrix::findings::line {
@@ -215,6 +216,9 @@ struct KeptLineFindings::Universe {
   // Each unit's text as its pairs name it (unit_text), worded once a read:
   // a crowded line names each unit in a pair with most others.
   std::unordered_map<std::size_t, std::string> texts;
+  // The pairs' slot texts by the shape of their overlaps: a crowded line's
+  // pairs are of a few shapes.
+  parts::PairSlotTextsKept slot_texts;
   // The ranges by their first slot, and the most slots one range took (it
   // only grows): the ranges a range can overlap start on its slots or at
   // most that many before.
@@ -226,7 +230,14 @@ struct KeptLineFindings::Universe {
       return std::hash<std::size_t>{}(pair.first * 0x9E3779B97F4A7C15ull ^ pair.second);
     }
   };
-  std::unordered_map<Pair, PairState, PairHash> pairs;
+  // A new pair's place is looked for on every add (a crowded line adds a
+  // pair with each unit before it): the buckets kept sparse, so that the
+  // look finds its bucket empty or nearly.
+  std::unordered_map<Pair, PairState, PairHash> pairs = [] {
+    std::unordered_map<Pair, PairState, PairHash> sparse;
+    sparse.max_load_factor(0.25f);
+    return sparse;
+  }();
   // Each unit's partners in pairs, in ascending order: flat, as a crowded
   // line gives every unit a partner in most others.
   std::unordered_map<std::size_t, std::vector<std::size_t>> partners;
@@ -246,6 +257,16 @@ struct KeptLineFindings::Universe {
   std::map<std::size_t, Key> comms_one;
   std::size_t comms_clean = 0;
   std::set<std::size_t> comms_changed;
+
+  // An overlap of an added unit's range with another unit's, the `found`-th found.
+  struct Near {
+    std::size_t unit;
+    std::size_t found;
+    Overlap overlap;
+  };
+  // Kept for their storage from one unit's add, or one pair's wording, to the next.
+  std::vector<Near> near_;
+  std::vector<Overlap> records_;
 
   std::set<Run> runs_changed;
   std::set<ModelKey> models_changed;
@@ -317,25 +338,29 @@ struct KeptLineFindings::Universe {
     std::vector<Range> mine;
     parts::unit_ranges(p, *unit, mine);
     if (!mine.empty()) {
-      // The overlaps of its ranges with those of the others, by the other unit.
-      std::vector<std::pair<std::size_t, Overlap>> near;
+      // The overlaps of its ranges with those of the others, by the other
+      // unit, each unit's in the order found.
+      std::vector<Near>& near = near_;
+      near.clear();
       for (const Range& x : mine) {
         const std::size_t from = x.first > longest ? x.first - longest + 1 : 1;
         for (auto slot = starting.lower_bound(static_cast<std::uint16_t>(from));
              slot != starting.end() && slot->first <= x.last; ++slot) {
           for (const Range& y : slot->second)
-            if (auto shared = parts::overlap(x, y)) near.emplace_back(y.unit, *shared);
+            if (auto shared = parts::overlap(x, y)) near.push_back({y.unit, near.size(), *shared});
         }
       }
-      std::stable_sort(near.begin(), near.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+      std::sort(near.begin(), near.end(),
+                [](const Near& x, const Near& y) { return x.unit != y.unit ? x.unit < y.unit : x.found < y.found; });
       // Its own partners come in ascending order; it is put among each
-      // partner's, mostly last (a line is read in its order).
+      // partner's.
       std::vector<std::size_t>* mine_near = near.empty() ? nullptr : &partners[p];
+      std::vector<Overlap>& records = records_;
       for (auto from = near.begin(); from != near.end();) {
-        const std::size_t w = from->first;
+        const std::size_t w = from->unit;
         auto to = from;
-        std::vector<Overlap> records;
-        for (; to != near.end() && to->first == w; ++to) records.push_back(to->second);
+        records.clear();
+        for (; to != near.end() && to->unit == w; ++to) records.push_back(to->overlap);
         from = to;
         const Pair pair{std::min(p, w), std::max(p, w)};
         std::optional<Run> identical;
@@ -343,8 +368,12 @@ struct KeptLineFindings::Universe {
         if (identical) ++identical_pairs[*identical];
         pairs.emplace(pair, PairState{identical, std::nullopt});
         mine_near->push_back(w);
+        // Mostly last: a line is read in its order.
         std::vector<std::size_t>& theirs = partners[w];
-        theirs.insert(std::lower_bound(theirs.begin(), theirs.end(), p), p);
+        if (theirs.empty() || theirs.back() < p)
+          theirs.push_back(p);
+        else
+          theirs.insert(std::lower_bound(theirs.begin(), theirs.end(), p), p);
         pairs_new.push_back(pair);
       }
       for (const Range& x : mine) {
@@ -374,9 +403,12 @@ struct KeptLineFindings::Universe {
     }
   }
 
-  // The overlaps of a pair's ranges, the lower unit's first.
-  std::vector<Overlap> records_of(const Pair& pair) const {
-    std::vector<Overlap> records;
+  // The overlaps of a pair's ranges, the lower unit's first (in records_,
+  // kept for its storage: a crowded line's read words a pair with each
+  // unit before it).
+  const std::vector<Overlap>& records_of(const Pair& pair) {
+    std::vector<Overlap>& records = records_;
+    records.clear();
     for (const Range& x : ranges.at(pair.first)) {
       for (const Range& y : ranges.at(pair.second)) {
         if (auto shared = parts::overlap(x, y)) records.push_back(*shared);
@@ -395,7 +427,7 @@ struct KeptLineFindings::Universe {
 
   void show_pair(const Pair& pair, PairState& state, const text::Locale& locale, Added& added) {
     state.shown = show(parts::pair_finding(at(), pair, records_of(pair), locale, &texts.at(pair.first),
-                                           &texts.at(pair.second)),
+                                           &texts.at(pair.second), &slot_texts),
                        Section::Pair, pair.first, pair.second, 0, added);
   }
 

@@ -52,11 +52,17 @@ std::optional<Overlap> overlap(const Range& x, const Range& y);
 // One record joining two root ranges on exactly the same slots.
 bool identical(const std::vector<Overlap>& records);
 
+// The runs merged (merge_runs), each as its span, as a list: "1–6 and 9".
+std::string runs_text(std::vector<Run> runs);
+
+class PairSlotTextsKept;
+
 // "line-address-shared" or "line-address-overlap" for one pair; with the
-// two units' texts (unit_text) where the caller keeps them, the lower's first.
+// two units' texts (unit_text) where the caller keeps them, the lower's
+// first, and the slot texts of pairs worded before where it keeps those.
 LineFinding pair_finding(Line line, const Pair& pair, const std::vector<Overlap>& records,
                          const text::Locale& locale, const std::string* low_text = nullptr,
-                         const std::string* high_text = nullptr);
+                         const std::string* high_text = nullptr, PairSlotTextsKept* slot_texts = nullptr);
 
 // "line-address-shared-group" for the units (in order) on the same slots.
 LineFinding group_finding(Line line, const Run& slots, const std::vector<std::size_t>& units,

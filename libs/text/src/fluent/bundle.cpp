@@ -4,6 +4,7 @@
 #include <unicode/plurrule.h>
 #include <unicode/unistr.h>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <mutex>
@@ -34,14 +35,18 @@ class Scope {
   bool exhausted() const { return placeables_ > kMaxPlaceables; }
 
   void pattern(const Pattern& p, std::string& out) {
-    for (const auto* seen : dirty_) {
-      if (seen == &p) {
+    for (std::size_t at = 0; at < depth_; ++at) {
+      if (writing(at) == &p) {
         report("cyclic reference");
         out += "{???}";
         return;
       }
     }
-    dirty_.push_back(&p);
+    if (depth_ < near_.size())
+      near_[depth_] = &p;
+    else
+      deeper_.push_back(&p);
+    ++depth_;
     for (const auto& el : p.elements) {
       if (!el.expression) {
         out += el.text;
@@ -53,7 +58,8 @@ class Scope {
       }
       write(*el.expression, out);
     }
-    dirty_.pop_back();
+    --depth_;
+    if (depth_ >= near_.size()) deeper_.pop_back();
   }
 
  private:
@@ -80,6 +86,13 @@ class Scope {
       case Expression::Kind::Placeable:
         write(*e.inner, out);
         return;
+      case Expression::Kind::Variable:
+        // A text argument is written as it stands, not copied out first.
+        if (const auto it = args_.find(e.name); it != args_.end() && it->second.is_text()) {
+          out += it->second.as_text();
+          return;
+        }
+        break;
       default:
         break;
     }
@@ -169,7 +182,12 @@ class Scope {
   const Args& args_;
   NumberHook hook_;
   std::vector<std::string>& errors_;
-  std::vector<const Pattern*> dirty_;
+  // The patterns being written, outermost first (a reference back to one is
+  // a cycle): the first few held in place, any deeper ones after them.
+  const Pattern* writing(std::size_t at) const { return at < near_.size() ? near_[at] : deeper_[at - near_.size()]; }
+  std::array<const Pattern*, 8> near_{};
+  std::vector<const Pattern*> deeper_;
+  std::size_t depth_ = 0;
   // As in the reference implementation, one text expands at most 100
   // placeables (references included), which bounds the work a resource can
   // cause.
@@ -219,9 +237,19 @@ std::vector<std::string> Bundle::format(const Pattern& pattern, const Args& args
     return errors;
   }
   Scope scope(*this, args, hook_, errors);
+  // Room for the pattern's own words and a few of an argument's per
+  // placeable: most texts are then written without growing.
+  std::size_t room = 0;
+  for (const auto& element : pattern.elements) room += element.expression ? 24 : element.text.size();
   std::string text;
+  text.reserve(room);
   scope.pattern(pattern, text);
-  out += scope.exhausted() ? std::string("{???}") : text;
+  if (scope.exhausted())
+    out += "{???}";
+  else if (out.empty())
+    out = std::move(text);
+  else
+    out += text;
   return errors;
 }
 

@@ -389,6 +389,9 @@ void SidebarView::rebuild_rows() {
   const bool guard = applying_selection_;
   applying_selection_ = true;
   rows_->update(std::exchange(rows_changed_, 0u));
+  // A crowded line's groups of findings each change with every unit read:
+  // the rows follow a run of them at the slower pace.
+  rows_later_->set_pace(rows_->line_grouped() && grouped_pace_ ? grouped_pace_.get() : pace_);
   const bool rig = models_.facts.rig_connected();
   list_->setItemsExpandable(rig);
   list_->setRootIsDecorated(rig);
@@ -407,7 +410,9 @@ void SidebarView::rebuild_rows() {
 }
 
 void SidebarView::set_pace(RefreshPace* pace) {
-  rows_later_->set_pace(pace);
+  pace_ = pace;
+  grouped_pace_ = pace ? std::make_unique<SpacedPace>(*pace, kGroupedFrames) : nullptr;
+  rows_later_->set_pace(rows_->line_grouped() && grouped_pace_ ? grouped_pace_.get() : pace_);
   panel_later_->set_pace(pace);
 }
 

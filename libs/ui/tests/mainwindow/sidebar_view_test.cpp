@@ -1336,6 +1336,76 @@ TEST_F(SidebarViewTest, PacedRowsFollowARunOfReadsOncePerFrameAndEndOnTheLast) {
   EXPECT_TRUE(stop->isHidden());
 }
 
+// A crowded line's findings, grouped by unit, change every group's row on
+// each unit read: while they stand grouped the rows follow a run of changes
+// landing one per turn, 4 ms apart, once per kGroupedFrames spacings (the
+// first of a quiet spell in the next turn, the last one such spacing after
+// it at the latest), and they stand then as the same findings laid out
+// anew. A line whose findings fit one row each again follows at once a frame.
+TEST_F(SidebarViewTest, GroupedFindingsFollowARunOfChangesAtTheirOwnSlowerPace) {
+  using findings::assess::Severity;
+  using findings::line::LineFinding;
+  FakeRefreshPace pace;
+  SidebarView* sidebar = view->sidebar();
+  sidebar->set_pace(&pace);
+  FixtureListModel* rows = sidebar->rows();
+  std::size_t grouped_over = 20;
+  rows->set_grouped_over(grouped_over);
+  appmodel::TestAccess::set_roster(model.reading_model(), std::nullopt);
+  const auto finding = [](const std::string& unit, int n) {
+    LineFinding made;
+    made.uids = {rdm::Uid::parse(unit).value()};
+    made.finding.severity = n % 7 == 0 ? Severity::Error : Severity::Warning;
+    made.finding.id = "line-address-overlap";
+    made.finding.text = unit + " finding " + std::to_string(n);
+    return made;
+  };
+  // The findings after `count` changes: a, b and c each in ever more pairs.
+  const auto findings_after = [&](int count) {
+    std::vector<LineFinding> out;
+    for (const std::string& unit : {a, b, c})
+      for (int n = 0; n < 8 + count; ++n) out.push_back(finding(unit, n));
+    return out;
+  };
+  const auto laid_out_anew = [&] {
+    FixtureListModel fresh(rows->row_sources(), model.reading_model());
+    fresh.set_grouped_over(grouped_over);
+    fresh.rebuild();
+    return rows_of(*rows) == rows_of(fresh);
+  };
+  const auto change = [&](int count) {
+    appmodel::TestAccess::set_line_findings(model.watch_model(), findings_after(count));
+    QCoreApplication::processEvents();
+  };
+  const int spacing = SidebarView::kGroupedFrames * 16;
+  for (const bool grouped : {true, false}) {
+    SCOPED_TRACE(grouped ? "grouped" : "one row each");
+    if (!grouped) rows->set_grouped_over(grouped_over = FixtureListModel::kGroupedOver);
+    pace.advance(std::chrono::milliseconds(1000));
+    change(0);
+    ASSERT_TRUE(laid_out_anew()) << "the first change of a quiet spell, in the next turn";
+    ASSERT_EQ(rows->line_grouped(), grouped);
+    const int every = grouped ? spacing : 16;
+    int shown = 0;
+    for (int i = 1; i <= spacing / 2; ++i) {
+      pace.advance(std::chrono::milliseconds(4));
+      if (4 * i % every == 0) {
+        EXPECT_TRUE(laid_out_anew()) << i;
+        ++shown;
+      } else if (i > 1) {
+        EXPECT_FALSE(laid_out_anew()) << i << ": the change before waits out the spacing";
+      }
+      change(i);
+      EXPECT_FALSE(laid_out_anew()) << i << ": waits out the spacing";
+    }
+    EXPECT_EQ(shown, 2 * spacing / every);
+    // The changes stop: the last lands when its spacing is out, and nothing waits after it.
+    pace.advance(std::chrono::milliseconds(every));
+    EXPECT_TRUE(laid_out_anew());
+    EXPECT_EQ(pace.waiting(), 0u);
+  }
+}
+
 // Reads landing in turns that have had their share of the GUI thread (the
 // reads' answers took it) put the rows off, never lose them: with the turns
 // spent at random, a read landing while the rows are put off joins them,

@@ -8,6 +8,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -71,6 +72,11 @@ class KnowledgeModel final : public QObject {
   const ComplaintsByUid& complaints() const { return complaints_; }
   // how each reported symptom reads
   const ComplaintReadingsByUid& complaint_readings() const { return complaint_readings_; }
+  // The units whose complaint is read again once the line's findings
+  // change, in UID order: those with a symptom reported or a reading of one.
+  // On a line where no unit reports a symptom (every unit read has an empty
+  // complaint), only the readings are looked at.
+  std::vector<std::string> complaints_to_read_again() const;
 
   // --- line state, rollups, knowledge and complaints
   QCoro::Task<> refresh_quirks(std::string uid);
@@ -110,7 +116,10 @@ class KnowledgeModel final : public QObject {
     if (store_changed(symptom_options_, value)) Q_EMIT symptom_options_changed();
   }
   void set_complaints(const ComplaintsByUid& value) {
-    if (store_changed(complaints_, value)) Q_EMIT complaints_changed();
+    if (!store_changed(complaints_, value)) return;
+    complaints_with_symptoms_ = static_cast<std::size_t>(
+        std::count_if(complaints_.begin(), complaints_.end(), [](const auto& entry) { return !entry.second.empty(); }));
+    Q_EMIT complaints_changed();
   }
   void set_gdtf_matches(const GdtfMatchesByUid& value) {
     if (store_changed(gdtf_matches_, value)) Q_EMIT gdtf_matches_changed();
@@ -139,7 +148,12 @@ class KnowledgeModel final : public QObject {
     if (store_entry_changed(complaint_readings_, uid, std::move(value))) Q_EMIT complaint_readings_changed();
   }
   void store_complaint(const std::string& uid, std::vector<findings::symptom::Symptom> value) {
-    if (store_entry_changed(complaints_, uid, std::optional(std::move(value)))) Q_EMIT complaints_changed();
+    const auto was = complaints_.find(uid);
+    const bool had = was != complaints_.end() && !was->second.empty();
+    const bool has = !value.empty();
+    if (!store_entry_changed(complaints_, uid, std::optional(std::move(value)))) return;
+    complaints_with_symptoms_ = complaints_with_symptoms_ + (has ? 1 : 0) - (had ? 1 : 0);
+    Q_EMIT complaints_changed();
   }
 
   // Lets go of this feature's work when its line is let go or released to
@@ -161,6 +175,8 @@ class KnowledgeModel final : public QObject {
   ProfileSlotsByUid profile_slots_;
   std::vector<session::SymptomName> symptom_options_;
   ComplaintsByUid complaints_;
+  // How many of them report a symptom, kept by their two writers.
+  std::size_t complaints_with_symptoms_ = 0;
   ComplaintReadingsByUid complaint_readings_;
 };
 

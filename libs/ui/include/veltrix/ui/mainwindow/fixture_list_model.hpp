@@ -80,6 +80,8 @@ class FixtureListModel final : public QStandardItemModel {
   // Another limit than kGroupedOver, for a test of the grouping that need
   // not build a line of tens of thousands of findings.
   void set_grouped_over(std::size_t findings) { grouped_over_ = findings; }
+  // Whether the line's findings stand in groups, one row per unit, as laid out now.
+  bool line_grouped() const { return line_grouped_; }
 
   // A unit row's look as it was worked out, with the facts it was worked out from.
   struct UnitLook {

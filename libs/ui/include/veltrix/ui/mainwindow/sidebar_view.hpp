@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,7 @@
 #include "veltrix/appmodel/models_fwd.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 #include "veltrix/ui/mainwindow/toolbar_rules.hpp"
+#include "veltrix/ui/shell/spaced_pace.hpp"
 
 class QProgressBar;
 
@@ -88,8 +90,11 @@ class SidebarView final : public QWidget {
   // Follows a run of the model's changes (a long line's read) at `pace`:
   // the rows and the panel at most once per its spacing, the last change
   // one spacing after it at the latest. None (as made): each change in the
-  // turn after it.
+  // turn after it. While the line's findings stand in groups (a crowded
+  // line, each unit read changing every group's row), the rows follow at
+  // kGroupedFrames times the spacing.
   void set_pace(RefreshPace* pace);
+  static constexpr int kGroupedFrames = 6;
   // Brings the rows and the panel up to the model now, when a change of this
   // turn is still to come.
   void flush_rows();
@@ -114,6 +119,9 @@ class SidebarView final : public QWidget {
   QTreeView* list_;
   FixtureListModel* rows_;
   RefreshLater* rows_later_;
+  // The pace given, and the rows' own while the line's findings are grouped.
+  RefreshPace* pace_ = nullptr;
+  std::unique_ptr<SpacedPace> grouped_pace_;
   // What the rows heard changed since they were last brought up to date
   // (FixtureListModel::Change values).
   unsigned rows_changed_ = 0;
