@@ -80,16 +80,7 @@ ReportView::ReportView(std::function<void(const QString&)> open_help, QWidget* p
   step_timer_->setSingleShot(true);
   step_timer_->setInterval(0);
   connect(step_timer_, &QTimer::timeout, this, &ReportView::next_step);
-  // A timer, not a queued call: Qt sends posted events before the next
-  // timer round, so the last part's turn (its draw and Qt's layout of it)
-  // and the round of the header's room and the page's paint stay apart.
-  finish_timer_ = new QTimer(this);
-  finish_timer_->setSingleShot(true);
-  finish_timer_->setInterval(0);
-  connect(finish_timer_, &QTimer::timeout, this, &ReportView::finish_steps);
 }
-
-bool ReportView::drawing() const { return !steps_.empty() || finish_timer_->isActive(); }
 
 bool ReportView::viewportEvent(QEvent* event) {
   const bool handled = QScrollArea::viewportEvent(event);
@@ -237,8 +228,6 @@ void ReportView::set_inputs(ReportInputs inputs) {
   for (const Step& step : steps_) waiting_before.insert(step.part);
   steps_.clear();
   step_timer_->stop();
-  // Every way on below lets the paints go and asks for the header's room.
-  finish_timer_->stop();
 
   if (!same_header) header_->set_inputs(*in);
 
@@ -358,15 +347,12 @@ void ReportView::next_step() {
   // than the whole page again in every turn while its layout settles.
   hold_paints(true);
   run_steps(1);
-  if (steps_.empty()) finish_timer_->start();
-}
-
-void ReportView::finish_steps() {
-  if (!steps_.empty()) return;
   // Telling the header its room lays the whole page out at once: done when
-  // the last part is in, as a report drawn at once does, with the one paint.
-  tell_header_room();
-  hold_paints(false);
+  // the last part is in, as a report drawn at once does.
+  if (steps_.empty()) {
+    tell_header_room();
+    hold_paints(false);
+  }
 }
 
 void ReportView::hold_paints(bool hold) {

@@ -12,9 +12,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
-#include <algorithm>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -843,51 +841,6 @@ TEST_F(ReportViewTest, TheSameUnitAgainWhileItsReportComesInKeepsTheWaitingParts
     EXPECT_LE(stepped.section_fills() - fills, 1);
   }
   EXPECT_GE(turns, 3);
-  QApplication::processEvents();
-  EXPECT_EQ(report_view_words(stepped), at_once);
-}
-
-// Another unit's report coming in part by part: the turn that draws the
-// last part still holds the page's paints, and the timer round after it
-// tells the header its room and lets the paints go, so that the last part's
-// draw and layout and the whole page's paint are never one turn's work.
-// Then the report is the one drawn at once.
-TEST_F(ReportViewTest, TheLastPartsTurnLeavesTheHeadersRoomAndThePagesPaintToTheNextRound) {
-  const ReportInputs first = report_view_unit(0x42, "3 corrupt frames", "DEVICE_LABEL timed out", "Head");
-  show(first);
-  const std::map<ReportPart, QStringList> at_once = report_view_words(view);
-
-  ReportView stepped([](const QString&) {});
-  stepped.set_draws_in_steps(true);
-  stepped.resize(900, 700);
-  stepped.show();
-  QApplication::processEvents();
-  stepped.set_inputs(first);
-  struct Turn {
-    bool drew;        // a part filled or came into sight
-    bool painting;    // the page's paints let go at its end
-    bool drawing;
-    int room_layouts;
-  };
-  std::vector<Turn> turns;
-  while (stepped.drawing() && turns.size() < 100) {
-    const int fills = stepped.section_fills();
-    const std::size_t parts = stepped.shown_parts().size();
-    QApplication::processEvents();
-    turns.push_back({stepped.section_fills() != fills || stepped.shown_parts().size() != parts,
-                     stepped.widget()->updatesEnabled(), stepped.drawing(), stepped.header_room_layouts()});
-  }
-  ASSERT_GE(turns.size(), 3u);
-  const auto last_draw = std::find_if(turns.rbegin(), turns.rend(), [](const Turn& t) { return t.drew; });
-  ASSERT_NE(last_draw, turns.rend());
-  ASSERT_NE(last_draw, turns.rbegin()) << "a round after the last part's";
-  EXPECT_FALSE(last_draw->painting) << "the last part's turn holds the page's paints";
-  EXPECT_TRUE(last_draw->drawing);
-  const Turn& after = *std::prev(last_draw);
-  EXPECT_FALSE(after.drew);
-  EXPECT_TRUE(after.painting) << "the round after lets them go";
-  EXPECT_FALSE(after.drawing);
-  EXPECT_GT(after.room_layouts, last_draw->room_layouts) << "and tells the header its room";
   QApplication::processEvents();
   EXPECT_EQ(report_view_words(stepped), at_once);
 }

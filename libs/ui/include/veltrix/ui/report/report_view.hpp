@@ -54,9 +54,8 @@ class ReportView final : public QScrollArea {
   void set_inputs(ReportInputs inputs);
   // Whether another unit's report is drawn across turns; starts false.
   void set_draws_in_steps(bool steps) { in_steps_ = steps; }
-  // Whether the latest inputs' report is still coming in: parts waiting to
-  // be drawn, or the last one drawn and the page's one paint still to come.
-  bool drawing() const;
+  // Whether parts of the latest inputs are still waiting to be drawn.
+  bool drawing() const { return !steps_.empty(); }
   const std::optional<ReportInputs>& inputs() const { return inputs_; }
 
   // Whether the parameters list is expanded; starts false.
@@ -97,8 +96,6 @@ class ReportView final : public QScrollArea {
   // for a turn for the rest.
   void run_steps(std::size_t count);
   void next_step();
-  // After the last part: the header told its room and the page's paints let go.
-  void finish_steps();
   // Holds the page's paints while the parts after the first come in, or
   // lets them go with one paint of the whole page.
   void hold_paints(bool hold);
@@ -123,7 +120,6 @@ class ReportView final : public QScrollArea {
   bool in_steps_ = false;
   bool paints_held_ = false;
   QTimer* step_timer_;
-  QTimer* finish_timer_;
   int section_fills_ = 0;
   int updates_ = 0;
   int header_room_layouts_ = 0;
