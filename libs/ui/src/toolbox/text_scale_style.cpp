@@ -75,6 +75,21 @@ void draw_in_bands(QPainter* painter, const QRect& rect, const std::function<voi
   }
 }
 
+// A toolbar's lines along its width are drawn a pixel a span, so more than
+// 95 of them in one line: a main window's toolbar is drawn in bands of
+// `kBandSide` columns, each the painter's clip (the base style keeps the
+// painter's clip there).
+void draw_in_columns(QPainter* painter, const QRect& rect, const std::function<void()>& draw) {
+  if (rect.width() <= kBandSide || !painter) return draw();
+  for (int at = 0; at < rect.width(); at += kBandSide) {
+    painter->save();
+    painter->setClipRect(QRect(rect.left() + at, rect.top(), std::min(kBandSide, rect.width() - at), rect.height()),
+                         Qt::IntersectClip);
+    draw();
+    painter->restore();
+  }
+}
+
 }  // namespace
 
 TextScaleStyle::TextScaleStyle(const QString& key) : QProxyStyle(QStyleFactory::create(key)) {}
@@ -207,6 +222,8 @@ const QPalette& TextScaleStyle::chosen_palette(const QPalette& palette) const {
 
 void TextScaleStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const {
+  if (element == CE_ToolBar && option)
+    return draw_in_columns(painter, option->rect, [&] { QProxyStyle::drawControl(element, option, painter, widget); });
   const bool label = element == CE_PushButtonLabel || element == CE_ToolButtonLabel;
   if (!label || !option || (option->state & State_Enabled) || !draws_chosen_button(*option))
     return QProxyStyle::drawControl(element, option, painter, widget);

@@ -20,7 +20,9 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QMainWindow>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QStyleFactory>
@@ -522,6 +524,43 @@ TEST(TextScaleStyle, ALongScrollBarIsTheDesktopsOwnAndDrawnWithoutThePool) {
   PoolHeld held;
   QImage drawn = scroll_bar_drawing(style, Qt::Vertical, 700);
   EXPECT_TRUE(held.release()) << "the standing bar waited for the pool";
+}
+
+// A main window's toolbar, `width` wide, drawn by `style` over its window's ground.
+QImage toolbar_drawing(QStyle& style, int width) {
+  QMainWindow window;
+  auto* bar = new QToolBar(&window);
+  window.addToolBar(bar);
+  bar->setStyle(&style);
+  bar->resize(width, 40);
+  QStyleOptionToolBar option;
+  option.initFrom(bar);
+  option.state |= QStyle::State_Horizontal;
+  option.toolBarArea = Qt::TopToolBarArea;
+  option.positionOfLine = QStyleOptionToolBar::OnlyOne;
+  option.positionWithinLine = QStyleOptionToolBar::OnlyOne;
+  QImage image(bar->size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(bar->palette().color(QPalette::Window));
+  QPainter painter(&image);
+  style.drawControl(QStyle::CE_ToolBar, &option, &painter, bar);
+  painter.end();
+  return image;
+}
+
+// The main window's toolbar is drawn again as its buttons change (a connect,
+// a read setting and clearing busy): it comes out as the desktop's own and
+// is drawn while every thread of the shared pool is held; its lines along
+// its width had been handed to the pool, a pixel a span.
+TEST(TextScaleStyle, AWideToolbarIsTheDesktopsOwnAndDrawnWithoutThePool) {
+  TextScaleStyle style(QStringLiteral("Fusion"));
+  const std::unique_ptr<QStyle> desktop(QStyleFactory::create(QStringLiteral("Fusion")));
+  for (int width : {30, 48, 49, 97, 1200}) {
+    SCOPED_TRACE(width);
+    EXPECT_EQ(pixels_apart(toolbar_drawing(style, width), toolbar_drawing(*desktop, width)), "");
+  }
+  PoolHeld held;
+  QImage drawn = toolbar_drawing(style, 1200);
+  EXPECT_TRUE(held.release()) << "the toolbar waited for the pool";
 }
 
 }  // namespace text_scale_style_test
