@@ -49,7 +49,9 @@ constexpr QStyle::StateFlag kDrawnAtTextScale = QStyle::State_Mini;
 // the painter's device: no fill then has spans enough to be handed out.
 constexpr int kBandSide = 48;
 
-// A bar lying across has rows few enough (and its lines one span each).
+// Only a standing bar: one lying across, drawn in images of columns, came
+// out a level or two off where its lines end at a band's edge (it still
+// hands its lines along its width to the pool; the views show few).
 void draw_in_bands(QPainter* painter, const QRect& rect, const std::function<void(QPainter*)>& draw) {
   const int length = rect.height();
   if (length <= kBandSide || !painter || !painter->device() ||
