@@ -270,6 +270,13 @@ void AppModel::set_fixtures(const std::vector<Fixture>& value) {
   if (store_changed(fixtures_, value)) Q_EMIT fixtures_changed();
 }
 
+void AppModel::set_fixture_identity(const std::string& uid, rdm::DeviceIdentity identity) {
+  auto row = std::find_if(fixtures_.begin(), fixtures_.end(), [&](const Fixture& f) { return f.uid == uid; });
+  if (row == fixtures_.end() || row->identity == identity) return;
+  row->identity = std::move(identity);
+  Q_EMIT fixtures_changed();
+}
+
 void AppModel::set_universes(const std::vector<UniverseLine>& value) {
   if (store_changed(universes_, value)) Q_EMIT universes_changed();
 }

@@ -42,6 +42,9 @@ void CoreActions::set_selected_uid(const std::optional<std::string>& uid) const 
   core_.set_selected_uid(uid);
 }
 void CoreActions::set_fixtures(const std::vector<Fixture>& value) const { core_.set_fixtures(value); }
+void CoreActions::set_fixture_identity(const std::string& uid, rdm::DeviceIdentity identity) const {
+  core_.set_fixture_identity(uid, std::move(identity));
+}
 void CoreActions::select(const std::optional<std::string>& uid) const { core_.select(uid); }
 void CoreActions::show_unit(const std::string& uid) const { core_.show_unit(uid); }
 void CoreActions::set_busy(bool value) const { core_.set_busy(value); }

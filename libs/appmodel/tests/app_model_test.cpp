@@ -8,6 +8,7 @@
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
+#include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
@@ -69,6 +70,46 @@ TEST(AppModel, EqualWritesStaySilent) {
   TestAccess::set_selected_uid(model, std::string("7FF0:00000002"));
   TestAccess::set_selected_uid(model, std::nullopt);
   EXPECT_EQ(changes, 2);
+}
+
+// Discovery gives each unit's identity as it is read: the unit's first row
+// takes it in place, told once, and nothing else of the rows changes; an
+// identity the row has already, or one of a unit no row holds, is told to none.
+TEST(AppModel, AUnitsIdentityChangesItsFirstRowInPlaceToldOnce) {
+  ModelServicesForTest test;
+  AppModel model(test.services());
+  const std::string a = "7FF0:00000001";
+  const std::string b = "7FF0:00000002";
+  // `a` twice, as a rig may list one unit on two universes.
+  const std::vector<Fixture> rows = {{a, std::nullopt, 1}, {b, std::nullopt, 1}, {a, std::nullopt, 2}};
+  rdm::DeviceIdentity dimmer;
+  dimmer.info.dmx_footprint = 4;
+  rdm::DeviceIdentity spot = dimmer;
+  spot.info.dmx_footprint = 16;
+  struct Case {
+    const char* what;
+    std::string uid;
+    rdm::DeviceIdentity identity;
+    int told;
+    std::vector<Fixture> after;
+  };
+  const Case cases[] = {
+      {"the second unit", b, dimmer, 1, {rows[0], {b, dimmer, 1}, rows[2]}},
+      {"the same again", b, dimmer, 0, {rows[0], {b, dimmer, 1}, rows[2]}},
+      {"another identity", b, spot, 1, {rows[0], {b, spot, 1}, rows[2]}},
+      {"a unit on two universes: its first row", a, dimmer, 1, {{a, dimmer, 1}, {b, spot, 1}, rows[2]}},
+      {"a unit no row holds", "7FF0:00000009", spot, 0, {{a, dimmer, 1}, {b, spot, 1}, rows[2]}},
+  };
+  TestAccess::set_fixtures(model, rows);
+  int told = 0;
+  QObject::connect(&model, &AppModel::fixtures_changed, [&] { ++told; });
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.what);
+    told = 0;
+    model.actions().set_fixture_identity(each.uid, each.identity);
+    EXPECT_EQ(told, each.told);
+    EXPECT_EQ(model.fixtures(), each.after);
+  }
 }
 
 TEST(AppModel, BusyIsOneFlagClearedByTheFirstActionToEnd) {

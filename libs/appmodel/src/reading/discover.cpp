@@ -107,14 +107,7 @@ QCoro::Task<> ReadingModel::discover(bool fresh) {
     std::optional<Heard<rdm::DeviceIdentity>> identity = co_await reading_identity;
     if (!identity) co_return;
     // A unit whose identity does not read keeps the one its row had.
-    if (identity->answer) {
-      std::vector<Fixture> now = facts_.fixtures();
-      auto row = std::find_if(now.begin(), now.end(), [&](const Fixture& f) { return f.uid == uid; });
-      if (row != now.end()) {
-        row->identity = std::move(*identity->answer);
-        actions_.set_fixtures(now);
-      }
-    }
+    if (identity->answer) actions_.set_fixture_identity(uid, std::move(*identity->answer));
     Q_EMIT identify_putting_out(uid);
     auto switching_off = heard_while(guard, lights->set_identify_lit(uid, false));
     std::optional<Heard<void>> switched = co_await switching_off;

@@ -73,20 +73,26 @@ PidCaptureBanner::PidCaptureBanner(appmodel::LibraryModel& library, const appmod
   for (auto signal : {&appmodel::LibraryModel::pid_exports_changed,
                       &appmodel::LibraryModel::answered_pid_offers_changed})
     connect(&library_, signal, this, &PidCaptureBanner::refresh);
-  connect(&readings_, &appmodel::Readings::snapshots_changed, this,
-          &PidCaptureBanner::refresh);
+  // Of the readings only whether its unit is read counts: every unit's read
+  // of a line comes here, and the offer itself follows the library.
+  connect(&readings_, &appmodel::Readings::snapshots_changed, this, [this] {
+    if (unit_read() != read_) refresh();
+  });
   refresh();
 }
 
 void PidCaptureBanner::set_uid(const std::string& uid) {
+  // The same unit again (its pane follows each change of the line's units) shows the same offer.
+  if (uid == uid_) return;
   uid_ = uid;
   refresh();
 }
 
+bool PidCaptureBanner::unit_read() const { return !uid_.empty() && readings_.snapshots().contains(uid_); }
+
 void PidCaptureBanner::refresh() {
-  const auto offer = uid_.empty() || !readings_.snapshots().contains(uid_)
-                         ? std::nullopt
-                         : library_.pid_offer(uid_);
+  read_ = unit_read();
+  const auto offer = read_ ? library_.pid_offer(uid_) : std::nullopt;
   setVisible(offer.has_value());
   if (!offer) return;
   headline_->setText(pid_capture_headline(*offer));

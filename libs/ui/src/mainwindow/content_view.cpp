@@ -2,8 +2,11 @@
 
 #include "veltrix/ui/mainwindow/content_view.hpp"
 
+#include <algorithm>
 #include <cmath>
 
+#include <QtCore/QTimer>
+#include <QtGui/QShowEvent>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolButton>
@@ -196,8 +199,37 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
     connect(&model_, signal, this, &ContentView::refresh_detail);
   connect(&model_.readings(), &appmodel::Readings::snapshots_changed, this,
           &ContentView::refresh_detail);
+  icons_ahead_ = new QTimer(this);
+  icons_ahead_->setInterval(0);
+  connect(icons_ahead_, &QTimer::timeout, this, [this] {
+    if (!icons_to_draw_.empty()) {
+      const auto [symbol, colour] = icons_to_draw_.back();
+      icons_to_draw_.pop_back();
+      symbol_icon(symbol, colour);
+    }
+    if (icons_to_draw_.empty()) icons_ahead_->stop();
+  });
   refresh_toolbar();
   refresh_detail();
+}
+
+void ContentView::showEvent(QShowEvent* event) {
+  MainWindow::showEvent(event);
+  if (icons_drawn_ahead_) return;
+  icons_drawn_ahead_ = true;
+  // Each item of a connected toolbar, with a unit chosen, identifying or not,
+  // in the colour refresh_toolbar gives it.
+  const QColor text = palette().color(QPalette::ButtonText);
+  const QColor orange = system_orange(palette());
+  for (const bool lit : {false, true}) {
+    ToolbarFacts facts{appmodel::Connection::connected(std::string()), false, true, lit};
+    for (const ToolbarItem& item : toolbar_items(facts)) {
+      const std::pair<QString, QColor> icon{item.symbol, item.orange ? orange : text};
+      if (std::find(icons_to_draw_.begin(), icons_to_draw_.end(), icon) == icons_to_draw_.end())
+        icons_to_draw_.push_back(icon);
+    }
+  }
+  icons_ahead_->start();
 }
 
 void ContentView::flush_views() {

@@ -58,9 +58,16 @@ class SymbolCache {
   QHash<SymbolKey, Value> entries_;
 };
 
+// By colour.
+QHash<QRgb, int>& renders() {
+  static QHash<QRgb, int> counts;
+  return counts;
+}
+
 QPixmap render_symbol(const QString& symbol, const QColor& colour, int side, qreal device_ratio) {
   QFile file(resource_of(symbol));
   if (symbol.isEmpty() || !file.open(QIODevice::ReadOnly)) return {};
+  ++renders()[colour.rgba()];
   QByteArray svg = file.readAll();
   svg.replace("\"#000\"", ("\"" + colour.name(QColor::HexRgb) + "\"").toLatin1());
   QSvgRenderer renderer(svg);
@@ -95,6 +102,8 @@ QIcon symbol_icon(const QString& symbol, const QColor& colour) {
     return icon;
   });
 }
+
+int symbol_renders(const QColor& colour) { return renders().value(colour.rgba()); }
 
 SymbolImage::SymbolImage(QString symbol, std::optional<QColor> colour, int side, QWidget* parent)
     : QLabel(parent), symbol_(std::move(symbol)), colour_(colour), side_(side) {

@@ -10,6 +10,7 @@
 #include <QtWidgets/QStyleOption>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "veltrix/ui/toolbox/chosen_button.hpp"
 #include "veltrix/ui/toolbox/focus_ring.hpp"
@@ -36,6 +37,60 @@ double text_scale_beside(const QWidget* widget) {
 // drawing at one scale (its arrow left out, its buttons wider) to a control
 // of that size at another.
 constexpr QStyle::StateFlag kDrawnAtTextScale = QStyle::State_Mini;
+
+// Qt's raster painter hands a fill of more than 95 spans (a span is a run
+// of pixels on one row, so mostly one per row) to the shared thread pool in
+// stripes, and waits for every stripe. On busy cores a stripe waits for a
+// core, and the GUI thread with it: a scroll bar's groove and edges, drawn
+// again at every change of a long list's length, held the GUI thread up to
+// 16 ms at a time. A standing bar is drawn in bands of `kBandSide` rows, each
+// into an image of the band's size (the base style sets clips of its own,
+// so a clip of the painter's would not hold it to the band) and laid on
+// the painter's device: no fill then has spans enough to be handed out.
+constexpr int kBandSide = 48;
+
+// Only a standing bar: one lying across, drawn in images of columns, came
+// out a level or two off where its lines end at a band's edge (it still
+// hands its lines along its width to the pool; the views show few).
+void draw_in_bands(QPainter* painter, const QRect& rect, const std::function<void(QPainter*)>& draw) {
+  const int length = rect.height();
+  if (length <= kBandSide || !painter || !painter->device() ||
+      painter->worldTransform().type() > QTransform::TxTranslate)
+    return draw(painter);
+  const qreal ratio = painter->device()->devicePixelRatioF();
+  for (int at = 0; at < length; at += kBandSide) {
+    const QRect band(rect.left(), rect.top() + at, rect.width(), std::min(kBandSide, length - at));
+    QImage image(band.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+      QPainter into(&image);
+      into.setRenderHints(painter->renderHints());
+      into.setPen(painter->pen());
+      into.setBrush(painter->brush());
+      into.setFont(painter->font());
+      into.setLayoutDirection(painter->layoutDirection());
+      into.translate(-band.topLeft());
+      draw(&into);
+    }
+    painter->drawImage(band.topLeft(), image);
+  }
+}
+
+// A toolbar's lines along its width are drawn a pixel a span, so more than
+// 95 of them in one line: a main window's toolbar is drawn in bands of
+// `kBandSide` columns, each the painter's clip (the base style keeps the
+// painter's clip there).
+void draw_in_columns(QPainter* painter, const QRect& rect, const std::function<void()>& draw) {
+  if (rect.width() <= kBandSide || !painter) return draw();
+  for (int at = 0; at < rect.width(); at += kBandSide) {
+    painter->save();
+    painter->setClipRect(QRect(rect.left() + at, rect.top(), std::min(kBandSide, rect.width() - at), rect.height()),
+                         Qt::IntersectClip);
+    draw();
+    painter->restore();
+  }
+}
 
 }  // namespace
 
@@ -169,6 +224,8 @@ const QPalette& TextScaleStyle::chosen_palette(const QPalette& palette) const {
 
 void TextScaleStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const {
+  if (element == CE_ToolBar && option)
+    return draw_in_columns(painter, option->rect, [&] { QProxyStyle::drawControl(element, option, painter, widget); });
   const bool label = element == CE_PushButtonLabel || element == CE_ToolButtonLabel;
   if (!label || !option || (option->state & State_Enabled) || !draws_chosen_button(*option))
     return QProxyStyle::drawControl(element, option, painter, widget);
@@ -221,6 +278,11 @@ void TextScaleStyle::drawComplexControl(ComplexControl control, const QStyleOpti
       draw_spin_box(*spin, painter, widget);
       return;
     }
+  if (control == CC_ScrollBar)
+    if (const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option); bar && bar->orientation == Qt::Vertical)
+      return draw_in_bands(painter, bar->rect, [&](QPainter* into) {
+        QProxyStyle::drawComplexControl(control, option, into, widget);
+      });
   QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 

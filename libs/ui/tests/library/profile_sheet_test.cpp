@@ -169,5 +169,57 @@ TEST(PidCaptureBannerView, ShownForAProposableUnansweredCaptureOfAReadUnit) {
   EXPECT_EQ(model.library_model().answered_pid_offers().size(), 1u);
 }
 
+// The banner follows its own unit's read and no other unit's: through
+// reads of other units, its unit read and read no more, the same unit given
+// again and another unit given, it shows what a banner made anew for that
+// unit at that moment shows.
+TEST(PidCaptureBannerView, FollowsItsUnitsReadThroughOtherUnitsReads) {
+  LibraryBench bench;
+  appmodel::AppModel& model = *bench.model;
+  PidCaptureBanner banner(model.library_model(), model.readings());
+  banner.show();
+  const std::string spot = "4D50:0A1B2C3D";
+  const std::string wash = "4D50:0A1B2C3E";
+  const std::string dimmer = "4D50:0A1B2C3F";
+  appmodel::TestAccess::set_pid_exports(model.library_model(),
+                                        {{spot, pid_capture_test::one_new_pid(0x4D50, "Spot 2, software 1.0", "Acme")},
+                                         {wash, pid_capture_test::one_new_pid(0x4D50, "Wash 7, software 3.1", "Acme")}});
+  const auto read = [](std::initializer_list<std::string> units) {
+    appmodel::SnapshotsByUid readings;
+    for (const std::string& uid : units)
+      readings[uid] = std::make_shared<const findings::snapshot::DiagnosticSnapshot>();
+    return readings;
+  };
+  struct Step {
+    const char* what;
+    std::string uid;
+    appmodel::SnapshotsByUid readings;
+  };
+  const Step steps[] = {
+      {"the spot, not read", spot, {}},
+      {"another unit read", spot, read({dimmer})},
+      {"the spot read", spot, read({dimmer, spot})},
+      {"the spot given again", spot, read({dimmer, spot})},
+      {"another unit read again", spot, read({spot, dimmer, wash})},
+      {"the wash given", wash, read({spot, dimmer, wash})},
+      {"the wash read no more", wash, read({spot, dimmer})},
+      {"the spot given back", spot, read({spot, dimmer})},
+      {"nothing read", spot, {}},
+      {"the spot read anew", spot, read({spot})},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    banner.set_uid(step.uid);
+    appmodel::TestAccess::set_snapshots(model.readings(), step.readings);
+    PidCaptureBanner anew(model.library_model(), model.readings());
+    anew.show();
+    anew.set_uid(step.uid);
+    EXPECT_EQ(banner.isVisible(), anew.isVisible());
+    if (!anew.isVisible()) continue;
+    for (const char* name : {"pidCaptureHeadline", "pidCaptureDetail"})
+      EXPECT_EQ(banner.findChild<QLabel*>(name)->text(), anew.findChild<QLabel*>(name)->text()) << name;
+  }
+}
+
 }  // namespace profile_sheet_test
 }  // namespace veltrix::ui

@@ -62,6 +62,7 @@
 #include "veltrix/ui/rig/universe_report_view.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 #include "veltrix/ui/toolbox/elided_label.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
 #include "veltrix/ui/monitor/event_list.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
@@ -477,6 +478,37 @@ TEST_F(ContentViewTest, TheToolbarFollowsTheModelOncePerTurn) {
     EXPECT_EQ(view->toolbar_refreshes() - before, 1) << turn.what;
     EXPECT_EQ(snapshot->isEnabled(), turn.snapshot_enabled) << turn.what;
   }
+}
+
+// The window's first showing draws the connected toolbar's icons ahead, one
+// a turn from the turn after the one it shows in: the first connect then
+// renders none. The window's button text in a colour of its own keeps other
+// views' drawings and other tests' out of the count.
+TEST_F(ContentViewTest, TheConnectedToolbarsIconsAreDrawnAheadOneATurn) {
+  view.reset();
+  view = std::make_unique<ContentView>(model, quit, ContentView::Services{});
+  const QColor own(0x12, 0x34, 0x56);
+  QPalette palette = view->palette();
+  palette.setColor(QPalette::ButtonText, own);
+  view->setPalette(palette);
+  const int at_start = symbol_renders(own);
+  view->show();
+  EXPECT_EQ(symbol_renders(own), at_start) << "nothing drawn ahead in the turn the window shows in";
+  const int sizes = 4;  // an icon's drawings
+  int quiet = 0;
+  for (int turn = 0; turn < 30 && quiet < 3; ++turn) {
+    const int before = symbol_renders(own);
+    QCoreApplication::processEvents();
+    EXPECT_LE(symbol_renders(own) - before, sizes) << "one icon a turn, at turn " << turn;
+    quiet = symbol_renders(own) == before ? quiet + 1 : 0;
+  }
+  EXPECT_EQ(symbol_renders(own) - at_start, 4 * sizes) << "Rediscover, Snapshot, Identify and Disconnect";
+  const int ahead = symbol_renders(own);
+  appmodel::TestAccess::set_connection(model, Connection::connected("Simulator"));
+  auto* disconnect = find_named<QToolButton>(view.get(), QStringLiteral("toolbarDisconnect"));
+  ASSERT_NE(disconnect, nullptr);
+  EXPECT_TRUE(wait_until([&] { return disconnect->isVisible(); }));
+  EXPECT_EQ(symbol_renders(own), ahead) << "the connected toolbar was drawn ahead";
 }
 
 // A turn that changes the toolbar's facts redraws only the buttons whose

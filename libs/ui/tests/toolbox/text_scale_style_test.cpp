@@ -1,7 +1,8 @@
 // The style over the desktop's: check and radio indicators, their label
 // room, combo box arrows and spin box buttons at a window's text scale; icons
 // and scroll bars at the desktop's size; a checked button that stands for a
-// choice filled as chosen on a light palette and a dark one.
+// choice filled as chosen on a light palette and a dark one; a long scroll
+// bar drawn as the desktop draws it without handing work to other threads.
 
 #include "veltrix/ui/toolbox/text_scale_style.hpp"
 #include "veltrix/ui/toolbox/text_size.hpp"
@@ -10,12 +11,18 @@
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtCore/QSemaphore>
+#include <QtCore/QThreadPool>
+#include <atomic>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QStyleFactory>
@@ -23,6 +30,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "button_fill.hpp"
 #include "cut_cells.hpp"
@@ -418,6 +426,141 @@ TEST(TextScaleStyle, ADefaultButtonAndASelectedRowShowTheKeyboard) {
   for (int x = 0; x < row.width(); ++x)
     if (row.pixelColor(x, row.height() / 2 - 12) == ring || row.pixelColor(x, 2) == ring) ++in_ring;
   EXPECT_GT(in_ring, 100) << "the ring runs along the row in its text's colour";
+}
+
+}  // namespace text_scale_style_test
+}  // namespace veltrix::ui
+
+namespace veltrix::ui {
+namespace text_scale_style_test {
+
+// Every thread of the shared pool held until `release`: Qt's painter hands
+// long fills to that pool in stripes and waits for them, so a drawing that
+// would wait for the pool cannot end while it is held. A holder gives up
+// after a long while and says so, so that such a drawing fails the test
+// rather than hang it.
+class PoolHeld {
+ public:
+  PoolHeld() {
+    QThreadPool* pool = QThreadPool::globalInstance();
+    count_ = pool->maxThreadCount();
+    for (int i = 0; i < count_; ++i)
+      pool->start([this] {
+        started_.release();
+        if (!go_.tryAcquire(1, 10000)) gave_up_ = true;
+      });
+    started_.acquire(count_);
+  }
+  // Lets the holders go and waits for them; whether each was let go before it gave up.
+  bool release() {
+    go_.release(count_);
+    QThreadPool::globalInstance()->waitForDone();
+    return !gave_up_;
+  }
+
+ private:
+  int count_ = 0;
+  QSemaphore started_;
+  QSemaphore go_;
+  std::atomic<bool> gave_up_{false};
+};
+
+// Where two drawings differ: their sizes, or how many pixels differ and the first; "" when alike.
+std::string pixels_apart(const QImage& drawn, const QImage& expected) {
+  if (drawn.size() != expected.size()) return "sizes differ";
+  int apart = 0;
+  std::string first;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x)
+      if (drawn.pixel(x, y) != expected.pixel(x, y) && ++apart == 1)
+        first = "at " + std::to_string(x) + "," + std::to_string(y) + ": " +
+                QColor::fromRgba(drawn.pixel(x, y)).name(QColor::HexArgb).toStdString() + " for " +
+                QColor::fromRgba(expected.pixel(x, y)).name(QColor::HexArgb).toStdString();
+  return apart == 0 ? std::string() : std::to_string(apart) + " pixels differ, first " + first;
+}
+
+// A scroll bar along `along`, `length` long, drawn by `style` into an image.
+QImage scroll_bar_drawing(QStyle& style, Qt::Orientation along, int length) {
+  QScrollBar bar(along);
+  bar.setStyle(&style);
+  const int extent = style.pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &bar);
+  bar.resize(along == Qt::Vertical ? QSize(extent, length) : QSize(length, extent));
+  bar.setRange(0, 1000);
+  bar.setPageStep(80);
+  bar.setValue(370);
+  QStyleOptionSlider option;
+  option.initFrom(&bar);
+  option.subControls = QStyle::SC_All;
+  option.orientation = along;
+  option.minimum = bar.minimum();
+  option.maximum = bar.maximum();
+  option.sliderPosition = option.sliderValue = bar.value();
+  option.pageStep = bar.pageStep();
+  option.singleStep = bar.singleStep();
+  if (along == Qt::Horizontal) option.state |= QStyle::State_Horizontal;
+  // Over its window's ground, as a widget is drawn.
+  QImage image(bar.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(bar.palette().color(QPalette::Window));
+  QPainter painter(&image);
+  style.drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, &bar);
+  painter.end();
+  return image;
+}
+
+// A long list's scroll bar is drawn again at each change of its length: it
+// comes out as the desktop's own, pixel for pixel, at lengths about the
+// bands a standing one is drawn in, and a standing one is drawn while every
+// thread of the shared pool is held (a drawing that handed its fill to the
+// pool would wait there). One lying across is the desktop's own drawing.
+TEST(TextScaleStyle, ALongScrollBarIsTheDesktopsOwnAndDrawnWithoutThePool) {
+  TextScaleStyle style(QStringLiteral("Fusion"));
+  const std::unique_ptr<QStyle> desktop(QStyleFactory::create(QStringLiteral("Fusion")));
+  for (Qt::Orientation along : {Qt::Vertical, Qt::Horizontal})
+    for (int length : {30, 48, 49, 97, 700}) {
+      SCOPED_TRACE(::testing::Message() << (along == Qt::Vertical ? "vertical " : "horizontal ") << length);
+      EXPECT_EQ(pixels_apart(scroll_bar_drawing(style, along, length), scroll_bar_drawing(*desktop, along, length)),
+                "");
+    }
+  PoolHeld held;
+  QImage drawn = scroll_bar_drawing(style, Qt::Vertical, 700);
+  EXPECT_TRUE(held.release()) << "the standing bar waited for the pool";
+}
+
+// A main window's toolbar, `width` wide, drawn by `style` over its window's ground.
+QImage toolbar_drawing(QStyle& style, int width) {
+  QMainWindow window;
+  auto* bar = new QToolBar(&window);
+  window.addToolBar(bar);
+  bar->setStyle(&style);
+  bar->resize(width, 40);
+  QStyleOptionToolBar option;
+  option.initFrom(bar);
+  option.state |= QStyle::State_Horizontal;
+  option.toolBarArea = Qt::TopToolBarArea;
+  option.positionOfLine = QStyleOptionToolBar::OnlyOne;
+  option.positionWithinLine = QStyleOptionToolBar::OnlyOne;
+  QImage image(bar->size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(bar->palette().color(QPalette::Window));
+  QPainter painter(&image);
+  style.drawControl(QStyle::CE_ToolBar, &option, &painter, bar);
+  painter.end();
+  return image;
+}
+
+// The main window's toolbar is drawn again as its buttons change (a connect,
+// a read setting and clearing busy): it comes out as the desktop's own and
+// is drawn while every thread of the shared pool is held; its lines along
+// its width had been handed to the pool, a pixel a span.
+TEST(TextScaleStyle, AWideToolbarIsTheDesktopsOwnAndDrawnWithoutThePool) {
+  TextScaleStyle style(QStringLiteral("Fusion"));
+  const std::unique_ptr<QStyle> desktop(QStyleFactory::create(QStringLiteral("Fusion")));
+  for (int width : {30, 48, 49, 97, 1200}) {
+    SCOPED_TRACE(width);
+    EXPECT_EQ(pixels_apart(toolbar_drawing(style, width), toolbar_drawing(*desktop, width)), "");
+  }
+  PoolHeld held;
+  QImage drawn = toolbar_drawing(style, 1200);
+  EXPECT_TRUE(held.release()) << "the toolbar waited for the pool";
 }
 
 }  // namespace text_scale_style_test

@@ -299,6 +299,10 @@ class AppModel final : public QObject {
   }
   void set_connection(const Connection& value);
   void set_fixtures(const std::vector<Fixture>& value);
+  // One row's identity changed in place: the discovery's answers come one
+  // unit at a time, and a copy of every row per answer made a large line's
+  // discovery quadratic.
+  void set_fixture_identity(const std::string& uid, rdm::DeviceIdentity identity);
   void set_universes(const std::vector<UniverseLine>& value);
   // Sets the findings of one universe line, none when the rig has no such universe (any more).
   void set_line_findings_of(std::uint16_t universe,

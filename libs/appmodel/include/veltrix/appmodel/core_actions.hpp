@@ -100,6 +100,9 @@ class CoreActions final {
   void set_selected_uid(const std::optional<std::string>& uid) const;
   // Replaces the units found on the line.
   void set_fixtures(const std::vector<Fixture>& value) const;
+  // Gives the first row of `uid` the identity read of it, in place (no row
+  // of that unit: nothing changes).
+  void set_fixture_identity(const std::string& uid, rdm::DeviceIdentity identity) const;
   // Selects a unit (none: no unit) and starts reading it when unread.
   void select(const std::optional<std::string>& uid) const;
   // Selects the unit an identify walk lit, without reading it.

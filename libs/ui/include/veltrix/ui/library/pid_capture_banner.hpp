@@ -30,10 +30,12 @@ class PidCaptureBanner final : public QWidget {
 
  private:
   void refresh();
+  bool unit_read() const;
 
   appmodel::LibraryModel& library_;
   const appmodel::Readings& readings_;
   std::string uid_;
+  bool read_ = false;  // whether the unit was read at the last refresh
   QLabel* headline_;
   QLabel* detail_;
 };

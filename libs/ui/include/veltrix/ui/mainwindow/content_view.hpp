@@ -12,9 +12,11 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <QtCore/QPointer>
+#include <QtCore/QTimer>
 #include <QtGui/QColor>
 #include <QtWidgets/QSplitter>
 #include <QtWidgets/QToolBar>
@@ -95,6 +97,10 @@ class ContentView final : public MainWindow {
  Q_SIGNALS:
   void subtitle_changed();
 
+ protected:
+  // The first showing starts drawing the connected toolbar's icons ahead.
+  void showEvent(QShowEvent* event) override;
+
  private:
   void build_sheets();
   void refresh_toolbar();
@@ -122,6 +128,12 @@ class ContentView final : public MainWindow {
   };
   std::vector<std::optional<ShownToolbarItem>> toolbar_shown_;
   RefreshLater* toolbar_later_;
+  // The icons the toolbar may show once connected, drawn one a turn after
+  // the window first shows: rendering them from their drawings at the first
+  // connect had put them all into that turn.
+  QTimer* icons_ahead_;
+  std::vector<std::pair<QString, QColor>> icons_to_draw_;
+  bool icons_drawn_ahead_ = false;
   int toolbar_refreshes_ = 0;
   SheetPresenter* sheets_;
   MainAlerts* alerts_;

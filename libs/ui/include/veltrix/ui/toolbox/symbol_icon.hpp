@@ -24,6 +24,10 @@ bool has_symbol(const QString& symbol);
 QPixmap symbol_pixmap(const QString& symbol, const QColor& colour, int side, qreal device_ratio = 1.0);
 // The symbol as an icon (toolbars, menus, buttons), drawn at the usual sizes.
 QIcon symbol_icon(const QString& symbol, const QColor& colour);
+// How many drawings in `colour` were rendered from their SVG rather than
+// found among those drawn before, since the program started (a view's test
+// counts them).
+int symbol_renders(const QColor& colour);
 
 class SymbolImage final : public QLabel {
   Q_OBJECT
