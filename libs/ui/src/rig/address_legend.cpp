@@ -2,12 +2,14 @@
 
 #include "veltrix/ui/rig/address_legend.hpp"
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <unordered_map>
 
@@ -174,20 +176,31 @@ void AddressLegend::set_units(const std::vector<appmodel::Fixture>& units, const
       if (auto* swatch = rows_[at]->findChild<QWidget*>(QStringLiteral("swatch")))
         static_cast<Swatch*>(swatch)->set_colour(shade(looks[at]));
     }
-  // The room of the rows not made yet, as high as the first rows are on the average.
+  looks_ = std::move(looks);
+  const QString rest =
+      off_strip.isEmpty() ? QString() : tr("Not on the strip — no footprint, or not read yet: ") + locale_list(off_strip);
+  // The room of the rows not made yet, as high as the first rows are on the
+  // average; the line of the units not on the strip below them is laid out
+  // once they are all made (a crowded line's names hundreds of units, and
+  // changes at every read), its room kept meanwhile as long as its text.
   if (const std::size_t further = now - rows_.size(); further > 0) {
     int height = 0, counted = 0;
     for (std::size_t at = 0; at < rows_.size() && counted < 20; ++at, ++counted)
       height += rows_[at]->sizeHint().height();
     const double each = (counted > 0 ? static_cast<double>(height) / counted : 20.0) + column_->spacing();
-    further_->setFixedHeight(static_cast<int>(std::min<double>(QWIDGETSIZE_MAX, each * static_cast<double>(further))));
+    double room = each * static_cast<double>(further);
+    if (!rest.isEmpty()) {
+      const QFontMetrics caption(off_strip_->font());
+      const double across = std::max(100, width());
+      const double lines = std::ceil(static_cast<double>(rest.size()) * caption.averageCharWidth() / across);
+      room += column_->spacing() + lines * caption.lineSpacing();
+    }
+    further_->setFixedHeight(static_cast<int>(std::min<double>(QWIDGETSIZE_MAX, room)));
     further_->show();
-  } else {
-    further_->hide();
+    off_strip_->hide();
+    return;
   }
-  looks_ = std::move(looks);
-  const QString rest =
-      off_strip.isEmpty() ? QString() : tr("Not on the strip — no footprint, or not read yet: ") + locale_list(off_strip);
+  further_->hide();
   if (off_strip_->text() != rest) off_strip_->setText(rest);
   off_strip_->setVisible(!off_strip.isEmpty());
 }

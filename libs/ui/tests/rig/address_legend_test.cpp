@@ -104,10 +104,20 @@ TEST_F(AddressLegendTest, ACrowdedLegendMakesItsFirstRowsAndTheRestAsAsked) {
   EXPECT_EQ(legend.rows_made(), AddressLegend::kFirstRows) << "made at the next set_units";
   legend.set_units(units, none);
   EXPECT_EQ(legend.rows_made(), AddressLegend::kFirstRows + AddressLegend::kMoreRows);
+  // A unit not read yet is named below the rows once they are all made.
+  units.push_back(unit(502, 0, 0));
+  legend.set_units(units, none);
+  const auto* off = legend.findChild<QLabel*>(QStringLiteral("notOnStrip"));
+  EXPECT_TRUE(off->isHidden()) << "below rows not made";
   legend.want_more();
   legend.set_units(units, none);
-  EXPECT_EQ(legend.rows_made(), units.size());
+  EXPECT_EQ(legend.rows_made(), units.size() - 1);
   EXPECT_TRUE(legend.further()->isHidden());
+  EXPECT_FALSE(off->isHidden());
+  EXPECT_TRUE(off->text().endsWith(QString::fromStdString(units.back().title())));
+  units.pop_back();
+  legend.set_units(units, none);
+  EXPECT_TRUE(off->isHidden());
   // In the column's order, as the units come.
   const std::vector<QPushButton*> in_order = rows_in_order(legend);
   ASSERT_EQ(in_order.size(), units.size());
@@ -166,6 +176,15 @@ TEST_F(AddressLegendTest, RowsChangedInPlaceStandAsALegendMadeAnew) {
       ASSERT_LE(shown.size(), whole.size());
       EXPECT_EQ(shown, std::vector<QString>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(shown.size())));
       EXPECT_EQ(legend.further()->isHidden(), shown.size() == whole.size());
+      // The line of the units not on the strip, once every row is made.
+      const auto* off = legend.findChild<QLabel*>(QStringLiteral("notOnStrip"));
+      const auto* fresh_off = fresh.findChild<QLabel*>(QStringLiteral("notOnStrip"));
+      if (legend.further()->isHidden()) {
+        EXPECT_EQ(off->isHidden(), fresh_off->isHidden());
+        EXPECT_EQ(off->text(), fresh_off->text());
+      } else {
+        EXPECT_TRUE(off->isHidden());
+      }
     }
   }
 }

@@ -9,8 +9,9 @@
 // title, colour or note changed are made again, the others stay as they
 // are, laid out once. Of a crowded line's rows only the first have widgets,
 // and more a slice at a time as they come into sight (want_more; the room
-// of the others, further(), kept below them): a column of a thousand rows
-// is not laid out at every unit read. GUI thread.
+// of the others, further(), kept below them; the line of the units not on
+// the strip comes after them all, and shows once they are made): a column
+// of a thousand rows is not laid out at every unit read. GUI thread.
 
 #include <functional>
 #include <string>
