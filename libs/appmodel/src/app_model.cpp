@@ -278,7 +278,10 @@ void AppModel::set_fixture_identity(const std::string& uid, rdm::DeviceIdentity 
 }
 
 void AppModel::set_universes(const std::vector<UniverseLine>& value) {
-  if (store_changed(universes_, value)) Q_EMIT universes_changed();
+  // Lines set anew: the answers kept for their old versions follow nothing held.
+  if (!store_changed(universes_, value)) return;
+  line_edits_ahead_of_.clear();
+  Q_EMIT universes_changed();
 }
 
 void AppModel::set_line_findings_of(std::uint16_t universe,
@@ -287,22 +290,38 @@ void AppModel::set_line_findings_of(std::uint16_t universe,
                          [&](const UniverseLine& line) { return line.universe == universe; });
   if (at == universes_.end()) return;
   at->line_findings_version = 0;  // a list no edit follows
+  line_edits_ahead_of_.erase(universe);
   if (at->line_findings == value) return;
   at->line_findings = findings::line::LineFindingRows(value);
   Q_EMIT universes_changed();
 }
 
-bool AppModel::edit_line_findings_of(std::uint16_t universe, findings::line::LineFindingsEdit edit) {
-  auto at = std::find_if(universes_.begin(), universes_.end(),
-                         [&](const UniverseLine& line) { return line.universe == universe; });
-  if (at == universes_.end()) return false;
-  // An answer that leaves the list held is the list held (as the watch's).
-  if (edit.version != 0 && edit.version == at->line_findings_version) return true;
-  if (!edit.applies_to(at->line_findings_version)) return false;
-  at->line_findings_version = edit.version;
-  if (findings::line::apply(at->line_findings, std::move(edit))) Q_EMIT universes_changed();
-  return true;
+bool AppModel::edit_line_findings_of(std::uint16_t universe, findings::line::LineFindingsEdit edit,
+                                     bool others_out) {
+  const auto line = [this, universe] {
+    return std::find_if(universes_.begin(), universes_.end(),
+                        [&](const UniverseLine& each) { return each.universe == universe; });
+  };
+  if (line() == universes_.end()) return false;
+  // Taken in the order they follow on, as the single line's are; told once they are in.
+  bool changed = false;
+  const bool taken = line_edits_ahead_of_[universe].answer(
+      std::move(edit), others_out, [&] { return line()->line_findings_version; },
+      [&](findings::line::LineFindingsEdit next) {
+        const auto at = line();
+        at->line_findings_version = next.version;
+        changed = findings::line::apply(at->line_findings, std::move(next)) || changed;
+      });
+  if (changed) Q_EMIT universes_changed();
+  return taken;
 }
+
+bool AppModel::line_edits_waiting(std::uint16_t universe) const {
+  const auto at = line_edits_ahead_of_.find(universe);
+  return at != line_edits_ahead_of_.end() && at->second.waiting();
+}
+
+void AppModel::drop_line_edits_of(std::uint16_t universe) { line_edits_ahead_of_.erase(universe); }
 
 void AppModel::set_across(const std::vector<findings::line::LineFinding>& value) {
   if (store_changed(across_, value)) Q_EMIT across_changed();

@@ -93,9 +93,14 @@ void CoreActions::set_line_findings_of(std::uint16_t universe,
                                        const std::vector<findings::line::LineFinding>& value) const {
   core_.set_line_findings_of(universe, value);
 }
-bool CoreActions::edit_line_findings_of(std::uint16_t universe, findings::line::LineFindingsEdit edit) const {
-  return core_.edit_line_findings_of(universe, std::move(edit));
+bool CoreActions::edit_line_findings_of(std::uint16_t universe, findings::line::LineFindingsEdit edit,
+                                        bool others_out) const {
+  return core_.edit_line_findings_of(universe, std::move(edit), others_out);
 }
+
+bool CoreActions::line_edits_waiting(std::uint16_t universe) const { return core_.line_edits_waiting(universe); }
+
+void CoreActions::drop_line_edits_of(std::uint16_t universe) const { core_.drop_line_edits_of(universe); }
 void CoreActions::set_across(const std::vector<findings::line::LineFinding>& value) const {
   core_.set_across(value);
 }

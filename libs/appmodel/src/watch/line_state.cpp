@@ -185,11 +185,20 @@ QCoro::Task<> WatchModel::refresh_line_after(std::string uid) {
         const std::uint64_t version = version_to_ask(
             whole || now == facts_.universes().end(), now == facts_.universes().end() ? 0 : now->line_findings_version,
             *line_asks_out_);
-        const AskOut out(line_asks_out_);
-        auto more_findings = heard_while(held, line->line_findings_edit(chosen, version));
-        auto found = co_await more_findings;
-        if (!found) co_return;
-        if (!found->answer || actions_.edit_line_findings_of(was.universe, std::move(*found->answer))) break;
+        // Taken in the order they follow on, as the single line's are.
+        bool taken = true;
+        {
+          const AskOut out(line_asks_out_);
+          auto more_findings = heard_while(held, line->line_findings_edit(chosen, version));
+          auto found = co_await more_findings;
+          if (!found) co_return;
+          if (found->answer)
+            taken = actions_.edit_line_findings_of(was.universe, std::move(*found->answer), *line_asks_out_ > 1);
+        }
+        if (!taken) continue;
+        // Answers kept for one that no ask still out can bring: the line is asked whole.
+        if (whole || !actions_.line_edits_waiting(was.universe) || *line_asks_out_ > 0) break;
+        actions_.drop_line_edits_of(was.universe);
       }
     }
   }

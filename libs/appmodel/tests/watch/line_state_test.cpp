@@ -10,6 +10,7 @@
 #include <random>
 #include <set>
 
+#include "fake_rig.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
@@ -230,9 +231,23 @@ struct EditedLine {
   ModelServicesForTest test;
   AppModel model{test.services()};
   std::shared_ptr<FakeLineClient> line = std::make_shared<FakeLineClient>();
-  EditedLine() {
-    TestAccess::set_fixtures(model, {unit("7FF0:00000001"), unit("7FF0:00000002")});
+  // The single line; on a rig, its universe 1 (the same client asked).
+  explicit EditedLine(bool rig = false) {
+    if (rig) {
+      TestAccess::set_rig_connection(model, std::make_shared<FakeRig>(std::vector<std::uint16_t>{1}));
+      UniverseLine one;
+      one.universe = 1;
+      one.uids = {"7FF0:00000001", "7FF0:00000002"};
+      TestAccess::set_universes(model, {one});
+    }
+    const std::optional<std::uint16_t> universe = rig ? std::optional<std::uint16_t>(1) : std::nullopt;
+    TestAccess::set_fixtures(model, {unit("7FF0:00000001", universe), unit("7FF0:00000002", universe)});
     TestAccess::set_client(model, line);
+  }
+  // The findings the refreshes keep: the watch's, or universe 1's.
+  std::vector<LineFinding> findings() const {
+    if (!model.rig_connection()) return model.watch_model().line_findings().to_vector();
+    return model.universes().front().line_findings.to_vector();
   }
   static LineFinding row(const char* id) {
     LineFinding f;
@@ -377,10 +392,14 @@ TEST(LineState, AnswersTakenInOutOfTurnFollowOnInTheOrderAsked) {
   using findings::line::LineFindingsEdit;
   const auto row = &EditedLine::row;
   const std::vector<LineFinding> first{row("a"), row("b"), row("c")};
-  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+  // The single line's, then a rig universe's.
+  for (std::uint32_t round = 0; round < 24; ++round) {
+    const bool rig = round >= 12;
+    const std::uint32_t seed = 1 + round % 12;
+    SCOPED_TRACE(rig ? "a rig's universe" : "the single line");
     SCOPED_TRACE(seed);
     std::mt19937 draw(seed);
-    EditedLine bench;
+    EditedLine bench(rig);
     std::vector<testing::Pending<LineFindingsEdit>> out;
     bench.line->hooks["line_findings_edit"] = [&](FakeLineClient::Asked& call) {
       out.push_back(call.pending<LineFindingsEdit>());
@@ -418,43 +437,52 @@ TEST(LineState, AnswersTakenInOutOfTurnFollowOnInTheOrderAsked) {
                                           EXPECT_EQ(from, revisions + told) << "told in turn";
                                           ++told;
                                         });
+    // A rig's lines say each edit taken in.
+    const auto lines = QObject::connect(&bench.model, &AppModel::universes_changed, [&] { ++told; });
     for (std::size_t k = 0; k < order.size(); ++k) {
       out[order[k]].complete(edits[order[k] - 1]);
       ASSERT_TRUE(wait_until([&] { return ended == 2 + static_cast<int>(k); }));
     }
     QObject::disconnect(heard);
+    QObject::disconnect(lines);
     EXPECT_EQ(out.size(), 5u) << "none asked again whole";
-    EXPECT_EQ(told, 4u);
-    EXPECT_EQ(bench.model.watch_model().line_findings(), expected);
+    EXPECT_LE(told, 4u);
+    if (!rig) {
+      EXPECT_EQ(told, 4u);
+    }
+    EXPECT_EQ(bench.findings(), expected);
   }
 
   // The answer the second follows does not read: once none is out, the list is asked whole.
-  EditedLine bench;
-  std::vector<testing::Pending<LineFindingsEdit>> out;
-  std::vector<std::uint64_t> held;
-  bench.line->hooks["line_findings_edit"] = [&](FakeLineClient::Asked& call) {
-    held.push_back(std::get<1>(call.arguments<std::vector<std::string>, std::uint64_t>()));
-    out.push_back(call.pending<LineFindingsEdit>());
-  };
-  int ended = 0;
-  auto refresh = [&]() -> QCoro::Task<> {
-    co_await bench.model.watch_model().refresh_line();
-    ++ended;
-  };
-  refresh();
-  ASSERT_TRUE(wait_until([&] { return out.size() == 1; }));
-  out[0].complete(LineFindingsEdit{5, 0, first, {}});
-  ASSERT_TRUE(wait_until([&] { return ended == 1; }));
-  refresh();
-  refresh();
-  ASSERT_TRUE(wait_until([&] { return out.size() == 3; }));
-  out[2].complete(LineFindingsEdit{7, 6, std::nullopt, {{0, 1, {}}}});
-  out[1].fail(client::ClientError("the findings did not read"));
-  ASSERT_TRUE(wait_until([&] { return out.size() == 4; })) << "asked again whole";
-  EXPECT_EQ(held.back(), 0u);
-  out[3].complete(LineFindingsEdit{8, 0, std::vector<LineFinding>{row("x")}, {}});
-  ASSERT_TRUE(wait_until([&] { return ended == 3; }));
-  EXPECT_EQ(bench.model.watch_model().line_findings(), std::vector<LineFinding>{row("x")});
+  for (const bool rig : {false, true}) {
+    SCOPED_TRACE(rig ? "a rig's universe" : "the single line");
+    EditedLine bench(rig);
+    std::vector<testing::Pending<LineFindingsEdit>> out;
+    std::vector<std::uint64_t> held;
+    bench.line->hooks["line_findings_edit"] = [&](FakeLineClient::Asked& call) {
+      held.push_back(std::get<1>(call.arguments<std::vector<std::string>, std::uint64_t>()));
+      out.push_back(call.pending<LineFindingsEdit>());
+    };
+    int ended = 0;
+    auto refresh = [&]() -> QCoro::Task<> {
+      co_await bench.model.watch_model().refresh_line();
+      ++ended;
+    };
+    refresh();
+    ASSERT_TRUE(wait_until([&] { return out.size() == 1; }));
+    out[0].complete(LineFindingsEdit{5, 0, first, {}});
+    ASSERT_TRUE(wait_until([&] { return ended == 1; }));
+    refresh();
+    refresh();
+    ASSERT_TRUE(wait_until([&] { return out.size() == 3; }));
+    out[2].complete(LineFindingsEdit{7, 6, std::nullopt, {{0, 1, {}}}});
+    out[1].fail(client::ClientError("the findings did not read"));
+    ASSERT_TRUE(wait_until([&] { return out.size() == 4; })) << "asked again whole";
+    EXPECT_EQ(held.back(), 0u);
+    out[3].complete(LineFindingsEdit{8, 0, std::vector<LineFinding>{row("x")}, {}});
+    ASSERT_TRUE(wait_until([&] { return ended == 3; }));
+    EXPECT_EQ(bench.findings(), std::vector<LineFinding>{row("x")});
+  }
 }
 
 }  // namespace line_state_test

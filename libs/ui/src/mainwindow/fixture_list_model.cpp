@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "list_row.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
@@ -25,6 +26,7 @@
 #include "veltrix/ui/mainwindow/rig_sidebar.hpp"
 #include "veltrix/ui/mainwindow/sidebar_rules.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
+#include "veltrix/ui/toolbox/longest_in_order.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -34,23 +36,6 @@ namespace {
 // at most (a line of nearly ten thousand findings, each edit adding one to
 // each unit's, moves about 1.6 million places per edit, in 3 ms).
 constexpr std::size_t kMovesLearntAtMost = std::size_t{1} << 21;
-
-// A row of the list that keeps the height its delegate measured it at: the
-// list asks every row's height again at each of its layouts, and a line of
-// many units lays out on each of their changes. Any change to the row's data
-// forgets the height.
-class ListRow final : public QStandardItem {
- public:
-  static constexpr int kType = QStandardItem::UserType + 42;
-  using QStandardItem::QStandardItem;
-  int type() const override { return kType; }
-  void setData(const QVariant& value, int role) override {
-    kept_ = {};
-    QStandardItem::setData(value, role);
-  }
-  FixtureListModel::KeptHeight kept_;
-  bool finding_ = false;  // a finding's row: its flags are those of every finding's row
-};
 
 // Where a unit's reading sorts its row on the line: its start address when
 // patched, after every patched unit otherwise.
@@ -65,11 +50,7 @@ std::optional<std::string> model_file_of(const knowledge::quirks::QuirkReport& q
 }
 
 QStandardItem* make_row(ListRowKind kind, const QString& text, bool selectable) {
-  auto* row = new ListRow(text);
-  row->setData(static_cast<int>(kind), FixtureListModel::KindRole);
-  row->setEditable(false);
-  row->setSelectable(selectable);
-  return row;
+  return make_list_row(static_cast<int>(kind), text, selectable);
 }
 
 void set_help(QStandardItem* row, const findings::assess::Finding& finding) {
@@ -339,6 +320,7 @@ void FixtureListModel::rebuild() {
   line_header_ = nullptr;  // the section may go while the rows are laid out
   QStandardItemModel laid_out;
   line_laid_out_.reset();
+  rig_laid_out_.reset();
   std::optional<LineLaidOut> line;
   if (sources_.facts.rig_connected()) {
     forget_line_rows();
@@ -373,12 +355,17 @@ void FixtureListModel::rebuild() {
     }
   }
   line_laid_out_ = std::move(line);
+  if (sources_.facts.rig_connected()) rig_laid_out_ = rig_rows_laid_out();
 }
 
 void FixtureListModel::update(unsigned changes) {
+  if (sources_.facts.rig_connected()) {
+    if (!update_rig_rows(changes)) rebuild();
+    return;
+  }
   constexpr unsigned kInPlace = ReadingsChanged | LineFindingsChanged | QuirksChanged | FixturesChanged;
   // A UID listed twice has two rows: those lines are laid out whole.
-  if (!line_laid_out_ || (changes & ~kInPlace) != 0 || sources_.facts.rig_connected() ||
+  if (!line_laid_out_ || (changes & ~kInPlace) != 0 ||
       QLocale() != looks_locale_ || line_laid_out_->fixture_at.size() != line_laid_out_->units.size()) {
     rebuild();
     return;
@@ -386,7 +373,7 @@ void FixtureListModel::update(unsigned changes) {
   // Units read for the first time have their identity in the list: their rows alone.
   std::vector<std::string> identities;
   if ((changes & FixturesChanged) != 0) {
-    auto changed = fixtures_changed();
+    auto changed = fixtures_changed(line_laid_out_->fixtures);
     if (!changed) {
       rebuild();
       return;
@@ -400,7 +387,7 @@ void FixtureListModel::update(unsigned changes) {
   // Each row once, however many of its sources changed.
   std::set<std::string> done;
   if ((changes & ReadingsChanged) != 0)
-    for (const auto& [uid, was] : readings_changed()) {
+    for (const auto& [uid, was] : readings_changed(line_laid_out_->readings)) {
       if (!update_unit_row(uid, was)) {
         rebuild();
         return;
@@ -408,7 +395,7 @@ void FixtureListModel::update(unsigned changes) {
       done.insert(uid);
     }
   std::vector<std::string> more;
-  if ((changes & QuirksChanged) != 0) more = model_files_changed();
+  if ((changes & QuirksChanged) != 0) more = model_files_changed(line_laid_out_->model_files);
   more.insert(more.end(), identities.begin(), identities.end());
   for (const std::string& uid : more) {
     if (!done.insert(uid).second) continue;
@@ -420,8 +407,7 @@ void FixtureListModel::update(unsigned changes) {
   }
 }
 
-std::optional<std::vector<std::string>> FixtureListModel::fixtures_changed() {
-  std::vector<appmodel::Fixture>& seen = line_laid_out_->fixtures;
+std::optional<std::vector<std::string>> FixtureListModel::fixtures_changed(std::vector<appmodel::Fixture>& seen) {
   const std::vector<appmodel::Fixture>& now = sources_.facts.fixtures();
   if (seen.size() != now.size()) return std::nullopt;
   // Where the list is otherwise, the rows are laid out whole, and the copy anew with them.
@@ -436,8 +422,8 @@ std::optional<std::vector<std::string>> FixtureListModel::fixtures_changed() {
   return changed;
 }
 
-std::vector<std::string> FixtureListModel::model_files_changed() {
-  std::map<std::string, std::optional<std::string>>& seen = line_laid_out_->model_files;
+std::vector<std::string> FixtureListModel::model_files_changed(
+    std::map<std::string, std::optional<std::string>>& seen) {
   const appmodel::QuirksByUid& now = sources_.knowledge.quirks();
   std::vector<std::string> changed;
   auto old = seen.begin();
@@ -464,9 +450,9 @@ std::vector<std::string> FixtureListModel::model_files_changed() {
   return changed;
 }
 
-std::vector<std::pair<std::string, appmodel::Snapshot>> FixtureListModel::readings_changed() {
+std::vector<std::pair<std::string, appmodel::Snapshot>> FixtureListModel::readings_changed(
+    std::map<std::string, appmodel::Snapshot>& seen) {
   // Both maps are in UID order: one walk side by side.
-  std::map<std::string, appmodel::Snapshot>& seen = line_laid_out_->readings;
   const appmodel::SnapshotsByUid& now = sources_.readings.snapshots();
   std::vector<std::pair<std::string, appmodel::Snapshot>> changed;
   auto old = seen.begin();
@@ -1243,6 +1229,170 @@ QVariant FixtureListModel::data(const QModelIndex& index, int role) const {
   parts << look.subtitle;
   if (look.serial_line) parts << *look.serial_line;
   return parts.join(QStringLiteral(", "));
+}
+
+std::optional<FixtureListModel::RigLaidOut> FixtureListModel::rig_rows_laid_out() const {
+  if (rig_filter_.filtering()) return std::nullopt;
+  const auto& lines = sources_.facts.universes();
+  RigLaidOut laid;
+  laid.groups.reserve(lines.size());
+  for (int top = 0; top < rowCount(); ++top) {
+    QStandardItem* header = item(top);
+    if (header->data(KindRole).toInt() != static_cast<int>(RigRowKind::UniverseHeader)) continue;
+    const std::size_t at = laid.groups.size();
+    if (at >= lines.size() || header->data(UniverseRole).toInt() != lines[at].universe) return std::nullopt;
+    RigGroup group{header, lines[at], {}};
+    std::set<std::string> once;
+    for (int row = 0; row < header->rowCount(); ++row) {
+      const QStandardItem* child = header->child(row);
+      if (child->data(KindRole).toInt() != static_cast<int>(ListRowKind::Fixture)) continue;
+      group.units.push_back(child->data(IdRole).toString().toStdString());
+      if (!once.insert(group.units.back()).second) return std::nullopt;
+    }
+    // The line's error first, then its units, then its twins.
+    const std::size_t error = lines[at].error ? 1 : 0;
+    if (static_cast<std::size_t>(header->rowCount()) != error + group.units.size() + lines[at].twins.size())
+      return std::nullopt;
+    laid.groups.push_back(std::move(group));
+  }
+  if (laid.groups.size() != lines.size()) return std::nullopt;
+  const auto& snapshots = sources_.readings.snapshots();
+  laid.readings.insert(snapshots.begin(), snapshots.end());
+  for (const auto& [uid, quirks] : sources_.knowledge.quirks()) laid.model_files.emplace(uid, model_file_of(quirks));
+  laid.fixtures = sources_.facts.fixtures();
+  return laid;
+}
+
+bool FixtureListModel::update_rig_rows(unsigned changes) {
+  constexpr unsigned kInPlace =
+      ReadingsChanged | LineFindingsChanged | QuirksChanged | FixturesChanged | UniversesChanged;
+  if (!rig_laid_out_ || (changes & ~kInPlace) != 0 || rig_filter_.filtering() || QLocale() != looks_locale_)
+    return false;
+  RigLaidOut& kept = *rig_laid_out_;
+  const auto& lines = sources_.facts.universes();
+  if (lines.size() != kept.groups.size()) return false;
+  // The units whose own facts changed: their rows, and their universes' headers.
+  std::vector<std::string> changed;
+  if ((changes & FixturesChanged) != 0) {
+    auto identities = fixtures_changed(kept.fixtures);
+    if (!identities) return false;
+    changed = std::move(*identities);
+  }
+  if ((changes & ReadingsChanged) != 0)
+    for (auto& [uid, was] : readings_changed(kept.readings)) changed.push_back(uid);
+  if ((changes & QuirksChanged) != 0)
+    for (std::string& uid : model_files_changed(kept.model_files)) changed.push_back(std::move(uid));
+  std::sort(changed.begin(), changed.end());
+  changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+
+  std::vector<bool> touched(lines.size(), false);
+  for (std::size_t at = 0; at < lines.size(); ++at) {
+    const appmodel::UniverseLine& was = kept.groups[at].line;
+    const appmodel::UniverseLine& now = lines[at];
+    // A line found otherwise is laid out whole.
+    if (now.universe != was.universe || now.error != was.error || now.twins != was.twins) return false;
+    touched[at] = !(now == was);
+  }
+  const auto group_of = [&](const std::optional<std::uint16_t>& universe) -> std::optional<std::size_t> {
+    if (!universe) return std::nullopt;
+    for (std::size_t at = 0; at < lines.size(); ++at)
+      if (lines[at].universe == *universe) return at;
+    return std::nullopt;
+  };
+  std::vector<const appmodel::Fixture*> units;
+  if (!changed.empty())
+    for (const appmodel::Fixture& fixture : sources_.facts.fixtures())
+      if (std::binary_search(changed.begin(), changed.end(), fixture.uid)) {
+        units.push_back(&fixture);
+        if (const auto at = group_of(fixture.universe)) touched[*at] = true;
+      }
+
+  for (std::size_t at = 0; at < lines.size(); ++at) {
+    if (!touched[at]) continue;
+    RigGroup& group = kept.groups[at];
+    const appmodel::UniverseLine& line = lines[at];
+    // The line's units and problems asked once, as a whole layout asks them.
+    const std::vector<appmodel::Fixture> all = sources_.watch.fixtures_in(line);
+    std::set<std::string_view> once;
+    for (const appmodel::Fixture& unit : all)
+      if (!once.insert(unit.uid).second) return false;
+    sync_rig_units(group, all);
+    const QString look = rig_header_look_text(sources_.readings, sources_.watch, sources_.monitor, line, all,
+                                              sources_.watch.problems_in(line));
+    if (group.header->data(LookRole).toString() != look) group.header->setData(look, LookRole);
+    group.line = line;
+  }
+  for (const appmodel::Fixture* unit : units) {
+    const auto at = group_of(unit->universe);
+    if (!at) continue;
+    const RigGroup& group = kept.groups[*at];
+    const auto place = std::find(group.units.begin(), group.units.end(), unit->uid);
+    if (place == group.units.end()) continue;
+    QStandardItem* row = group.header->child((lines[*at].error ? 1 : 0) + static_cast<int>(place - group.units.begin()));
+    if (!row || row->data(IdRole).toString() != QString::fromStdString(unit->uid)) return false;
+    give_rig_look(row, *unit);
+  }
+  return true;
+}
+
+void FixtureListModel::sync_rig_units(RigGroup& group, const std::vector<appmodel::Fixture>& wanted) {
+  std::vector<std::string>& shown = group.units;
+  if (shown.size() == wanted.size() &&
+      std::equal(shown.begin(), shown.end(), wanted.begin(),
+                 [](const std::string& uid, const appmodel::Fixture& unit) { return uid == unit.uid; }))
+    return;
+  QStandardItem* header = group.header;
+  const int first = group.line.error ? 1 : 0;
+  std::unordered_map<std::string_view, std::size_t> place;
+  place.reserve(wanted.size());
+  for (std::size_t at = 0; at < wanted.size(); ++at) place.emplace(wanted[at].uid, at);
+  // Rows no longer wanted go, from the last.
+  for (std::size_t at = shown.size(); at-- > 0;)
+    if (!place.contains(shown[at])) {
+      looks_.remove(QString::fromStdString(shown[at]));
+      header->removeRow(first + static_cast<int>(at));
+      shown.erase(shown.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+  // Of those that stay, the longest run already in order stays put; the others are taken out.
+  std::vector<std::size_t> order;
+  order.reserve(shown.size());
+  for (const std::string& uid : shown) order.push_back(place.at(uid));
+  const std::vector<bool> stays = longest_in_order(order);
+  std::unordered_map<std::string, QStandardItem*> taken;
+  for (std::size_t at = shown.size(); at-- > 0;)
+    if (!stays[at]) {
+      taken.emplace(shown[at], header->takeRow(first + static_cast<int>(at)).front());
+      shown.erase(shown.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+  // Then every wanted row put where it belongs, the taken ones back, the new ones made.
+  for (std::size_t at = 0; at < wanted.size(); ++at) {
+    if (at < shown.size() && shown[at] == wanted[at].uid) continue;
+    QStandardItem* row = nullptr;
+    if (const auto found = taken.find(wanted[at].uid); found != taken.end()) {
+      row = found->second;
+      taken.erase(found);
+    } else {
+      row = rig_unit_row(wanted[at]);
+      give_rig_look(row, wanted[at]);
+    }
+    header->insertRow(first + static_cast<int>(at), row);
+    shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(at), wanted[at].uid);
+  }
+}
+
+void FixtureListModel::give_rig_look(QStandardItem* row, const appmodel::Fixture& unit) {
+  const QString uid = QString::fromStdString(unit.uid);
+  FixtureRowFacts facts = fixture_row_facts(sources_, unit);
+  ++facts_gathered_;
+  auto look = looks_.find(uid);
+  if (look == looks_.end() || !(look->facts == facts)) {
+    if (look == looks_.end()) look = looks_.insert(uid, UnitLook{});
+    look->facts = std::move(facts);
+    look->look = fixture_row_look(look->facts);
+    look->text = fixture_look_text(look->facts, look->look);
+    ++looks_worked_out_;
+  }
+  if (row->data(LookRole).toString() != look->text) row->setData(look->text, LookRole);
 }
 
 }  // namespace veltrix::ui

@@ -4,6 +4,7 @@
 
 #include <QtCore/QCoreApplication>
 
+#include "list_row.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/ui/help/finding_help.hpp"
@@ -13,13 +14,8 @@
 namespace veltrix::ui {
 namespace {
 
-QStandardItem* row(int kind, const QString& text, bool selectable) {
-  auto* item = new QStandardItem(text);
-  item->setData(kind, FixtureListModel::KindRole);
-  item->setEditable(false);
-  item->setSelectable(selectable);
-  return item;
-}
+// The list's own rows: each keeps the height it was measured at.
+QStandardItem* row(int kind, const QString& text, bool selectable) { return make_list_row(kind, text, selectable); }
 
 QString rig_sidebar_tr(const char* text) {
   return QCoreApplication::translate("RigSidebar", text);
@@ -28,6 +24,19 @@ QString rig_sidebar_tr(const char* text) {
 }  // namespace
 
 QString universe_selection(std::uint16_t universe) { return QStringLiteral("universe:%1").arg(universe); }
+
+QStandardItem* rig_unit_row(const appmodel::Fixture& unit) {
+  QStandardItem* item = row(static_cast<int>(ListRowKind::Fixture), QString::fromStdString(unit.uid), true);
+  item->setData(QString::fromStdString(unit.uid), FixtureListModel::IdRole);
+  return item;
+}
+
+QString rig_header_look_text(const appmodel::Readings& readings, const appmodel::WatchModel& watch,
+                             const appmodel::MonitorModel& monitor, const appmodel::UniverseLine& line,
+                             const std::vector<appmodel::Fixture>& units, std::size_t problems) {
+  return universe_header_look_text(
+      universe_header_look(universe_header_facts(readings, watch, monitor, line, units, problems)));
+}
 
 void fill_rig_rows(QStandardItemModel& rows, const appmodel::CoreFacts& facts, const appmodel::Readings& readings,
                    const appmodel::WatchModel& watch, const appmodel::MonitorModel& monitor, const RigFilter& filter) {
@@ -63,20 +72,13 @@ void fill_rig_rows(QStandardItemModel& rows, const appmodel::CoreFacts& facts, c
                                 rig_sidebar_tr("Universe %1").arg(line.universe), true);
     header->setData(universe_selection(line.universe), FixtureListModel::IdRole);
     header->setData(line.universe, UniverseRole);
-    header->setData(
-        universe_header_look_text(
-            universe_header_look(universe_header_facts(readings, watch, monitor, line, all, problems))),
-        FixtureListModel::LookRole);
+    header->setData(rig_header_look_text(readings, watch, monitor, line, all, problems), FixtureListModel::LookRole);
     if (line.error) {
       QStandardItem* error = row(static_cast<int>(RigRowKind::UniverseError), QString::fromStdString(*line.error), false);
       error->setData(line.universe, UniverseRole);
       header->appendRow(error);
     }
-    for (const auto& unit : units) {
-      QStandardItem* item = row(static_cast<int>(ListRowKind::Fixture), QString::fromStdString(unit.uid), true);
-      item->setData(QString::fromStdString(unit.uid), FixtureListModel::IdRole);
-      header->appendRow(item);
-    }
+    for (const auto& unit : units) header->appendRow(rig_unit_row(unit));
     for (const auto& uid : line.twins) {
       QStandardItem* twin = row(static_cast<int>(RigRowKind::Twin), QString::fromStdString(uid), false);
       twin->setData(line.universe, UniverseRole);

@@ -334,9 +334,10 @@ SidebarView::SidebarView(Models models, QWidget* parent) : QWidget(parent), mode
   const auto everything = rows_change(FixtureListModel::EverythingChanged);
 
   using F = appmodel::CoreFacts;
-  for (auto signal : {&F::rig_connection_changed, &F::universes_changed, &F::across_changed,
-                      &F::rig_notices_changed})
+  for (auto signal : {&F::rig_connection_changed, &F::across_changed, &F::rig_notices_changed})
     connect(&models_.facts, signal, this, everything);
+  // A rig's read changes its universe's line: that universe's rows alone.
+  connect(&models_.facts, &F::universes_changed, this, rows_change(FixtureListModel::UniversesChanged));
   // A read gives its unit's identity to the list of units: its row alone.
   connect(&models_.facts, &F::fixtures_changed, this, rows_change(FixtureListModel::FixturesChanged));
   // A unit row's look (its lines and marks, and so its height) follows these

@@ -2,17 +2,22 @@
 
 #include "veltrix/ui/rig/address_legend.hpp"
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <unordered_map>
 
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/ui/rig/address_strip.hpp"
 #include "veltrix/ui/rig/locale_text.hpp"
-#include "veltrix/ui/toolbox/kept_ends.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
+#include "veltrix/ui/toolbox/longest_in_order.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
@@ -79,6 +84,11 @@ AddressLegend::AddressLegend(const appmodel::WatchModel& watch, std::vector<appm
   scale_font(off_strip_, ScaledFont{TextStyle::Caption});
   use_secondary_text(off_strip_);
   off_strip_->hide();
+  // The rows not made yet: the room they will take.
+  further_ = new QWidget(this);
+  further_->setObjectName(QStringLiteral("legendFurther"));
+  further_->hide();
+  column_->addWidget(further_);
   column_->addWidget(off_strip_);
   set_units(units, on_purpose);
 }
@@ -108,52 +118,95 @@ void AddressLegend::set_units(const std::vector<appmodel::Fixture>& units, const
                          note ? QString::fromStdString(*note) : tr("The DMX slots it is patched at"),
                          shared.clash.contains(position), shared.alike.contains(position), position % 2 == 1});
   }
-  // The rows alike at both ends stay. Between them: as many rows as there
-  // were are made again only where they differ; a row more or fewer (a
-  // unit read, or gone) makes again only the rows between the ends. A row
-  // that differs only in its shade (the units after one read moved by a
-  // place) keeps its widgets and takes the new shade.
+  // Only the first rows have widgets (rows_, a run from the top), at least
+  // as many as are wanted; those after them are made as they come into
+  // sight (want_more). A row whose unit shows as it did keeps its widgets
+  // (given its new shade: the units after one read moved by a place), as
+  // many of them as stand in order; the others are made again.
   const auto same_but_shade = [](const Look& x, Look y) {
     y.odd = x.odd;
     return x == y;
   };
-  const std::size_t was = looks_.size(), now = looks.size();
-  const auto [head, tail] =
-      kept_ends(was, now, [&](std::size_t a, std::size_t b) { return same_but_shade(looks_[a], looks[b]); });
-  // What each row shows once the rows between the ends are made.
-  std::vector<Look> showing = looks_;
-  if (was == now) {
-    for (std::size_t at = head; at < now - tail; ++at) {
-      if (same_but_shade(looks_[at], looks[at])) continue;
-      QWidget* made = make_row(looks[at]);
-      delete column_->replaceWidget(rows_[at], made);
-      delete rows_[at];
-      rows_[at] = made;
-      showing[at] = looks[at];
+  const std::size_t now = looks.size(), made = rows_.size();
+  const std::size_t making = std::min(now, std::max(wanted_, made));
+  std::unordered_map<std::string_view, std::size_t> made_at;
+  made_at.reserve(made);
+  for (std::size_t at = 0; at < made; ++at) made_at.emplace(looks_[at].uid, at);
+  // Each row to show's widget as made, where it shows alike; then of those the most that stand in order.
+  std::vector<std::size_t> from(making, made);
+  std::vector<std::size_t> order;
+  std::vector<bool> taken(made, false);
+  for (std::size_t at = 0; at < making; ++at)
+    if (const auto found = made_at.find(looks[at].uid); found != made_at.end() && !taken[found->second] &&
+                                                        same_but_shade(looks_[found->second], looks[at])) {
+      from[at] = found->second;
+      taken[found->second] = true;
+      order.push_back(found->second);
     }
-  } else {
-    for (std::size_t at = head; at < was - tail; ++at) delete rows_[at];
-    std::vector<QWidget*> made;
-    made.reserve(now - head - tail);
-    for (std::size_t at = head; at < now - tail; ++at) {
-      made.push_back(make_row(looks[at]));
-      column_->insertWidget(static_cast<int>(at), made.back());
+  std::sort(order.begin(), order.end());  // the kept ones in the order they stand
+  std::vector<std::size_t> wanted_place(made, making);
+  for (std::size_t at = 0; at < making; ++at)
+    if (from[at] < made) wanted_place[from[at]] = at;
+  std::vector<std::size_t> places;
+  places.reserve(order.size());
+  for (const std::size_t at : order) places.push_back(wanted_place[at]);
+  const std::vector<bool> stays = longest_in_order(places);
+  std::vector<bool> kept(made, false);
+  for (std::size_t k = 0; k < order.size(); ++k) kept[order[k]] = stays[k];
+  std::vector<QWidget*> rows(making, nullptr);
+  std::vector<bool> rows_odd(making, false);
+  for (std::size_t at = 0; at < making; ++at)
+    if (from[at] < made && kept[from[at]]) {
+      rows[at] = rows_[from[at]];
+      rows_odd[at] = rows_odd_[from[at]];
     }
-    const auto from = static_cast<std::ptrdiff_t>(head), to = static_cast<std::ptrdiff_t>(was - tail);
-    rows_.erase(rows_.begin() + from, rows_.begin() + to);
-    rows_.insert(rows_.begin() + from, made.begin(), made.end());
-    showing.erase(showing.begin() + from, showing.begin() + to);
-    showing.insert(showing.begin() + from, looks.begin() + from, looks.begin() + static_cast<std::ptrdiff_t>(now - tail));
-  }
-  for (std::size_t at = 0; at < now; ++at)
-    if (showing[at].odd != looks[at].odd)
+  for (std::size_t at = 0; at < made; ++at)
+    if (!kept[at]) delete rows_[at];
+  for (std::size_t at = 0; at < making; ++at)
+    if (!rows[at]) {
+      rows[at] = make_row(looks[at]);
+      rows_odd[at] = looks[at].odd;
+      column_->insertWidget(static_cast<int>(at), rows[at]);
+    }
+  rows_ = std::move(rows);
+  rows_odd_ = std::move(rows_odd);
+  for (std::size_t at = 0; at < rows_.size(); ++at)
+    if (rows_odd_[at] != looks[at].odd) {
+      rows_odd_[at] = looks[at].odd;
       if (auto* swatch = rows_[at]->findChild<QWidget*>(QStringLiteral("swatch")))
         static_cast<Swatch*>(swatch)->set_colour(shade(looks[at]));
+    }
   looks_ = std::move(looks);
   const QString rest =
       off_strip.isEmpty() ? QString() : tr("Not on the strip — no footprint, or not read yet: ") + locale_list(off_strip);
+  // The room of the rows not made yet, as high as the first rows are on the
+  // average; the line of the units not on the strip below them is laid out
+  // once they are all made (a crowded line's names hundreds of units, and
+  // changes at every read), its room kept meanwhile as long as its text.
+  if (const std::size_t further = now - rows_.size(); further > 0) {
+    int height = 0, counted = 0;
+    for (std::size_t at = 0; at < rows_.size() && counted < 20; ++at, ++counted)
+      height += rows_[at]->sizeHint().height();
+    const double each = (counted > 0 ? static_cast<double>(height) / counted : 20.0) + column_->spacing();
+    double room = each * static_cast<double>(further);
+    if (!rest.isEmpty()) {
+      const QFontMetrics caption(off_strip_->font());
+      const double across = std::max(100, width());
+      const double lines = std::ceil(static_cast<double>(rest.size()) * caption.averageCharWidth() / across);
+      room += column_->spacing() + lines * caption.lineSpacing();
+    }
+    further_->setFixedHeight(static_cast<int>(std::min<double>(QWIDGETSIZE_MAX, room)));
+    further_->show();
+    off_strip_->hide();
+    return;
+  }
+  further_->hide();
   if (off_strip_->text() != rest) off_strip_->setText(rest);
   off_strip_->setVisible(!off_strip.isEmpty());
+}
+
+void AddressLegend::want_more() {
+  if (wanted_ <= rows_.size()) wanted_ = rows_.size() + kMoreRows;
 }
 
 QColor AddressLegend::shade(const Look& look) const {

@@ -116,16 +116,27 @@ void UniverseReportView::rebuild_soon() { later_->ask(); }
 void UniverseReportView::set_pace(RefreshPace* pace) { later_->set_pace(pace); }
 
 void UniverseReportView::more_rows_if_seen() {
-  if (!rest_ || rest_->isHidden() || !isVisible()) return;
-  const QRect rest(rest_->mapTo(viewport(), QPoint(0, 0)), rest_->size());
-  if (!rest.intersects(viewport()->rect())) return;
+  if (!rest_ || !legend_ || !isVisible()) return;
+  const auto seen = [this](const QWidget* room) {
+    return !room->isHidden() && QRect(room->mapTo(viewport(), QPoint(0, 0)), room->size()).intersects(viewport()->rect());
+  };
   // One batch a turn: the rows come in slices, never all at once.
-  if (rows_wanted_ <= finding_rows_.size()) rows_wanted_ = finding_rows_.size() + kMoreRows;
-  rebuild_soon();
+  bool more = false;
+  if (seen(rest_)) {
+    if (rows_wanted_ <= finding_rows_.size()) rows_wanted_ = finding_rows_.size() + kMoreRows;
+    more = true;
+  }
+  if (seen(legend_->further())) {
+    legend_->want_more();
+    more = true;
+  }
+  if (more) rebuild_soon();
 }
 
 bool UniverseReportView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == rest_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) more_rows_if_seen();
+  if ((watched == rest_ || (legend_ && watched == legend_->further())) &&
+      (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+    more_rows_if_seen();
   return QScrollArea::eventFilter(watched, event);
 }
 
@@ -252,6 +263,7 @@ void UniverseReportView::make_page() {
   legend_ = new AddressLegend(
       models_.watch, {}, {}, [this](const std::string& uid) { models_.actions.select(uid); }, patch);
   patch->add(legend_);
+  legend_->further()->installEventFilter(this);
   auto* plan = new QWidget(patch);
   auto* plan_row = new QHBoxLayout(plan);
   plan_row->setContentsMargins(0, 0, 0, 0);

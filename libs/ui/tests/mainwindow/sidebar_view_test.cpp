@@ -46,6 +46,7 @@
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
 #include "veltrix/ui/report/report_view.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "fake_rig.hpp"
 #include "shell/fake_refresh_pace.hpp"
 #include "view_fixture.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
@@ -1263,6 +1264,164 @@ TEST_F(SidebarViewTest, RowsUpdatedInPlaceStandAsRowsLaidOutAnew) {
         }
       }
     }
+  }
+}
+
+// A rig's rows brought up to date in place, universe by universe, against
+// the same rows laid out whole, seeded: units read (moving by their patch),
+// read again alike, unread, their identity or quirks changing, a line's
+// findings naming some of them, units left alone, coming and going, a
+// line's error. After each turn's changes the rows stand as laid out
+// anew, and a read of one unit works out that unit's row alone.
+TEST_F(SidebarViewTest, RigRowsUpdatedInPlaceStandAsRowsLaidOutAnew) {
+  FixtureListModel* rows = view->sidebar()->rows();
+  const std::vector<std::uint16_t> numbers{1, 2, 3};
+  appmodel::TestAccess::set_rig_connection(model, std::make_shared<appmodel::FakeRig>(numbers));
+  constexpr int kUnits = 18;
+  std::vector<std::string> uids;
+  std::map<std::string, std::uint16_t> universe_of;
+  for (int i = 1; i <= kUnits; ++i) {
+    char uid[16];
+    std::snprintf(uid, sizeof uid, "7FF1:%08X", i);
+    uids.push_back(uid);
+    universe_of[uid] = numbers[static_cast<std::size_t>(i % 3)];
+  }
+  for (const std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const auto pick = [&](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+    const auto listed = [&](const std::string& uid) {
+      appmodel::Fixture fixture = unit(uid);
+      fixture.universe = universe_of[uid];
+      return fixture;
+    };
+    std::vector<appmodel::Fixture> fixtures;
+    for (const std::string& uid : uids) fixtures.push_back(listed(uid));
+    std::vector<appmodel::UniverseLine> lines;
+    for (const std::uint16_t number : numbers) {
+      appmodel::UniverseLine line;
+      line.universe = number;
+      line.port_address = "0:0:" + std::to_string(number);
+      for (const std::string& uid : uids)
+        if (universe_of[uid] == number) line.uids.push_back(uid);
+      lines.push_back(line);
+    }
+    appmodel::TestAccess::set_snapshots(model.readings(), {});
+    appmodel::TestAccess::set_left_alone(model.readings(), {});
+    appmodel::TestAccess::set_quirks(model.knowledge_model(), {});
+    appmodel::TestAccess::set_universes(model, lines);
+    appmodel::TestAccess::set_fixtures(model, fixtures);
+    appmodel::TestAccess::set_expanded_universes(model, {1, 2, 3});
+    view->sidebar()->flush_rows();
+    for (int turn = 0; turn < 100; ++turn) {
+      SCOPED_TRACE(turn);
+      for (int change = 0, changes = 1 + pick(3); change < changes; ++change) {
+        const std::string& uid = uids[static_cast<std::size_t>(pick(kUnits))];
+        appmodel::SnapshotsByUid readings = model.readings().snapshots();
+        const int what = pick(24);
+        if (what < 10) {
+          // A read: patched or not, at any slot, of any rollup.
+          const int start = pick(4) == 0 ? 0 : 1 + pick(520);
+          auto taken = std::make_shared<findings::snapshot::DiagnosticSnapshot>(
+              *reading(uid, static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(pick(3) * 8)));
+          taken->rollup = static_cast<findings::assess::Severity>(pick(3));
+          taken->taken_at_unix_ms += static_cast<std::uint64_t>(turn);
+          readings[uid] = taken;
+          appmodel::TestAccess::set_snapshots(model.readings(), readings);
+        } else if (what < 12) {
+          readings.erase(uid);
+          appmodel::TestAccess::set_snapshots(model.readings(), readings);
+        } else if (what < 13) {
+          if (const auto found = readings.find(uid); found != readings.end() && found->second) {
+            found->second = std::make_shared<findings::snapshot::DiagnosticSnapshot>(*found->second);
+            appmodel::TestAccess::set_snapshots(model.readings(), readings);
+          }
+        } else if (what < 17) {
+          // A line's findings: some of its units named, at some severity.
+          std::vector<appmodel::UniverseLine> now = model.universes();
+          appmodel::UniverseLine& line = now[static_cast<std::size_t>(pick(3))];
+          std::vector<findings::line::LineFinding> found;
+          for (int k = 0, many = pick(3); k < many; ++k) {
+            findings::line::LineFinding finding;
+            finding.finding.severity = static_cast<findings::assess::Severity>(pick(3));
+            finding.finding.text = "Line finding " + std::to_string(pick(4));
+            if (!line.uids.empty())
+              finding.uids.push_back(
+                  rdm::Uid::parse(line.uids[static_cast<std::size_t>(pick(static_cast<int>(line.uids.size())))]).value());
+            found.push_back(finding);
+          }
+          line.line_findings = findings::line::LineFindingRows(found);
+          appmodel::TestAccess::set_universes(model, now);
+        } else if (what < 18) {
+          appmodel::QuirksByUid quirks = model.knowledge_model().quirks();
+          knowledge::quirks::QuirkReport report;
+          if (pick(3) != 0) {
+            report.identity.emplace();
+            report.identity->model_file = "Model file " + std::to_string(pick(2));
+          }
+          quirks[uid] = report;
+          appmodel::TestAccess::set_quirks(model.knowledge_model(), quirks);
+        } else if (what < 20) {
+          // The unit's identity read into the list of units, read otherwise, or not there.
+          std::vector<appmodel::Fixture> now = model.fixtures();
+          for (appmodel::Fixture& fixture : now)
+            if (fixture.uid == uid) {
+              if (pick(3) == 0) {
+                fixture.identity.reset();
+              } else {
+                fixture.identity.emplace();
+                fixture.identity->model_description =
+                    rdm::pid::text::Text{"Model " + std::to_string(pick(3)), std::nullopt};
+                fixture.identity->info.dmx_start_address = static_cast<std::uint16_t>(1 + pick(500));
+                fixture.identity->info.dmx_footprint = static_cast<std::uint16_t>(pick(3) * 4);
+              }
+            }
+          appmodel::TestAccess::set_fixtures(model, now);
+        } else if (what < 21) {
+          std::set<std::string> alone;
+          for (const std::string& each : uids)
+            if (pick(6) == 0) alone.insert(each);
+          appmodel::TestAccess::set_left_alone(model.readings(), alone);
+        } else if (what < 22) {
+          std::vector<appmodel::UniverseLine> now = model.universes();
+          appmodel::UniverseLine& line = now[static_cast<std::size_t>(pick(3))];
+          if (line.error)
+            line.error.reset();
+          else
+            line.error = "discovery timed out";
+          appmodel::TestAccess::set_universes(model, now);
+        } else {
+          // A unit goes, or comes back.
+          std::vector<appmodel::Fixture> now = model.fixtures();
+          const auto found =
+              std::find_if(now.begin(), now.end(), [&](const appmodel::Fixture& f) { return f.uid == uid; });
+          if (found != now.end())
+            now.erase(found);
+          else
+            now.push_back(listed(uid));
+          appmodel::TestAccess::set_fixtures(model, now);
+        }
+      }
+      QCoreApplication::processEvents();
+      view->sidebar()->flush_rows();
+      FixtureListModel fresh(rows->row_sources(), model.reading_model());
+      fresh.rebuild();
+      ASSERT_EQ(rows_of(*rows), rows_of(fresh));
+    }
+    // One unit read: its row alone is worked out again, the universes' other rows not looked at.
+    const std::string& read = uids[static_cast<std::size_t>(pick(kUnits))];
+    if (std::none_of(model.fixtures().begin(), model.fixtures().end(),
+                     [&](const appmodel::Fixture& f) { return f.uid == read; }))
+      continue;
+    appmodel::SnapshotsByUid readings = model.readings().snapshots();
+    readings[read] = reading(read, static_cast<std::uint16_t>(1 + pick(500)), 8);
+    const std::size_t gathered = rows->facts_gathered();
+    appmodel::TestAccess::set_snapshots(model.readings(), readings);
+    view->sidebar()->flush_rows();
+    EXPECT_EQ(rows->facts_gathered() - gathered, 1u);
+    FixtureListModel fresh(rows->row_sources(), model.reading_model());
+    fresh.rebuild();
+    EXPECT_EQ(rows_of(*rows), rows_of(fresh));
   }
 }
 

@@ -41,6 +41,7 @@
 #include "veltrix/appmodel/store_changed.hpp"
 #include "veltrix/state/applog/panic.hpp"
 #include "veltrix/findings/line/line_finding.hpp"
+#include "veltrix/findings/line/line_edits_in_turn.hpp"
 #include "veltrix/findings/line/line_findings_edit.hpp"
 #include "veltrix/text/sentence.hpp"
 
@@ -307,7 +308,12 @@ class AppModel final : public QObject {
   // Sets the findings of one universe line, none when the rig has no such universe (any more).
   void set_line_findings_of(std::uint16_t universe,
                             const std::vector<findings::line::LineFinding>& value);
-  bool edit_line_findings_of(std::uint16_t universe, findings::line::LineFindingsEdit edit);
+  // `others_out`: another ask of the rig's findings is still to be answered
+  // (an edit of a newer list than the one held waits for the one it follows).
+  bool edit_line_findings_of(std::uint16_t universe, findings::line::LineFindingsEdit edit, bool others_out);
+  // Whether a universe's answers wait for one still to come, and letting them go.
+  bool line_edits_waiting(std::uint16_t universe) const;
+  void drop_line_edits_of(std::uint16_t universe);
   void set_across(const std::vector<findings::line::LineFinding>& value);
   void set_rig_notices(const std::vector<text::Sentence>& value);
   void set_selected_universe(const std::optional<std::uint16_t>& value);
@@ -371,6 +377,8 @@ class AppModel final : public QObject {
   Connection connection_;
   std::vector<Fixture> fixtures_;
   std::vector<UniverseLine> universes_;
+  // Each universe's answers that came before the one they follow.
+  std::map<std::uint16_t, findings::line::LineEditsInTurn> line_edits_ahead_of_;
   std::vector<findings::line::LineFinding> across_;
   std::vector<text::Sentence> rig_notices_;
   std::optional<std::uint16_t> selected_universe_;

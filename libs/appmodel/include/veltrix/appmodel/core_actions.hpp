@@ -165,9 +165,13 @@ class CoreActions final {
   void set_line_findings_of(std::uint16_t universe,
                             const std::vector<findings::line::LineFinding>& value) const;
   // Edits them by what the line client answered; whether the edit applied
-  // (false when there is no such universe or its findings are not the
-  // edit's base).
-  bool edit_line_findings_of(std::uint16_t universe, findings::line::LineFindingsEdit edit) const;
+  // or waits for the answer it follows (`others_out`: another ask is still
+  // to be answered); false when there is no such universe or its findings
+  // are not the edit's base.
+  bool edit_line_findings_of(std::uint16_t universe, findings::line::LineFindingsEdit edit, bool others_out) const;
+  // Whether a universe's answers wait for one still to come, and letting them go (no ask can bring it).
+  bool line_edits_waiting(std::uint16_t universe) const;
+  void drop_line_edits_of(std::uint16_t universe) const;
   // Sets the findings across the lines of the rig.
   void set_across(const std::vector<findings::line::LineFinding>& value) const;
   // Sets the selected universe row.

@@ -31,6 +31,7 @@
 #include "veltrix/findings/assess/discovery_findings.hpp"
 #include "veltrix/findings/line/line_finding.hpp"
 #include "veltrix/findings/line/line_finding_rows.hpp"
+#include "veltrix/findings/line/line_edits_in_turn.hpp"
 #include "veltrix/findings/line/line_findings_edit.hpp"
 #include "veltrix/tasks/roster/roster.hpp"
 
@@ -155,7 +156,7 @@ class WatchModel final : public QObject {
   }
   void set_line_findings(std::vector<findings::line::LineFinding> value) {
     line_findings_version_ = 0;  // a list no edit follows
-    line_edits_ahead_.clear();
+    line_edits_ahead_.drop();
     if (line_findings_ == value) return;
     line_findings_ = findings::line::LineFindingRows(std::move(value));
     ++line_findings_revision_;
@@ -169,37 +170,13 @@ class WatchModel final : public QObject {
   // answers taken in crossed: one that waited on the event loop came after
   // one answered at once), then taken in after it.
   bool answer_line_findings(findings::line::LineFindingsEdit edit, bool others_out) {
-    // An answer that leaves the list held (no two lists share a version:
-    // two refreshes' answers crossed) is the list held: asked again whole,
-    // a crowded line's would cost the GUI thread a whole list taken in. So
-    // is one that leaves an older list (versions only grow): the list held
-    // has what it says.
-    if (edit.version != 0 && edit.version == line_findings_version_) return true;
-    if (!edit.whole && edit.version != 0 && edit.version < line_findings_version_) return true;
-    if (!edit.applies_to(line_findings_version_)) {
-      if (!others_out || edit.whole || line_findings_version_ == 0 || edit.base < line_findings_version_)
-        return false;
-      line_edits_ahead_.push_back(std::move(edit));
-      return true;
-    }
-    take_line_findings_edit(std::move(edit));
-    // The answers kept ahead that follow on now, in turn.
-    for (bool more = true; more;) {
-      more = false;
-      for (auto ahead = line_edits_ahead_.begin(); ahead != line_edits_ahead_.end(); ++ahead) {
-        if (ahead->version > line_findings_version_ && !ahead->applies_to(line_findings_version_)) continue;
-        findings::line::LineFindingsEdit next = std::move(*ahead);
-        line_edits_ahead_.erase(ahead);
-        if (next.version > line_findings_version_) take_line_findings_edit(std::move(next));
-        more = true;
-        break;
-      }
-    }
-    return true;
+    return line_edits_ahead_.answer(
+        std::move(edit), others_out, [this] { return line_findings_version_; },
+        [this](findings::line::LineFindingsEdit next) { take_line_findings_edit(std::move(next)); });
   }
   // Whether answers wait for one that is still to come (see edit_line_findings).
-  bool line_edits_ahead() const { return !line_edits_ahead_.empty(); }
-  void drop_line_edits_ahead() { line_edits_ahead_.clear(); }
+  bool line_edits_ahead() const { return line_edits_ahead_.waiting(); }
+  void drop_line_edits_ahead() { line_edits_ahead_.drop(); }
   // An edit of the list held taken in (edit.applies_to the version held).
   void take_line_findings_edit(findings::line::LineFindingsEdit edit) {
     line_findings_version_ = edit.version;
@@ -259,8 +236,8 @@ class WatchModel final : public QObject {
   findings::line::LineFindingRows line_findings_;
   std::uint64_t line_findings_version_ = 0;  // of line_findings_, as the line client answered it
   std::uint64_t line_findings_revision_ = 0;  // of line_findings_, as its watchers count its changes
-  // Answers come before the one they follow, by the order they came.
-  std::vector<findings::line::LineFindingsEdit> line_edits_ahead_;
+  // Answers come before the one they follow, taken in in turn.
+  findings::line::LineEditsInTurn line_edits_ahead_;
   std::optional<std::vector<std::string>> line_chosen_;  // see line_chosen()
   // The asks of the line's findings not answered yet (shared: an ask given
   // up as the model goes counts itself off).

@@ -19,8 +19,13 @@
 // works out its row alone; the line's findings redo their section alone,
 // by the splices the watch told (line_findings_spliced) where it told them
 // all since the section was last brought up to its list.
-// Anything else, and a rig's rows, are laid out whole as rebuild() does, which
-// stays the reference the in-place update is checked against.
+// On a rig (unfiltered), the same changes and a change of its universe
+// lines bring up to date only the universes they touch: each one's header
+// row and the rows of its units that came, went or moved, and the rows of
+// the units whose own facts changed; the other universes' rows are not
+// looked at.
+// Anything else is laid out whole as rebuild() does, which stays the
+// reference the in-place update is checked against.
 // A line of more findings than kGroupedOver lists them in its section under
 // one row per unit (the first unit each names), in UID order below the
 // roster's findings: a group row tells its unit, how many findings name it
@@ -107,6 +112,7 @@ class FixtureListModel final : public QStandardItemModel {
     LineFindingsChanged = 1u << 1,  // the watch's line findings
     QuirksChanged = 1u << 2,        // some units' quirks (KnowledgeModel::quirks)
     FixturesChanged = 1u << 3,      // the units listed (CoreFacts::fixtures)
+    UniversesChanged = 1u << 4,     // a rig's universe lines (CoreFacts::universes)
     EverythingChanged = ~0u,
   };
   // Brings the rows up to the model after `changes` (Change values or'ed
@@ -252,15 +258,16 @@ class FixtureListModel final : public QStandardItemModel {
   // The units whose readings differ from those the rows saw, each with the
   // reading the rows saw (none for a new one); the rows' copy is brought up
   // to date.
-  std::vector<std::pair<std::string, appmodel::Snapshot>> readings_changed();
+  std::vector<std::pair<std::string, appmodel::Snapshot>> readings_changed(
+      std::map<std::string, appmodel::Snapshot>& seen);
   // The units whose model file (from their quirks) differs from the one the
   // rows saw; the rows' copy is brought up to date.
-  std::vector<std::string> model_files_changed();
+  std::vector<std::string> model_files_changed(std::map<std::string, std::optional<std::string>>& seen);
   // The units listed whose entry (their identity, as a read gives it)
   // differs from the one the rows saw, the rows' copy brought up to date;
   // none when units came, went or moved in the list (the rows are laid out
   // whole then).
-  std::optional<std::vector<std::string>> fixtures_changed();
+  std::optional<std::vector<std::string>> fixtures_changed(std::vector<appmodel::Fixture>& seen);
   // Works the unit row of `uid` out again from its new reading, and moves it
   // where its patch now sorts it; `was` is the reading it was laid out
   // from. False when the rows are not as kept.
@@ -268,6 +275,35 @@ class FixtureListModel final : public QStandardItemModel {
   // Lays the line section's finding rows out again in place. False when the
   // sections differ from those laid out.
   bool update_line_findings();
+  // A rig universe's group as its rows were laid out: its header row, its
+  // line as it stood then, the UIDs of its unit rows in row order.
+  struct RigGroup {
+    QStandardItem* header = nullptr;
+    appmodel::UniverseLine line;
+    std::vector<std::string> units;
+  };
+  // What a rig's rows were laid out from, for update().
+  struct RigLaidOut {
+    std::vector<RigGroup> groups;  // one per universe line, in turn
+    std::map<std::string, appmodel::Snapshot> readings;
+    std::map<std::string, std::optional<std::string>> model_files;
+    std::vector<appmodel::Fixture> fixtures;
+  };
+  // What a rig's rows as they stand were laid out from, read back from the
+  // rows; none when they cannot be brought up to date in place (filtered,
+  // or not one group per universe line).
+  std::optional<RigLaidOut> rig_rows_laid_out() const;
+  // Brings a rig's rows up to the model after `changes` in place; false
+  // when it cannot (then they are laid out whole).
+  bool update_rig_rows(unsigned changes);
+  // The unit rows of `group` brought up to `wanted` (their UIDs in row
+  // order, each once) in place: rows that stay keep their items, those
+  // that moved are taken out and put back (as few as can be), new ones made.
+  void sync_rig_units(RigGroup& group, const std::vector<appmodel::Fixture>& wanted);
+  // The unit row `row` of `unit` given its look, worked out again only
+  // when its facts changed (always when `fresh`).
+  void give_rig_look(QStandardItem* row, const appmodel::Fixture& unit);
+
   // The section header titled `title` at the top level; none when not there.
   QStandardItem* section(const QString& title) const;
   // Gives each unit row under `parent` its look (the units listed by UID in
@@ -308,6 +344,7 @@ class FixtureListModel final : public QStandardItemModel {
   std::size_t looks_worked_out_ = 0;
   std::size_t facts_gathered_ = 0;
   std::optional<LineLaidOut> line_laid_out_;
+  std::optional<RigLaidOut> rig_laid_out_;
   // The line section's rows laid out anew whole, freed over the turns after.
   RowsLetGo let_go_;
 };

@@ -7,7 +7,11 @@
 // patches as the watch model reads them. Told the units again (a unit read,
 // a finding changed), it changes in place: only the rows whose unit, range,
 // title, colour or note changed are made again, the others stay as they
-// are, laid out once. GUI thread.
+// are, laid out once. Of a crowded line's rows only the first have widgets,
+// and more a slice at a time as they come into sight (want_more; the room
+// of the others, further(), kept below them; the line of the units not on
+// the strip comes after them all, and shows once they are made): a column
+// of a thousand rows is not laid out at every unit read. GUI thread.
 
 #include <functional>
 #include <string>
@@ -42,6 +46,16 @@ class AddressLegend final : public QWidget {
   void set_units(const std::vector<appmodel::Fixture>& units, const std::vector<UnitSpans>& spans, const Claims& table,
                  const OnPurpose& on_purpose);
 
+  // The rows made at first, and how many more each want_more() asks.
+  static constexpr std::size_t kFirstRows = 60, kMoreRows = 60;
+  // A slice more of the rows is made at the next set_units (the room of
+  // those not made yet came into sight).
+  void want_more();
+  // The room of the rows not made yet, below those made; hidden while every row is made.
+  QWidget* further() const { return further_; }
+  // How many rows have their widgets.
+  std::size_t rows_made() const { return rows_.size(); }
+
   // What one row shows; a row is made again only when this changes.
   struct Look {
     std::string uid;
@@ -63,7 +77,11 @@ class AddressLegend final : public QWidget {
   std::function<void(const std::string&)> select_;
   QVBoxLayout* column_ = nullptr;
   std::vector<Look> looks_;
+  // The widgets of the first rows, in turn, and the shade each was given.
   std::vector<QWidget*> rows_;
+  std::vector<bool> rows_odd_;
+  std::size_t wanted_ = kFirstRows;
+  QWidget* further_ = nullptr;
   QLabel* off_strip_ = nullptr;
 };
 

@@ -15,7 +15,7 @@
 // sections of units not listed and of twins), the line's findings by the
 // rows that changed, the strip and legend by their units (the legend's rows
 // that changed), the counts and buttons as they are. Of a crowded line's
-// findings only the first rows are made, and more a slice a turn as they
+// findings, and of its legend, only the first rows are made, and more a slice a turn as they
 // come into sight (the room of the others kept below them). Given the whole core: it follows
 // the line's reading, watch, plan, monitor and output models, and a row of
 // its legend selects a unit, the core's own action. GUI thread.
