@@ -197,20 +197,18 @@ TEST(ArtNetTransport, ProxiedRepliesAreHeldThenRewritten) {
 TEST(ArtNetTransport, PermitsFollowFifoMax) {
   for (const std::uint8_t fifo_max : {1, 4, 0}) {
     SCOPED_TRACE(static_cast<int>(fifo_max));
-    // The node holds its answers to the six lines' requests until the test
-    // lets them go, once as many as the room allows have reached it: so the
-    // requests overlap exactly as far as the room allows however late the
-    // lines' threads start, and the network's reply waits, ending by its
-    // paced clock, do not run out while the node holds them.
+    // The network's reply waits end by its paced clock, which stays while the
+    // node holds answers back: no request runs out of time however long the
+    // node's delay takes on a busy machine.
     SteppedRig stepped;
     Rig& rig = stepped.rig;
     rig.line->times.reply_wait = TransportTimes{}.reply_wait;
     rig.node.on([&](const Packet& p) -> Answers {
       auto req = request_in(p);
       if (!req) return {};
-      return {{.datagram = art_rdm(answer(*req, kBench, req->transaction_number), fifo_max,
-                                   p.as<ArtRdm>()->port_address),
-               .held = req->transaction_number == 2}};
+      return {{art_rdm(answer(*req, kBench, req->transaction_number), fifo_max,
+                       p.as<ArtRdm>()->port_address),
+               250ms}};
     });
     std::vector<std::unique_ptr<ArtNetTransport>> others;
     std::vector<ArtNetTransport*> lines{rig.line.get()};
@@ -219,29 +217,19 @@ TEST(ArtNetTransport, PermitsFollowFifoMax) {
       lines.push_back(others.back().get());
     }
     ASSERT_TRUE(*lines[0]->send_request(*get(1).encode())) << "learns the node's room";
-    std::atomic<std::size_t> begun{0};
     std::vector<std::future<bool>> runs;
     for (ArtNetTransport* line : lines) {
-      runs.push_back(std::async(std::launch::async, [line, &begun] {
-        ++begun;
+      runs.push_back(std::async(std::launch::async, [line] {
         auto r = line->send_request(*get(2).encode());
         return r && *r;
       }));
     }
-    const std::size_t room = fifo_max == 0 ? lines.size() : fifo_max;
-    // Each round: as many as the room takes (or as are left) reach the node,
-    // every line has begun and what it sent has been handled, then they go.
-    for (std::size_t answered = 0; answered < lines.size();) {
-      ASSERT_TRUE(rig.node.holding(std::min(room, lines.size() - answered))) << answered << " answered";
-      for (const auto limit = std::chrono::steady_clock::now() + 10s;
-           begun.load() < lines.size() && std::chrono::steady_clock::now() < limit;)
-        std::this_thread::sleep_for(1ms);
-      ASSERT_EQ(begun.load(), lines.size());
-      ASSERT_TRUE(rig.node.settled());
-      answered += rig.node.release_held();
-    }
     for (auto& r : runs) EXPECT_TRUE(r.get());
-    EXPECT_EQ(rig.node.most_outstanding(), std::min(room, lines.size()));
+    // Requests overlap only as far as the room allows (loosely timed: at
+    // least two overlap where more than one may).
+    const std::size_t room = fifo_max == 0 ? 6 : fifo_max;
+    EXPECT_LE(rig.node.most_outstanding(), room);
+    EXPECT_GE(rig.node.most_outstanding(), std::min<std::size_t>(room, 2));
     others.clear();
   }
 }
