@@ -100,8 +100,9 @@ class FakeNode {
     for (;;) {
       if (!settled(limit)) return false;
       std::unique_lock lock(mutex_);
-      if (pending_.empty()) return true;
-      if (!changed_.wait_for(lock, limit, [&] { return pending_.empty(); })) return false;
+      const auto gone = [&] { return pending_.empty() && sending_ == 0; };
+      if (gone()) return true;
+      if (!changed_.wait_for(lock, limit, gone)) return false;
     }
   }
   // The most RDM requests it held unanswered at once.
@@ -160,6 +161,9 @@ class FakeNode {
     }
   }
 
+  // Sends the answers that are due. Until they have gone (and their bytes
+  // are counted in sent_bytes) they count as being sent, so that idle()
+  // does not tell a pacer that nothing is on its way meanwhile.
   void flush_due() {
     std::vector<Pending> due;
     {
@@ -173,9 +177,15 @@ class FakeNode {
           ++it;
         }
       }
+      sending_ += due.size();
     }
+    if (due.empty()) return;
     for (const auto& p : due) send(p.datagram, p.to);
-    if (!due.empty()) changed_.notify_all();
+    {
+      std::lock_guard lock(mutex_);
+      sending_ -= due.size();
+    }
+    changed_.notify_all();
   }
 
   static constexpr std::string_view kMarker = "fake-node-settled";
@@ -190,6 +200,7 @@ class FakeNode {
   Handler handler_;
   std::vector<Packet> log_;
   std::vector<Pending> pending_;
+  std::size_t sending_ = 0;  // taken from pending_, not yet sent
   std::size_t most_outstanding_ = 0;
   std::thread thread_;
 };

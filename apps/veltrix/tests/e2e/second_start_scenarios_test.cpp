@@ -61,6 +61,10 @@ bool holds_output(const AppRun& app) {
   return false;
 }
 
+// Whether the program's main window has shown (VELTRIX_REPORT_START says
+// so at once; its picture comes 1.5 s later).
+bool shown(const AppRun& app) { return app.output().find("main window shown after") != std::string::npos; }
+
 // Whether any window the program showed offered interrupted work.
 bool offered_interrupted_work(const AppRun& app) {
   std::error_code ec;
@@ -106,7 +110,8 @@ TEST(EndToEnd, ASecondStartHandsOverToTheRunningCopy) {
     SCOPED_TRACE(c.scenario);
     const std::string first_bus = c.first_bus ? bus.address() : "disabled:";
     const std::string second_bus = c.second_bus ? bus.address() : "disabled:";
-    std::map<std::string, std::string> first_variables = {{"DBUS_SESSION_BUS_ADDRESS", first_bus}};
+    std::map<std::string, std::string> first_variables = {{"DBUS_SESSION_BUS_ADDRESS", first_bus},
+                                                          {"VELTRIX_REPORT_START", "1"}};
     // The quit is held while this file is there (made once the first runs).
     const fs::path gate = AppRun::folder_of(c.scenario) / "quit-held";
     const bool quitting = c.road == Road::Quitting || c.road == Road::Restarted;
@@ -114,7 +119,7 @@ TEST(EndToEnd, ASecondStartHandsOverToTheRunningCopy) {
       first_variables.insert({{"VELTRIX_AUTO_SIM", "rig"}, {"VELTRIX_AUTO_UID", kDimmer}, {"VELTRIX_AUTO_DMX", "1=255"}});
     if (c.road == Road::Quitting) first_variables.insert({"VELTRIX_QUIT_HELD_WHILE", gate.string()});
     AppRun first(c.scenario, first_variables);
-    ASSERT_TRUE(first.wait_for("the first copy's window", [&] { return fs::exists(first.folder() / "main-window.png"); }));
+    ASSERT_TRUE(first.wait_for("the first copy's window", [&] { return shown(first); }));
     // The second copy on the first one's home, settings and runtime folder;
     // its own output beside.
     fs::path config = first.folder() / "config";
@@ -127,6 +132,7 @@ TEST(EndToEnd, ASecondStartHandsOverToTheRunningCopy) {
         {"XDG_CONFIG_HOME", config.string()},
         {"XDG_RUNTIME_DIR", (first.folder() / "runtime").string()},
         {"DBUS_SESSION_BUS_ADDRESS", second_bus},
+        {"VELTRIX_REPORT_START", "1"},
     };
 
     if (quitting) {
@@ -150,13 +156,21 @@ TEST(EndToEnd, ASecondStartHandsOverToTheRunningCopy) {
         EXPECT_TRUE(second.wait_for("the second start waiting for the first to end", [&] {
           return second.output().find("is ending (process") != std::string::npos;
         }));
-        EXPECT_FALSE(fs::exists(second.folder() / "main-window.png")) << "the second ran beside the ending first";
+        EXPECT_FALSE(shown(second)) << "the second ran beside the ending first";
         fs::remove(gate);
       }
       first.end();  // status 0, the output released and its marker ended
+      // Its picture, and the texts beside it, once any offer of interrupted work has had its time to show.
       EXPECT_TRUE(
           second.wait_for("the second start's window", [&] { return fs::exists(second.folder() / "main-window.png"); }));
       EXPECT_EQ(second.output().find("already running"), std::string::npos) << second.output();
+      if (c.road == Road::Quitting) {
+        // Its window came only once the first had ended, whenever the look above was made.
+        const std::string said = second.output();
+        const auto ran = said.find("the copy that was ending has ended; this start runs");
+        EXPECT_NE(ran, std::string::npos) << said;
+        EXPECT_LT(ran, said.find("main window shown after")) << said;
+      }
       EXPECT_EQ(first.output().find("a second start was handed over"), std::string::npos) << first.output();
       EXPECT_FALSE(offered_interrupted_work(second)) << "the first copy's ended work was offered as interrupted";
       second.end();
@@ -169,7 +183,7 @@ TEST(EndToEnd, ASecondStartHandsOverToTheRunningCopy) {
       EXPECT_NE(second.output().find("Veltrix is already running"), std::string::npos) << second.output();
       EXPECT_NE(second.output().find("its window was raised, and this start ends"), std::string::npos)
           << second.output();
-      EXPECT_FALSE(fs::exists(second.folder() / "main-window.png")) << "the second start showed a window";
+      EXPECT_FALSE(shown(second)) << "the second start showed a window";
     }
     EXPECT_TRUE(first.wait_for("the first copy told of the hand-over", [&] {
       return first.output().find("a second start was handed over to this one; its window is raised") !=
@@ -178,7 +192,7 @@ TEST(EndToEnd, ASecondStartHandsOverToTheRunningCopy) {
     // Gone without tidying: the next start is the one that runs.
     first.kill();
     AppRun next(std::string(c.scenario) + "-next", same);
-    EXPECT_TRUE(next.wait_for("the next start's window", [&] { return fs::exists(next.folder() / "main-window.png"); }));
+    EXPECT_TRUE(next.wait_for("the next start's window", [&] { return shown(next); }));
     EXPECT_EQ(next.output().find("already running"), std::string::npos) << next.output();
     next.end();
   }

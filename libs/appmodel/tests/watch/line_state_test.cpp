@@ -281,6 +281,41 @@ struct EditedLine {
   }
 };
 
+// The same line, each ask held for the test to answer (in `out`, in the
+// order asked), the version it held noted; refresh() starts a refresh and
+// leaves it to run, `ended` counts those that ran to their end.
+struct HeldAsks : EditedLine {
+  std::vector<testing::Pending<findings::line::LineFindingsEdit>> out;
+  int ended = 0;
+  explicit HeldAsks(bool rig = false) : EditedLine(rig) {
+    line->hooks["line_findings_edit"] = [this](FakeLineClient::Asked& call) {
+      held.push_back(std::get<1>(call.arguments<std::vector<std::string>, std::uint64_t>()));
+      out.push_back(call.pending<findings::line::LineFindingsEdit>());
+    };
+  }
+  void refresh() { refresh_counted(); }
+  // Once `n` asks have been made, or `n` refreshes have ended, in all.
+  bool asked(std::size_t n) {
+    return wait_until([&] { return out.size() == n; });
+  }
+  bool refreshes_ended(int n) {
+    return wait_until([&] { return ended == n; });
+  }
+  // The first refresh, its ask answered with `whole` as version 5.
+  bool holding(const std::vector<LineFinding>& whole) {
+    refresh();
+    if (!asked(1)) return false;
+    out[0].complete(findings::line::LineFindingsEdit{5, 0, whole, {}});
+    return refreshes_ended(1);
+  }
+
+ private:
+  QCoro::Task<> refresh_counted() {
+    co_await model.watch_model().refresh_line();
+    ++ended;
+  }
+};
+
 // The line client's answers taken in as edits of the list held: the first
 // whole, the next only its changed rows, each asked from the version of the
 // list held; an edit of another list than the one held is asked again
@@ -325,36 +360,25 @@ TEST(LineState, FindingsTakenInAsEditsOfTheListHeld) {
 // before left. Once none is out, the version held is asked from again.
 TEST(LineState, ARefreshWhileAnotherIsOutAsksAnEditOfItsAnswer) {
   using findings::line::LineFindingsEdit;
-  EditedLine bench;
+  HeldAsks bench;
   const auto row = &EditedLine::row;
-  std::vector<std::uint64_t> held;
-  std::vector<testing::Pending<LineFindingsEdit>> out;
-  bench.line->hooks["line_findings_edit"] = [&](FakeLineClient::Asked& call) {
-    held.push_back(std::get<1>(call.arguments<std::vector<std::string>, std::uint64_t>()));
-    out.push_back(call.pending<LineFindingsEdit>());
-  };
-  int ended = 0;
-  auto refresh = [&]() -> QCoro::Task<> {
-    co_await bench.model.watch_model().refresh_line();
-    ++ended;
-  };
-  refresh();
-  ASSERT_TRUE(wait_until([&] { return out.size() == 1; }));
-  refresh();
-  ASSERT_TRUE(wait_until([&] { return out.size() == 2; }));
-  EXPECT_EQ(held, (std::vector<std::uint64_t>{0, LineFindingsEdit::kAfterLastAnswer}));
+  bench.refresh();
+  ASSERT_TRUE(bench.asked(1));
+  bench.refresh();
+  ASSERT_TRUE(bench.asked(2));
+  EXPECT_EQ(bench.held, (std::vector<std::uint64_t>{0, LineFindingsEdit::kAfterLastAnswer}));
 
-  out[0].complete(LineFindingsEdit{5, 0, std::vector<LineFinding>{row("a"), row("b")}, {}});
-  out[1].complete(LineFindingsEdit{6, 5, std::nullopt, {{1, 1, {row("c")}}}});
-  ASSERT_TRUE(wait_until([&] { return ended == 2; }));
-  EXPECT_EQ(out.size(), 2u) << "neither asked again whole";
+  bench.out[0].complete(LineFindingsEdit{5, 0, std::vector<LineFinding>{row("a"), row("b")}, {}});
+  bench.out[1].complete(LineFindingsEdit{6, 5, std::nullopt, {{1, 1, {row("c")}}}});
+  ASSERT_TRUE(bench.refreshes_ended(2));
+  EXPECT_EQ(bench.out.size(), 2u) << "neither asked again whole";
   EXPECT_EQ(bench.model.watch_model().line_findings(), (std::vector<LineFinding>{row("a"), row("c")}));
 
-  refresh();
-  ASSERT_TRUE(wait_until([&] { return out.size() == 3; }));
-  EXPECT_EQ(held.back(), 6u);
-  out[2].complete(LineFindingsEdit{7, 6, std::nullopt, {}});
-  ASSERT_TRUE(wait_until([&] { return ended == 3; }));
+  bench.refresh();
+  ASSERT_TRUE(bench.asked(3));
+  EXPECT_EQ(bench.held.back(), 6u);
+  bench.out[2].complete(LineFindingsEdit{7, 6, std::nullopt, {}});
+  ASSERT_TRUE(bench.refreshes_ended(3));
 }
 
 // Two refreshes' answers crossed: an edit from an older list that leaves
@@ -399,20 +423,8 @@ TEST(LineState, AnswersTakenInOutOfTurnFollowOnInTheOrderAsked) {
     SCOPED_TRACE(rig ? "a rig's universe" : "the single line");
     SCOPED_TRACE(seed);
     std::mt19937 draw(seed);
-    EditedLine bench(rig);
-    std::vector<testing::Pending<LineFindingsEdit>> out;
-    bench.line->hooks["line_findings_edit"] = [&](FakeLineClient::Asked& call) {
-      out.push_back(call.pending<LineFindingsEdit>());
-    };
-    int ended = 0;
-    auto refresh = [&]() -> QCoro::Task<> {
-      co_await bench.model.watch_model().refresh_line();
-      ++ended;
-    };
-    refresh();
-    ASSERT_TRUE(wait_until([&] { return out.size() == 1; }));
-    out[0].complete(LineFindingsEdit{5, 0, first, {}});
-    ASSERT_TRUE(wait_until([&] { return ended == 1; }));
+    HeldAsks bench(rig);
+    ASSERT_TRUE(bench.holding(first));
     // Four edits in turn, each of the list the one before left, as the
     // oracle applies them.
     std::vector<LineFinding> expected = first;
@@ -426,8 +438,8 @@ TEST(LineState, AnswersTakenInOutOfTurnFollowOnInTheOrderAsked) {
       ASSERT_TRUE(findings::line::apply(expected, edit));
       edits.push_back(edit);
     }
-    for (int n = 0; n < 4; ++n) refresh();
-    ASSERT_TRUE(wait_until([&] { return out.size() == 5; }));
+    for (int n = 0; n < 4; ++n) bench.refresh();
+    ASSERT_TRUE(bench.asked(5));
     std::vector<std::size_t> order{1, 2, 3, 4};
     std::shuffle(order.begin(), order.end(), draw);
     std::uint64_t revisions = bench.model.watch_model().line_findings_revision();
@@ -440,12 +452,12 @@ TEST(LineState, AnswersTakenInOutOfTurnFollowOnInTheOrderAsked) {
     // A rig's lines say each edit taken in.
     const auto lines = QObject::connect(&bench.model, &AppModel::universes_changed, [&] { ++told; });
     for (std::size_t k = 0; k < order.size(); ++k) {
-      out[order[k]].complete(edits[order[k] - 1]);
-      ASSERT_TRUE(wait_until([&] { return ended == 2 + static_cast<int>(k); }));
+      bench.out[order[k]].complete(edits[order[k] - 1]);
+      ASSERT_TRUE(bench.refreshes_ended(2 + static_cast<int>(k)));
     }
     QObject::disconnect(heard);
     QObject::disconnect(lines);
-    EXPECT_EQ(out.size(), 5u) << "none asked again whole";
+    EXPECT_EQ(bench.out.size(), 5u) << "none asked again whole";
     EXPECT_LE(told, 4u);
     if (!rig) {
       EXPECT_EQ(told, 4u);
@@ -456,31 +468,17 @@ TEST(LineState, AnswersTakenInOutOfTurnFollowOnInTheOrderAsked) {
   // The answer the second follows does not read: once none is out, the list is asked whole.
   for (const bool rig : {false, true}) {
     SCOPED_TRACE(rig ? "a rig's universe" : "the single line");
-    EditedLine bench(rig);
-    std::vector<testing::Pending<LineFindingsEdit>> out;
-    std::vector<std::uint64_t> held;
-    bench.line->hooks["line_findings_edit"] = [&](FakeLineClient::Asked& call) {
-      held.push_back(std::get<1>(call.arguments<std::vector<std::string>, std::uint64_t>()));
-      out.push_back(call.pending<LineFindingsEdit>());
-    };
-    int ended = 0;
-    auto refresh = [&]() -> QCoro::Task<> {
-      co_await bench.model.watch_model().refresh_line();
-      ++ended;
-    };
-    refresh();
-    ASSERT_TRUE(wait_until([&] { return out.size() == 1; }));
-    out[0].complete(LineFindingsEdit{5, 0, first, {}});
-    ASSERT_TRUE(wait_until([&] { return ended == 1; }));
-    refresh();
-    refresh();
-    ASSERT_TRUE(wait_until([&] { return out.size() == 3; }));
-    out[2].complete(LineFindingsEdit{7, 6, std::nullopt, {{0, 1, {}}}});
-    out[1].fail(client::ClientError("the findings did not read"));
-    ASSERT_TRUE(wait_until([&] { return out.size() == 4; })) << "asked again whole";
-    EXPECT_EQ(held.back(), 0u);
-    out[3].complete(LineFindingsEdit{8, 0, std::vector<LineFinding>{row("x")}, {}});
-    ASSERT_TRUE(wait_until([&] { return ended == 3; }));
+    HeldAsks bench(rig);
+    ASSERT_TRUE(bench.holding(first));
+    bench.refresh();
+    bench.refresh();
+    ASSERT_TRUE(bench.asked(3));
+    bench.out[2].complete(LineFindingsEdit{7, 6, std::nullopt, {{0, 1, {}}}});
+    bench.out[1].fail(client::ClientError("the findings did not read"));
+    ASSERT_TRUE(bench.asked(4)) << "asked again whole";
+    EXPECT_EQ(bench.held.back(), 0u);
+    bench.out[3].complete(LineFindingsEdit{8, 0, std::vector<LineFinding>{row("x")}, {}});
+    ASSERT_TRUE(bench.refreshes_ended(3));
     EXPECT_EQ(bench.findings(), std::vector<LineFinding>{row("x")});
   }
 }

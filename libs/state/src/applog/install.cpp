@@ -3,6 +3,7 @@
 #include <execinfo.h>
 #include <pthread.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -32,6 +33,13 @@ namespace {
 FileLog* g_log = nullptr;
 std::terminate_handler g_previous = nullptr;
 std::atomic<bool> g_in_hook{false};
+thread_local bool t_in_hook = false;
+
+// How long a failure that comes while another thread's is being handled
+// waits for that one to end the process before it ends it itself: the
+// first lets the lines' held output go and writes its record, a matter of
+// moments, unless it is stuck.
+constexpr int kWaitForTheFirstRounds = 300;  // of 100 ms
 
 std::string thread_name() {
   char name[32] = {};
@@ -108,7 +116,19 @@ void record_failure_here(std::uint64_t now) {
 }
 
 void on_terminate() {
-  if (g_in_hook.exchange(true)) std::abort();  // a failure inside the hook itself
+  if (t_in_hook) std::abort();  // a failure inside the hook itself
+  t_in_hook = true;
+  if (g_in_hook.exchange(true)) {
+    // Another thread's failure came first: memory running out fails several
+    // threads at once. That one lets the output go and ends the process;
+    // ending it here, by a signal, would cut its release short and leave
+    // no record.
+    for (int round = 0; round < kWaitForTheFirstRounds; ++round) {
+      timespec pause{0, 100'000'000};
+      ::nanosleep(&pause, nullptr);
+    }
+    std::abort();
+  }
   // The lines' held output goes out first, whatever the record then manages.
   core::run_last_releases();
   const std::uint64_t now = rdm::wire::unix_ms();

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
 #include <stdexcept>
 #include <new>
@@ -225,6 +227,57 @@ TEST_F(InstallDeathTest, MemoryRunningOutLetsGoFirstAndExitsWithItsOwnStatus) {
                             kOutOfMemoryMessage + "\n"),
             std::string::npos)
       << log_text();
+}
+
+// The last release of the case below: once it has begun, a second thread
+// runs out of memory too; it goes on a moment after, the second thread in
+// the handler by then, and leaves the flag.
+std::atomic<bool> g_releasing{false};
+std::atomic<bool> g_second_failing{false};
+void release_while_a_second_fails() noexcept {
+  g_releasing.store(true);
+  while (!g_second_failing.load()) {
+    timespec pause{0, 1'000'000};
+    ::nanosleep(&pause, nullptr);
+  }
+  timespec moment{0, 200'000'000};
+  ::nanosleep(&moment, nullptr);
+  flag_release();
+}
+
+// Memory running out fails several threads at once: the one that came
+// first lets go and writes its record, the others wait for it to end the
+// process, which exits with its status (a second failure had ended it by a
+// signal in the middle of the release, with no record).
+TEST_F(InstallDeathTest, MemoryRunningOutOnTwoThreadsAtOnceLetsGoAndExitsWithItsOwnStatus) {
+  const std::string flag = (dir.path() / "released").string();
+  EXPECT_EXIT(
+      {
+        install(dir.path(), "app", "linux x86_64");
+        g_released_flag = flag.c_str();
+        core::add_last_release(&release_while_a_second_fails);
+        std::thread first([] {
+          pthread_setname_np(pthread_self(), "rig read");
+          throw std::bad_alloc();
+        });
+        std::thread second([] {
+          pthread_setname_np(pthread_self(), "line");
+          while (!g_releasing.load()) {
+            timespec pause{0, 1'000'000};
+            ::nanosleep(&pause, nullptr);
+          }
+          g_second_failing.store(true);
+          throw std::bad_alloc();
+        });
+        first.join();
+        second.join();
+      },
+      ::testing::ExitedWithCode(kOutOfMemoryStatus), "");
+  EXPECT_TRUE(std::filesystem::exists(flag)) << "the last releases did not run to their end";
+  const auto record = last_panic(dir.path(), "app");
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->thread, "rig read");
+  EXPECT_EQ(record->message, kOutOfMemoryMessage);
 }
 
 // A failure on a thread with nothing recorded before: kept in place, its

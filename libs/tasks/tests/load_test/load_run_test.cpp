@@ -115,9 +115,17 @@ TEST(LoadRun, StopsEndTheRunWithAReportAndOutputDown) {
 
 TEST(LoadRun, ARealStopFromAnotherThread) {
   rdm::Controller controller(std::make_unique<rdm::sim::SimResponder>(rdm::sim::bench()), test::kMe);
-  const LoadStops stops{flag(), flag(), [] { return false; }};
-  std::thread technician([stop = stops.stop] {
-    std::this_thread::sleep_for(300ms);
+  // The run asks its stop tests only once its output is up: the first ask
+  // lets the technician's thread press Stop, mid-hold, however long the
+  // baseline before it took.
+  std::atomic<bool> holding{false};
+  const LoadStops stops{flag(), flag(), [&holding] {
+                          holding.store(true);
+                          holding.notify_one();
+                          return false;
+                        }};
+  std::thread technician([stop = stops.stop, &holding] {
+    holding.wait(false);
     stop->store(true);
   });
   const auto report = load_run(controller, stops, std::nullopt, {}, kNoModels, text::Locale(),

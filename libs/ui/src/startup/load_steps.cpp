@@ -140,11 +140,15 @@ QCoro::Task<> dmx_step(StepHost host, StepContext context) {
   auto settled = clock.sleep(1s);
   if (!co_await settled) co_return;
   // Up to 40 looks, 0.25 s apart, for the selected unit listed (the DMX sheet
-  // takes only a listed unit) and read.
+  // takes only a listed unit) and read, or left alone (a rig's unit until it
+  // is chosen), which no read is coming for.
   auto read = clock.until(
       [&clock] {
         const appmodel::CoreFacts& facts = *clock.facts();
-        return selected_listed(facts) && clock.readings()->snapshot_of(facts.selected_uid()).has_value();
+        if (!selected_listed(facts)) return false;
+        const appmodel::Readings& readings = *clock.readings();
+        const std::optional<std::string>& uid = facts.selected_uid();
+        return readings.snapshot_of(uid).has_value() || (uid && readings.left_alone().contains(*uid));
       },
       250ms, 40);
   const bool found = co_await read;

@@ -166,6 +166,22 @@ TEST_F(DmxSteps, OpensOnceTheSelectedUnitIsListedAsWellAsRead) {
   pass(800ms);
 }
 
+// A unit left alone (a rig's, until it is chosen) has no read coming: the
+// sheet opens at the look after it is left alone, not once the looks for a
+// read have run out.
+TEST_F(DmxSteps, OpensForAListedUnitLeftAloneWithoutARead) {
+  using appmodel::output_test::kUnit;
+  run("VELTRIX_AUTO_DMX", "1=255");
+  pass(2000ms);
+  EXPECT_FALSE(model->output_model().dmx()) << "opened for a unit neither read nor left alone";
+  appmodel::TestAccess::set_left_alone(model->readings(), {kUnit});
+  pass(300ms);
+  ASSERT_TRUE(model->output_model().dmx());
+  pass(500ms);
+  EXPECT_TRUE(asked("hold_dmx"));
+  pass(800ms);
+}
+
 TEST_F(DmxSteps, LevelsAreHeldInRangeAndAChannelWithoutARowIsDropped) {
   using appmodel::output_test::kUnit;
   appmodel::TestAccess::set_snapshots(model->readings(), 
