@@ -1149,6 +1149,20 @@ TEST_F(SidebarViewTest, AReadChangesItsUnitsRowInPlace) {
   EXPECT_NE(row(c).data(FixtureListModel::LookRole).toString(), c_look) << "c's row shows its reading";
 }
 
+// A step of the seeded tests below: the unit's quirks name a model file,
+// another one, or none.
+template <class Pick>
+void name_a_model_file(appmodel::AppModel& model, const std::string& uid, Pick& pick) {
+  appmodel::QuirksByUid quirks = model.knowledge_model().quirks();
+  knowledge::quirks::QuirkReport report;
+  if (pick(3) != 0) {
+    report.identity.emplace();
+    report.identity->model_file = "Model file " + std::to_string(pick(2));
+  }
+  quirks[uid] = report;
+  appmodel::TestAccess::set_quirks(model.knowledge_model(), quirks);
+}
+
 // Rows brought up to date in place, change after change, stand as the same
 // rows laid out anew: random reads (new patches, rollups, readings gone, the
 // same reading again), findings, model files the quirks name, identities
@@ -1210,15 +1224,7 @@ TEST_F(SidebarViewTest, RowsUpdatedInPlaceStandAsRowsLaidOutAnew) {
             if (pick(2) == 0) now.push_back(finding);
           appmodel::TestAccess::set_line_findings(model.watch_model(), now);
         } else if (what < 17) {
-          // The unit's quirks name a model file, another one, or none.
-          appmodel::QuirksByUid quirks = model.knowledge_model().quirks();
-          knowledge::quirks::QuirkReport report;
-          if (pick(3) != 0) {
-            report.identity.emplace();
-            report.identity->model_file = "Model file " + std::to_string(pick(2));
-          }
-          quirks[uid] = report;
-          appmodel::TestAccess::set_quirks(model.knowledge_model(), quirks);
+          name_a_model_file(model, uid, pick);
         } else if (what < 18) {
           // The unit's identity read into the list of units, read otherwise, or not there.
           std::vector<appmodel::Fixture> now = model.fixtures();
@@ -1353,14 +1359,7 @@ TEST_F(SidebarViewTest, RigRowsUpdatedInPlaceStandAsRowsLaidOutAnew) {
           line.line_findings = findings::line::LineFindingRows(found);
           appmodel::TestAccess::set_universes(model, now);
         } else if (what < 18) {
-          appmodel::QuirksByUid quirks = model.knowledge_model().quirks();
-          knowledge::quirks::QuirkReport report;
-          if (pick(3) != 0) {
-            report.identity.emplace();
-            report.identity->model_file = "Model file " + std::to_string(pick(2));
-          }
-          quirks[uid] = report;
-          appmodel::TestAccess::set_quirks(model.knowledge_model(), quirks);
+          name_a_model_file(model, uid, pick);
         } else if (what < 20) {
           // The unit's identity read into the list of units, read otherwise, or not there.
           std::vector<appmodel::Fixture> now = model.fixtures();
