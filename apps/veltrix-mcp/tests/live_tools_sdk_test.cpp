@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -94,9 +95,15 @@ void drive(const fs::path& home, json& seen, const std::string& scenario, const 
                           calls + "' '" + VELTRIX_MCP_PROGRAM + "' " + options + " 2>'" +
                           (home / "stderr").string() + "'";
   const auto out = veltrix::testing::command_output(cmd);
-  ASSERT_TRUE(out);
+  // Where the client printed nothing readable, what it and the server said
+  // on stderr (the client's own error: a request timed out, the server ended).
+  const auto said = [&home] {
+    std::ifstream in(home / "stderr");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  ASSERT_TRUE(out) << said();
   seen = json::parse(*out, nullptr, false);
-  ASSERT_FALSE(seen.is_discarded()) << *out;
+  ASSERT_FALSE(seen.is_discarded()) << "stdout: " << *out << "\nstderr: " << said();
 }
 
 // Most of a session's cost is the client starting (the SDK compiles every
