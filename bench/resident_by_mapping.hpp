@@ -1,9 +1,9 @@
 #pragma once
 // The process's resident memory by what holds it (Linux): /proc/self/smaps
-// summed into the heap (the brk heap and the anonymous mappings the
-// allocator's arenas and large blocks take), thread stacks, each mapped
-// file (a shared library, a font, a cache) and the rest. Two readings'
-// difference says where a step's growth went.
+// summed into the main heap, the other threads' arenas, thread stacks, the
+// other anonymous mappings (large blocks), each mapped file (a shared
+// library's code, a font, a cache) and the kernel's own mappings. Two
+// readings' difference says where a step's growth went.
 //
 //   const auto before = veltrix::bench::ResidentByMapping::now();
 //   step();
@@ -47,7 +47,8 @@ struct ResidentByMapping {
         guarded = previous_guard && previous_end == start;
         previous_guard = name.empty() && perms == "---p";
         previous_end = end;
-        // The allocator's arenas other than the main one sit on 64 MiB boundaries.
+        // The allocator's arenas other than the main one sit on 64 MiB
+        // boundaries (a large block starting on one is counted with them).
         if (name.empty())
           name = start % (64ul << 20) == 0                        ? "[arenas]"
                  : guarded && end - start <= (8ul << 20) + 4096 ? "[thread stacks]"
