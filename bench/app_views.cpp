@@ -75,6 +75,7 @@
 #include "engine_line_services.hpp"
 #include "peak_memory.hpp"
 #include "release_for_quit.hpp"
+#include "resident_by_mapping.hpp"
 #include "rig_patched_line.hpp"
 #include "run_events_until.hpp"
 #include "views_bench_main.hpp"
@@ -216,6 +217,10 @@ struct EngineRead {
   double read_s = 0;
   double findings_s = 0;
   double peak_kib_per_unit = 0;
+  // What the process's private (anonymous) resident memory grew by to the
+  // findings held, per unit: unlike the peak's growth, without the code and
+  // fonts mapped in for the first time.
+  double private_kib_per_unit = 0;
   std::size_t findings = 0;
 };
 
@@ -225,6 +230,10 @@ EngineRead engine_read(const std::filesystem::path& folder, const veltrix::bench
   ::malloc_trim(0);
   veltrix::bench::reset_peak();
   const double rss_before = veltrix::bench::status_mib("VmRSS");
+  const double private_before = veltrix::bench::status_mib("RssAnon");
+  const bool print_memory = qEnvironmentVariableIsSet("VELTRIX_BENCH_MEMORY");
+  const veltrix::bench::ResidentByMapping resident_before =
+      print_memory ? veltrix::bench::ResidentByMapping::now() : veltrix::bench::ResidentByMapping{};
   EngineRead read;
   {
     auto session = rig ? rig->session() : veltrix::session::Session::simulated();
@@ -242,6 +251,13 @@ EngineRead engine_read(const std::filesystem::path& folder, const veltrix::bench
     read.findings = kept.findings().size();
     read.peak_kib_per_unit = (veltrix::bench::status_mib("VmHWM") - rss_before) * 1024.0 /
                              static_cast<double>(std::max<std::size_t>(uids.size(), 1));
+    read.private_kib_per_unit = (veltrix::bench::status_mib("RssAnon") - private_before) * 1024.0 /
+                                static_cast<double>(std::max<std::size_t>(uids.size(), 1));
+    if (print_memory) {
+      veltrix::bench::ResidentByMapping::now().print_growth_over(resident_before, "engine");
+      std::fprintf(stderr, "engine peak %+.1f MiB, heap in use %.1f MiB\n",
+                   veltrix::bench::status_mib("VmHWM") - rss_before, veltrix::bench::heap_mib());
+    }
     session->release_line();
   }
   ::malloc_trim(0);
@@ -262,7 +278,18 @@ EngineRead engine_read(const std::filesystem::path& folder, const veltrix::bench
 // and "memory_vs_engine" (the window's worst peak over the engine's; goal
 // at most 2), "read_phase_kib_per_unit" and "read_memory_vs_engine" the same
 // from the read's start (the window shown and the line found: what the read
-// itself holds).
+// itself holds). Both peaks count the code, fonts and data files mapped in
+// for the first time as well (a first run's window touches some 20 MiB of
+// the toolkit's and its own code); "read_private_kib_per_unit",
+// "engine_private_kib_per_unit" and "private_memory_vs_engine" count only
+// the private (anonymous) memory each side holds as it ends (RssAnon's
+// growth: heap, images, stacks).
+// With VELTRIX_BENCH_MEMORY set, each run says where its resident memory
+// went, mapping by mapping (resident_by_mapping.hpp), over the engine's
+// read, the window's connect and its read, and the heap in use. With
+// VELTRIX_BENCH_NO_LIBRARY_CHECK set, the window's connect does not look for
+// a newer PID library online (the engine's read never does): what that
+// check costs, apart.
 // With `rig` the simulated line is that one (its units patched as a rig's
 // are), not the one `fixtures` names.
 // With `busy` every core the program may run on is kept busy by a spinning
@@ -310,6 +337,7 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
   double read_s = 0;
   double peak_kib_per_unit = 0;
   double read_phase_kib_per_unit = 0;
+  double private_kib_per_unit = 0;
   double gui_cpu_s = 0;
   double busiest_thread_cpu_s = 0;
   EngineRead engine;
@@ -322,15 +350,25 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
       engine.findings_s += alone.findings_s;
       engine.findings = alone.findings;
       engine.peak_kib_per_unit = std::max(engine.peak_kib_per_unit, alone.peak_kib_per_unit);
+      engine.private_kib_per_unit = std::max(engine.private_kib_per_unit, alone.private_kib_per_unit);
       if (print)
         std::fprintf(stderr, "engine %d: read %.3f s, findings %.3f s (%zu), peak %.0f KiB per unit\n",
                      ++engine_number, alone.read_s, alone.findings_s, alone.findings, alone.peak_kib_per_unit);
     }
     veltrix::bench::reset_peak();
     const double rss_before = veltrix::bench::status_mib("VmRSS");
+    const bool print_memory = qEnvironmentVariableIsSet("VELTRIX_BENCH_MEMORY");
+    const veltrix::bench::ResidentByMapping resident_before =
+        print_memory ? veltrix::bench::ResidentByMapping::now() : veltrix::bench::ResidentByMapping{};
+    const double private_before = veltrix::bench::status_mib("RssAnon");
+    if (print_memory) std::fprintf(stderr, "heap in use before the window %.1f MiB\n", veltrix::bench::heap_mib());
     veltrix::testing::TempDir dir;
     ModelServices services = engine_line_services(
         dir.path(), rig ? std::make_shared<veltrix::bench::RigPatchedFactory>(rig) : nullptr);
+    if (qEnvironmentVariableIsSet("VELTRIX_BENCH_NO_LIBRARY_CHECK"))
+      services.pid_library_check = [](const veltrix::client::PidLibrary&) {
+        return QtFuture::makeReadyFuture(std::optional<veltrix::client::PidLibrary::Update>{});
+      };
     auto model = std::make_unique<AppModel>(std::move(services));
     veltrix::ui::QuitHandshake quit([](veltrix::appmodel::ConnectModel&) { return QtFuture::makeReadyFuture(); }, 100ms);
     auto windows = std::make_unique<veltrix::ui::AppWindows>(*model, quit, nullptr);
@@ -407,6 +445,14 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
     phase("read");
     if (paints && !paints_at_connect) count_paints();
     // The read's own growth, the window already shown and the line found.
+    const veltrix::bench::ResidentByMapping resident_at_read =
+        print_memory ? veltrix::bench::ResidentByMapping::now() : veltrix::bench::ResidentByMapping{};
+    if (print_memory) {
+      std::fprintf(stderr, "heap in use after the connect %.1f MiB\n", veltrix::bench::heap_mib());
+      resident_at_read.print_growth_over(resident_before, "connect");
+      std::fprintf(stderr, "peak over the connect %+.1f MiB\n",
+                   veltrix::bench::status_mib("VmHWM") - rss_before);
+    }
     veltrix::bench::reset_peak();
     const double rss_at_read = veltrix::bench::status_mib("VmRSS");
     const std::map<long, double> cpu_at_read = threads_on_cpu_ms();
@@ -444,8 +490,16 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
       }
     }
     const double peak_mib = veltrix::bench::status_mib("VmHWM");
+    if (print_memory) {
+      veltrix::bench::ResidentByMapping::now().print_growth_over(resident_at_read, "read");
+      std::fprintf(stderr, "peak over the read %+.1f MiB, heap in use %.1f MiB\n", peak_mib - rss_at_read,
+                   veltrix::bench::heap_mib());
+    }
     peak_kib_per_unit = std::max(peak_kib_per_unit,
                                  (peak_mib - rss_before) * 1024.0 / static_cast<double>(std::max<std::size_t>(units, 1)));
+    private_kib_per_unit =
+        std::max(private_kib_per_unit, (veltrix::bench::status_mib("RssAnon") - private_before) * 1024.0 /
+                                           static_cast<double>(std::max<std::size_t>(units, 1)));
     read_phase_kib_per_unit =
         std::max(read_phase_kib_per_unit,
                  (peak_mib - rss_at_read) * 1024.0 / static_cast<double>(std::max<std::size_t>(units, 1)));
@@ -533,6 +587,10 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
     state.counters["read_phase_kib_per_unit"] = read_phase_kib_per_unit;
     state.counters["read_memory_vs_engine"] =
         engine.peak_kib_per_unit > 0 ? read_phase_kib_per_unit / engine.peak_kib_per_unit : 0;
+    state.counters["read_private_kib_per_unit"] = private_kib_per_unit;
+    state.counters["engine_private_kib_per_unit"] = engine.private_kib_per_unit;
+    state.counters["private_memory_vs_engine"] =
+        engine.private_kib_per_unit > 0 ? private_kib_per_unit / engine.private_kib_per_unit : 0;
   }
 }
 

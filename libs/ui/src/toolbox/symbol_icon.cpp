@@ -79,6 +79,11 @@ QPixmap render_symbol(const QString& symbol, const QColor& colour, int side, qre
     painter.setOpacity(colour.alphaF());
     renderer.render(&painter);
   }
+  // A pixmap painted on keeps its paint engine (the rasteriser's and the
+  // stroker's buffers, some 18 KiB a drawing) for as long as it lives, and
+  // a kept drawing lives for the program's: the copy kept holds the pixels
+  // alone.
+  pixmap = pixmap.copy();
   pixmap.setDevicePixelRatio(device_ratio);
   return pixmap;
 }
