@@ -15,6 +15,7 @@
 #include <optional>
 #include <utility>
 
+#include "painted_row_width.hpp"
 #include "sidebar_row_metrics.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
@@ -137,7 +138,7 @@ RowRegions layout_row(const FixtureRowLook& look, const QRect& rect, const RowFo
     x = r.dot.right() + 1 + kRowGap;
   }
   if (look.patch) {
-    r.patch = QRect(x, y, callout.horizontalAdvance(*look.patch), top_h);
+    r.patch = QRect(x, y, text_room(callout, *look.patch), top_h);
     x = r.patch.right() + 1 + kRowGap;
   }
   r.title = QRect(x, y, std::max(0, right - x), top_h);
@@ -306,7 +307,8 @@ const FixtureRowDelegate::Fonts& FixtureRowDelegate::fonts(double scale) const {
 }
 
 QSize FixtureRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  const int width = option.rect.width() > 0 ? option.rect.width() : 240;
+  // Measured at the width it is painted at: its text wraps as it is drawn.
+  const int width = painted_row_width(option, index);
   const double scale = text_scale_of(option.widget);
   // The list asks every row's height again at each of its layouts: a row of
   // the fixture list keeps its height until its data, the width or the scale change.
@@ -394,7 +396,9 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
       const int dot_y = y + std::max(0, (f.callout_metrics.height() - dot_side) / 2);
       draw_dot(painter, QRect(rect.left() + kRowPadX, dot_y, dot_side, dot_side), severity, palette);
       const int x = rect.left() + kRowPadX + dot_side + kRowGap;
-      const int width = rect.right() - kRowPadX - mark_side - kRowGap - x;
+      // The width the text was measured at (finding_height): wrapped at any
+      // other, it takes other lines than the row has room for.
+      const int width = finding_text_width(rect.width(), f);
       if (index.data(FixtureListModel::HelpRole).isValid())
         painter->drawPixmap(help_button(rect, f.scale).topLeft(),
                             symbol_pixmap(QStringLiteral("questionmark.circle"), secondary, mark_side,
@@ -408,14 +412,9 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
       painter->setPen(text);
       const QString finding = kind_of(index) == ListRowKind::FindingGroup ? group_shown_text(index) : finding_text_of(index);
       // A text longer than a finding keeps to stands in the lines it was cut to, as measured.
-      const int cut_width = finding_text_width(rect.width(), f);
-      const RowFonts::Cut& cut = cut_finding(f, cut_width, finding);
-      if (cut.shown.isEmpty())
-        painter->drawText(QRect(x, y, width, rect.bottom() - y), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                          finding);
-      else
-        painter->drawText(QRect(x, y, cut_width, rect.bottom() - y), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                          cut.shown);
+      const RowFonts::Cut& cut = cut_finding(f, width, finding);
+      painter->drawText(QRect(x, y, width, rect.bottom() - y), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                        cut.shown.isEmpty() ? finding : cut.shown);
       break;
     }
     case ListRowKind::Fixture: {

@@ -1,5 +1,6 @@
 #include "veltrix/ui/mainwindow/fixture_tree_view.hpp"
 
+#include <QtWidgets/QHeaderView>
 #include <algorithm>
 #include <vector>
 
@@ -16,6 +17,14 @@ std::vector<int> path_of(QModelIndex index) {
 }
 
 }  // namespace
+
+FixtureTreeView::FixtureTreeView(QWidget* parent) : QTreeView(parent) {
+  // A tree only repaints on a new column width: the rows' heights, measured
+  // at the old one, would stand.
+  connect(header(), &QHeaderView::sectionResized, this, [this](int column, int, int) {
+    if (column == 0) scheduleDelayedItemsLayout();
+  });
+}
 
 void FixtureTreeView::dataChanged(const QModelIndex& top_left, const QModelIndex& bottom_right,
                                   const QList<int>& roles) {

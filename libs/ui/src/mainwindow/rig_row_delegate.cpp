@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "painted_row_width.hpp"
 #include "sidebar_row_metrics.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
 #include "veltrix/ui/mainwindow/rig_sidebar.hpp"
+#include "veltrix/ui/mainwindow/universe_header_layout.hpp"
 #include "veltrix/ui/rig/twin_row_text.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
@@ -34,46 +36,6 @@ const appmodel::UniverseLine* line_of(const appmodel::CoreFacts& facts, const QM
   return nullptr;
 }
 
-// Where the parts of a header row lie.
-struct HeaderRegions {
-  QRect dot, title, watch, counts, problems, where;
-  int height = 0;
-};
-
-HeaderRegions layout_header(const UniverseHeaderLook& look, const QRect& rect, double scale) {
-  HeaderRegions r;
-  QFont title_font = view_font(scale, TextStyle::Body);
-  title_font.setWeight(QFont::DemiBold);
-  const QFontMetrics title(title_font),
-      caption(view_font(scale, TextStyle::Caption, std::nullopt, false, true));
-  const int top_h = std::max(title.height(), kRowMark);
-  const int y = rect.top() + kRowPadY;
-  int x = rect.left() + kRowPadX;
-  int right = rect.right() - kRowPadX;
-  if (look.dot) {
-    // As much larger as the title beside it.
-    const int dot = row_side_at(kRowDot, scale);
-    r.dot = QRect(x, y + (top_h - dot) / 2, dot, dot);
-    x += dot + kRowGap;
-  }
-  if (!look.problems.isEmpty()) {
-    const int w = caption.horizontalAdvance(look.problems);
-    r.problems = QRect(right - w + 1, y, w, top_h);
-    right = r.problems.left() - kRowGap;
-  }
-  const int counts_w = caption.horizontalAdvance(look.counts);
-  r.counts = QRect(right - counts_w + 1, y, counts_w, top_h);
-  right = r.counts.left() - kRowGap;
-  if (look.watched) {
-    r.watch = QRect(right - kRowMark + 1, y + (top_h - kRowMark) / 2, kRowMark, kRowMark);
-    right = r.watch.left() - kRowGap;
-  }
-  r.title = QRect(x, y, std::max(0, right - x), top_h);
-  r.where = QRect(rect.left() + kRowPadX, y + top_h + 2, rect.width() - 2 * kRowPadX, caption.height());
-  r.height = r.where.bottom() + 1 - rect.top() + kRowPadY;
-  return r;
-}
-
 void draw_rig_text(QPainter* painter, const QRect& rect, const QFont& font, const QColor& colour,
                    const QString& text, int flags = Qt::AlignLeft | Qt::AlignVCenter) {
   painter->setFont(font);
@@ -81,11 +43,11 @@ void draw_rig_text(QPainter* painter, const QRect& rect, const QFont& font, cons
   painter->drawText(rect, flags, QFontMetrics(font).elidedText(text, Qt::ElideRight, rect.width()));
 }
 
-// The height of a symbol and wrapped text.
-int wrapped_height(const QString& text, const QFont& font, int width) {
-  const int text_width = std::max(40, width - 2 * kRowPadX - kRowMark - kRowGap);
-  return 2 * kRowPadY + std::max(kRowMark, QFontMetrics(font).boundingRect(QRect(0, 0, text_width, 100000),
-                                                                      Qt::TextWordWrap, text).height());
+// The height of a symbol `mark` wide and wrapped text.
+int wrapped_height(const QString& text, const QFont& font, int width, int mark) {
+  const int text_width = std::max(40, width - 2 * kRowPadX - mark - kRowGap);
+  return 2 * kRowPadY + std::max(mark, QFontMetrics(font).boundingRect(QRect(0, 0, text_width, 100000),
+                                                                  Qt::TextWordWrap, text).height());
 }
 
 }  // namespace
@@ -107,19 +69,17 @@ bool RigRowDelegate::is_rig_row(const QModelIndex& index) const {
 
 QSize RigRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   if (!is_rig_row(index)) return rows_->sizeHint(option, index);
-  const int width = option.rect.width() > 0 ? option.rect.width() : 240;
+  const int width = painted_row_width(option, index);
   const double scale = text_scale_of(option.widget);
   const QFont callout = view_font(scale, TextStyle::Callout);
   switch (rig_kind_of(index)) {
     case RigRowKind::Notice:
     case RigRowKind::UniverseError:
-      return {width, wrapped_height(index.data().toString(), callout, width)};
+      return {width, wrapped_height(index.data().toString(), callout, width, row_side_at(kRowMark, scale))};
     case RigRowKind::UniverseHeader: {
       const auto* line = line_of(facts_, index);
       if (!line) break;
-      return {width, layout_header(header_look(index, *line),
-                                   QRect(0, 0, width, 0), scale)
-                         .height};
+      return {width, universe_header_regions(header_look(index, *line), QRect(0, 0, width, 0), scale).height};
     }
     case RigRowKind::Twin:
       return {width,
@@ -143,6 +103,8 @@ void RigRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
   const QColor secondary = selected ? text : secondary_text(palette);
   const qreal ratio = painter->device()->devicePixelRatioF();
   const QRect rect = option.rect;
+  // The symbols beside the texts, as much larger as the texts.
+  const int mark = row_side_at(kRowMark, text_scale_of(widget));
   painter->save();
   switch (rig_kind_of(index)) {
     case RigRowKind::Notice:
@@ -150,11 +112,14 @@ void RigRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
       const bool error = rig_kind_of(index) == RigRowKind::UniverseError;
       const QColor colour = error ? severity_colour(SeverityColour::Fault, palette) : text;
       const QString symbol = error ? QStringLiteral("exclamationmark.octagon.fill") : QStringLiteral("info.circle");
-      painter->drawPixmap(rect.left() + kRowPadX, rect.top() + kRowPadY,
-                          symbol_pixmap(symbol, error ? colour : secondary, kRowMark, ratio));
-      painter->setFont(view_font(widget, TextStyle::Callout));
+      const QFont callout = view_font(widget, TextStyle::Callout);
+      // At the middle of the text's first line.
+      painter->drawPixmap(rect.left() + kRowPadX,
+                          rect.top() + kRowPadY + std::max(0, (QFontMetrics(callout).height() - mark) / 2),
+                          symbol_pixmap(symbol, error ? colour : secondary, mark, ratio));
+      painter->setFont(callout);
       painter->setPen(colour);
-      painter->drawText(rect.adjusted(kRowPadX + kRowMark + kRowGap, kRowPadY, -kRowPadX, -kRowPadY),
+      painter->drawText(rect.adjusted(kRowPadX + mark + kRowGap, kRowPadY, -kRowPadX, -kRowPadY),
                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, index.data().toString());
       break;
     }
@@ -162,7 +127,7 @@ void RigRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
       const auto* line = line_of(facts_, index);
       if (!line) break;
       const UniverseHeaderLook look = header_look(index, *line);
-      const HeaderRegions r = layout_header(look, rect, text_scale_of(widget));
+      const UniverseHeaderRegions r = universe_header_regions(look, rect, text_scale_of(widget));
       if (look.dot) {
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
@@ -176,7 +141,7 @@ void RigRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
         painter->drawPixmap(r.watch.topLeft(),
                             symbol_pixmap(look.watch_symbol,
                                           look.silent ? severity_colour(SeverityColour::FaultMark, palette) : secondary,
-                                          kRowMark, ratio));
+                                          r.watch.width(), ratio));
       const QFont caption = view_font(widget, TextStyle::Caption, std::nullopt, false, true);
       draw_rig_text(painter, r.counts, caption, secondary, look.counts);
       if (!look.problems.isEmpty())
@@ -191,13 +156,14 @@ void RigRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
       const TwinRowText words = twin_row_text(index.data().toString().toStdString(),
                                               first.isValid() ? std::optional<std::uint16_t>(first.toInt())
                                                               : std::nullopt);
-      painter->drawPixmap(rect.left() + kRowPadX, rect.top() + kRowPadY,
-                          symbol_pixmap(QStringLiteral("exclamationmark.triangle.fill"),
-                                        severity_colour(SeverityColour::FaultMark, palette), kRowMark, ratio));
-      const int x = rect.left() + kRowPadX + kRowMark + kRowGap;
       const QFont body = view_font(widget, TextStyle::Body),
                   mono = view_font(widget, TextStyle::Caption, std::nullopt, true);
       const int h = QFontMetrics(body).height();
+      // At the middle of the name's line.
+      painter->drawPixmap(rect.left() + kRowPadX, rect.top() + kRowPadY + std::max(0, (h - mark) / 2),
+                          symbol_pixmap(QStringLiteral("exclamationmark.triangle.fill"),
+                                        severity_colour(SeverityColour::FaultMark, palette), mark, ratio));
+      const int x = rect.left() + kRowPadX + mark + kRowGap;
       draw_rig_text(painter, QRect(x, rect.top() + kRowPadY, rect.right() - kRowPadX - x, h), body,
                     text, words.name);
       draw_rig_text(painter,
@@ -216,7 +182,7 @@ QString RigRowDelegate::header_tooltip(const QModelIndex& index, const QRect& re
   const auto* line = line_of(facts_, index);
   if (!line) return {};
   const UniverseHeaderLook look = header_look(index, *line);
-  const HeaderRegions r = layout_header(look, rect, scale);
+  const UniverseHeaderRegions r = universe_header_regions(look, rect, scale);
   if (look.watched && r.watch.contains(pos)) return look.watch_tooltip;
   if (r.counts.contains(pos)) return look.counts_tooltip;
   return {};

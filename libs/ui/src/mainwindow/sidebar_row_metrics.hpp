@@ -3,6 +3,7 @@
 // padding, the gap between a row's parts, the severity dot and the symbols
 // beside the texts (the last two grow with the text size).
 
+#include <QtGui/QFontMetrics>
 #include <algorithm>
 #include <cmath>
 
@@ -21,5 +22,9 @@ inline constexpr int kRowMark = 14;
 inline int row_side_at(int side, double scale) {
   return std::max(side, static_cast<int>(std::lround(side * text_ratio(scale))));
 }
+
+// The room `text` needs in `metrics`' font: its advance is rounded to a
+// whole pixel, and a text a fraction wider than its room is cut short.
+inline int text_room(const QFontMetrics& metrics, const QString& text) { return metrics.horizontalAdvance(text) + 1; }
 
 }  // namespace veltrix::ui

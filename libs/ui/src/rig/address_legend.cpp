@@ -3,23 +3,29 @@
 #include "veltrix/ui/rig/address_legend.hpp"
 
 #include <QtGui/QFontMetrics>
+#include <QtGui/QHelpEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/ui/rig/address_strip.hpp"
 #include "veltrix/ui/rig/locale_text.hpp"
+#include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
 #include "veltrix/ui/toolbox/longest_in_order.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
 #include "veltrix/ui/toolbox/wrapped_label.hpp"
 
@@ -67,7 +73,111 @@ QLabel* legend_label(const QString& text, const QString& name, QWidget* parent) 
   return label;
 }
 
+// The row's parts as a made row lays them out (make_row): the swatch, then
+// each text at its width, kGap apart.
+constexpr int kGap = 8;
+
 }  // namespace
+
+// The room of the rows not made yet, below those made: it draws each as its
+// widgets will show it, at the place it will take, and selects the unit of
+// one clicked; the line of the units not on the strip has its room below them.
+class AddressLegend::Room final : public QWidget {
+ public:
+  explicit Room(AddressLegend* legend) : QWidget(legend), legend_(*legend) {
+    setObjectName(QStringLiteral("legendFurther"));
+    setCursor(Qt::PointingHandCursor);
+  }
+
+  // The unit whose row is at `y`, and where that row lies; none below the rows.
+  std::optional<std::pair<std::size_t, QRect>> row_at(int y) const {
+    const int pitch = legend_.pitch_;
+    if (pitch <= 0 || y < 0) return std::nullopt;
+    const std::size_t at = legend_.rows_.size() + static_cast<std::size_t>(y / pitch);
+    const int top = (y / pitch) * pitch;
+    if (at >= legend_.looks_.size() || y >= top + row_height()) return std::nullopt;
+    return std::pair{at, QRect(0, top, width(), row_height())};
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    const int pitch = legend_.pitch_;
+    if (pitch <= 0) return;
+    QPainter painter(this);
+    const double scale = text_scale_of(this);
+    const QFont range = view_font(scale, TextStyle::Callout, std::nullopt, false, true),
+                title = view_font(scale, TextStyle::Body), note = view_font(scale, TextStyle::Caption);
+    const QFontMetrics range_metrics(range), title_metrics(title), note_metrics(note);
+    const int side = side_for_text(10, scale);
+    const QColor secondary = secondary_text(palette());
+    const std::size_t first = legend_.rows_.size();
+    const int from = std::max(0, event->rect().top()) / pitch, to = event->rect().bottom() / pitch;
+    for (int place = from; place <= to; ++place) {
+      const std::size_t at = first + static_cast<std::size_t>(place);
+      if (at >= legend_.looks_.size()) break;
+      const Look& look = legend_.looks_[at];
+      // Within the row's margins, each part at the middle of its height.
+      const QRect row(0, place * pitch + 1, width(), row_height() - 2);
+      int x = 0;
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(legend_.shade(look));
+      const double corner = 0.2 * side;
+      painter.drawRoundedRect(QRectF(x, row.top() + (row.height() - side) / 2, side, side), corner, corner);
+      x += side + kGap;
+      // As wide as its label, as a label measures its text.
+      const auto width_of = [](const QFontMetrics& metrics, const QString& words) {
+        return metrics.boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft | Qt::AlignVCenter, words).width();
+      };
+      const auto text = [&](const QFont& font, const QColor& colour, const QString& words, int w) {
+        painter.setFont(font);
+        painter.setPen(colour);
+        painter.drawText(QRect(x, row.top(), w, row.height()), Qt::AlignLeft | Qt::AlignVCenter, words);
+        x += w + kGap;
+      };
+      text(range, secondary, look.range, width_of(range_metrics, look.range));
+      const QString words = look.clash   ? tr("shares a slot")
+                            : look.alike ? tr("same slots, same model and mode")
+                                         : QString();
+      const int words_w = words.isEmpty() ? 0 : width_of(note_metrics, words);
+      // The title gives way where the row is narrower than its texts, as its label does.
+      const int title_room = std::max(0, width() - x - (words.isEmpty() ? 0 : words_w + kGap));
+      const int title_w = width_of(title_metrics, look.title);
+      if (title_w <= title_room)
+        text(title, palette().color(QPalette::WindowText), look.title, title_w);
+      else
+        text(title, palette().color(QPalette::WindowText),
+             title_metrics.elidedText(look.title, Qt::ElideRight, title_room), title_room);
+      if (!words.isEmpty())
+        text(note, look.clash ? severity_colour(SeverityColour::Fault, palette()) : secondary, words, words_w);
+    }
+  }
+
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton)
+      if (const auto row = row_at(event->position().toPoint().y()); row && legend_.select_)
+        legend_.select_(legend_.looks_[row->first].uid);
+    QWidget::mouseReleaseEvent(event);
+  }
+
+  bool event(QEvent* event) override {
+    // The range's note, as a made row's range has it.
+    if (event->type() == QEvent::ToolTip) {
+      auto* help = static_cast<QHelpEvent*>(event);
+      if (const auto row = row_at(help->pos().y()))
+        QToolTip::showText(help->globalPos(), legend_.looks_[row->first].note, this, row->second);
+      else
+        QToolTip::hideText();
+      return true;
+    }
+    return QWidget::event(event);
+  }
+
+ private:
+  int row_height() const { return legend_.pitch_ - legend_.column_->spacing(); }
+
+  AddressLegend& legend_;
+};
 
 AddressLegend::AddressLegend(const appmodel::WatchModel& watch, std::vector<appmodel::Fixture> units,
                              const OnPurpose& on_purpose, std::function<void(const std::string&)> select,
@@ -85,9 +195,15 @@ AddressLegend::AddressLegend(const appmodel::WatchModel& watch, std::vector<appm
   use_secondary_text(off_strip_);
   off_strip_->hide();
   // The rows not made yet: the room they will take.
-  further_ = new QWidget(this);
-  further_->setObjectName(QStringLiteral("legendFurther"));
+  further_ = new Room(this);
   further_->hide();
+  // At a new text size the made rows are as high again once their texts
+  // have their fonts, in the turn after (make_row); the room follows them in the turn after that.
+  follow_text_scale(further_, [this](double) {
+    QMetaObject::invokeMethod(
+        this, [this] { QMetaObject::invokeMethod(this, [this] { size_room(rest_); }, Qt::QueuedConnection); },
+        Qt::QueuedConnection);
+  });
   column_->addWidget(further_);
   column_->addWidget(off_strip_);
   set_units(units, on_purpose);
@@ -179,16 +295,19 @@ void AddressLegend::set_units(const std::vector<appmodel::Fixture>& units, const
   looks_ = std::move(looks);
   const QString rest =
       off_strip.isEmpty() ? QString() : tr("Not on the strip — no footprint, or not read yet: ") + locale_list(off_strip);
-  // The room of the rows not made yet, as high as the first rows are on the
-  // average; the line of the units not on the strip below them is laid out
-  // once they are all made (a crowded line's names hundreds of units, and
-  // changes at every read), its room kept meanwhile as long as its text.
-  if (const std::size_t further = now - rows_.size(); further > 0) {
-    int height = 0, counted = 0;
-    for (std::size_t at = 0; at < rows_.size() && counted < 20; ++at, ++counted)
-      height += rows_[at]->sizeHint().height();
-    const double each = (counted > 0 ? static_cast<double>(height) / counted : 20.0) + column_->spacing();
-    double room = each * static_cast<double>(further);
+  rest_ = rest;
+  size_room(rest);
+}
+
+void AddressLegend::size_room(const QString& rest) {
+  // The room of the rows not made yet, each as high as a made row; the line
+  // of the units not on the strip below them is laid out once they are all
+  // made (a crowded line's names hundreds of units, and changes at every
+  // read), its room kept meanwhile as long as its text.
+  if (const std::size_t further = looks_.size() - rows_.size(); further > 0 && !rows_.empty()) {
+    const QWidget* row = rows_.front();
+    pitch_ = row->sizeHint().expandedTo(row->minimumSize()).height() + column_->spacing();
+    double room = static_cast<double>(pitch_) * static_cast<double>(further) - column_->spacing();
     if (!rest.isEmpty()) {
       const QFontMetrics caption(off_strip_->font());
       const double across = std::max(100, width());
@@ -197,13 +316,16 @@ void AddressLegend::set_units(const std::vector<appmodel::Fixture>& units, const
     }
     further_->setFixedHeight(static_cast<int>(std::min<double>(QWIDGETSIZE_MAX, room)));
     further_->show();
+    further_->update();
     off_strip_->hide();
     return;
   }
   further_->hide();
   if (off_strip_->text() != rest) off_strip_->setText(rest);
-  off_strip_->setVisible(!off_strip.isEmpty());
+  off_strip_->setVisible(!rest.isEmpty());
 }
+
+QWidget* AddressLegend::further() const { return further_; }
 
 void AddressLegend::want_more() {
   if (wanted_ <= rows_.size()) wanted_ = rows_.size() + kMoreRows;
@@ -220,6 +342,30 @@ QColor AddressLegend::shade(const Look& look) const {
   return colour;
 }
 
+void AddressLegend::colour_texts(QWidget* row, const Look& look) const {
+  // In their own style sheets: under the row's, a label's palette gave way
+  // to the window's text colour.
+  const auto colour = [](QWidget* label, const QColor& wanted) {
+    const QString sheet = QStringLiteral("QLabel { color: %1; }").arg(wanted.name(QColor::HexArgb));
+    if (label && label->styleSheet() != sheet) label->setStyleSheet(sheet);
+  };
+  const QColor secondary = secondary_text(palette());
+  colour(row->findChild<QLabel*>(QStringLiteral("legendRange")), secondary);
+  colour(row->findChild<QLabel*>(QStringLiteral("legendNote")),
+         look.clash ? severity_colour(SeverityColour::Fault, palette()) : secondary);
+}
+
+void AddressLegend::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // A new look of the desktop (light, dark): the made rows' colours follow it.
+  if (event->type() == QEvent::PaletteChange)
+    for (std::size_t at = 0; at < rows_.size() && at < looks_.size(); ++at) {
+      colour_texts(rows_[at], looks_[at]);
+      if (auto* swatch = rows_[at]->findChild<QWidget*>(QStringLiteral("swatch")))
+        static_cast<Swatch*>(swatch)->set_colour(shade(looks_[at]));
+    }
+}
+
 QWidget* AddressLegend::make_row(const Look& look) {
   const QColor colour = shade(look);
   auto* button = new QPushButton(this);
@@ -230,34 +376,34 @@ QWidget* AddressLegend::make_row(const Look& look) {
   button->setAccessibleName(look.range + QStringLiteral(" ") + look.title);
   auto* row = new QHBoxLayout(button);
   row->setContentsMargins(0, 1, 0, 1);
-  row->setSpacing(8);
+  row->setSpacing(kGap);
   auto* swatch = new Swatch(colour, button);
   swatch->setAttribute(Qt::WA_TransparentForMouseEvents);
   row->addWidget(swatch);
   QLabel* slots = legend_label(look.range, QStringLiteral("legendRange"), button);
   slots->setAttribute(Qt::WA_TransparentForMouseEvents, false);
   scale_font(slots, ScaledFont{TextStyle::Callout, std::nullopt, false, true});
-  use_secondary_text(slots);
   slots->setToolTip(look.note);
   row->addWidget(slots);
   // The body at the window's size: under the button's style sheet a label
   // takes no font from its window, and stayed at the desktop's size.
-  QLabel* named = legend_label(look.title, QStringLiteral("legendTitle"), button);
+  // Where the row is narrower than its texts, the title gives way, with an ellipsis.
+  auto* named = new ElidedLabel(look.title, button);
+  named->setObjectName(QStringLiteral("legendTitle"));
+  named->setTextFormat(Qt::PlainText);
+  named->setAttribute(Qt::WA_TransparentForMouseEvents);
   scale_font(named, ScaledFont{TextStyle::Body});
   row->addWidget(named);
   if (look.clash) {
     QLabel* words = legend_label(tr("shares a slot"), QStringLiteral("legendNote"), button);
     scale_font(words, ScaledFont{TextStyle::Caption});
-    QPalette p = words->palette();
-    p.setColor(QPalette::WindowText, severity_colour(SeverityColour::Fault, palette()));
-    words->setPalette(p);
     row->addWidget(words);
   } else if (look.alike) {
     QLabel* words = legend_label(tr("same slots, same model and mode"), QStringLiteral("legendNote"), button);
     scale_font(words, ScaledFont{TextStyle::Caption});
-    use_secondary_text(words);
     row->addWidget(words);
   }
+  colour_texts(button, look);
   row->addStretch(1);
   button->setMinimumHeight(row->sizeHint().height());
   // Again once its texts have their fonts at a new size.

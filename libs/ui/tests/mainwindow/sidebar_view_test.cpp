@@ -22,6 +22,7 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QSplitter>
 #include <QtWidgets/QToolButton>
 
 #include "library/pid_capture_records.hpp"
@@ -211,6 +212,88 @@ TEST_F(SidebarViewTest, ALongLineFindingLeavesTheUnitsInViewAtEveryTextSize) {
     if (scale == 2.0) {
       EXPECT_EQ(sidebar->delegate()->finding_cut_short(shown, list->visualRect(shown).width(), scale), overlap)
           << "cut short, its whole text in its tooltip";
+    }
+  }
+}
+
+// A rig's rows are as high as their texts wrap at the width the list paints
+// them at, its column less the indent of their level, at each sidebar width
+// and text size, and again once the sidebar is wider or narrower: a long
+// finding across universes stands in the lines it is cut to (the last
+// ending in an ellipsis), none of them cut off by the row below; a
+// universe header holds its lines.
+TEST_F(SidebarViewTest, RigRowsAreAsHighAsTheyArePaintedAtEveryWidth) {
+  const std::vector<std::uint16_t> numbers{1, 3};
+  appmodel::TestAccess::set_rig_connection(model, std::make_shared<appmodel::FakeRig>(numbers));
+  std::vector<appmodel::Fixture> fixtures;
+  std::vector<appmodel::UniverseLine> lines;
+  for (const std::uint16_t number : numbers) {
+    appmodel::UniverseLine line;
+    line.universe = number;
+    line.port_address = "0:0:" + std::to_string(number);
+    for (int i = 1; i <= 3; ++i) {
+      char uid[16];
+      std::snprintf(uid, sizeof uid, "7FF1:%04X%04X", number, i);
+      appmodel::Fixture fixture = unit(uid);
+      fixture.universe = number;
+      fixtures.push_back(fixture);
+      line.uids.push_back(uid);
+    }
+    lines.push_back(line);
+  }
+  std::vector<findings::line::LineFinding> across;
+  for (const std::string& text :
+       {std::string("RESERVED FOR PROTOTYPING/EXPERIMENTAL USE ONLY (7FF1:00000142) answers on more than one universe "
+                    "(0:0:1, 0:0:3). One fixture is on one line, so either the same signal reaches it twice — a "
+                    "merge, a splitter looped back, two node ports driving one output — or two units share a UID. "
+                    "Trace the cabling from both node ports; where they meet, one of them has to go."),
+        std::string("Two nodes answer for 0:0:3.")}) {
+    findings::line::LineFinding finding;
+    finding.universes = {1, 3};
+    finding.finding = findings::assess::Finding(findings::assess::Severity::Warning, "rig-twin", {}, text);
+    across.push_back(finding);
+  }
+  appmodel::TestAccess::set_universes(model, lines);
+  appmodel::TestAccess::set_fixtures(model, fixtures);
+  appmodel::TestAccess::set_across(model, across);
+  appmodel::TestAccess::set_expanded_universes(model, {1, 3});
+  SidebarView* sidebar = view->sidebar();
+  QTreeView* list = sidebar->list();
+  auto* columns = view->findChild<QSplitter*>(QStringLiteral("columns"));
+  ASSERT_TRUE(columns);
+  for (const double scale : {1.0, 2.0}) {
+    services.settings->set(appmodel::setting_keys::kTextScale, scale);
+    view->findChild<TextSizeRoot*>()->refresh();
+    for (const int width : {230, 300, 262, 420}) {
+      SCOPED_TRACE(::testing::Message() << "scale " << scale << ", sidebar " << width);
+      columns->setSizes({width, std::max(100, columns->width() - width)});
+      for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+      sidebar->flush_rows();
+      QCoreApplication::processEvents();
+      (void)list->grab();
+      int findings_seen = 0;
+      std::function<void(const QModelIndex&)> each = [&](const QModelIndex& parent) {
+        for (int at = 0; at < sidebar->rows()->rowCount(parent); ++at) {
+          const QModelIndex index = sidebar->rows()->index(at, 0, parent);
+          const QRect painted = list->visualRect(index);
+          if (painted.isEmpty()) continue;  // in a closed group
+          QStyleOptionViewItem option;
+          option.rect = painted;
+          option.widget = list;
+          EXPECT_EQ(painted.height(), list->itemDelegate()->sizeHint(option, index).height())
+              << index.data().toString().left(40).toStdString() << " painted " << painted.width() << " wide";
+          if (index.data(FixtureListModel::KindRole).toInt() == static_cast<int>(ListRowKind::Finding)) {
+            ++findings_seen;
+            if (width <= 262 && index.data().toString().startsWith(QStringLiteral("RESERVED"))) {
+              EXPECT_FALSE(sidebar->delegate()->finding_cut_short(index, painted.width(), scale).isEmpty())
+                  << "cut short, its whole text in its tooltip";
+            }
+          }
+          each(index);
+        }
+      };
+      each({});
+      EXPECT_EQ(findings_seen, 2);
     }
   }
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -124,6 +125,53 @@ TEST_F(AddressLegendTest, ACrowdedLegendMakesItsFirstRowsAndTheRestAsAsked) {
   for (std::size_t at = 0; at < units.size(); ++at)
     EXPECT_EQ(in_order[at]->findChild<QLabel*>(QStringLiteral("legendTitle"))->text(),
               QString::fromStdString(units[at].title()));
+}
+
+// The rows not made yet stand drawn where their rows will stand, as they
+// will show (a row scrolled into sight is there at once, not a blank room
+// waiting for the next slice), and a click on one selects its unit; made,
+// the legend is as high as before (the scroll bar does not jump).
+TEST_F(AddressLegendTest, TheRowsNotMadeYetAreDrawnWhereTheirRowsWillStand) {
+  std::vector<Fixture> units;
+  for (int i = 0; i < 130; ++i) units.push_back(unit(i + 1, static_cast<std::uint16_t>(1 + 3 * i), 3));
+  // Two of the rows not made share a slot, and say so.
+  units[70] = unit(71, units[69].identity->info.dmx_start_address, 3);
+  const OnPurpose none = [](const std::vector<int>&) { return false; };
+  std::vector<std::string> selected;
+  AddressLegend legend(model->watch_model(), units, none,
+                       [&](const std::string& uid) { selected.push_back(uid); });
+  legend.resize(720, legend.sizeHint().height());
+  legend.show();
+  QApplication::processEvents();
+  ASSERT_EQ(legend.rows_made(), AddressLegend::kFirstRows);
+  const int height = legend.sizeHint().height();
+  const QImage before = legend.grab().toImage();
+  // A click on the third row not made yet.
+  const std::vector<QPushButton*> made = rows_in_order(legend);
+  const int pitch = made[1]->y() - made[0]->y();
+  ASSERT_GT(pitch, 0);
+  QWidget* further = legend.further();
+  QTest::mouseClick(further, Qt::LeftButton, {}, QPoint(30, 2 * pitch + pitch / 2));
+  EXPECT_EQ(selected, std::vector<std::string>{units[AddressLegend::kFirstRows + 2].uid});
+  QTest::mouseClick(further, Qt::LeftButton, {}, QPoint(30, further->height() + 5));
+
+  for (int more = 0; more < 3 && !further->isHidden(); ++more) {
+    legend.want_more();
+    legend.set_units(units, none);
+  }
+  ASSERT_TRUE(further->isHidden());
+  legend.resize(720, legend.sizeHint().height());
+  QApplication::processEvents();
+  EXPECT_EQ(legend.sizeHint().height(), height) << "the room was not as high as the rows";
+  const QImage after = legend.grab().toImage();
+  ASSERT_EQ(after.size(), before.size());
+  // Each row that was drawn shows as its widgets show it, pixel for pixel.
+  const std::vector<QPushButton*> rows = rows_in_order(legend);
+  for (std::size_t at = AddressLegend::kFirstRows; at < rows.size(); ++at) {
+    SCOPED_TRACE(at);
+    const QRect row = rows[at]->geometry();
+    EXPECT_EQ(before.copy(row), after.copy(row)) << "row " << at << " at " << row.y();
+  }
 }
 
 // Seeded: units read, unread, patched elsewhere, come and gone, sharing

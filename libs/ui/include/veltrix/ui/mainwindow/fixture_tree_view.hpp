@@ -6,6 +6,9 @@
 // it (the line's findings, wrapped), to repaint a place no one sees. A
 // changed row below the last visible one is not placed; its height is still
 // asked again, as the tree does for every changed row.
+//
+// Its rows are measured at the width they are painted at (their texts wrap):
+// once its column is wider or narrower, every row is measured again.
 
 #include <QtCore/QPersistentModelIndex>
 #include <QtWidgets/QTreeView>
@@ -16,7 +19,7 @@ class FixtureTreeView final : public QTreeView {
   Q_OBJECT
 
  public:
-  using QTreeView::QTreeView;
+  explicit FixtureTreeView(QWidget* parent = nullptr);
 
   QRect visualRect(const QModelIndex& index) const override;
 

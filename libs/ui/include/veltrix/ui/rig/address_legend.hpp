@@ -11,7 +11,11 @@
 // and more a slice at a time as they come into sight (want_more; the room
 // of the others, further(), kept below them; the line of the units not on
 // the strip comes after them all, and shows once they are made): a column
-// of a thousand rows is not laid out at every unit read. GUI thread.
+// of a thousand rows is not laid out at every unit read. The room draws
+// the rows not made yet as their widgets will show them, each as high as a
+// made row, and a click on one selects its unit: a row scrolled into sight
+// stands there at once, and the room is as high as the rows that take it
+// over. GUI thread.
 
 #include <functional>
 #include <string>
@@ -52,7 +56,7 @@ class AddressLegend final : public QWidget {
   // those not made yet came into sight).
   void want_more();
   // The room of the rows not made yet, below those made; hidden while every row is made.
-  QWidget* further() const { return further_; }
+  QWidget* further() const;
   // How many rows have their widgets.
   std::size_t rows_made() const { return rows_.size(); }
 
@@ -68,8 +72,16 @@ class AddressLegend final : public QWidget {
     friend bool operator==(const Look&, const Look&) = default;
   };
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  class Room;
   QWidget* make_row(const Look& look);
+  // Gives a made row's range and note their colours in the legend's palette.
+  void colour_texts(QWidget* row, const Look& look) const;
+  // The room's height for the rows not made yet and the line under them.
+  void size_room(const QString& rest);
   // The swatch's colour for the row.
   QColor shade(const Look& look) const;
 
@@ -81,8 +93,11 @@ class AddressLegend final : public QWidget {
   std::vector<QWidget*> rows_;
   std::vector<bool> rows_odd_;
   std::size_t wanted_ = kFirstRows;
-  QWidget* further_ = nullptr;
+  Room* further_ = nullptr;
+  // How far one row starts below the one above it, as the made rows stand.
+  int pitch_ = 0;
   QLabel* off_strip_ = nullptr;
+  QString rest_;  // the line of the units not on the strip
 };
 
 }  // namespace veltrix::ui
