@@ -19,7 +19,9 @@
 //
 // When the main window first shows, the start-up gets the bench its first
 // line and runs the scripted run's VELTRIX_AUTO_* variables.
-// VELTRIX_REPORT_START=1 prints when the main window first showed;
+// VELTRIX_REPORT_START=1 prints when the main window first showed, and at
+// the end whether the quit's release and the background work ended in time
+// or ran out their limits;
 // VELTRIX_GRAB_WINDOW=FILE saves a picture of it shortly after (VELTRIX_GRAB_AFTER
 // milliseconds, 1500 unless set), and of every other window then shown (its
 // sheets, auxiliary windows) beside it as FILE-1.png, FILE-2.png, ...; the
@@ -541,6 +543,10 @@ int run(int argc, char** argv) {
   ending_from_under = &ending;
   const int answered = app.exec();
   ending_from_under = nullptr;
+  const bool report = qEnvironmentVariableIsSet("VELTRIX_REPORT_START");
+  if (report)
+    std::fprintf(stderr, "%s\n",
+                 quit.ran_out() ? "the quit's release ran out its limit" : "the quit's release ended in time");
   const int status = bench_failed ? 1 : answered;
   // Settings changed in the last moments reach their file before anything ends.
   model.services().settings->flush();
@@ -560,8 +566,10 @@ int run(int argc, char** argv) {
   // not waited for (the application object would wait for it without end).
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Steady::now());
   // With no watch (no thread could be started), the process ends here.
-  if (!QThreadPool::globalInstance()->waitForDone(static_cast<int>(std::max<std::int64_t>(left.count(), 0))) ||
-      !watched) {
+  const bool done = QThreadPool::globalInstance()->waitForDone(static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+  if (report)
+    std::fprintf(stderr, "%s\n", done ? "background work ended in time" : "background work still ran at the end's limit");
+  if (!done || !watched) {
     std::fflush(nullptr);
     std::quick_exit(status);
   }

@@ -237,10 +237,13 @@ Answer<tasks::sweep::SweepRecord> LocalLine::sweep(
   const tasks::sweep::StopTest cancelled = [&stop] { return stop && stop(); };
   return with_line<tasks::sweep::SweepRecord>(
       [&](rdm::Controller& controller) -> Answer<tasks::sweep::SweepRecord> {
+        // The call's stop also cuts short a mode's report under way, so that
+        // the unit is put back at once, well within the release limit.
+        StopWatch watch(stop);
         auto record = tasks::sweep::sweep_until(controller, store, parts_.pids,
                                                       parts_.models, parts_.locale, copy,
                                                       marked ? &*marked : nullptr, cancelled,
-                                                      cancelled);
+                                                      cancelled, nullptr, {watch.flag()});
         if (!record) return err(sweep_error(std::move(record).error()));
         return std::move(*record);
       },

@@ -1,12 +1,18 @@
 #include "veltrix/session/rig.hpp"
 
 #include <arpa/inet.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "veltrix/artnet/sim/own_loopback.hpp"
@@ -72,6 +78,25 @@ std::shared_ptr<artnet::Network> sim_network() {
   return *bound;
 }
 
+// For end-to-end tests of a moment inside the simulated node's start: when
+// VELTRIX_TEST_HOLD_SIM_DISCOVERY names a file, the node's discovery of its
+// ports, once begun, says so on standard error and holds until that file
+// exists or the program's background work ends. Otherwise the start stops
+// when background work ends.
+std::function<bool()> sim_discovery_stop() {
+  const char* gate = std::getenv("VELTRIX_TEST_HOLD_SIM_DISCOVERY");
+  if (gate == nullptr || *gate == '\0') return background_work_ended;
+  return [gate = std::string(gate), held = std::make_shared<bool>(false)] {
+    if (!*held) {
+      *held = true;
+      std::fprintf(stderr, "veltrix: the simulated node's discovery is held, as asked\n");
+      while (::access(gate.c_str(), F_OK) != 0 && !background_work_ended())
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return background_work_ended();
+  };
+}
+
 rdm::NodeAddress sim_node_address() {
   std::lock_guard held(sim_node_lock);
   if (!sim_node_slot) {
@@ -83,7 +108,7 @@ rdm::NodeAddress sim_node_address() {
     if (!wait) throw Error::failed("starting the simulated node: " + wait.error());
     // A program ending while the node discovers its ports stops the start.
     artnet::sim::SimNodeOptions options;
-    options.stop = background_work_ended;
+    options.stop = sim_discovery_stop();
     options.rdm_delay = *wait;
     auto node = artnet::sim::SimNode::start(artnet::sim::own_loopback(), std::move(*ports), std::move(options));
     if (!node) throw Error::failed("starting the simulated node: " + node.error().message());

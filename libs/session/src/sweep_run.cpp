@@ -62,8 +62,9 @@ sweep::SweepRecord Session::sweep(sweep::SweepRequest request) {
     // 8. Not over the technician's own levels, whatever the check.
     if (held->transport().held_dmx()) throw Error::failed(kHeldLevels);
     const auto* marking = core_->marking ? &*core_->marking : nullptr;
+    // Both stops also cut short a mode's report under way.
     return sweep::sweep_until(*held, *store, *tables, models, *locale, request, marking, stopped, stopped,
-                              &follow);
+                              &follow, {core_->sweep_cancel, core_->released});
   }();
   if (!record) throw Error::failed(record.error().message());
   if (follow.filed) {

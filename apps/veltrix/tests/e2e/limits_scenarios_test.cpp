@@ -238,17 +238,26 @@ TEST(EndToEnd, ASignalWhileTheWindowThreadIsHeldReleasesTheOutputAndEnds) {
 // Thread starts failing from a moment on (the machine at its thread limit)
 // while the simulated rig's node is still discovering its ports: the node
 // cannot start its threads, the window says why, naming the thread limit
-// (not a fault of the line), and SIGTERM ends the program within a second.
+// (not a fault of the line), and SIGTERM ends the program promptly: neither
+// the quit's release nor the background work waits out its limit. The
+// discovery is held, by the program's own word, until the failing thread
+// starts are in place, so the moment is the same on any machine.
 TEST(EndToEnd, NoThreadForTheRigsNodeIsNamedInTheWindowAndTheQuitIsPrompt) {
   const char* library = std::getenv("VELTRIX_NO_THREADS_LIBRARY");
   if (library == nullptr || *library == '\0') GTEST_SKIP() << "VELTRIX_NO_THREADS_LIBRARY is not set";
   const std::string scenario = "rig-no-threads";
   const fs::path gate = AppRun::folder_of(scenario) / "no-threads";
-  AppRun app(scenario, {{"VELTRIX_AUTO_SIM", "rig"}, {"VELTRIX_SIM_DISCOVERY_PACE", "100"}, {"LD_PRELOAD", library},
-                        {"VELTRIX_TEST_NO_THREADS", gate.string()}, {"VELTRIX_GRAB_AFTER", "500"},
-                        {"VELTRIX_GRAB_EVERY", "300"}, {"ASAN_OPTIONS", asan_beside_a_preload()}});
-  ASSERT_TRUE(app.wait_for("the first picture", [&] { return fs::exists(app.folder() / "main-window.png"); }));
+  const fs::path discovery = AppRun::folder_of(scenario) / "discovery-goes-on";
+  AppRun app(scenario, {{"VELTRIX_AUTO_SIM", "rig"}, {"VELTRIX_TEST_HOLD_SIM_DISCOVERY", discovery.string()},
+                        {"LD_PRELOAD", library}, {"VELTRIX_TEST_NO_THREADS", gate.string()},
+                        {"VELTRIX_REPORT_START", "1"}, {"VELTRIX_GRAB_AFTER", "1"}, {"VELTRIX_GRAB_EVERY", "300"},
+                        {"ASAN_OPTIONS", asan_beside_a_preload()}});
+  ASSERT_TRUE(app.wait_for("the first picture and the held discovery", [&] {
+    return fs::exists(app.folder() / "main-window.png") &&
+           app.output().find("the simulated node's discovery is held") != std::string::npos;
+  }));
   std::ofstream(gate).put('\n');
+  std::ofstream(discovery).put('\n');
   const auto texts = [&] {
     std::string all;
     std::error_code ec;
@@ -260,7 +269,10 @@ TEST(EndToEnd, NoThreadForTheRigsNodeIsNamedInTheWindowAndTheQuitIsPrompt) {
   ASSERT_TRUE(app.wait_for("the window naming the thread limit",
                            [&] { return texts().find("no thread could be started") != std::string::npos; }));
   EXPECT_EQ(texts().find("Check the DMX line"), std::string::npos) << texts();
-  app.end({"no thread could be started"}, 1s);
+  app.end({"no thread could be started"});
+  const std::string said = app.output();
+  EXPECT_NE(said.find("the quit's release ended in time"), std::string::npos) << said;
+  EXPECT_NE(said.find("background work ended in time"), std::string::npos) << said;
 }
 
 }  // namespace limits_scenarios_test

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -41,6 +42,28 @@ const edit::PersonalityChoice* listed_choice(const edit::Personalities& personal
     if (choice.number == number) return &choice;
   return nullptr;
 }
+
+// `flags` on the controller's cancellation flags for as long as this lives,
+// taken off again however the scope ends.
+class ReadStops {
+ public:
+  ReadStops(rdm::Controller& controller, const rdm::CancelFlags& flags) : controller_(controller), flags_(flags) {
+    for (const auto& flag : flags_) controller_.cancel_flags().push_back(flag);
+  }
+  ~ReadStops() {
+    auto& stack = controller_.cancel_flags();
+    for (auto flag = flags_.rbegin(); flag != flags_.rend(); ++flag) {
+      const auto at = std::find(stack.rbegin(), stack.rend(), *flag);
+      if (at != stack.rend()) stack.erase(std::next(at).base());
+    }
+  }
+  ReadStops(const ReadStops&) = delete;
+  ReadStops& operator=(const ReadStops&) = delete;
+
+ private:
+  rdm::Controller& controller_;
+  const rdm::CancelFlags& flags_;
+};
 
 }  // namespace
 
@@ -160,7 +183,8 @@ Sentence ModeSweep::failed(std::string_view id, std::uint8_t number, const rdm::
 
 Result<const SweepColumn*, rdm::RdmError> ModeSweep::enter(
     rdm::Controller& controller, const findings::manufacturer_pids::ManufacturerPids& pids,
-    const knowledge::quirks::ProfileLibrary& models, const text::Locale& locale) {
+    const knowledge::quirks::ProfileLibrary& models, const text::Locale& locale,
+    const rdm::CancelFlags& read_stops) {
   last_report_.reset();
   if (stopped_ || picked_.empty()) return nullptr;
   const std::uint8_t number = picked_.front();
@@ -222,7 +246,10 @@ Result<const SweepColumn*, rdm::RdmError> ModeSweep::enter(
   column.entered = std::move(*entered);
   if (!in_mode) return &push(std::move(column));
 
-  auto read = take_snapshot_within(controller, uid_, pids, models, locale, kReportBudget);
+  auto read = [&] {
+    ReadStops during(controller, read_stops);
+    return take_snapshot_within(controller, uid_, pids, models, locale, kReportBudget);
+  }();
   if (!read) {
     column.sentence = failed("sweep-not-read", number, read.error(), locale);
     push(std::move(column));

@@ -35,7 +35,8 @@ Result<SweepRecord, SweepError> sweep_until(rdm::Controller& controller,
                                             const knowledge::quirks::ProfileLibrary& models,
                                             const text::Locale& locale, const SweepRequest& request,
                                             const state::running::Marking* marking, const StopTest& stop,
-                                            const StopTest& poll_stop, SweepFollow* follow) {
+                                            const StopTest& poll_stop, SweepFollow* follow,
+                                            const rdm::CancelFlags& read_stops) {
   if (request.check == SweepCheck::Walk) return SweepError::walk_needs_person();
   if (request.check == SweepCheck::Load && !controller.transport().can_send_dmx())
     return SweepError::cannot_drive();
@@ -60,7 +61,7 @@ Result<SweepRecord, SweepError> sweep_until(rdm::Controller& controller,
       break;
     }
     puts_back.arm();
-    auto entered = sweep.enter(controller, pids, models, locale);
+    auto entered = sweep.enter(controller, pids, models, locale, read_stops);
     if (!entered) {
       // The failed mode's column says what the line did.
       line_problem = sweep.columns().back().sentence;
@@ -71,6 +72,11 @@ Result<SweepRecord, SweepError> sweep_until(rdm::Controller& controller,
     if (*entered == nullptr) break;
     if (request.check != SweepCheck::Load || (*entered)->outcome != ColumnOutcome::Checked)
       continue;
+    // Stopped while the report was read: no load is begun only to end at once.
+    if (stop_now()) {
+      sweep.stop();
+      break;
+    }
     const std::uint8_t number = (*entered)->personality;
     // The sweep's own neighbours, read once at its start.
     load::LoadRequest load_request = request.load_request();

@@ -36,6 +36,7 @@ class SweepLine final : public rdm::RdmTransport {
   // Called with each request before it is sent; may throw.
   std::function<void(const rdm::RdmPacket&)> before;
   std::vector<rdm::RdmPacket> requests;
+  int frames = 0;  // DMX frames handed over
   // Called as stop_dmx begins, before the held frame goes; may throw.
   std::function<void()> on_stop;
 
@@ -53,6 +54,7 @@ class SweepLine final : public rdm::RdmTransport {
   }
   bool can_send_dmx() override { return drive; }
   Status<rdm::TransportError> send_dmx(const rdm::DmxFrame& frame) override {
+    ++frames;
     return sim_.send_dmx(frame);
   }
   void stop_dmx() override {

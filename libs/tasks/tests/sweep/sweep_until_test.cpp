@@ -1,12 +1,16 @@
 // The unattended sweep on the simulated line: refusals before anything is
-// sent, a snapshot sweep filed, a stop during a load's hold, a call unwound
-// by an exception, and a store that cannot take the record.
+// sent, a snapshot sweep filed, a stop during a load's hold or during a
+// mode's report, a call unwound by an exception, and a store that cannot
+// take the record.
 
 #include "veltrix/tasks/sweep/sweep_until.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -130,6 +134,70 @@ TEST(SweepUntil, AStopDuringASecondHoldEndsItAndPutsTheUnitBack) {
   for (const auto& slept : bench.clock().sleeps()) EXPECT_LE(slept, load_test::kStopSlice);
   EXPECT_EQ(store->sweeps(kAura).size(), 1u);
   EXPECT_TRUE(store->loads(kAura).empty());  // a sweep's loads are filed inside it
+}
+
+// A stop pressed while the first mode's report is read: with the caller's
+// flag the read ends at its next request, and the unit is put back with
+// nothing else sent; without one the read runs to its end. Either way no
+// load is begun only to end at once (no frame of DMX goes out), so the
+// sweep's end after a stop is the put-back, not a read and a load's start.
+TEST(SweepUntil, AStopDuringAModesReportPutsTheUnitBackWithoutALoad) {
+  struct Case {
+    std::string name;
+    bool flag;
+  };
+  for (const Case& c : std::vector<Case>{{"the stop's flag given", true}, {"no flag", false}}) {
+    SCOPED_TRACE(c.name);
+    test::SweepBench bench(test::line_of({"aura"}));
+    rdm::sim::SimDevice& aura = bench.unit(kAura);
+    const rdm::CancelFlag pressed = std::make_shared<std::atomic<bool>>(false);
+    int gets_in_mode_1 = 0;
+    std::size_t pressed_at = 0;
+    bench.line->before = [&](const rdm::RdmPacket& p) {
+      if (pressed->load() || aura.personality != 1 || p.command_class != rdm::CommandClass::GetCommand) return;
+      if (++gets_in_mode_1 == 10) {
+        pressed->store(true);
+        pressed_at = bench.line->requests.size() + 1;  // this one is already on its way
+      }
+    };
+    const StopTest stop = [&] { return pressed->load(); };
+    const rdm::CancelFlags flags = c.flag ? rdm::CancelFlags{pressed} : rdm::CancelFlags{};
+    const auto record = sweep_until(bench.controller, std::nullopt, kNoPids, kNoModels, kEn,
+                                    aura_sweep(SweepCheck::Load), nullptr, stop, stop, nullptr, flags);
+    ASSERT_TRUE(record) << record.error().message();
+    ASSERT_NE(pressed_at, 0u) << "the report was never under way";
+    ASSERT_EQ(record->columns.size(), 3u);
+    const SweepColumn& one = record->columns[0];
+    EXPECT_FALSE(one.load);
+    EXPECT_EQ(bench.line->frames, 0);
+    EXPECT_EQ(record->columns[1].outcome, ColumnOutcome::NotReached);
+    EXPECT_EQ(record->columns[2].outcome, ColumnOutcome::NotReached);
+    EXPECT_TRUE(record->restored);
+    EXPECT_TRUE(record->problems.empty());
+    EXPECT_EQ(aura.personality, 2);
+    EXPECT_TRUE(bench.controller.cancel_flags().empty());
+    // What went out after the press: the put-back first, or the rest of the
+    // read and then the put-back. The put-back begins with DMX_PERSONALITY.
+    const auto put_back = std::find_if(bench.line->requests.begin() + static_cast<std::ptrdiff_t>(pressed_at),
+                                       bench.line->requests.end(),
+                                       [](const rdm::RdmPacket& p) { return p.pid == rdm::pid::kDmxPersonality; });
+    ASSERT_NE(put_back, bench.line->requests.end());
+    const auto before_put_back = static_cast<std::size_t>(put_back - bench.line->requests.begin()) - pressed_at;
+    if (c.flag) {
+      EXPECT_EQ(one.outcome, ColumnOutcome::Failed);
+      EXPECT_THAT(one.sentence.text(), HasSubstr("cancelled"));
+      EXPECT_EQ(before_put_back, 0u) << "the read went on after the stop";
+      // The put-back and its read-back, nothing of the read.
+      for (std::size_t i = pressed_at; i < bench.line->requests.size(); ++i)
+        EXPECT_THAT(bench.line->requests[i].pid,
+                    ::testing::AnyOf(rdm::pid::kDmxPersonality, rdm::pid::kDmxPersonalityDescription,
+                                     rdm::pid::kDeviceInfo, rdm::pid::kDmxStartAddress))
+            << "request " << i;
+    } else {
+      EXPECT_EQ(one.outcome, ColumnOutcome::Checked);
+      EXPECT_GT(before_put_back, 0u);
+    }
+  }
 }
 
 TEST(SweepUntil, AnExceptionUnwindingThroughTheCallPutsTheUnitBack) {

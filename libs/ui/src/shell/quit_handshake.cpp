@@ -33,7 +33,10 @@ void QuitHandshake::request() {
   auto* limit = new QTimer(this);
   limit->setSingleShot(true);
   limit->setTimerType(Qt::PreciseTimer);
-  connect(limit, &QTimer::timeout, this, &QuitHandshake::reply);
+  connect(limit, &QTimer::timeout, this, [this] {
+    if (!replied_) ran_out_ = true;
+    reply();
+  });
   limit->start(limit_);
   // The release: whatever it reports, its end is the answer.
   auto* watcher = new QFutureWatcher<void>(this);

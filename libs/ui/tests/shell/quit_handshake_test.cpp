@@ -72,6 +72,7 @@ TEST_P(QuitHandshakeTest, AnswersOnceAtTheRightMoment) {
   if (c.answered_by_limit) {
     EXPECT_GE(answered_after, limit.count());
   }
+  EXPECT_EQ(quit.ran_out(), c.answered_by_limit);
   if (c.release == Release::EndsIn50ms && c.released) {
     EXPECT_LT(answered_after, limit.count());
   }
@@ -81,6 +82,7 @@ TEST_P(QuitHandshakeTest, AnswersOnceAtTheRightMoment) {
   QTest::qWait(static_cast<int>(limit.count()) + 100);
   EXPECT_EQ(answers, 1);
   EXPECT_TRUE(quit.replied());
+  EXPECT_EQ(quit.ran_out(), c.answered_by_limit);  // the limit passing after the answer is no running out
   quit.request();
   EXPECT_EQ(answers, 1);
   EXPECT_EQ(requests, 1);

@@ -61,10 +61,14 @@ class ModeSweep {
   // Handles the next picked mode and gives its column (pushed); null when no
   // mode is left or the sweep was stopped. An error of the line during the
   // SET or the report is given after the mode's `failed` column is pushed.
+  // `read_stops` are on the controller's cancellation flags while the report
+  // is read, never during the SET: one raised, the read ends at its next
+  // request and the column is `failed`, saying the read was cancelled.
   Result<const SweepColumn*, rdm::RdmError> enter(rdm::Controller& controller,
                                                   const findings::manufacturer_pids::ManufacturerPids& pids,
                                                   const knowledge::quirks::ProfileLibrary& models,
-                                                  const text::Locale& locale);
+                                                  const text::Locale& locale,
+                                                  const rdm::CancelFlags& read_stops = {});
 
   // The check's result for the newest column, kept (replacing one there) only
   // when that column is `checked`; otherwise dropped.

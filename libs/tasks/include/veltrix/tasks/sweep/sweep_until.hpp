@@ -6,7 +6,9 @@
 // record and returns it. Two stop tests end it early; it always finishes, and
 // so always tries to put the unit back. The tests are only read, never put on
 // the controller's cancellation flags, so the SETs that put the unit back
-// still go out after a stop.
+// still go out after a stop. Only `read_stops`, flags the caller raises
+// with its stops, are: while a mode's report is read, so that a stop cuts
+// the read short rather than wait for its end.
 //
 //   auto record = sweep_until(controller, store, pids, models, locale, request, &marking,
 //                             [&] { return stop_pressed(); }, [&] { return stop_pressed(); });
@@ -77,14 +79,16 @@ struct SweepFollow {
 // the record adds "sweep-not-saved" to its problems. Without a marking no
 // running-task entries are made. A line failing while a mode is entered
 // stops the sweep; the failed mode's sentence goes into the record's
-// problems, and the error to `follow`.
+// problems, and the error to `follow`. A stop asked once a mode's report is
+// read ends the sweep before that mode's load begins.
 Result<SweepRecord, SweepError> sweep_until(rdm::Controller& controller,
                                             const std::optional<stores::captures::Captures>& captures,
                                             const findings::manufacturer_pids::ManufacturerPids& pids,
                                             const knowledge::quirks::ProfileLibrary& models,
                                             const text::Locale& locale, const SweepRequest& request,
                                             const state::running::Marking* marking, const StopTest& stop,
-                                            const StopTest& poll_stop, SweepFollow* follow = nullptr);
+                                            const StopTest& poll_stop, SweepFollow* follow = nullptr,
+                                            const rdm::CancelFlags& read_stops = {});
 
 // Files `record` in `captures` and gives the file's path; when the store
 // cannot take it, "sweep-not-saved" is added to the record's problems and

@@ -41,6 +41,8 @@ class QuitHandshake final : public QObject {
   void request();
   bool replied() const { return replied_; }
   bool waiting() const { return waiting_; }
+  // Whether the answer came at the limit, the release still under way.
+  bool ran_out() const { return ran_out_; }
 
  Q_SIGNALS:
   // The first request, before its answer: the program is ending.
@@ -57,6 +59,7 @@ class QuitHandshake final : public QObject {
   QPointer<appmodel::ConnectModel> connect_;
   bool replied_ = false;
   bool waiting_ = false;
+  bool ran_out_ = false;
 };
 
 }  // namespace veltrix::ui
