@@ -436,7 +436,10 @@ std::vector<std::string> FixtureListModel::model_files_changed(
       changed.push_back(fresh->first);
       ++fresh;
     } else {
-      if (old->second != model_file_of(fresh->second)) changed.push_back(old->first);
+      // Compared where it stands: a copy of each unit's model file at every change of any unit's quirks adds up.
+      const auto& identity = fresh->second.identity;
+      if (identity && identity->model_file ? old->second != *identity->model_file : old->second.has_value())
+        changed.push_back(old->first);
       ++old;
       ++fresh;
     }
@@ -649,7 +652,7 @@ void FixtureListModel::give_looks(QStandardItem* parent, const QHash<QString, co
         ++looks_worked_out_;
       }
       item->setData(look.text, LookRole);
-      looks.insert(uid, std::move(look));
+      looks.emplace(uid, std::move(look));  // moved in: insert() would copy it
     }
     give_looks(item, units, kept, looks);
   }
