@@ -4,6 +4,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
@@ -68,22 +69,40 @@ QStandardItem* finding_row(const findings::assess::Finding& finding) {
 }
 
 // A unit row's look in one text: two looks that draw alike give the same
-// text. The dot's colour is the reading's rollup.
+// text. The dot's colour is the reading's rollup. Written straight into one
+// text, the opacities as their bits: a line's first listing writes a thousand
+// of them in one turn, and a number with a fraction is slow to write out.
 QString fixture_look_text(const FixtureRowFacts& facts, const FixtureRowLook& look) {
   const QChar cut(u'\x1f');
-  QStringList parts;
-  parts << QString::number(look.top_opacity) << QString::number(look.dot) << QString::number(look.dot_opacity)
-        << look.dot_tooltip << (look.patch ? QStringLiteral("+") + *look.patch : QString()) << look.patch_tooltip
-        << look.patch_accessible << look.title
-        << (look.mark ? look.mark->symbol + cut + QString::number(static_cast<int>(look.mark->colour)) + cut +
-                            look.mark->text
-                      : QString())
-        << QString::number(look.identify_mark) << QString::number(look.left_alone_line)
-        << (look.model_file_line ? QStringLiteral("+") + *look.model_file_line : QString()) << look.subtitle
-        << (look.serial_line ? QStringLiteral("+") + *look.serial_line : QString()) << look.serial_tooltip
-        << look.accessible_value;
-  if (facts.rollup) parts << QString::number(static_cast<int>(*facts.rollup));
-  return parts.join(cut);
+  QString text;
+  text.reserve(256);
+  const auto bits = [](double value) { return QString::number(std::bit_cast<quint64>(value), 16); };
+  const auto add = [&](const QString& part) { text.append(part).append(cut); };
+  const auto add_present = [&](const std::optional<QString>& part) {
+    if (part) text.append(u'+').append(*part);
+    text.append(cut);
+  };
+  add(bits(look.top_opacity));
+  add(QString::number(look.dot));
+  add(bits(look.dot_opacity));
+  add(look.dot_tooltip);
+  add_present(look.patch);
+  add(look.patch_tooltip);
+  add(look.patch_accessible);
+  add(look.title);
+  if (look.mark)
+    text.append(look.mark->symbol).append(cut).append(QString::number(static_cast<int>(look.mark->colour)))
+        .append(cut).append(look.mark->text);
+  text.append(cut);
+  add(QString::number(look.identify_mark));
+  add(QString::number(look.left_alone_line));
+  add_present(look.model_file_line);
+  add(look.subtitle);
+  add_present(look.serial_line);
+  add(look.serial_tooltip);
+  text.append(look.accessible_value);
+  if (facts.rollup) text.append(cut).append(QString::number(static_cast<int>(*facts.rollup)));
+  return text;
 }
 
 // What tells one row from another at its level: its kind and its id, or its text without one.
