@@ -4,6 +4,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
@@ -68,22 +69,40 @@ QStandardItem* finding_row(const findings::assess::Finding& finding) {
 }
 
 // A unit row's look in one text: two looks that draw alike give the same
-// text. The dot's colour is the reading's rollup.
+// text. The dot's colour is the reading's rollup. Written straight into one
+// text, the opacities as their bits: a line's first listing writes a thousand
+// of them in one turn, and a number with a fraction is slow to write out.
 QString fixture_look_text(const FixtureRowFacts& facts, const FixtureRowLook& look) {
   const QChar cut(u'\x1f');
-  QStringList parts;
-  parts << QString::number(look.top_opacity) << QString::number(look.dot) << QString::number(look.dot_opacity)
-        << look.dot_tooltip << (look.patch ? QStringLiteral("+") + *look.patch : QString()) << look.patch_tooltip
-        << look.patch_accessible << look.title
-        << (look.mark ? look.mark->symbol + cut + QString::number(static_cast<int>(look.mark->colour)) + cut +
-                            look.mark->text
-                      : QString())
-        << QString::number(look.identify_mark) << QString::number(look.left_alone_line)
-        << (look.model_file_line ? QStringLiteral("+") + *look.model_file_line : QString()) << look.subtitle
-        << (look.serial_line ? QStringLiteral("+") + *look.serial_line : QString()) << look.serial_tooltip
-        << look.accessible_value;
-  if (facts.rollup) parts << QString::number(static_cast<int>(*facts.rollup));
-  return parts.join(cut);
+  QString text;
+  text.reserve(256);
+  const auto bits = [](double value) { return QString::number(std::bit_cast<quint64>(value), 16); };
+  const auto add = [&](const QString& part) { text.append(part).append(cut); };
+  const auto add_present = [&](const std::optional<QString>& part) {
+    if (part) text.append(u'+').append(*part);
+    text.append(cut);
+  };
+  add(bits(look.top_opacity));
+  add(QString::number(look.dot));
+  add(bits(look.dot_opacity));
+  add(look.dot_tooltip);
+  add_present(look.patch);
+  add(look.patch_tooltip);
+  add(look.patch_accessible);
+  add(look.title);
+  if (look.mark)
+    text.append(look.mark->symbol).append(cut).append(QString::number(static_cast<int>(look.mark->colour)))
+        .append(cut).append(look.mark->text);
+  text.append(cut);
+  add(QString::number(look.identify_mark));
+  add(QString::number(look.left_alone_line));
+  add_present(look.model_file_line);
+  add(look.subtitle);
+  add_present(look.serial_line);
+  add(look.serial_tooltip);
+  text.append(look.accessible_value);
+  if (facts.rollup) text.append(cut).append(QString::number(static_cast<int>(*facts.rollup)));
+  return text;
 }
 
 // What tells one row from another at its level: its kind and its id, or its text without one.
@@ -363,7 +382,8 @@ void FixtureListModel::update(unsigned changes) {
     if (!update_rig_rows(changes)) rebuild();
     return;
   }
-  constexpr unsigned kInPlace = ReadingsChanged | LineFindingsChanged | QuirksChanged | FixturesChanged;
+  constexpr unsigned kInPlace =
+      ReadingsChanged | LineFindingsChanged | QuirksChanged | FixturesChanged | SectionsChanged;
   // A UID listed twice has two rows: those lines are laid out whole.
   if (!line_laid_out_ || (changes & ~kInPlace) != 0 ||
       QLocale() != looks_locale_ || line_laid_out_->fixture_at.size() != line_laid_out_->units.size()) {
@@ -374,13 +394,23 @@ void FixtureListModel::update(unsigned changes) {
   std::vector<std::string> identities;
   if ((changes & FixturesChanged) != 0) {
     auto changed = fixtures_changed(line_laid_out_->fixtures);
+    if (!changed) changed = units_came_and_went();
     if (!changed) {
       rebuild();
       return;
     }
     identities = std::move(*changed);
   }
-  if ((changes & LineFindingsChanged) != 0 && !update_line_findings()) {
+  // The sections above the units' that came or went are laid out in place,
+  // the Line section's rows with them.
+  bool sections_changed = (changes & SectionsChanged) != 0;
+  if (!sections_changed && (changes & LineFindingsChanged) != 0) {
+    const auto& roster = reading_.roster();
+    sections_changed = !(sidebar_sections(reading_.unresolved().size(), roster ? roster->findings.size() : 0,
+                                          sources_.watch.line_findings().size(),
+                                          line_laid_out_->units.size()) == line_laid_out_->sections);
+  }
+  if (sections_changed ? !update_sections() : (changes & LineFindingsChanged) != 0 && !update_line_findings()) {
     rebuild();
     return;
   }
@@ -410,15 +440,78 @@ void FixtureListModel::update(unsigned changes) {
 std::optional<std::vector<std::string>> FixtureListModel::fixtures_changed(std::vector<appmodel::Fixture>& seen) {
   const std::vector<appmodel::Fixture>& now = sources_.facts.fixtures();
   if (seen.size() != now.size()) return std::nullopt;
-  // Where the list is otherwise, the rows are laid out whole, and the copy anew with them.
+  // Left as it was where the list holds other units or in other places: the
+  // rows are laid out otherwise then, from this copy (units_came_and_went) or whole.
+  for (std::size_t at = 0; at < now.size(); ++at)
+    if (seen[at].uid != now[at].uid || seen[at].universe != now[at].universe) return std::nullopt;
   std::vector<std::string> changed;
   for (std::size_t at = 0; at < now.size(); ++at) {
-    if (seen[at].uid != now[at].uid || seen[at].universe != now[at].universe) return std::nullopt;
     if (seen[at].identity != now[at].identity) {
       seen[at].identity = now[at].identity;
       changed.push_back(now[at].uid);
     }
   }
+  return changed;
+}
+
+std::optional<std::vector<std::string>> FixtureListModel::units_came_and_went() {
+  LineLaidOut& kept = *line_laid_out_;
+  const std::vector<appmodel::Fixture>& now = sources_.facts.fixtures();
+  std::unordered_map<std::string, std::size_t> at;
+  at.reserve(now.size());
+  for (std::size_t place = 0; place < now.size(); ++place)
+    if (now[place].universe || !at.emplace(now[place].uid, place).second) return std::nullopt;
+  for (const appmodel::Fixture& was : kept.fixtures)
+    if (was.universe) return std::nullopt;
+  // The sections above come and go after (update_sections): only the units' own section counts here.
+  if ((now.size() >= 2) != kept.sections.line_row) return std::nullopt;
+  QStandardItem* units = section(tr("Fixtures"));
+  if (!units) return std::nullopt;
+  const int first = kept.sections.line_row ? 1 : 0;
+  if (units->rowCount() != first + static_cast<int>(kept.units.size())) return std::nullopt;
+  // Where the rows saw a unit's patch: its row stands there until its new reading moves it.
+  const auto placed = [&](const std::string& uid) {
+    const auto reading = kept.readings.find(uid);
+    return PlacedUnit{line_place(reading != kept.readings.end() ? reading->second : nullptr), uid};
+  };
+  std::vector<std::string> changed;
+  for (const appmodel::Fixture& was : kept.fixtures) {
+    if (const auto stays = at.find(was.uid); stays != at.end()) {
+      if (now[stays->second].identity != was.identity) changed.push_back(was.uid);
+      continue;
+    }
+    const auto row = std::lower_bound(kept.units.begin(), kept.units.end(), placed(was.uid));
+    if (row == kept.units.end() || row->uid != was.uid) return std::nullopt;
+    units->removeRow(first + static_cast<int>(row - kept.units.begin()));
+    kept.units.erase(row);
+    looks_.remove(QString::fromStdString(was.uid));
+  }
+  for (const appmodel::Fixture& unit : now) {
+    if (kept.fixture_at.contains(unit.uid)) continue;
+    const QString id = QString::fromStdString(unit.uid);
+    QStandardItem* row = make_row(ListRowKind::Fixture, id, true);
+    row->setData(id, IdRole);
+    UnitLook look;
+    look.facts = fixture_row_facts(sources_, unit);
+    ++facts_gathered_;
+    look.look = fixture_row_look(look.facts);
+    look.text = fixture_look_text(look.facts, look.look);
+    ++looks_worked_out_;
+    row->setData(look.text, LookRole);
+    looks_.emplace(id, std::move(look));
+    const PlacedUnit place = placed(unit.uid);
+    const auto to = std::lower_bound(kept.units.begin(), kept.units.end(), place);
+    units->insertRow(first + static_cast<int>(to - kept.units.begin()), row);
+    kept.units.insert(to, place);
+  }
+  if (QStandardItem* line = first > 0 ? units->child(0) : nullptr) {
+    const auto count = static_cast<long long>(kept.units.size());
+    const QString detail = inflected(count, tr("%1 unit"), tr("%1 units")).arg(count);
+    if (line->data(DetailRole).toString() != detail) line->setData(detail, DetailRole);
+  }
+  kept.fixture_at.clear();
+  for (const auto& [uid, place] : at) kept.fixture_at.emplace(uid, place);
+  kept.fixtures = now;
   return changed;
 }
 
@@ -436,7 +529,10 @@ std::vector<std::string> FixtureListModel::model_files_changed(
       changed.push_back(fresh->first);
       ++fresh;
     } else {
-      if (old->second != model_file_of(fresh->second)) changed.push_back(old->first);
+      // Compared where it stands: a copy of each unit's model file at every change of any unit's quirks adds up.
+      const auto& identity = fresh->second.identity;
+      if (identity && identity->model_file ? old->second != *identity->model_file : old->second.has_value())
+        changed.push_back(old->first);
       ++old;
       ++fresh;
     }
@@ -527,6 +623,29 @@ bool FixtureListModel::update_unit_row(const std::string& uid, const appmodel::S
   look->text = fixture_look_text(look->facts, look->look);
   ++looks_worked_out_;
   if (row->data(LookRole).toString() != look->text) row->setData(look->text, LookRole);
+  return true;
+}
+
+bool FixtureListModel::update_sections() {
+  LineLaidOut& kept = *line_laid_out_;
+  const auto& roster = reading_.roster();
+  const SidebarSections sections = sidebar_sections(reading_.unresolved().size(), roster ? roster->findings.size() : 0,
+                                                    sources_.watch.line_findings().size(), kept.units.size());
+  if (sections.line_row != kept.sections.line_row || !section(tr("Fixtures"))) return false;
+  line_header_ = nullptr;  // the section may go
+  QStandardItemModel laid_out;
+  fill_upper_sections(laid_out, sections);
+  QStandardItem* fixtures = make_row(ListRowKind::Section, tr("Fixtures"), false);
+  fixtures->setData(true, kListKeepsChildrenRole);
+  laid_out.appendRow(fixtures);
+  sync_list_rows(invisibleRootItem(), laid_out.invisibleRootItem(),
+                 [this](QStandardItem* parent) { let_go_rows(parent); });
+  kept.sections = sections;
+  if (!sections.line) return true;
+  QStandardItem* header = section(tr("Line"));
+  if (!header) return false;
+  show_line_findings(header);
+  line_header_ = header;
   return true;
 }
 
@@ -649,7 +768,7 @@ void FixtureListModel::give_looks(QStandardItem* parent, const QHash<QString, co
         ++looks_worked_out_;
       }
       item->setData(look.text, LookRole);
-      looks.insert(uid, std::move(look));
+      looks.emplace(uid, std::move(look));  // moved in: insert() would copy it
     }
     give_looks(item, units, kept, looks);
   }
@@ -1082,12 +1201,7 @@ bool FixtureListModel::group_open(const QModelIndex& index) const {
   return group != groups_.end() && group->second.open;
 }
 
-FixtureListModel::LineLaidOut FixtureListModel::fill_line_rows(QStandardItemModel& rows) {
-  const std::vector<appmodel::Fixture> units = line_units();
-  const auto& roster = reading_.roster();
-  const std::size_t roster_findings = roster ? roster->findings.size() : 0;
-  const SidebarSections sections = sidebar_sections(reading_.unresolved().size(), roster_findings,
-                                                    sources_.watch.line_findings().size(), units.size());
+void FixtureListModel::fill_upper_sections(QStandardItemModel& rows, const SidebarSections& sections) {
   if (sections.could_not_be_listed) {
     QStandardItem* header = make_row(ListRowKind::Section, tr("Could not be listed"), false);
     for (const auto& unresolved : reading_.unresolved()) {
@@ -1110,6 +1224,15 @@ FixtureListModel::LineLaidOut FixtureListModel::fill_line_rows(QStandardItemMode
   } else {
     forget_line_rows();
   }
+}
+
+FixtureListModel::LineLaidOut FixtureListModel::fill_line_rows(QStandardItemModel& rows) {
+  const std::vector<appmodel::Fixture> units = line_units();
+  const auto& roster = reading_.roster();
+  const std::size_t roster_findings = roster ? roster->findings.size() : 0;
+  const SidebarSections sections = sidebar_sections(reading_.unresolved().size(), roster_findings,
+                                                    sources_.watch.line_findings().size(), units.size());
+  fill_upper_sections(rows, sections);
   QStandardItem* fixtures = make_row(ListRowKind::Section, tr("Fixtures"), false);
   if (sections.line_row) {
     QStandardItem* line = make_row(ListRowKind::LineRow, tr("Patch and findings"), true);

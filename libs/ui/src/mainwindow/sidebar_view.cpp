@@ -340,10 +340,11 @@ SidebarView::SidebarView(Models models, QWidget* parent) : QWidget(parent), mode
   connect(&models_.facts, &F::universes_changed, this, rows_change(FixtureListModel::UniversesChanged));
   // A read gives its unit's identity to the list of units: its row alone.
   connect(&models_.facts, &F::fixtures_changed, this, rows_change(FixtureListModel::FixturesChanged));
+  // The units that could not be listed and the roster's findings have sections of their own.
+  for (auto signal : {&appmodel::ReadingModel::unresolved_changed, &appmodel::ReadingModel::roster_changed})
+    connect(&models_.reading, signal, this, rows_change(FixtureListModel::SectionsChanged));
   // A unit row's look (its lines and marks, and so its height) follows these
   // too: the rows tell which of them changed.
-  for (auto signal : {&appmodel::ReadingModel::unresolved_changed, &appmodel::ReadingModel::roster_changed})
-    connect(&models_.reading, signal, this, everything);
   connect(&models_.watch, &appmodel::WatchModel::line_findings_changed, this,
           rows_change(FixtureListModel::LineFindingsChanged));
   connect(&models_.readings, &appmodel::Readings::snapshots_changed, this,

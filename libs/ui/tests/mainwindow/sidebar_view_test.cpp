@@ -785,7 +785,7 @@ TEST_F(SidebarViewTest, LineFindingRowsChangedInPlaceStandAsRowsLaidOutAnew) {
       }
       appmodel::TestAccess::set_line_findings(model.watch_model(), findings);
       if (pick(8) == 0) {
-        // The roster's findings come above the line's; a new roster lays the list out whole.
+        // The roster's findings come above the line's; a new roster lays its section out again.
         std::optional<tasks::roster::Roster> roster;
         if (pick(2) == 0) {
           roster.emplace();
@@ -1230,6 +1230,195 @@ TEST_F(SidebarViewTest, AReadChangesItsUnitsRowInPlace) {
   EXPECT_EQ(rows->looks_worked_out() - looks, 1u) << "c's look alone";
   EXPECT_EQ(row(a).data(FixtureListModel::LookRole).toString(), a_look);
   EXPECT_NE(row(c).data(FixtureListModel::LookRole).toString(), c_look) << "c's row shows its reading";
+}
+
+// Units found one after another (a discovery lists each as it is found)
+// and units gone change their rows alone: the rows that stay keep their
+// items and their looks, each new row's look is worked out once, and the
+// line row counts the units. The units that could not be listed and the
+// roster change their sections alone.
+TEST_F(SidebarViewTest, UnitsComingAndGoingChangeTheirRowsAlone) {
+  FixtureListModel* rows = view->sidebar()->rows();
+  const QModelIndex units = row(b).parent();
+  const auto ids = [&] {
+    QStringList out;
+    for (int at = 0; at < rows->rowCount(units); ++at)
+      out << rows->index(at, 0, units).data(FixtureListModel::IdRole).toString();
+    return out;
+  };
+  const auto item = [&](const std::string& uid) { return rows->itemFromIndex(row(uid)); };
+  const std::string d = "7FF1:00000004", e = "7FF1:00000005";
+  // d has a reading at 009 from before it is listed (its row goes between b and a), e none.
+  appmodel::SnapshotsByUid readings = model.readings().snapshots();
+  readings[d] = reading(d, 9, 8);
+  appmodel::TestAccess::set_snapshots(model.readings(), readings);
+  view->sidebar()->flush_rows();
+  QStandardItem* const line = rows->itemFromIndex(rows->index(0, 0, units));
+  QStandardItem* const was_a = item(a);
+  QStandardItem* const was_b = item(b);
+  QStandardItem* const was_c = item(c);
+  const QString a_look = row(a).data(FixtureListModel::LookRole).toString();
+  const std::size_t facts = rows->facts_gathered();
+  const std::size_t looks = rows->looks_worked_out();
+  QSignalSpy reset(rows, &QAbstractItemModel::modelReset);
+
+  // d and e are found; the list names its units in another order as well.
+  const auto listed_as = [&](const std::string& uid) {
+    for (const appmodel::Fixture& fixture : model.fixtures())
+      if (fixture.uid == uid) return fixture;
+    return unit(uid);
+  };
+  appmodel::TestAccess::set_fixtures(model, {listed_as(e), listed_as(a), listed_as(d), listed_as(c), listed_as(b)});
+  view->sidebar()->flush_rows();
+  EXPECT_EQ(ids(), (QStringList{QStringLiteral("line"), QString::fromStdString(b), QString::fromStdString(d),
+                                QString::fromStdString(a), QString::fromStdString(c), QString::fromStdString(e)}));
+  EXPECT_EQ(rows->itemFromIndex(rows->index(0, 0, units)), line);
+  EXPECT_EQ(line->data(FixtureListModel::DetailRole).toString(), QStringLiteral("5 units"));
+  EXPECT_EQ(item(a), was_a);
+  EXPECT_EQ(item(b), was_b);
+  EXPECT_EQ(item(c), was_c);
+  EXPECT_EQ(rows->looks_worked_out() - looks, 2u) << "d's and e's looks alone";
+  EXPECT_EQ(rows->facts_gathered() - facts, 2u) << "the rows that stay are not looked at";
+  EXPECT_EQ(row(a).data(FixtureListModel::LookRole).toString(), a_look);
+  EXPECT_EQ(reset.count(), 0);
+  FixtureListModel fresh(rows->row_sources(), model.reading_model());
+  fresh.rebuild();
+  EXPECT_EQ(rows_of(*rows), rows_of(fresh));
+
+  // a and e go; d is read again, now at 300 (after a would be).
+  readings[d] = reading(d, 300, 8);
+  appmodel::TestAccess::set_snapshots(model.readings(), readings);
+  appmodel::TestAccess::set_fixtures(model, {listed_as(d), listed_as(c), listed_as(b)});
+  view->sidebar()->flush_rows();
+  EXPECT_EQ(ids(), (QStringList{QStringLiteral("line"), QString::fromStdString(b), QString::fromStdString(d),
+                                QString::fromStdString(c)}));
+  EXPECT_EQ(line->data(FixtureListModel::DetailRole).toString(), QStringLiteral("3 units"));
+  EXPECT_EQ(item(b), was_b);
+  EXPECT_EQ(item(c), was_c);
+  EXPECT_FALSE(row(a).isValid());
+  EXPECT_EQ(rows->unit_look(row(e)), nullptr);
+  EXPECT_EQ(reset.count(), 0);
+  FixtureListModel again(rows->row_sources(), model.reading_model());
+  again.rebuild();
+  EXPECT_EQ(rows_of(*rows), rows_of(again));
+
+  // A unit the discovery could not resolve, then a roster that names one
+  // missing: their sections come above, the units' rows are not looked at.
+  const std::size_t facts_before = rows->facts_gathered();
+  findings::assess::UnresolvedUid unresolved;
+  unresolved.uid = rdm::Uid::parse("7FF1:000000A0").value();
+  unresolved.finding.severity = findings::assess::Severity::Warning;
+  unresolved.finding.text = "Two units answer at once.";
+  appmodel::TestAccess::set_unresolved(model.reading_model(), {unresolved});
+  view->sidebar()->flush_rows();
+  tasks::roster::Roster roster;
+  roster.findings.push_back(unresolved.finding);
+  roster.findings.back().text = "7FF1:00000009 is missing.";
+  appmodel::TestAccess::set_roster(model.reading_model(), roster);
+  view->sidebar()->flush_rows();
+  ASSERT_EQ(rows->rowCount(), 3);
+  EXPECT_EQ(rows->index(0, 0).data().toString(), QStringLiteral("Could not be listed"));
+  EXPECT_EQ(rows->index(1, 0).data().toString(), QStringLiteral("Line"));
+  EXPECT_EQ(item(b), was_b);
+  EXPECT_EQ(item(c), was_c);
+  EXPECT_EQ(rows->itemFromIndex(rows->index(0, 0, row(b).parent())), line);
+  EXPECT_EQ(rows->facts_gathered(), facts_before);
+  EXPECT_EQ(reset.count(), 0);
+  FixtureListModel sectioned(rows->row_sources(), model.reading_model());
+  sectioned.rebuild();
+  EXPECT_EQ(rows_of(*rows), rows_of(sectioned));
+}
+
+// Units coming into the list and going, a few a turn in any order, as a
+// discovery and its rediscovery list them, among reads, identities, the
+// line's findings, the units that could not be listed and the roster's
+// findings (their sections coming and going above): after each turn the
+// rows stand as the same rows laid out anew.
+TEST_F(SidebarViewTest, RowsOfUnitsComingAndGoingStandAsRowsLaidOutAnew) {
+  FixtureListModel* rows = view->sidebar()->rows();
+  constexpr int kUnits = 24;
+  std::vector<std::string> uids;
+  for (int i = 1; i <= kUnits; ++i) {
+    char uid[16];
+    std::snprintf(uid, sizeof uid, "7FF1:%08X", i);
+    uids.push_back(uid);
+  }
+  findings::line::LineFinding shared;
+  shared.finding.severity = findings::assess::Severity::Warning;
+  shared.finding.text = "Two units share slot 17.";
+  for (const std::uint32_t seed : {31u, 32u, 33u, 34u, 35u, 36u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const auto pick = [&](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+    appmodel::TestAccess::set_fixtures(model, {});
+    appmodel::TestAccess::set_snapshots(model.readings(), {});
+    appmodel::TestAccess::set_line_findings(model.watch_model(), {});
+    appmodel::TestAccess::set_unresolved(model.reading_model(), {});
+    appmodel::TestAccess::set_roster(model.reading_model(), std::nullopt);
+    QCoreApplication::processEvents();
+    for (int turn = 0; turn < 80; ++turn) {
+      SCOPED_TRACE(turn);
+      std::vector<appmodel::Fixture> now = model.fixtures();
+      for (int change = 0, changes = 1 + pick(4); change < changes; ++change) {
+        const std::string& uid = uids[static_cast<std::size_t>(pick(kUnits))];
+        const auto found =
+            std::find_if(now.begin(), now.end(), [&](const appmodel::Fixture& f) { return f.uid == uid; });
+        const int what = pick(13);
+        if (what < 5) {
+          // Found: put in anywhere in the list, or gone if it was there.
+          if (found != now.end())
+            now.erase(found);
+          else
+            now.insert(now.begin() + pick(static_cast<int>(now.size()) + 1), unit(uid));
+        } else if (what < 6) {
+          // Listed in another order: two units change places.
+          if (now.size() >= 2)
+            std::swap(now[static_cast<std::size_t>(pick(static_cast<int>(now.size())))], now.back());
+        } else if (what < 8) {
+          // A read, listed or not.
+          appmodel::SnapshotsByUid readings = model.readings().snapshots();
+          readings[uid] = reading(uid, static_cast<std::uint16_t>(pick(3) == 0 ? 0 : 1 + pick(500)), 8);
+          appmodel::TestAccess::set_snapshots(model.readings(), readings);
+        } else if (what < 10) {
+          if (found != now.end()) {
+            found->identity.emplace();
+            found->identity->model_description = rdm::pid::text::Text{"Model " + std::to_string(pick(3)), std::nullopt};
+          }
+        } else if (what < 11) {
+          appmodel::TestAccess::set_line_findings(model.watch_model(), pick(2) == 0
+                                                                             ? std::vector<findings::line::LineFinding>{}
+                                                                             : std::vector{shared});
+        } else if (what < 12) {
+          std::vector<findings::assess::UnresolvedUid> unresolved(static_cast<std::size_t>(pick(3)));
+          for (std::size_t n = 0; n < unresolved.size(); ++n) {
+            unresolved[n].uid = rdm::Uid::parse("7FF1:000000A" + std::to_string(n + pick(2))).value();
+            unresolved[n].finding.severity = findings::assess::Severity::Warning;
+            unresolved[n].finding.text = "Two units answer at once " + std::to_string(pick(2)) + ".";
+          }
+          appmodel::TestAccess::set_unresolved(model.reading_model(), unresolved);
+        } else {
+          std::optional<tasks::roster::Roster> roster;
+          if (pick(3) != 0) {
+            roster.emplace();
+            for (int n = pick(3); n > 0; --n) {
+              findings::assess::Finding missing;
+              missing.severity = findings::assess::Severity::Warning;
+              missing.text = "Unit " + std::to_string(pick(4)) + " is missing.";
+              roster->findings.push_back(missing);
+            }
+          }
+          appmodel::TestAccess::set_roster(model.reading_model(), roster);
+        }
+      }
+      appmodel::TestAccess::set_fixtures(model, now);
+      QCoreApplication::processEvents();
+      FixtureListModel fresh(rows->row_sources(), model.reading_model());
+      fresh.rebuild();
+      ASSERT_EQ(rows_of(*rows), rows_of(fresh));
+      for (const std::string& uid : uids)
+        ASSERT_EQ(rows->find(QString::fromStdString(uid)).row(), fresh.find(QString::fromStdString(uid)).row()) << uid;
+    }
+  }
 }
 
 // A step of the seeded tests below: the unit's quirks name a model file,

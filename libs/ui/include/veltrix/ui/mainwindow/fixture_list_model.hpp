@@ -16,7 +16,11 @@
 // changed alone: on a single line, a change of readings works out again only
 // the rows of the units whose reading changed, and moves a row whose patch
 // moved it, keeping its item; a unit's identity read into the list of units
-// works out its row alone; the line's findings redo their section alone,
+// works out its row alone; a unit that came into the list (a discovery
+// lists each as it finds it) or went from it has its row put in where its
+// patch sorts it, or taken out, alone; the units that could not be listed
+// and the roster redo the sections above the units' alone, the units' rows
+// left as they stand; the line's findings redo their section alone,
 // by the splices the watch told (line_findings_spliced) where it told them
 // all since the section was last brought up to its list.
 // On a rig (unfiltered), the same changes and a change of its universe
@@ -113,6 +117,7 @@ class FixtureListModel final : public QStandardItemModel {
     QuirksChanged = 1u << 2,        // some units' quirks (KnowledgeModel::quirks)
     FixturesChanged = 1u << 3,      // the units listed (CoreFacts::fixtures)
     UniversesChanged = 1u << 4,     // a rig's universe lines (CoreFacts::universes)
+    SectionsChanged = 1u << 5,      // the units the discovery could not resolve, the roster (ReadingModel)
     EverythingChanged = ~0u,
   };
   // Brings the rows up to the model after `changes` (Change values or'ed
@@ -210,6 +215,13 @@ class FixtureListModel final : public QStandardItemModel {
   };
   // Lays the rows of a single line out into `rows`; what they were laid out from.
   LineLaidOut fill_line_rows(QStandardItemModel& rows);
+  // The sections above the units' of a single line laid out into `rows`:
+  // the units that could not be listed, the Line section's header.
+  void fill_upper_sections(QStandardItemModel& rows, const SidebarSections& sections);
+  // The sections above the units' laid out anew in place (their rows as
+  // rebuild() lays them out), the units' section and its rows left as they
+  // stand. False (nothing done) when the units' section would change too.
+  bool update_sections();
   // Brings the rows under the line's section header `header` up to the
   // roster's and the watch's findings in place: rows whose finding stays
   // keep their items, the others come and go, and only the rows between the
@@ -265,9 +277,16 @@ class FixtureListModel final : public QStandardItemModel {
   std::vector<std::string> model_files_changed(std::map<std::string, std::optional<std::string>>& seen);
   // The units listed whose entry (their identity, as a read gives it)
   // differs from the one the rows saw, the rows' copy brought up to date;
-  // none when units came, went or moved in the list (the rows are laid out
-  // whole then).
+  // none, and `seen` left as it was, when units came, went or moved in the
+  // list (units_came_and_went then).
   std::optional<std::vector<std::string>> fixtures_changed(std::vector<appmodel::Fixture>& seen);
+  // The same where units came into the list or went from it (or it lists
+  // them in another order): their rows are put in where their patch sorts
+  // them or taken out, in place, and the units listed before whose entry
+  // differs are returned, the rows' copy brought up to date. None (nothing
+  // done) when the units' section would change (its line row comes or goes),
+  // a unit is listed twice or on a universe: the rows are laid out whole then.
+  std::optional<std::vector<std::string>> units_came_and_went();
   // Works the unit row of `uid` out again from its new reading, and moves it
   // where its patch now sorts it; `was` is the reading it was laid out
   // from. False when the rows are not as kept.
