@@ -115,7 +115,11 @@ TEST_F(AppFeedCheck, GivesUpOnAServerThatNeverAnswers) {
   const std::string said = failure([&] { app_feed_check(url, 0.3, trust()); });
   ::close(silent);
   EXPECT_TRUE(said.starts_with("the update feed at " + url + " could not be fetched: ")) << said;
-  EXPECT_NE(said.find("timed out"), std::string::npos) << said;
+  // libcurl's own words for the time-out: "Operation timed out after ..."
+  // or, where the time ran out inside its TLS handshake (a loaded machine),
+  // "SSL connection timeout".
+  EXPECT_TRUE(said.find("timed out") != std::string::npos || said.find("SSL connection timeout") != std::string::npos)
+      << said;
 }
 
 }  // namespace app_feed_test
