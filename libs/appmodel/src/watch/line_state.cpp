@@ -40,8 +40,8 @@ const UniverseLine* line_of(const std::vector<UniverseLine>& lines,
 
 }  // namespace
 
-std::vector<Fixture> WatchModel::fixtures_in(const UniverseLine& line) const {
-  return actions_.fixtures_on_universe(line.universe);
+const std::vector<Fixture>& WatchModel::fixtures_in(const UniverseLine& line) const {
+  return actions_.units_on(line.universe);
 }
 
 std::vector<PatchRange> WatchModel::patch(const Fixture& unit) const {
@@ -72,7 +72,7 @@ bool WatchModel::has_problem(const Fixture& unit) const {
 }
 
 std::size_t WatchModel::problems_in(const UniverseLine& line) const {
-  auto units = fixtures_in(line);
+  const std::vector<Fixture>& units = fixtures_in(line);
   std::size_t marked = std::count_if(units.begin(), units.end(),
                                      [&](const Fixture& unit) { return has_problem(unit); });
   return problem_count(marked, line.unresolved, line.roster, line.twins.size(),
@@ -99,7 +99,7 @@ OptionalSeverity WatchModel::rollup(
 }
 
 OptionalSeverity WatchModel::line_rollup() const {
-  return rollup(actions_.fixtures_on_universe(std::nullopt), line_findings(),
+  return rollup(actions_.units_on(std::nullopt), line_findings(),
                 reading_.unresolved(), reading_.roster(), false,
                 std::nullopt);
 }

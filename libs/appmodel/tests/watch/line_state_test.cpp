@@ -16,6 +16,8 @@
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/appmodel/watch/patch.hpp"
+#include "veltrix/appmodel/watch/units_in_line_order.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
@@ -73,6 +75,74 @@ TEST(LineState, UnitsInLineOrder) {
   EXPECT_EQ(model.watch_model().patch_label(unit("7FF0:00000004", std::nullopt, 1)), "200–207");
   EXPECT_EQ(model.watch_model().patch_label(unit("7FF0:00000005", std::nullopt, 300)), "300–303");
   EXPECT_EQ(model.watch_model().patch_label(unit("7FF0:00000001")), std::nullopt);
+}
+
+// The units the model keeps in line order, through what the model's own
+// writers change (a read taken in, the readings set whole, an identity, the
+// list set anew), stand as the units ordered anew from the list and its
+// readings as they are.
+TEST(LineState, UnitsKeptInLineOrderStandAsOrderedAnew) {
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const auto pick = [&](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+    ModelServicesForTest test;
+    AppModel model(test.services());
+    const auto uid_of = [](int n) {
+      char text[16];
+      std::snprintf(text, sizeof text, "7FF0:%08X", n);
+      return std::string(text);
+    };
+    const std::vector<std::optional<std::uint16_t>> universes = {std::nullopt, 1, 2};
+    std::vector<Fixture> fixtures;
+    for (int n = 1; n <= 24; ++n) fixtures.push_back(unit(uid_of(n), universes[static_cast<std::size_t>(n % 3)]));
+    TestAccess::set_fixtures(model, fixtures);
+    const UnitsInLineOrder::KeyOf key_of = [&model](const Fixture& one) {
+      return line_order_key(model.watch_model().patch(one));
+    };
+    for (int turn = 0; turn < 200; ++turn) {
+      const std::string uid = uid_of(1 + pick(26));  // now and then one not listed
+      switch (pick(5)) {
+        case 0:
+        case 1:  // a read taken in
+          TestAccess::set_snapshot(model.readings(), uid, read(static_cast<std::uint16_t>(1 + pick(6) * 50)));
+          break;
+        case 2: {  // the readings set whole: some come, some change, some go
+          SnapshotsByUid all = model.readings().snapshots();
+          for (int n = 0; n < 3; ++n) {
+            const std::string some = uid_of(1 + pick(26));
+            if (pick(3) == 0)
+              all.erase(some);
+            else
+              all[some] = read(static_cast<std::uint16_t>(1 + pick(6) * 50));
+          }
+          TestAccess::set_snapshots(model.readings(), all);
+          break;
+        }
+        case 3: {  // an identity read first: its patch places an unread unit
+          rdm::DeviceIdentity identity;
+          identity.info.dmx_start_address = static_cast<std::uint16_t>(1 + pick(6) * 50);
+          identity.info.dmx_footprint = 4;
+          TestAccess::set_fixture_identity(model, uid, identity);
+          break;
+        }
+        default: {  // the list set anew
+          std::vector<Fixture> now = model.fixtures();
+          if (pick(2) == 0 && !now.empty())
+            now[static_cast<std::size_t>(pick(static_cast<int>(now.size())))].universe =
+                universes[static_cast<std::size_t>(pick(3))];
+          else
+            std::shuffle(now.begin(), now.end(), random);
+          TestAccess::set_fixtures(model, now);
+          break;
+        }
+      }
+      for (const auto& universe : universes) {
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        ASSERT_EQ(model.units_on(universe), UnitsInLineOrder::ordered(model.fixtures(), universe, key_of));
+      }
+    }
+  }
 }
 
 TEST(LineState, MarksAndRollupsOfTheSingleLine) {
