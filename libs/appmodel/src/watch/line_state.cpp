@@ -56,6 +56,39 @@ std::optional<std::string> WatchModel::patch_note(const Fixture& unit) const {
   return appmodel::patch_note(snapshot_of(readings_.snapshots(), unit.uid));
 }
 
+namespace {
+
+// Marks the units of one universe after another, each universe's named
+// units gathered once (has_problem for each unit, asked of many).
+class Marker {
+ public:
+  Marker(const SnapshotsByUid& snapshots, const CoreFacts& facts, std::shared_ptr<LineMonitorState> watch)
+      : snapshots_(snapshots), facts_(facts), watch_(std::move(watch)) {}
+
+  bool has_problem(const Fixture& unit) {
+    ProblemInputs in;
+    if (const auto* read = snapshot_of(snapshots_, unit.uid)) in.read = read->rollup;
+    in.monitor_silent = watch_ && watch_->running() &&
+                        std::find(watch_->uids.begin(), watch_->uids.end(), unit.uid) != watch_->uids.end() &&
+                        !watch_->answering(unit.uid);
+    if (!named_ || named_universe_ != unit.universe) {
+      const UniverseLine* line = line_of(facts_.universes(), unit.universe);
+      named_.emplace(line ? &line->line_findings : nullptr, facts_.across());
+      named_universe_ = unit.universe;
+    }
+    return appmodel::has_problem(unit.uid, in, *named_);
+  }
+
+ private:
+  const SnapshotsByUid& snapshots_;
+  const CoreFacts& facts_;
+  std::shared_ptr<LineMonitorState> watch_;
+  std::optional<NamedUnits> named_;
+  std::optional<std::uint16_t> named_universe_;
+};
+
+}  // namespace
+
 bool WatchModel::has_problem(const Fixture& unit) const {
   ProblemInputs in;
   if (const auto* read = snapshot_of(readings_.snapshots(), unit.uid))
@@ -73,8 +106,9 @@ bool WatchModel::has_problem(const Fixture& unit) const {
 
 std::size_t WatchModel::problems_in(const UniverseLine& line) const {
   const std::vector<Fixture>& units = fixtures_in(line);
+  Marker marker(readings_.snapshots(), facts_, line_monitor());
   std::size_t marked = std::count_if(units.begin(), units.end(),
-                                     [&](const Fixture& unit) { return has_problem(unit); });
+                                     [&](const Fixture& unit) { return marker.has_problem(unit); });
   return problem_count(marked, line.unresolved, line.roster, line.twins.size(),
                        line.error.has_value());
 }
@@ -85,11 +119,13 @@ OptionalSeverity WatchModel::rollup(
     const std::optional<tasks::roster::Roster>& roster, bool twins,
     std::optional<std::uint16_t> universe) const {
   std::vector<UnitMark> marks;
+  marks.reserve(units.size());
+  Marker marker(readings_.snapshots(), facts_, line_monitor());
   for (const Fixture& unit : units) {
     UnitMark mark;
     if (const auto* read = snapshot_of(readings_.snapshots(), unit.uid))
       mark.read = read->rollup;
-    mark.problem = has_problem(unit);
+    mark.problem = marker.has_problem(unit);
     marks.push_back(mark);
   }
   const std::shared_ptr<LineMonitorState> watch = line_monitor();

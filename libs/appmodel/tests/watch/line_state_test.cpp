@@ -195,6 +195,80 @@ TEST(LineState, AUniverseLinesProblemsAndRollup) {
   EXPECT_EQ(model.watch_model().rollup(line), Severity::Error);
 }
 
+// A universe's problem count and rollup mark its units with the UIDs its
+// findings name gathered once; each stands as the units marked one by one
+// (has_problem), whatever the findings, the across list, the reads and the
+// line monitor say.
+TEST(LineState, ProblemsAndRollupsStandAsEachUnitMarkedAlone) {
+  const auto uid_of = [](int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "7FF0:%08X", n);
+    return std::string(text);
+  };
+  const std::vector<Severity> severities = {Severity::Ok, Severity::Warning, Severity::Error};
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const auto pick = [&](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+    ModelServicesForTest test;
+    AppModel model(test.services());
+    std::vector<Fixture> fixtures;
+    for (int n = 1; n <= 18; ++n) fixtures.push_back(unit(uid_of(n), static_cast<std::uint16_t>(1 + n % 2)));
+    fixtures.push_back(unit("7ff0:00000013", 1));  // written otherwise than findings write a UID
+    TestAccess::set_fixtures(model, fixtures);
+    const auto some_finding = [&] {
+      LineFinding finding;
+      for (int n = pick(3); n >= 0; --n) finding.uids.push_back(*rdm::Uid::parse(uid_of(1 + pick(22))));
+      finding.finding = Finding(severities[static_cast<std::size_t>(pick(3))], "x", {}, "x");
+      return finding;
+    };
+    auto watch = std::make_shared<LineMonitorState>(session::LineStart{}, std::chrono::seconds(2), false,
+                                                    std::chrono::system_clock::time_point{});
+    TestAccess::set_line_monitor(model.monitor_model(), watch);
+    for (int turn = 0; turn < 120; ++turn) {
+      std::vector<UniverseLine> lines;
+      for (std::uint16_t universe : {1, 2}) {
+        UniverseLine line;
+        line.universe = universe;
+        std::vector<LineFinding> found;
+        for (int n = pick(4); n > 0; --n) found.push_back(some_finding());
+        line.line_findings = findings::line::LineFindingRows(found);
+        lines.push_back(line);
+      }
+      TestAccess::set_universes(model, lines);
+      std::vector<LineFinding> across;
+      for (int n = pick(3); n > 0; --n) across.push_back(some_finding());
+      TestAccess::set_across(model, across);
+      SnapshotsByUid reads;
+      for (const Fixture& one : fixtures)
+        if (pick(3) > 0) reads[one.uid] = read(1, severities[static_cast<std::size_t>(pick(3))]);
+      TestAccess::set_snapshots(model.readings(), reads);
+      watch->uids = {uid_of(1 + pick(18)), uid_of(1 + pick(18))};
+      watch->universe = static_cast<std::uint16_t>(1 + pick(2));
+      TestAccess::set_latest(*watch, {{watch->uids.front(), tasks::poll::LeanSample{}}});
+      TestAccess::set_running(*watch, pick(3) == 0);
+      for (const UniverseLine& line : model.universes()) {
+        SCOPED_TRACE("turn " + std::to_string(turn) + ", universe " + std::to_string(line.universe));
+        const std::vector<Fixture>& units = model.watch_model().fixtures_in(line);
+        std::vector<UnitMark> marks;
+        std::size_t marked = 0;
+        for (const Fixture& one : units) {
+          UnitMark mark;
+          if (const auto found = reads.find(one.uid); found != reads.end()) mark.read = found->second->rollup;
+          mark.problem = model.watch_model().has_problem(one);
+          marked += mark.problem ? 1 : 0;
+          marks.push_back(mark);
+        }
+        ASSERT_EQ(model.watch_model().problems_in(line),
+                  problem_count(marked, line.unresolved, line.roster, line.twins.size(), line.error.has_value()));
+        const bool silent = watch->running() && watch->universe == line.universe && !watch->silent_now().empty();
+        ASSERT_EQ(model.watch_model().rollup(line),
+                  rollup({marks, line.line_findings, line.unresolved, line.roster, false, silent}));
+      }
+    }
+  }
+}
+
 TEST(LineState, RefreshAsksForTheChosenUnitsThenRereadsComplaints) {
   ModelServicesForTest test;
   AppModel model(test.services());
