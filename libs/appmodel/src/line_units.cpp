@@ -5,6 +5,7 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/watch/patch.hpp"
+#include "veltrix/appmodel/watch/units_in_line_order.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 
 namespace veltrix::appmodel {
@@ -14,7 +15,7 @@ std::vector<Fixture> AppModel::fixtures_on_universe(std::optional<std::uint16_t>
 }
 
 const std::vector<Fixture>& AppModel::units_on(std::optional<std::uint16_t> universe) const {
-  return units_in_order_.of(fixtures_, universe);
+  return units_in_order_->of(fixtures_, universe);
 }
 
 std::vector<std::string> AppModel::line_uids(const std::string& uid) const {

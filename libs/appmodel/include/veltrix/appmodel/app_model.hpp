@@ -39,7 +39,6 @@
 #include "veltrix/appmodel/states/fixture.hpp"
 #include "veltrix/appmodel/states/universe_line.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
-#include "veltrix/appmodel/watch/units_in_line_order.hpp"
 #include "veltrix/state/applog/panic.hpp"
 #include "veltrix/findings/line/line_finding.hpp"
 #include "veltrix/findings/line/line_edits_in_turn.hpp"
@@ -57,6 +56,8 @@ struct Hit;
 }  // namespace veltrix::help
 
 namespace veltrix::appmodel {
+
+class UnitsInLineOrder;
 
 class AppModel final : public QObject {
   Q_OBJECT
@@ -381,7 +382,7 @@ class AppModel final : public QObject {
   Connection connection_;
   std::vector<Fixture> fixtures_;
   // Each universe's units in line order, told of every change of a unit's list, identity or snapshot.
-  mutable UnitsInLineOrder units_in_order_;
+  std::unique_ptr<UnitsInLineOrder> units_in_order_;
   std::vector<UniverseLine> universes_;
   // Each universe's answers that came before the one they follow.
   std::map<std::uint16_t, findings::line::LineEditsInTurn> line_edits_ahead_of_;
