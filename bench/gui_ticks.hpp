@@ -43,6 +43,7 @@ class GuiTicks {
       worst_ms_ = std::max(worst_ms_, late);
       busiest_ms_ = std::max(busiest_ms_, cpu - last_cpu_);
       if (late > 16.0) ++over_frame_;
+      if (late > 33.0) ++over_two_frames_;
       if (print_over_ms_ && late > *print_over_ms_)
         std::fprintf(stderr, "stall %.6f %.6f %.1f\n", seconds(last_), seconds(now), cpu - last_cpu_);
       ++ticks_;
@@ -56,6 +57,7 @@ class GuiTicks {
 
   double worst_ms() const { return worst_ms_; }
   int over_frame() const { return over_frame_; }
+  int over_two_frames() const { return over_two_frames_; }
   long ticks() const { return ticks_; }
   double busiest_ms() const { return busiest_ms_; }
 
@@ -78,6 +80,7 @@ class GuiTicks {
   double worst_ms_ = 0;
   double busiest_ms_ = 0;
   int over_frame_ = 0;
+  int over_two_frames_ = 0;
   long ticks_ = 0;
 };
 

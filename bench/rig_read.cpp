@@ -26,7 +26,11 @@
 // runs), "ratio" (window_s over engine_s; goal within 1.5), the GUI
 // thread's "longest_gap_ms" and "gaps_over_16ms" over the window's read
 // (the worst and the total of the runs; goal none over 16 ms on free
-// cores), "busiest_ms" (its most CPU time between two ticks) and "units".
+// cores), "gaps_over_33ms", "busiest_ms" (its most CPU time between two
+// ticks) and "units". RigReadBusyCores reads the same with every core the
+// program may run on kept busy by a spinning thread, the engine's read as
+// well as the window's (busy_cores.hpp: run it under taskset onto a few
+// cores; goal there none over 33 ms).
 // With VELTRIX_BENCH_STALLS set, each run's figures go to stderr as well.
 
 #include <benchmark/benchmark.h>
@@ -38,6 +42,7 @@
 #include <set>
 #include <string>
 
+#include "busy_cores.hpp"
 #include "engine_line_services.hpp"
 #include "gui_ticks.hpp"
 #include "release_for_quit.hpp"
@@ -117,6 +122,7 @@ struct WindowRead {
   std::size_t units = 0;
   double worst_ms = 0;
   int over_frame = 0;
+  int over_two_frames = 0;
   double busiest_ms = 0;
   std::string failure;
 };
@@ -149,6 +155,7 @@ WindowRead window_read() {
   ticks.stop();
   read.worst_ms = ticks.worst_ms();
   read.over_frame = ticks.over_frame();
+  read.over_two_frames = ticks.over_two_frames();
   read.busiest_ms = ticks.busiest_ms();
   if (!read_whole || model->error_message() || model->readings().snapshots().size() != model->fixtures().size())
     read.failure = model->error_message().value_or("not every unit was read");
@@ -162,7 +169,12 @@ WindowRead window_read() {
   return read;
 }
 
-void RigRead(benchmark::State& state) {
+void RigReadOf(benchmark::State& state, bool busy) {
+  std::unique_ptr<veltrix::bench::BusyCores> spinning;
+  if (busy) {
+    spinning = std::make_unique<veltrix::bench::BusyCores>();
+    if (!spinning->why_not().empty()) return state.SkipWithError(spinning->why_not().c_str());
+  }
   const int units = static_cast<int>(state.range(0));
   const std::string wait = std::to_string(state.range(1));
   const veltrix::testing::EnvVar line("VELTRIX_SIM_FIXTURES", line_of(units - kBesideLineOne).c_str());
@@ -172,7 +184,7 @@ void RigRead(benchmark::State& state) {
   veltrix::session::stop_simulated_node();
   const bool print = qEnvironmentVariableIsSet("VELTRIX_BENCH_STALLS");
   double engine_s = 0, window_s = 0, worst_ms = 0, busiest_ms = 0;
-  int gaps = 0, run = 0;
+  int gaps = 0, long_gaps = 0, run = 0;
   std::size_t read_units = 0;
   for (auto _ : state) {
     const EngineRead engine = engine_read();
@@ -188,11 +200,14 @@ void RigRead(benchmark::State& state) {
     worst_ms = std::max(worst_ms, window.worst_ms);
     busiest_ms = std::max(busiest_ms, window.busiest_ms);
     gaps += window.over_frame;
+    long_gaps += window.over_two_frames;
     read_units = window.units;
     if (print)
-      std::fprintf(stderr, "run %d: %zu units, window %.2f s, engine %.2f s, worst %.1f ms, %d over 16 ms, busiest %.1f ms\n",
+      std::fprintf(stderr,
+                   "run %d: %zu units, window %.2f s, engine %.2f s, worst %.1f ms, %d over 16 ms, %d over 33 ms, "
+                   "busiest %.1f ms\n",
                    ++run, window.units, window.seconds, engine.seconds, window.worst_ms, window.over_frame,
-                   window.busiest_ms);
+                   window.over_two_frames, window.busiest_ms);
   }
   veltrix::session::stop_simulated_node();
   const auto runs = static_cast<double>(state.iterations());
@@ -201,9 +216,12 @@ void RigRead(benchmark::State& state) {
   state.counters["ratio"] = engine_s > 0 ? window_s / engine_s : 0;
   state.counters["longest_gap_ms"] = worst_ms;
   state.counters["gaps_over_16ms"] = gaps;
+  state.counters["gaps_over_33ms"] = long_gaps;
   state.counters["busiest_ms"] = busiest_ms;
   state.counters["units"] = static_cast<double>(read_units);
 }
+void RigRead(benchmark::State& state) { RigReadOf(state, false); }
+void RigReadBusyCores(benchmark::State& state) { RigReadOf(state, true); }
 BENCHMARK(RigRead)
     ->ArgNames({"units", "wait_ms"})
     ->Args({64, 0})
@@ -215,6 +233,19 @@ BENCHMARK(RigRead)
     ->ArgNames({"units", "wait_ms"})
     ->Args({1024, 0})
     ->Args({64, 25})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+BENCHMARK(RigReadBusyCores)
+    ->ArgNames({"units", "wait_ms"})
+    ->Args({64, 0})
+    ->Args({256, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime();
+BENCHMARK(RigReadBusyCores)
+    ->ArgNames({"units", "wait_ms"})
+    ->Args({1024, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();

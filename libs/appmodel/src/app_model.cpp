@@ -28,6 +28,8 @@
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/appmodel/states/assistant_model.hpp"
+#include "veltrix/appmodel/watch/patch.hpp"
+#include "veltrix/appmodel/watch/units_in_line_order.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
@@ -78,8 +80,12 @@ AppModel::AppModel(ModelServices services, QObject* parent)
                                  *agent_model_, *recovery_model_, *wire_log_model_})),
       backup_model_(std::make_unique<BackupModel>(*actions_, *facts_, *readings_,
                                                   *connect_model_, *knowledge_model_,
-                                                  *library_model_, *watch_model_)) {
+                                                  *library_model_, *watch_model_)),
+      units_in_order_(std::make_unique<UnitsInLineOrder>(
+          [this](const Fixture& unit) { return line_order_key(watch_model().patch(unit)); })) {
   assistants_->set_core(*services_, *facts_);
+  QObject::connect(readings_.get(), &Readings::snapshot_changed, this,
+                   [this](const std::string& uid) { units_in_order_->unit_changed(uid); });
   // Every text the banner or the connect dialog newly shows goes to the log
   // and is kept for problem reports; equal writes do not signal.
   QObject::connect(this, &AppModel::error_message_changed, this,
@@ -267,13 +273,16 @@ void AppModel::set_connection(const Connection& value) {
 }
 
 void AppModel::set_fixtures(const std::vector<Fixture>& value) {
-  if (store_changed(fixtures_, value)) Q_EMIT fixtures_changed();
+  if (!store_changed(fixtures_, value)) return;
+  units_in_order_->all_changed();
+  Q_EMIT fixtures_changed();
 }
 
 void AppModel::set_fixture_identity(const std::string& uid, rdm::DeviceIdentity identity) {
   auto row = std::find_if(fixtures_.begin(), fixtures_.end(), [&](const Fixture& f) { return f.uid == uid; });
   if (row == fixtures_.end() || row->identity == identity) return;
   row->identity = std::move(identity);
+  units_in_order_->unit_changed(uid);
   Q_EMIT fixtures_changed();
 }
 

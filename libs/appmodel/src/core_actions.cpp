@@ -27,6 +27,10 @@ LineClientPtr CoreActions::client_for_universe(std::optional<std::uint16_t> univ
 std::vector<Fixture> CoreActions::fixtures_on_universe(std::optional<std::uint16_t> universe) const {
   return core_.fixtures_on_universe(universe);
 }
+
+const std::vector<Fixture>& CoreActions::units_on(std::optional<std::uint16_t> universe) const {
+  return core_.units_on(universe);
+}
 std::vector<std::string> CoreActions::line_uids(const std::string& uid) const {
   return core_.line_uids(uid);
 }

@@ -5,25 +5,17 @@
 
 #include "veltrix/appmodel/app_model.hpp"
 #include "veltrix/appmodel/watch/patch.hpp"
+#include "veltrix/appmodel/watch/units_in_line_order.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 
 namespace veltrix::appmodel {
 
 std::vector<Fixture> AppModel::fixtures_on_universe(std::optional<std::uint16_t> universe) const {
-  // Sorted by reference and copied once: a crowded universe's thousand units
-  // were moved about whole at every step of the sort.
-  std::vector<std::pair<int, const Fixture*>> keyed;
-  for (const Fixture& unit : fixtures())
-    if (unit.universe == universe)
-      keyed.emplace_back(line_order_key(watch_model().patch(unit)), &unit);
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-    if (a.first != b.first) return a.first < b.first;
-    return a.second->uid < b.second->uid;
-  });
-  std::vector<Fixture> out;
-  out.reserve(keyed.size());
-  for (const auto& [key, unit] : keyed) out.push_back(*unit);
-  return out;
+  return units_on(universe);
+}
+
+const std::vector<Fixture>& AppModel::units_on(std::optional<std::uint16_t> universe) const {
+  return units_in_order_->of(fixtures_, universe);
 }
 
 std::vector<std::string> AppModel::line_uids(const std::string& uid) const {

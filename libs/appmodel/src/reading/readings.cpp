@@ -23,3 +23,25 @@ std::optional<Snapshot> Readings::snapshot_of(const std::optional<std::string>& 
 }
 
 }  // namespace veltrix::appmodel
+
+namespace veltrix::appmodel {
+
+std::vector<std::string> Readings::units_changed(const SnapshotsByUid& was, const SnapshotsByUid& now) {
+  // Both in UID order: one walk over the two.
+  std::vector<std::string> changed;
+  auto a = was.begin(), b = now.begin();
+  while (a != was.end() || b != now.end()) {
+    if (b == now.end() || (a != was.end() && a->first < b->first)) {
+      changed.push_back((a++)->first);
+    } else if (a == was.end() || b->first < a->first) {
+      changed.push_back((b++)->first);
+    } else {
+      if (!(a->second == b->second)) changed.push_back(a->first);
+      ++a;
+      ++b;
+    }
+  }
+  return changed;
+}
+
+}  // namespace veltrix::appmodel

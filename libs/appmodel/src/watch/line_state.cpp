@@ -40,8 +40,8 @@ const UniverseLine* line_of(const std::vector<UniverseLine>& lines,
 
 }  // namespace
 
-std::vector<Fixture> WatchModel::fixtures_in(const UniverseLine& line) const {
-  return actions_.fixtures_on_universe(line.universe);
+const std::vector<Fixture>& WatchModel::fixtures_in(const UniverseLine& line) const {
+  return actions_.units_on(line.universe);
 }
 
 std::vector<PatchRange> WatchModel::patch(const Fixture& unit) const {
@@ -55,6 +55,39 @@ std::optional<std::string> WatchModel::patch_label(const Fixture& unit) const {
 std::optional<std::string> WatchModel::patch_note(const Fixture& unit) const {
   return appmodel::patch_note(snapshot_of(readings_.snapshots(), unit.uid));
 }
+
+namespace {
+
+// Marks the units of one universe after another, each universe's named
+// units gathered once (has_problem for each unit, asked of many).
+class Marker {
+ public:
+  Marker(const SnapshotsByUid& snapshots, const CoreFacts& facts, std::shared_ptr<LineMonitorState> watch)
+      : snapshots_(snapshots), facts_(facts), watch_(std::move(watch)) {}
+
+  bool has_problem(const Fixture& unit) {
+    ProblemInputs in;
+    if (const auto* read = snapshot_of(snapshots_, unit.uid)) in.read = read->rollup;
+    in.monitor_silent = watch_ && watch_->running() &&
+                        std::find(watch_->uids.begin(), watch_->uids.end(), unit.uid) != watch_->uids.end() &&
+                        !watch_->answering(unit.uid);
+    if (!named_ || named_universe_ != unit.universe) {
+      const UniverseLine* line = line_of(facts_.universes(), unit.universe);
+      named_.emplace(line ? &line->line_findings : nullptr, facts_.across());
+      named_universe_ = unit.universe;
+    }
+    return appmodel::has_problem(unit.uid, in, *named_);
+  }
+
+ private:
+  const SnapshotsByUid& snapshots_;
+  const CoreFacts& facts_;
+  std::shared_ptr<LineMonitorState> watch_;
+  std::optional<NamedUnits> named_;
+  std::optional<std::uint16_t> named_universe_;
+};
+
+}  // namespace
 
 bool WatchModel::has_problem(const Fixture& unit) const {
   ProblemInputs in;
@@ -72,9 +105,10 @@ bool WatchModel::has_problem(const Fixture& unit) const {
 }
 
 std::size_t WatchModel::problems_in(const UniverseLine& line) const {
-  auto units = fixtures_in(line);
+  const std::vector<Fixture>& units = fixtures_in(line);
+  Marker marker(readings_.snapshots(), facts_, line_monitor());
   std::size_t marked = std::count_if(units.begin(), units.end(),
-                                     [&](const Fixture& unit) { return has_problem(unit); });
+                                     [&](const Fixture& unit) { return marker.has_problem(unit); });
   return problem_count(marked, line.unresolved, line.roster, line.twins.size(),
                        line.error.has_value());
 }
@@ -85,11 +119,13 @@ OptionalSeverity WatchModel::rollup(
     const std::optional<tasks::roster::Roster>& roster, bool twins,
     std::optional<std::uint16_t> universe) const {
   std::vector<UnitMark> marks;
+  marks.reserve(units.size());
+  Marker marker(readings_.snapshots(), facts_, line_monitor());
   for (const Fixture& unit : units) {
     UnitMark mark;
     if (const auto* read = snapshot_of(readings_.snapshots(), unit.uid))
       mark.read = read->rollup;
-    mark.problem = has_problem(unit);
+    mark.problem = marker.has_problem(unit);
     marks.push_back(mark);
   }
   const std::shared_ptr<LineMonitorState> watch = line_monitor();
@@ -99,7 +135,7 @@ OptionalSeverity WatchModel::rollup(
 }
 
 OptionalSeverity WatchModel::line_rollup() const {
-  return rollup(actions_.fixtures_on_universe(std::nullopt), line_findings(),
+  return rollup(actions_.units_on(std::nullopt), line_findings(),
                 reading_.unresolved(), reading_.roster(), false,
                 std::nullopt);
 }

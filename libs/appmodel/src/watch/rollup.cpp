@@ -57,6 +57,29 @@ bool has_problem(const std::string& uid, const ProblemInputs& in) {
   return (in.line_findings && names_unit(*in.line_findings, named)) || names_unit(in.across, named);
 }
 
+NamedUnits::NamedUnits(const findings::line::LineFindingRows* line_findings,
+                       std::span<const findings::line::LineFinding> across) {
+  const auto gather = [this](const auto& findings) {
+    for (const auto& f : findings)
+      if (f.finding.severity != Severity::Ok) named_.insert(named_.end(), f.uids.begin(), f.uids.end());
+  };
+  if (line_findings) gather(*line_findings);
+  gather(across);
+  std::sort(named_.begin(), named_.end());
+  named_.erase(std::unique(named_.begin(), named_.end()), named_.end());
+}
+
+bool NamedUnits::names(const std::string& uid) const {
+  const std::optional<rdm::Uid> named = written_uid(uid);
+  return named && std::binary_search(named_.begin(), named_.end(), *named);
+}
+
+bool has_problem(const std::string& uid, const ProblemInputs& in, const NamedUnits& named) {
+  if (in.read && *in.read != Severity::Ok) return true;
+  if (in.monitor_silent) return true;
+  return named.names(uid);
+}
+
 std::size_t problem_count(std::size_t marked_units,
                           std::span<const findings::assess::UnresolvedUid> unresolved,
                           const std::optional<tasks::roster::Roster>& roster,

@@ -16,6 +16,8 @@
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/appmodel/watch/patch.hpp"
+#include "veltrix/appmodel/watch/units_in_line_order.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
@@ -75,6 +77,74 @@ TEST(LineState, UnitsInLineOrder) {
   EXPECT_EQ(model.watch_model().patch_label(unit("7FF0:00000001")), std::nullopt);
 }
 
+// The units the model keeps in line order, through what the model's own
+// writers change (a read taken in, the readings set whole, an identity, the
+// list set anew), stand as the units ordered anew from the list and its
+// readings as they are.
+TEST(LineState, UnitsKeptInLineOrderStandAsOrderedAnew) {
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const auto pick = [&](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+    ModelServicesForTest test;
+    AppModel model(test.services());
+    const auto uid_of = [](int n) {
+      char text[16];
+      std::snprintf(text, sizeof text, "7FF0:%08X", n);
+      return std::string(text);
+    };
+    const std::vector<std::optional<std::uint16_t>> universes = {std::nullopt, 1, 2};
+    std::vector<Fixture> fixtures;
+    for (int n = 1; n <= 24; ++n) fixtures.push_back(unit(uid_of(n), universes[static_cast<std::size_t>(n % 3)]));
+    TestAccess::set_fixtures(model, fixtures);
+    const UnitsInLineOrder::KeyOf key_of = [&model](const Fixture& one) {
+      return line_order_key(model.watch_model().patch(one));
+    };
+    for (int turn = 0; turn < 200; ++turn) {
+      const std::string uid = uid_of(1 + pick(26));  // now and then one not listed
+      switch (pick(5)) {
+        case 0:
+        case 1:  // a read taken in
+          TestAccess::set_snapshot(model.readings(), uid, read(static_cast<std::uint16_t>(1 + pick(6) * 50)));
+          break;
+        case 2: {  // the readings set whole: some come, some change, some go
+          SnapshotsByUid all = model.readings().snapshots();
+          for (int n = 0; n < 3; ++n) {
+            const std::string some = uid_of(1 + pick(26));
+            if (pick(3) == 0)
+              all.erase(some);
+            else
+              all[some] = read(static_cast<std::uint16_t>(1 + pick(6) * 50));
+          }
+          TestAccess::set_snapshots(model.readings(), all);
+          break;
+        }
+        case 3: {  // an identity read first: its patch places an unread unit
+          rdm::DeviceIdentity identity;
+          identity.info.dmx_start_address = static_cast<std::uint16_t>(1 + pick(6) * 50);
+          identity.info.dmx_footprint = 4;
+          TestAccess::set_fixture_identity(model, uid, identity);
+          break;
+        }
+        default: {  // the list set anew
+          std::vector<Fixture> now = model.fixtures();
+          if (pick(2) == 0 && !now.empty())
+            now[static_cast<std::size_t>(pick(static_cast<int>(now.size())))].universe =
+                universes[static_cast<std::size_t>(pick(3))];
+          else
+            std::shuffle(now.begin(), now.end(), random);
+          TestAccess::set_fixtures(model, now);
+          break;
+        }
+      }
+      for (const auto& universe : universes) {
+        SCOPED_TRACE("turn " + std::to_string(turn));
+        ASSERT_EQ(model.units_on(universe), UnitsInLineOrder::ordered(model.fixtures(), universe, key_of));
+      }
+    }
+  }
+}
+
 TEST(LineState, MarksAndRollupsOfTheSingleLine) {
   ModelServicesForTest test;
   AppModel model(test.services());
@@ -123,6 +193,80 @@ TEST(LineState, AUniverseLinesProblemsAndRollup) {
   line.error = "the node did not answer";
   EXPECT_EQ(model.watch_model().problems_in(line), 4u);
   EXPECT_EQ(model.watch_model().rollup(line), Severity::Error);
+}
+
+// A universe's problem count and rollup mark its units with the UIDs its
+// findings name gathered once; each stands as the units marked one by one
+// (has_problem), whatever the findings, the across list, the reads and the
+// line monitor say.
+TEST(LineState, ProblemsAndRollupsStandAsEachUnitMarkedAlone) {
+  const auto uid_of = [](int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "7FF0:%08X", n);
+    return std::string(text);
+  };
+  const std::vector<Severity> severities = {Severity::Ok, Severity::Warning, Severity::Error};
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const auto pick = [&](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+    ModelServicesForTest test;
+    AppModel model(test.services());
+    std::vector<Fixture> fixtures;
+    for (int n = 1; n <= 18; ++n) fixtures.push_back(unit(uid_of(n), static_cast<std::uint16_t>(1 + n % 2)));
+    fixtures.push_back(unit("7ff0:00000013", 1));  // written otherwise than findings write a UID
+    TestAccess::set_fixtures(model, fixtures);
+    const auto some_finding = [&] {
+      LineFinding finding;
+      for (int n = pick(3); n >= 0; --n) finding.uids.push_back(*rdm::Uid::parse(uid_of(1 + pick(22))));
+      finding.finding = Finding(severities[static_cast<std::size_t>(pick(3))], "x", {}, "x");
+      return finding;
+    };
+    auto watch = std::make_shared<LineMonitorState>(session::LineStart{}, std::chrono::seconds(2), false,
+                                                    std::chrono::system_clock::time_point{});
+    TestAccess::set_line_monitor(model.monitor_model(), watch);
+    for (int turn = 0; turn < 120; ++turn) {
+      std::vector<UniverseLine> lines;
+      for (std::uint16_t universe : {1, 2}) {
+        UniverseLine line;
+        line.universe = universe;
+        std::vector<LineFinding> found;
+        for (int n = pick(4); n > 0; --n) found.push_back(some_finding());
+        line.line_findings = findings::line::LineFindingRows(found);
+        lines.push_back(line);
+      }
+      TestAccess::set_universes(model, lines);
+      std::vector<LineFinding> across;
+      for (int n = pick(3); n > 0; --n) across.push_back(some_finding());
+      TestAccess::set_across(model, across);
+      SnapshotsByUid reads;
+      for (const Fixture& one : fixtures)
+        if (pick(3) > 0) reads[one.uid] = read(1, severities[static_cast<std::size_t>(pick(3))]);
+      TestAccess::set_snapshots(model.readings(), reads);
+      watch->uids = {uid_of(1 + pick(18)), uid_of(1 + pick(18))};
+      watch->universe = static_cast<std::uint16_t>(1 + pick(2));
+      TestAccess::set_latest(*watch, {{watch->uids.front(), tasks::poll::LeanSample{}}});
+      TestAccess::set_running(*watch, pick(3) == 0);
+      for (const UniverseLine& line : model.universes()) {
+        SCOPED_TRACE("turn " + std::to_string(turn) + ", universe " + std::to_string(line.universe));
+        const std::vector<Fixture>& units = model.watch_model().fixtures_in(line);
+        std::vector<UnitMark> marks;
+        std::size_t marked = 0;
+        for (const Fixture& one : units) {
+          UnitMark mark;
+          if (const auto found = reads.find(one.uid); found != reads.end()) mark.read = found->second->rollup;
+          mark.problem = model.watch_model().has_problem(one);
+          marked += mark.problem ? 1 : 0;
+          marks.push_back(mark);
+        }
+        ASSERT_EQ(model.watch_model().problems_in(line),
+                  problem_count(marked, line.unresolved, line.roster, line.twins.size(), line.error.has_value()));
+        const bool silent = watch->running() && watch->universe == line.universe && !watch->silent_now().empty();
+        ASSERT_EQ(model.watch_model().rollup(line),
+                  rollup({marks, line.line_findings, line.unresolved, line.roster, false, silent}));
+      }
+    }
+  }
 }
 
 TEST(LineState, RefreshAsksForTheChosenUnitsThenRereadsComplaints) {

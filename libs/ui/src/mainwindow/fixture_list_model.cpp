@@ -1435,7 +1435,7 @@ bool FixtureListModel::update_rig_rows(unsigned changes) {
     RigGroup& group = kept.groups[at];
     const appmodel::UniverseLine& line = lines[at];
     // The line's units and problems asked once, as a whole layout asks them.
-    const std::vector<appmodel::Fixture> all = sources_.watch.fixtures_in(line);
+    const std::vector<appmodel::Fixture>& all = sources_.watch.fixtures_in(line);
     std::set<std::string_view> once;
     for (const appmodel::Fixture& unit : all)
       if (!once.insert(unit.uid).second) return false;

@@ -62,7 +62,7 @@ void fill_rig_rows(QStandardItemModel& rows, const appmodel::CoreFacts& facts, c
   }
   for (const appmodel::UniverseLine& line : facts.universes()) {
     // The line's units and problems asked once: a crowded universe lists a thousand.
-    const std::vector<appmodel::Fixture> all = watch.fixtures_in(line);
+    const std::vector<appmodel::Fixture>& all = watch.fixtures_in(line);
     const std::size_t problems = watch.problems_in(line);
     std::vector<appmodel::Fixture> units;
     for (const auto& unit : all)

@@ -321,7 +321,7 @@ void UniverseReportView::rebuild() {
   const auto line = this->line();
   const std::optional<std::uint16_t> universe = line ? std::optional(line->universe) : std::nullopt;
   shown_universe_ = universe;
-  const std::vector<appmodel::Fixture> units = models_.actions.fixtures_on_universe(universe);
+  const std::vector<appmodel::Fixture>& units = models_.actions.units_on(universe);
   std::size_t reported = 0;
   for (const auto& unit : units)
     if (models_.readings.snapshots().contains(unit.uid)) ++reported;

@@ -57,6 +57,8 @@ struct Hit;
 
 namespace veltrix::appmodel {
 
+class UnitsInLineOrder;
+
 class AppModel final : public QObject {
   Q_OBJECT
 
@@ -259,6 +261,9 @@ class AppModel final : public QObject {
   void show_unit(const std::string& uid);
   std::optional<UniverseLine> selected_line() const;
   std::vector<Fixture> fixtures_on_universe(std::optional<std::uint16_t> universe) const;
+  // The same, as kept in line order as units and readings change: valid
+  // until the units or their readings next change.
+  const std::vector<Fixture>& units_on(std::optional<std::uint16_t> universe) const;
   std::vector<std::string> line_uids(const std::string& uid) const;
 
  Q_SIGNALS:
@@ -376,6 +381,8 @@ class AppModel final : public QObject {
   std::unique_ptr<BackupModel> backup_model_;
   Connection connection_;
   std::vector<Fixture> fixtures_;
+  // Each universe's units in line order, told of every change of a unit's list, identity or snapshot.
+  std::unique_ptr<UnitsInLineOrder> units_in_order_;
   std::vector<UniverseLine> universes_;
   // Each universe's answers that came before the one they follow.
   std::map<std::uint16_t, findings::line::LineEditsInTurn> line_edits_ahead_of_;

@@ -88,6 +88,8 @@ class CoreActions final {
   LineClientPtr client_for_universe(std::optional<std::uint16_t> universe) const;
   // The units found on the given universe (every unit off a rig).
   std::vector<Fixture> fixtures_on_universe(std::optional<std::uint16_t> universe) const;
+  // The same as kept in line order, not copied: valid until the units or their readings next change.
+  const std::vector<Fixture>& units_on(std::optional<std::uint16_t> universe) const;
   // The UIDs of the units on the line that serves `uid`.
   std::vector<std::string> line_uids(const std::string& uid) const;
   // The selected universe row; none while a unit is selected.

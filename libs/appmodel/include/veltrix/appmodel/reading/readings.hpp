@@ -5,7 +5,9 @@
 // Owned by the application model and reached through it
 // (`model.readings()`); the reading model writes it, and views that only
 // show or wait for readings include this, not the reading model. Each field
-// has its change signal, and an equal write stays silent. GUI thread only.
+// has its change signal, and an equal write stays silent; a snapshot that
+// came, changed or went is also named (`snapshot_changed`, before
+// `snapshots_changed`). GUI thread only.
 //
 //   if (auto shown = model.readings().snapshot_of(model.selected_uid())) draw(*shown);
 //   connect(&model.readings(), &Readings::snapshots_changed, view, &View::refresh);
@@ -58,6 +60,9 @@ class Readings final : public QObject {
   std::optional<Snapshot> snapshot_of(const std::optional<std::string>& uid) const;
 
  Q_SIGNALS:
+  // One unit's snapshot came, changed or went (each such unit of a write,
+  // before the write's snapshots_changed).
+  void snapshot_changed(const std::string& uid);
   void snapshots_changed();
   void left_alone_changed();
   void reading_changed();
@@ -74,14 +79,20 @@ class Readings final : public QObject {
   friend class ReadingModel;
   friend struct TestAccess;
   void set_snapshots(const SnapshotsByUid& value) {
-    if (store_changed(snapshots_, value)) Q_EMIT snapshots_changed();
+    const std::vector<std::string> changed = units_changed(snapshots_, value);
+    if (!store_changed(snapshots_, value)) return;
+    for (const std::string& uid : changed) Q_EMIT snapshot_changed(uid);
+    Q_EMIT snapshots_changed();
   }
   // One unit's reading, the others' left as they are.
   void set_snapshot(const std::string& uid, const Snapshot& value) {
     auto [at, added] = snapshots_.try_emplace(uid, value);
     if (!added && !store_changed(at->second, value)) return;
+    Q_EMIT snapshot_changed(uid);
     Q_EMIT snapshots_changed();
   }
+  // The units whose snapshot differs between the two.
+  static std::vector<std::string> units_changed(const SnapshotsByUid& was, const SnapshotsByUid& now);
   void set_left_alone(const std::set<std::string>& value) {
     if (store_changed(left_alone_, value)) Q_EMIT left_alone_changed();
   }

@@ -61,6 +61,23 @@ struct ProblemInputs {
 };
 bool has_problem(const std::string& uid, const ProblemInputs& in);
 
+// The UIDs the findings of a line (none: no universe line) and of the rig's
+// across list that are not ok name, gathered once to mark many units: a
+// crowded line's units are each asked of every finding otherwise.
+class NamedUnits {
+ public:
+  NamedUnits(const findings::line::LineFindingRows* line_findings,
+             std::span<const findings::line::LineFinding> across);
+  // has_problem's name test: the text is a UID as findings write it, and one of them names it.
+  bool names(const std::string& uid) const;
+
+ private:
+  std::vector<rdm::Uid> named_;  // ascending, each once
+};
+// The same as has_problem, the names asked of `named` (made of the same
+// findings) rather than of `in.line_findings` and `in.across`.
+bool has_problem(const std::string& uid, const ProblemInputs& in, const NamedUnits& named);
+
 // A universe line's problem count: its marked units, its unresolved UIDs and
 // roster findings that are not ok, each twin, and one for the line's error.
 std::size_t problem_count(std::size_t marked_units,

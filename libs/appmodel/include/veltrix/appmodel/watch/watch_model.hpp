@@ -96,8 +96,9 @@ class WatchModel final : public QObject {
   OptionalTime not_answering(const std::string& uid) const;
 
   // --- line state, rollups, knowledge and complaints
-  // A universe line's units in line order (by patch, unpatched last, then UID).
-  std::vector<Fixture> fixtures_in(const UniverseLine& line) const;
+  // A universe line's units in line order (by patch, unpatched last, then
+  // UID), as the model keeps them: valid until the units or their readings next change.
+  const std::vector<Fixture>& fixtures_in(const UniverseLine& line) const;
   // The unit's patch ranges from its snapshot, else from its identity.
   std::vector<PatchRange> patch(const Fixture& unit) const;
   std::optional<std::string> patch_label(const Fixture& unit) const;

@@ -65,6 +65,10 @@ struct TestAccess {
   VELTRIX_TEST_WRITER(Readings, set_not_filed)
   VELTRIX_TEST_WRITER(Readings, set_scanning)
   VELTRIX_TEST_WRITER(Readings, set_scan_stopped)
+  // one unit's reading, as a read takes it in
+  static void set_snapshot(Readings& owner, const std::string& uid, const Snapshot& value) {
+    owner.set_snapshot(uid, value);
+  }
 
   // what the output model writes of output for the others
   VELTRIX_TEST_WRITER(OutputFacts, set_identifying)
@@ -266,6 +270,10 @@ struct TestAccess {
   VELTRIX_TEST_WRITER(AppModel, set_rig_client)
   VELTRIX_TEST_WRITER(AppModel, set_connection)
   VELTRIX_TEST_WRITER(AppModel, set_fixtures)
+  // one unit's identity, as its first read gives it
+  static void set_fixture_identity(AppModel& owner, const std::string& uid, rdm::DeviceIdentity identity) {
+    owner.set_fixture_identity(uid, std::move(identity));
+  }
   VELTRIX_TEST_WRITER(AppModel, set_universes)
   VELTRIX_TEST_WRITER(AppModel, set_across)
   VELTRIX_TEST_WRITER(AppModel, set_rig_notices)
