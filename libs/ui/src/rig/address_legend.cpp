@@ -219,13 +219,12 @@ void AddressLegend::set_units(const std::vector<appmodel::Fixture>& units, const
 void AddressLegend::set_units(const std::vector<appmodel::Fixture>& units, const std::vector<UnitSpans>& spans,
                               const Claims& table, const OnPurpose& on_purpose) {
   const SharedSlots shared = shared_slots(table, on_purpose);
-  // Only the rows that have or get widgets have their looks worked out; the
-  // others on the strip are counted (a crowded line's thousand, at every read).
+  // Every row on the strip has its look worked out: those without widgets
+  // yet are drawn from it where their widgets will stand (further_).
   const std::size_t made = rows_.size();
   const std::size_t described = std::max(wanted_, made);
   std::vector<Look> looks;
-  looks.reserve(std::min(units.size(), described));
-  std::size_t now = 0;  // the rows on the strip
+  looks.reserve(units.size());
   QStringList off_strip;
   for (int position = 0; position < static_cast<int>(units.size()); ++position) {
     const appmodel::Fixture& unit = units[static_cast<std::size_t>(position)];
@@ -234,7 +233,6 @@ void AddressLegend::set_units(const std::vector<appmodel::Fixture>& units, const
       off_strip << QString::fromStdString(unit.title());
       continue;
     }
-    if (now++ >= described) continue;
     const auto note = watch_.patch_note(unit);
     looks.push_back(Look{unit.uid, QString::fromStdString(appmodel::patch_label(ranges).value_or(std::string())),
                          QString::fromStdString(unit.title()),
@@ -250,7 +248,7 @@ void AddressLegend::set_units(const std::vector<appmodel::Fixture>& units, const
     y.odd = x.odd;
     return x == y;
   };
-  const std::size_t making = looks.size();
+  const std::size_t making = std::min(looks.size(), described);
   std::unordered_map<std::string_view, std::size_t> made_at;
   made_at.reserve(made);
   for (std::size_t at = 0; at < made; ++at) made_at.emplace(looks_[at].uid, at);
