@@ -530,6 +530,11 @@ TEST(LineState, RefreshesWhileAnAskIsOutShareTheNextAsk) {
   bench.out[4].complete(LineFindingsEdit{1, 0, std::vector<LineFinding>{row("x")}, {}});
   ASSERT_TRUE(bench.refreshes_ended(8));
   EXPECT_EQ(bench.findings(), std::vector<LineFinding>{row("x")});
+  // What either line was still asked ends with the test.
+  next->hooks.clear();
+  next->fail_open();
+  bench.line->fail_open();
+  QTest::qWait(5);
 }
 
 // Shared asks leave the list every refresh asking at once leaves: units are
