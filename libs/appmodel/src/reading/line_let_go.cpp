@@ -3,7 +3,8 @@
 // readings hold of the line's units (snapshots, units left alone, failed
 // and running reads). A read still waiting on the old line ends unseen: the
 // unit reads afresh on the next line. Released to quit, a running scan is
-// told to stop and everything else stays as it is.
+// told to stop (its reads asked ahead left unread) and everything else
+// stays as it is.
 
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/line_let_go.hpp"
@@ -19,7 +20,11 @@ void ReadingModel::follow_line_let_go() {
 
 void ReadingModel::let_go_of_line(LineLetGo& going) {
   if (going.quitting) {
-    if (readings_.scanning()) readings_.set_scan_stopped(true);
+    if (readings_.scanning()) {
+      // Its reads asked ahead are left unread, as after a Stop.
+      pass_stopped_->store(true);
+      readings_.set_scan_stopped(true);
+    }
     return;
   }
   set_searched_at(std::nullopt);

@@ -29,7 +29,8 @@ void ReadingModel::scan_all() {
       std::vector<QCoro::Task<>> lines;
       for (const UniverseLine& line : facts_.universes())
         lines.push_back(read_in_turn(this, &readings_, guard, readings_.chosen(line.uids),
-                                     ReadInTurn{.end_at_failure = true, .failures = failures, .each_ended = {}}));
+                                     ReadInTurn{.end_at_failure = true, .failures = failures, .each_ended = {},
+                                                .following_at_most = 0}));
       for (auto& line : lines) co_await line;
     } else {
       std::vector<std::string> uids;
@@ -45,6 +46,7 @@ void ReadingModel::scan_all() {
 }
 
 void ReadingModel::begin_pass() {
+  pass_stopped_ = std::make_shared<std::atomic<bool>>(false);
   readings_.set_scanning(true);
   readings_.set_scan_stopped(false);
 }
@@ -53,6 +55,9 @@ void ReadingModel::end_pass() { readings_.set_scanning(false); }
 
 void ReadingModel::stop_scan() {
   if (!readings_.scanning()) return;
+  // The reads asked ahead are left unread before the one on the line is
+  // cancelled: the line never begins one after the read it stops.
+  pass_stopped_->store(true);
   readings_.set_scan_stopped(true);
   cancel_reads();
 }

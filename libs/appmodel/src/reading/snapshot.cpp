@@ -39,17 +39,21 @@ struct TellAnswered {
 }  // namespace
 
 QCoro::Task<> ReadingModel::snapshot(std::string uid) {
-  auto reading = snapshot(std::move(uid), nullptr);
+  auto reading = snapshot(std::move(uid), nullptr, client::ReadAhead{}, nullptr);
   co_await reading;
 }
 
-QCoro::Task<> ReadingModel::snapshot(std::string uid, std::shared_ptr<QPromise<void>> answered) {
+QCoro::Task<bool> ReadingModel::snapshot(std::string uid, std::shared_ptr<QPromise<void>> answered,
+                                         client::ReadAhead ahead, std::shared_ptr<QPromise<void>> settled) {
   TellAnswered told{std::move(answered)};
   LineOf<client::ReadingLine> line = actions_.client_for(uid);
-  if (!line) co_return;
+  if (!line) co_return true;
   const LineOf<client::LineConnection> connection(line);
   // The read in progress is not waited for.
-  if (readings_.reading().contains(uid)) co_return;
+  if (readings_.reading().contains(uid)) co_return true;
+  // As they were, for a read the line leaves unread.
+  const bool was_stopped = readings_.read_stopped().contains(uid);
+  const bool was_not_read = readings_.not_read().contains(uid);
   readings_.set_read_stopped(without(readings_.read_stopped(), uid));
   readings_.set_not_read(without(readings_.not_read(), uid));
   readings_.set_reading(with(readings_.reading(), uid));
@@ -57,17 +61,30 @@ QCoro::Task<> ReadingModel::snapshot(std::string uid, std::shared_ptr<QPromise<v
   read_turns_.insert_or_assign(uid, turn);
 
   ModelGuard guard = actions_.guard();
-  auto reading = heard_while(guard, line->snapshot(uid));
+  auto reading = heard_while(guard, line->snapshot(uid, std::move(ahead)));
   std::optional<Heard<Snapshot>> read = co_await reading;
   // The line (or the model) went while the unit was read: nothing of it
   // belongs to what is connected now, where the unit may be read again already.
-  if (!read) co_return;
+  if (!read) co_return true;
   std::exception_ptr failure = read->failure;
   Snapshot taken;
   if (read->answer) taken = std::move(*read->answer);
-  if (auto mine = read_turns_.find(uid); mine != read_turns_.end() && mine->second == turn) {
-    read_turns_.erase(mine);
-    readings_.set_reading(without(readings_.reading(), uid));
+  const bool mine = [&] {
+    const auto found = read_turns_.find(uid);
+    if (found == read_turns_.end() || found->second != turn) return false;
+    read_turns_.erase(found);
+    return true;
+  }();
+  if (mine) readings_.set_reading(without(readings_.reading(), uid));
+  if (!failure && !taken) {
+    // Left unread by the line: the unit stands as before it was asked (a
+    // stop meanwhile counted it stopped while it waited).
+    if (mine) {
+      readings_.set_read_stopped(was_stopped ? with(readings_.read_stopped(), uid)
+                                             : without(readings_.read_stopped(), uid));
+      readings_.set_not_read(was_not_read ? with(readings_.not_read(), uid) : without(readings_.not_read(), uid));
+    }
+    co_return false;
   }
 
   if (failure) {
@@ -75,15 +92,19 @@ QCoro::Task<> ReadingModel::snapshot(std::string uid, std::shared_ptr<QPromise<v
     bool stopped = readings_.read_stopped().contains(uid);
     readings_.set_read_stopped(without(readings_.read_stopped(), uid));
     // A stopped read outside a pass says nothing.
-    if (stopped && !readings_.scanning()) co_return;
+    if (stopped && !readings_.scanning()) co_return true;
     std::rethrow_exception(failure);
   }
 
+  // A read that came back whole is no stopped one, whatever Stop came while
+  // its answer was on its way.
+  readings_.set_read_stopped(without(readings_.read_stopped(), uid));
   note_filing(uid, connection->snapshots()->not_filed(uid));
   told();
-  auto taking = take_in(uid, taken, line, SnapshotFrom::Read);
-  if (!co_await taking) co_return;
+  auto taking = take_in(uid, taken, line, SnapshotFrom::Read, std::nullopt, std::move(settled));
+  if (!co_await taking) co_return true;
   actions_.assistants().note_scan();
+  co_return true;
 }
 
 QCoro::Task<bool> ReadingModel::follow_read(AfterRead step, std::string uid, Snapshot taken,

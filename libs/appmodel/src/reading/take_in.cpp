@@ -91,7 +91,8 @@ void take_row(std::vector<Fixture>& rows, const std::string& uid, const Snapshot
 }  // namespace
 
 QCoro::Task<bool> ReadingModel::take_in(std::string uid, Snapshot taken, LineClientPtr line,
-                                        SnapshotFrom from, std::optional<std::uint16_t> universe) {
+                                        SnapshotFrom from, std::optional<std::uint16_t> universe,
+                                        std::shared_ptr<QPromise<void>> told_settled) {
   ModelGuard guard = actions_.guard();
   const std::span<const Step> steps = route_of(from);
   const bool settles = std::find(steps.begin(), steps.end(), Step::Settles) != steps.end();
@@ -102,13 +103,17 @@ QCoro::Task<bool> ReadingModel::take_in(std::string uid, Snapshot taken, LineCli
     QPointer<Readings> readings;
     std::string uid;
     bool done = false;
+    std::shared_ptr<QPromise<void>> told;
     void operator()() {
-      if (done) return;
-      done = true;
-      if (readings) readings->set_settling(without(readings->settling(), uid));
+      if (!done) {
+        done = true;
+        if (readings) readings->set_settling(without(readings->settling(), uid));
+      }
+      if (told && !told->future().isFinished()) told->finish();
+      told.reset();
     }
     ~Settled() { (*this)(); }
-  } settled{QPointer<Readings>(&readings_), uid, !settles};
+  } settled{QPointer<Readings>(&readings_), uid, !settles, std::move(told_settled)};
   readings_.set_snapshot(uid, taken);
   for (std::size_t at = 0; at < steps.size(); ++at) {
     const Step step = steps[at];

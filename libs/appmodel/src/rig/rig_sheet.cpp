@@ -95,7 +95,7 @@ struct SheetReads {
 QCoro::Task<> read_group(RigModel* model, ReadingModel* reading_model, const Readings* readings,
                          ModelGuard held, std::shared_ptr<SheetReads> reads,
                          std::vector<std::string> uids,
-                         void (RigModel::*set_read)(const ReadCount&)) {
+                         void (RigModel::*set_read)(const ReadCount&), std::size_t following_at_most) {
   // A unit that does not read counts as done and stays unreported.
   QPointer<RigModel> sheet(model);
   auto reading = read_in_turn(reading_model, readings, held, std::move(uids),
@@ -103,7 +103,7 @@ QCoro::Task<> read_group(RigModel* model, ReadingModel* reading_model, const Rea
                                 if (!sheet) return;
                                 if (auto count = sheet->sheet_read())
                                   ((*sheet).*set_read)(std::make_pair(count->first + 1, count->second));
-                              }});
+                              }, .following_at_most = following_at_most});
   co_await reading;
   if (--reads->running == 0) reads->all.finish();
 }
@@ -129,7 +129,10 @@ void RigModel::read_every_unit_for_rig_sheet() {
         auto reads = std::make_shared<SheetReads>();
         reads->all.start();
         reads->running = groups.size();
-        for (const auto& group : groups) read_group(this, &reading_, &readings_, held, reads, group, &RigModel::set_sheet_read);
+        // A rig's universes each ask their line's findings after every read.
+        const std::size_t following_at_most = facts_.rig_connected() ? 0 : ReadingModel::kFollowingAtMost;
+        for (const auto& group : groups)
+          read_group(this, &reading_, &readings_, held, reads, group, &RigModel::set_sheet_read, following_at_most);
         // Finished already when every group read without waiting.
         auto reads_done = answer_while(held, reads->all.future());
         std::optional<bool> all_read = co_await reads_done;

@@ -15,6 +15,9 @@ void WatchModel::follow_line_let_go() {
 
 void WatchModel::let_go_of_line(LineLetGo& going) {
   if (presence_watch()) presence_watch()->cancel();
+  // A later line's refreshes never wait on this one's asks.
+  line_ask_out_.reset();
+  line_ask_next_.reset();
   if (going.quitting) return;
   set_silent_since({});
   set_line_findings({});

@@ -172,29 +172,67 @@ std::uint64_t version_to_ask(bool whole, std::uint64_t held, std::size_t out) {
 
 }  // namespace
 
+// An ask of the single line's findings ends, however its refresh ends: the
+// refreshes that wait on it go on, and it is no longer the one out.
+struct WatchModel::LineAskEnds {
+  QPointer<WatchModel> watch;
+  std::shared_ptr<LineAsk> ask;
+  LineAskEnds(WatchModel* model, std::shared_ptr<LineAsk> asked) : watch(model), ask(std::move(asked)) {}
+  LineAskEnds(const LineAskEnds&) = delete;
+  LineAskEnds& operator=(const LineAskEnds&) = delete;
+  ~LineAskEnds() {
+    if (watch) {
+      if (watch->line_ask_out_ == ask) watch->line_ask_out_.reset();
+      if (watch->line_ask_next_ == ask) watch->line_ask_next_.reset();
+    }
+    ask->finish();
+  }
+};
+
 QCoro::Task<> WatchModel::refresh_line_after(std::string uid) {
   LineOf<client::WatchLine> line = actions_.client();
   if (!line) co_return;
   ModelGuard held = actions_.guard();
   if (!actions_.rig_connection()) {
-    // Asked as an edit of the list held; an answer that is no edit of it
-    // (another refresh took one in between) is asked again whole.
-    for (bool whole : {false, true}) {
-      const std::uint64_t version = version_to_ask(whole, line_findings_version_, *line_asks_out_);
-      // Findings that do not read stay as they were; nothing is reported.
-      bool taken = true;
-      {
-        const AskOut out(line_asks_out_);
-        auto findings = heard_while(held, line->line_findings_edit(line_chosen(), version));
-        auto found = co_await findings;
-        if (!found) co_return;
-        if (found->answer) taken = answer_line_findings(std::move(*found->answer), *line_asks_out_ > 1);
+    // While an ask is out, a refresh waits for the one to follow it, shared
+    // by every refresh that comes meanwhile: asked once the one out is
+    // answered, it holds all their reads. A crowded line answers a read
+    // while the findings of the one before are still worked out, and each
+    // answer taken in splices the whole list (the watch's, the views').
+    if (std::shared_ptr<LineAsk> following = line_asks_shared_ ? line_ask_next_ : nullptr) {
+      auto answered = heard_while(held, following->done.future());
+      const std::optional<Heard<void>> heard = co_await answered;
+      if (!heard) co_return;
+    } else {
+      auto ask = std::make_shared<LineAsk>();
+      const LineAskEnds ends(this, ask);
+      if (std::shared_ptr<LineAsk> out = line_asks_shared_ ? line_ask_out_ : nullptr) {
+        line_ask_next_ = ask;
+        auto answered = heard_while(held, out->done.future());
+        const std::optional<Heard<void>> heard = co_await answered;
+        if (!heard) co_return;
+        if (line_ask_next_ == ask) line_ask_next_.reset();
       }
-      if (!taken) continue;
-      // Answers kept for one that no ask still out can bring (it did not
-      // read, or never came): the list is asked whole.
-      if (whole || !line_edits_ahead() || *line_asks_out_ > 0) break;
-      drop_line_edits_ahead();
+      line_ask_out_ = ask;
+      // Asked as an edit of the list held; an answer that is no edit of it
+      // (another refresh took one in between) is asked again whole.
+      for (bool whole : {false, true}) {
+        const std::uint64_t version = version_to_ask(whole, line_findings_version_, *line_asks_out_);
+        // Findings that do not read stay as they were; nothing is reported.
+        bool taken = true;
+        {
+          const AskOut out(line_asks_out_);
+          auto findings = heard_while(held, line->line_findings_edit(line_chosen(), version));
+          auto found = co_await findings;
+          if (!found) co_return;
+          if (found->answer) taken = answer_line_findings(std::move(*found->answer), *line_asks_out_ > 1);
+        }
+        if (!taken) continue;
+        // Answers kept for one that no ask still out can bring (it did not
+        // read, or never came): the list is asked whole.
+        if (whole || !line_edits_ahead() || *line_asks_out_ > 0) break;
+        drop_line_edits_ahead();
+      }
     }
   } else {
     // The universes to look at, as they stand now (their numbers and units

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <random>
+#include <set>
 
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -167,35 +170,56 @@ TEST(ReadingUnits, AStoppedReadOutsideAPassSaysNothingAndKeepsTheEarlierSnapshot
   EXPECT_FALSE(bench.model.readings().unread(uid));
 }
 
+// The pass keeps the next unit's read waiting on the line behind the one it
+// reads; a stop leaves it unread, whether it comes while the line reads or
+// just after the line has answered (the next read not begun): the unit
+// stands as it was before it was asked.
 TEST(ReadingUnits, StoppingAPassStopsTheReadAndSkipsTheRest) {
-  ReadingBench bench;
-  bench.line->left_alone = {kUnits[1]};
-  bench.model.reading_model().read_left_alone();
-  bench.model.reading_model().scan_all();
-  EXPECT_TRUE(bench.model.readings().scanning());
-  ASSERT_EQ(bench.asked(), std::vector<std::string>{kUnits[0]});
-  bench.line->snapshots_asked[0].complete(snapshot_of(kUnits[0]));
-  ASSERT_TRUE(wait_until([&] { return bench.asked().size() == 2; }));
-  EXPECT_EQ(bench.asked()[1], kUnits[2]) << "a unit left alone is not read";
+  for (bool between : {false, true}) {
+    SCOPED_TRACE(between ? "stopped once the line answered a read" : "stopped while the line reads");
+    ReadingBench bench;
+    bench.line->left_alone = {kUnits[1]};
+    bench.model.reading_model().read_left_alone();
+    bench.model.reading_model().scan_all();
+    EXPECT_TRUE(bench.model.readings().scanning());
+    ASSERT_EQ(bench.asked(), (std::vector<std::string>{kUnits[0], kUnits[2]}))
+        << "a unit left alone is not read; the next waits on the line behind the first";
+    EXPECT_EQ(bench.model.readings().reading(), (std::set<std::string>{kUnits[0], kUnits[2]}));
+    ASSERT_TRUE(bench.line->snapshots_asked[0].reach());
+    bench.line->snapshots_asked[0].complete(snapshot_of(kUnits[0]));
+    ASSERT_TRUE(wait_until([&] { return bench.asked().size() == 3; }));
+    EXPECT_EQ(bench.asked()[2], kUnits[3]);
+    ASSERT_TRUE(bench.line->snapshots_asked[1].reach());
 
-  bench.model.reading_model().stop_scan();
-  EXPECT_TRUE(bench.model.readings().scan_stopped());
-  bench.line->snapshots_asked[1].fail(client::ClientError("the read was cancelled"));
-  ASSERT_TRUE(wait_until([&] { return !bench.model.busy(); }));
-  EXPECT_FALSE(bench.model.readings().scanning());
-  EXPECT_EQ(bench.asked().size(), 2u) << "the rest is skipped";
-  EXPECT_FALSE(bench.model.error_message());
-  EXPECT_EQ(bench.model.readings().not_read(), std::set<std::string>{kUnits[2]});
+    if (between) bench.line->snapshots_asked[1].complete(snapshot_of(kUnits[2]));
+    bench.model.reading_model().stop_scan();
+    EXPECT_TRUE(bench.model.readings().scan_stopped());
+    if (!between) bench.line->snapshots_asked[1].fail(client::ClientError("the read was cancelled"));
+    EXPECT_FALSE(bench.line->snapshots_asked[2].reach()) << "the line leaves the read ahead unread";
+    ASSERT_TRUE(wait_until([&] { return !bench.model.busy(); }));
+    EXPECT_FALSE(bench.model.readings().scanning());
+    EXPECT_EQ(bench.asked().size(), 3u) << "the rest is skipped";
+    EXPECT_FALSE(bench.model.error_message());
+    EXPECT_TRUE(bench.model.readings().reading().empty());
+    EXPECT_FALSE(bench.model.readings().read_stopped().contains(kUnits[3]));
+    EXPECT_EQ(bench.model.readings().not_read(),
+              between ? std::set<std::string>{} : std::set<std::string>{kUnits[2]});
+    EXPECT_EQ(bench.model.readings().snapshots().size(), between ? 2u : 1u);
+    EXPECT_FALSE(bench.model.readings().snapshots().contains(kUnits[3]));
+  }
 }
 
-// A pass asks the line for the next unit once it has answered the one
-// before, while that unit's records still follow: two units at most take
-// theirs in behind the read on the line, and the pass ends once every unit
-// asked has settled. A line let go with a read never answered ends the pass.
+// A pass keeps the next unit's read waiting on the line behind the one it
+// reads, and asks the one after once the line has answered, while the units
+// before still take in their records: kSettlingAtMost units at most settle
+// behind the reads on the line, and the pass ends once every unit asked has
+// settled. A line let go with a read never answered ends the pass.
 TEST(ReadingUnits, APassReadsTheNextUnitWhileTheOneBeforeSettles) {
   constexpr std::size_t kAtMost = ReadingModel::kSettlingAtMost;
+  constexpr std::size_t kAhead = ReadingModel::kReadsAhead;
+  static_assert(kAhead == 1, "the steps below follow one read ahead");
   std::vector<std::string> units;
-  for (std::size_t i = 1; i <= kAtMost + 2; ++i) {
+  for (std::size_t i = 1; i <= kAtMost + 4; ++i) {
     char uid[16];
     std::snprintf(uid, sizeof uid, "7FF0:%08zX", i);
     units.push_back(uid);
@@ -213,66 +237,130 @@ TEST(ReadingUnits, APassReadsTheNextUnitWhileTheOneBeforeSettles) {
     const auto complain = [&](std::size_t i) {
       complaints()[i]->pending<std::vector<findings::symptom::Symptom>>().complete({});
     };
+    const auto answer = [&](std::size_t i) {
+      ASSERT_TRUE(bench.line->snapshots_asked[i].reach()) << i;
+      bench.line->snapshots_asked[i].complete(snapshot_of(units[i]));
+    };
     bench.model.reading_model().scan_all();
-    ASSERT_EQ(bench.asked(), std::vector<std::string>{units[0]});
-    bench.line->snapshots_asked[0].complete(snapshot_of(units[0]));
-    ASSERT_TRUE(wait_until([&] { return bench.asked().size() == 2 && complaints().size() == 1; }));
-    EXPECT_EQ(bench.asked()[1], units[1]);
+    ASSERT_EQ(bench.asked(), (std::vector<std::string>{units[0], units[1]}));
+    answer(0);
+    ASSERT_TRUE(wait_until([&] { return bench.asked().size() == 3 && complaints().size() == 1; }));
+    EXPECT_EQ(bench.asked()[2], units[2]);
     EXPECT_TRUE(bench.model.readings().settling().contains(units[0]));
-    EXPECT_EQ(bench.model.readings().reading(), std::set<std::string>{units[1]});
+    EXPECT_EQ(bench.model.readings().reading(), (std::set<std::string>{units[1], units[2]}));
 
     if (let_go) {
       bench.model.connect_model().disconnect();
       ASSERT_TRUE(wait_until([&] { return !bench.model.busy(); })) << "the pass does not wait for the line";
       EXPECT_FALSE(bench.model.readings().scanning());
-      EXPECT_EQ(bench.asked().size(), 2u);
+      EXPECT_EQ(bench.asked().size(), 3u);
       EXPECT_FALSE(bench.model.error_message());
       bench.line->fail_open();
       QTest::qWait(5);
       continue;
     }
-    // Each read answered asks the next while the units before settle, up to
-    // the most that settle at once.
+    // Each read answered asks the one after next while the units before
+    // settle, up to the most that settle at once behind the reads on the line.
     for (std::size_t i = 1; i + 1 < kAtMost; ++i) {
-      bench.line->snapshots_asked[i].complete(snapshot_of(units[i]));
-      ASSERT_TRUE(wait_until([&] { return bench.asked().size() == i + 2 && complaints().size() == i + 1; })) << i;
+      answer(i);
+      ASSERT_TRUE(wait_until([&] { return bench.asked().size() == i + 3 && complaints().size() == i + 1; })) << i;
     }
-    bench.line->snapshots_asked[kAtMost - 1].complete(snapshot_of(units[kAtMost - 1]));
+    answer(kAtMost - 1);
     ASSERT_TRUE(wait_until([&] { return complaints().size() == kAtMost; }));
     QTest::qWait(5);
-    EXPECT_EQ(bench.asked().size(), kAtMost) << "the most units settling hold the next read back";
+    EXPECT_EQ(bench.asked().size(), kAtMost + 1) << "the most units settling hold the next read back";
+    EXPECT_EQ(bench.model.readings().reading(), std::set<std::string>{units[kAtMost]});
     complain(0);
-    ASSERT_TRUE(wait_until([&] { return bench.asked().size() == kAtMost + 1; }));
-    EXPECT_FALSE(bench.model.readings().settling().contains(units[0]));
-    bench.line->snapshots_asked[kAtMost].complete(snapshot_of(units[kAtMost]));
-    ASSERT_TRUE(wait_until([&] { return complaints().size() == kAtMost + 1; }));
-    complain(1);
     ASSERT_TRUE(wait_until([&] { return bench.asked().size() == kAtMost + 2; }));
-    bench.line->snapshots_asked[kAtMost + 1].complete(snapshot_of(units[kAtMost + 1]));
-    ASSERT_TRUE(wait_until([&] { return complaints().size() == kAtMost + 2; }));
-    EXPECT_TRUE(bench.model.readings().scanning()) << "the pass waits for its last units to settle";
-    for (std::size_t i = 2; i < units.size(); ++i) complain(i);
+    EXPECT_FALSE(bench.model.readings().settling().contains(units[0]));
+    // The rest: each read answered and each complaint given as they come.
+    std::size_t read = kAtMost, said = 1;
+    while (said < units.size()) {
+      if (read < bench.asked().size()) {
+        answer(read++);
+      } else if (said < complaints().size()) {
+        if (said + 1 == units.size()) {
+          EXPECT_TRUE(bench.model.readings().scanning()) << "the pass waits for its last units to settle";
+        }
+        complain(said++);
+      } else {
+        ASSERT_TRUE(wait_until([&] { return read < bench.asked().size() || said < complaints().size(); }));
+      }
+    }
     ASSERT_TRUE(wait_until([&] { return !bench.model.readings().scanning(); }));
     EXPECT_TRUE(bench.model.readings().settling().empty());
     EXPECT_EQ(bench.model.readings().snapshots().size(), units.size());
+    EXPECT_EQ(bench.asked().size(), units.size()) << "each unit asked once";
     EXPECT_FALSE(bench.model.error_message());
   }
 }
 
+// A unit read looks at the line again once it has settled, without holding
+// the pass back: with the line's findings worked out slower than the line
+// reads (a crowded line's), the pass reads on, one ask of the findings out
+// and the next, made once it is answered, shared by every unit read
+// meanwhile. The pass ends once the last ask is answered.
+TEST(ReadingUnits, LookingAtTheLineAgainDoesNotHoldThePassBack) {
+  std::vector<std::string> units;
+  for (std::size_t i = 1; i <= ReadingModel::kSettlingAtMost + 4; ++i) {
+    char uid[16];
+    std::snprintf(uid, sizeof uid, "7FF0:%08zX", i);
+    units.push_back(uid);
+  }
+  ReadingBench bench(units);
+  bench.line->hooks["line_findings_edit"] = [](FakeLineClient::Asked&) {};  // each held for the test
+  const auto findings_asks = [&] {
+    std::vector<FakeLineClient::Asked*> asks;
+    for (auto& call : bench.line->asked)
+      if (call.name == "line_findings_edit") asks.push_back(&call);
+    return asks;
+  };
+  bench.model.reading_model().scan_all();
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    ASSERT_TRUE(wait_until([&] { return bench.asked().size() > i; })) << "read " << i << " held back";
+    ASSERT_TRUE(bench.line->snapshots_asked[i].reach());
+    bench.line->snapshots_asked[i].complete(snapshot_of(units[i]));
+  }
+  ASSERT_TRUE(wait_until([&] {
+    return bench.model.readings().settling().empty() && bench.model.readings().snapshots().size() == units.size();
+  }));
+  QTest::qWait(5);
+  ASSERT_EQ(findings_asks().size(), 1u) << "one ask out, the next waits for its answer";
+  EXPECT_TRUE(bench.model.readings().scanning()) << "the pass waits for the line's findings";
+  findings_asks()[0]->pending<findings::line::LineFindingsEdit>().complete(
+      findings::line::LineFindingsEdit{1, 0, std::vector<findings::line::LineFinding>{}, {}});
+  ASSERT_TRUE(wait_until([&] { return findings_asks().size() == 2; })) << "one ask for every read meanwhile";
+  QTest::qWait(5);
+  EXPECT_TRUE(bench.model.readings().scanning());
+  findings_asks()[1]->pending<findings::line::LineFindingsEdit>().complete(
+      findings::line::LineFindingsEdit{1, 1, std::nullopt, {}});
+  ASSERT_TRUE(wait_until([&] { return !bench.model.readings().scanning() && !bench.model.busy(); }));
+  EXPECT_EQ(findings_asks().size(), 2u);
+  EXPECT_FALSE(bench.model.error_message());
+}
+
+// The read waiting on the line behind the one that fails is left unread by
+// the line itself, before it comes to it: the fourth unit is not read and
+// stands as it was.
 TEST(ReadingUnits, APassEndsAtTheFirstFailureAndShowsIt) {
   ReadingBench bench;
   bench.model.reading_model().scan_all();
   for (int i = 0; i < 2; ++i) {
-    ASSERT_TRUE(wait_until([&] { return bench.asked().size() == std::size_t(i) + 1; }));
+    ASSERT_TRUE(wait_until([&] { return bench.asked().size() == std::size_t(i) + 2; }));
+    ASSERT_TRUE(bench.line->snapshots_asked[i].reach());
     bench.line->snapshots_asked[i].complete(snapshot_of(kUnits[i]));
   }
-  ASSERT_TRUE(wait_until([&] { return bench.asked().size() == 3; }));
+  ASSERT_TRUE(wait_until([&] { return bench.asked().size() == 4; }));
+  ASSERT_TRUE(bench.line->snapshots_asked[2].reach());
   bench.line->snapshots_asked[2].fail(client::ClientError("no answer from 7FF0:00000003"));
+  EXPECT_FALSE(bench.line->snapshots_asked[3].reach()) << "the fourth unit is not read";
   ASSERT_TRUE(wait_until([&] { return !bench.model.busy(); }));
-  EXPECT_EQ(bench.asked().size(), 3u) << "the fourth unit is not read";
+  EXPECT_EQ(bench.asked().size(), 4u);
   EXPECT_FALSE(bench.model.readings().scanning());
   EXPECT_EQ(bench.model.error_message(), "no answer from 7FF0:00000003");
   EXPECT_EQ(bench.model.readings().snapshots().size(), 2u);
+  EXPECT_EQ(bench.model.readings().not_read(), std::set<std::string>{kUnits[2]});
+  EXPECT_TRUE(bench.model.readings().reading().empty());
 }
 
 TEST(ReadingUnits, ChoosingAndLeavingAlone) {
@@ -294,6 +382,157 @@ TEST(ReadingUnits, ChoosingAndLeavingAlone) {
   EXPECT_EQ(bench.asked(), std::vector<std::string>{uid}) << "the selected unit, chosen again, is read";
   bench.line->snapshots_asked[0].complete(snapshot_of(uid));
   EXPECT_TRUE(wait_until([&] { return bench.model.readings().snapshots().size() == 1; }));
+}
+
+// A pass played out on the fake line, the test being the line: each read it
+// comes to in the order asked (one left unread answers at once), reads or
+// fails as the script says, and at one moment, while the line reads or just
+// after it answered, the technician stops the pass, the line is cut or the
+// program quits.
+enum class Moment { Stop, Cut, Quit };
+struct PassScript {
+  std::vector<std::string> units;
+  std::set<std::string> left_alone;
+  std::set<std::string> failing;
+  std::optional<Moment> moment;
+  std::size_t at = 0;   // the read the line comes to at the moment, counted from 0
+  bool during = false;  // while it reads (a stop cancels it), else just after its answer
+};
+
+// What the pass left: the reads the line came to, and the units' readings.
+struct PassPlayed {
+  std::vector<std::string> read;
+  std::set<std::string> snapshots, not_read, read_stopped, reading;
+  bool scanning = false;
+  std::optional<std::string> error;
+  bool operator==(const PassPlayed&) const = default;
+};
+
+std::string said(const PassPlayed& played) {
+  const auto list = [](const auto& uids) {
+    std::string out;
+    for (const std::string& uid : uids) out += " " + uid.substr(5);
+    return out;
+  };
+  return "read" + list(played.read) + "; snapshots" + list(played.snapshots) + "; not read" + list(played.not_read) +
+         "; stopped" + list(played.read_stopped) + "; reading" + list(played.reading) +
+         (played.scanning ? "; scanning" : "") + "; error " + played.error.value_or("none");
+}
+
+PassPlayed play(const PassScript& script, std::size_t reads_ahead) {
+  ReadingBench bench(script.units);
+  TestAccess::set_reads_ahead(bench.model.reading_model(), reads_ahead);
+  bench.line->left_alone = script.left_alone;
+  bench.model.reading_model().read_left_alone();
+  bench.model.reading_model().scan_all();
+  PassPlayed played;
+  bool released = false;
+  bool gone = false;
+  const auto ended = [&] { return !bench.model.readings().scanning() && !bench.model.busy(); };
+  const auto go = [&] {
+    switch (*script.moment) {
+      case Moment::Stop:
+        bench.model.reading_model().stop_scan();
+        return;
+      case Moment::Cut:
+        bench.model.connect_model().disconnect();
+        break;
+      case Moment::Quit:
+        bench.model.run([&]() -> QCoro::Task<> {
+          co_await bench.model.connect_model().release_line_for_quit();
+          released = true;
+        });
+        break;
+    }
+    gone = true;
+  };
+  std::size_t next = 0;  // the first read asked the line has not come to
+  while (!gone) {
+    EXPECT_TRUE(wait_until([&] { return next < bench.line->snapshots_asked.size() || ended(); }));
+    if (next >= bench.line->snapshots_asked.size()) break;
+    FakeLineClient::SnapshotAsked asked = bench.line->snapshots_asked[next++];
+    if (!asked.reach()) continue;
+    const bool now = script.moment && played.read.size() == script.at;
+    played.read.push_back(asked.uid);
+    if (now && script.during) {
+      go();
+      if (gone) break;
+      asked.fail(client::ClientError("the read was cancelled"));
+      continue;
+    }
+    if (script.failing.contains(asked.uid))
+      asked.fail(client::ClientError("no answer from " + asked.uid));
+    else
+      asked.complete(snapshot_of(asked.uid));
+    if (now) go();
+  }
+  if (gone) {
+    // The line comes to the reads waiting on it (a quit's stop leaves them
+    // unread), then what it still held ends.
+    if (script.moment == Moment::Quit) {
+      EXPECT_TRUE(wait_until([&] { return bench.model.readings().scan_stopped() || !bench.model.readings().scanning(); }));
+    }
+    for (; next < bench.line->snapshots_asked.size(); ++next) {
+      FakeLineClient::SnapshotAsked waiting = bench.line->snapshots_asked[next];
+      if (waiting.reach()) break;
+    }
+    EXPECT_TRUE(wait_until([&] { return !bench.model.busy(); }));
+    bench.line->fail_open();
+  }
+  if (gone && script.moment == Moment::Quit) {
+    EXPECT_TRUE(wait_until([&] { return released; }));
+    // What a quit leaves is what the line read (and filed): the readings
+    // go with the window, and an answer on its way as the line went is
+    // never taken in, whichever read it was.
+    return played;
+  }
+  EXPECT_TRUE(wait_until(ended));
+  const Readings& readings = bench.model.readings();
+  for (const auto& [uid, snapshot] : readings.snapshots()) played.snapshots.insert(uid);
+  played.not_read = readings.not_read();
+  played.read_stopped = readings.read_stopped();
+  played.reading = readings.reading();
+  played.scanning = readings.scanning();
+  played.error = bench.model.error_message();
+  return played;
+}
+
+// Reading ahead changes only when the line is asked: the reads it comes to
+// and what every unit is left with are those of a pass asking each read
+// once the one before is answered, whatever fails, and whenever the pass is
+// stopped, the line cut or the program quit, during a read or between two.
+TEST(ReadingUnits, APassReadingAheadLeavesWhatAPassReadingInTurnLeaves) {
+  for (std::uint32_t seed = 1; seed <= 120; ++seed) {
+    std::mt19937 random(seed);
+    const auto chance = [&](int in) { return std::uniform_int_distribution<int>(0, in - 1)(random) == 0; };
+    PassScript script;
+    const int count = std::uniform_int_distribution<int>(2, 7)(random);
+    for (int i = 1; i <= count; ++i) {
+      char uid[16];
+      std::snprintf(uid, sizeof uid, "7FF0:%08X", static_cast<unsigned>(i));
+      script.units.push_back(uid);
+      if (chance(5)) script.left_alone.insert(uid);
+      if (chance(6)) script.failing.insert(uid);
+    }
+    if (!chance(4)) {
+      script.moment = static_cast<Moment>(std::uniform_int_distribution<int>(0, 2)(random));
+      script.at = std::uniform_int_distribution<std::size_t>(0, static_cast<std::size_t>(count) - 1)(random);
+      script.during = chance(2);
+    }
+    std::string told = "seed " + std::to_string(seed) + ", " + std::to_string(count) + " units, left alone";
+    for (const std::string& uid : script.left_alone) told += " " + uid.substr(5);
+    told += ", failing";
+    for (const std::string& uid : script.failing) told += " " + uid.substr(5);
+    if (script.moment) {
+      const char* const moments[] = {"stop", "cut", "quit"};
+      told += std::string(", ") + moments[static_cast<int>(*script.moment)] + (script.during ? " during read " : " after read ") +
+              std::to_string(script.at);
+    }
+    SCOPED_TRACE(told);
+    const PassPlayed in_turn = play(script, 0);
+    const PassPlayed ahead = play(script, ReadingModel::kReadsAhead);
+    EXPECT_EQ(ahead, in_turn) << "reading ahead: " << said(ahead) << "\nin turn:      " << said(in_turn);
+  }
 }
 
 }  // namespace reading_test

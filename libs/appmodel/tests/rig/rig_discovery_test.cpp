@@ -96,11 +96,12 @@ TEST(RigDiscovery, ReadingEveryUnitRunsTheUniversesAtOnceAndStopsHalfWay) {
   ASSERT_GE(total, 6);
 
   // How many universes had a read under way at the same moment, at most.
-  // Stop is pressed the moment the third read is asked, not when a wait
-  // next looks: a universe's line asks its next unit as soon as it has
-  // answered the one before, so one turn of the event loop can ask every
-  // remaining read before a look. The reads asked then end (stopped or
-  // read) and nothing more is asked, so fewer than all the units end up read.
+  // Stop is pressed the moment all three have one, not when a wait next
+  // looks: a universe's line keeps its next unit's read waiting behind the
+  // one it reads and asks the one after as soon as it has answered, so one
+  // turn of the event loop can ask every remaining read before a look. The
+  // reads asked then end (stopped, left unread or read) and nothing more is
+  // asked, so fewer than all the units end up read.
   std::size_t together = 0;
   std::set<std::string> asked;
   bool stopped = false;
@@ -111,7 +112,7 @@ TEST(RigDiscovery, ReadingEveryUnitRunsTheUniversesAtOnceAndStopsHalfWay) {
       if (bench.model.readings().reading().contains(row.uid)) universes.insert(row.universe);
     together = std::max(together, universes.size());
     asked.insert(bench.model.readings().reading().begin(), bench.model.readings().reading().end());
-    if (stopped || asked.size() < 3) return;
+    if (stopped || universes.size() < 3) return;
     stopped = true;
     bench.model.reading_model().stop_scan();
   });

@@ -12,6 +12,7 @@
 
 #include "fake_rig.hpp"
 #include "model_fixture.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/reading/reading_model.hpp"
@@ -427,11 +428,14 @@ struct EditedLine {
 
 // The same line, each ask held for the test to answer (in `out`, in the
 // order asked), the version it held noted; refresh() starts a refresh and
-// leaves it to run, `ended` counts those that ran to their end.
+// leaves it to run, `ended` counts those that ran to their end. Unless
+// `shared`, each refresh on the single line asks at once whatever is out, as
+// a rig's universes are asked (the oracle of the asks shared).
 struct HeldAsks : EditedLine {
   std::vector<testing::Pending<findings::line::LineFindingsEdit>> out;
   int ended = 0;
-  explicit HeldAsks(bool rig = false) : EditedLine(rig) {
+  explicit HeldAsks(bool rig = false, bool shared = false) : EditedLine(rig) {
+    TestAccess::set_line_asks_shared(model.watch_model(), shared);
     line->hooks["line_findings_edit"] = [this](FakeLineClient::Asked& call) {
       held.push_back(std::get<1>(call.arguments<std::vector<std::string>, std::uint64_t>()));
       out.push_back(call.pending<findings::line::LineFindingsEdit>());
@@ -624,6 +628,128 @@ TEST(LineState, AnswersTakenInOutOfTurnFollowOnInTheOrderAsked) {
     bench.out[3].complete(LineFindingsEdit{8, 0, std::vector<LineFinding>{row("x")}, {}});
     ASSERT_TRUE(bench.refreshes_ended(3));
     EXPECT_EQ(bench.findings(), std::vector<LineFinding>{row("x")});
+  }
+}
+
+// On the single line a refresh that comes while an ask is out asks nothing
+// then: it waits for the next ask, made once the one out is answered and
+// shared by every refresh that came meanwhile (its answer holds all their
+// reads). Each refresh ends once the ask it waits on is answered; a line
+// let go meanwhile ends them all, and the next line's refreshes ask afresh.
+TEST(LineState, RefreshesWhileAnAskIsOutShareTheNextAsk) {
+  using findings::line::LineFindingsEdit;
+  const auto row = &EditedLine::row;
+  HeldAsks bench(false, true);
+  ASSERT_TRUE(bench.holding({row("a")}));
+  bench.refresh();
+  ASSERT_TRUE(bench.asked(2));
+  for (int n = 0; n < 3; ++n) bench.refresh();
+  QTest::qWait(5);
+  EXPECT_EQ(bench.out.size(), 2u) << "nothing more is asked while one is out";
+  bench.out[1].complete(LineFindingsEdit{6, 5, std::nullopt, {{1, 0, {row("b")}}}});
+  ASSERT_TRUE(bench.refreshes_ended(2));
+  ASSERT_TRUE(bench.asked(3)) << "one ask for the three that waited";
+  EXPECT_EQ(bench.held.back(), 6u) << "an edit of the list the answer before left";
+  QTest::qWait(5);
+  EXPECT_EQ(bench.ended, 2) << "they wait for their ask's answer";
+  bench.out[2].complete(LineFindingsEdit{7, 6, std::nullopt, {{2, 0, {row("c")}}}});
+  ASSERT_TRUE(bench.refreshes_ended(5));
+  EXPECT_EQ(bench.out.size(), 3u);
+  EXPECT_EQ(bench.findings(), (std::vector<LineFinding>{row("a"), row("b"), row("c")}));
+
+  // Let go with one out and one waiting: both end, nothing is asked for them.
+  bench.refresh();
+  ASSERT_TRUE(bench.asked(4));
+  bench.refresh();
+  bench.model.connect_model().disconnect();
+  ASSERT_TRUE(bench.refreshes_ended(7));
+  EXPECT_EQ(bench.out.size(), 4u);
+  bench.out[3].complete(LineFindingsEdit{8, 7, std::nullopt, {}});
+  // The next line's first refresh asks at once, whatever the last one held.
+  auto next = std::make_shared<FakeLineClient>();
+  next->hooks["line_findings_edit"] = bench.line->hooks["line_findings_edit"];
+  TestAccess::set_client(bench.model, next);
+  bench.refresh();
+  ASSERT_TRUE(bench.asked(5)) << "a new line's refresh waits on none of the old line's asks";
+  bench.out[4].complete(LineFindingsEdit{1, 0, std::vector<LineFinding>{row("x")}, {}});
+  ASSERT_TRUE(bench.refreshes_ended(8));
+  EXPECT_EQ(bench.findings(), std::vector<LineFinding>{row("x")});
+  // What either line was still asked ends with the test.
+  next->hooks.clear();
+  next->fail_open();
+  bench.line->fail_open();
+  QTest::qWait(5);
+}
+
+// Shared asks leave the list every refresh asking at once leaves: units are
+// read at random moments (the line's findings change, then a refresh), and
+// the line answers each ask in turn, as the engine does, with the findings
+// as they stand when it answers: an edit of the version held, else whole
+// (seeded). Once every refresh has ended, the list held is the line's last
+// either way, and sharing never asks more.
+TEST(LineState, SharedAsksLeaveTheListAsksMadeAtOnceLeave) {
+  using findings::line::LineFindingsEdit;
+  const auto row = &EditedLine::row;
+  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(seed);
+    std::vector<std::vector<LineFinding>> ends;
+    std::vector<std::size_t> asks;
+    for (bool shared : {false, true}) {
+      std::mt19937 draw(seed);
+      HeldAsks bench(false, shared);
+      // The line as the engine keeps it: the findings as they stand, and
+      // those it last answered with their version.
+      std::vector<LineFinding> current{row("a")};
+      std::vector<LineFinding> kept;
+      std::uint64_t kept_version = 0;
+      std::size_t answered = 0;
+      const auto answer_next = [&] {
+        const std::uint64_t base = kept_version;
+        std::uint64_t held = bench.held[answered];
+        if (held == LineFindingsEdit::kAfterLastAnswer) held = base;
+        LineFindingsEdit edit{base, base, std::nullopt, {}};
+        if (current != kept) {
+          edit.splices.push_back({0, kept.size(), current});
+          kept = current;
+          edit.version = ++kept_version;
+        }
+        if (held == 0 || held != base) {
+          edit.splices.clear();
+          edit.whole = kept;
+        }
+        bench.out[answered++].complete(edit);
+      };
+      int refreshes = 0;
+      for (int step = 0; step < 30; ++step) {
+        if (draw() % 3 == 0) {
+          // A unit read: the line's findings change, then the refresh after it.
+          if (draw() % 2 == 0) {
+            current.push_back(row(("f" + std::to_string(step)).c_str()));
+            if (draw() % 3 == 0) current.erase(current.begin());
+          }
+          bench.refresh();
+          ++refreshes;
+        } else if (answered < bench.out.size()) {
+          answer_next();
+        }
+        QCoreApplication::processEvents();
+      }
+      while (bench.ended < refreshes) {
+        if (answered < bench.out.size()) {
+          answer_next();
+          QCoreApplication::processEvents();
+        } else {
+          ASSERT_TRUE(wait_until([&] { return answered < bench.out.size() || bench.ended == refreshes; }));
+        }
+      }
+      ends.push_back(bench.findings());
+      asks.push_back(bench.out.size());
+      if (refreshes > 0) {
+        EXPECT_EQ(bench.findings(), current) << (shared ? "shared" : "at once");
+      }
+    }
+    EXPECT_EQ(ends[1], ends[0]);
+    EXPECT_LE(asks[1], asks[0]);
   }
 }
 

@@ -217,11 +217,21 @@ QFuture<void> SessionLineClient::set_identify_lit(const std::string& uid, bool l
 // --- snapshots
 
 QFuture<Snapshot> SessionLineClient::snapshot(const std::string& uid) {
-  return post([uid, cache = snapshots_](session::Session& line) {
-    rdm::Uid unit = session::parse_uid(uid);
-    Snapshot read = line.snapshot(unit);
-    cache->store(unit, read, line.not_filed(unit));
-    return read;
+  return snapshot(uid, ReadAhead{});
+}
+
+QFuture<Snapshot> SessionLineClient::snapshot(const std::string& uid, ReadAhead ahead) {
+  return post([uid, ahead = std::move(ahead), cache = snapshots_](session::Session& line) -> Snapshot {
+    if (ahead.left_unread()) return nullptr;
+    try {
+      rdm::Uid unit = session::parse_uid(uid);
+      Snapshot read = line.snapshot(unit);
+      cache->store(unit, read, line.not_filed(unit));
+      return read;
+    } catch (...) {
+      ahead.failed();
+      throw;
+    }
   });
 }
 

@@ -313,5 +313,47 @@ TEST(SessionLineClientAtOnce, StopAndCancelAnswerWhileACallHoldsTheLine) {
   EXPECT_EQ(gated.line->snapshots()->find(rdm::Uid::parse("7FF1:00000042").value()), nullptr);
 }
 
+// A read asked ahead waits behind the one the line reads, and is looked at
+// only when the line comes to it: left unread (no snapshot, nothing sent,
+// nothing cached) once its pass is stopped or the read before it failed,
+// read as any other when neither happened.
+TEST(SessionLineClientAtOnce, AReadAskedAheadIsLeftUnreadAfterAStopOrAFailureBeforeIt) {
+  const std::string uid = "7FF1:00000042";
+  const rdm::Uid unit = rdm::Uid::parse(uid).value();
+  enum class Before { Reads, Fails, Stopped };
+  for (Before before : {Before::Reads, Before::Fails, Before::Stopped}) {
+    SCOPED_TRACE(static_cast<int>(before));
+    GatedLine gated;
+    auto stopped = std::make_shared<std::atomic<bool>>(false);
+    const ReadAhead first{.stopped = nullptr, .withdrawn = nullptr, .next = std::make_shared<std::atomic<bool>>(false)};
+    const ReadAhead second{.stopped = stopped, .withdrawn = first.next, .next = nullptr};
+    auto reading = gated.line->snapshot(uid, first);
+    ASSERT_TRUE(wait_until([&] { return *gated.waiting > 0; }));
+    auto ahead = gated.line->snapshot(uid, second);
+    if (before == Before::Fails) gated.line->cancel_snapshot();
+    if (before == Before::Stopped) stopped->store(true);
+    EXPECT_FALSE(ahead.isFinished()) << "the read ahead waits on the line";
+    *gated.open = true;
+    if (before == Before::Fails) {
+      EXPECT_NE(refusal(reading), "(none)");
+      EXPECT_TRUE(first.next->load()) << "the failure is told to the read after it";
+    } else {
+      EXPECT_TRUE(result_of(reading));
+    }
+    const Snapshot cached_first = gated.line->snapshots()->find(unit);
+    const int sent = *gated.waiting;
+    const Snapshot read_ahead = result_of(ahead);
+    if (before == Before::Reads) {
+      ASSERT_TRUE(read_ahead);
+      EXPECT_EQ(gated.line->snapshots()->find(unit), read_ahead);
+      EXPECT_GT(*gated.waiting, sent);
+      continue;
+    }
+    EXPECT_FALSE(read_ahead) << "left unread";
+    EXPECT_EQ(*gated.waiting, sent) << "nothing was sent for it";
+    EXPECT_EQ(gated.line->snapshots()->find(unit), cached_first);
+  }
+}
+
 }  // namespace line_operations_test
 }  // namespace veltrix::client

@@ -129,8 +129,12 @@ QFuture<findings::line::LineFindingsEdit> FakeLineClient::line_findings_edit(
 }
 
 QFuture<FakeLineClient::Snapshot> FakeLineClient::snapshot(const std::string& uid) {
+  return snapshot(uid, client::ReadAhead{});
+}
+
+QFuture<FakeLineClient::Snapshot> FakeLineClient::snapshot(const std::string& uid, client::ReadAhead ahead) {
   calls.push_back("snapshot");
-  snapshots_asked.push_back({uid, Pending<Snapshot>(), snapshots_});
+  snapshots_asked.push_back({uid, Pending<Snapshot>(), snapshots_, std::move(ahead)});
   return snapshots_asked.back().result.future();
 }
 

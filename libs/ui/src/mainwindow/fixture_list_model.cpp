@@ -297,12 +297,15 @@ FixtureListModel::FixtureListModel(FixtureRowSources sources, const appmodel::Re
 void FixtureListModel::take_line_splices(std::uint64_t from,
                                          const std::vector<findings::line::LineFindingRows::Splice>& splices) {
   // Kept only while they follow on from the rows shown, and while they put
-  // in fewer rows than laying the section out anew would.
+  // in fewer rows than laying the section out anew would; grouped, that is.
+  // One row each, the rows they put in are made a few hundred a turn, and
+  // a section laid out anew makes them all in one: they are kept however
+  // many they put in (the section is grouped past kGroupedOver findings).
   const bool follows = line_splices_.empty() ? line_rows_revision_ && *line_rows_revision_ == from
                                              : line_splices_.back().from + 1 == from;
   std::size_t rows = 0;
   for (const auto& splice : splices) rows += splice.inserted.size();
-  if (!follows || line_splices_rows_ + rows > (line_grouped_ ? grouped_rows_.size() : line_rows_.size()) + 4096) {
+  if (!follows || (line_grouped_ && line_splices_rows_ + rows > grouped_rows_.size() + 4096)) {
     line_splices_.clear();
     line_splices_rows_ = 0;
     return;
@@ -336,6 +339,7 @@ std::vector<appmodel::Fixture> FixtureListModel::line_units() const {
 }
 
 void FixtureListModel::rebuild() {
+  line_rows_left_ = false;
   line_header_ = nullptr;  // the section may go while the rows are laid out
   QStandardItemModel laid_out;
   line_laid_out_.reset();
@@ -378,6 +382,7 @@ void FixtureListModel::rebuild() {
 }
 
 void FixtureListModel::update(unsigned changes) {
+  line_rows_left_ = false;
   if (sources_.facts.rig_connected()) {
     if (!update_rig_rows(changes)) rebuild();
     return;
@@ -688,7 +693,21 @@ bool FixtureListModel::splice_line_findings(QStandardItem* header) {
   std::optional<int> first_moved;
   std::size_t places = 0;
   const std::size_t most = kMovesLearntAtMost * line_splices_.size();
+  // At most line_rows_made_a_turn_ rows made here; the splices past them wait
+  // for the next turns (a run of reads taken in as one edit puts in
+  // thousands, each row made and laid out).
+  std::size_t made = 0;
+  std::size_t told_done = 0;
   for (ToldSplices& told : line_splices_) {
+    if (made >= line_rows_made_a_turn_) break;
+    std::size_t taken = 0;
+    for (std::size_t rows = 0; taken < told.splices.size(); ++taken) {
+      rows += told.splices[taken].inserted.size();
+      if (taken > 0 && made + rows > line_rows_made_a_turn_) break;
+    }
+    std::vector<Splice> later(std::make_move_iterator(told.splices.begin() + static_cast<std::ptrdiff_t>(taken)),
+                              std::make_move_iterator(told.splices.end()));
+    told.splices.resize(taken);
     QuietlyChanged changed;
     // The rows first, splice by splice front to back; what they show after,
     // in one pass.
@@ -734,14 +753,31 @@ bool FixtureListModel::splice_line_findings(QStandardItem* header) {
       moved.push_back({row + static_cast<int>(head + coming), std::nullopt, by});
     }
     findings::line::splice_in_place(line_rows_, roster_rows, splices, shown_of);
+    for (const Splice& splice : splices) made += splice.inserted.size();
     // Told now: a row a splice kept, a later edit may take out.
     tell_changed_rows(header, changed);
     places += places_moved(header, moved);
     for (const MovedRows& run : moved)
       if (run.by != 0) first_moved = std::min(first_moved.value_or(run.from), run.from);
+    if (!later.empty()) {
+      // The rest of the edit, as an edit of the rows it left.
+      for (Splice& rest : later) rest.at = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(rest.at) + by);
+      told.splices = std::move(later);
+      break;
+    }
+    ++told_done;
   }
   if (first_moved && places <= most) learn_moved_rows(header, *first_moved);
-  line_splices_.clear();
+  line_splices_.erase(line_splices_.begin(), line_splices_.begin() + static_cast<std::ptrdiff_t>(told_done));
+  if (!line_splices_.empty()) {
+    // The rows stand between the revision the first splices left go from and the next.
+    line_rows_revision_ = line_splices_.front().from;
+    line_splices_rows_ = 0;
+    for (const ToldSplices& told : line_splices_)
+      for (const Splice& splice : told.splices) line_splices_rows_ += splice.inserted.size();
+    line_rows_left_ = true;
+    return true;
+  }
   line_splices_rows_ = 0;
   line_rows_revision_ = now;
   // Rows that stand otherwise than the list are laid out again against it.

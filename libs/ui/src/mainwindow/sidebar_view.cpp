@@ -394,6 +394,11 @@ void SidebarView::rebuild_rows() {
   // A crowded line's groups of findings each change with every unit read:
   // the rows follow a run of them at the slower pace.
   rows_later_->set_pace(rows_->line_grouped() && grouped_pace_ ? grouped_pace_.get() : pace_);
+  // The findings' rows an update left to make follow a turn later.
+  if (rows_->line_rows_behind()) {
+    rows_changed_ |= FixtureListModel::LineFindingsChanged;
+    rows_later_->ask();
+  }
   const bool rig = models_.facts.rig_connected();
   list_->setItemsExpandable(rig);
   list_->setRootIsDecorated(rig);

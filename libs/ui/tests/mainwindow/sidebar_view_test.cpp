@@ -809,14 +809,19 @@ TEST_F(SidebarViewTest, LineFindingRowsChangedInPlaceStandAsRowsLaidOutAnew) {
 // repeat, edited by seeded splices (several in a turn, now and then a whole
 // list, an edit of another base, a new roster), and every row no splice
 // touched keeps its item, and a persistent index to it follows it.
+// With few rows made a turn, the splices past them are shown over the next
+// turns, and the rows stand the same once they all are.
 TEST_F(SidebarViewTest, LineFindingSplicesStandAsTheRowsOfTheWholeList) {
   using findings::assess::Severity;
   using findings::line::LineFinding;
   using findings::line::LineFindingsEdit;
   FixtureListModel* rows = view->sidebar()->rows();
   const char* const ids[] = {"", "line-address-shared", "line-comms-all"};
+  for (const std::size_t a_turn : {FixtureListModel::kLineRowsMadeATurn, std::size_t{3}})
   for (const std::uint32_t seed : {21u, 22u, 23u, 24u, 25u, 26u, 27u, 28u}) {
     SCOPED_TRACE(seed);
+    SCOPED_TRACE(a_turn);
+    rows->set_line_rows_made_a_turn(a_turn);
     std::mt19937 random(seed);
     const auto pick = [&](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
     const auto any_finding = [&] {
@@ -918,7 +923,15 @@ TEST_F(SidebarViewTest, LineFindingSplicesStandAsTheRowsOfTheWholeList) {
         followed = false;
       }
       ASSERT_EQ(model.watch_model().line_findings(), list);
+      const std::size_t made_before = rows->finding_rows_made();
       QCoreApplication::processEvents();
+      if (followed && a_turn < FixtureListModel::kLineRowsMadeATurn) {
+        // A splice puts in at most seven: the first splice over the number is made whole.
+        EXPECT_LE(rows->finding_rows_made() - made_before, a_turn + 7) << "rows made in one turn";
+      }
+      for (int turn_after = 0; rows->line_rows_behind() && turn_after < 400; ++turn_after)
+        view->sidebar()->flush_rows();
+      EXPECT_FALSE(rows->line_rows_behind());
       FixtureListModel fresh(rows->row_sources(), model.reading_model());
       fresh.rebuild();
       ASSERT_EQ(rows_of(*rows), rows_of(fresh));

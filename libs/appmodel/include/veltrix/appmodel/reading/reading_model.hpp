@@ -10,6 +10,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QPromise>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -28,6 +29,7 @@
 #include "veltrix/appmodel/models_fwd.hpp"
 #include "veltrix/appmodel/reading/snapshot.hpp"
 #include "veltrix/appmodel/store_changed.hpp"
+#include "veltrix/client/line/read_ahead.hpp"
 #include "veltrix/findings/assess/discovery_findings.hpp"
 #include "veltrix/rdm/device_identity.hpp"
 #include "veltrix/findings/line/line_finding.hpp"
@@ -69,6 +71,17 @@ class ReadingModel final : public QObject {
   // on the line at once: enough that the line has the next read, or their
   // records to answer, while the window is busy a frame.
   static constexpr std::size_t kSettlingAtMost = 4;
+  // The reads such a pass asks of the line ahead of the one it reads, so the
+  // line comes to the next unit without waiting for the window to ask it
+  // (client::ReadAhead: the line leaves them unread after a failure that
+  // ends the pass, or once it is told to stop).
+  static constexpr std::size_t kReadsAhead = 1;
+  // The units such a pass lets look at the line again behind those, once
+  // settled: each waits for the line's findings asked after its read (one
+  // ask for all that come while another is out), which on a crowded line
+  // take longer to work out than the line takes to read a unit.
+  static constexpr std::size_t kFollowingAtMost = 64;
+  std::size_t reads_ahead() const { return reads_ahead_; }
 
   // Where a unit's new snapshot comes from. Every one enters through
   // `take_in`, which runs the steps of its route (src/reading/take_in.cpp,
@@ -78,8 +91,11 @@ class ReadingModel final : public QObject {
   // updates the unit's row in the fixture list as the route says (`universe`:
   // the line an assistant's scan came from), and runs the route's steps in
   // order. False once the line went meanwhile (what came before stays).
+  // `settled` is finished once the unit settles (at its route's step, or
+  // when the route ends before it).
   QCoro::Task<bool> take_in(std::string uid, Snapshot taken, LineClientPtr line, SnapshotFrom from,
-                            std::optional<std::uint16_t> universe = std::nullopt);
+                            std::optional<std::uint16_t> universe = std::nullopt,
+                            std::shared_ptr<QPromise<void>> settled = nullptr);
   // A line monitor's baselines, each the snapshot of its unit, in the
   // monitor's order: written at once (the readings they replace let go off
   // the GUI thread), a row added for a unit the list lacks, then the line
@@ -118,8 +134,13 @@ class ReadingModel final : public QObject {
   // The same read, finishing `answered` once the line has answered it (read
   // or failed) and before its snapshot is taken in: a pass asks its next
   // unit of the line then, while this unit's records follow. Finished
-  // however the read ends.
-  QCoro::Task<> snapshot(std::string uid, std::shared_ptr<QPromise<void>> answered);
+  // however the read ends. `ahead` is what the read holds when the pass asks
+  // it ahead of its turn (client::ReadAhead): false when the line left it
+  // unread, which leaves the unit's readings as they were before it was asked.
+  // `settled` is finished once the unit read has settled (take_in), before
+  // the line is looked at again; left to the caller when it never is.
+  QCoro::Task<bool> snapshot(std::string uid, std::shared_ptr<QPromise<void>> answered, client::ReadAhead ahead,
+                             std::shared_ptr<QPromise<void>> settled);
   void take_snapshot();
   void scan_all();
   // A pass over every unit follows (the scripted run's scan): discovery
@@ -132,6 +153,9 @@ class ReadingModel final : public QObject {
   // unit) begins, not stopped, and ends: the readings say a scan runs.
   void begin_pass();
   void end_pass();
+  // Set once the pass begun last is told to stop (`stop_scan`), from then on:
+  // what its reads asked ahead of their turn hold (client::ReadAhead::stopped).
+  std::shared_ptr<const std::atomic<bool>> pass_stopped() const { return pass_stopped_; }
   void stop_reading();
   void cancel_reads();
   void read_left_alone();
@@ -206,6 +230,11 @@ class ReadingModel final : public QObject {
   std::map<std::string, std::uint64_t> read_turns_;
   std::uint64_t next_read_turn_ = 0;
   bool pass_expected_ = false;
+  // kReadsAhead; a test's 0 asks each read once the one before is answered,
+  // as passes did before they read ahead (set_reads_ahead).
+  std::size_t reads_ahead_ = kReadsAhead;
+  void set_reads_ahead(std::size_t reads) { reads_ahead_ = reads; }
+  std::shared_ptr<std::atomic<bool>> pass_stopped_ = std::make_shared<std::atomic<bool>>(false);
   std::vector<findings::assess::UnresolvedUid> unresolved_;
   std::optional<tasks::roster::Roster> roster_;
   std::optional<session::DiscoverProgress> discovering_;

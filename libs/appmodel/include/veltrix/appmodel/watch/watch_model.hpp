@@ -7,6 +7,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QPromise>
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -243,6 +244,24 @@ class WatchModel final : public QObject {
   // The asks of the line's findings not answered yet (shared: an ask given
   // up as the model goes counts itself off).
   std::shared_ptr<std::size_t> line_asks_out_ = std::make_shared<std::size_t>(0);
+  // The single line's asks of its findings by the refreshes
+  // (src/watch/line_state.cpp): the one out, and the one to follow it once
+  // it is answered, which every refresh coming meanwhile waits on.
+  struct LineAsk {
+    QPromise<void> done;
+    LineAsk() { done.start(); }
+    void finish() {
+      if (!done.future().isFinished()) done.finish();
+    }
+  };
+  struct LineAskEnds;
+  std::shared_ptr<LineAsk> line_ask_out_;
+  std::shared_ptr<LineAsk> line_ask_next_;
+  // False: each refresh asks at once, whatever is out, its answer taken in
+  // in turn (line_edits_ahead_), as a rig's universes are asked; a test's
+  // oracle for the asks shared (set_line_asks_shared).
+  bool line_asks_shared_ = true;
+  void set_line_asks_shared(bool shared) { line_asks_shared_ = shared; }
 };
 
 }  // namespace veltrix::appmodel

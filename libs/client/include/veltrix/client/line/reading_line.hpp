@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "veltrix/client/line/read_ahead.hpp"
 #include "veltrix/client/line/snapshot_cache.hpp"
 #include "veltrix/findings/assess/discovery_findings.hpp"
 #include "veltrix/rdm/device_identity.hpp"
@@ -36,6 +37,11 @@ class ReadingLine {
   virtual QFuture<rdm::DeviceIdentity> identity(const std::string& uid) = 0;
   // Reads the unit and, once read, keeps it in the snapshot cache.
   virtual QFuture<SnapshotCache::Snapshot> snapshot(const std::string& uid) = 0;
+  // The same for a read asked ahead of its turn (read_ahead.hpp): answered
+  // with no snapshot (none, nothing sent, nothing filed or cached) when the
+  // line comes to it once `ahead` leaves it unread; a failure of it tells
+  // `ahead` before the line goes on to the next.
+  virtual QFuture<SnapshotCache::Snapshot> snapshot(const std::string& uid, ReadAhead ahead) = 0;
 
  protected:
   ReadingLine() = default;

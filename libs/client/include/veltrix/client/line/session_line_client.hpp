@@ -97,6 +97,7 @@ class SessionLineClient final : public LineClient {
   QFuture<std::optional<tasks::roster::Roster>> discovery_roster() override;
   QFuture<rdm::DeviceIdentity> identity(const std::string& uid) override;
   QFuture<SnapshotCache::Snapshot> snapshot(const std::string& uid) override;
+  QFuture<SnapshotCache::Snapshot> snapshot(const std::string& uid, ReadAhead ahead) override;
 
   // WatchLine
   QFuture<std::vector<session::Presence>> presence(const std::vector<std::string>& uids,

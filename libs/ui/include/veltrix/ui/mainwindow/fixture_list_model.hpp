@@ -91,6 +91,14 @@ class FixtureListModel final : public QStandardItemModel {
   void set_grouped_over(std::size_t findings) { grouped_over_ = findings; }
   // Whether the line's findings stand in groups, one row per unit, as laid out now.
   bool line_grouped() const { return line_grouped_; }
+  // The most rows of line findings one update makes, one row each (a
+  // test's own number for its small lists); the splices past them wait in
+  // turn for the next updates.
+  static constexpr std::size_t kLineRowsMadeATurn = 400;
+  void set_line_rows_made_a_turn(std::size_t rows) { line_rows_made_a_turn_ = rows; }
+  // Whether line findings told are not shown yet, as an update leaves them
+  // past kLineRowsMadeATurn: another update shows the next of them.
+  bool line_rows_behind() const { return line_rows_left_; }
 
   // A unit row's look as it was worked out, with the facts it was worked out from.
   struct UnitLook {
@@ -352,6 +360,8 @@ class FixtureListModel final : public QStandardItemModel {
   std::size_t line_splices_rows_ = 0;  // the rows they put in, all told
   // Whether the Line section's rows are grouped, and its groups by UID, in row order.
   std::size_t grouped_over_ = kGroupedOver;
+  std::size_t line_rows_made_a_turn_ = kLineRowsMadeATurn;
+  bool line_rows_left_ = false;  // the last update left told splices to the next
   bool line_grouped_ = false;
   std::map<std::optional<rdm::Uid>, FindingGroup> groups_;
   std::vector<std::map<std::optional<rdm::Uid>, FindingGroup>::iterator> group_rows_;  // each group's row, in turn

@@ -53,7 +53,21 @@ class FakeLineClient final : public client::LineClient {
     // Finishes the call; the snapshot is cached first, as the real client
     // does, with why it was not filed when `not_filed` is given.
     void complete(Snapshot snapshot, std::optional<std::string> not_filed = std::nullopt);
-    void fail(const client::ClientError& error) { result.fail(error); }
+    // Fails the call; a read asked ahead after it is withdrawn, as the real
+    // line withdraws it.
+    void fail(const client::ClientError& error) {
+      ahead.failed();
+      result.fail(error);
+    }
+    // What the read asked ahead of its turn holds (none for a plain read).
+    client::ReadAhead ahead;
+    // The line comes to the read: one its `ahead` leaves unread is answered
+    // with no snapshot at once (false); otherwise true, the test to answer it.
+    bool reach() {
+      if (!ahead.left_unread()) return true;
+      result.complete(Snapshot());  // typed: a bare nullptr would be taken for no result at all
+      return false;
+    }
   };
 
   // One queued call other than snapshot: its name, its arguments as a
@@ -112,6 +126,7 @@ class FakeLineClient final : public client::LineClient {
     return queued<rdm::DeviceIdentity>("identity", uid);
   }
   QFuture<Snapshot> snapshot(const std::string& uid) override;
+  QFuture<Snapshot> snapshot(const std::string& uid, client::ReadAhead ahead) override;
 
   // WatchLine
   QFuture<std::vector<session::Presence>> presence(

@@ -90,6 +90,8 @@ struct TestAccess {
   VELTRIX_TEST_WRITER(ReadingModel, set_roster)
   VELTRIX_TEST_WRITER(ReadingModel, set_discovering)
   VELTRIX_TEST_WRITER(ReadingModel, set_searched_at)
+  VELTRIX_TEST_WRITER(ReadingModel, set_reads_ahead)
+  VELTRIX_TEST_WRITER(WatchModel, set_line_asks_shared)
 
   // the watch's own fields
   VELTRIX_TEST_WRITER(WatchModel, set_silent_since)
