@@ -1448,6 +1448,18 @@ void name_a_model_file(appmodel::AppModel& model, const std::string& uid, Pick& 
   appmodel::TestAccess::set_quirks(model.knowledge_model(), quirks);
 }
 
+// A step of the seeded tests below: a read of `uid` in `turn`, patched or
+// not, at any slot, of any rollup.
+template <class Pick>
+appmodel::Snapshot a_random_read(const std::string& uid, Pick& pick, int turn) {
+  const int start = pick(4) == 0 ? 0 : 1 + pick(520);
+  auto taken = std::make_shared<findings::snapshot::DiagnosticSnapshot>(
+      *reading(uid, static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(pick(3) * 8)));
+  taken->rollup = static_cast<findings::assess::Severity>(pick(3));
+  taken->taken_at_unix_ms += static_cast<std::uint64_t>(turn);
+  return taken;
+}
+
 // Rows brought up to date in place, change after change, stand as the same
 // rows laid out anew: random reads (new patches, rollups, readings gone, the
 // same reading again), findings, model files the quirks name, identities
@@ -1486,14 +1498,7 @@ TEST_F(SidebarViewTest, RowsUpdatedInPlaceStandAsRowsLaidOutAnew) {
         appmodel::SnapshotsByUid readings = model.readings().snapshots();
         const int what = pick(21);
         if (what < 10) {
-          // A read: patched or not, at any slot, of any rollup.
-          const int start = pick(4) == 0 ? 0 : 1 + pick(520);
-          appmodel::Snapshot read = reading(uid, static_cast<std::uint16_t>(start),
-                                            static_cast<std::uint16_t>(pick(3) * 8));
-          auto taken = std::make_shared<findings::snapshot::DiagnosticSnapshot>(*read);
-          taken->rollup = static_cast<findings::assess::Severity>(pick(3));
-          taken->taken_at_unix_ms += static_cast<std::uint64_t>(turn);
-          readings[uid] = taken;
+          readings[uid] = a_random_read(uid, pick, turn);
           appmodel::TestAccess::set_snapshots(model.readings(), readings);
         } else if (what < 12) {
           readings.erase(uid);
@@ -1611,13 +1616,7 @@ TEST_F(SidebarViewTest, RigRowsUpdatedInPlaceStandAsRowsLaidOutAnew) {
         appmodel::SnapshotsByUid readings = model.readings().snapshots();
         const int what = pick(24);
         if (what < 10) {
-          // A read: patched or not, at any slot, of any rollup.
-          const int start = pick(4) == 0 ? 0 : 1 + pick(520);
-          auto taken = std::make_shared<findings::snapshot::DiagnosticSnapshot>(
-              *reading(uid, static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(pick(3) * 8)));
-          taken->rollup = static_cast<findings::assess::Severity>(pick(3));
-          taken->taken_at_unix_ms += static_cast<std::uint64_t>(turn);
-          readings[uid] = taken;
+          readings[uid] = a_random_read(uid, pick, turn);
           appmodel::TestAccess::set_snapshots(model.readings(), readings);
         } else if (what < 12) {
           readings.erase(uid);
