@@ -27,6 +27,13 @@
 namespace veltrix::appmodel {
 namespace line_state_test {
 
+// The UID of the seeded tests' unit `n`.
+std::string uid_of(unsigned n) {
+  char text[16];
+  std::snprintf(text, sizeof text, "7FF0:%08X", n);
+  return text;
+}
+
 using findings::assess::Finding;
 using findings::assess::Severity;
 using findings::line::LineFinding;
@@ -89,11 +96,6 @@ TEST(LineState, UnitsKeptInLineOrderStandAsOrderedAnew) {
     const auto pick = [&](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
     ModelServicesForTest test;
     AppModel model(test.services());
-    const auto uid_of = [](int n) {
-      char text[16];
-      std::snprintf(text, sizeof text, "7FF0:%08X", n);
-      return std::string(text);
-    };
     const std::vector<std::optional<std::uint16_t>> universes = {std::nullopt, 1, 2};
     std::vector<Fixture> fixtures;
     for (int n = 1; n <= 24; ++n) fixtures.push_back(unit(uid_of(n), universes[static_cast<std::size_t>(n % 3)]));
@@ -201,11 +203,6 @@ TEST(LineState, AUniverseLinesProblemsAndRollup) {
 // (has_problem), whatever the findings, the across list, the reads and the
 // line monitor say.
 TEST(LineState, ProblemsAndRollupsStandAsEachUnitMarkedAlone) {
-  const auto uid_of = [](int n) {
-    char text[16];
-    std::snprintf(text, sizeof text, "7FF0:%08X", n);
-    return std::string(text);
-  };
   const std::vector<Severity> severities = {Severity::Ok, Severity::Warning, Severity::Error};
   for (unsigned seed = 1; seed <= 4; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -332,11 +329,6 @@ TEST(LineState, TheUnitsAskedAboutEqualTheListLaidOutAnewAfterEveryChange) {
     auto line = std::make_shared<FakeLineClient>();
     line->answer("line_findings", std::vector<LineFinding>{});
     TestAccess::set_client(model, line);
-    const auto uid_of = [](unsigned i) {
-      char uid[16];
-      std::snprintf(uid, sizeof uid, "7FF0:%08X", i);
-      return std::string(uid);
-    };
     for (int step = 0; step < 40; ++step) {
       switch (draw() % 3) {
         case 0: {  // another list of units, some of them as before
