@@ -297,6 +297,12 @@ TEST(ArtNetTransport, ARequestLetThroughItsNodesRoomLateIsAnsweredWithinItsWait)
   };
   veltrix::artnet::detail::NetworkAccess::shared(*rig.network).hooks.store(&hooks);
 
+  // The held answer keeps the clock where it is until the test lets it go.
+  auto held = std::async(std::launch::async, [&] {
+    auto r = held_line->send_request(*get(2).encode());
+    return r && *r;
+  });
+  ASSERT_TRUE(rig.node.holding(1));
   auto unanswered = std::async(std::launch::async, [&] {
     auto r = unanswered_line->send_request(*get(3).encode());
     {
@@ -312,11 +318,6 @@ TEST(ArtNetTransport, ARequestLetThroughItsNodesRoomLateIsAnsweredWithinItsWait)
       return r && r->transaction_number == 3;
     });
   }));
-  auto held = std::async(std::launch::async, [&] {
-    auto r = held_line->send_request(*get(2).encode());
-    return r && *r;
-  });
-  ASSERT_TRUE(rig.node.holding(1));
   auto late = std::async(std::launch::async, [&] {
     late_thread = std::this_thread::get_id();
     auto r = late_line->send_request(*get(4).encode());
