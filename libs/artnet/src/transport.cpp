@@ -105,6 +105,7 @@ Result<std::optional<ArtNetTransport::Reply>, ArtNetError> ArtNetTransport::exch
     }
     for (const Arrival& a : earlier) hear(a);
   }
+  if (const auto* h = shared_->hooks.load(std::memory_order_acquire); h && h->sending) h->sending();
   if (auto sent = send(datagram); !sent) return sent.error();
   if (broadcast) return std::optional<Reply>();
 
@@ -146,6 +147,7 @@ Result<std::optional<ArtNetTransport::Reply>, ArtNetError> ArtNetTransport::exch
         }
         if (shared_->state.stopped) return ArtNetError::receiver_stopped(*shared_->state.stopped);
         if (shared_->now() >= deadline) break;
+        permit.waiting();
         shared_->wait_until(lock, deadline);
       }
     }

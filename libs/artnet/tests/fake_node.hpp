@@ -2,9 +2,10 @@
 // A scripted Art-Net node for the network and transport tests: its own UDP
 // socket on 127.0.0.1, a thread that logs every packet it receives and
 // answers through a handler the test sets, built with this component's
-// encoders. Replies may be held back by a delay to see requests overlap.
-// settled() tells when the node has handled everything sent to it so far,
-// idle() when it has sent its delayed answers too.
+// encoders. Replies may be held back by a delay, or until the test lets
+// them go, to see requests overlap. settled() tells when the node has
+// handled everything sent to it so far, idle() when it has sent its delayed
+// and held answers too.
 
 #include <algorithm>
 #include <atomic>
@@ -28,6 +29,7 @@ class FakeNode {
   struct Answer {
     Bytes datagram;
     std::chrono::milliseconds delay{0};
+    bool held = false;  // kept until release_held(), whatever the delay
   };
   // Called on the node's thread for every packet; returns what to send back.
   using Handler = std::function<std::vector<Answer>(const Packet&)>;
@@ -94,18 +96,40 @@ class FakeNode {
     std::unique_lock lock(mutex_);
     return changed_.wait_for(lock, limit, [&] { return markers_read_ >= mark; });
   }
-  // As settled, and once every answer held back by a delay has gone too
-  // (those to the datagrams that reached it before this call included).
+  // As settled, and once every answer held back by a delay or held for the
+  // test has gone too (those to the datagrams that reached it before this
+  // call included).
   bool idle(std::chrono::milliseconds limit = 3000ms) {
     for (;;) {
       if (!settled(limit)) return false;
       std::unique_lock lock(mutex_);
-      const auto gone = [&] { return pending_.empty() && sending_ == 0; };
+      const auto gone = [&] { return pending_.empty() && held_.empty() && sending_ == 0; };
       if (gone()) return true;
       if (!changed_.wait_for(lock, limit, gone)) return false;
     }
   }
-  // The most RDM requests it held unanswered at once.
+  // Waits until at least `n` answers are held for the test, at most `limit`.
+  bool holding(std::size_t n, std::chrono::milliseconds limit = 3000ms) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, limit, [&] { return held_.size() >= n; });
+  }
+  // Lets every held answer go at once; how many there were.
+  std::size_t release_held() {
+    std::size_t released = 0;
+    {
+      std::lock_guard lock(mutex_);
+      const auto now = std::chrono::steady_clock::now();
+      for (Pending& p : held_) {
+        p.at = now;
+        pending_.push_back(std::move(p));
+      }
+      released = held_.size();
+      held_.clear();
+    }
+    changed_.notify_all();
+    return released;
+  }
+  // The most RDM requests it held unanswered at once (by a delay or for the test).
   std::size_t most_outstanding() {
     std::lock_guard lock(mutex_);
     return most_outstanding_;
@@ -148,15 +172,20 @@ class FakeNode {
       if (!handler) continue;
       const bool is_rdm = packet->as<ArtRdm>() != nullptr;
       for (Answer& a : handler(*packet)) {
-        if (a.delay.count() == 0) {
+        if (a.delay.count() == 0 && !a.held) {
           send(a.datagram, got->from);
           continue;
         }
-        std::lock_guard lock(mutex_);
-        pending_.push_back({std::chrono::steady_clock::now() + a.delay, std::move(a.datagram), got->from, is_rdm});
-        std::size_t rdm_pending = 0;
-        for (const auto& p : pending_) rdm_pending += p.rdm;
-        most_outstanding_ = std::max(most_outstanding_, rdm_pending);
+        {
+          std::lock_guard lock(mutex_);
+          Pending answer{std::chrono::steady_clock::now() + a.delay, std::move(a.datagram), got->from, is_rdm};
+          (a.held ? held_ : pending_).push_back(std::move(answer));
+          std::size_t rdm_pending = sending_rdm_;
+          for (const auto& p : pending_) rdm_pending += p.rdm;
+          for (const auto& p : held_) rdm_pending += p.rdm;
+          most_outstanding_ = std::max(most_outstanding_, rdm_pending);
+        }
+        changed_.notify_all();
       }
     }
   }
@@ -178,12 +207,14 @@ class FakeNode {
         }
       }
       sending_ += due.size();
+      for (const auto& p : due) sending_rdm_ += p.rdm;
     }
     if (due.empty()) return;
     for (const auto& p : due) send(p.datagram, p.to);
     {
       std::lock_guard lock(mutex_);
       sending_ -= due.size();
+      for (const auto& p : due) sending_rdm_ -= p.rdm;
     }
     changed_.notify_all();
   }
@@ -200,7 +231,9 @@ class FakeNode {
   Handler handler_;
   std::vector<Packet> log_;
   std::vector<Pending> pending_;
+  std::vector<Pending> held_;  // until release_held()
   std::size_t sending_ = 0;  // taken from pending_, not yet sent
+  std::size_t sending_rdm_ = 0;  // of them, answers to RDM requests
   std::size_t most_outstanding_ = 0;
   std::thread thread_;
 };

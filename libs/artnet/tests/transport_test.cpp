@@ -64,12 +64,21 @@ struct SteppedRig {
       : steps(times.dmx_cadence), pacer(steps.fake()), rig(times, steps.clock()) {
     pacer.start(*rig.network, [this] {
       EXPECT_TRUE(rig.node.idle());
+      {
+        std::lock_guard lock(settled_mutex);
+        ++settles;
+      }
+      settled_more.notify_all();
       return test::WaitPacer::World{rig.node.count(), rig.node.sent_bytes()};
     });
     EXPECT_TRUE(steps.ready());
   }
   ~SteppedRig() { drop(); }
   veltrix::testing::FakeClock& clock() { return steps.fake(); }
+  // The pacer's settles so far, told as each ends.
+  std::mutex settled_mutex;
+  std::condition_variable settled_more;
+  std::uint64_t settles = 0;  // under settled_mutex
   // Lets the node answer what reached it (its delayed answers too) and the
   // network file the answers.
   void settle() {
@@ -122,6 +131,16 @@ std::optional<RdmPacket> request_in(const Packet& p) {
 }
 
 std::string error_of(const veltrix::rdm::TransportError& e) { return e.message(); }
+
+// Waits until `n` requests wait for room on `node`, at most 10 s.
+bool waiting_for_room(Network& network, const NodeAddress& node, std::size_t n) {
+  auto& shared = veltrix::artnet::detail::NetworkAccess::shared(network);
+  std::unique_lock lock(shared.mutex);
+  return shared.waits_moved.wait_for(lock, 10s, [&] {
+    const auto it = shared.state.nodes.find(node.with_port(0));
+    return n == 0 || (it != shared.state.nodes.end() && it->second.waiting >= n);
+  });
+}
 
 }  // namespace transport_test
 using namespace transport_test;
@@ -197,18 +216,21 @@ TEST(ArtNetTransport, ProxiedRepliesAreHeldThenRewritten) {
 TEST(ArtNetTransport, PermitsFollowFifoMax) {
   for (const std::uint8_t fifo_max : {1, 4, 0}) {
     SCOPED_TRACE(static_cast<int>(fifo_max));
-    // The network's reply waits end by its paced clock, which stays while the
-    // node holds answers back: no request runs out of time however long the
-    // node's delay takes on a busy machine.
+    // The node holds its answers to the six lines' requests until the test
+    // lets them go, once as many as the room allows have reached it and the
+    // rest wait for room: so the requests overlap exactly as far as the room
+    // allows however late the lines' threads start, and the network's reply
+    // waits, ending by its paced clock, do not run out while the node holds
+    // them.
     SteppedRig stepped;
     Rig& rig = stepped.rig;
     rig.line->times.reply_wait = TransportTimes{}.reply_wait;
     rig.node.on([&](const Packet& p) -> Answers {
       auto req = request_in(p);
       if (!req) return {};
-      return {{art_rdm(answer(*req, kBench, req->transaction_number), fifo_max,
-                       p.as<ArtRdm>()->port_address),
-               250ms}};
+      return {{.datagram = art_rdm(answer(*req, kBench, req->transaction_number), fifo_max,
+                                   p.as<ArtRdm>()->port_address),
+               .held = req->transaction_number == 2}};
     });
     std::vector<std::unique_ptr<ArtNetTransport>> others;
     std::vector<ArtNetTransport*> lines{rig.line.get()};
@@ -224,14 +246,93 @@ TEST(ArtNetTransport, PermitsFollowFifoMax) {
         return r && *r;
       }));
     }
+    const std::size_t room = fifo_max == 0 ? lines.size() : fifo_max;
+    // Each round: as many as the room takes (or as are left) reach the node
+    // and the others wait for room, then the held answers go.
+    for (std::size_t answered = 0; answered < lines.size();) {
+      const std::size_t out = std::min(room, lines.size() - answered);
+      ASSERT_TRUE(rig.node.holding(out)) << answered << " answered";
+      ASSERT_TRUE(waiting_for_room(*rig.network, rig.node.address(), lines.size() - answered - out))
+          << answered << " answered, " << rig.node.most_outstanding() << " at most held at once";
+      ASSERT_TRUE(rig.node.settled());
+      answered += rig.node.release_held();
+    }
     for (auto& r : runs) EXPECT_TRUE(r.get());
-    // Requests overlap only as far as the room allows (loosely timed: at
-    // least two overlap where more than one may).
-    const std::size_t room = fifo_max == 0 ? 6 : fifo_max;
-    EXPECT_LE(rig.node.most_outstanding(), room);
-    EXPECT_GE(rig.node.most_outstanding(), std::min<std::size_t>(room, 2));
+    EXPECT_EQ(rig.node.most_outstanding(), std::min(room, lines.size()));
     others.clear();
   }
+}
+
+// A request let through its node's room late, on a busy machine slow to
+// send it once its reply wait's start is taken, while another line waits
+// out a reply that never comes: the clock is not moved past that other
+// wait (and so past this one's, begun at the same instant) before the
+// request has gone, and its answer comes within its wait.
+TEST(ArtNetTransport, ARequestLetThroughItsNodesRoomLateIsAnsweredWithinItsWait) {
+  SteppedRig stepped;
+  Rig& rig = stepped.rig;
+  rig.line->times.reply_wait = TransportTimes{}.reply_wait;
+  rig.node.on([&](const Packet& p) -> Answers {
+    auto req = request_in(p);
+    if (!req || req->transaction_number == 3) return {};  // 3: never answered
+    return {{.datagram = art_rdm(answer(*req, kBench, req->transaction_number), 2, p.as<ArtRdm>()->port_address),
+             .held = req->transaction_number == 2}};
+  });
+  auto unanswered_line = std::move(*rig.network->open(rig.node.address(), pa(2)));
+  auto held_line = std::move(*rig.network->open(rig.node.address(), pa(3)));
+  auto late_line = std::move(*rig.network->open(rig.node.address(), pa(4)));
+  ASSERT_TRUE(*rig.line->send_request(*get(1).encode())) << "learns the node's room: two";
+
+  // The late line's thread, once its request is let through, is held before
+  // it sends for three of the pacer's settles (or until the unanswered
+  // line's wait has ended, as it does when the clock moves on without it).
+  std::atomic<std::thread::id> late_thread{};
+  bool unanswered_ended = false;  // under stepped.settled_mutex
+  veltrix::artnet::detail::Hooks hooks;
+  hooks.sending = [&] {
+    if (std::this_thread::get_id() != late_thread.load()) return;
+    std::unique_lock lock(stepped.settled_mutex);
+    const std::uint64_t from = stepped.settles;
+    stepped.settled_more.wait(lock, [&] { return unanswered_ended || stepped.settles >= from + 3; });
+  };
+  veltrix::artnet::detail::NetworkAccess::shared(*rig.network).hooks.store(&hooks);
+
+  // The held answer keeps the clock where it is until the test lets it go.
+  auto held = std::async(std::launch::async, [&] {
+    auto r = held_line->send_request(*get(2).encode());
+    return r && *r;
+  });
+  ASSERT_TRUE(rig.node.holding(1));
+  auto unanswered = std::async(std::launch::async, [&] {
+    auto r = unanswered_line->send_request(*get(3).encode());
+    {
+      std::lock_guard lock(stepped.settled_mutex);
+      unanswered_ended = true;
+    }
+    stepped.settled_more.notify_all();
+    return r && *r;
+  });
+  ASSERT_TRUE(rig.node.wait_for([](const std::vector<Packet>& log) {
+    return std::any_of(log.begin(), log.end(), [](const Packet& p) {
+      const auto r = request_in(p);
+      return r && r->transaction_number == 3;
+    });
+  }));
+  auto late = std::async(std::launch::async, [&] {
+    late_thread = std::this_thread::get_id();
+    auto r = late_line->send_request(*get(4).encode());
+    return r && *r;
+  });
+  ASSERT_TRUE(waiting_for_room(*rig.network, rig.node.address(), 1));
+  EXPECT_EQ(rig.node.release_held(), 1u);
+
+  EXPECT_TRUE(held.get());
+  EXPECT_TRUE(late.get()) << "the late request ran out of its wait before it was sent";
+  EXPECT_FALSE(unanswered.get());
+  late_line.reset();
+  held_line.reset();
+  unanswered_line.reset();
+  veltrix::artnet::detail::NetworkAccess::shared(*rig.network).hooks.store(nullptr);
 }
 
 TEST(ArtNetTransport, TableOfDevices) {

@@ -6,10 +6,13 @@
 // lets the network read and file what came back), lets every waiter look at
 // what came, and settles again: once nothing new reached the world in between,
 // no answer is on its way, and it moves the clock to the nearest wait's
-// end. So a node that answers at all answers within the wait, however
-// slowly the machine runs, and a wait nothing ends lasts its whole length on
-// the clock and no more: tests judge what happened, in what order and how
-// often, and the clock's time, never the wall's.
+// end. A request waiting for its node's room is a wait with no end of its
+// own, and one let through is counted until its reply wait begins: neither
+// lets the clock move past a reply wait that began before. So a node that
+// answers at all answers within the wait, however slowly the machine runs,
+// and a wait nothing ends lasts its whole length on the clock and no more:
+// tests judge what happened, in what order and how often, and the clock's
+// time, never the wall's.
 //
 //   DmxSteps steps;                               // the DMX thread's sleeps, parked
 //   WaitPacer pacer(steps.fake());
@@ -105,14 +108,27 @@ class WaitPacer {
       // Every waiter looks at what was filed (and waits again, or ends its wait).
       shared.waits_moved.wait(lock, [&] { return stop_ || looked(); });
       if (stop_ || shared.waits.empty()) continue;
-      // Nothing new reached the world meanwhile: no answer is on its way.
+      // Nothing new reached the world meanwhile, no wait began or ended
+      // meanwhile, and no request let through its node's room is still to
+      // begin its reply wait (one sent once the world had told what it
+      // heard begins its wait after): no answer is on its way.
+      const std::uint64_t waits_before = shared.waits_changed;
       lock.unlock();
       const std::uint64_t again = settle();
       lock.lock();
       shared.waits_moved.wait(lock, [&] { return stop_ || looked(); });
-      if (stop_ || shared.waits.empty() || again != heard) continue;
+      if (stop_ || shared.waits.empty() || again != heard || shared.waits_changed != waits_before ||
+          shared.admitted != 0)
+        continue;
       Instant nearest = Instant::max();
       for (const auto& [id, wait] : shared.waits) nearest = std::min(nearest, wait.until);
+      // Only waits with no end (a request waiting for its node's room): the
+      // clock stays until one of them is let through.
+      if (nearest == Instant::max()) {
+        const std::uint64_t waited = shared.waits_changed;
+        shared.waits_moved.wait(lock, [&] { return stop_ || shared.waits_changed != waited; });
+        continue;
+      }
       const Instant now = clock_.now();
       if (nearest > now) clock_.advance(nearest - now);
       const std::uint64_t moved = shared.waits_changed;

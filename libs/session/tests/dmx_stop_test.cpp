@@ -87,9 +87,13 @@ TEST(DmxEnded, ANodeThatStopsAnsweringEndsTheHold) {
   auto rig = Rig::open(target, {});
   ASSERT_EQ(rig->lines().size(), 1u);
   auto& line = *rig->lines()[0];
+  const std::uint64_t polls = node->activity().polls;
   (void)json::hold_dmx_json(line, R"({"levels":[[1,255]]})");
   ASSERT_TRUE(line.held_dmx());
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // five answered watch polls
+  // Five watch polls answered: more than the three a silent node is given.
+  EXPECT_TRUE(node->wait_for([&](const artnet::sim::SimNodeActivity& a) { return a.polls >= polls + 5; },
+                             std::chrono::seconds(10)))
+      << node->activity().polls - polls << " polls answered; " << json::dmx_ended(line).value_or("");
   EXPECT_EQ(json::dmx_ended(line), std::nullopt);
 
   { auto gone = std::move(*node); }

@@ -143,6 +143,8 @@ std::optional<std::string> format_number(const std::variant<double, std::string_
   return out;
 }
 
+void load_resource() { (void)bundles::all(); }
+
 std::string render(std::string_view id, const Args& args, const Locale& locale) {
   const auto& table = bundles::all();
   const std::optional<Args> rewritten = temperatures(id, args, locale);

@@ -72,6 +72,27 @@ TEST(FluentParser, ReportsJunkAndKeepsTheRest) {
   }
 }
 
+// Lines are told right all through a resource: of each message, and of
+// each entry refused, wherever it stands after others.
+TEST(FluentParser, EveryEntryKnowsItsLine) {
+  const Resource r = parse(
+      "a = ok\n"                 // 1
+      "b = { $x\n"               // 2: refused
+      "c = ok\n"                 // 3
+      "\n"                       // 4
+      "-term = t\n"              // 5: refused
+      "# a comment\n"            // 6
+      "d =\n    on two lines\n"  // 7
+      "  [x] stray variant\n"    // 9: refused
+      "e = ok\n");               // 10
+  std::vector<std::pair<std::string, std::size_t>> messages;
+  for (const auto& m : r.messages) messages.emplace_back(m.id, m.line);
+  EXPECT_EQ(messages, (std::vector<std::pair<std::string, std::size_t>>{{"a", 1}, {"c", 3}, {"d", 7}, {"e", 10}}));
+  std::vector<std::size_t> refused;
+  for (const auto& e : r.errors) refused.push_back(e.line);
+  EXPECT_EQ(refused, (std::vector<std::size_t>{2, 5, 9}));
+}
+
 TEST(FluentParser, RefusesNestingTooDeepWithoutCrashing) {
   std::string deep = "a = ";
   for (int i = 0; i < 100000; ++i) deep += "{ ";

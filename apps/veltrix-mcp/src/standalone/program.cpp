@@ -23,6 +23,7 @@
 #include "veltrix/state/secrets/os_store.hpp"
 #include "veltrix/state/secrets/password.hpp"
 #include "veltrix/text/locale.hpp"
+#include "veltrix/text/render.hpp"
 #include "veltrix/mcp/captures/store.hpp"
 #include "veltrix/mcp/http/mcp_endpoint.hpp"
 #include "veltrix/mcp/http/password.hpp"
@@ -214,6 +215,9 @@ Status<ProgramError> serve(const Cli& cli, ProgramEnd& end) {
   }
   auto locale = text::Locale::parse(cli.locale);
   if (!locale) return ProgramError{"--locale " + cli.locale, {locale.error().message()}};
+  // The first sentence of a call may come after a signal: the messages are
+  // read now, not during the stop.
+  text::load_resource();
 
   // The store is read when a tool first needs it, never here: the count is
   // of the files a listing would read, found without reading one, so that

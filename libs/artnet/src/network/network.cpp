@@ -523,6 +523,14 @@ void Shared::send_zero(rdm::PortAddress universe, const Hold& hold) {
   for (int i = 0; i < 3; ++i) send_quietly(datagram, hold.node);
 }
 
+void Shared::wait(std::unique_lock<std::mutex>& lock) {
+  if (real_time) {
+    changed.wait(lock);
+    return;
+  }
+  wait_until(lock, Instant::max());
+}
+
 void Shared::wait_until(std::unique_lock<std::mutex>& lock, Instant deadline) {
   if (real_time) {
     changed.wait_until(lock, deadline);

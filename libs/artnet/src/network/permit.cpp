@@ -14,15 +14,30 @@ Permit::Permit(Shared& shared, const rdm::NodeAddress& node)
     NodeQueue& queue = shared_.state.nodes[node_];
     if (queue.limit == 0 || queue.in_flight < queue.limit) {
       ++queue.in_flight;
+      if (!shared_.real_time) {
+        admitted_ = true;
+        ++shared_.admitted;
+      }
       return;
     }
-    shared_.changed.wait(lock);
+    // Seen as waiting by a test that moves the network's clock: a request
+    // woken here is sent before the clock moves past its reply wait.
+    ++queue.waiting;
+    shared_.wait(lock);
+    if (NodeQueue& after = shared_.state.nodes[node_]; after.waiting > 0) --after.waiting;
   }
+}
+
+void Permit::waiting() {
+  if (!admitted_) return;
+  admitted_ = false;
+  --shared_.admitted;
 }
 
 Permit::~Permit() {
   {
     Lock lock(shared_.mutex);
+    waiting();
     if (auto it = shared_.state.nodes.find(node_);
         it != shared_.state.nodes.end() && it->second.in_flight > 0) {
       --it->second.in_flight;

@@ -82,6 +82,7 @@ struct Taken {
 
 struct NodeQueue {
   std::uint64_t in_flight = 0;
+  std::uint64_t waiting = 0;  // requests waiting for room
   // 1: One (the start), 0: Unbounded, n: Fifo n.
   std::uint16_t limit = 1;
 };
@@ -121,6 +122,7 @@ struct Hooks {
   std::function<void()> filed;        // the receive thread, after each datagram it handled
   std::function<void()> drain_asked;  // a gather asking for a drain (under the lock)
   std::function<void()> last_drain_asked;  // the same, a gather at its deadline
+  std::function<void()> sending;  // an RDM exchange, its start taken, before its request goes
 };
 
 struct Shared {
@@ -150,6 +152,10 @@ struct Shared {
   };
   std::map<std::uint64_t, Wait> waits;
   std::uint64_t waits_changed = 0;      // waits begun or ended, all told
+  // Requests let through their node's room that have not begun their first
+  // wait yet (Permit): the clock's owner does not move it on while one may
+  // still be sent, its reply wait counted from before the move.
+  std::uint64_t admitted = 0;
   std::condition_variable waits_moved;  // a wait began or ended
   // Notifications, all told, on such a clock. Counted under the lock, after
   // the change they tell of: a waiter that looked at the change before the
@@ -172,6 +178,11 @@ struct Shared {
   // Waits on `changed` (the lock held) until notified or until `deadline` on
   // the network's clock; callers check again what they wait for.
   void wait_until(std::unique_lock<std::mutex>& lock, Instant deadline);
+  // Waits on `changed` (the lock held) until notified, with no deadline. On
+  // a clock other than the system's it is a wait like the others, with no
+  // end of its own: the clock's owner sees it and does not move the clock
+  // on while this waiter has not looked at what it was notified of.
+  void wait(std::unique_lock<std::mutex>& lock);
   // Returns at `deadline` on the network's clock (without the lock).
   void sleep_until(Instant deadline);
   // Sends and ignores a failure.
@@ -212,9 +223,14 @@ class Permit {
   Permit(const Permit&) = delete;
   Permit& operator=(const Permit&) = delete;
 
+  // Called under the lock just before the request's wait for its reply
+  // begins: from then on that wait is what the clock's owner sees of it.
+  void waiting();
+
  private:
   Shared& shared_;
   rdm::NodeAddress node_;
+  bool admitted_ = false;  // counted in Shared::admitted
 };
 
 // Sets the node's room from a reply's FifoMax (0: unbounded) and notifies.

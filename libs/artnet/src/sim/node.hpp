@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -93,6 +94,14 @@ struct Node : std::enable_shared_from_this<Node> {
   std::atomic<std::uint64_t> generation{0};
   UdpSocket socket;
   std::atomic<bool> stop{false};
+  mutable std::mutex activity_mutex;
+  mutable std::condition_variable activity_changed;
+  mutable SimNodeActivity activity;  // under activity_mutex (its sent bytes counted by const sends)
+  std::uint64_t markers_sent = 0;  // settle markers, under activity_mutex
+  std::uint64_t markers_read = 0;  // of them, read by the node thread, under activity_mutex
+
+  // Changes `activity` by `change` and tells those waiting on it.
+  void note(const std::function<void(SimNodeActivity&)>& change);
 
   // The node thread: reads datagrams until `stop`.
   void run();
@@ -109,8 +118,11 @@ struct Node : std::enable_shared_from_this<Node> {
   void rdm(const ArtRdm& request, const NodeAddress& from);
   void dmx(const ArtDmx& data, const NodeAddress& from);
   ArtPollReply poll_reply(const Port& port, std::size_t index, const Quad& ip, Instant now) const;
-  void send(const Bytes& datagram, const NodeAddress& to) const { (void)socket.send_to(datagram, to); }
+  void send(const Bytes& datagram, const NodeAddress& to) const;
 };
+
+// What a node sends itself to know it has read everything before (SimNode::settled).
+inline constexpr std::string_view kSettleMarker = "veltrix-sim-node-settled";
 
 // Starts a thread named `name` running `body`; the errno when it cannot.
 using Spawn = std::function<Result<std::thread, int>(std::string name, std::function<void()> body)>;

@@ -101,7 +101,10 @@ void Node::serve_port(std::size_t index, const std::shared_ptr<RequestQueue>& qu
       if (answer && answer->has_value()) reply = std::move(**answer);
     }
     // No answer, an error, or no RDM message (a discovery reply): nothing is sent.
-    if (!reply || reply->empty() || reply->front() != kStartCode) continue;
+    if (!reply || reply->empty() || reply->front() != kStartCode) {
+      note([](SimNodeActivity& a) { ++a.rdm_handled; });
+      continue;
+    }
 
     ArtRdm out;
     out.rdm_ver = 1;
@@ -124,6 +127,7 @@ void Node::serve_port(std::size_t index, const std::shared_ptr<RequestQueue>& qu
     } else {
       send(datagram, request->from);
     }
+    note([](SimNodeActivity& a) { ++a.rdm_handled; });
   }
 }
 

@@ -112,10 +112,35 @@ void Node::run() {
   while (!stop) {
     auto received = socket.receive(buffer);
     if (!received) continue;  // the 20 ms timeout, or any other receive error
+    if (received->length == kSettleMarker.size() + 8 && received->from == socket.local_address() &&
+        std::equal(kSettleMarker.begin(), kSettleMarker.end(), buffer.begin())) {
+      std::uint64_t mark = 0;
+      for (std::size_t i = 0; i < 8; ++i) mark |= std::uint64_t{buffer[kSettleMarker.size() + i]} << (8 * i);
+      {
+        std::lock_guard lock(activity_mutex);
+        markers_read = std::max(markers_read, mark);
+      }
+      activity_changed.notify_all();
+      continue;
+    }
     auto packet = Packet::decode(ByteView(buffer).first(received->length));
-    if (!packet) continue;
-    handle(*packet, received->from);
+    if (packet) handle(*packet, received->from);
+    note([](SimNodeActivity& a) { ++a.datagrams; });
   }
+}
+
+void Node::send(const Bytes& datagram, const NodeAddress& to) const {
+  if (socket.send_to(datagram, to) != 0) return;
+  std::lock_guard lock(activity_mutex);
+  activity.sent_bytes += datagram.size();
+}
+
+void Node::note(const std::function<void(SimNodeActivity&)>& change) {
+  {
+    std::lock_guard lock(activity_mutex);
+    change(activity);
+  }
+  activity_changed.notify_all();
 }
 
 void Node::handle(const Packet& packet, const NodeAddress& from) {
@@ -176,6 +201,7 @@ void Node::poll(const NodeAddress& from) {
   std::lock_guard lock(ports_mutex);
   if (ports.size() <= kMaxBindIndex) {
     for (std::size_t i = 0; i < ports.size(); ++i) send(poll_reply(ports[i], i, ip, now).encode(), from);
+    note([](SimNodeActivity& a) { ++a.polls; });
     return;
   }
   // More ports than bind indexes: each reply carries up to four consecutive
@@ -197,6 +223,7 @@ void Node::poll(const NodeAddress& from) {
     send(r.encode(), from);
     i += k;
   }
+  note([](SimNodeActivity& a) { ++a.polls; });
 }
 
 void Node::tod_request(const ArtTodRequest& request, const NodeAddress& from) {
@@ -222,8 +249,10 @@ void Node::tod_control(const ArtTodControl& control, const NodeAddress& from) {
     const std::uint64_t g = ++generation;
     it->tod.clear();
     it->discovery = g;
+    note([](SimNodeActivity& a) { ++a.rediscoveries; });
     auto t = spawn_thread("sim discovery", [node = shared_from_this(), index, g] {
       node->rediscover(index, g);
+      node->note([](SimNodeActivity& a) { ++a.rediscovered; });
     });
     if (t) t->detach();  // a failure to start it leaves the rediscovery pending
   } else if (control.command == TodCommand::AtcEnd) {
@@ -246,6 +275,9 @@ void Node::rdm(const ArtRdm& request, const NodeAddress& from) {
   if (it == ports.end()) return;
   const bool admitted = options.rdm_queue == 0 ? it->pending == 0 : total < options.rdm_queue;
   if (!admitted) return;
+  // Counted before the port thread can take it, so that a test never sees
+  // it handled before it was taken.
+  note([](SimNodeActivity& a) { ++a.rdm_taken; });
   it->queue->push(Request{request, from});
   ++it->pending;
 }
@@ -311,6 +343,33 @@ SimNode::~SimNode() { stop(); }
 void SimNode::stop() {
   if (node_) detail::stop_and_join(*node_, threads_);
   node_.reset();
+}
+
+SimNodeActivity SimNode::activity() const {
+  std::lock_guard lock(node_->activity_mutex);
+  return node_->activity;
+}
+
+bool SimNode::wait_for(const std::function<bool(const SimNodeActivity&)>& done, Duration limit) const {
+  std::unique_lock lock(node_->activity_mutex);
+  return node_->activity_changed.wait_for(lock, limit, [&] { return done(node_->activity); });
+}
+
+bool SimNode::settled(Duration limit) const {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  std::uint64_t mark;
+  {
+    std::lock_guard lock(node_->activity_mutex);
+    mark = ++node_->markers_sent;
+  }
+  Bytes marker(detail::kSettleMarker.begin(), detail::kSettleMarker.end());
+  for (std::size_t i = 0; i < 8; ++i) marker.push_back(static_cast<std::uint8_t>(mark >> (8 * i)));
+  (void)node_->socket.send_to(marker, node_->socket.local_address());
+  std::unique_lock lock(node_->activity_mutex);
+  return node_->activity_changed.wait_until(lock, until, [&] {
+    const SimNodeActivity& a = node_->activity;
+    return node_->markers_read >= mark && a.rdm_handled == a.rdm_taken && a.rediscovered == a.rediscoveries;
+  });
 }
 
 rdm::NodeAddress SimNode::addr() const {

@@ -1,12 +1,16 @@
 // The whole Art-Net path against the simulated rig on loopback: a network
 // polls the simulated node, the rig's ports are found and chosen, each
 // universe gets its own transport and controller, and every unit is found
-// from the node's tables and identified over ArtRdm.
+// from the node's tables and identified over ArtRdm. The network's clock is
+// a fake one that moves on only once the node has settled (answered what
+// reached it): the waits end by what the node did, never by the wall's time.
 
 #include <gtest/gtest.h>
 
 #include <map>
 
+#include "dmx_steps.hpp"
+#include "wait_pacer.hpp"
 #include "veltrix/artnet/network.hpp"
 #include "veltrix/artnet/rig.hpp"
 #include "veltrix/artnet/sim/sim_node.hpp"
@@ -23,6 +27,35 @@ using veltrix::rdm::NodeAddress;
 using veltrix::rdm::SubDevice;
 using veltrix::rdm::Uid;
 
+namespace {
+
+// A network on loopback whose clock is paced by `node`: each of its waits
+// ends once the node has handled what reached it and the network has read
+// what the node sent.
+struct NodePacedNetwork {
+  test::DmxSteps steps;
+  test::WaitPacer pacer;
+  std::shared_ptr<Network> network;
+
+  explicit NodePacedNetwork(const sim::SimNode& node, NetworkTimes times = {})
+      : steps(times.dmx_cadence), pacer(steps.fake()) {
+    network = *Network::bind(NodeAddress::v4({127, 0, 0, 1}, 0), times, steps.clock());
+    pacer.start(*network, [&node] {
+      EXPECT_TRUE(node.settled(10s));
+      const sim::SimNodeActivity a = node.activity();
+      return test::WaitPacer::World{a.datagrams, a.sent_bytes};
+    });
+    EXPECT_TRUE(steps.ready());
+  }
+  ~NodePacedNetwork() {
+    steps.release();
+    network.reset();
+    pacer.stop();
+  }
+};
+
+}  // namespace
+
 TEST(SimRigEndToEnd, EveryUnitIsFoundFromTheTablesAndIdentified) {
   const NodeAddress loopback = NodeAddress::v4({127, 0, 0, 1}, 0);
   // What each universe should hold: a second copy of the rig, kept here.
@@ -32,10 +65,10 @@ TEST(SimRigEndToEnd, EveryUnitIsFoundFromTheTablesAndIdentified) {
 
   // Each line answers as soon as it can: what is checked is what it says.
   auto node = sim::SimNode::start(loopback, sim::rig_of(veltrix::rdm::sim::bench(), 3),
-                                  {.rdm_delay = 1ms});
+                                  {.rdm_delay = 0ms});
   ASSERT_TRUE(node) << node.error().message();
-  auto network = Network::bind(loopback);
-  ASSERT_TRUE(network) << network.error().message();
+  NodePacedNetwork paced(*node);
+  const std::shared_ptr<Network>* network = &paced.network;
 
   auto polled = (*network)->poll_node(node->addr(), 1s);
   ASSERT_TRUE(polled) << polled.error().message();
@@ -87,17 +120,19 @@ TEST(SimRigEndToEnd, AFreshDiscoveryWaitsForTheRediscoveredTable) {
 
   auto node = sim::SimNode::start(loopback, ports, {.discovery_time = 400ms});
   ASSERT_TRUE(node) << node.error().message();
-  auto network = Network::bind(loopback);
-  ASSERT_TRUE(network) << network.error().message();
+  NodePacedNetwork paced(*node);
+  const std::shared_ptr<Network>* network = &paced.network;
   auto line = (*network)->open(node->addr(), ports.front().universe);
   ASSERT_TRUE(line) << line.error().message();
   Controller controller(std::move(*line), Uid{0x7FF0, 0x00000001});
 
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
+    const std::uint64_t begun = node->activity().rediscoveries;
     auto uids = controller.discover_with(true, {});
     ASSERT_TRUE(uids) << uids.error().message();
     EXPECT_TRUE(controller.from_table());
     EXPECT_EQ(*uids, want);
+    EXPECT_EQ(node->activity().rediscoveries, begun + 1) << "the node rediscovered its line";
   }
 }

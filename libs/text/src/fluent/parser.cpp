@@ -82,9 +82,19 @@ class Parser {
   char peek(std::size_t ahead = 0) const { return i_ + ahead < s_.size() ? s_[i_ + ahead] : '\0'; }
   bool at_end() const { return i_ >= s_.size(); }
 
-  std::size_t line_of(std::size_t pos) const {
-    return 1 + static_cast<std::size_t>(
-                   std::count(s_.begin(), s_.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
+  // Counted on from the place last asked about, which moves on with the
+  // parse: the source's lines are counted once in all, not once a message
+  // (a catalogue of thousands of messages took a program's first sentence
+  // hundreds of milliseconds).
+  std::size_t line_of(std::size_t pos) {
+    if (pos < counted_to_) {
+      counted_to_ = 0;
+      counted_lines_ = 1;
+    }
+    counted_lines_ += static_cast<std::size_t>(std::count(s_.begin() + static_cast<std::ptrdiff_t>(counted_to_),
+                                                          s_.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
+    counted_to_ = pos;
+    return counted_lines_;
   }
 
   bool blank_line() const {
@@ -428,6 +438,8 @@ class Parser {
 
   std::string_view s_;
   std::size_t i_ = 0;
+  std::size_t counted_to_ = 0;     // the place line_of was last asked about
+  std::size_t counted_lines_ = 1;  // and the line it is on
   int depth_ = 0;
   Resource res_;
 };

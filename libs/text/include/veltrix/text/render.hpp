@@ -18,6 +18,11 @@ namespace veltrix::text {
 
 std::string render(std::string_view id, const Args& args, const Locale& locale);
 
+// Parses the resource now, if no call has yet. A program that may first
+// render a sentence during a stop (a tool call's answer once a signal came)
+// calls this as it starts, so that the parse is not part of its end.
+void load_resource();
+
 // The renderer's number hook, for the calling thread's current number locale:
 // a number as the locale writes it, or nothing for a non-number, a non-finite
 // number, or a locale without number data (the resolver then writes it plain).

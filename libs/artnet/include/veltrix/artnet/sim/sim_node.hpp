@@ -79,6 +79,18 @@ struct SimNodeOptions {
   std::shared_ptr<rdm::Clock> clock{};
 };
 
+// What a node has done since it started, all told: the word a test waits
+// on to know the node has seen and answered what it was sent.
+struct SimNodeActivity {
+  std::uint64_t datagrams = 0;    // datagrams read and handled (answered, queued or dropped)
+  std::uint64_t polls = 0;        // ArtPolls answered
+  std::uint64_t rdm_taken = 0;    // ArtRdm requests taken into a port's queue
+  std::uint64_t rdm_handled = 0;  // of them, those the port's line has handled (answered or not)
+  std::uint64_t rediscoveries = 0;  // rediscoveries begun (after AtcFlush)
+  std::uint64_t rediscovered = 0;   // of them, those that ended (published, or superseded)
+  std::uint64_t sent_bytes = 0;     // datagram bytes sent, all told
+};
+
 namespace detail {
 struct Node;
 class SimNodeStarter;
@@ -103,6 +115,18 @@ class SimNode {
 
   // The address the node is bound to, with the port the system chose.
   rdm::NodeAddress addr() const;
+
+  // What the node has done so far.
+  SimNodeActivity activity() const;
+  // Waits until `done` holds of what the node has done, at most `limit`;
+  // false when it did not hold by then.
+  bool wait_for(const std::function<bool(const SimNodeActivity&)>& done, Duration limit) const;
+  // Waits until the node has handled every datagram that reached it before
+  // this call (it sends itself a marker, which its socket queues behind
+  // them), its ports have handled every RDM request they took, and no
+  // rediscovery runs: what it owes for what it was sent has gone. False
+  // when that takes longer than `limit`.
+  bool settled(Duration limit) const;
 
  private:
   friend class detail::SimNodeStarter;
