@@ -96,6 +96,7 @@
 #include "veltrix/ui/app/app_windows.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
+#include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
 #include "veltrix/ui/shell/quit_handshake.hpp"
 
@@ -637,7 +638,7 @@ void RigLineReadBusyCores(benchmark::State& state) {
 BENCHMARK(RigLineReadBusyCores)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(RigLineReadBusyCores)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-enum class SidebarChange { ReadAgain, ReadAnew, RowChanges, EveryRowChanges };
+enum class SidebarChange { ReadAgain, ReadAnew, RowChanges, EveryRowChanges, Drag };
 
 void SidebarOfLine(benchmark::State& state, SidebarChange change, int count = 64, bool whole = false) {
   application();
@@ -668,7 +669,27 @@ void SidebarOfLine(benchmark::State& state, SidebarChange change, int count = 64
   TestAccess::set_fixtures(model, units);
   run_for(100ms);
   int at = 0;
+  // A drag: the GUI thread's time of each step, its worst, and the steps over a frame.
+  double drag_ms = 0, drag_worst_ms = 0;
+  int drag_over_frame = 0, width = sidebar.width(), step = 2;
+  const int measured_before = sidebar.delegate()->heights_worked_out();
   for (auto _ : state) {
+    if (change == SidebarChange::Drag) {
+      // The splitter a little further each step, to and fro between 260 and 360 wide, as the mouse moves it.
+      if (width + step > 360 || width + step < 260) step = -step;
+      width += step;
+      const double before = thread_cpu_ms();
+      sidebar.resize(width, sidebar.height());
+      // The tree's delayed layout, then its paint.
+      QCoreApplication::processEvents();
+      QCoreApplication::processEvents();
+      const double spent = thread_cpu_ms() - before;
+      drag_ms += spent;
+      drag_worst_ms = std::max(drag_worst_ms, spent);
+      if (spent > 16.0) ++drag_over_frame;
+      ++at;
+      continue;
+    }
     switch (change) {
       case SidebarChange::RowChanges: {
         const std::string& uid = units[static_cast<std::size_t>(at / 2 % count)].uid;
@@ -693,6 +714,8 @@ void SidebarOfLine(benchmark::State& state, SidebarChange change, int count = 64
         TestAccess::set_snapshots(model.readings(), readings);
         break;
       }
+      case SidebarChange::Drag:
+        break;
       case SidebarChange::EveryRowChanges: {
         using veltrix::findings::assess::Severity;
         for (auto& [uid, reading] : readings) {
@@ -709,6 +732,14 @@ void SidebarOfLine(benchmark::State& state, SidebarChange change, int count = 64
     if (whole) sidebar.rows()->rebuild();
     QCoreApplication::processEvents();
     ++at;
+  }
+  if (change == SidebarChange::Drag && at > 0) {
+    state.counters["step_cpu_ms"] = drag_ms / at;
+    state.counters["worst_step_cpu_ms"] = drag_worst_ms;
+    state.counters["steps_over_16ms"] = drag_over_frame;
+    // Rows whose height was worked out (not kept) a step.
+    state.counters["rows_measured_a_step"] =
+        static_cast<double>(sidebar.delegate()->heights_worked_out() - measured_before) / at;
   }
 }
 
@@ -728,6 +759,12 @@ void SidebarReadAnewLaidOutWhole(benchmark::State& state) {
   SidebarOfLine(state, SidebarChange::ReadAnew, static_cast<int>(state.range(0)), true);
 }
 BENCHMARK(SidebarReadAnewLaidOutWhole)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+// The sidebar's splitter dragged over a line of 1,024 units: each step a
+// new width for the tree's column, every row's text wrapped at it.
+void SidebarDrag(benchmark::State& state) {
+  SidebarOfLine(state, SidebarChange::Drag, static_cast<int>(state.range(0)));
+}
+BENCHMARK(SidebarDrag)->Arg(1024)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -292,6 +292,14 @@ FixtureListModel::FixtureListModel(FixtureRowSources sources, const appmodel::Re
     : QStandardItemModel(parent), sources_(sources), reading_(reading) {
   connect(&sources_.watch, &appmodel::WatchModel::line_findings_spliced, this,
           &FixtureListModel::take_line_splices);
+  // Which units' readings and quirks changed, as their models name them: the
+  // rows' copies are compared for those alone, not walked whole at every read.
+  connect(&sources_.readings, &appmodel::Readings::snapshot_changed, this,
+          [this](const std::string& uid) { readings_told_.named(uid); });
+  connect(&sources_.readings, &appmodel::Readings::snapshots_changed, this, [this] { readings_told_.changed(); });
+  connect(&sources_.knowledge, &appmodel::KnowledgeModel::quirk_report_changed, this,
+          [this](const std::string& uid) { quirks_told_.named(uid); });
+  connect(&sources_.knowledge, &appmodel::KnowledgeModel::quirks_changed, this, [this] { quirks_told_.changed(); });
 }
 
 void FixtureListModel::take_line_splices(std::uint64_t from,
@@ -344,6 +352,9 @@ void FixtureListModel::rebuild() {
   QStandardItemModel laid_out;
   line_laid_out_.reset();
   rig_laid_out_.reset();
+  // The rows' copies of the readings and quirks are taken anew below.
+  readings_told_.clear();
+  quirks_told_.clear();
   std::optional<LineLaidOut> line;
   if (sources_.facts.rig_connected()) {
     forget_line_rows();
@@ -524,9 +535,23 @@ std::vector<std::string> FixtureListModel::model_files_changed(
     std::map<std::string, std::optional<std::string>>& seen) {
   const appmodel::QuirksByUid& now = sources_.knowledge.quirks();
   std::vector<std::string> changed;
+  const auto differs = [&seen](const std::string& uid, const appmodel::QuirksByUid::mapped_type& quirks) {
+    // Compared where it stands: a copy of each unit's model file at every change of any unit's quirks adds up.
+    const auto& identity = quirks.identity;
+    const auto& was = seen.at(uid);
+    return identity && identity->model_file ? was != *identity->model_file : was.has_value();
+  };
+  if (!quirks_told_.all()) {
+    // Only the units the quirks named since they were last compared.
+    for (const std::string& uid : quirks_told_.uids()) {
+      const bool had = seen.contains(uid);
+      const auto fresh = now.find(uid);
+      if (had != (fresh != now.end()) || (had && differs(uid, fresh->second))) changed.push_back(uid);
+    }
+  }
   auto old = seen.begin();
   auto fresh = now.begin();
-  while (old != seen.end() || fresh != now.end()) {
+  while (quirks_told_.all() && (old != seen.end() || fresh != now.end())) {
     if (fresh == now.end() || (old != seen.end() && old->first < fresh->first)) {
       changed.push_back(old->first);
       ++old;
@@ -534,14 +559,12 @@ std::vector<std::string> FixtureListModel::model_files_changed(
       changed.push_back(fresh->first);
       ++fresh;
     } else {
-      // Compared where it stands: a copy of each unit's model file at every change of any unit's quirks adds up.
-      const auto& identity = fresh->second.identity;
-      if (identity && identity->model_file ? old->second != *identity->model_file : old->second.has_value())
-        changed.push_back(old->first);
+      if (differs(old->first, fresh->second)) changed.push_back(old->first);
       ++old;
       ++fresh;
     }
   }
+  quirks_told_.clear();
   for (const std::string& uid : changed) {
     if (const auto found = now.find(uid); found != now.end())
       seen.insert_or_assign(uid, model_file_of(found->second));
@@ -556,9 +579,19 @@ std::vector<std::pair<std::string, appmodel::Snapshot>> FixtureListModel::readin
   // Both maps are in UID order: one walk side by side.
   const appmodel::SnapshotsByUid& now = sources_.readings.snapshots();
   std::vector<std::pair<std::string, appmodel::Snapshot>> changed;
+  if (!readings_told_.all()) {
+    // Only the units the readings named since they were last compared: a
+    // crowded rig's thousand snapshots are not walked at every read.
+    for (const std::string& uid : readings_told_.uids()) {
+      const auto old = seen.find(uid);
+      const auto fresh = now.find(uid);
+      if (old == seen.end() ? fresh != now.end() : fresh == now.end() || old->second != fresh->second)
+        changed.emplace_back(uid, old != seen.end() ? old->second : nullptr);
+    }
+  }
   auto old = seen.begin();
   auto fresh = now.begin();
-  while (old != seen.end() || fresh != now.end()) {
+  while (readings_told_.all() && (old != seen.end() || fresh != now.end())) {
     if (fresh == now.end() || (old != seen.end() && old->first < fresh->first)) {
       changed.emplace_back(old->first, old->second);
       ++old;
@@ -571,6 +604,7 @@ std::vector<std::pair<std::string, appmodel::Snapshot>> FixtureListModel::readin
       ++fresh;
     }
   }
+  readings_told_.clear();
   for (const auto& [uid, was] : changed) {
     if (const auto found = now.find(uid); found != now.end())
       seen.insert_or_assign(uid, found->second);
@@ -1472,10 +1506,7 @@ bool FixtureListModel::update_rig_rows(unsigned changes) {
     const appmodel::UniverseLine& line = lines[at];
     // The line's units and problems asked once, as a whole layout asks them.
     const std::vector<appmodel::Fixture>& all = sources_.watch.fixtures_in(line);
-    std::set<std::string_view> once;
-    for (const appmodel::Fixture& unit : all)
-      if (!once.insert(unit.uid).second) return false;
-    sync_rig_units(group, all);
+    if (!sync_rig_units(group, all)) return false;
     const QString look = rig_header_look_text(sources_.readings, sources_.watch, sources_.monitor, line, all,
                                               sources_.watch.problems_in(line));
     if (group.header->data(LookRole).toString() != look) group.header->setData(look, LookRole);
@@ -1494,17 +1525,19 @@ bool FixtureListModel::update_rig_rows(unsigned changes) {
   return true;
 }
 
-void FixtureListModel::sync_rig_units(RigGroup& group, const std::vector<appmodel::Fixture>& wanted) {
+bool FixtureListModel::sync_rig_units(RigGroup& group, const std::vector<appmodel::Fixture>& wanted) {
   std::vector<std::string>& shown = group.units;
+  // The rows shown list each UID once: so does a list alike.
   if (shown.size() == wanted.size() &&
       std::equal(shown.begin(), shown.end(), wanted.begin(),
                  [](const std::string& uid, const appmodel::Fixture& unit) { return uid == unit.uid; }))
-    return;
+    return true;
   QStandardItem* header = group.header;
   const int first = group.line.error ? 1 : 0;
   std::unordered_map<std::string_view, std::size_t> place;
   place.reserve(wanted.size());
-  for (std::size_t at = 0; at < wanted.size(); ++at) place.emplace(wanted[at].uid, at);
+  for (std::size_t at = 0; at < wanted.size(); ++at)
+    if (!place.emplace(wanted[at].uid, at).second) return false;
   // Rows no longer wanted go, from the last.
   for (std::size_t at = shown.size(); at-- > 0;)
     if (!place.contains(shown[at])) {
@@ -1537,6 +1570,7 @@ void FixtureListModel::sync_rig_units(RigGroup& group, const std::vector<appmode
     header->insertRow(first + static_cast<int>(at), row);
     shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(at), wanted[at].uid);
   }
+  return true;
 }
 
 void FixtureListModel::give_rig_look(QStandardItem* row, const appmodel::Fixture& unit) {

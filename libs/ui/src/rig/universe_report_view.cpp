@@ -23,6 +23,7 @@
 #include "veltrix/client/records/line_finding.hpp"
 #include "veltrix/ui/rig/address_legend.hpp"
 #include "veltrix/ui/rig/address_strip.hpp"
+#include "veltrix/ui/rig/kept_patch.hpp"
 #include "veltrix/ui/rig/report_parts.hpp"
 #include "veltrix/ui/rig/twin_row_text.hpp"
 #include "veltrix/ui/shell/refresh_later.hpp"
@@ -96,6 +97,10 @@ UniverseReportView::UniverseReportView(Models models, std::function<void(const Q
   connect(&models_.watch, &appmodel::WatchModel::line_findings_changed, this, rebuild_soon);
   for (auto signal : {&appmodel::Readings::snapshots_changed, &appmodel::Readings::left_alone_changed})
     connect(&models_.readings, signal, this, rebuild_soon);
+  // The kept patch hears which units changed; a list set anew is worked out whole.
+  connect(&models_.readings, &appmodel::Readings::snapshot_changed, this,
+          [this](const std::string& uid) { patch_.unit_changed(uid); });
+  connect(&models_.facts, &F::fixtures_changed, this, [this] { patch_.all_changed(); });
   for (auto signal :
        {&appmodel::PlanModel::line_plan_changed, &appmodel::PlanModel::line_put_back_changed})
     connect(&models_.plan, signal, this, rebuild_soon);
@@ -322,9 +327,14 @@ void UniverseReportView::rebuild() {
   const std::optional<std::uint16_t> universe = line ? std::optional(line->universe) : std::nullopt;
   shown_universe_ = universe;
   const std::vector<appmodel::Fixture>& units = models_.actions.units_on(universe);
-  std::size_t reported = 0;
-  for (const auto& unit : units)
-    if (models_.readings.snapshots().contains(unit.uid)) ++reported;
+  // Each unit's spans and report kept: only the units read since are worked out again.
+  if (!patch_universe_ || *patch_universe_ != universe) patch_.all_changed();
+  patch_universe_ = universe;
+  const auto& snapshots = models_.readings.snapshots();
+  patch_.take_in(units, [this, &snapshots](const appmodel::Fixture& unit) {
+    return KeptPatch::UnitFacts{models_.watch.patch(unit), snapshots.contains(unit.uid)};
+  });
+  const std::size_t reported = patch_.reported();
   const auto& roster = line ? line->roster : models_.reading.roster();
   const auto& findings = line ? line->line_findings : models_.watch.line_findings();
   const auto& unresolved = line ? line->unresolved : models_.reading.unresolved();
@@ -427,9 +437,7 @@ void UniverseReportView::rebuild() {
   }
 
   // Patch: the strip and its legend over the same units, then the plan's buttons.
-  std::vector<UnitSpans> spans;
-  spans.reserve(units.size());
-  for (const auto& unit : units) spans.push_back(models_.watch.patch(unit));
+  const std::vector<UnitSpans>& spans = patch_.spans();
   // The strip and the legend ask the same sets of claimants: each is judged once a rebuild.
   auto judged = std::make_shared<std::map<std::vector<int>, bool>>();
   const OnPurpose on_purpose = [&units, &findings, judged](const std::vector<int>& positions) {
@@ -437,7 +445,7 @@ void UniverseReportView::rebuild() {
     if (found == judged->end()) found = judged->emplace(positions, shared_on_purpose(units, positions, findings)).first;
     return found->second;
   };
-  const Claims table = AddressStrip::claims(spans);
+  const Claims& table = patch_.claims();
   strip_->set_claims(table, on_purpose);
   legend_->set_units(units, spans, table, on_purpose);
   put_back_->setVisible(models_.plan.line_put_back().contains(universe.value_or(0)));

@@ -1435,16 +1435,27 @@ TEST_F(SidebarViewTest, RowsOfUnitsComingAndGoingStandAsRowsLaidOutAnew) {
 }
 
 // A step of the seeded tests below: the unit's quirks name a model file,
-// another one, or none.
+// another one, or none, or are gone; taken in for the unit alone, as its
+// refresh does, or with every unit's quirks set whole.
 template <class Pick>
 void name_a_model_file(appmodel::AppModel& model, const std::string& uid, Pick& pick) {
-  appmodel::QuirksByUid quirks = model.knowledge_model().quirks();
-  knowledge::quirks::QuirkReport report;
-  if (pick(3) != 0) {
-    report.identity.emplace();
-    report.identity->model_file = "Model file " + std::to_string(pick(2));
+  std::optional<knowledge::quirks::QuirkReport> report;
+  if (pick(5) != 0) {
+    report.emplace();
+    if (pick(3) != 0) {
+      report->identity.emplace();
+      report->identity->model_file = "Model file " + std::to_string(pick(2));
+    }
   }
-  quirks[uid] = report;
+  if (pick(2) == 0) {
+    appmodel::TestAccess::set_quirk_report(model.knowledge_model(), uid, report);
+    return;
+  }
+  appmodel::QuirksByUid quirks = model.knowledge_model().quirks();
+  if (report)
+    quirks[uid] = *report;
+  else
+    quirks.erase(uid);
   appmodel::TestAccess::set_quirks(model.knowledge_model(), quirks);
 }
 

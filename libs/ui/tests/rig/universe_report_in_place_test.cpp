@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 #include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -18,6 +22,7 @@
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/rig/address_legend.hpp"
+#include "veltrix/ui/rig/address_strip.hpp"
 #include "veltrix/ui/rig/universe_report_view.hpp"
 
 namespace veltrix::ui {
@@ -248,6 +253,96 @@ TEST_F(UniverseReportInPlaceTest, APacedReportFollowsARunOfChangesOnceAFrame) {
   pace.advance(std::chrono::milliseconds(16));
   EXPECT_EQ(legend_rows(), units.size());
   EXPECT_EQ(pace.waiting(), 0u);
+}
+
+// Reads taken in where they land (a unit read, read again, its reading
+// gone, an identity read, the list set anew, another line shown and back):
+// the strip draws, and the counts say, what a report made anew shows.
+TEST_F(UniverseReportInPlaceTest, ReadsTakenInPlaceShowWhatAReportMadeAnewShows) {
+  const auto uid_of = [](int n) {
+    char text[16];
+    std::snprintf(text, sizeof text, "7FF0:%08X", static_cast<unsigned>(n));
+    return std::string(text);
+  };
+  const auto shown = [](UniverseReportView& report) {
+    auto* strip = report.findChild<AddressStrip*>();
+    auto* counts = report.findChild<QLabel*>(QStringLiteral("reportCounts"));
+    return std::make_pair(strip ? strip->grab().toImage() : QImage(), counts ? counts->text() : QString());
+  };
+  for (unsigned seed = 1; seed <= 3; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const auto pick = [&](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+    std::vector<Fixture> units;
+    for (int n = 1; n <= 24; ++n)
+      units.push_back(pick(2) == 0 ? patched(uid_of(n), static_cast<std::uint16_t>(1 + pick(500)), 8)
+                                   : Fixture{uid_of(n), std::nullopt, std::nullopt});
+    TestAccess::set_fixtures(*model, units);
+    TestAccess::set_snapshots(model->readings(), {});
+    UniverseReportView report(UniverseReportView::Models::of(*model), {});
+    report.resize(700, 900);
+    report.set_line(std::nullopt);
+    report.show();
+    settle();
+    for (int turn = 0; turn < 60; ++turn) {
+      SCOPED_TRACE("turn " + std::to_string(turn));
+      for (int changes = 1 + pick(3); changes > 0; --changes) {
+        const std::string uid = uid_of(1 + pick(26));  // now and then one not listed
+        switch (pick(8)) {
+          case 0:
+          case 1:
+          case 2: {  // a read: its place on the line may change
+            auto snapshot = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
+            snapshot->config.start_address = static_cast<std::uint16_t>(1 + pick(520));
+            snapshot->config.footprint = static_cast<std::uint16_t>(pick(30));
+            TestAccess::set_snapshot(model->readings(), uid, snapshot);
+            break;
+          }
+          case 3: {  // the readings set whole, one of them gone
+            appmodel::SnapshotsByUid all = model->readings().snapshots();
+            if (!all.empty()) all.erase(std::next(all.begin(), pick(static_cast<int>(all.size()))));
+            TestAccess::set_snapshots(model->readings(), all);
+            break;
+          }
+          case 4: {  // an identity read first
+            rdm::DeviceIdentity identity;
+            identity.uid = rdm::Uid::parse(uid).value();
+            identity.info.dmx_start_address = static_cast<std::uint16_t>(1 + pick(500));
+            identity.info.dmx_footprint = 8;
+            TestAccess::set_fixture_identity(*model, uid, identity);
+            break;
+          }
+          case 5: {  // the list set anew: a unit gone, the rest reordered
+            std::vector<Fixture> now = model->fixtures();
+            if (pick(2) == 0 && !now.empty()) now.erase(now.begin() + pick(static_cast<int>(now.size())));
+            std::shuffle(now.begin(), now.end(), random);
+            TestAccess::set_fixtures(*model, now);
+            break;
+          }
+          case 6:  // another line shown a while, then this one again
+            report.set_line(std::uint16_t{7});
+            settle();
+            report.set_line(std::nullopt);
+            break;
+          default:  // read again alike
+            if (const auto found = model->readings().snapshots().find(uid); found != model->readings().snapshots().end())
+              TestAccess::set_snapshot(model->readings(), uid, std::make_shared<findings::snapshot::DiagnosticSnapshot>(*found->second));
+            break;
+        }
+      }
+      settle();
+      UniverseReportView anew(UniverseReportView::Models::of(*model), {});
+      anew.resize(700, 900);
+      anew.set_line(std::nullopt);
+      anew.show();
+      settle();
+      const auto [strip, counts] = shown(report);
+      const auto [strip_anew, counts_anew] = shown(anew);
+      ASSERT_FALSE(strip.isNull());
+      ASSERT_EQ(counts.toStdString(), counts_anew.toStdString());
+      ASSERT_TRUE(strip == strip_anew) << "the strip drawn otherwise";
+    }
+  }
 }
 
 }  // namespace universe_report_in_place_test

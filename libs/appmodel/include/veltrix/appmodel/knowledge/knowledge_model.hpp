@@ -103,6 +103,8 @@ class KnowledgeModel final : public QObject {
  Q_SIGNALS:
   void gdtf_matches_changed();
   void quirks_changed();
+  // One unit's quirk report came, changed or went (before the quirks_changed it belongs to).
+  void quirk_report_changed(const std::string& uid);
   void profile_slots_changed();
   void symptom_options_changed();
   void complaints_changed();
@@ -138,7 +140,9 @@ class KnowledgeModel final : public QObject {
     if (store_entry_changed(gdtf_matches_, uid, std::move(value))) Q_EMIT gdtf_matches_changed();
   }
   void set_quirk_report(const std::string& uid, std::optional<knowledge::quirks::QuirkReport> value) {
-    if (store_entry_changed(quirks_, uid, std::move(value))) Q_EMIT quirks_changed();
+    if (!store_entry_changed(quirks_, uid, std::move(value))) return;
+    Q_EMIT quirk_report_changed(uid);
+    Q_EMIT quirks_changed();
   }
   void set_profile_slot_layout(const std::string& uid, std::optional<knowledge::quirks::ProfileSlots> value) {
     if (store_entry_changed(profile_slots_, uid, std::move(value))) Q_EMIT profile_slots_changed();

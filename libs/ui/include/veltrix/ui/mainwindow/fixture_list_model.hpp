@@ -59,6 +59,7 @@
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 #include "veltrix/ui/mainwindow/rig_sidebar_rules.hpp"
 #include "veltrix/ui/mainwindow/sidebar_rules.hpp"
+#include "veltrix/ui/mainwindow/units_told.hpp"
 #include "veltrix/ui/toolbox/rows_let_go.hpp"
 
 namespace veltrix::appmodel {
@@ -277,11 +278,13 @@ class FixtureListModel final : public QStandardItemModel {
   QStandardItem* make_finding_row(const findings::assess::Finding& finding);
   // The units whose readings differ from those the rows saw, each with the
   // reading the rows saw (none for a new one); the rows' copy is brought up
-  // to date.
+  // to date. Only the units the readings named since the last call are
+  // compared (every one after a change that named none).
   std::vector<std::pair<std::string, appmodel::Snapshot>> readings_changed(
       std::map<std::string, appmodel::Snapshot>& seen);
   // The units whose model file (from their quirks) differs from the one the
-  // rows saw; the rows' copy is brought up to date.
+  // rows saw; the rows' copy is brought up to date. As above, only the units
+  // the quirks named since the last call.
   std::vector<std::string> model_files_changed(std::map<std::string, std::optional<std::string>>& seen);
   // The units listed whose entry (their identity, as a read gives it)
   // differs from the one the rows saw, the rows' copy brought up to date;
@@ -324,9 +327,10 @@ class FixtureListModel final : public QStandardItemModel {
   // when it cannot (then they are laid out whole).
   bool update_rig_rows(unsigned changes);
   // The unit rows of `group` brought up to `wanted` (their UIDs in row
-  // order, each once) in place: rows that stay keep their items, those
-  // that moved are taken out and put back (as few as can be), new ones made.
-  void sync_rig_units(RigGroup& group, const std::vector<appmodel::Fixture>& wanted);
+  // order) in place: rows that stay keep their items, those that moved are
+  // taken out and put back (as few as can be), new ones made; false, and
+  // nothing changed, when `wanted` lists a UID twice.
+  bool sync_rig_units(RigGroup& group, const std::vector<appmodel::Fixture>& wanted);
   // The unit row `row` of `unit` given its look, worked out again only
   // when its facts changed (always when `fresh`).
   void give_rig_look(QStandardItem* row, const appmodel::Fixture& unit);
@@ -374,6 +378,9 @@ class FixtureListModel final : public QStandardItemModel {
   std::size_t facts_gathered_ = 0;
   std::optional<LineLaidOut> line_laid_out_;
   std::optional<RigLaidOut> rig_laid_out_;
+  // The units whose readings and quirks changed since the rows' copies were last compared.
+  UnitsTold readings_told_;
+  UnitsTold quirks_told_;
   // The line section's rows laid out anew whole, freed over the turns after.
   RowsLetGo let_go_;
 };

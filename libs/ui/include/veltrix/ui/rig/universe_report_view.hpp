@@ -32,6 +32,7 @@
 #include "veltrix/appmodel/states/universe_line.hpp"
 #include "veltrix/findings/line/line_finding.hpp"
 #include "veltrix/findings/line/line_finding_rows.hpp"
+#include "veltrix/ui/rig/kept_patch.hpp"
 
 class QLabel;
 class QPushButton;
@@ -137,6 +138,9 @@ class UniverseReportView final : public QScrollArea {
   std::optional<std::vector<findings::assess::UnresolvedUid>> unresolved_shown_;
   QWidget* twins_ = nullptr;
   std::optional<std::vector<std::string>> twins_shown_;
+  // The line's units' spans, reports and claims, as last brought up to date, and whose line they are.
+  KeptPatch patch_;
+  std::optional<std::optional<std::uint16_t>> patch_universe_;
   AddressStrip* strip_ = nullptr;
   AddressLegend* legend_ = nullptr;
   QPushButton* change_ = nullptr;

@@ -154,6 +154,11 @@ struct TestAccess {
   VELTRIX_TEST_WRITER(KnowledgeModel, set_complaint_readings)
   VELTRIX_TEST_WRITER(KnowledgeModel, set_symptom_options)
   VELTRIX_TEST_WRITER(KnowledgeModel, set_complaints)
+  // one unit's quirk report, as its refresh takes it in (none: gone)
+  static void set_quirk_report(KnowledgeModel& owner, const std::string& uid,
+                               std::optional<knowledge::quirks::QuirkReport> value) {
+    owner.set_quirk_report(uid, std::move(value));
+  }
 
   // LibraryModel's fields only its own work changes
   VELTRIX_TEST_WRITER(LibraryModel, set_pid_exports)
