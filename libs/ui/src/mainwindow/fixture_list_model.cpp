@@ -13,6 +13,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "list_row.hpp"
@@ -348,6 +349,7 @@ std::vector<appmodel::Fixture> FixtureListModel::line_units() const {
 
 void FixtureListModel::rebuild() {
   line_rows_left_ = false;
+  unit_rows_left_ = false;
   line_header_ = nullptr;  // the section may go while the rows are laid out
   QStandardItemModel laid_out;
   line_laid_out_.reset();
@@ -502,8 +504,16 @@ std::optional<std::vector<std::string>> FixtureListModel::units_came_and_went() 
     kept.units.erase(row);
     looks_.remove(QString::fromStdString(was.uid));
   }
+  // At most unit_rows_made_a_turn_ rows made: the units past them wait for the next turns.
+  std::unordered_set<std::string> made;
+  unit_rows_left_ = false;
   for (const appmodel::Fixture& unit : now) {
     if (kept.fixture_at.contains(unit.uid)) continue;
+    if (made.size() >= unit_rows_made_a_turn_) {
+      unit_rows_left_ = true;
+      break;
+    }
+    made.insert(unit.uid);
     const QString id = QString::fromStdString(unit.uid);
     QStandardItem* row = make_row(ListRowKind::Fixture, id, true);
     row->setData(id, IdRole);
@@ -525,9 +535,15 @@ std::optional<std::vector<std::string>> FixtureListModel::units_came_and_went() 
     const QString detail = inflected(count, tr("%1 unit"), tr("%1 units")).arg(count);
     if (line->data(DetailRole).toString() != detail) line->setData(detail, DetailRole);
   }
-  kept.fixture_at.clear();
-  for (const auto& [uid, place] : at) kept.fixture_at.emplace(uid, place);
-  kept.fixtures = now;
+  std::unordered_map<std::string, std::size_t> with_row;
+  with_row.reserve(kept.units.size());
+  kept.fixtures.clear();
+  for (std::size_t place = 0; place < now.size(); ++place) {
+    if (!kept.fixture_at.contains(now[place].uid) && !made.contains(now[place].uid)) continue;
+    with_row.emplace(now[place].uid, place);
+    kept.fixtures.push_back(now[place]);
+  }
+  kept.fixture_at.swap(with_row);
   return changed;
 }
 
@@ -1297,11 +1313,26 @@ void FixtureListModel::fill_upper_sections(QStandardItemModel& rows, const Sideb
 }
 
 FixtureListModel::LineLaidOut FixtureListModel::fill_line_rows(QStandardItemModel& rows) {
-  const std::vector<appmodel::Fixture> units = line_units();
+  const std::vector<appmodel::Fixture> listed_units = line_units();
   const auto& roster = reading_.roster();
   const std::size_t roster_findings = roster ? roster->findings.size() : 0;
-  const SidebarSections sections = sidebar_sections(reading_.unresolved().size(), roster_findings,
-                                                    sources_.watch.line_findings().size(), units.size());
+  const SidebarSections sections =
+      sidebar_sections(reading_.unresolved().size(), roster_findings,
+                       sources_.watch.line_findings().size(), listed_units.size());
+  // Units the list showed keep their rows; of the others, the first in row
+  // order up to unit_rows_made_a_turn_ have theirs made now, the rest in the turns after.
+  std::vector<appmodel::Fixture> units;
+  units.reserve(listed_units.size());
+  std::unordered_set<std::string> with_row;
+  std::size_t fresh = 0;
+  for (const appmodel::Fixture& unit : listed_units) {
+    if (!looks_.contains(QString::fromStdString(unit.uid)) && fresh++ >= unit_rows_made_a_turn_) {
+      unit_rows_left_ = true;
+      continue;
+    }
+    with_row.insert(unit.uid);
+    units.push_back(unit);
+  }
   fill_upper_sections(rows, sections);
   QStandardItem* fixtures = make_row(ListRowKind::Section, tr("Fixtures"), false);
   if (sections.line_row) {
@@ -1329,10 +1360,13 @@ FixtureListModel::LineLaidOut FixtureListModel::fill_line_rows(QStandardItemMode
     laid_out.units.push_back({line_place(found != snapshots.end() ? found->second : nullptr), unit.uid});
   }
   const auto& listed = sources_.facts.fixtures();
-  laid_out.fixture_at.reserve(listed.size());
-  for (std::size_t at = 0; at < listed.size(); ++at)
+  laid_out.fixture_at.reserve(with_row.size());
+  laid_out.fixtures.reserve(listed.size());
+  for (std::size_t at = 0; at < listed.size(); ++at) {
+    if (!listed[at].universe && !with_row.contains(listed[at].uid)) continue;
     if (!listed[at].universe) laid_out.fixture_at.emplace(listed[at].uid, at);
-  laid_out.fixtures = listed;
+    laid_out.fixtures.push_back(listed[at]);
+  }
   return laid_out;
 }
 

@@ -399,6 +399,11 @@ void SidebarView::rebuild_rows() {
     rows_changed_ |= FixtureListModel::LineFindingsChanged;
     rows_later_->ask();
   }
+  // So do the rows of units listed that an update left to make.
+  if (rows_->unit_rows_behind()) {
+    rows_changed_ |= FixtureListModel::FixturesChanged;
+    rows_later_->ask();
+  }
   const bool rig = models_.facts.rig_connected();
   list_->setItemsExpandable(rig);
   list_->setRootIsDecorated(rig);

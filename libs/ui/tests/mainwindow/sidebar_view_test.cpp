@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -1346,7 +1347,11 @@ TEST_F(SidebarViewTest, UnitsComingAndGoingChangeTheirRowsAlone) {
 // discovery and its rediscovery list them, among reads, identities, the
 // line's findings, the units that could not be listed and the roster's
 // findings (their sections coming and going above): after each turn the
-// rows stand as the same rows laid out anew.
+// rows stand as the same rows laid out anew. With few unit rows made a turn
+// (a first listing of a long line), a turn that leaves units without a row
+// made at most that many, the rows it shows stand in the order a whole
+// layout gives them, and once every unit has its row the rows stand as laid
+// out anew.
 TEST_F(SidebarViewTest, RowsOfUnitsComingAndGoingStandAsRowsLaidOutAnew) {
   FixtureListModel* rows = view->sidebar()->rows();
   constexpr int kUnits = 24;
@@ -1359,10 +1364,41 @@ TEST_F(SidebarViewTest, RowsOfUnitsComingAndGoingStandAsRowsLaidOutAnew) {
   findings::line::LineFinding shared;
   shared.finding.severity = findings::assess::Severity::Warning;
   shared.finding.text = "Two units share slot 17.";
+  // One turn of the window's: the list's update runs once.
+  const auto rows_turn = [] { QCoreApplication::processEvents(); };
+  // The units shown with a row, by UID.
+  const auto shown = [&](const FixtureListModel& list) {
+    std::set<std::string> with_row;
+    for (const std::string& uid : uids)
+      if (list.find(QString::fromStdString(uid)).isValid()) with_row.insert(uid);
+    return with_row;
+  };
+  // The rows of `with_row` in the order `list` shows them.
+  const auto in_row_order = [](const FixtureListModel& list,
+                               const std::set<std::string>& with_row) {
+    std::vector<std::pair<int, std::string>> placed;
+    for (const std::string& uid : with_row)
+      placed.emplace_back(list.find(QString::fromStdString(uid)).row(), uid);
+    std::sort(placed.begin(), placed.end());
+    std::vector<std::string> order;
+    for (const auto& [row, uid] : placed) order.push_back(uid);
+    return order;
+  };
+  for (const std::size_t a_turn : {FixtureListModel::kUnitRowsMadeATurn, std::size_t{3}})
   for (const std::uint32_t seed : {31u, 32u, 33u, 34u, 35u, 36u}) {
     SCOPED_TRACE(seed);
+    SCOPED_TRACE(a_turn);
+    rows->set_unit_rows_made_a_turn(a_turn);
     std::mt19937 random(seed);
     const auto pick = [&](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+    // Now and then many units listed at once, as a first listing has them.
+    const auto many = [&](std::vector<appmodel::Fixture>& now) {
+      for (const std::string& uid : uids) {
+        const auto listed = [&](const appmodel::Fixture& f) { return f.uid == uid; };
+        if (pick(3) != 0 && std::none_of(now.begin(), now.end(), listed))
+          now.insert(now.begin() + pick(static_cast<int>(now.size()) + 1), unit(uid));
+      }
+    };
     appmodel::TestAccess::set_fixtures(model, {});
     appmodel::TestAccess::set_snapshots(model.readings(), {});
     appmodel::TestAccess::set_line_findings(model.watch_model(), {});
@@ -1372,6 +1408,7 @@ TEST_F(SidebarViewTest, RowsOfUnitsComingAndGoingStandAsRowsLaidOutAnew) {
     for (int turn = 0; turn < 80; ++turn) {
       SCOPED_TRACE(turn);
       std::vector<appmodel::Fixture> now = model.fixtures();
+      if (pick(12) == 0) many(now);
       for (int change = 0, changes = 1 + pick(4); change < changes; ++change) {
         const std::string& uid = uids[static_cast<std::size_t>(pick(kUnits))];
         const auto found =
@@ -1423,15 +1460,31 @@ TEST_F(SidebarViewTest, RowsOfUnitsComingAndGoingStandAsRowsLaidOutAnew) {
           appmodel::TestAccess::set_roster(model.reading_model(), roster);
         }
       }
+      const std::set<std::string> before = shown(*rows);
       appmodel::TestAccess::set_fixtures(model, now);
-      QCoreApplication::processEvents();
+      rows_turn();
       FixtureListModel fresh(rows->row_sources(), model.reading_model());
       fresh.rebuild();
+      const std::set<std::string> after = shown(*rows);
+      std::vector<std::string> came;
+      std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(came));
+      ASSERT_LE(came.size(), a_turn) << "rows made in one turn";
+      if (rows->unit_rows_behind()) {
+        ASSERT_EQ(in_row_order(*rows, after), in_row_order(fresh, after));
+        continue;
+      }
       ASSERT_EQ(rows_of(*rows), rows_of(fresh));
       for (const std::string& uid : uids)
         ASSERT_EQ(rows->find(QString::fromStdString(uid)).row(), fresh.find(QString::fromStdString(uid)).row()) << uid;
     }
+    // The units left without a row have theirs over the next turns.
+    for (int turn = 0; turn < kUnits && rows->unit_rows_behind(); ++turn) rows_turn();
+    ASSERT_FALSE(rows->unit_rows_behind());
+    FixtureListModel fresh(rows->row_sources(), model.reading_model());
+    fresh.rebuild();
+    ASSERT_EQ(rows_of(*rows), rows_of(fresh));
   }
+  rows->set_unit_rows_made_a_turn(FixtureListModel::kUnitRowsMadeATurn);
 }
 
 // A step of the seeded tests below: the unit's quirks name a model file,

@@ -42,6 +42,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QLocale>
 #include <QtGui/QStandardItemModel>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -100,6 +101,18 @@ class FixtureListModel final : public QStandardItemModel {
   // Whether line findings told are not shown yet, as an update leaves them
   // past kLineRowsMadeATurn: another update shows the next of them.
   bool line_rows_behind() const { return line_rows_left_; }
+  // The most unit rows one update makes for units the list did not show
+  // (a test's own number for its small lists, two at the least: the line
+  // row stands from two units): a line's first listing of a thousand units
+  // fills the list over a few turns, each row made once and put in where
+  // its patch sorts it among those made before.
+  static constexpr std::size_t kUnitRowsMadeATurn = 256;
+  void set_unit_rows_made_a_turn(std::size_t rows) {
+    unit_rows_made_a_turn_ = std::max<std::size_t>(rows, 2);
+  }
+  // Whether units listed have no row yet, as an update leaves them past
+  // kUnitRowsMadeATurn: another update (as for FixturesChanged) makes the next of them.
+  bool unit_rows_behind() const { return unit_rows_left_; }
 
   // A unit row's look as it was worked out, with the facts it was worked out from.
   struct UnitLook {
@@ -219,8 +232,10 @@ class FixtureListModel final : public QStandardItemModel {
     std::vector<PlacedUnit> units;                           // the unit rows, in row order
     std::map<std::string, appmodel::Snapshot> readings;      // every reading the rows saw, by UID
     std::map<std::string, std::optional<std::string>> model_files;  // each unit's model file as its quirks say
-    std::unordered_map<std::string, std::size_t> fixture_at;  // a listed unit's place in the facts' fixtures
-    std::vector<appmodel::Fixture> fixtures;                  // the facts' fixtures, as the rows saw them
+    // A listed unit with a row: its place in the facts' fixtures.
+    std::unordered_map<std::string, std::size_t> fixture_at;
+    // The facts' fixtures as the rows saw them, in the facts' order: those with a row.
+    std::vector<appmodel::Fixture> fixtures;
   };
   // Lays the rows of a single line out into `rows`; what they were laid out from.
   LineLaidOut fill_line_rows(QStandardItemModel& rows);
@@ -366,6 +381,8 @@ class FixtureListModel final : public QStandardItemModel {
   std::size_t grouped_over_ = kGroupedOver;
   std::size_t line_rows_made_a_turn_ = kLineRowsMadeATurn;
   bool line_rows_left_ = false;  // the last update left told splices to the next
+  std::size_t unit_rows_made_a_turn_ = kUnitRowsMadeATurn;
+  bool unit_rows_left_ = false;  // the last update left units listed without a row
   bool line_grouped_ = false;
   std::map<std::optional<rdm::Uid>, FindingGroup> groups_;
   std::vector<std::map<std::optional<rdm::Uid>, FindingGroup>::iterator> group_rows_;  // each group's row, in turn
