@@ -29,6 +29,7 @@
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
@@ -44,6 +45,7 @@
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
 #include "veltrix/ui/mainwindow/rig_sidebar.hpp"
+#include "veltrix/ui/mainwindow/rig_sidebar_rules.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
 #include "veltrix/ui/report/report_view.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
@@ -295,6 +297,74 @@ TEST_F(SidebarViewTest, RigRowsAreAsHighAsTheyArePaintedAtEveryWidth) {
       each({});
       EXPECT_EQ(findings_seen, 2);
     }
+  }
+}
+
+// A rig of `numbers` universes, three units listed on each (7FF1:uuuu000n), the universes in `open` open.
+void rig_of_three_each(AppModel& model, const std::vector<std::uint16_t>& numbers, const std::set<std::uint16_t>& open) {
+  appmodel::TestAccess::set_rig_connection(model, std::make_shared<appmodel::FakeRig>(numbers));
+  std::vector<appmodel::Fixture> fixtures;
+  std::vector<appmodel::UniverseLine> lines;
+  for (const std::uint16_t number : numbers) {
+    appmodel::UniverseLine line;
+    line.universe = number;
+    line.port_address = "0:0:" + std::to_string(number);
+    for (int i = 1; i <= 3; ++i) {
+      char uid[16];
+      std::snprintf(uid, sizeof uid, "7FF1:%04X%04X", number, i);
+      appmodel::Fixture fixture;
+      fixture.uid = uid;
+      fixture.universe = number;
+      fixtures.push_back(fixture);
+      line.uids.push_back(uid);
+    }
+    lines.push_back(line);
+  }
+  appmodel::TestAccess::set_universes(model, lines);
+  appmodel::TestAccess::set_fixtures(model, fixtures);
+  appmodel::TestAccess::set_expanded_universes(model, open);
+}
+
+// The universe header row of `universe` among the list's top rows; invalid where none is.
+QModelIndex universe_header(const FixtureListModel& rows, std::uint16_t universe) {
+  for (int at = 0; at < rows.rowCount(); ++at) {
+    const QModelIndex top = rows.index(at, 0);
+    if (top.data(FixtureListModel::KindRole).toInt() == static_cast<int>(RigRowKind::UniverseHeader) &&
+        top.data(UniverseRole).toInt() == universe)
+      return top;
+  }
+  return {};
+}
+
+// A universe header counts every unit that answers on its line: those it
+// lists, and those listed on the universe they were found on first, which
+// it shows as its twin rows (a universe of 36 heads each listed on universe
+// 1 too had read "0 units · 36 problems"); a twin left alone there is left
+// alone here too.
+TEST_F(SidebarViewTest, AUniverseHeaderCountsTheUnitsListedOnAnotherUniverseToo) {
+  rig_of_three_each(model, {1, 2}, {1, 2});
+  auto lines = model.facts().universes();
+  ASSERT_EQ(lines.size(), 2u);
+  // Universe 2 lists its own three and answers for two of universe 1's.
+  lines[1].twins = {"7FF1:00010001", "7FF1:00010002"};
+  appmodel::TestAccess::set_universes(model, lines);
+  struct Case {
+    std::set<std::string> left_alone;
+    QString first, second;
+  };
+  for (const Case& c : {Case{{}, "3 units", "5 units"},
+                        Case{{"7FF1:00010002"}, "2 of 3 chosen", "4 of 5 chosen"},
+                        Case{{"7FF1:00020001"}, "3 units", "4 of 5 chosen"}}) {
+    SCOPED_TRACE(c.second.toStdString());
+    appmodel::TestAccess::set_left_alone(model.readings(), c.left_alone);
+    view->sidebar()->flush_rows();
+    const auto counts = [&](std::uint16_t universe) {
+      const QModelIndex header = universe_header(*view->sidebar()->rows(), universe);
+      const auto look = universe_header_look_of_text(header.data(FixtureListModel::LookRole).toString());
+      return look ? look->counts : QStringLiteral("no look");
+    };
+    EXPECT_EQ(counts(1), c.first);
+    EXPECT_EQ(counts(2), c.second);
   }
 }
 
