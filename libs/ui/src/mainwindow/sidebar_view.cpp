@@ -402,7 +402,7 @@ void SidebarView::rebuild_rows() {
   const bool rig = models_.facts.rig_connected();
   list_->setItemsExpandable(rig);
   list_->setRootIsDecorated(rig);
-  list_->setIndentation(rig ? 12 : 0);
+  list_->set_indent(rig ? 12 : 0);
   if (rig) {
     // A universe header holds its line's state in its look, so a header
     // whose line changed says so for itself like a unit row does.

@@ -44,11 +44,13 @@
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
+#include "veltrix/ui/mainwindow/fixture_tree_view.hpp"
 #include "veltrix/ui/mainwindow/rig_sidebar.hpp"
 #include "veltrix/ui/mainwindow/rig_sidebar_rules.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
 #include "veltrix/ui/report/report_view.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/view_font.hpp"
 #include "fake_rig.hpp"
 #include "shell/fake_refresh_pace.hpp"
 #include "view_fixture.hpp"
@@ -334,6 +336,67 @@ QModelIndex universe_header(const FixtureListModel& rows, std::uint16_t universe
       return top;
   }
   return {};
+}
+
+// A group's arrow is as much larger as the text beside it, at the middle of
+// its first line, and in the selected text's colour on a selected header
+// (the style's arrow had stayed 7 px at text size 2.0, at the middle of a
+// header three lines high, dark on the selection's colour); the indent of
+// the rows under it grows alike.
+TEST_F(SidebarViewTest, TheGroupsArrowsGrowWithTheTextAndReadOnASelectedHeader) {
+  rig_of_three_each(model, {1, 3}, {1});
+  SidebarView* sidebar = view->sidebar();
+  auto* list = qobject_cast<FixtureTreeView*>(sidebar->list());
+  ASSERT_TRUE(list);
+  view->resize(1366, 736);
+  std::map<double, std::pair<int, int>> seen;  // the arrow's longer side and the indent, by scale
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    services.settings->set(appmodel::setting_keys::kTextScale, scale);
+    view->findChild<TextSizeRoot*>()->refresh();
+    for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+    sidebar->flush_rows();
+    QCoreApplication::processEvents();
+    for (const std::uint16_t universe : {std::uint16_t{1}, std::uint16_t{3}}) {
+      SCOPED_TRACE(universe);
+      const QModelIndex header = universe_header(*sidebar->rows(), universe);
+      ASSERT_TRUE(header.isValid());
+      const bool selected = universe == 3;
+      if (selected) list->selectionModel()->select(header, QItemSelectionModel::ClearAndSelect);
+      QCoreApplication::processEvents();
+      const QImage shot = list->viewport()->grab().toImage();
+      const QRect row = list->visualRect(header);
+      ASSERT_GT(row.left(), 0) << "no room for the arrow";
+      // The arrow: what differs from the row's background left of its text.
+      const QColor background = shot.pixelColor(0, row.top() + 1);
+      QRect arrow;
+      for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = 0; x < row.left(); ++x) {
+          const QColor c = shot.pixelColor(x, y);
+          if (std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                  std::abs(c.blue() - background.blue()) > 60)
+            arrow |= QRect(x, y, 1, 1);
+        }
+      ASSERT_FALSE(arrow.isEmpty()) << "no arrow drawn";
+      const int side = std::max(arrow.width(), arrow.height());
+      EXPECT_NEAR(side, list->arrow_side(), 2);
+      EXPECT_LE(arrow.right(), row.left()) << "the arrow runs into the row";
+      QFont title = view_font(scale, TextStyle::Body);
+      title.setWeight(QFont::DemiBold);
+      EXPECT_NEAR(arrow.center().y(), row.top() + 4 + QFontMetrics(title).height() / 2, 2)
+          << "not at the middle of the title's line, in a header " << row.height() << " high";
+      if (selected) {
+        const QColor ink = shot.pixelColor(arrow.center());
+        const QColor want = list->palette().color(QPalette::HighlightedText);
+        EXPECT_LE(std::abs(ink.red() - want.red()) + std::abs(ink.green() - want.green()) +
+                      std::abs(ink.blue() - want.blue()), 60)
+            << "the arrow on a selected header is " << ink.name().toStdString();
+      }
+      seen[scale] = {side, list->indentation()};
+    }
+  }
+  EXPECT_GE(seen[2.0].first, seen[1.0].first * 9 / 5) << "the arrow did not grow with the text";
+  EXPECT_GE(seen[2.0].second, seen[1.0].second * 2 - 1) << "the indent did not grow with the text";
 }
 
 // A universe header counts every unit that answers on its line: those it
