@@ -338,6 +338,115 @@ QModelIndex universe_header(const FixtureListModel& rows, std::uint16_t universe
   return {};
 }
 
+// Three long findings across universes, near alike as a rig of looped-back
+// heads gives them, keep to a few lines each and leave the universes under
+// them in view at every text size, also with a large desktop font on a
+// small screen: each finding had stood in its 12 lines at 1.0 (6 at 2.0),
+// and the three filled the sidebar. Each is cut short with its whole text
+// in its tooltip.
+TEST_F(SidebarViewTest, LongFindingsAcrossUniversesLeaveTheUniversesInView) {
+  rig_of_three_each(model, {1, 3, 4}, {1});
+  std::vector<findings::line::LineFinding> across;
+  for (const char* const uid : {"7FF1:00000143", "7FF1:00000200", "7FF1:00000201"}) {
+    findings::line::LineFinding finding;
+    finding.universes = {1, 3};
+    finding.finding = findings::assess::Finding(
+        findings::assess::Severity::Warning, "rig-twin", {},
+        std::string("RESERVED FOR PROTOTYPING/EXPERIMENTAL USE ONLY (") + uid +
+            ") answers on more than one universe (0:0:1, 0:0:3). One fixture is on one line, so either the same "
+            "signal reaches it twice — a merge, a splitter looped back, two node ports driving one output — or two "
+            "units share a UID. Trace the cabling from both node ports; where they meet, one of them has to go.");
+    across.push_back(finding);
+  }
+  appmodel::TestAccess::set_across(model, across);
+  struct FontBack {
+    QFont was = QApplication::font();
+    ~FontBack() { QApplication::setFont(was); }
+  } back;
+  SidebarView* sidebar = view->sidebar();
+  QTreeView* list = sidebar->list();
+  struct Desktop {
+    QSize window;
+    int points;  // 0: the test's own font
+    double scale;
+  };
+  for (const Desktop& d : {Desktop{{1366, 736}, 0, 1.0}, Desktop{{1366, 736}, 0, 2.0},
+                           Desktop{{1280, 688}, 16, 2.0}, Desktop{{1920, 1048}, 14, 1.5}}) {
+    SCOPED_TRACE(::testing::Message() << d.points << " pt at " << d.scale << " in " << d.window.width());
+    QApplication::setFont(d.points > 0 ? QFont(QStringLiteral("DejaVu Sans"), d.points) : back.was);
+    services.settings->set(appmodel::setting_keys::kTextScale, d.scale);
+    view->findChild<TextSizeRoot*>()->refresh();
+    view->resize(d.window);
+    for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+    sidebar->flush_rows();
+    QCoreApplication::processEvents();
+    (void)list->grab();
+    const QRect viewport = list->viewport()->rect();
+    const QModelIndex section = sidebar->rows()->index(0, 0);
+    ASSERT_EQ(sidebar->rows()->rowCount(section), 3);
+    int findings_height = 0;
+    for (int at = 0; at < 3; ++at) {
+      const QModelIndex finding = sidebar->rows()->index(at, 0, section);
+      const QRect painted = list->visualRect(finding);
+      findings_height += painted.height();
+      EXPECT_EQ(sidebar->delegate()->finding_cut_short(finding, painted.width(), d.scale), finding.data().toString())
+          << "finding " << at << " not cut short, or without its whole text in its tooltip";
+    }
+    EXPECT_LE(findings_height, viewport.height() / 2) << "the findings across universes take most of the list";
+    const QRect first = list->visualRect(universe_header(*sidebar->rows(), 1));
+    EXPECT_TRUE(viewport.contains(first)) << "universe 1's header at " << first.top() << " to " << first.bottom()
+                                          << " in a list " << viewport.height() << " tall";
+  }
+}
+
+// More findings across universes than their section opens with (a rig of
+// 36 heads looped back to a second universe gives one for each) open
+// closed, the universes under them in view; opened or closed by hand, the
+// section stays so as the rows follow the rig, until the rig goes.
+TEST_F(SidebarViewTest, ManyFindingsAcrossUniversesOpenClosedAndStayAsTheyAreLeft) {
+  rig_of_three_each(model, {1, 2}, {1});
+  const auto findings_across = [](int count) {
+    std::vector<findings::line::LineFinding> across;
+    for (int at = 0; at < count; ++at) {
+      findings::line::LineFinding finding;
+      finding.universes = {1, 2};
+      finding.finding = findings::assess::Finding(
+          findings::assess::Severity::Warning, "rig-twin", {},
+          "Martin Professional A/S (4D50:0A1B2D" + std::to_string(10 + at) +
+              ") answers on more than one universe (0:0:1, 0:0:2).");
+      across.push_back(finding);
+    }
+    return across;
+  };
+  SidebarView* sidebar = view->sidebar();
+  QTreeView* list = sidebar->list();
+  const auto section = [&] {
+    sidebar->flush_rows();
+    QCoreApplication::processEvents();
+    const QModelIndex top = sidebar->rows()->index(0, 0);
+    EXPECT_TRUE(top.data(AcrossRole).toBool());
+    return top;
+  };
+  appmodel::TestAccess::set_across(model, findings_across(kAcrossOpen));
+  EXPECT_TRUE(list->isExpanded(section())) << "as many as it opens with";
+  appmodel::TestAccess::set_across(model, findings_across(kAcrossOpen + 1));
+  EXPECT_FALSE(list->isExpanded(section())) << "one more";
+  (void)list->grab();
+  EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(universe_header(*sidebar->rows(), 1))));
+  list->expand(section());
+  appmodel::TestAccess::set_across(model, findings_across(36));
+  EXPECT_TRUE(list->isExpanded(section())) << "opened by hand, closed again as the findings changed";
+  list->collapse(section());
+  appmodel::TestAccess::set_across(model, findings_across(2));
+  EXPECT_FALSE(list->isExpanded(section())) << "closed by hand, opened again as the findings changed";
+  // Another rig's findings open as they first stand.
+  appmodel::TestAccess::set_rig_connection(model, nullptr);
+  sidebar->flush_rows();
+  rig_of_three_each(model, {1, 2}, {1});
+  appmodel::TestAccess::set_across(model, findings_across(2));
+  EXPECT_TRUE(list->isExpanded(section()));
+}
+
 // A group's arrow is as much larger as the text beside it, at the middle of
 // its first line, and in the selected text's colour on a selected header
 // (the style's arrow had stayed 7 px at text size 2.0, at the middle of a

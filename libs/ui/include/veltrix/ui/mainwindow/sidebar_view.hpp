@@ -135,6 +135,9 @@ class SidebarView final : public QWidget {
   RigFilterBar* rig_bar_;
   RigRowDelegate* rig_delegate_;
   bool applying_expansion_ = false;
+  // Whether the findings across universes stand open as the technician last
+  // left them; none before they opened or closed it (kAcrossOpen decides).
+  std::optional<bool> across_open_;
   EmptyState* empty_;
   QWidget* walk_bar_;
   QLabel* walk_detail_;
