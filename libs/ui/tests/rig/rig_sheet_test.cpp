@@ -3,6 +3,7 @@
 
 #include "veltrix/ui/rig/rig_sheet.hpp"
 #include "veltrix/ui/toolbox/elided_label.hpp"
+#include "veltrix/ui/toolbox/severity_dot.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
 
 #include <gtest/gtest.h>
@@ -418,6 +419,10 @@ TEST_F(RigSheetTest, AtALargeTextTheVerdictKeepsItsFirstWordsWhileANameHasRoomTo
       for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
       auto* table = sheet.findChild<QTableWidget*>("rigTable");
       ASSERT_TRUE(table);
+      // The verdict's dot as much larger as its notes (it had stayed 11 px beside notes twice as large).
+      auto* dot = table->cellWidget(0, 7)->findChild<SeverityDot*>();
+      ASSERT_TRUE(dot);
+      EXPECT_EQ(dot->width(), side_for_text(SeverityDot::kSide, d.scale));
       const QHeaderView* header = table->horizontalHeader();
       int spare = 0;  // what the names have over their heads
       for (const int name : {1, 2, 4}) spare += std::max(0, table->columnWidth(name) - header->sectionSizeHint(name));
