@@ -211,10 +211,10 @@ int finding_text_width(int width, const RowFonts& fonts) {
 // The most lines a finding's text stands in at the fonts' scale: the list's
 // own, or a finding's that keeps to fewer (FixtureListModel::LinesRole),
 // those beside a 13-pixel body (fewer of the larger lines as the text
-// size or the desktop's font makes them larger).
+// size or the desktop's font makes them larger, at least one).
 int finding_lines(const RowFonts& fonts, const QModelIndex& index) {
   if (const QVariant lines = index.data(FixtureListModel::LinesRole); lines.isValid())
-    return std::max(2, static_cast<int>(lines.toDouble() / fonts.ratio));
+    return std::max(1, static_cast<int>(std::lround(lines.toDouble() / fonts.ratio)));
   return std::max(2, static_cast<int>(kFindingLines / fonts.scale));
 }
 

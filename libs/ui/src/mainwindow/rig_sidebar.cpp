@@ -15,7 +15,7 @@ namespace veltrix::ui {
 namespace {
 
 // A finding across universes stands in at most this many lines beside a
-// 13-pixel body (at a larger text fewer, at least two), the rest in its
+// 13-pixel body (at a larger text as many fewer, at least one), the rest in its
 // tooltip and its help: a few of them, often near alike, leave the
 // universes under them in view.
 constexpr int kAcrossLines = 4;
