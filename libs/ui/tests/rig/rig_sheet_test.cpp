@@ -424,8 +424,12 @@ TEST_F(RigSheetTest, AtALargeTextTheVerdictKeepsItsFirstWordsWhileANameHasRoomTo
       ASSERT_TRUE(dot);
       EXPECT_EQ(dot->width(), side_for_text(SeverityDot::kSide, d.scale));
       const QHeaderView* header = table->horizontalHeader();
-      int spare = 0;  // what the names have over their heads
-      for (const int name : {1, 2, 4}) spare += std::max(0, table->columnWidth(name) - header->sectionSizeHint(name));
+      // What the names have over their heads (a head cut to its letter has nothing to give).
+      const QStringList titles{"Address", "Unit", "Model", "UID", "Mode", "Hours", "Sensors", "Verdict"};
+      int spare = 0;
+      for (const int name : {1, 2, 4})
+        if (table->horizontalHeaderItem(name)->text() == titles[name])
+          spare += std::max(0, table->columnWidth(name) - header->sectionSizeHint(name));
       if (spare <= 1) continue;
       for (int r = 0; r < table->rowCount(); ++r) {
         auto* notes = table->cellWidget(r, 7)->findChild<ElidedLabel*>("verdictNotes");
