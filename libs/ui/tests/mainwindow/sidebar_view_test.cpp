@@ -535,8 +535,8 @@ TEST_F(SidebarViewTest, AUniverseHeaderCountsTheUnitsListedOnAnotherUniverseToo)
       const auto look = universe_header_look_of_text(header.data(FixtureListModel::LookRole).toString());
       return look ? look->counts : QStringLiteral("no look");
     };
-    EXPECT_EQ(counts(1), c.first);
-    EXPECT_EQ(counts(2), c.second);
+    EXPECT_EQ(counts(1).toStdString(), c.first.toStdString());
+    EXPECT_EQ(counts(2).toStdString(), c.second.toStdString());
   }
 }
 
