@@ -28,9 +28,9 @@ enum RigRole {
   AcrossRole,                        // true on the section of the findings across universes
 };
 
-// The most findings across universes their section opens with: one of more
-// opens closed (its arrow says it holds rows), leaving the universes under
-// it in view, until it is opened.
+// The most findings across universes their section opens with: more open
+// it closed (its arrow says it holds rows), leaving the universes under it
+// in view, until it is opened.
 inline constexpr int kAcrossOpen = 3;
 
 // Clears `rows` and lays out the rig's rows as the core and the models stand.
