@@ -120,8 +120,8 @@ constexpr int kListKeepsChildrenRole = Qt::UserRole + 60;
 // Every role a row of the list holds.
 constexpr int kListRowRoles[] = {Qt::DisplayRole,          FixtureListModel::KindRole, FixtureListModel::IdRole,
                                  FixtureListModel::SeverityRole, FixtureListModel::DetailRole,
-                                 FixtureListModel::HelpRole, FixtureListModel::LookRole, UniverseRole,
-                                 FirstUniverseRole};
+                                 FixtureListModel::HelpRole, FixtureListModel::LookRole, FixtureListModel::LinesRole,
+                                 UniverseRole,              FirstUniverseRole,           AcrossRole};
 
 // Gives `into` what `from` holds; a role that is already the same is left
 // alone. The model says nothing here: true when something changed, with the

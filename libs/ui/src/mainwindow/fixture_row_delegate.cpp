@@ -55,7 +55,9 @@ struct FixtureRowDelegate::Fonts {
         digits_metrics(digits),
         callout_key(callout.key()),
         dot(row_side_at(kRowDot, at)),
-        mark(row_side_at(kRowMark, at)) {}
+        mark(row_side_at(kRowMark, at)) {
+    ratio = text_ratio(at);
+  }
   double scale;
   QFont desktop;  // the application's font they were derived from
   QFont row, caption, section, mono, callout, digits;
@@ -86,7 +88,16 @@ struct FixtureRowDelegate::Fonts {
     QString shown;  // empty where the whole text stands
     int height = 0;
   };
-  mutable QHash<std::pair<int, QString>, Cut> cuts;
+  struct CutAt {
+    int width;
+    int lines;  // the most it stands in
+    QString text;
+    bool operator==(const CutAt&) const = default;
+  };
+  friend size_t qHash(const CutAt& at, size_t seed = 0) { return qHashMulti(seed, at.width, at.lines, at.text); }
+  mutable QHash<CutAt, Cut> cuts;
+  // How much larger the body is than the 13-pixel body at scale 1.
+  double ratio = 1.0;
 };
 
 namespace {
@@ -197,19 +208,25 @@ int finding_text_width(int width, const RowFonts& fonts) {
   return std::max(40, width - 2 * kRowPadX - fonts.dot - 2 * kRowGap - fonts.mark);
 }
 
-// The most lines a finding's text stands in at the fonts' scale.
-int finding_lines(const RowFonts& fonts) { return std::max(2, static_cast<int>(kFindingLines / fonts.scale)); }
+// The most lines a finding's text stands in at the fonts' scale: the list's
+// own, or a finding's that keeps to fewer (FixtureListModel::LinesRole),
+// those beside a 13-pixel body (fewer of the larger lines as the text
+// size or the desktop's font makes them larger, at least one).
+int finding_lines(const RowFonts& fonts, const QModelIndex& index) {
+  if (const QVariant lines = index.data(FixtureListModel::LinesRole); lines.isValid())
+    return std::max(1, static_cast<int>(std::lround(lines.toDouble() / fonts.ratio)));
+  return std::max(2, static_cast<int>(kFindingLines / fonts.scale));
+}
 
 // `text` wrapped at `width` in the callout font, cut to the lines a finding
 // keeps to: its first lines as they wrap, the last of them ending in an
 // ellipsis; nothing shown where the whole text fits them (kept as the
 // wrapped heights are).
-const RowFonts::Cut& cut_finding(const RowFonts& fonts, int width, const QString& text) {
-  std::pair<int, QString> key{width, text};
+const RowFonts::Cut& cut_finding(const RowFonts& fonts, int width, const QString& text, int most) {
+  RowFonts::CutAt key{width, most, text};
   if (const auto found = fonts.cuts.constFind(key); found != fonts.cuts.constEnd()) return *found;
   if (fonts.cuts.size() >= 4096) fonts.cuts.clear();
   RowFonts::Cut cut;
-  const int most = finding_lines(fonts);
   // Broken where the text breaks, as the painter's wrapping does.
   const QString laid = QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator);
   QTextLayout layout(laid, fonts.callout);
@@ -241,19 +258,19 @@ const RowFonts::Cut& cut_finding(const RowFonts& fonts, int width, const QString
 
 // The height of a finding's text at `width`: the whole text's, or that of
 // the lines it is cut to.
-int finding_text_height(const RowFonts& fonts, int width, const QString& text) {
+int finding_text_height(const RowFonts& fonts, int width, const QString& text, int most) {
   const int whole = wrapped_text_height(fonts, width, text);
   // Only a text over the lines a finding keeps to is laid out again to be cut.
-  if (whole <= finding_lines(fonts) * fonts.callout_metrics.height()) return whole;
-  const RowFonts::Cut& cut = cut_finding(fonts, width, text);
+  if (whole <= most * fonts.callout_metrics.height()) return whole;
+  const RowFonts::Cut& cut = cut_finding(fonts, width, text, most);
   return cut.shown.isEmpty() ? whole : cut.height;
 }
 
 // The height of a dot-and-wrapped-text row at `width` (room kept for the help button).
-int finding_height(const QString& head, const QString& text, int width, const RowFonts& fonts) {
+int finding_height(const QString& head, const QString& text, int width, const RowFonts& fonts, int most) {
   int height = kRowPadY;
   if (!head.isEmpty()) height += fonts.mono_metrics.height() + 2;
-  height += finding_text_height(fonts, finding_text_width(width, fonts), text);
+  height += finding_text_height(fonts, finding_text_width(width, fonts), text, most);
   return height + kRowPadY;
 }
 
@@ -329,12 +346,13 @@ int FixtureRowDelegate::measure_height(const QModelIndex& index, int width, doub
     case ListRowKind::LineRow:
       return fonts(scale).row_metrics.height() + 2 * kRowPadY + 2;
     case ListRowKind::Finding:
-      return finding_height({}, index.data().toString(), width - group_indent(index, fonts(scale)), fonts(scale));
+      return finding_height({}, index.data().toString(), width - group_indent(index, fonts(scale)), fonts(scale),
+                            finding_lines(fonts(scale), index));
     case ListRowKind::FindingGroup:
-      return finding_height({}, group_shown_text(index), width, fonts(scale));
+      return finding_height({}, group_shown_text(index), width, fonts(scale), finding_lines(fonts(scale), index));
     case ListRowKind::Unresolved:
       return finding_height(index.data().toString(), index.data(FixtureListModel::DetailRole).toString(), width,
-                            fonts(scale));
+                            fonts(scale), finding_lines(fonts(scale), index));
     case ListRowKind::Fixture:
       break;
   }
@@ -412,7 +430,7 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
       painter->setPen(text);
       const QString finding = kind_of(index) == ListRowKind::FindingGroup ? group_shown_text(index) : finding_text_of(index);
       // A text longer than a finding keeps to stands in the lines it was cut to, as measured.
-      const RowFonts::Cut& cut = cut_finding(f, width, finding);
+      const RowFonts::Cut& cut = cut_finding(f, width, finding, finding_lines(f, index));
       painter->drawText(QRect(x, y, width, rect.bottom() - y), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
                         cut.shown.isEmpty() ? finding : cut.shown);
       break;
@@ -516,7 +534,8 @@ bool FixtureRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, c
 QString FixtureRowDelegate::finding_cut_short(const QModelIndex& index, int width, double scale) const {
   const QString finding = finding_text_of(index);
   const RowFonts& f = fonts(scale);
-  return cut_finding(f, finding_text_width(width, f), finding).shown.isEmpty() ? QString() : finding;
+  return cut_finding(f, finding_text_width(width, f), finding, finding_lines(f, index)).shown.isEmpty() ? QString()
+                                                                                                       : finding;
 }
 
 bool FixtureRowDelegate::finding_tooltip(QHelpEvent* event, QAbstractItemView* view,

@@ -1,8 +1,16 @@
 #include "veltrix/ui/mainwindow/fixture_tree_view.hpp"
 
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
 #include <QtWidgets/QHeaderView>
 #include <algorithm>
 #include <vector>
+
+#include "sidebar_row_metrics.hpp"
+#include "veltrix/ui/mainwindow/fixture_list_model.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/view_font.hpp"
 
 namespace veltrix::ui {
 namespace {
@@ -24,6 +32,71 @@ FixtureTreeView::FixtureTreeView(QWidget* parent) : QTreeView(parent) {
   connect(header(), &QHeaderView::sectionResized, this, [this](int column, int, int) {
     if (column == 0) scheduleDelayedItemsLayout();
   });
+  // The indent and the arrows follow the text size and the desktop's font.
+  follow_text_scale(this, [this](double scale) {
+    const int indent = indent_ > 0 ? row_side_at(indent_, scale) : 0;
+    if (indentation() != indent) setIndentation(indent);
+    viewport()->update();
+  });
+}
+
+void FixtureTreeView::set_indent(int side) {
+  indent_ = std::max(0, side);
+  const int indent = indent_ > 0 ? row_side_at(indent_, text_scale_of(this)) : 0;
+  if (indentation() != indent) setIndentation(indent);
+}
+
+int FixtureTreeView::arrow_side() const {
+  // Two thirds of the indent at the desktop's text, as the style's arrow is.
+  return row_side_at(8, text_scale_of(this));
+}
+
+void FixtureTreeView::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
+  // The row's background under the branches is the tree's (drawRow); only
+  // a group's arrow is drawn here, in the innermost level's room.
+  const int indent = indentation();
+  if (indent <= 0 || !itemsExpandable() || !model() || !model()->hasChildren(index)) return;
+  if (!index.parent().isValid() && !rootIsDecorated()) return;
+  const bool right_to_left = isRightToLeft();
+  const QRect room(right_to_left ? rect.left() : rect.right() + 1 - indent, rect.top(), indent, rect.height());
+  const double scale = text_scale_of(this);
+  const int side = std::min(arrow_side(), indent);
+  // At the middle of a section's title, which stands at the foot of its
+  // row; else of the row's first line (a universe header's title).
+  int middle = 0;
+  if (index.data(FixtureListModel::KindRole).toInt() == static_cast<int>(ListRowKind::Section)) {
+    middle = room.bottom() + 1 - QFontMetrics(view_font(scale, TextStyle::Caption, QFont::DemiBold)).height() / 2;
+  } else {
+    QFont title = view_font(scale, TextStyle::Body);
+    title.setWeight(QFont::DemiBold);
+    const int first_line = std::max(QFontMetrics(title).height(), row_side_at(kRowMark, scale));
+    middle = std::min(room.center().y(), room.top() + kRowPadY + first_line / 2);
+  }
+  const QRectF box(room.left() + (indent - side) / 2.0, middle - side / 2.0, side, side);
+  const bool selected = selectionModel() && selectionModel()->isSelected(index);
+  const QColor colour = selected ? palette().color(QPalette::HighlightedText) : secondary_text(palette());
+  QPainterPath arrow;
+  if (isExpanded(index)) {
+    // Pointing down.
+    arrow.moveTo(box.left(), box.top() + box.height() * 0.25);
+    arrow.lineTo(box.right(), box.top() + box.height() * 0.25);
+    arrow.lineTo(box.center().x(), box.top() + box.height() * 0.75);
+  } else if (right_to_left) {
+    arrow.moveTo(box.left() + box.width() * 0.75, box.top());
+    arrow.lineTo(box.left() + box.width() * 0.75, box.bottom());
+    arrow.lineTo(box.left() + box.width() * 0.25, box.center().y());
+  } else {
+    arrow.moveTo(box.left() + box.width() * 0.25, box.top());
+    arrow.lineTo(box.left() + box.width() * 0.25, box.bottom());
+    arrow.lineTo(box.left() + box.width() * 0.75, box.center().y());
+  }
+  arrow.closeSubpath();
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing);
+  painter->setPen(Qt::NoPen);
+  painter->setBrush(colour);
+  painter->drawPath(arrow);
+  painter->restore();
 }
 
 void FixtureTreeView::dataChanged(const QModelIndex& top_left, const QModelIndex& bottom_right,

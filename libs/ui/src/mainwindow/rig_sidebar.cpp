@@ -14,6 +14,12 @@
 namespace veltrix::ui {
 namespace {
 
+// A finding across universes stands in at most this many lines beside a
+// 13-pixel body (at a larger text as many fewer, at least one), the rest in its
+// tooltip and its help: a few of them, often near alike, leave the
+// universes under them in view.
+constexpr int kAcrossLines = 4;
+
 // The list's own rows: each keeps the height it was measured at.
 QStandardItem* row(int kind, const QString& text, bool selectable) { return make_list_row(kind, text, selectable); }
 
@@ -51,10 +57,12 @@ void fill_rig_rows(QStandardItemModel& rows, const appmodel::CoreFacts& facts, c
   if (!facts.across().empty()) {
     QStandardItem* section =
         row(static_cast<int>(ListRowKind::Section), rig_sidebar_tr("Across universes"), false);
+    section->setData(true, AcrossRole);
     for (const auto& across : facts.across()) {
       QStandardItem* finding =
           row(static_cast<int>(ListRowKind::Finding), QString::fromStdString(across.finding.text), false);
       finding->setData(static_cast<int>(across.finding.severity), FixtureListModel::SeverityRole);
+      finding->setData(kAcrossLines, FixtureListModel::LinesRole);
       if (const auto topic = finding_help_topic(across.finding.id)) finding->setData(*topic, FixtureListModel::HelpRole);
       section->appendRow(finding);
     }

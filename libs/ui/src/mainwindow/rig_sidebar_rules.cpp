@@ -104,9 +104,14 @@ UniverseHeaderFacts universe_header_facts(const appmodel::Readings& readings, co
                                           const std::vector<appmodel::Fixture>& units, std::size_t problems) {
   UniverseHeaderFacts facts;
   facts.universe = line.universe;
-  facts.total = units.size();
+  // Every unit that answers on the line: those listed under it, and those
+  // listed on the universe they were found on first (its twin rows), which
+  // are on this line too.
+  facts.total = units.size() + line.twins.size();
   for (const auto& unit : units)
     if (!readings.left_alone().contains(unit.uid)) ++facts.chosen;
+  for (const auto& uid : line.twins)
+    if (!readings.left_alone().contains(uid)) ++facts.chosen;
   facts.problems = problems;
   facts.error = line.error.has_value();
   facts.rollup = watch.rollup(units, line.line_findings, line.unresolved, line.roster, !line.twins.empty(),

@@ -405,9 +405,10 @@ void SidebarView::rebuild_rows() {
     rows_later_->ask();
   }
   const bool rig = models_.facts.rig_connected();
+  if (!rig) across_open_.reset();  // the next rig's findings open as they first stand
   list_->setItemsExpandable(rig);
   list_->setRootIsDecorated(rig);
-  list_->setIndentation(rig ? 12 : 0);
+  list_->set_indent(rig ? 12 : 0);
   if (rig) {
     // A universe header holds its line's state in its look, so a header
     // whose line changed says so for itself like a unit row does.
@@ -440,14 +441,22 @@ void SidebarView::apply_expansion() {
   for (int row = 0; row < rows_->rowCount(); ++row) {
     const QModelIndex group = rows_->index(row, 0);
     const bool universe = group.data(FixtureListModel::KindRole).toInt() == static_cast<int>(RigRowKind::UniverseHeader);
-    list_->setExpanded(
-        group, !universe || expanded(rows_->rig_filter(), models_.facts.expanded_universes(),
-                                     static_cast<std::uint16_t>(group.data(UniverseRole).toInt())));
+    bool open = true;
+    if (universe)
+      open = expanded(rows_->rig_filter(), models_.facts.expanded_universes(),
+                      static_cast<std::uint16_t>(group.data(UniverseRole).toInt()));
+    else if (group.data(AcrossRole).toBool())
+      open = across_open_.value_or(rows_->rowCount(group) <= kAcrossOpen);
+    list_->setExpanded(group, open);
   }
   applying_expansion_ = false;
 }
 
 void SidebarView::expansion_changed(const QModelIndex& index, bool open) {
+  if (!applying_expansion_ && index.data(AcrossRole).toBool()) {
+    across_open_ = open;
+    return;
+  }
   if (applying_expansion_ || index.data(FixtureListModel::KindRole).toInt() !=
                                  static_cast<int>(RigRowKind::UniverseHeader))
     return;

@@ -84,11 +84,14 @@ class TextColumnFit final : public QObject {
       const int ideal = static_cast<int>(std::lround(column.ideal * letter));
       const int wanted = std::max({ideal, texts[c], 1});
       switch (column.gives) {
-        case GivesWay::First:
-          steps.push_back({{wanted, texts[c], head, head, head, cut_head}, column.grows});
+        case GivesWay::First: {
+          // Its first words kept until the names and the short heads have given what they can.
+          const int kept = std::max(head, ideal);
+          steps.push_back({{wanted, texts[c], kept, kept, kept, head, cut_head}, column.grows});
           break;
+        }
         case GivesWay::Name:
-          steps.push_back({{wanted, texts[c], texts[c], head, head, cut_head}, column.grows});
+          steps.push_back({{wanted, texts[c], texts[c], head, head, head, cut_head}, column.grows});
           break;
         case GivesWay::Head:
           steps.push_back({{wanted, texts[c], texts[c], texts[c], std::max(cells, cut_head)}, column.grows});

@@ -30,6 +30,7 @@
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
+#include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
@@ -44,10 +45,13 @@
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
+#include "veltrix/ui/mainwindow/fixture_tree_view.hpp"
 #include "veltrix/ui/mainwindow/rig_sidebar.hpp"
+#include "veltrix/ui/mainwindow/rig_sidebar_rules.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
 #include "veltrix/ui/report/report_view.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/view_font.hpp"
 #include "fake_rig.hpp"
 #include "shell/fake_refresh_pace.hpp"
 #include "view_fixture.hpp"
@@ -296,6 +300,244 @@ TEST_F(SidebarViewTest, RigRowsAreAsHighAsTheyArePaintedAtEveryWidth) {
       each({});
       EXPECT_EQ(findings_seen, 2);
     }
+  }
+}
+
+// A rig of `numbers` universes, three units listed on each (7FF1:uuuu000n), the universes in `open` open.
+void rig_of_three_each(AppModel& model, const std::vector<std::uint16_t>& numbers, const std::set<std::uint16_t>& open) {
+  appmodel::TestAccess::set_rig_connection(model, std::make_shared<appmodel::FakeRig>(numbers));
+  std::vector<appmodel::Fixture> fixtures;
+  std::vector<appmodel::UniverseLine> lines;
+  for (const std::uint16_t number : numbers) {
+    appmodel::UniverseLine line;
+    line.universe = number;
+    line.port_address = "0:0:" + std::to_string(number);
+    for (int i = 1; i <= 3; ++i) {
+      char uid[16];
+      std::snprintf(uid, sizeof uid, "7FF1:%04X%04X", number, i);
+      appmodel::Fixture fixture;
+      fixture.uid = uid;
+      fixture.universe = number;
+      fixtures.push_back(fixture);
+      line.uids.push_back(uid);
+    }
+    lines.push_back(line);
+  }
+  appmodel::TestAccess::set_universes(model, lines);
+  appmodel::TestAccess::set_fixtures(model, fixtures);
+  appmodel::TestAccess::set_expanded_universes(model, open);
+}
+
+// The universe header row of `universe` among the list's top rows; invalid where none is.
+QModelIndex universe_header(const FixtureListModel& rows, std::uint16_t universe) {
+  for (int at = 0; at < rows.rowCount(); ++at) {
+    const QModelIndex top = rows.index(at, 0);
+    if (top.data(FixtureListModel::KindRole).toInt() == static_cast<int>(RigRowKind::UniverseHeader) &&
+        top.data(UniverseRole).toInt() == universe)
+      return top;
+  }
+  return {};
+}
+
+// Three long findings across universes, near alike as a rig of looped-back
+// heads gives them, keep to a few lines each and leave the universes under
+// them in view at every text size, also with a large desktop font on a
+// small screen: each finding had stood in its 12 lines at 1.0 (6 at 2.0),
+// and the three filled the sidebar. Each is cut short with its whole text
+// in its tooltip.
+TEST_F(SidebarViewTest, LongFindingsAcrossUniversesLeaveTheUniversesInView) {
+  rig_of_three_each(model, {1, 3, 4}, {1});
+  std::vector<findings::line::LineFinding> across;
+  for (const char* const uid : {"7FF1:00000143", "7FF1:00000200", "7FF1:00000201"}) {
+    findings::line::LineFinding finding;
+    finding.universes = {1, 3};
+    finding.finding = findings::assess::Finding(
+        findings::assess::Severity::Warning, "rig-twin", {},
+        std::string("RESERVED FOR PROTOTYPING/EXPERIMENTAL USE ONLY (") + uid +
+            ") answers on more than one universe (0:0:1, 0:0:3). One fixture is on one line, so either the same "
+            "signal reaches it twice — a merge, a splitter looped back, two node ports driving one output — or two "
+            "units share a UID. Trace the cabling from both node ports; where they meet, one of them has to go.");
+    across.push_back(finding);
+  }
+  appmodel::TestAccess::set_across(model, across);
+  struct FontBack {
+    QFont was = QApplication::font();
+    ~FontBack() { QApplication::setFont(was); }
+  } back;
+  SidebarView* sidebar = view->sidebar();
+  QTreeView* list = sidebar->list();
+  struct Desktop {
+    QSize window;
+    int points;  // 0: the test's own font
+    double scale;
+  };
+  for (const Desktop& d : {Desktop{{1366, 736}, 0, 1.0}, Desktop{{1366, 736}, 0, 2.0},
+                           Desktop{{1280, 688}, 16, 2.0}, Desktop{{1920, 1048}, 14, 1.5}}) {
+    SCOPED_TRACE(::testing::Message() << d.points << " pt at " << d.scale << " in " << d.window.width());
+    QApplication::setFont(d.points > 0 ? QFont(QStringLiteral("DejaVu Sans"), d.points) : back.was);
+    services.settings->set(appmodel::setting_keys::kTextScale, d.scale);
+    view->findChild<TextSizeRoot*>()->refresh();
+    view->resize(d.window);
+    for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+    sidebar->flush_rows();
+    QCoreApplication::processEvents();
+    (void)list->grab();
+    const QRect viewport = list->viewport()->rect();
+    const QModelIndex section = sidebar->rows()->index(0, 0);
+    ASSERT_EQ(sidebar->rows()->rowCount(section), 3);
+    int findings_height = 0;
+    for (int at = 0; at < 3; ++at) {
+      const QModelIndex finding = sidebar->rows()->index(at, 0, section);
+      const QRect painted = list->visualRect(finding);
+      findings_height += painted.height();
+      EXPECT_EQ(sidebar->delegate()->finding_cut_short(finding, painted.width(), d.scale), finding.data().toString())
+          << "finding " << at << " not cut short, or without its whole text in its tooltip";
+    }
+    EXPECT_LE(findings_height, viewport.height() / 2) << "the findings across universes take most of the list";
+    const QRect first = list->visualRect(universe_header(*sidebar->rows(), 1));
+    EXPECT_TRUE(viewport.contains(first)) << "universe 1's header at " << first.top() << " to " << first.bottom()
+                                          << " in a list " << viewport.height() << " tall";
+  }
+}
+
+// More findings across universes than their section opens with (a rig of
+// 36 heads looped back to a second universe gives one for each) open
+// closed, the universes under them in view; opened or closed by hand, the
+// section stays so as the rows follow the rig, until the rig goes.
+TEST_F(SidebarViewTest, ManyFindingsAcrossUniversesOpenClosedAndStayAsTheyAreLeft) {
+  rig_of_three_each(model, {1, 2}, {1});
+  const auto findings_across = [](int count) {
+    std::vector<findings::line::LineFinding> across;
+    for (int at = 0; at < count; ++at) {
+      findings::line::LineFinding finding;
+      finding.universes = {1, 2};
+      finding.finding = findings::assess::Finding(
+          findings::assess::Severity::Warning, "rig-twin", {},
+          "Martin Professional A/S (4D50:0A1B2D" + std::to_string(10 + at) +
+              ") answers on more than one universe (0:0:1, 0:0:2).");
+      across.push_back(finding);
+    }
+    return across;
+  };
+  SidebarView* sidebar = view->sidebar();
+  QTreeView* list = sidebar->list();
+  const auto section = [&] {
+    sidebar->flush_rows();
+    QCoreApplication::processEvents();
+    const QModelIndex top = sidebar->rows()->index(0, 0);
+    EXPECT_TRUE(top.data(AcrossRole).toBool());
+    return top;
+  };
+  appmodel::TestAccess::set_across(model, findings_across(kAcrossOpen));
+  EXPECT_TRUE(list->isExpanded(section())) << "as many as it opens with";
+  appmodel::TestAccess::set_across(model, findings_across(kAcrossOpen + 1));
+  EXPECT_FALSE(list->isExpanded(section())) << "one more";
+  (void)list->grab();
+  EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(universe_header(*sidebar->rows(), 1))));
+  list->expand(section());
+  appmodel::TestAccess::set_across(model, findings_across(36));
+  EXPECT_TRUE(list->isExpanded(section())) << "opened by hand, closed again as the findings changed";
+  list->collapse(section());
+  appmodel::TestAccess::set_across(model, findings_across(2));
+  EXPECT_FALSE(list->isExpanded(section())) << "closed by hand, opened again as the findings changed";
+  // Another rig's findings open as they first stand.
+  appmodel::TestAccess::set_rig_connection(model, nullptr);
+  sidebar->flush_rows();
+  rig_of_three_each(model, {1, 2}, {1});
+  appmodel::TestAccess::set_across(model, findings_across(2));
+  EXPECT_TRUE(list->isExpanded(section()));
+}
+
+// A group's arrow is as much larger as the text beside it, at the middle of
+// its first line, and in the selected text's colour on a selected header
+// (the style's arrow had stayed 7 px at text size 2.0, at the middle of a
+// header three lines high, dark on the selection's colour); the indent of
+// the rows under it grows alike.
+TEST_F(SidebarViewTest, TheGroupsArrowsGrowWithTheTextAndReadOnASelectedHeader) {
+  rig_of_three_each(model, {1, 3}, {1});
+  SidebarView* sidebar = view->sidebar();
+  auto* list = qobject_cast<FixtureTreeView*>(sidebar->list());
+  ASSERT_TRUE(list);
+  view->resize(1366, 736);
+  std::map<double, std::pair<int, int>> seen;  // the arrow's longer side and the indent, by scale
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    services.settings->set(appmodel::setting_keys::kTextScale, scale);
+    view->findChild<TextSizeRoot*>()->refresh();
+    for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+    sidebar->flush_rows();
+    QCoreApplication::processEvents();
+    for (const std::uint16_t universe : {std::uint16_t{1}, std::uint16_t{3}}) {
+      SCOPED_TRACE(universe);
+      const QModelIndex header = universe_header(*sidebar->rows(), universe);
+      ASSERT_TRUE(header.isValid());
+      const bool selected = universe == 3;
+      if (selected) list->selectionModel()->select(header, QItemSelectionModel::ClearAndSelect);
+      QCoreApplication::processEvents();
+      const QImage shot = list->viewport()->grab().toImage();
+      const QRect row = list->visualRect(header);
+      ASSERT_GT(row.left(), 0) << "no room for the arrow";
+      // The arrow: what differs from the row's background left of its text.
+      const QColor background = shot.pixelColor(0, row.top() + 1);
+      QRect arrow;
+      for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = 0; x < row.left(); ++x) {
+          const QColor c = shot.pixelColor(x, y);
+          if (std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                  std::abs(c.blue() - background.blue()) > 60)
+            arrow |= QRect(x, y, 1, 1);
+        }
+      ASSERT_FALSE(arrow.isEmpty()) << "no arrow drawn";
+      const int side = std::max(arrow.width(), arrow.height());
+      EXPECT_NEAR(side, list->arrow_side(), 2);
+      EXPECT_LE(arrow.right(), row.left()) << "the arrow runs into the row";
+      QFont title = view_font(scale, TextStyle::Body);
+      title.setWeight(QFont::DemiBold);
+      EXPECT_NEAR(arrow.center().y(), row.top() + 4 + QFontMetrics(title).height() / 2, 2)
+          << "not at the middle of the title's line, in a header " << row.height() << " high";
+      if (selected) {
+        const QColor ink = shot.pixelColor(arrow.center());
+        const QColor want = list->palette().color(QPalette::HighlightedText);
+        EXPECT_LE(std::abs(ink.red() - want.red()) + std::abs(ink.green() - want.green()) +
+                      std::abs(ink.blue() - want.blue()), 60)
+            << "the arrow on a selected header is " << ink.name().toStdString();
+      }
+      seen[scale] = {side, list->indentation()};
+    }
+  }
+  EXPECT_GE(seen[2.0].first, seen[1.0].first * 9 / 5) << "the arrow did not grow with the text";
+  EXPECT_GE(seen[2.0].second, seen[1.0].second * 2 - 1) << "the indent did not grow with the text";
+}
+
+// A universe header counts every unit that answers on its line: those it
+// lists, and those listed on the universe they were found on first, which
+// it shows as its twin rows (a universe of 36 heads each listed on universe
+// 1 too had read "0 units · 36 problems"); a twin left alone there is left
+// alone here too.
+TEST_F(SidebarViewTest, AUniverseHeaderCountsTheUnitsListedOnAnotherUniverseToo) {
+  rig_of_three_each(model, {1, 2}, {1, 2});
+  auto lines = model.facts().universes();
+  ASSERT_EQ(lines.size(), 2u);
+  // Universe 2 lists its own three and answers for two of universe 1's.
+  lines[1].twins = {"7FF1:00010001", "7FF1:00010002"};
+  appmodel::TestAccess::set_universes(model, lines);
+  struct Case {
+    std::set<std::string> left_alone;
+    QString first, second;
+  };
+  for (const Case& c : {Case{{}, "3 units", "5 units"},
+                        Case{{"7FF1:00010002"}, "2 of 3 chosen", "4 of 5 chosen"},
+                        Case{{"7FF1:00020001"}, "3 units", "4 of 5 chosen"}}) {
+    SCOPED_TRACE(c.second.toStdString());
+    appmodel::TestAccess::set_left_alone(model.readings(), c.left_alone);
+    view->sidebar()->flush_rows();
+    const auto counts = [&](std::uint16_t universe) {
+      const QModelIndex header = universe_header(*view->sidebar()->rows(), universe);
+      const auto look = universe_header_look_of_text(header.data(FixtureListModel::LookRole).toString());
+      return look ? look->counts : QStringLiteral("no look");
+    };
+    EXPECT_EQ(counts(1).toStdString(), c.first.toStdString());
+    EXPECT_EQ(counts(2).toStdString(), c.second.toStdString());
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "veltrix/ui/rig/rig_sheet.hpp"
 #include "veltrix/ui/toolbox/elided_label.hpp"
+#include "veltrix/ui/toolbox/severity_dot.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
 
 #include <gtest/gtest.h>
@@ -388,6 +389,55 @@ TEST_F(RigSheetTest, OnASmallScreenWithALargeFontTheColumnsGiveWayInOrderAndNeve
         }
       }
       QToolTip::hideText();
+    }
+}
+
+// At a large text on a laptop's screen the verdict keeps its first words
+// while a unit, model or mode still has room over its head to give: the
+// notes had gone first, all the way to the width of their head, and a
+// verdict read "…" beside a unit column three times its name's width.
+TEST_F(RigSheetTest, AtALargeTextTheVerdictKeepsItsFirstWordsWhileANameHasRoomToGive) {
+  appmodel::TestAccess::set_rig(model.rig_model(), monitored_rig());
+  struct Desktop {
+    int points;  // 0: the test's own font
+    double scale;
+  };
+  for (const QRect screen : {QRect(0, 0, 1280, 720), QRect(0, 32, 1366, 736)})
+    for (const Desktop d : {Desktop{0, 1.5}, Desktop{0, 2.0}, Desktop{14, 1.5}, Desktop{14, 2.0}, Desktop{16, 2.0}}) {
+      SCOPED_TRACE(std::to_string(d.points) + " pt at " + std::to_string(d.scale) + " on " +
+                   std::to_string(screen.width()));
+      ScreenRoomForTests room(screen);
+      std::optional<testing_cells::DesktopFont> desktop;
+      if (d.points > 0) desktop.emplace(QFont(QStringLiteral("DejaVu Sans"), d.points));
+      services.settings->set(appmodel::setting_keys::kTextScale, d.scale);
+      TextSizeRoot root(model.facts());
+      RigSheet sheet(model.facts(), model.readings(), model.rig_model(), model.services());
+      sheet.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+      for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+      sheet.resize(std::min(sheet.width(), screen.width()), std::min(sheet.height(), screen.height()));
+      for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+      auto* table = sheet.findChild<QTableWidget*>("rigTable");
+      ASSERT_TRUE(table);
+      // The verdict's dot as much larger as its notes (it had stayed 11 px beside notes twice as large).
+      auto* dot = table->cellWidget(0, 7)->findChild<SeverityDot*>();
+      ASSERT_TRUE(dot);
+      EXPECT_EQ(dot->width(), side_for_text(SeverityDot::kSide, d.scale));
+      const QHeaderView* header = table->horizontalHeader();
+      // What the names have over their heads (a head cut to its letter has nothing to give).
+      const QStringList titles{"Address", "Unit", "Model", "UID", "Mode", "Hours", "Sensors", "Verdict"};
+      int spare = 0;
+      for (const int name : {1, 2, 4})
+        if (table->horizontalHeaderItem(name)->text() == titles[name])
+          spare += std::max(0, table->columnWidth(name) - header->sectionSizeHint(name));
+      if (spare <= 1) continue;
+      for (int r = 0; r < table->rowCount(); ++r) {
+        auto* notes = table->cellWidget(r, 7)->findChild<ElidedLabel*>("verdictNotes");
+        ASSERT_TRUE(notes);
+        EXPECT_TRUE(notes->shown_text().startsWith(QStringLiteral("Fan speed")))
+            << "row " << r << " reads \"" << notes->shown_text().toStdString() << "\" in a verdict "
+            << table->columnWidth(7) << " px wide, the names " << spare << " px over their heads";
+      }
     }
 }
 

@@ -82,6 +82,7 @@ class FixtureListModel final : public QStandardItemModel {
     DetailRole,                   // an unresolved row's finding text
     HelpRole,                     // a finding's help topic address; none without one
     LookRole,                     // a unit row's or universe header's drawn look in one text: it changes when the row must redraw
+    LinesRole,                    // the most lines a finding's text stands in beside a 13-pixel body; none: the list's own
   };
   // The most findings the Line section lists one row each; more are grouped
   // by unit. A rig of 1,024 units with a few findings each (about 5,400)

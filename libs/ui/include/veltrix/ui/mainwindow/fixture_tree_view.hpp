@@ -9,6 +9,12 @@
 //
 // Its rows are measured at the width they are painted at (their texts wrap):
 // once its column is wider or narrower, every row is measured again.
+//
+// A group's open and closed arrow is drawn by the list itself, as much
+// larger as the text beside it (the style's stays the size it has at the
+// desktop's font), at the middle of the group's first line and in the
+// selected text's colour on a selected row; the indent of a level, given
+// beside a 13-pixel body (`set_indent`), grows with the text alike.
 
 #include <QtCore/QPersistentModelIndex>
 #include <QtWidgets/QTreeView>
@@ -23,7 +29,14 @@ class FixtureTreeView final : public QTreeView {
 
   QRect visualRect(const QModelIndex& index) const override;
 
+  // The indent of a level beside a 13-pixel body at scale 1 (0: none); the
+  // list's indentation is that, as much larger as its text.
+  void set_indent(int side);
+  // The side of the square a group's arrow is drawn in.
+  int arrow_side() const;
+
  protected:
+  void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
   void dataChanged(const QModelIndex& top_left, const QModelIndex& bottom_right,
                    const QList<int>& roles = QList<int>()) override;
 
@@ -32,6 +45,7 @@ class FixtureTreeView final : public QTreeView {
   bool telling_ = false;
   mutable bool lowest_known_ = false;
   mutable QPersistentModelIndex lowest_;
+  int indent_ = 0;  // beside a 13-pixel body
 };
 
 }  // namespace veltrix::ui

@@ -25,7 +25,13 @@ enum class RigRowKind { Notice = 100, UniverseHeader, UniverseError, Twin };
 enum RigRole {
   UniverseRole = Qt::UserRole + 20,  // a header's, error's or twin's universe
   FirstUniverseRole,                 // a twin's first universe; none when unknown
+  AcrossRole,                        // true on the section of the findings across universes
 };
+
+// The most findings across universes their section opens with: more open
+// it closed (its arrow says it holds rows), leaving the universes under it
+// in view, until it is opened.
+inline constexpr int kAcrossOpen = 3;
 
 // Clears `rows` and lays out the rig's rows as the core and the models stand.
 void fill_rig_rows(QStandardItemModel& rows, const appmodel::CoreFacts& facts, const appmodel::Readings& readings,

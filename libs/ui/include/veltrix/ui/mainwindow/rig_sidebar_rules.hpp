@@ -82,6 +82,8 @@ struct UniverseHeaderFacts {
 
 UniverseHeaderLook universe_header_look(const UniverseHeaderFacts& facts);
 // The header's facts of the line: its units chosen or left alone (`readings`),
+// those it lists and those also on it that are listed on another universe
+// (its twins) alike,
 // its problems and worst severity (`watch`), and whether the line monitor
 // watches it and a unit is silent (`monitor`).
 UniverseHeaderFacts universe_header_facts(const appmodel::Readings& readings, const appmodel::WatchModel& watch,

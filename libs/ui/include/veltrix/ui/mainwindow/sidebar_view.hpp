@@ -24,6 +24,7 @@
 
 #include "veltrix/appmodel/models_fwd.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
+#include "veltrix/ui/mainwindow/fixture_tree_view.hpp"
 #include "veltrix/ui/mainwindow/toolbar_rules.hpp"
 #include "veltrix/ui/shell/spaced_pace.hpp"
 
@@ -116,7 +117,7 @@ class SidebarView final : public QWidget {
   void press_backup_line();
 
   Models models_;
-  QTreeView* list_;
+  FixtureTreeView* list_;
   FixtureListModel* rows_;
   RefreshLater* rows_later_;
   // The pace given, and the rows' own while the line's findings are grouped.
@@ -134,6 +135,9 @@ class SidebarView final : public QWidget {
   RigFilterBar* rig_bar_;
   RigRowDelegate* rig_delegate_;
   bool applying_expansion_ = false;
+  // Whether the findings across universes stand open as the technician last
+  // left them; none before they opened or closed it (kAcrossOpen decides).
+  std::optional<bool> across_open_;
   EmptyState* empty_;
   QWidget* walk_bar_;
   QLabel* walk_detail_;

@@ -8,12 +8,13 @@
 // left of the pane going to the columns that grow. Short of room, they give
 // way in steps, each only once the one before has given all it could:
 //   1. every column down to its texts whole (its room over them);
-//   2. a long free text (`GivesWay::First`, notes) down to its head, its
-//      cells ending in "…";
+//   2. a long free text (`GivesWay::First`, notes) down to its ideal (its
+//      first words still read), its cells ending in "…";
 //   3. the names (`GivesWay::Name`) down to their heads, cut alike;
 //   4. the heads of the short texts (`GivesWay::Head`: an address, a count,
 //      an id) down to their cells, which stay whole;
-//   5. the heads of the names and the free texts down to a first letter and "…";
+//   5. the free text down to its head;
+//   6. the heads of the names and the free texts down to a first letter and "…";
 // and only short of that does the table scroll sideways. A cut head shows
 // its title cut with "…" (the header would clip it at both ends), whole in
 // its tooltip; a cut cell shows whole in its tooltip where the table has
