@@ -8,6 +8,7 @@
 #include "line_parts.hpp"
 #include "pair_slot_texts.hpp"
 #include "veltrix/findings/line/texts.hpp"
+#include "veltrix/text/render.hpp"
 
 namespace veltrix::findings::line {
 namespace {
@@ -88,16 +89,23 @@ LineFinding pair_finding(Line line, const Pair& pair, const std::vector<Overlap>
   const bool setup = same && same_setup(a, b);
   PairSlotTexts worded;
   const PairSlotTexts& slots = slot_texts ? slot_texts->of(records) : (worded = pair_slot_texts(records));
-  Message m = Message(same ? "line-address-shared" : "line-address-overlap")
-                  .arg("a", low_text ? *low_text : unit_text(a))
-                  .arg("b", high_text ? *high_text : unit_text(b))
-                  .arg("a_slots", slots.a_slots)
-                  .arg("b_slots", slots.b_slots)
-                  .arg("shared", slots.shared)
-                  .arg("same_setup", setup);
+  // A crowded line words a pair with most others: the arguments are put in
+  // at the end of the map, in the byte order of their names, each found in
+  // its place at once; the finding is the one Finding(severity, Message,
+  // locale) makes of them.
+  std::string id(same ? "line-address-shared" : "line-address-overlap");
+  text::Args args;
+  args.emplace_hint(args.end(), "a", low_text ? *low_text : unit_text(a));
+  args.emplace_hint(args.end(), "a_slots", slots.a_slots);
+  args.emplace_hint(args.end(), "b", high_text ? *high_text : unit_text(b));
+  args.emplace_hint(args.end(), "b_slots", slots.b_slots);
+  args.emplace_hint(args.end(), "same_setup", setup);
+  args.emplace_hint(args.end(), "shared", slots.shared);
+  std::string said = text::render(id, args, locale);
   return LineFinding{{},
                      {a.uid, b.uid},
-                     Finding(same && setup ? Severity::Ok : Severity::Warning, std::move(m), locale)};
+                     Finding(same && setup ? Severity::Ok : Severity::Warning, std::move(id), std::move(args),
+                             std::move(said))};
 }
 
 LineFinding group_finding(Line line, const Run& slots, const std::vector<std::size_t>& units,

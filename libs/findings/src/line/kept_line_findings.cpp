@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <optional>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "line_parts.hpp"
 #include "pair_slot_texts.hpp"
+#include "veltrix/findings/line/splice_in_place.hpp"
 #include "veltrix/findings/line/texts.hpp"
 
 namespace veltrix::findings::line {
@@ -46,7 +48,23 @@ struct Row : LineFinding {
   Key key;
 };
 
-const Key& key_at(const LineFindingRows& rows, std::size_t at) { return static_cast<const Row&>(rows[at]).key; }
+const Key& key_of_row(const LineFindingRows::Row& row) { return static_cast<const Row&>(*row).key; }
+
+// A key in two words that order as the key does: the severity (2 bits), the
+// universe (whether there is one, and its number), the section, then `a`
+// (42 bits), `b` and `seq` (32 bits each). Slots, model codes and
+// positions along a line fit.
+using Place = std::pair<std::uint64_t, std::uint64_t>;
+Place place_of_key(const Key& key) {
+  assert(key.worst >= -2 && key.worst <= 0);
+  assert(key.a < (std::uint64_t{1} << 42) && key.b <= 0xFFFFFFFFu && key.seq <= 0xFFFFFFFFu);
+  const std::uint64_t high = (static_cast<std::uint64_t>(key.worst + 2) << 62) |
+                             (static_cast<std::uint64_t>(key.universe.has_value()) << 61) |
+                             (static_cast<std::uint64_t>(key.universe.value_or(0)) << 45) |
+                             (static_cast<std::uint64_t>(key.section) << 42) | static_cast<std::uint64_t>(key.a);
+  const std::uint64_t low = (static_cast<std::uint64_t>(key.b) << 32) | static_cast<std::uint64_t>(key.seq);
+  return {high, low};
+}
 
 std::optional<std::uint16_t> universe_number(const DiagnosticSnapshot& unit) {
   if (unit.universe) return unit.universe->value();
@@ -175,14 +193,21 @@ struct KeptLineFindings::Universe {
   using Overlap = parts::Overlap;
   using Pair = parts::Pair;
   using DiagnosticSnapshot = snapshot::DiagnosticSnapshot;
-  using Added = std::vector<std::pair<Key, LineFinding>>;
+  // The findings an update gave, each in the row it stands in.
+  using Added = std::vector<std::shared_ptr<const kept::Row>>;
 
   // A pair's overlaps are worked out again from the two units' ranges when
-  // it is worded, not held: a crowded line has pairs by the square of its units.
+  // it is worded, not held: a crowded line has pairs by the square of its
+  // units. Nor is its finding's key: that is the pair's own place with the
+  // finding's severity.
   struct PairState {
     std::optional<Run> identical;  // the root run, when the pair is only that
-    std::optional<Key> shown;      // none while a whole group says it
+    bool shown = false;            // false while a whole group says it
+    assess::Severity severity = assess::Severity::Ok;  // the finding's, while shown
   };
+  Key pair_key(const Pair& pair, const PairState& state) const {
+    return Key{-static_cast<int>(state.severity), number, Section::Pair, pair.first, pair.second, 0};
+  }
 
   // What the odd-one-out findings of a model were worded with: the
   // majority's mode and count, the model's first unit and the majority's.
@@ -284,7 +309,7 @@ struct KeptLineFindings::Universe {
       for (std::size_t w : mine->second) {
         const auto pair = pairs.find({std::min(p, w), std::max(p, w)});
         if (pair->second.identical) --identical_pairs[*pair->second.identical];
-        if (pair->second.shown) removed.push_back(*pair->second.shown);
+        if (pair->second.shown) removed.push_back(pair_key(pair->first, pair->second));
         pairs.erase(pair);
         auto theirs = partners.find(w);
         std::vector<std::size_t>& of = theirs->second;
@@ -366,7 +391,7 @@ struct KeptLineFindings::Universe {
         std::optional<Run> identical;
         if (parts::identical(records)) identical = root_run(records.front());
         if (identical) ++identical_pairs[*identical];
-        pairs.emplace(pair, PairState{identical, std::nullopt});
+        pairs.emplace(pair, PairState{identical});
         mine_near->push_back(w);
         // Mostly last: a line is read in its order.
         std::vector<std::size_t>& theirs = partners[w];
@@ -421,14 +446,17 @@ struct KeptLineFindings::Universe {
   Key show(LineFinding finding, Section section, std::size_t a, std::size_t b, std::size_t seq, Added& added) {
     if (number) finding.universes = {*number};
     const Key key = key_of(finding, number, section, a, b, seq);
-    added.emplace_back(key, std::move(finding));
+    added.push_back(std::make_shared<const kept::Row>(kept::Row{std::move(finding), key}));
     return key;
   }
 
   void show_pair(const Pair& pair, PairState& state, const text::Locale& locale, Added& added) {
-    state.shown = show(parts::pair_finding(at(), pair, records_of(pair), locale, &texts.at(pair.first),
-                                           &texts.at(pair.second), &slot_texts),
-                       Section::Pair, pair.first, pair.second, 0, added);
+    [[maybe_unused]] const Key key = show(parts::pair_finding(at(), pair, records_of(pair), locale, &texts.at(pair.first),
+                                                              &texts.at(pair.second), &slot_texts),
+                                          Section::Pair, pair.first, pair.second, 0, added);
+    state.shown = true;
+    state.severity = added.back()->finding.severity;
+    assert(key == pair_key(pair, state));
   }
 
   // The pairs among the units on `run` shown, or left to their group.
@@ -446,8 +474,8 @@ struct KeptLineFindings::Universe {
         if (shown && !state.shown) {
           show_pair(pair, state, locale, added);
         } else if (!shown && state.shown) {
-          removed.push_back(*state.shown);
-          state.shown.reset();
+          removed.push_back(pair_key(pair, state));
+          state.shown = false;
         }
       }
     }
@@ -651,17 +679,16 @@ bool KeptLineFindings::update(std::span<const Unit> units, std::vector<LineFindi
   // of their keys, the changes come in the list's order, a new finding
   // before the one whose place it takes.
   std::sort(removed.begin(), removed.end());
-  std::vector<std::shared_ptr<const kept::Row>> made;
-  made.reserve(added.size());
-  for (auto& [key, finding] : added) made.push_back(std::make_shared<const kept::Row>(kept::Row{std::move(finding), key}));
+  std::vector<std::shared_ptr<const kept::Row>>& made = added;
   std::sort(made.begin(), made.end(), [](const auto& x, const auto& y) { return x->key < y->key; });
   // Where a key stands in the list before. The keys are looked up in their
   // order, so each search starts where the last ended, by strides doubling.
   std::size_t from = 0;
-  const auto place_of = [this, &from](const Key& key) {
-    const std::size_t size = findings_.size();
+  const auto place_of = [this, &from](const Key& of) {
+    const kept::Place key = kept::place_of_key(of);
+    const std::size_t size = places_.size();
     std::size_t low = from, high = from, stride = 1;
-    while (high < size && kept::key_at(findings_, high) < key) {
+    while (high < size && places_[high] < key) {
       low = high + 1;
       high = from + stride;
       stride *= 2;
@@ -669,7 +696,7 @@ bool KeptLineFindings::update(std::span<const Unit> units, std::vector<LineFindi
     high = std::min(high, size);
     while (low < high) {
       const std::size_t middle = low + (high - low) / 2;
-      if (kept::key_at(findings_, middle) < key)
+      if (places_[middle] < key)
         low = middle + 1;
       else
         high = middle;
@@ -707,7 +734,10 @@ bool KeptLineFindings::update(std::span<const Unit> units, std::vector<LineFindi
     kept::differing(said, edit.at, edit.removed, edit.inserted.size(),
                     [&](std::size_t i, std::size_t j) { return findings_[edit.at + i] == *edit.inserted[j]; },
                     [&](std::size_t j) -> const LineFindingRows::Row& { return edit.inserted[j]; });
+  splice_in_place(places_, 0, edits,
+                  [](const LineFindingRows::Row& row) { return kept::place_of_key(kept::key_of_row(row)); });
   findings_.splice(edits);
+  assert(places_.size() == findings_.size());
   if (said.empty()) return false;
   version_ = next_version();
   return true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "line/line_parts.hpp"
+#include "veltrix/findings/line/texts.hpp"
 
 namespace veltrix::findings::line {
 namespace pair_slot_texts_test {
@@ -50,7 +51,9 @@ DiagnosticSnapshot random_unit(std::mt19937& random, std::uint32_t device) {
 // byte the same finding, its text included. The shapes repeat across the
 // pairs, so most are taken from what was kept (a line's own store as well),
 // and the store kept across the lines reaches its bound, is let go and
-// filled again.
+// filled again. The pair worded anew is, in turn, the finding the pair's
+// message makes with its arguments chained one by one, as it was made before
+// its arguments were put in place in their order.
 TEST(PairSlotTextsKept, WordPairsAsWordedAnew) {
   std::set<std::string> kinds;
   std::size_t pairs = 0;
@@ -80,6 +83,26 @@ TEST(PairSlotTextsKept, WordPairsAsWordedAnew) {
         ASSERT_EQ(parts::pair_finding(line, pair, records, kEn, nullptr, nullptr, &across), anew)
             << "units " << low << " and " << high << ": " << anew.finding.text;
         let_go = let_go || across.shapes() < held;
+        // Its arguments put in place one after another make the finding the
+        // pair's message makes, chained argument by argument as it was.
+        const bool same = parts::identical(records);
+        const DiagnosticSnapshot& a = *line[low];
+        const DiagnosticSnapshot& b = *line[high];
+        const bool setup = same && a.uid.manufacturer_id == b.uid.manufacturer_id &&
+                           a.identity.info.model_id == b.identity.info.model_id &&
+                           a.config.personality == b.config.personality;
+        const parts::PairSlotTexts worded = parts::pair_slot_texts(records);
+        const assess::Finding chained(same && setup ? assess::Severity::Ok : assess::Severity::Warning,
+                                      text::Message(same ? "line-address-shared" : "line-address-overlap")
+                                          .arg("a", unit_text(a))
+                                          .arg("b", unit_text(b))
+                                          .arg("a_slots", worded.a_slots)
+                                          .arg("b_slots", worded.b_slots)
+                                          .arg("shared", worded.shared)
+                                          .arg("same_setup", setup),
+                                      kEn);
+        EXPECT_EQ(anew.finding, chained) << "units " << low << " and " << high;
+        EXPECT_EQ(anew.uids, (std::vector<rdm::Uid>{a.uid, b.uid}));
         const parts::PairSlotTexts& texts = kept.of(records);
         EXPECT_EQ(texts.a_slots + "|" + texts.b_slots + "|" + texts.shared,
                   anew.finding.args.at("a_slots").as_text() + "|" + anew.finding.args.at("b_slots").as_text() + "|" +

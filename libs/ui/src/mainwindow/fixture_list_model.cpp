@@ -1019,10 +1019,39 @@ bool FixtureListModel::show_grouped(QStandardItem* header, bool splices) {
     return grouped_rows_.size() == line.size();
   }
   if (!wanted) return false;
+  bool counted_now = false;  // grouped_rows_ and groups_ stand as the findings at `now`
   if (!kept) {
+    if (!line_grouped_ && line_rows_.size() > turned_at_once_up_to_ && (!grouping_ || grouping_->revision != now)) {
+      // Counted this turn, the rows one each standing as they are; turned
+      // into the groups the next turn, unless the findings change between.
+      Grouping counted{now, {}, {}};
+      counted.rows.reserve(line.size());
+      std::optional<rdm::Uid> run_unit;
+      FindingGroup* run = nullptr;
+      for (const auto& finding : line) {
+        counted.rows.push_back(grouped_of(finding));
+        const GroupedRow& row = counted.rows.back();
+        if (!run || run_unit != row.unit) {
+          run = &counted.groups[row.unit];
+          run_unit = row.unit;
+        }
+        ++run->by_severity[static_cast<int>(row.severity)];
+        ++run->total;
+        run->touched = true;
+      }
+      grouping_ = std::move(counted);
+      line_rows_left_ = true;
+      return true;
+    }
     let_go_rows(header);
     forget_line_rows();
     line_grouped_ = true;
+    if (grouping_ && grouping_->revision == now) {
+      groups_ = std::move(grouping_->groups);
+      grouped_rows_ = std::move(grouping_->rows);
+      counted_now = true;
+    }
+    grouping_.reset();
   }
   // The roster's rows above the groups, laid out again where they differ.
   const std::size_t was_roster = line_rows_roster_;
@@ -1049,7 +1078,7 @@ bool FixtureListModel::show_grouped(QStandardItem* header, bool splices) {
   const auto shows = [&](const GroupedRow& row, const findings::line::LineFinding& finding) {
     return row.severity == finding.finding.severity && row.unit == group_unit_of(finding);
   };
-  const std::size_t was_count = grouped_rows_.size(), count_now = line.size();
+  const std::size_t was_count = counted_now ? 0 : grouped_rows_.size(), count_now = counted_now ? 0 : line.size();
   std::size_t head = 0;
   while (head < was_count && head < count_now && shows(grouped_rows_[head], line[head])) ++head;
   std::size_t tail = 0;

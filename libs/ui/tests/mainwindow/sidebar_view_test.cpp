@@ -2084,6 +2084,67 @@ TEST_F(SidebarViewTest, PacedRowsFollowARunOfReadsOncePerFrameAndEndOnTheLast) {
   EXPECT_TRUE(stop->isHidden());
 }
 
+// A line whose findings pass the bound while many stand one row each (a
+// crowded line's read): one turn counts them into their groups, the rows one
+// each standing as they were and another turn asked for; the next turns the
+// rows into the groups, standing as the findings laid out anew. Findings
+// that change between the two turns are counted again first, so the groups
+// never show a list that went.
+TEST_F(SidebarViewTest, ManyRowsOneEachTurnIntoGroupsOverTwoTurns) {
+  using findings::assess::Severity;
+  using findings::line::LineFinding;
+  FixtureListModel* rows = view->sidebar()->rows();
+  rows->set_grouped_over(20);
+  rows->set_turned_at_once_up_to(10);
+  appmodel::TestAccess::set_roster(model.reading_model(), std::nullopt);
+  const auto findings_of = [&](int count) {
+    std::vector<LineFinding> out;
+    for (int n = 0; n < count; ++n) {
+      LineFinding made;
+      made.uids = {rdm::Uid::parse(n % 3 == 0 ? a : n % 3 == 1 ? b : c).value()};
+      made.finding.severity = n % 5 == 0 ? Severity::Error : Severity::Warning;
+      made.finding.id = "line-address-overlap";
+      made.finding.text = "finding " + std::to_string(n);
+      out.push_back(made);
+    }
+    return out;
+  };
+  const auto laid_out_anew = [&] {
+    FixtureListModel fresh(rows->row_sources(), model.reading_model());
+    fresh.set_grouped_over(20);
+    fresh.rebuild();
+    return rows_of(*rows) == rows_of(fresh);
+  };
+  const auto line_rows = [&] { return rows->rowCount(rows->index(0, 0)); };
+  for (const bool changed_between : {false, true}) {
+    SCOPED_TRACE(changed_between ? "changed between the turns" : "alone");
+    appmodel::TestAccess::set_line_findings(model.watch_model(), findings_of(18));
+    view->sidebar()->flush_rows();
+    ASSERT_FALSE(rows->line_grouped());
+    ASSERT_EQ(line_rows(), 18);
+    ASSERT_TRUE(laid_out_anew());
+    const auto one_each = rows_of(*rows);
+
+    appmodel::TestAccess::set_line_findings(model.watch_model(), findings_of(24));
+    view->sidebar()->flush_rows();
+    EXPECT_FALSE(rows->line_grouped()) << "counted, not turned";
+    EXPECT_EQ(rows_of(*rows), one_each) << "the rows stand as they were";
+    EXPECT_TRUE(rows->line_rows_behind());
+    if (changed_between) {
+      appmodel::TestAccess::set_line_findings(model.watch_model(), findings_of(27));
+      view->sidebar()->flush_rows();
+      EXPECT_FALSE(rows->line_grouped()) << "counted again";
+      EXPECT_EQ(rows_of(*rows), one_each);
+      EXPECT_TRUE(rows->line_rows_behind());
+    }
+    view->sidebar()->flush_rows();
+    EXPECT_TRUE(rows->line_grouped());
+    EXPECT_EQ(line_rows(), 3);
+    EXPECT_TRUE(laid_out_anew());
+    EXPECT_FALSE(rows->line_rows_behind());
+  }
+}
+
 // A crowded line's findings, grouped by unit, change every group's row on
 // each unit read: while they stand grouped the rows follow a run of changes
 // landing one per turn, 4 ms apart, once per kGroupedFrames spacings (the

@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "veltrix/findings/line/address.hpp"
@@ -77,6 +78,9 @@ class KeptLineFindings {
   std::map<std::optional<std::uint16_t>, std::unique_ptr<Universe>> universes_;
   // Each row also says where it stands (see the source).
   LineFindingRows findings_;
+  // Where each row stands again, in two words, side by side: an update
+  // looks up where its findings go here, never reading the rows themselves.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> places_;
   std::uint64_t version_;
 };
 

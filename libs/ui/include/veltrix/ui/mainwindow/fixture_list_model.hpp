@@ -114,6 +114,14 @@ class FixtureListModel final : public QStandardItemModel {
   // Whether units listed have no row yet, as an update leaves them past
   // kUnitRowsMadeATurn: another update (as for FixturesChanged) makes the next of them.
   bool unit_rows_behind() const { return unit_rows_left_; }
+  // The most rows one each the Line section turns into groups in one
+  // update. From more (a crowded line's read passing kGroupedOver), one
+  // update counts the findings into their groups, the rows standing as they
+  // were, and the next one turns the rows (another update counts again when
+  // the findings changed between): each is about half the turn both took
+  // (a test's own number for its small lists).
+  static constexpr std::size_t kTurnedAtOnceUpTo = 2000;
+  void set_turned_at_once_up_to(std::size_t rows) { turned_at_once_up_to_ = rows; }
 
   // A unit row's look as it was worked out, with the facts it was worked out from.
   struct UnitLook {
@@ -388,6 +396,15 @@ class FixtureListModel final : public QStandardItemModel {
   std::map<std::optional<rdm::Uid>, FindingGroup> groups_;
   std::vector<std::map<std::optional<rdm::Uid>, FindingGroup>::iterator> group_rows_;  // each group's row, in turn
   std::vector<GroupedRow> grouped_rows_;  // while grouped, each of the watch's findings, in turn
+  // The watch's findings at `revision` counted into their groups, the turn
+  // before the rows one each turn into them (kTurnedAtOnceUpTo).
+  struct Grouping {
+    std::uint64_t revision = 0;
+    std::map<std::optional<rdm::Uid>, FindingGroup> groups;
+    std::vector<GroupedRow> rows;
+  };
+  std::optional<Grouping> grouping_;
+  std::size_t turned_at_once_up_to_ = kTurnedAtOnceUpTo;
   std::size_t finding_rows_made_ = 0;
   // Each listed unit's look, by UID, and the locale they were written in.
   QHash<QString, UnitLook> looks_;
