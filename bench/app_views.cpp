@@ -58,10 +58,12 @@
 // the line below the rows); each turn one more is read and one read goes
 // unread. Scrolled: the area scrolled a page further each turn (back to the
 // top at the end), the legend asked for more rows where its room of those
-// not made yet comes into sight, as the report asks. Besides the mean,
-// "worst_ms" is the longest refresh; the claims table and spans the legend
-// is told are made outside the timing (the report makes them for the strip
-// too).
+// not made yet comes into sight, as the report asks (60 turns: down to the
+// end of a 1,024-unit legend and back). ReadAnewAllMade: ReadAnew with
+// every row made first (scrolled to the end once). Besides the mean,
+// "worst_ms" is the longest refresh; the spans the legend is told are made
+// outside the timing, their claims table (which the report makes once for
+// the strip and the legend) inside it.
 
 #include <benchmark/benchmark.h>
 
@@ -748,7 +750,7 @@ void SidebarReadAnewLaidOutWhole(benchmark::State& state) {
 }
 BENCHMARK(SidebarReadAnewLaidOutWhole)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
 
-enum class LegendChange { ReadAnew, SomeUnread, Scrolled };
+enum class LegendChange { ReadAnew, ReadAnewAllMade, SomeUnread, Scrolled };
 
 void LegendOf(benchmark::State& state, LegendChange change) {
   using veltrix::ui::AddressLegend;
@@ -803,7 +805,7 @@ void LegendOf(benchmark::State& state, LegendChange change) {
   const veltrix::ui::OnPurpose none = [](const std::vector<int>&) { return false; };
   QScrollArea area;
   area.setWidgetResizable(true);
-  auto* legend = new AddressLegend(model.watch_model(), units, none, {});
+  auto* legend = new AddressLegend(model.watch_model(), model.readings(), units, none, {});
   area.setWidget(legend);
   area.resize(740, 700);
   area.show();
@@ -814,6 +816,13 @@ void LegendOf(benchmark::State& state, LegendChange change) {
            QRect(room->mapTo(area.viewport(), QPoint(0, 0)), room->size()).intersects(area.viewport()->rect());
   };
   run_for(100ms);
+  if (change == LegendChange::ReadAnewAllMade) {
+    while (!legend->further()->isHidden()) {
+      legend->want_more();
+      tell();
+    }
+    run_for(100ms);
+  }
   int turn = 0;
   double worst_ms = 0;
   for (auto _ : state) {
@@ -821,7 +830,8 @@ void LegendOf(benchmark::State& state, LegendChange change) {
     state.PauseTiming();
     bool told = true;
     switch (change) {
-      case LegendChange::ReadAnew: {
+      case LegendChange::ReadAnew:
+      case LegendChange::ReadAnewAllMade: {
         const std::string& uid = uids[static_cast<std::size_t>(turn * 37 % count)];
         starts[uid] = 1 + 8 * (turn * 11 % 64);
         TestAccess::set_snapshot(model.readings(), uid, reading_at(uid, starts[uid], turn));
@@ -864,7 +874,9 @@ BENCHMARK(LegendReadAnew)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillis
 void LegendSomeUnread(benchmark::State& state) { LegendOf(state, LegendChange::SomeUnread); }
 BENCHMARK(LegendSomeUnread)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
 void LegendScrolled(benchmark::State& state) { LegendOf(state, LegendChange::Scrolled); }
-BENCHMARK(LegendScrolled)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(LegendScrolled)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(60);
+void LegendReadAnewAllMade(benchmark::State& state) { LegendOf(state, LegendChange::ReadAnewAllMade); }
+BENCHMARK(LegendReadAnewAllMade)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

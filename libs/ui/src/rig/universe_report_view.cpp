@@ -261,7 +261,8 @@ void UniverseReportView::make_page() {
   strip_ = new AddressStrip({}, {}, patch);
   patch->add(strip_);
   legend_ = new AddressLegend(
-      models_.watch, {}, {}, [this](const std::string& uid) { models_.actions.select(uid); }, patch);
+      models_.watch, models_.readings, {}, {}, [this](const std::string& uid) { models_.actions.select(uid); },
+      patch);
   patch->add(legend_);
   legend_->further()->installEventFilter(this);
   auto* plan = new QWidget(patch);
