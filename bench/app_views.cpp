@@ -47,6 +47,23 @@
 // SidebarReadAnew is one unit read anew (another rollup and patch, so its
 // row moves) on lines of 64, 256 and 1,024 units; SidebarReadAnewLaidOutWhole
 // the same with every row laid out anew after each change, as it was.
+//
+// LegendOf times the report's address legend alone (in a scroll area of
+// the report's width, its first rows made as the report makes them), one
+// refresh a turn on lines of 64, 256 and 1,024 units, every unit read with
+// its patch from its snapshot: the legend told the units again and the turn
+// after it (laid out and drawn). ReadAnew: one unit read anew with another
+// start address (its row moves; those between it and where it was change
+// their shade). SomeUnread: a quarter of the units not read yet (named on
+// the line below the rows); each turn one more is read and one read goes
+// unread. Scrolled: the area scrolled a page further each turn (back to the
+// top at the end), the legend asked for more rows where its room of those
+// not made yet comes into sight, as the report asks (60 turns: down to the
+// end of a 1,024-unit legend and back). ReadAnewAllMade: ReadAnew with
+// every row made first (scrolled to the end once). Besides the mean,
+// "worst_ms" is the longest refresh; the spans the legend is told are made
+// outside the timing, their claims table (which the report makes once for
+// the strip and the legend) inside it.
 
 #include <benchmark/benchmark.h>
 
@@ -54,6 +71,8 @@
 #include <QtGui/QPaintEvent>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -98,6 +117,8 @@
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_delegate.hpp"
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
+#include "veltrix/ui/rig/address_legend.hpp"
+#include "veltrix/ui/rig/address_strip.hpp"
 #include "veltrix/ui/shell/quit_handshake.hpp"
 
 namespace {
@@ -765,6 +786,134 @@ void SidebarDrag(benchmark::State& state) {
   SidebarOfLine(state, SidebarChange::Drag, static_cast<int>(state.range(0)));
 }
 BENCHMARK(SidebarDrag)->Arg(1024)->Iterations(100)->Unit(benchmark::kMillisecond);
+
+enum class LegendChange { ReadAnew, ReadAnewAllMade, SomeUnread, Scrolled };
+
+void LegendOf(benchmark::State& state, LegendChange change) {
+  using veltrix::ui::AddressLegend;
+  using veltrix::ui::AddressStrip;
+  using veltrix::ui::UnitSpans;
+  application();
+  veltrix::testing::TempDir dir;
+  AppModel model(engine_line_services(dir.path()));
+  const int count = static_cast<int>(state.range(0));
+  // Each unit's start address; 0: not read yet.
+  std::vector<std::string> uids;
+  std::map<std::string, int> starts;
+  SnapshotsByUid readings;
+  const auto reading_at = [](const std::string& uid, int start, int turn) {
+    auto reading = std::make_shared<veltrix::findings::snapshot::DiagnosticSnapshot>();
+    reading->uid = veltrix::rdm::Uid::parse(uid).value();
+    reading->taken_at_unix_ms = 1772461800000 + turn;
+    reading->config.start_address = static_cast<std::uint16_t>(start);
+    reading->config.footprint = 8;
+    // Every seventh placed by its personality's footprint: its range has a note.
+    if (start % 7 == 0) reading->config.personality_footprint = 6;
+    return Snapshot(reading);
+  };
+  for (int i = 0; i < count; ++i) {
+    char uid[16];
+    std::snprintf(uid, sizeof uid, "7FF1:%08X", i + 1);
+    uids.push_back(uid);
+    const bool unread = change == LegendChange::SomeUnread && i % 4 == 3;
+    starts[uid] = unread ? 0 : 1 + 8 * (i % 64);
+    if (!unread) readings[uid] = reading_at(uid, starts[uid], 0);
+  }
+  TestAccess::set_snapshots(model.readings(), readings);
+  // The units in line order (patched by first slot, then UID; unread last), with their spans.
+  std::vector<Fixture> units;
+  std::vector<UnitSpans> spans;
+  const auto order = [&] {
+    std::vector<std::string> sorted = uids;
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const std::string& a, const std::string& b) {
+      const int ka = starts[a] == 0 ? 1000 : starts[a], kb = starts[b] == 0 ? 1000 : starts[b];
+      return ka != kb ? ka < kb : a < b;
+    });
+    units.clear();
+    spans.clear();
+    for (const auto& uid : sorted) {
+      Fixture unit;
+      unit.uid = uid;
+      units.push_back(unit);
+      spans.push_back(model.watch_model().patch(unit));
+    }
+  };
+  order();
+  const veltrix::ui::OnPurpose none = [](const std::vector<int>&) { return false; };
+  QScrollArea area;
+  area.setWidgetResizable(true);
+  auto* legend = new AddressLegend(model.watch_model(), model.readings(), units, none, {});
+  area.setWidget(legend);
+  area.resize(740, 700);
+  area.show();
+  const auto tell = [&] { legend->set_units(units, spans, AddressStrip::claims(spans), none); };
+  const auto room_seen = [&] {
+    const QWidget* room = legend->further();
+    return !room->isHidden() &&
+           QRect(room->mapTo(area.viewport(), QPoint(0, 0)), room->size()).intersects(area.viewport()->rect());
+  };
+  run_for(100ms);
+  if (change == LegendChange::ReadAnewAllMade) {
+    while (!legend->further()->isHidden()) {
+      legend->want_more();
+      tell();
+    }
+    run_for(100ms);
+  }
+  int turn = 0;
+  double worst_ms = 0;
+  for (auto _ : state) {
+    ++turn;
+    state.PauseTiming();
+    bool told = true;
+    switch (change) {
+      case LegendChange::ReadAnew:
+      case LegendChange::ReadAnewAllMade: {
+        const std::string& uid = uids[static_cast<std::size_t>(turn * 37 % count)];
+        starts[uid] = 1 + 8 * (turn * 11 % 64);
+        TestAccess::set_snapshot(model.readings(), uid, reading_at(uid, starts[uid], turn));
+        break;
+      }
+      case LegendChange::SomeUnread: {
+        // One unread unit read, one read unit unread: a quarter stays unread.
+        const std::size_t from = static_cast<std::size_t>(turn * 4 % count) | 3u;
+        std::size_t read = from % static_cast<std::size_t>(count), gone = read;
+        while (starts[uids[read]] != 0) read = (read + 1) % static_cast<std::size_t>(count);
+        while (starts[uids[gone]] == 0) gone = (gone + 5) % static_cast<std::size_t>(count);
+        starts[uids[read]] = 1 + 8 * (turn % 64);
+        readings[uids[read]] = reading_at(uids[read], starts[uids[read]], turn);
+        starts[uids[gone]] = 0;
+        readings.erase(uids[gone]);
+        TestAccess::set_snapshots(model.readings(), readings);
+        break;
+      }
+      case LegendChange::Scrolled: {
+        QScrollBar* bar = area.verticalScrollBar();
+        bar->setValue(bar->value() >= bar->maximum() ? 0 : bar->value() + bar->pageStep());
+        told = room_seen();
+        if (told) legend->want_more();
+        break;
+      }
+    }
+    if (change != LegendChange::Scrolled) order();
+    state.ResumeTiming();
+    const Clock::time_point start = Clock::now();
+    if (told) tell();
+    QCoreApplication::processEvents();
+    worst_ms = std::max(worst_ms, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  state.counters["worst_ms"] = worst_ms;
+  state.counters["rows_made"] = static_cast<double>(legend->rows_made());
+}
+
+void LegendReadAnew(benchmark::State& state) { LegendOf(state, LegendChange::ReadAnew); }
+BENCHMARK(LegendReadAnew)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+void LegendSomeUnread(benchmark::State& state) { LegendOf(state, LegendChange::SomeUnread); }
+BENCHMARK(LegendSomeUnread)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+void LegendScrolled(benchmark::State& state) { LegendOf(state, LegendChange::Scrolled); }
+BENCHMARK(LegendScrolled)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(60);
+void LegendReadAnewAllMade(benchmark::State& state) { LegendOf(state, LegendChange::ReadAnewAllMade); }
+BENCHMARK(LegendReadAnewAllMade)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -17,10 +17,12 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/ui/rig/address_strip.hpp"
 #include "veltrix/ui/rig/locale_text.hpp"
 #include "veltrix/ui/toolbox/elided_label.hpp"
+#include "veltrix/ui/toolbox/kept_ends.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
 #include "veltrix/ui/toolbox/longest_in_order.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
@@ -79,6 +81,26 @@ constexpr int kGap = 8;
 
 }  // namespace
 
+struct AddressLegend::Entry {
+  std::uint64_t serial = 0;   // which entry (never another's)
+  std::uint64_t version = 0;  // one further at each change of its look but the shade
+  appmodel::Fixture unit;
+  UnitSpans spans;
+  bool clash = false;
+  bool alike = false;
+  bool odd = false;
+  std::uint64_t told = 0;  // the last set_units that took it
+  std::size_t at = 0;      // where among the entries it was taken
+  std::optional<QString> title;
+  std::optional<Look> look;
+
+  std::pair<std::uint64_t, std::uint64_t> stamp() const { return {serial, version}; }
+  void drop_look() {
+    look.reset();
+    ++version;
+  }
+};
+
 // The room of the rows not made yet, below those made: it draws each as its
 // widgets will show it, at the place it will take, and selects the unit of
 // one clicked; the line of the units not on the strip has its room below them.
@@ -95,7 +117,7 @@ class AddressLegend::Room final : public QWidget {
     if (pitch <= 0 || y < 0) return std::nullopt;
     const std::size_t at = legend_.rows_.size() + static_cast<std::size_t>(y / pitch);
     const int top = (y / pitch) * pitch;
-    if (at >= legend_.looks_.size() || y >= top + row_height()) return std::nullopt;
+    if (at >= legend_.on_strip_.size() || y >= top + row_height()) return std::nullopt;
     return std::pair{at, QRect(0, top, width(), row_height())};
   }
 
@@ -114,8 +136,9 @@ class AddressLegend::Room final : public QWidget {
     const int from = std::max(0, event->rect().top()) / pitch, to = event->rect().bottom() / pitch;
     for (int place = from; place <= to; ++place) {
       const std::size_t at = first + static_cast<std::size_t>(place);
-      if (at >= legend_.looks_.size()) break;
-      const Look& look = legend_.looks_[at];
+      if (at >= legend_.on_strip_.size()) break;
+      // Worked out as it is painted, and kept.
+      const Look& look = legend_.look_of(at);
       // Within the row's margins, each part at the middle of its height.
       const QRect row(0, place * pitch + 1, width(), row_height() - 2);
       int x = 0;
@@ -156,7 +179,7 @@ class AddressLegend::Room final : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (event->button() == Qt::LeftButton)
       if (const auto row = row_at(event->position().toPoint().y()); row && legend_.select_)
-        legend_.select_(legend_.looks_[row->first].uid);
+        legend_.select_(legend_.on_strip_[row->first]->unit.uid);
     QWidget::mouseReleaseEvent(event);
   }
 
@@ -165,7 +188,7 @@ class AddressLegend::Room final : public QWidget {
     if (event->type() == QEvent::ToolTip) {
       auto* help = static_cast<QHelpEvent*>(event);
       if (const auto row = row_at(help->pos().y()))
-        QToolTip::showText(help->globalPos(), legend_.looks_[row->first].note, this, row->second);
+        QToolTip::showText(help->globalPos(), legend_.look_of(row->first).note, this, row->second);
       else
         QToolTip::hideText();
       return true;
@@ -179,21 +202,50 @@ class AddressLegend::Room final : public QWidget {
   AddressLegend& legend_;
 };
 
-AddressLegend::AddressLegend(const appmodel::WatchModel& watch, std::vector<appmodel::Fixture> units,
-                             const OnPurpose& on_purpose, std::function<void(const std::string&)> select,
-                             QWidget* parent)
+namespace {
+
+// What a row shows, worked out from its unit, its spans, its reading's note
+// and its shared slots.
+AddressLegend::Look look_for(const appmodel::Fixture& unit, const UnitSpans& ranges, const QString& title,
+                             const std::optional<std::string>& note, bool clash, bool alike, bool odd) {
+  return AddressLegend::Look{unit.uid, QString::fromStdString(appmodel::patch_label(ranges).value_or(std::string())),
+                             title,
+                             note ? QString::fromStdString(*note) : AddressLegend::tr("The DMX slots it is patched at"),
+                             clash, alike, odd};
+}
+
+// The words before the names of the units not on the strip.
+QString rest_words() { return AddressLegend::tr("Not on the strip — no footprint, or not read yet: "); }
+
+// How long locale_list is of `count` items of `letters` characters in all:
+// the items and the words between them as the locale's lists put them (its
+// joiners taken from lists of two, three and four letters).
+qsizetype list_length(qsizetype count, qsizetype letters) {
+  if (count <= 1) return count == 1 ? letters : 0;
+  const auto joiners = [](QStringList items) { return locale_list(items).size() - items.size(); };
+  const QStringList four{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
+  if (count == 2) return letters + joiners(four.mid(0, 2));
+  const qsizetype three = joiners(four.mid(0, 3));
+  return letters + three + (count - 3) * (joiners(four) - three);
+}
+
+}  // namespace
+
+AddressLegend::AddressLegend(const appmodel::WatchModel& watch, const appmodel::Readings& readings,
+                             std::vector<appmodel::Fixture> units, const OnPurpose& on_purpose,
+                             std::function<void(const std::string&)> select, QWidget* parent)
     : QWidget(parent), watch_(watch), select_(std::move(select)) {
   setObjectName(QStringLiteral("addressLegend"));
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(4);
   // Names every unit not read yet: a crowded line's is long, its height kept for its text.
-  off_strip_ = new WrappedLabel(this);
-  off_strip_->setObjectName(QStringLiteral("notOnStrip"));
-  off_strip_->setTextFormat(Qt::PlainText);
-  scale_font(off_strip_, ScaledFont{TextStyle::Caption});
-  use_secondary_text(off_strip_);
-  off_strip_->hide();
+  off_line_ = new WrappedLabel(this);
+  off_line_->setObjectName(QStringLiteral("notOnStrip"));
+  off_line_->setTextFormat(Qt::PlainText);
+  scale_font(off_line_, ScaledFont{TextStyle::Caption});
+  use_secondary_text(off_line_);
+  off_line_->hide();
   // The rows not made yet: the room they will take.
   further_ = new Room(this);
   further_->hide();
@@ -201,13 +253,19 @@ AddressLegend::AddressLegend(const appmodel::WatchModel& watch, std::vector<appm
   // have their fonts, in the turn after (make_row); the room follows them in the turn after that.
   follow_text_scale(further_, [this](double) {
     QMetaObject::invokeMethod(
-        this, [this] { QMetaObject::invokeMethod(this, [this] { size_room(rest_); }, Qt::QueuedConnection); },
+        this, [this] { QMetaObject::invokeMethod(this, [this] { size_room(); }, Qt::QueuedConnection); },
         Qt::QueuedConnection);
   });
   column_->addWidget(further_);
-  column_->addWidget(off_strip_);
+  column_->addWidget(off_line_);
+  // A unit read anew may say another note for the same range: its look is
+  // worked out again at the next set_units.
+  connect(&readings, &appmodel::Readings::snapshot_changed, this,
+          [this](const std::string& uid) { read_since_.insert(uid); });
   set_units(units, on_purpose);
 }
+
+AddressLegend::~AddressLegend() = default;
 
 void AddressLegend::set_units(const std::vector<appmodel::Fixture>& units, const OnPurpose& on_purpose) {
   std::vector<UnitSpans> spans;
@@ -216,117 +274,244 @@ void AddressLegend::set_units(const std::vector<appmodel::Fixture>& units, const
   set_units(units, spans, AddressStrip::claims(spans), on_purpose);
 }
 
-void AddressLegend::set_units(const std::vector<appmodel::Fixture>& units, const std::vector<UnitSpans>& spans,
-                              const Claims& table, const OnPurpose& on_purpose) {
+std::vector<AddressLegend::Look> AddressLegend::every_look(const appmodel::WatchModel& watch,
+                                                           const std::vector<appmodel::Fixture>& units,
+                                                           const std::vector<UnitSpans>& spans, const Claims& table,
+                                                           const OnPurpose& on_purpose) {
   const SharedSlots shared = shared_slots(table, on_purpose);
-  // Every row on the strip has its look worked out: those without widgets
-  // yet are drawn from it where their widgets will stand (further_).
-  const std::size_t made = rows_.size();
-  const std::size_t described = std::max(wanted_, made);
   std::vector<Look> looks;
   looks.reserve(units.size());
-  QStringList off_strip;
   for (int position = 0; position < static_cast<int>(units.size()); ++position) {
     const appmodel::Fixture& unit = units[static_cast<std::size_t>(position)];
     const UnitSpans& ranges = spans[static_cast<std::size_t>(position)];
-    if (ranges.empty()) {  // no range to show: named on the line below the rows
-      off_strip << QString::fromStdString(unit.title());
-      continue;
-    }
-    const auto note = watch_.patch_note(unit);
-    looks.push_back(Look{unit.uid, QString::fromStdString(appmodel::patch_label(ranges).value_or(std::string())),
-                         QString::fromStdString(unit.title()),
-                         note ? QString::fromStdString(*note) : tr("The DMX slots it is patched at"),
-                         shared.clash.contains(position), shared.alike.contains(position), position % 2 == 1});
+    if (ranges.empty()) continue;  // no range to show: named on the line below the rows
+    looks.push_back(look_for(unit, ranges, QString::fromStdString(unit.title()), watch.patch_note(unit),
+                             shared.clash.contains(position), shared.alike.contains(position), position % 2 == 1));
   }
+  return looks;
+}
+
+void AddressLegend::set_units(const std::vector<appmodel::Fixture>& units, const std::vector<UnitSpans>& spans,
+                              const Claims& table, const OnPurpose& on_purpose) {
+  take_in(units, spans, shared_marks(table, on_purpose));
+  lay_rows();
+  size_room();
+}
+
+void AddressLegend::take_in(const std::vector<appmodel::Fixture>& units, const std::vector<UnitSpans>& spans,
+                            const std::vector<Shares>& shared) {
+  // Each unit takes the entry it had (the next in turn, or one of its UID
+  // not taken yet: a unit moved); a unit unlike the one the entry was told
+  // drops the entry's title and look, as do other spans or shared slots.
+  const std::uint64_t told = ++serials_;
+  std::vector<std::unique_ptr<Entry>> was = std::move(entries_);
+  entries_.clear();
+  entries_.reserve(units.size());
+  on_strip_.clear();
+  off_strip_.clear();
+  std::size_t next = 0;
+  for (int position = 0; position < static_cast<int>(units.size()); ++position) {
+    const appmodel::Fixture& unit = units[static_cast<std::size_t>(position)];
+    const UnitSpans& ranges = spans[static_cast<std::size_t>(position)];
+    std::unique_ptr<Entry> entry;
+    while (next < was.size() && !was[next]) ++next;
+    for (std::size_t at = next; at < std::min(next + 2, was.size()) && !entry; ++at)
+      if (was[at] && was[at]->unit.uid == unit.uid) {
+        entry = std::move(was[at]);
+        next = at + 1;
+      }
+    if (!entry)
+      for (auto [at, end] = by_uid_.equal_range(unit.uid); at != end && !entry; ++at)
+        if (at->second->told != told) entry = std::move(was[at->second->at]);
+    if (!entry) {
+      entry = std::make_unique<Entry>();
+      entry->serial = ++serials_;
+      entry->unit = unit;
+      entry->spans = ranges;
+      by_uid_.emplace(unit.uid, entry.get());
+    } else {
+      if (entry->unit != unit) {
+        entry->unit = unit;
+        entry->title.reset();
+        entry->drop_look();
+      }
+      if (entry->spans != ranges) {
+        entry->spans = ranges;
+        entry->drop_look();
+      }
+    }
+    entry->told = told;
+    entry->at = entries_.size();
+    const Shares shares =
+        static_cast<std::size_t>(position) < shared.size() ? shared[static_cast<std::size_t>(position)] : Shares::None;
+    const bool clash = shares == Shares::Clash, alike = shares == Shares::Alike;
+    if (clash != entry->clash || alike != entry->alike) {
+      entry->clash = clash;
+      entry->alike = alike;
+      entry->drop_look();
+    }
+    entry->odd = position % 2 == 1;
+    if (entry->look) entry->look->odd = entry->odd;
+    (entry->spans.empty() ? off_strip_ : on_strip_).push_back(entry.get());
+    entries_.push_back(std::move(entry));
+  }
+  // A unit read anew may say another note for the same range.
+  for (const std::string& uid : read_since_)
+    for (auto [at, end] = by_uid_.equal_range(uid); at != end; ++at) at->second->drop_look();
+  read_since_.clear();
+  // The units no longer told.
+  for (const auto& gone : was)
+    if (gone)
+      for (auto [at, end] = by_uid_.equal_range(gone->unit.uid); at != end; ++at)
+        if (at->second == gone.get()) {
+          by_uid_.erase(at);
+          break;
+        }
+}
+
+const AddressLegend::Look& AddressLegend::look_of(std::size_t row) {
+  Entry& entry = *on_strip_[row];
+  if (!entry.look) {
+    if (!entry.title) entry.title = QString::fromStdString(entry.unit.title());
+    ++worked_out_;
+    entry.look = look_for(entry.unit, entry.spans, *entry.title, watch_.patch_note(entry.unit), entry.clash,
+                          entry.alike, entry.odd);
+  }
+  return *entry.look;
+}
+
+std::optional<AddressLegend::Look> AddressLegend::look_kept(std::size_t row) const {
+  return row < on_strip_.size() ? on_strip_[row]->look : std::nullopt;
+}
+
+void AddressLegend::lay_rows() {
   // Only the first rows have widgets (rows_, a run from the top), at least
   // as many as are wanted; those after them are made as they come into
-  // sight (want_more). A row whose unit shows as it did keeps its widgets
-  // (given its new shade: the units after one read moved by a place), as
-  // many of them as stand in order; the others are made again.
+  // sight (want_more). The rows alike at both ends (the same entries, their
+  // looks not changed) stay; of those between, a row whose unit shows as it
+  // did keeps its widgets (given its new shade: the units after one read
+  // moved by a place), as many of them as stand in order; the others are
+  // made again.
+  const std::size_t made = rows_.size();
+  const std::size_t making = std::min(on_strip_.size(), std::max(wanted_, made));
+  const auto [head, tail] = kept_ends(
+      made, making, [&](std::size_t was, std::size_t now) { return made_from_[was] == on_strip_[now]->stamp(); });
+  const std::size_t was_end = made - tail, now_end = making - tail;
   const auto same_but_shade = [](const Look& x, Look y) {
     y.odd = x.odd;
     return x == y;
   };
-  const std::size_t making = std::min(looks.size(), described);
   std::unordered_map<std::string_view, std::size_t> made_at;
-  made_at.reserve(made);
-  for (std::size_t at = 0; at < made; ++at) made_at.emplace(looks_[at].uid, at);
-  // Each row to show's widget as made, where it shows alike; then of those the most that stand in order.
+  for (std::size_t at = head; at < was_end; ++at) made_at.emplace(shown_[at].uid, at);
+  // Each row between's widget as made, where it shows alike; then of those the most that stand in order.
   std::vector<std::size_t> from(making, made);
-  std::vector<std::size_t> order;
+  for (std::size_t at = 0; at < head; ++at) from[at] = at;
+  for (std::size_t at = now_end; at < making; ++at) from[at] = at - now_end + was_end;
   std::vector<bool> taken(made, false);
-  for (std::size_t at = 0; at < making; ++at)
-    if (const auto found = made_at.find(looks[at].uid); found != made_at.end() && !taken[found->second] &&
-                                                        same_but_shade(looks_[found->second], looks[at])) {
+  std::vector<std::size_t> order;
+  for (std::size_t at = head; at < now_end; ++at)
+    if (const auto found = made_at.find(on_strip_[at]->unit.uid);
+        found != made_at.end() && !taken[found->second] && same_but_shade(shown_[found->second], look_of(at))) {
       from[at] = found->second;
       taken[found->second] = true;
       order.push_back(found->second);
     }
   std::sort(order.begin(), order.end());  // the kept ones in the order they stand
   std::vector<std::size_t> wanted_place(made, making);
-  for (std::size_t at = 0; at < making; ++at)
+  for (std::size_t at = head; at < now_end; ++at)
     if (from[at] < made) wanted_place[from[at]] = at;
   std::vector<std::size_t> places;
   places.reserve(order.size());
   for (const std::size_t at : order) places.push_back(wanted_place[at]);
   const std::vector<bool> stays = longest_in_order(places);
   std::vector<bool> kept(made, false);
+  for (std::size_t at = 0; at < head; ++at) kept[at] = true;
+  for (std::size_t at = was_end; at < made; ++at) kept[at] = true;
   for (std::size_t k = 0; k < order.size(); ++k) kept[order[k]] = stays[k];
   std::vector<QWidget*> rows(making, nullptr);
+  std::vector<Look> shown(making);
   std::vector<bool> rows_odd(making, false);
   for (std::size_t at = 0; at < making; ++at)
     if (from[at] < made && kept[from[at]]) {
       rows[at] = rows_[from[at]];
+      shown[at] = std::move(shown_[from[at]]);
       rows_odd[at] = rows_odd_[from[at]];
     }
   for (std::size_t at = 0; at < made; ++at)
     if (!kept[at]) delete rows_[at];
   for (std::size_t at = 0; at < making; ++at)
     if (!rows[at]) {
-      rows[at] = make_row(looks[at]);
-      rows_odd[at] = looks[at].odd;
+      shown[at] = look_of(at);
+      rows[at] = make_row(shown[at]);
+      rows_odd[at] = shown[at].odd;
       column_->insertWidget(static_cast<int>(at), rows[at]);
     }
   rows_ = std::move(rows);
+  shown_ = std::move(shown);
   rows_odd_ = std::move(rows_odd);
-  for (std::size_t at = 0; at < rows_.size(); ++at)
-    if (rows_odd_[at] != looks[at].odd) {
-      rows_odd_[at] = looks[at].odd;
+  made_from_.resize(making);
+  for (std::size_t at = 0; at < making; ++at) {
+    made_from_[at] = on_strip_[at]->stamp();
+    shown_[at].odd = on_strip_[at]->odd;
+    if (rows_odd_[at] != shown_[at].odd) {
+      rows_odd_[at] = shown_[at].odd;
       if (auto* swatch = rows_[at]->findChild<QWidget*>(QStringLiteral("swatch")))
-        static_cast<Swatch*>(swatch)->set_colour(shade(looks[at]));
+        static_cast<Swatch*>(swatch)->set_colour(shade(shown_[at]));
     }
-  looks_ = std::move(looks);
-  const QString rest =
-      off_strip.isEmpty() ? QString() : tr("Not on the strip — no footprint, or not read yet: ") + locale_list(off_strip);
-  rest_ = rest;
-  size_room(rest);
+  }
 }
 
-void AddressLegend::size_room(const QString& rest) {
+const QString& AddressLegend::rest() {
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> from;
+  from.reserve(off_strip_.size());
+  for (const Entry* entry : off_strip_) from.push_back(entry->stamp());
+  if (!rest_made_ || from != rest_from_) {
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(off_strip_.size()));
+    for (Entry* entry : off_strip_) {
+      if (!entry->title) entry->title = QString::fromStdString(entry->unit.title());
+      names << *entry->title;
+    }
+    rest_ = names.isEmpty() ? QString() : rest_words() + locale_list(names);
+    rest_from_ = std::move(from);
+    rest_made_ = true;
+  }
+  return rest_;
+}
+
+void AddressLegend::size_room() {
   // The room of the rows not made yet, each as high as a made row; the line
   // of the units not on the strip below them is laid out once they are all
   // made (a crowded line's names hundreds of units, and changes at every
   // read), its room kept meanwhile as long as its text.
-  if (const std::size_t further = looks_.size() - rows_.size(); further > 0 && !rows_.empty()) {
+  if (const std::size_t further = on_strip_.size() - rows_.size(); further > 0 && !rows_.empty()) {
     const QWidget* row = rows_.front();
     pitch_ = row->sizeHint().expandedTo(row->minimumSize()).height() + column_->spacing();
     double room = static_cast<double>(pitch_) * static_cast<double>(further) - column_->spacing();
-    if (!rest.isEmpty()) {
-      const QFontMetrics caption(off_strip_->font());
+    if (!off_strip_.empty()) {
+      // As long as the line will be: its words and the names, the names' titles kept.
+      qsizetype letters = 0;
+      for (Entry* entry : off_strip_) {
+        if (!entry->title) entry->title = QString::fromStdString(entry->unit.title());
+        letters += entry->title->size();
+      }
+      const double length =
+          static_cast<double>(rest_words().size() + list_length(static_cast<qsizetype>(off_strip_.size()), letters));
+      const QFontMetrics caption(off_line_->font());
       const double across = std::max(100, width());
-      const double lines = std::ceil(static_cast<double>(rest.size()) * caption.averageCharWidth() / across);
+      const double lines = std::ceil(length * caption.averageCharWidth() / across);
       room += column_->spacing() + lines * caption.lineSpacing();
     }
     further_->setFixedHeight(static_cast<int>(std::min<double>(QWIDGETSIZE_MAX, room)));
     further_->show();
     further_->update();
-    off_strip_->hide();
+    off_line_->hide();
     return;
   }
   further_->hide();
-  if (off_strip_->text() != rest) off_strip_->setText(rest);
-  off_strip_->setVisible(!rest.isEmpty());
+  const QString& line = rest();
+  if (off_line_->text() != line) off_line_->setText(line);
+  off_line_->setVisible(!line.isEmpty());
 }
 
 QWidget* AddressLegend::further() const { return further_; }
@@ -363,10 +548,10 @@ void AddressLegend::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   // A new look of the desktop (light, dark): the made rows' colours follow it.
   if (event->type() == QEvent::PaletteChange)
-    for (std::size_t at = 0; at < rows_.size() && at < looks_.size(); ++at) {
-      colour_texts(rows_[at], looks_[at]);
+    for (std::size_t at = 0; at < rows_.size() && at < shown_.size(); ++at) {
+      colour_texts(rows_[at], shown_[at]);
       if (auto* swatch = rows_[at]->findChild<QWidget*>(QStringLiteral("swatch")))
-        static_cast<Swatch*>(swatch)->set_colour(shade(looks_[at]));
+        static_cast<Swatch*>(swatch)->set_colour(shade(shown_[at]));
     }
 }
 

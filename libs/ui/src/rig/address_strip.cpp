@@ -26,23 +26,39 @@ QFont label_font(const QWidget* strip) {
 
 }  // namespace
 
-SharedSlots shared_slots(const Claims& claims, const OnPurpose& on_purpose) {
-  SharedSlots shared;
-  std::set<std::vector<int>> judged_ok, judged_clash;
+std::vector<Shares> shared_marks(const Claims& claims, const OnPurpose& on_purpose) {
+  std::vector<Shares> marks;
+  // Each set of claimants judged once; the slots of one unit mostly have
+  // the same claimants as the slot before.
+  std::map<std::vector<int>, bool> judged;
+  const std::vector<int>* last = nullptr;
+  bool last_ok = false;
   for (const auto& claimants : claims) {
     if (claimants.size() < 2) continue;
-    bool ok;
-    if (judged_ok.contains(claimants))
-      ok = true;
-    else if (judged_clash.contains(claimants))
-      ok = false;
-    else {
-      ok = on_purpose && on_purpose(claimants);
-      (ok ? judged_ok : judged_clash).insert(claimants);
+    if (!last || *last != claimants) {
+      auto found = judged.find(claimants);
+      if (found == judged.end()) found = judged.emplace(claimants, on_purpose && on_purpose(claimants)).first;
+      last = &claimants;
+      last_ok = found->second;
     }
-    (ok ? shared.alike : shared.clash).insert(claimants.begin(), claimants.end());
+    const Shares mark = last_ok ? Shares::Alike : Shares::Clash;  // a clash anywhere wins
+    for (const int position : claimants) {
+      if (position < 0) continue;
+      if (static_cast<std::size_t>(position) >= marks.size()) marks.resize(static_cast<std::size_t>(position) + 1);
+      marks[static_cast<std::size_t>(position)] = std::max(marks[static_cast<std::size_t>(position)], mark);
+    }
   }
-  for (int position : shared.clash) shared.alike.erase(position);
+  return marks;
+}
+
+SharedSlots shared_slots(const Claims& claims, const OnPurpose& on_purpose) {
+  SharedSlots shared;
+  const std::vector<Shares> marks = shared_marks(claims, on_purpose);
+  for (int position = 0; position < static_cast<int>(marks.size()); ++position)
+    if (marks[static_cast<std::size_t>(position)] == Shares::Clash)
+      shared.clash.insert(shared.clash.end(), position);
+    else if (marks[static_cast<std::size_t>(position)] == Shares::Alike)
+      shared.alike.insert(shared.alike.end(), position);
   return shared;
 }
 

@@ -4,6 +4,8 @@
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionToolButton>
 #include <QtWidgets/QToolButton>
 
 #include "veltrix/ui/help/finding_help.hpp"
@@ -16,11 +18,18 @@
 
 namespace veltrix::ui {
 
+// The finding's help button, its style option open to the row's drawing.
+class FindingHelpButton final : public QToolButton {
+ public:
+  using QToolButton::QToolButton;
+  using QToolButton::initStyleOption;
+};
+
 UniverseSection::UniverseSection(const QString& title, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("reportSection"));
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
-  column_->setSpacing(8);
+  column_->setSpacing(kSpacing);
   auto* heading = new QLabel(title, this);
   heading->setObjectName(QStringLiteral("sectionTitle"));
   heading->setTextFormat(Qt::PlainText);
@@ -37,34 +46,74 @@ void UniverseSection::replace(QWidget* item, QWidget* made) {
   delete item;
 }
 
-UniverseFindingRow::UniverseFindingRow(const findings::assess::Finding& finding, std::function<void(const QString&)> open_help,
-                       QWidget* parent)
-    : QWidget(parent) {
+UniverseFindingRow::UniverseFindingRow(const findings::assess::Finding& finding,
+                                       std::function<void(const QString&)> open_help, QWidget* parent)
+    : QWidget(parent), open_help_(std::move(open_help)) {
   setObjectName(QStringLiteral("findingRow"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(6);
-  auto* dot = new SeverityDot(finding.severity, this);
-  row->addWidget(dot, 0, Qt::AlignTop);
-  dot->setContentsMargins(0, 4, 0, 0);
-  dot->setFixedSize(SeverityDot::kSide, SeverityDot::kSide + 4);
-  auto* text = new WrappedLabel(QString::fromStdString(finding.text), this);
-  text->setObjectName(QStringLiteral("findingText"));
-  text->setTextFormat(Qt::PlainText);
-  text->setWordWrap(true);
-  scale_font(text, ScaledFont{TextStyle::Callout});
-  row->addWidget(text, 1, Qt::AlignTop);
-  if (const auto topic = finding_help_topic(finding.id)) {
-    auto* help = new QToolButton(this);
-    help->setObjectName(QStringLiteral("findingHelp"));
-    help->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));
-    scale_icon(help, 16);  // as much larger as the text
-    help->setAutoRaise(true);
-    help->setToolTip(tr("Help"));
-    connect(help, &QToolButton::clicked, this, [open_help, address = *topic] {
-      if (open_help) open_help(address);
+  dot_ = new SeverityDot(finding.severity, this);
+  row->addWidget(dot_, 0, Qt::AlignTop);
+  dot_->setContentsMargins(0, 4, 0, 0);
+  dot_->setFixedSize(SeverityDot::kSide, SeverityDot::kSide + 4);
+  text_ = new WrappedLabel(QString::fromStdString(finding.text), this);
+  text_->setObjectName(QStringLiteral("findingText"));
+  text_->setTextFormat(Qt::PlainText);
+  text_->setWordWrap(true);
+  scale_font(text_, ScaledFont{TextStyle::Callout});
+  row->addWidget(text_, 1, Qt::AlignTop);
+  show_finding(finding);
+}
+
+std::optional<QString> UniverseFindingRow::help_topic(const findings::assess::Finding& finding) {
+  return finding_help_topic(finding.id);
+}
+
+void UniverseFindingRow::show_finding(const findings::assess::Finding& finding) {
+  dot_->set_severity(finding.severity);
+  const QString text = QString::fromStdString(finding.text);
+  if (text_->text() != text) text_->setText(text);
+  const auto topic = help_topic(finding);
+  if (topic && !help_) {
+    // Made once a finding has a topic; hidden while one has none.
+    help_ = new FindingHelpButton(this);
+    help_->setObjectName(QStringLiteral("findingHelp"));
+    help_->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));
+    scale_icon(help_, 16);  // as much larger as the text
+    help_->setAutoRaise(true);
+    help_->setToolTip(tr("Help"));
+    connect(help_, &QToolButton::clicked, this, [this] {
+      if (open_help_ && !topic_.isEmpty()) open_help_(topic_);
     });
-    row->addWidget(help, 0, Qt::AlignTop);
+    static_cast<QHBoxLayout*>(layout())->addWidget(help_, 0, Qt::AlignTop);
+  }
+  topic_ = topic.value_or(QString());
+  if (help_) help_->setVisible(topic.has_value());
+  layout()->invalidate();
+}
+
+QRect UniverseFindingRow::help_rect() const { return help_ && !help_->isHidden() ? help_->geometry() : QRect(); }
+
+void UniverseFindingRow::draw(QPainter& painter) const {
+  dot_->draw(painter, QRectF(dot_->geometry()));
+  // As the label draws its plain text (KeptLabel, QLabel).
+  painter.save();
+  painter.setFont(text_->font());
+  const int flags = QStyle::visualAlignment(Qt::LeftToRight, text_->alignment()) | Qt::TextExpandTabs |
+                    Qt::TextWordWrap;
+  text_->style()->drawItemText(&painter, text_->contentsRect().translated(text_->pos()), flags, text_->palette(),
+                               text_->isEnabled(), text_->text(), text_->foregroundRole());
+  painter.restore();
+  if (help_ && !help_->isHidden()) {
+    // As the button paints itself, not hovered.
+    QStyleOptionToolButton option;
+    help_->initStyleOption(&option);
+    option.state &= ~(QStyle::State_MouseOver | QStyle::State_HasFocus);
+    painter.save();
+    painter.translate(help_->pos());
+    help_->style()->drawComplexControl(QStyle::CC_ToolButton, &option, &painter, help_);
+    painter.restore();
   }
 }
 

@@ -23,6 +23,7 @@
 #include "veltrix/client/records/line_finding.hpp"
 #include "veltrix/ui/rig/address_legend.hpp"
 #include "veltrix/ui/rig/address_strip.hpp"
+#include "veltrix/ui/rig/findings_room.hpp"
 #include "veltrix/ui/rig/kept_patch.hpp"
 #include "veltrix/ui/rig/report_parts.hpp"
 #include "veltrix/ui/rig/twin_row_text.hpp"
@@ -240,9 +241,8 @@ void UniverseReportView::make_page() {
   line_section_ = new UniverseSection(tr("Line"), content);
   line_section_->setObjectName(QStringLiteral("lineSection"));
   line_section_->hide();
-  // The rows not made yet: the room they will take, so that what is below stays where it will be.
-  rest_ = new QWidget(line_section_);
-  rest_->setObjectName(QStringLiteral("findingsFurther"));
+  // The rows not made yet: drawn in the room they will take, so that what is below stays where it will be.
+  rest_ = new FindingsRoom(open_help_, UniverseSection::kSpacing, line_section_);
   rest_->hide();
   rest_->installEventFilter(this);
   line_section_->add(rest_);
@@ -266,7 +266,8 @@ void UniverseReportView::make_page() {
   strip_ = new AddressStrip({}, {}, patch);
   patch->add(strip_);
   legend_ = new AddressLegend(
-      models_.watch, {}, {}, [this](const std::string& uid) { models_.actions.select(uid); }, patch);
+      models_.watch, models_.readings, {}, {}, [this](const std::string& uid) { models_.actions.select(uid); },
+      patch);
   patch->add(legend_);
   legend_->further()->installEventFilter(this);
   auto* plan = new QWidget(patch);
@@ -367,16 +368,8 @@ void UniverseReportView::rebuild() {
   // Only the rows in sight, and a slice more, are made; the rest as they come into sight.
   const std::size_t laid = std::min(shown.size(), rows_wanted_);
   show_findings({shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(laid)});
-  if (const std::size_t further = shown.size() - laid; further > 0) {
-    int made = 0, counted = 0;
-    for (std::size_t at = 0; at < finding_rows_.size() && counted < 20; ++at, ++counted)
-      made += finding_rows_[at]->sizeHint().height();
-    const double each = (counted > 0 ? static_cast<double>(made) / counted : 20.0) + 8.0;
-    rest_->setFixedHeight(static_cast<int>(std::min<double>(QWIDGETSIZE_MAX, each * static_cast<double>(further))));
-    rest_->show();
-  } else {
-    rest_->hide();
-  }
+  rest_->set_findings({shown.begin() + static_cast<std::ptrdiff_t>(laid), shown.end()});
+  rest_->setVisible(laid < shown.size());
   line_section_->setVisible(!shown.empty());
   const bool hinted = shown.empty() && units.size() >= 2 && reported < 2;
   if (hinted) {

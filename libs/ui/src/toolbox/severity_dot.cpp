@@ -109,23 +109,36 @@ QString SeverityDot::symbol() const {
   return without_colour_ ? QString::fromLatin1(severity_symbol(severity_)) : QString();
 }
 
+void SeverityDot::set_severity(Severity severity) {
+  if (severity == severity_) return;
+  severity_ = severity;
+  setAccessibleName(spoken(severity));
+  update();
+}
+
 void SeverityDot::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  draw(painter, QRectF(rect()));
+}
+
+void SeverityDot::draw(QPainter& painter, const QRectF& box) const {
+  painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   const QColor colour = severity_colour(mark_colour(severity_));
-  const QPointF centre = QRectF(rect()).center();
+  const QPointF centre = box.center();
   // The marks fill the narrower side as they fill kSide: a dot its view
   // made larger (beside a larger text) draws larger.
-  const double side = std::min(width(), height());
+  const double side = std::min(box.width(), box.height());
   if (without_colour_) {
     const double half = side * 5 / kSide;
     draw_symbol(painter, severity_, QRectF(centre.x() - half, centre.y() - half, 2 * half, 2 * half), colour);
-    return;
+  } else {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    const double radius = side * 4.5 / kSide;
+    painter.drawEllipse(centre, radius, radius);
   }
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(colour);
-  const double radius = side * 4.5 / kSide;
-  painter.drawEllipse(centre, radius, radius);
+  painter.restore();
 }
 
 void SeverityDot::changeEvent(QEvent* event) {

@@ -10,6 +10,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <algorithm>
 #include <cstdio>
 #include <random>
@@ -21,6 +23,7 @@
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/rig/address_legend.hpp"
+#include "veltrix/ui/rig/address_strip.hpp"
 
 namespace veltrix::ui {
 namespace address_legend_test {
@@ -69,7 +72,7 @@ TEST_F(AddressLegendTest, ACrowdedLegendMakesItsFirstRowsAndTheRestAsAsked) {
   std::vector<Fixture> units;
   for (int i = 0; i < 150; ++i) units.push_back(unit(i + 1, static_cast<std::uint16_t>(1 + 3 * i), 3));
   const OnPurpose none = [](const std::vector<int>&) { return false; };
-  AddressLegend legend(model->watch_model(), units, none, {});
+  AddressLegend legend(model->watch_model(), model->readings(), units, none, {});
   legend.resize(400, 4000);
   legend.show();
   QApplication::processEvents();
@@ -138,7 +141,7 @@ TEST_F(AddressLegendTest, TheRowsNotMadeYetAreDrawnWhereTheirRowsWillStand) {
   units[70] = unit(71, units[69].identity->info.dmx_start_address, 3);
   const OnPurpose none = [](const std::vector<int>&) { return false; };
   std::vector<std::string> selected;
-  AddressLegend legend(model->watch_model(), units, none,
+  AddressLegend legend(model->watch_model(), model->readings(), units, none,
                        [&](const std::string& uid) { selected.push_back(uid); });
   legend.resize(720, legend.sizeHint().height());
   legend.show();
@@ -190,7 +193,7 @@ TEST_F(AddressLegendTest, RowsChangedInPlaceStandAsALegendMadeAnew) {
     const OnPurpose purpose = [&](const std::vector<int>& positions) {
       return !positions.empty() && on_purpose_first.contains(positions.front());
     };
-    AddressLegend legend(model->watch_model(), units, purpose, {});
+    AddressLegend legend(model->watch_model(), model->readings(), units, purpose, {});
     for (int turn = 0; turn < 60; ++turn) {
       SCOPED_TRACE(turn);
       const int what = pick(10);
@@ -212,7 +215,7 @@ TEST_F(AddressLegendTest, RowsChangedInPlaceStandAsALegendMadeAnew) {
       }
       legend.set_units(units, purpose);
       // Made anew with every row.
-      AddressLegend fresh(model->watch_model(), units, purpose, {});
+      AddressLegend fresh(model->watch_model(), model->readings(), units, purpose, {});
       for (std::size_t more = 0; more <= units.size() / AddressLegend::kMoreRows && !fresh.further()->isHidden(); ++more) {
         fresh.want_more();
         fresh.set_units(units, purpose);
@@ -233,6 +236,200 @@ TEST_F(AddressLegendTest, RowsChangedInPlaceStandAsALegendMadeAnew) {
       } else {
         EXPECT_TRUE(off->isHidden());
       }
+    }
+  }
+}
+
+// The looks a legend keeps stand as every look worked out anew. Seeded:
+// units read anew (their rows move), read again with only another note
+// (DEVICE_INFO's footprint), given other names, unread, come, gone, told
+// twice, reordered, sharing slots on purpose or not; the legend scrolled,
+// resized and asked for more rows between. After each change, told the
+// units and drawn: every look it keeps is the one worked out anew from the
+// units as they are, each made row shows it, and what shows of the legend
+// is, pixel for pixel, what a legend made anew over the same units with as
+// many rows made shows.
+TEST_F(AddressLegendTest, LooksKeptStandAsEveryLookWorkedOutAnew) {
+  for (const std::uint32_t seed : {11u, 12u, 13u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const auto pick = [&](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+    appmodel::SnapshotsByUid readings;
+    // Read at `address` for `footprint` slots; placed by a personality's six when `device_info` differs.
+    const auto read = [&](const Fixture& unit, int address, int device_info) {
+      auto snapshot = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
+      snapshot->uid = rdm::Uid::parse(unit.uid).value();
+      snapshot->config.start_address = static_cast<std::uint16_t>(address);
+      snapshot->config.footprint = static_cast<std::uint16_t>(device_info);
+      if (device_info != 6) snapshot->config.personality_footprint = 6;
+      readings[unit.uid] = snapshot;
+    };
+    std::vector<Fixture> units;
+    for (int i = 0; i < 200; ++i) {
+      units.push_back(unit(i + 1, static_cast<std::uint16_t>(1 + 5 * (i % 100)), 4));
+      if (i % 3 == 0) read(units.back(), 1 + 7 * (i % 70), 6 + i % 3);
+    }
+    TestAccess::set_snapshots(model->readings(), readings);
+    std::set<int> on_purpose_first;
+    const OnPurpose purpose = [&](const std::vector<int>& positions) {
+      return !positions.empty() && on_purpose_first.contains(positions.front());
+    };
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto* legend = new AddressLegend(model->watch_model(), model->readings(), units, purpose, {});
+    area.setWidget(legend);
+    area.resize(600, 500);
+    area.show();
+    QApplication::processEvents();
+    int compared = 0, turns = 0;
+    for (int turn = 0; turn < 70; ++turn, ++turns) {
+      SCOPED_TRACE(turn);
+      const std::size_t at = static_cast<std::size_t>(pick(static_cast<int>(units.size())));
+      switch (pick(13)) {
+        case 0:  // read anew elsewhere: its range moves
+          read(units[at], 1 + pick(500), 6 + pick(3));
+          break;
+        case 1:  // read again alike but for DEVICE_INFO's footprint: its note alone changes
+          if (const auto found = readings.find(units[at].uid); found != readings.end())
+            read(units[at], found->second->config.start_address, found->second->config.footprint == 7 ? 8 : 7);
+          break;
+        case 2: {  // another name
+          rdm::DeviceIdentity identity = *units[at].identity;
+          identity.model_description = rdm::pid::text::Text{"Spot " + std::to_string(turn), std::nullopt};
+          units[at].identity = identity;
+          break;
+        }
+        case 3:  // unread: no footprint, its reading gone
+          units[at] = unit(static_cast<int>(units[at].identity->uid.device_id), 0, 0);
+          readings.erase(units[at].uid);
+          break;
+        case 4:
+          units.insert(units.begin() + static_cast<std::ptrdiff_t>(at),
+                       unit(300 + turn, static_cast<std::uint16_t>(1 + pick(500)), static_cast<std::uint16_t>(1 + pick(8))));
+          break;
+        case 5:
+          if (units.size() > 1) units.erase(units.begin() + static_cast<std::ptrdiff_t>(at));
+          break;
+        case 6:  // told twice
+          units.insert(units.begin() + pick(static_cast<int>(units.size())), units[at]);
+          break;
+        case 7: {  // a run of rows reordered
+          const std::size_t end = std::min(units.size(), at + 1 + static_cast<std::size_t>(pick(40)));
+          std::shuffle(units.begin() + static_cast<std::ptrdiff_t>(at), units.begin() + static_cast<std::ptrdiff_t>(end),
+                       random);
+          break;
+        }
+        case 8:
+          if (on_purpose_first.contains(static_cast<int>(at)))
+            on_purpose_first.erase(static_cast<int>(at));
+          else
+            on_purpose_first.insert(static_cast<int>(at));
+          break;
+        case 9:
+          legend->want_more();
+          break;
+        case 10:
+          area.verticalScrollBar()->setValue(pick(area.verticalScrollBar()->maximum() + 1));
+          break;
+        case 11:
+          area.resize(300 + pick(600), 200 + pick(600));
+          break;
+        default:  // told again as they are
+          break;
+      }
+      TestAccess::set_snapshots(model->readings(), readings);
+      legend->set_units(units, purpose);
+      // Laid out (the area sizes the legend in the turn after its column changes) and drawn.
+      for (int settle = 0; settle < 3; ++settle) QApplication::processEvents();
+
+      std::vector<UnitSpans> spans;
+      for (const auto& each : units) spans.push_back(model->watch_model().patch(each));
+      const std::vector<AddressLegend::Look> whole =
+          AddressLegend::every_look(model->watch_model(), units, spans, AddressStrip::claims(spans), purpose);
+      ASSERT_EQ(legend->rows_on_strip(), whole.size());
+      for (std::size_t row = 0; row < whole.size(); ++row)
+        if (const auto kept = legend->look_kept(row)) {
+          EXPECT_EQ(*kept, whole[row]) << "row " << row << " " << whole[row].uid << ": "
+                                       << kept->title.toStdString() << " | " << kept->note.toStdString();
+        } else {
+          EXPECT_GE(row, legend->rows_made()) << "a made row keeps its look";
+        }
+      const std::vector<QString> shown = rows_shown(*legend);
+      ASSERT_EQ(shown.size(), legend->rows_made());
+      for (std::size_t row = 0; row < shown.size(); ++row)
+        EXPECT_TRUE(shown[row].startsWith(whole[row].range + QLatin1Char('|') + whole[row].note + QLatin1Char('|') +
+                                          whole[row].title + QLatin1Char('|')))
+            << "made row " << row << ": " << shown[row].toStdString();
+
+      // What shows, as a legend made anew with as many rows made shows it.
+      AddressLegend fresh(model->watch_model(), model->readings(), units, purpose, {});
+      while (fresh.rows_made() < legend->rows_made() && !fresh.further()->isHidden()) {
+        fresh.want_more();
+        fresh.set_units(units, purpose);
+      }
+      if (fresh.rows_made() != legend->rows_made()) continue;
+      fresh.resize(legend->size());
+      fresh.show();
+      for (int settle = 0; settle < 3; ++settle) QApplication::processEvents();
+      ASSERT_EQ(fresh.size(), legend->size());
+      const QRect seen = legend->visibleRegion().boundingRect();
+      if (seen.isEmpty()) continue;
+      ++compared;
+      EXPECT_EQ(legend->grab(seen).toImage(), fresh.grab(seen).toImage())
+          << "drawn otherwise at " << seen.y() << "-" << seen.bottom() << " of " << legend->height();
+    }
+    EXPECT_GT(compared, turns / 2) << "too few turns drawn alike to compare";
+  }
+}
+
+// A refresh works out the looks of the rows that changed and show, not of
+// every row: a thousand units, the legend in sight at its top, then
+// scrolled down the rows not made yet, told again as they are, and with
+// one unit read anew elsewhere.
+TEST_F(AddressLegendTest, ARefreshWorksOutOnlyTheLooksOfRowsChangedAndShown) {
+  std::vector<Fixture> units;
+  for (int i = 0; i < 1000; ++i) units.push_back(unit(i + 1, static_cast<std::uint16_t>(1 + i % 512), 1));
+  const OnPurpose none = [](const std::vector<int>&) { return false; };
+  QScrollArea area;
+  area.setWidgetResizable(true);
+  auto* legend = new AddressLegend(model->watch_model(), model->readings(), units, none, {});
+  area.setWidget(legend);
+  area.resize(600, 400);
+  area.show();
+  QApplication::processEvents();
+  const std::size_t made = legend->rows_made();
+  ASSERT_EQ(made, AddressLegend::kFirstRows);
+  EXPECT_EQ(legend->looks_worked_out(), made) << "the rows made, and no more";
+  const std::vector<QPushButton*> rows = rows_in_order(*legend);
+  const int pitch = rows[1]->y() - rows[0]->y();
+  ASSERT_GT(pitch, 0);
+  const std::size_t in_sight = static_cast<std::size_t>(area.viewport()->height() / pitch + 2);
+
+  // Scrolled to the middle of the rows not made: those in sight are worked out as they are drawn.
+  std::size_t before = legend->looks_worked_out();
+  area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum() / 2);
+  QApplication::processEvents();
+  const std::size_t drawn = legend->looks_worked_out() - before;
+  EXPECT_GT(drawn, 0u);
+  EXPECT_LE(drawn, in_sight);
+  // Told again as they are: none.
+  before = legend->looks_worked_out();
+  legend->set_units(units, none);
+  QApplication::processEvents();
+  EXPECT_EQ(legend->looks_worked_out(), before);
+  // One unit read anew out of sight, its row moved from the top rows to the
+  // end: it and the rows that moved into sight, no more.
+  before = legend->looks_worked_out();
+  Fixture moved = units[3];
+  moved.identity->info.dmx_start_address = 512;
+  units.erase(units.begin() + 3);
+  units.push_back(moved);
+  legend->set_units(units, none);
+  QApplication::processEvents();
+  EXPECT_LE(legend->looks_worked_out() - before, 1 + in_sight);
+  for (std::size_t row = 0; row < legend->rows_on_strip(); ++row) {
+    if (const auto kept = legend->look_kept(row)) {
+      EXPECT_EQ(kept->uid, units[row].uid) << row;
     }
   }
 }

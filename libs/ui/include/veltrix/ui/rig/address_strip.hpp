@@ -34,6 +34,10 @@ struct SharedSlots {
   std::set<int> alike;
 };
 SharedSlots shared_slots(const Claims& claims, const OnPurpose& on_purpose);
+// The same as a mark for each position up to the last that shares a slot
+// (a refresh's legend asks each unit's).
+enum class Shares : std::uint8_t { None, Alike, Clash };
+std::vector<Shares> shared_marks(const Claims& claims, const OnPurpose& on_purpose);
 
 class AddressStrip final : public QWidget {
   Q_OBJECT

@@ -42,6 +42,7 @@ namespace veltrix::ui {
 
 class AddressLegend;
 class AddressStrip;
+class FindingsRoom;
 class RefreshLater;
 class RefreshPace;
 class UniverseSection;
@@ -132,7 +133,8 @@ class UniverseReportView final : public QScrollArea {
   // The line's rows made: the first ones, more as they come into sight.
   static constexpr std::size_t kFirstRows = 60, kMoreRows = 60;
   std::size_t rows_wanted_ = kFirstRows;
-  QWidget* rest_ = nullptr;
+  // The rows not made yet, drawn where and as they will stand.
+  FindingsRoom* rest_ = nullptr;
   QLabel* hint_ = nullptr;
   QWidget* unresolved_ = nullptr;
   std::optional<std::vector<findings::assess::UnresolvedUid>> unresolved_shown_;

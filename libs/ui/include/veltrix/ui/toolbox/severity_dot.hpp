@@ -20,6 +20,8 @@
 
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 
+class QPainter;
+
 namespace veltrix::ui {
 
 // True when dots are drawn without colour: VELTRIX_AUTO_WITHOUT_COLOR is
@@ -39,6 +41,10 @@ class SeverityDot final : public QWidget {
 
  public:
   explicit SeverityDot(Severity severity, QWidget* parent = nullptr);
+  void set_severity(Severity severity);
+  // Draws the mark as its paint does, in `box` (its own rectangle, placed
+  // where `painter` draws it).
+  void draw(QPainter& painter, const QRectF& box) const;
   // Draws the symbol form whatever the environment says (tests, settings).
   void set_without_colour(bool on);
   // The symbol shown; empty while the circle is shown.
