@@ -12,6 +12,7 @@
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyledItemDelegate>
+#include <algorithm>
 #include <set>
 
 #include "model_fixture.hpp"
@@ -256,7 +257,12 @@ TEST(MainWindowOnTheSimulatedRig, AUniverseReportsWhatItsChosenUnitsShare) {
       });
   EXPECT_TRUE(about_addresses);
   ASSERT_TRUE(wait_until([&] { return section->isVisible(); }));
-  EXPECT_EQ(static_cast<std::size_t>(section->findChildren<UniverseFindingRow*>().size()),
+  // The rows made for the findings, not the room's own row it measures them with.
+  const auto finding_rows = section->findChildren<UniverseFindingRow*>();
+  EXPECT_EQ(static_cast<std::size_t>(std::count_if(finding_rows.begin(), finding_rows.end(),
+                                                   [](const UniverseFindingRow* row) {
+                                                     return row->objectName() != QStringLiteral("findingStamp");
+                                                   })),
             line_of().line_findings.size());
   ASSERT_TRUE(wait_until([&] { return !model.busy(); }));
   model.connect_model().disconnect();
