@@ -905,6 +905,16 @@ TEST(HttpServer, HeadsOnTheirWayGiveWayToANewcomer) {
   ASSERT_TRUE(handle);
   const std::string request =
       "GET /mcp HTTP/1.1\r\nHost: localhost\r\nAuthorization: Bearer " + kPassword + "\r\n\r\n";
+  // A client has its answer a moment before the server is done writing it
+  // and waits for the next head (on busy cores, a long moment): each holder
+  // comes once the server waits on the one before, so the heads' order is
+  // the holders' order.
+  const auto waiting = [&](std::size_t count) {
+    for (int i = 0; i < 10'000 && handle->waiting_between_requests() != count; ++i) {
+      std::this_thread::sleep_for(1ms);
+    }
+    return handle->waiting_between_requests();
+  };
   std::vector<std::unique_ptr<RawClient>> holders;
   for (std::size_t i = 0; i < config.max_connections; ++i) {
     holders.push_back(std::make_unique<RawClient>(handle->port()));
@@ -912,6 +922,7 @@ TEST(HttpServer, HeadsOnTheirWayGiveWayToANewcomer) {
     // request: once this is answered, the server holds that byte.
     holders.back()->send(request + "G");
     ASSERT_NE(holders.back()->receive(10s).find("HTTP/1.1 200"), std::string::npos) << i;
+    ASSERT_EQ(waiting(i + 1), i + 1);
   }
   for (auto& holder : holders) holder->send("E");  // the heads go on, a byte at a time
   RawClient newcomer(handle->port());
