@@ -19,6 +19,13 @@ class BodyScroll : public QScrollArea {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // Whether the content fits at the whole width decides the scroll bar
+  // (Qt asks at the width beside a bar it already shows).
+  void settle_bar();
+  bool bar_kept_off_ = false;
 };
 
 }  // namespace veltrix::ui
