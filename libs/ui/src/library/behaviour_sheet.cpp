@@ -156,12 +156,14 @@ QWidget* rule_row(const BehaviourCheck& check, const knowledge::quirks::KnownBeh
   // sheet's edge, cut with no "…".
   QLabel* name = plain_label(behaviour_text_of(check.name.text()),
                              ScaledFont{TextStyle::Callout, QFont::Medium}, words, false, true);
+  // It takes the row's room, its section at the row's end: a wrapped label
+  // asks only for a width of its own guessing, and the names had wrapped
+  // at a third of the sheet with the rest of the row empty.
   name->setObjectName(QStringLiteral("behaviourRuleName"));
-  title->addWidget(name, 0, Qt::AlignTop);
+  title->addWidget(name, 1, Qt::AlignTop);
   title->addWidget(plain_label(behaviour_text_of(check.section),
                                ScaledFont{TextStyle::Caption, std::nullopt, true}, words, true),
                    0, Qt::AlignTop);
-  title->addStretch(1);
   column->addLayout(title);
   if (check.outcome != Outcome::Passed) {
     QLabel* detail = plain_label(behaviour_text_of(check.detail.text()),

@@ -184,6 +184,35 @@ TEST_F(BehaviourSheetView, AtALargeDesktopFontTheRulesWrapInsideTheSheet) {
   }
 }
 
+// A rule's name that fits its row stands on one line, its section at the
+// row's end (the names had wrapped at a third of the sheet, the rest of the
+// row empty); a longer one wraps within the row.
+TEST_F(BehaviourSheetView, ARulesNameTakesItsRowsRoomBeforeItWraps) {
+  const ScreenRoomForTests laptop(QRect(0, 32, 1366, 736));
+  const std::string fitting = "Ignores a request whose checksum does not add up";
+  const std::string longer = fitting + ", nor one whose length field says more than came, nor one cut short";
+  show(report_of({BehaviourCheck{"a", "E1.20 6.2.11", said(fitting), Outcome::Passed, said("did a")},
+                  BehaviourCheck{"b", "E1.20 6.2.12", said(longer + ", " + longer), Outcome::Passed, said("did b")}}));
+  ASSERT_TRUE(up());
+  for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+  for (QWidget* row : up()->findChildren<QWidget*>(QStringLiteral("behaviourRule"))) {
+    auto* name = row->findChild<QLabel*>(QStringLiteral("behaviourRuleName"));
+    ASSERT_TRUE(name);
+    SCOPED_TRACE(name->text().toStdString());
+    const QFontMetrics metrics = name->fontMetrics();
+    // Room left for the mark and the section.
+    const bool fits = metrics.horizontalAdvance(name->text()) + 120 < row->width();
+    ASSERT_EQ(fits, name->text() == QString::fromStdString(fitting)) << "the cases stand as meant";
+    if (fits) {
+      EXPECT_LT(name->height(), 2 * metrics.lineSpacing()) << "wrapped with room beside it, " << name->width()
+                                                            << " px wide in a row of " << row->width();
+    } else {
+      EXPECT_GE(name->height(), 2 * metrics.lineSpacing());
+      EXPECT_GT(name->width(), row->width() / 2) << "wraps before the row's room is taken";
+    }
+  }
+}
+
 // The rules stand as tall as they wrap at the width the sheet has now, not
 // at the width it had as the report came: narrowed after it (as a sheet
 // whose frame the window manager tells late), the sheet grows for them,
