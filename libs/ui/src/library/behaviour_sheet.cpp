@@ -35,8 +35,8 @@ using findings::behaviour::Outcome;
 constexpr int kBehaviourWidth = 640;
 constexpr int kRulesHeight = 420;
 
-// The rules, as tall as they stand wrapped at the width the sheet gives them
-// (the scroll bar's room kept), up to kRulesHeight, past which they scroll.
+// The rules, as tall as they stand wrapped at the width the sheet gives them,
+// up to kRulesHeight, past which they scroll (wrapped beside the bar then).
 // Asked at the width they have whenever the sheet lays out, and their own
 // layout asking again asks the sheet's: a height taken once, at the sheet's
 // width as the report came, left them short once the sheet stood narrower,
@@ -50,16 +50,21 @@ class RulesScroll final : public BodyScroll {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setAutoFillBackground(true);
   }
-  // Its least height: the rules wrapped at `width` (the scroll bar's room
-  // kept), up to the cap.
+  // Its least height: the rules wrapped at `width`, up to the cap. Under the
+  // cap they show without the bar (BodyScroll decides it at the whole
+  // width), so the bar's room is not kept: kept, it left a line's gap under
+  // the rules wherever one wrapped a line more beside it.
   void stand_at(int width) {
     const QWidget* rules = widget();
     if (!rules || width <= 0) return;
-    const int inside = width - verticalScrollBar()->sizeHint().width();
-    const int wanted = rules->hasHeightForWidth() ? rules->heightForWidth(inside) : rules->sizeHint().height();
+    const int wanted = rules->hasHeightForWidth() ? rules->heightForWidth(width) : rules->sizeHint().height();
     const int least = std::min(wanted, kRulesHeight);
     if (least != minimumHeight()) setMinimumHeight(least);
   }
+  // As tall as they stand: a scroll area asks its content's size hint, where
+  // each wrapped name counts at a width of its own guessing, narrower than
+  // the row, and the sheet gave the rules a gap of those lines under them.
+  QSize sizeHint() const override { return {BodyScroll::sizeHint().width(), minimumHeight()}; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {

@@ -186,13 +186,16 @@ TEST_F(BehaviourSheetView, AtALargeDesktopFontTheRulesWrapInsideTheSheet) {
 
 // A rule's name that fits its row stands on one line, its section at the
 // row's end (the names had wrapped at a third of the sheet, the rest of the
-// row empty); a longer one wraps within the row.
+// row empty); a longer one wraps within the row; and the rules stand as tall
+// as they are, without a gap under them.
 TEST_F(BehaviourSheetView, ARulesNameTakesItsRowsRoomBeforeItWraps) {
   const ScreenRoomForTests laptop(QRect(0, 32, 1366, 736));
   const std::string fitting = "Ignores a request whose checksum does not add up";
   const std::string longer = fitting + ", nor one whose length field says more than came, nor one cut short";
+  show(std::nullopt);
   show(report_of({BehaviourCheck{"a", "E1.20 6.2.11", said(fitting), Outcome::Passed, said("did a")},
-                  BehaviourCheck{"b", "E1.20 6.2.12", said(longer + ", " + longer), Outcome::Passed, said("did b")}}));
+                  BehaviourCheck{"b", "E1.20 6.2.12", said(longer + ", " + longer), Outcome::Passed, said("did b")},
+                  rule("c", Outcome::Passed), rule("d", Outcome::Passed), rule("e", Outcome::Passed)}));
   ASSERT_TRUE(up());
   for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
   for (QWidget* row : up()->findChildren<QWidget*>(QStringLiteral("behaviourRule"))) {
@@ -202,7 +205,7 @@ TEST_F(BehaviourSheetView, ARulesNameTakesItsRowsRoomBeforeItWraps) {
     const QFontMetrics metrics = name->fontMetrics();
     // Room left for the mark and the section.
     const bool fits = metrics.horizontalAdvance(name->text()) + 120 < row->width();
-    ASSERT_EQ(fits, name->text() == QString::fromStdString(fitting)) << "the cases stand as meant";
+    ASSERT_EQ(fits, name->text() != QString::fromStdString(longer + ", " + longer)) << "the cases stand as meant";
     if (fits) {
       EXPECT_LT(name->height(), 2 * metrics.lineSpacing()) << "wrapped with room beside it, " << name->width()
                                                             << " px wide in a row of " << row->width();
@@ -211,6 +214,12 @@ TEST_F(BehaviourSheetView, ARulesNameTakesItsRowsRoomBeforeItWraps) {
       EXPECT_GT(name->width(), row->width() / 2) << "wraps before the row's room is taken";
     }
   }
+  // Under their cap the rules stand as tall as they are, no gap under them.
+  auto* rules = up()->findChild<QWidget*>(QStringLiteral("behaviourRule"))->parentWidget();
+  auto* area = up()->findChild<QScrollArea*>(QStringLiteral("behaviourRules"));
+  ASSERT_TRUE(area);
+  EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(area->viewport()->height(), rules->heightForWidth(area->viewport()->width()));
 }
 
 // The rules stand as tall as they wrap at the width the sheet has now, not
