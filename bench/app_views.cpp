@@ -25,7 +25,10 @@
 // monotonic clock in seconds (what `perf record -k CLOCK_MONOTONIC` stamps
 // its samples with) and the GUI thread's CPU ms between them, to pick a
 // profile's samples taken inside the stalls; so does each phase's start
-// ("phase NAME T", and "phase end T" after the last).
+// ("phase NAME T", and "phase end T" after the last). With
+// VELTRIX_BENCH_STALLS set, each thread that spent 50 ms or more on a core
+// in the read says how long, with its name (the GUI thread's is the
+// program's; the line's executor and its findings' both say "line").
 //
 // With VELTRIX_BENCH_PAINTS set, each run lists the widgets painted in the
 // first N ms (the number it holds, 100 without one) of the read phase: how
@@ -74,6 +77,8 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <malloc.h>
+#include <sys/statfs.h>
+#include <linux/magic.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -86,6 +91,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -176,6 +182,19 @@ std::map<long, double> threads_on_cpu_ms() {
   return times;
 }
 
+// A thread's name as the kernel holds it ("line" for a line's executor and
+// for the one its findings are worked out on), or nothing once it has gone.
+std::string thread_name(long thread) {
+  std::string name;
+  if (std::FILE* file = std::fopen(("/proc/self/task/" + std::to_string(thread) + "/comm").c_str(), "r")) {
+    char line[64] = {};
+    if (std::fgets(line, sizeof line, file)) name = line;
+    std::fclose(file);
+  }
+  if (!name.empty() && name.back() == '\n') name.pop_back();
+  return name;
+}
+
 // The calling thread's CPU time.
 double thread_cpu_ms() {
   timespec now{};
@@ -227,6 +246,44 @@ std::string line_of(int count) {
     names += kNames[i % 3];
   }
   return names;
+}
+
+// Where a read's folders go, both sides alike (the engine's and the window's
+// captures, one new folder a snapshot): VELTRIX_BENCH_READ_FOLDER if set,
+// else /dev/shm when it is a tmpfs this process may write, else the temporary
+// folder. Made empty once for the program's life and removed as it ends. On
+// a disk that others share, making the capture folders was up to half of
+// each side's read, and varied with what else ran (ext4 looking for a free
+// inode), so the ratio of the two reads said more about the disk than about
+// the window; in memory both sides make them at a steady cost.
+struct ReadFolder {
+  std::filesystem::path path;
+  bool on_tmpfs = false;
+
+  ReadFolder() {
+    std::string base = qEnvironmentVariable("VELTRIX_BENCH_READ_FOLDER").toStdString();
+    struct statfs fs {};
+    if (base.empty()) {
+      base = ::statfs("/dev/shm", &fs) == 0 && fs.f_type == TMPFS_MAGIC && ::access("/dev/shm", W_OK) == 0
+                 ? std::string("/dev/shm")
+                 : std::filesystem::temp_directory_path().string();
+    }
+    std::string pattern = (std::filesystem::path(base) / "veltrix-bench-read-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed in " + base);
+    path = pattern;
+    on_tmpfs = ::statfs(pattern.c_str(), &fs) == 0 && fs.f_type == TMPFS_MAGIC;
+  }
+  ~ReadFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  ReadFolder(const ReadFolder&) = delete;
+  ReadFolder& operator=(const ReadFolder&) = delete;
+};
+
+const ReadFolder& read_folder() {
+  static const ReadFolder folder;
+  return folder;
 }
 
 // The engine alone on the same line, as the reference of a window's read:
@@ -296,7 +353,10 @@ EngineRead engine_read(const std::filesystem::path& folder, const veltrix::bench
 // run first reads the same line with the engine alone (engine_read), and
 // reports it beside the window's: "engine_read_s", "engine_findings_s",
 // "engine_peak_kib_per_unit" (means and the worst), "vs_engine" (the
-// window's read_s over the engine's, of the runs' totals; goal at most 1.5)
+// window's read_s over the engine's, of the runs' totals; goal at most 1.5;
+// "vs_engine_read_and_findings" the same over the engine's read and its
+// findings of the line worked out after it, which the window's read_s
+// holds too: the window's read ends with every finding in)
 // and "memory_vs_engine" (the window's worst peak over the engine's; goal
 // at most 2), "read_phase_kib_per_unit" and "read_memory_vs_engine" the same
 // from the read's start (the window shown and the line found: what the read
@@ -305,19 +365,22 @@ EngineRead engine_read(const std::filesystem::path& folder, const veltrix::bench
 // the toolkit's and its own code); "read_private_kib_per_unit",
 // "engine_private_kib_per_unit" and "private_memory_vs_engine" count only
 // the private (anonymous) memory each side holds as it ends (RssAnon's
-// growth: heap, images, stacks).
+// growth: heap, images, stacks). Both sides' captures go to one folder
+// (ReadFolder); "read_folder_on_tmpfs" says whether it was in memory.
 // With VELTRIX_BENCH_MEMORY set, each run says where its resident memory
 // went, mapping by mapping (resident_by_mapping.hpp), over the engine's
 // read, the window's connect and its read, and the heap in use. With
 // VELTRIX_BENCH_NO_LIBRARY_CHECK set, the window's connect does not look for
 // a newer PID library online (the engine's read never does): what that
 // check costs, apart.
+// Without `library_check` the same as with VELTRIX_BENCH_NO_LIBRARY_CHECK.
 // With `rig` the simulated line is that one (its units patched as a rig's
 // are), not the one `fixtures` names.
 // With `busy` every core the program may run on is kept busy by a spinning
 // thread (busy_cores.hpp: run it under taskset onto a few cores).
 void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bool read_only = false,
-                        std::shared_ptr<const veltrix::bench::RigPatchedLine> rig = nullptr, bool busy = false) {
+                        std::shared_ptr<const veltrix::bench::RigPatchedLine> rig = nullptr, bool busy = false,
+                        bool library_check = true) {
   application();
   std::unique_ptr<veltrix::bench::BusyCores> spinning;
   if (busy) {
@@ -336,7 +399,10 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
   veltrix::testing::EnvVar data_home{"XDG_DATA_HOME", (data / "data").c_str()};
   veltrix::testing::EnvVar logs{"VELTRIX_LOG_DIR", (data / "logs").c_str()};
   veltrix::testing::EnvVar running{"VELTRIX_RUNNING_DIR", (data / "running").c_str()};
-  veltrix::testing::EnvVar captures{"VELTRIX_CAPTURES_DIR", (data / "captures").c_str()};
+  // A read's captures where the engine's reference puts its own (ReadFolder).
+  const std::filesystem::path captures_folder =
+      read_only ? read_folder().path / ("run-" + std::to_string(run_number) + "-captures") : data / "captures";
+  veltrix::testing::EnvVar captures{"VELTRIX_CAPTURES_DIR", captures_folder.c_str()};
   std::unique_ptr<veltrix::testing::EnvVar> line;
   if (!fixtures.empty())
     line = std::make_unique<veltrix::testing::EnvVar>("VELTRIX_SIM_FIXTURES", fixtures.c_str());
@@ -366,8 +432,11 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
   for (auto _ : state) {
     if (read_only) {
       static int engine_number = 0;
-      const veltrix::testing::TempDir engine_folder;
-      const EngineRead alone = engine_read(engine_folder.path(), rig.get());
+      static int engine_folders = 0;
+      const std::filesystem::path engine_folder = read_folder().path / ("engine-" + std::to_string(++engine_folders));
+      const EngineRead alone = engine_read(engine_folder, rig.get());
+      std::error_code ignored;
+      std::filesystem::remove_all(engine_folder, ignored);
       engine.read_s += alone.read_s;
       engine.findings_s += alone.findings_s;
       engine.findings = alone.findings;
@@ -387,7 +456,7 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
     veltrix::testing::TempDir dir;
     ModelServices services = engine_line_services(
         dir.path(), rig ? std::make_shared<veltrix::bench::RigPatchedFactory>(rig) : nullptr);
-    if (qEnvironmentVariableIsSet("VELTRIX_BENCH_NO_LIBRARY_CHECK"))
+    if (!library_check || qEnvironmentVariableIsSet("VELTRIX_BENCH_NO_LIBRARY_CHECK"))
       services.pid_library_check = [](const veltrix::client::PidLibrary&) {
         return QtFuture::makeReadyFuture(std::optional<veltrix::client::PidLibrary::Update>{});
       };
@@ -509,6 +578,9 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
           gui_cpu_s += spent;
         else
           busiest_thread_cpu_s = std::max(busiest_thread_cpu_s, spent);
+        if (print && spent >= 0.05)
+          std::fprintf(stderr, "thread %ld %-16s %.3f s on a core in the read\n", thread,
+                       thread_name(thread).c_str(), spent);
       }
     }
     const double peak_mib = veltrix::bench::status_mib("VmHWM");
@@ -583,6 +655,10 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
     windows.reset();
     run_for(50ms);
     model.reset();
+    if (read_only) {
+      std::error_code ignored;
+      std::filesystem::remove_all(captures_folder, ignored);
+    }
   }
   state.counters["longest_stall_ms"] = worst_ms;
   state.counters["stalls_over_16ms"] = stalls;
@@ -604,6 +680,8 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
     state.counters["engine_findings"] = static_cast<double>(engine.findings);
     state.counters["engine_peak_kib_per_unit"] = engine.peak_kib_per_unit;
     state.counters["vs_engine"] = read_s / engine.read_s;
+    state.counters["vs_engine_read_and_findings"] = read_s / (engine.read_s + engine.findings_s);
+    state.counters["read_folder_on_tmpfs"] = read_folder().on_tmpfs ? 1 : 0;
     state.counters["memory_vs_engine"] =
         engine.peak_kib_per_unit > 0 ? peak_kib_per_unit / engine.peak_kib_per_unit : 0;
     state.counters["read_phase_kib_per_unit"] = read_phase_kib_per_unit;
@@ -631,6 +709,18 @@ void LineRead(benchmark::State& state) {
 }
 BENCHMARK(LineRead)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LineRead)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// LineRead without the window's look for a newer PID library online, which
+// the engine's read never makes: on a short line the look's code (libcurl's,
+// OpenSSL's and the program's own for it, mapped in for the first time) is a
+// good part of the window's peak. LineRead keeps it, as the program runs;
+// this row shows the read's memory apart from it. A process's first window
+// maps the code in, so set the two side by side each in a process of its
+// own (--benchmark_filter='^LineRead/64' and '^LineReadNoLibraryCheck/64').
+void LineReadNoLibraryCheck(benchmark::State& state) {
+  ConnectReadMonitor(state, line_of(static_cast<int>(state.range(0))), true, nullptr, false, false);
+}
+BENCHMARK(LineReadNoLibraryCheck)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same sizes patched as a touring rig's are (rig_patched_line.hpp):
 // each unit overlaps only the few of other universes on its channels, where

@@ -8,11 +8,7 @@
 namespace veltrix::text {
 
 Message Message::arg(std::string_view name, Arg value) && {
-  auto it = args_.find(name);
-  if (it != args_.end())
-    it->second = std::move(value);
-  else
-    args_.emplace(std::string(name), std::move(value));
+  args_.insert_or_assign(std::string(name), std::move(value));
   return std::move(*this);
 }
 

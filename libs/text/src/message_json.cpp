@@ -1,4 +1,4 @@
-// The JSON forms of Arg, Message and Sentence, and the reader of stored
+// The JSON forms of Arg, Args, Message and Sentence, and the reader of stored
 // argument maps.
 
 #include <cstdint>
@@ -132,6 +132,11 @@ std::string clean_stored_prose(std::string text) {
 
 const json::Codec& json_codec(const Arg*) {
   static const ArgCodec codec;
+  return codec;
+}
+
+const json::Codec& json_codec(const Args*) {
+  static const json::MapCodec codec(json::codec_ref<Arg>(), json::detail::map_ops<Args>());
   return codec;
 }
 

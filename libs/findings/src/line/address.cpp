@@ -89,12 +89,12 @@ LineFinding pair_finding(Line line, const Pair& pair, const std::vector<Overlap>
   const bool setup = same && same_setup(a, b);
   PairSlotTexts worded;
   const PairSlotTexts& slots = slot_texts ? slot_texts->of(records) : (worded = pair_slot_texts(records));
-  // A crowded line words a pair with most others: the arguments are put in
-  // at the end of the map, in the byte order of their names, each found in
-  // its place at once; the finding is the one Finding(severity, Message,
-  // locale) makes of them.
+  // A crowded line words a pair with most others: the six arguments go into
+  // one block made for them, at its end, in the byte order of their names;
+  // the finding is the one Finding(severity, Message, locale) makes of them.
   std::string id(same ? "line-address-shared" : "line-address-overlap");
   text::Args args;
+  args.reserve(6);
   args.emplace_hint(args.end(), "a", low_text ? *low_text : unit_text(a));
   args.emplace_hint(args.end(), "a_slots", slots.a_slots);
   args.emplace_hint(args.end(), "b", high_text ? *high_text : unit_text(b));

@@ -7,7 +7,6 @@
 #include <concepts>
 #include <cstdint>
 #include <iosfwd>
-#include <map>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -61,9 +60,6 @@ class Arg {
 
 // Prints the argument as its JSON form would write it (Text quoted).
 std::ostream& operator<<(std::ostream& os, const Arg& a);
-
-// Arguments by name, held (and written) in byte order of the names.
-using Args = std::map<std::string, Arg, std::less<>>;
 
 // JSON form: the bare number or string. Read back, an integer that fits 64
 // signed bits is an Int, any other number a Float, a string a Text; anything

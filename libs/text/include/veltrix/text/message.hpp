@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "veltrix/text/arg.hpp"
+#include "veltrix/text/args.hpp"
 #include "veltrix/text/locale.hpp"
 
 namespace veltrix::text {

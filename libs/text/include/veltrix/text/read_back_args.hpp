@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "veltrix/core/result.hpp"
-#include "veltrix/text/arg.hpp"
+#include "veltrix/text/args.hpp"
 #include "veltrix/json/error.hpp"
 
 namespace veltrix::text {

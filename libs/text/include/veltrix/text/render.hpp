@@ -11,7 +11,7 @@
 #include <string_view>
 #include <variant>
 
-#include "veltrix/text/arg.hpp"
+#include "veltrix/text/args.hpp"
 #include "veltrix/text/locale.hpp"
 
 namespace veltrix::text {

@@ -12,7 +12,7 @@
 #include "veltrix/core/result.hpp"
 #include "veltrix/findings/assess/finding.hpp"
 #include "veltrix/findings/assess/severity.hpp"
-#include "veltrix/text/arg.hpp"
+#include "veltrix/text/args.hpp"
 #include "veltrix/text/sentence.hpp"
 #include "veltrix/json/error.hpp"
 

@@ -15,7 +15,7 @@
 #include "veltrix/findings/assess/severity.hpp"
 #include "veltrix/findings/compare/difference.hpp"
 #include "veltrix/findings/compare/snapshot_ref.hpp"
-#include "veltrix/text/arg.hpp"
+#include "veltrix/text/args.hpp"
 #include "veltrix/text/locale.hpp"
 
 namespace veltrix::json {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "veltrix/tasks/poll/delta.hpp"
-#include "veltrix/text/arg.hpp"
+#include "veltrix/text/args.hpp"
 #include "veltrix/text/locale.hpp"
 #include "veltrix/rdm/uid.hpp"
 

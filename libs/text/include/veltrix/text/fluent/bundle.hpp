@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-#include "veltrix/text/arg.hpp"
+#include "veltrix/text/args.hpp"
 #include "veltrix/text/fluent/ast.hpp"
 
 namespace veltrix::text::fluent {
