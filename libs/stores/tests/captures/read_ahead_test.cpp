@@ -17,9 +17,11 @@
 namespace veltrix::stores::captures {
 namespace read_ahead_test {
 
-// A read that takes a seeded, uneven while (yields, not sleeps), so readers
-// finish out of the listing's order; it notes how far ahead of the taker it
-// ran and how often each item was read.
+// A read that takes a seeded, uneven while (a short spin, not a sleep), so
+// readers finish out of the listing's order; it notes how far ahead of the
+// taker it ran and how often each item was read. The spin stays on the
+// core: it had yielded up to 2,000 times a read, and on busy cores each
+// yield gave a whole time slice away (the test took over 20 minutes).
 struct Listing {
   explicit Listing(std::size_t count, unsigned seed) : reads(count), spins(count) {
     std::mt19937 random(seed);
@@ -29,7 +31,7 @@ struct Listing {
     const long now = static_cast<long>(at) - static_cast<long>(taken.load());
     for (long was = ahead.load(); now > was && !ahead.compare_exchange_weak(was, now);) {
     }
-    for (int k = 0; k < spins[at]; ++k) std::this_thread::yield();
+    for (int k = 0; k < spins[at] * 20; ++k) spun.fetch_add(1, std::memory_order_relaxed);
     ++reads[at];
     return "item " + std::to_string(at);
   }
@@ -37,6 +39,7 @@ struct Listing {
   std::vector<int> spins;
   std::atomic<std::size_t> taken{0};
   std::atomic<long> ahead{0};
+  std::atomic<long> spun{0};
 };
 
 TEST(ReadAhead, HandsEachItemOverOnceInOrderWithinItsWindow) {
