@@ -1,6 +1,7 @@
 // The program itself, as assistant applications and people start it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -32,6 +33,17 @@ std::string start_over_http(const std::string& env, const std::string& password,
          "url=$(sed -n 's/^veltrix-mcp: MCP endpoint at //p' '" + log + "')\n"
          "[ -n \"$url\" ] || echo 'no endpoint after 60 s'\n";
 }
+
+// Script lines that wait for the program ($pid) to end, woken by its end
+// itself; a limit beside it says "still running" and kills the program if
+// it has not ended 10 s after they began. Then "exit {its status}".
+const std::string kWaitForTheEnd = R"SH(
+( sleep 10 >/dev/null 2>&1 & s=$!; trap 'kill $s; exit' TERM; wait $s; echo "still running"; kill -KILL $pid ) &
+limit=$!
+wait $pid; status=$?
+{ kill $limit; wait $limit; } 2>/dev/null
+echo "exit $status"
+)SH";
 
 TEST(Program, StartUpServingAndSubcommands) {
   testing::TempDir home;
@@ -322,11 +334,7 @@ timeout 10 cat <&3 >"$answers"
 exec 3<&-
 echo "answers $(grep -o 'HTTP/1.1 [0-9]*' "$answers" | cut -c10- | tr '\n' ' ')ids $(grep -o '"id":1[0-9]' "$answers" | tr -d '\n')"
 start=$(date +%s%N)
-kill -TERM $pid
-for i in $(seq 400); do kill -0 $pid 2>/dev/null || break; sleep 0.025; done
-if kill -0 $pid 2>/dev/null; then echo "still running"; kill -KILL $pid; fi
-wait $pid; echo "exit $?"
-echo "took $(( ($(date +%s%N) - start) / 1000000 ))"
+kill -TERM $pid)SH" + kWaitForTheEnd + R"SH(echo "took $(( ($(date +%s%N) - start) / 1000000 ))"
 )SH";
   const auto out = veltrix::testing::command_output("bash -c \"$(cat <<'VELTRIX_EOF'\n" + script +
                                                     "VELTRIX_EOF\n)\"");
@@ -405,8 +413,8 @@ TEST(Program, ASignalAnswersEveryLongCallAndEndsWithinTheReleaseLimit) {
 // stopping), whatever it drove is let go and its running-task marker
 // removed, and the program ends with status 0 within the release limit.
 // Each run has a home and a program of its own; two run side by side (most
-// of a run is the program starting and stopping), each checked once all
-// have ended.
+// of a run is the program starting and stopping), the next beginning as one
+// ends, each checked once all have ended.
 TEST(Program, ASignalStopsEitherTransportWithEveryLiveCallAnswered) {
   struct Tool {
     const char* name;
@@ -474,11 +482,7 @@ for i in $(seq 1200); do
 done
 [ -n "$under_way" ] || echo "the call not under way after 60 s"
 start=$(date +%s%N)
-kill -)SH") + signal + R"SH( $pid
-for i in $(seq 400); do kill -0 $pid 2>/dev/null || break; sleep 0.025; done
-if kill -0 $pid 2>/dev/null; then echo "still running"; kill -KILL $pid; fi
-wait $pid; echo "exit $?"
-echo "took $(( ($(date +%s%N) - start) / 1000000 ))"
+kill -)SH") + signal + " $pid" + kWaitForTheEnd + R"SH(echo "took $(( ($(date +%s%N) - start) / 1000000 ))"
 [ -n "${call_pid:-}" ] && wait $call_pid
 echo "markers $(ls -A "$running" 2>/dev/null | wc -l)"
 )SH";
@@ -487,14 +491,17 @@ echo "markers $(ls -A "$running" 2>/dev/null | wc -l)"
       }
     }
   }
+  // Two side by side: each takes the next run as soon as its own has ended.
   constexpr std::size_t kSideBySide = 2;
-  for (std::size_t first = 0; first < runs.size(); first += kSideBySide) {
-    std::vector<std::future<std::optional<std::string>>> running;
-    for (std::size_t i = first; i < std::min(runs.size(), first + kSideBySide); ++i)
-      running.push_back(std::async(std::launch::async, veltrix::testing::command_output, runs[i].script));
-    for (std::size_t i = first; i < std::min(runs.size(), first + kSideBySide); ++i)
-      runs[i].out = running[i - first].get();
+  std::atomic<std::size_t> next{0};
+  std::vector<std::future<void>> takers;
+  for (std::size_t t = 0; t < kSideBySide; ++t) {
+    takers.push_back(std::async(std::launch::async, [&] {
+      for (std::size_t i = next++; i < runs.size(); i = next++)
+        runs[i].out = veltrix::testing::command_output(runs[i].script);
+    }));
   }
+  for (auto& taker : takers) taker.get();
   for (const Run& run : runs) {
     SCOPED_TRACE(run.what);
     const auto& out = run.out;
@@ -543,11 +550,7 @@ exec 4<&-
 printf '%s\n' '{"jsonrpc":"2.0","id":3,"method":"ping"}' '{"jsonrpc":"2.0","id":4,"method":"ping"}' >&3
 sleep 0.5
 start=$(date +%s%N)
-exec 3>&-
-for i in $(seq 400); do kill -0 $pid 2>/dev/null || break; sleep 0.025; done
-if kill -0 $pid 2>/dev/null; then echo "still running"; kill -KILL $pid; fi
-wait $pid; echo "exit $?"
-echo "took $(( ($(date +%s%N) - start) / 1000000 ))"
+exec 3>&-)SH" + kWaitForTheEnd + R"SH(echo "took $(( ($(date +%s%N) - start) / 1000000 ))"
 echo "markers $(ls "$running"/*.json 2>/dev/null | wc -l)"
 )SH";
   const auto out = veltrix::testing::command_output("bash -c \"$(cat <<'VELTRIX_EOF'\n" + script +

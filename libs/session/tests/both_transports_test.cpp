@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "sim/node_paced_network.hpp"
 #include "veltrix/artnet/network.hpp"
 #include "veltrix/artnet/sim/sim_node.hpp"
 #include "veltrix/enttec/widget/enttec_error.hpp"
@@ -89,9 +90,11 @@ TEST(BothTransports, TheSameBenchGivesTheSameUnitsAndSnapshots) {
       {artnet::sim::SimPort{.line = bench(), .universe = *rdm::PortAddress::from_value(1)}},
       {.rdm_delay = 1ms, .discovery_time = 100ms});
   ASSERT_TRUE(node) << node.error().message();
+  // Its network's waits end once the node has answered, on a clock it paces.
+  artnet::test::NodePacedNetwork paced(*node);
   RigTarget target;
   target.destination = node->addr();
-  target.network = *artnet::Network::bind(rdm::NodeAddress::v4({127, 0, 0, 1}, 0));
+  target.network = paced.network;
   target.wait = 500ms;
   target.simulated = true;
   auto rig = Rig::open(target, {1});

@@ -3,8 +3,11 @@
 // output that another source took away, noticed once the held frame is gone.
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <chrono>
+#include <optional>
+#include <string>
 
+#include "sim/node_paced_network.hpp"
 #include "veltrix/artnet/sim/sim_node.hpp"
 #include "veltrix/state/running/marker.hpp"
 #include "veltrix/rdm/sim/sim_responder.hpp"
@@ -55,9 +58,10 @@ TEST(StopDmx, ANodeIsLeftRepeatingZeros) {
       rdm::NodeAddress::v4({127, 0, 0, 1}, 0),
       {artnet::sim::SimPort{.line = rdm::sim::SimResponder{}, .universe = *rdm::PortAddress::from_value(1), .rdm = true}});
   ASSERT_TRUE(node);
+  artnet::test::NodePacedNetwork paced(*node);
   RigTarget target;
   target.destination = node->addr();
-  target.network = *artnet::Network::bind(rdm::NodeAddress::v4({127, 0, 0, 1}, 0));
+  target.network = paced.network;
   target.wait = std::chrono::milliseconds(500);
   target.simulated = true;
   auto rig = Rig::open(target, {});
@@ -70,7 +74,9 @@ TEST(StopDmx, ANodeIsLeftRepeatingZeros) {
 }
 
 // Output held on a node that went away: once its watch polls go
-// unanswered the hold ends, the line says why and the output task goes.
+// unanswered the hold ends, the line says why and the output task goes. The
+// rig's network runs on a clock the node paces, so the polls come step by
+// step of its DMX thread and the hold's end is seen on the step it comes.
 TEST(DmxEnded, ANodeThatStopsAnsweringEndsTheHold) {
   auto node = artnet::sim::SimNode::start(
       rdm::NodeAddress::v4({127, 0, 0, 1}, 0),
@@ -79,28 +85,39 @@ TEST(DmxEnded, ANodeThatStopsAnsweringEndsTheHold) {
   artnet::NetworkTimes times;
   times.dmx_cadence = std::chrono::milliseconds(20);
   times.watch_poll = std::chrono::milliseconds(100);
+  const unsigned steps_a_poll = static_cast<unsigned>(times.watch_poll / times.dmx_cadence);
+  artnet::test::NodePacedNetwork paced(*node, times);
+  const auto settle = [&] { paced.settle(); };
   RigTarget target;
   target.destination = node->addr();
-  target.network = *artnet::Network::bind(rdm::NodeAddress::v4({127, 0, 0, 1}, 0), times);
+  target.network = paced.network;
   target.wait = std::chrono::milliseconds(500);
   target.simulated = true;
   auto rig = Rig::open(target, {});
   ASSERT_EQ(rig->lines().size(), 1u);
   auto& line = *rig->lines()[0];
-  const std::uint64_t polls = node->activity().polls;
   (void)json::hold_dmx_json(line, R"({"levels":[[1,255]]})");
   ASSERT_TRUE(line.held_dmx());
   // Five watch polls answered: more than the three a silent node is given.
-  EXPECT_TRUE(node->wait_for([&](const artnet::sim::SimNodeActivity& a) { return a.polls >= polls + 5; },
-                             std::chrono::seconds(10)))
+  const std::uint64_t polls = node->activity().polls;
+  const auto answered_five = [&] { return node->activity().polls >= polls + 5; };
+  ASSERT_TRUE(paced.steps.run_until(answered_five, 6 * steps_a_poll, settle))
       << node->activity().polls - polls << " polls answered; " << json::dmx_ended(line).value_or("");
+  EXPECT_EQ(node->activity().polls, polls + 5);
   EXPECT_EQ(json::dmx_ended(line), std::nullopt);
+  EXPECT_TRUE(line.held_dmx());
 
+  // The node goes on the step its fifth poll was answered.
+  const rdm::Instant gone_at = paced.steps.fake().now();
+  paced.node_gone();
   { auto gone = std::move(*node); }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
   std::optional<std::string> said;
-  while (!(said = json::dmx_ended(line)) && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const auto ended = [&] { return (said = json::dmx_ended(line)).has_value(); };
+  ASSERT_TRUE(paced.steps.run_until(ended, (times.silent_polls + 2) * steps_a_poll, settle))
+      << "the hold still runs " << (paced.steps.fake().now() - gone_at) / times.watch_poll
+      << " watch polls after the node went";
+  // It ends on the step a fourth poll would go, three having gone unanswered.
+  EXPECT_EQ(paced.steps.fake().now() - gone_at, (times.silent_polls + 1) * times.watch_poll);
   EXPECT_EQ(said,
             "Output ended without Veltrix ending it — Veltrix simulated node (127.0.0.1) stopped answering: 3 polls "
             "in a row went unanswered, so Veltrix ended its output on universe 0:0:1; whether the fixture still "

@@ -1,10 +1,14 @@
 // The technician's monitor on the simulated bench: polls and their document,
 // cut rounds, several units, stopping and filing, and the load timer.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <thread>
 
 #include "failure.hpp"
@@ -201,6 +205,20 @@ void wait_until(const std::function<bool()>& done) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
+// Waits until no more than `holders` hold `clock`: a load timer holds its
+// session's clock until its thread ends. False after 10 s.
+bool held_by_at_most(const std::shared_ptr<testing::FakeClock>& clock, long holders) {
+  wait_until([&] { return clock.use_count() <= holders; });
+  return clock.use_count() <= holders;
+}
+
+// Whether the calling thread is a load timer's.
+bool on_a_timer() {
+  char name[16] = {};
+  ::pthread_getname_np(::pthread_self(), name, sizeof name);
+  return std::string_view(name) == "veltrix-load-en";
+}
+
 TEST(LoadTimer, EndsADueHoldAndFilesIt) {
   testing::TempDir store;
   Bench bench(store.path());
@@ -230,8 +248,11 @@ TEST(LoadTimer, LeavesAReplacedHoldAlone) {
   bench.clock->advance(std::chrono::seconds(1));
   const auto [second, second_ends] = start_load(*bench.line, 600);
   ASSERT_NE(first, second);
+  const long holders = bench.clock.use_count();
   bench.line->end_load_when_due(first, first_ends);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // The timer has slept to the first hold's end, looked and gone.
+  ASSERT_TRUE(held_by_at_most(bench.clock, holders)) << "the timer still runs";
+  EXPECT_GE(bench.clock->unix_ms(), first_ends);
   EXPECT_TRUE(under_load(*bench.line));
   bench.line->monitor_stop();
 }
@@ -268,20 +289,28 @@ TEST(LoadTimer, EndsQuietlyWhenTheSessionGoes) {
   Bench bench;
   (void)bench.line->monitor_start(kAura);
   const auto [started, ends] = start_load(*bench.line, 600);
-  // Each timer step takes real time, so the session goes before the hold is due.
+  // The timer's first step lasts until the session has gone.
   std::atomic<int> steps{0};
-  bench.clock->on_sleep([&](rdm::Duration) {
-    ++steps;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  std::promise<void> stepping;
+  std::promise<void> gone;
+  std::shared_future<void> session_gone = gone.get_future().share();
+  bench.clock->on_sleep([&, session_gone](rdm::Duration) {
+    if (!on_a_timer()) return;
+    if (steps++ == 0) {
+      stepping.set_value();
+      session_gone.wait();
+    }
   });
   bench.line->end_load_when_due(started, ends);
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  stepping.get_future().wait();
   bench.line->release_line();
   bench.line.reset();
-  const int at_release = steps.load();
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_LE(steps.load(), at_release + 1);  // at most the sleep under way
+  gone.set_value();
+  // Nothing but the bench holds the clock: the timer and the session have ended.
+  ASSERT_TRUE(held_by_at_most(bench.clock, 1)) << "the timer still runs";
+  EXPECT_EQ(steps.load(), 1);  // it ended on waking from the sleep under way
   EXPECT_LT(bench.clock->unix_ms(), ends);
+  bench.clock->on_sleep(nullptr);
 }
 
 TEST(LoadRequestReader, DefaultsArraysAndRefusals) {

@@ -22,6 +22,7 @@
 #include <system_error>
 #include <thread>
 
+#include "sim/node_paced_network.hpp"
 #include "veltrix/artnet/sim/sim_node.hpp"
 #include "veltrix/artnet/sim/sim_rig.hpp"
 #include "veltrix/state/secrets/memory_store.hpp"
@@ -56,15 +57,19 @@ SimPort empty_port(std::uint16_t universe, bool rdm = true) {
   return SimPort{.line = rdm::sim::SimResponder{}, .universe = *PortAddress::from_value(universe), .rdm = rdm};
 }
 
-// A node of its own on loopback and a target polling it.
+// A node of its own on loopback and a target polling it, on a network whose
+// clock the node paces: a poll gathers until the node has answered it, and
+// then its whole wait passes on the clock at once, however many ports answer
+// and however slowly the machine runs. The rig goes before the bench.
 struct Bench {
   SimNode node;
+  artnet::test::NodePacedNetwork paced;
   RigTarget target;
 
   explicit Bench(std::vector<SimPort> ports)
-      : node(std::move(*SimNode::start(NodeAddress::v4({127, 0, 0, 1}, 0), std::move(ports)))) {
+      : node(std::move(*SimNode::start(NodeAddress::v4({127, 0, 0, 1}, 0), std::move(ports)))), paced(node) {
     target.destination = node.addr();
-    target.network = *artnet::Network::bind(NodeAddress::v4({127, 0, 0, 1}, 0));
+    target.network = paced.network;
     target.wait = std::chrono::milliseconds(500);
     target.simulated = true;
   }
@@ -244,7 +249,6 @@ TEST(Rig, SixHundredAnsweringUniversesOpenTheLowest512) {
   std::vector<SimPort> ports;
   for (std::uint16_t u = 1; u <= 600; ++u) ports.push_back(empty_port(u));
   Bench bench(std::move(ports));
-  bench.target.wait = std::chrono::seconds(2);
   auto rig = Rig::open(bench.target, {});
   ASSERT_EQ(rig->lines().size(), 512u);
   EXPECT_EQ(rig->lines().front()->universe(), PortAddress::from_value(1));
@@ -409,8 +413,11 @@ TEST(Rig, TsharkReadsThePollAndTheRdmRequestsTheRigSends) {
   ASSERT_TRUE(ports) << ports.error();
   Bench bench(std::move(*ports));
   Relay relay(bench.node.addr());
+  // The relay's passing on is not the node's to tell: this rig's network
+  // runs on the system's clock.
   RigTarget target = bench.target;
   target.destination = relay.address();
+  target.network = *artnet::Network::bind(NodeAddress::v4({127, 0, 0, 1}, 0));
   auto rig = Rig::open(target, {2});
   ASSERT_EQ(rig->lines().size(), 1u);
   const auto found = rig->lines()[0]->discover();

@@ -9,8 +9,7 @@
 
 #include <map>
 
-#include "dmx_steps.hpp"
-#include "wait_pacer.hpp"
+#include "sim/node_paced_network.hpp"
 #include "veltrix/artnet/network.hpp"
 #include "veltrix/artnet/rig.hpp"
 #include "veltrix/artnet/sim/sim_node.hpp"
@@ -27,34 +26,7 @@ using veltrix::rdm::NodeAddress;
 using veltrix::rdm::SubDevice;
 using veltrix::rdm::Uid;
 
-namespace {
-
-// A network on loopback whose clock is paced by `node`: each of its waits
-// ends once the node has handled what reached it and the network has read
-// what the node sent.
-struct NodePacedNetwork {
-  test::DmxSteps steps;
-  test::WaitPacer pacer;
-  std::shared_ptr<Network> network;
-
-  explicit NodePacedNetwork(const sim::SimNode& node, NetworkTimes times = {})
-      : steps(times.dmx_cadence), pacer(steps.fake()) {
-    network = *Network::bind(NodeAddress::v4({127, 0, 0, 1}, 0), times, steps.clock());
-    pacer.start(*network, [&node] {
-      EXPECT_TRUE(node.settled(10s));
-      const sim::SimNodeActivity a = node.activity();
-      return test::WaitPacer::World{a.datagrams, a.sent_bytes};
-    });
-    EXPECT_TRUE(steps.ready());
-  }
-  ~NodePacedNetwork() {
-    steps.release();
-    network.reset();
-    pacer.stop();
-  }
-};
-
-}  // namespace
+using test::NodePacedNetwork;
 
 TEST(SimRigEndToEnd, EveryUnitIsFoundFromTheTablesAndIdentified) {
   const NodeAddress loopback = NodeAddress::v4({127, 0, 0, 1}, 0);

@@ -237,10 +237,15 @@ TEST(SimNode, OnlyTheNewestRediscoveryPublishesAndEndLeavesTheTableEmpty) {
   SimNode node = start_rig({.discovery_time = 250ms});
   SimClient client(node.addr());
 
-  // Two flushes: one table follows, from the second.
+  // Two flushes, the second as soon as the first's rediscovery has begun:
+  // one table follows, from the second.
+  const auto begun = [&](std::uint64_t n) {
+    return node.wait_for([n](const SimNodeActivity& a) { return a.rediscoveries >= n; }, 10s);
+  };
   client.send(tod_control(pa(4), TodCommand::AtcFlush));
-  std::this_thread::sleep_for(100ms);
+  ASSERT_TRUE(begun(1));
   client.send(tod_control(pa(4), TodCommand::AtcFlush));
+  ASSERT_TRUE(begun(2));
   auto tables = client.gather_of<ArtTodData>(700ms);
   ASSERT_EQ(tables.size(), 3u);
   EXPECT_EQ(tables[0].command_response, TodResponse::TodNak);
@@ -379,7 +384,8 @@ TEST(SimNode, StoppingFinishesTheRequestInHand) {
   auto node = std::make_optional(start_rig({.rdm_delay = 100ms}));
   SimClient client(node->addr());
   client.send(rdm_get(1, pa(1)));
-  std::this_thread::sleep_for(30ms);
+  // The port has taken it, and waits its 100 ms before answering.
+  ASSERT_TRUE(node->wait_for([](const SimNodeActivity& a) { return a.rdm_taken >= 1; }, 10s));
   node.reset();  // returns once the port has answered and every thread has ended
   EXPECT_EQ(client.gather_of<ArtRdm>(50ms).size(), 1u);
 }
