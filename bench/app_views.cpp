@@ -72,7 +72,8 @@
 // iteration a new width (to and fro by 40 px) and the 40 turns after it,
 // each turn timed alone. "worst_turn_ms" is the longest turn (the first
 // show's included), "turns_over_16ms" their count; the mean is the
-// iteration's whole GUI-thread CPU.
+// iteration's whole GUI-thread CPU. With VELTRIX_BENCH_TURNS set, every
+// turn's time (and every legend refresh's) goes to stderr.
 
 #include <benchmark/benchmark.h>
 
@@ -914,7 +915,9 @@ void LegendOf(benchmark::State& state, LegendChange change) {
     if (told) tell();
     if (change == LegendChange::WidenedAllMade) area.resize(turn % 2 == 1 ? 700 : 740, 700);
     QCoreApplication::processEvents();
-    worst_ms = std::max(worst_ms, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    worst_ms = std::max(worst_ms, ms);
+    if (qEnvironmentVariableIsSet("VELTRIX_BENCH_TURNS")) std::fprintf(stderr, "refresh %d %.2f ms\n", turn, ms);
   }
   state.counters["worst_ms"] = worst_ms;
   state.counters["rows_made"] = static_cast<double>(legend->rows_made());
@@ -963,6 +966,7 @@ void FindingsRoomWidth(benchmark::State& state) {
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       worst_ms = std::max(worst_ms, ms);
       over += ms > 16.0 ? 1 : 0;
+      if (qEnvironmentVariableIsSet("VELTRIX_BENCH_TURNS")) std::fprintf(stderr, "turn %d %.2f ms\n", turn, ms);
     }
   };
   // The first show: the findings told, the area shown.
