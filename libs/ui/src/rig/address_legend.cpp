@@ -561,6 +561,10 @@ QWidget* AddressLegend::make_row(const Look& look) {
   button->setFlat(true);
   button->setCursor(Qt::PointingHandCursor);
   button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0; }"));
+  // Under its style sheet the button keeps the font it was polished with:
+  // its own height (which a layout takes where it is above its parts')
+  // follows the window's text size only with a font of its own.
+  scale_font(button, ScaledFont{TextStyle::Body});
   button->setAccessibleName(look.range + QStringLiteral(" ") + look.title);
   auto* row = new QHBoxLayout(button);
   row->setContentsMargins(0, 1, 0, 1);
