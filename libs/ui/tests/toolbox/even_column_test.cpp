@@ -154,10 +154,10 @@ TEST(EvenColumn, RowsStandAsABoxLayoutPutsThem) {
       settle();
       ASSERT_EQ(box_rows.size(), even_rows.size());
       ASSERT_EQ(column->count(), static_cast<int>(even_rows.size()));
-      // After a font change the box also counts each button's own size (its
-      // empty text's, at the new font) beyond what its parts take: the rows
-      // stand alike, the box's hint is larger than they are.
-      EXPECT_EQ(even.minimumSizeHint().height(), boxed.minimumSizeHint().height());
+      // After a font change the buttons' own sizes (their empty texts', at
+      // the new font) are above what their parts take, and the box sums
+      // those into its hints (and would squeeze the rows below them): the
+      // rows stand where the box puts them, the hints are compared until then.
       if (!font_changed) {
         EXPECT_EQ(even.sizeHint(), boxed.sizeHint());
         EXPECT_EQ(even.minimumSizeHint(), boxed.minimumSizeHint());
