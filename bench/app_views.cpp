@@ -63,10 +63,20 @@
 // top at the end), the legend asked for more rows where its room of those
 // not made yet comes into sight, as the report asks (60 turns: down to the
 // end of a 1,024-unit legend and back). ReadAnewAllMade: ReadAnew with
-// every row made first (scrolled to the end once). Besides the mean,
+// every row made first (scrolled to the end once); WidenedAllMade: every
+// row made, the area 40 px narrower or wider each turn. Besides the mean,
 // "worst_ms" is the longest refresh; the spans the legend is told are made
 // outside the timing, their claims table (which the report makes once for
 // the strip and the legend) inside it.
+//
+// FindingsRoomWidth times the universe report's room of the findings rows
+// not made yet (FindingsRoom, in a scroll area of the report's width, its
+// top in sight) with 1,000 findings waiting, one to five lines long: each
+// iteration a new width (to and fro by 40 px) and the 40 turns after it,
+// each turn timed alone. "worst_turn_ms" is the longest turn (the first
+// show's included), "turns_over_16ms" their count; the mean is the
+// iteration's whole GUI-thread CPU. With VELTRIX_BENCH_TURNS set, every
+// turn's time (and every legend refresh's) goes to stderr.
 
 #include <benchmark/benchmark.h>
 
@@ -125,6 +135,7 @@
 #include "veltrix/ui/mainwindow/sidebar_view.hpp"
 #include "veltrix/ui/rig/address_legend.hpp"
 #include "veltrix/ui/rig/address_strip.hpp"
+#include "veltrix/ui/rig/findings_room.hpp"
 #include "veltrix/ui/shell/quit_handshake.hpp"
 
 namespace {
@@ -877,7 +888,7 @@ void SidebarDrag(benchmark::State& state) {
 }
 BENCHMARK(SidebarDrag)->Arg(1024)->Iterations(100)->Unit(benchmark::kMillisecond);
 
-enum class LegendChange { ReadAnew, ReadAnewAllMade, SomeUnread, Scrolled };
+enum class LegendChange { ReadAnew, ReadAnewAllMade, SomeUnread, Scrolled, WidenedAllMade };
 
 void LegendOf(benchmark::State& state, LegendChange change) {
   using veltrix::ui::AddressLegend;
@@ -943,7 +954,7 @@ void LegendOf(benchmark::State& state, LegendChange change) {
            QRect(room->mapTo(area.viewport(), QPoint(0, 0)), room->size()).intersects(area.viewport()->rect());
   };
   run_for(100ms);
-  if (change == LegendChange::ReadAnewAllMade) {
+  if (change == LegendChange::ReadAnewAllMade || change == LegendChange::WidenedAllMade) {
     while (!legend->further()->isHidden()) {
       legend->want_more();
       tell();
@@ -977,6 +988,9 @@ void LegendOf(benchmark::State& state, LegendChange change) {
         TestAccess::set_snapshots(model.readings(), readings);
         break;
       }
+      case LegendChange::WidenedAllMade:
+        told = false;
+        break;
       case LegendChange::Scrolled: {
         QScrollBar* bar = area.verticalScrollBar();
         bar->setValue(bar->value() >= bar->maximum() ? 0 : bar->value() + bar->pageStep());
@@ -985,12 +999,15 @@ void LegendOf(benchmark::State& state, LegendChange change) {
         break;
       }
     }
-    if (change != LegendChange::Scrolled) order();
+    if (change != LegendChange::Scrolled && change != LegendChange::WidenedAllMade) order();
     state.ResumeTiming();
     const Clock::time_point start = Clock::now();
     if (told) tell();
+    if (change == LegendChange::WidenedAllMade) area.resize(turn % 2 == 1 ? 700 : 740, 700);
     QCoreApplication::processEvents();
-    worst_ms = std::max(worst_ms, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    worst_ms = std::max(worst_ms, ms);
+    if (qEnvironmentVariableIsSet("VELTRIX_BENCH_TURNS")) std::fprintf(stderr, "refresh %d %.2f ms\n", turn, ms);
   }
   state.counters["worst_ms"] = worst_ms;
   state.counters["rows_made"] = static_cast<double>(legend->rows_made());
@@ -1004,6 +1021,59 @@ void LegendScrolled(benchmark::State& state) { LegendOf(state, LegendChange::Scr
 BENCHMARK(LegendScrolled)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond)->Iterations(60);
 void LegendReadAnewAllMade(benchmark::State& state) { LegendOf(state, LegendChange::ReadAnewAllMade); }
 BENCHMARK(LegendReadAnewAllMade)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
+void LegendWidenedAllMade(benchmark::State& state) { LegendOf(state, LegendChange::WidenedAllMade); }
+BENCHMARK(LegendWidenedAllMade)->Arg(1024)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+void FindingsRoomWidth(benchmark::State& state) {
+  using veltrix::findings::assess::Finding;
+  using veltrix::findings::assess::Severity;
+  application();
+  const int count = static_cast<int>(state.range(0));
+  std::vector<Finding> findings;
+  const std::string words = " shares slots with the next unit on the universe, so both answer the same channels";
+  for (int n = 0; n < count; ++n) {
+    Finding finding;
+    finding.severity = n % 3 == 0 ? Severity::Error : n % 3 == 1 ? Severity::Warning : Severity::Ok;
+    finding.id = n % 4 == 0 ? "line-address-overlap" : "line-bench-note";
+    finding.text = "Unit " + std::to_string(n);
+    for (int more = 0; more < n % 5; ++more) finding.text += words;
+    findings.push_back(std::move(finding));
+  }
+  std::vector<const Finding*> shown;
+  for (const auto& finding : findings) shown.push_back(&finding);
+  QScrollArea area;
+  area.setWidgetResizable(true);
+  auto* room = new veltrix::ui::FindingsRoom({}, 8);
+  area.setWidget(room);
+  double worst_ms = 0;
+  int over = 0;
+  // `change` done at the start of the first turn, in its time.
+  const auto turns = [&](int many, const std::function<void()>& change) {
+    for (int turn = 0; turn < many; ++turn) {
+      const Clock::time_point start = Clock::now();
+      if (turn == 0) change();
+      QCoreApplication::processEvents();
+      const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      worst_ms = std::max(worst_ms, ms);
+      over += ms > 16.0 ? 1 : 0;
+      if (qEnvironmentVariableIsSet("VELTRIX_BENCH_TURNS")) std::fprintf(stderr, "turn %d %.2f ms\n", turn, ms);
+    }
+  };
+  // The first show: the findings told, the area shown.
+  turns(40, [&] {
+    room->set_findings(shown);
+    area.resize(740, 700);
+    area.show();
+  });
+  int width = 740;
+  for (auto _ : state) {
+    width = width == 740 ? 700 : 740;
+    turns(40, [&] { area.resize(width, 700); });
+  }
+  state.counters["worst_turn_ms"] = worst_ms;
+  state.counters["turns_over_16ms"] = over;
+}
+BENCHMARK(FindingsRoomWidth)->Arg(1000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

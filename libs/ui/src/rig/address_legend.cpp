@@ -22,9 +22,9 @@
 #include "veltrix/ui/rig/address_strip.hpp"
 #include "veltrix/ui/rig/locale_text.hpp"
 #include "veltrix/ui/toolbox/elided_label.hpp"
+#include "veltrix/ui/toolbox/even_column.hpp"
 #include "veltrix/ui/toolbox/kept_ends.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
-#include "veltrix/ui/toolbox/longest_in_order.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
@@ -239,6 +239,17 @@ AddressLegend::AddressLegend(const appmodel::WatchModel& watch, const appmodel::
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(4);
+  // The made rows, alike in size: laid out at one pitch, a row put in or
+  // taken out moving only those after it (a box layout asked each of a
+  // thousand rows its sizes at every pass).
+  rows_box_ = new QWidget(this);
+  rows_box_->setObjectName(QStringLiteral("legendRows"));
+  rows_box_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+  rows_column_ = new EvenColumn(rows_box_);
+  rows_column_->setContentsMargins(0, 0, 0, 0);
+  rows_column_->setSpacing(column_->spacing());
+  rows_box_->hide();
+  column_->addWidget(rows_box_);
   // Names every unit not read yet: a crowded line's is long, its height kept for its text.
   off_line_ = new WrappedLabel(this);
   off_line_->setObjectName(QStringLiteral("notOnStrip"));
@@ -389,9 +400,8 @@ void AddressLegend::lay_rows() {
   // as many as are wanted; those after them are made as they come into
   // sight (want_more). The rows alike at both ends (the same entries, their
   // looks not changed) stay; of those between, a row whose unit shows as it
-  // did keeps its widgets (given its new shade: the units after one read
-  // moved by a place), as many of them as stand in order; the others are
-  // made again.
+  // did keeps its widgets, moved to its place (given its new shade: the
+  // units after one read moved by a place); the others are made again.
   const std::size_t made = rows_.size();
   const std::size_t making = std::min(on_strip_.size(), std::max(wanted_, made));
   const auto [head, tail] = kept_ends(
@@ -403,36 +413,24 @@ void AddressLegend::lay_rows() {
   };
   std::unordered_map<std::string_view, std::size_t> made_at;
   for (std::size_t at = head; at < was_end; ++at) made_at.emplace(shown_[at].uid, at);
-  // Each row between's widget as made, where it shows alike; then of those the most that stand in order.
+  // Each row's widget as made, where it shows alike.
   std::vector<std::size_t> from(making, made);
   for (std::size_t at = 0; at < head; ++at) from[at] = at;
   for (std::size_t at = now_end; at < making; ++at) from[at] = at - now_end + was_end;
-  std::vector<bool> taken(made, false);
-  std::vector<std::size_t> order;
-  for (std::size_t at = head; at < now_end; ++at)
-    if (const auto found = made_at.find(on_strip_[at]->unit.uid);
-        found != made_at.end() && !taken[found->second] && same_but_shade(shown_[found->second], look_of(at))) {
-      from[at] = found->second;
-      taken[found->second] = true;
-      order.push_back(found->second);
-    }
-  std::sort(order.begin(), order.end());  // the kept ones in the order they stand
-  std::vector<std::size_t> wanted_place(made, making);
-  for (std::size_t at = head; at < now_end; ++at)
-    if (from[at] < made) wanted_place[from[at]] = at;
-  std::vector<std::size_t> places;
-  places.reserve(order.size());
-  for (const std::size_t at : order) places.push_back(wanted_place[at]);
-  const std::vector<bool> stays = longest_in_order(places);
   std::vector<bool> kept(made, false);
   for (std::size_t at = 0; at < head; ++at) kept[at] = true;
   for (std::size_t at = was_end; at < made; ++at) kept[at] = true;
-  for (std::size_t k = 0; k < order.size(); ++k) kept[order[k]] = stays[k];
+  for (std::size_t at = head; at < now_end; ++at)
+    if (const auto found = made_at.find(on_strip_[at]->unit.uid);
+        found != made_at.end() && !kept[found->second] && same_but_shade(shown_[found->second], look_of(at))) {
+      from[at] = found->second;
+      kept[found->second] = true;
+    }
   std::vector<QWidget*> rows(making, nullptr);
   std::vector<Look> shown(making);
   std::vector<bool> rows_odd(making, false);
   for (std::size_t at = 0; at < making; ++at)
-    if (from[at] < made && kept[from[at]]) {
+    if (from[at] < made) {
       rows[at] = rows_[from[at]];
       shown[at] = std::move(shown_[from[at]]);
       rows_odd[at] = rows_odd_[from[at]];
@@ -444,8 +442,9 @@ void AddressLegend::lay_rows() {
       shown[at] = look_of(at);
       rows[at] = make_row(shown[at]);
       rows_odd[at] = shown[at].odd;
-      column_->insertWidget(static_cast<int>(at), rows[at]);
     }
+  rows_column_->set_rows(rows);
+  rows_box_->setVisible(making > 0);
   rows_ = std::move(rows);
   shown_ = std::move(shown);
   rows_odd_ = std::move(rows_odd);
@@ -557,11 +556,15 @@ void AddressLegend::changeEvent(QEvent* event) {
 
 QWidget* AddressLegend::make_row(const Look& look) {
   const QColor colour = shade(look);
-  auto* button = new QPushButton(this);
+  auto* button = new QPushButton(rows_box_);
   button->setObjectName(QStringLiteral("legendRow"));
   button->setFlat(true);
   button->setCursor(Qt::PointingHandCursor);
   button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0; }"));
+  // Under its style sheet the button keeps the font it was polished with:
+  // its own height (which a layout takes where it is above its parts')
+  // follows the window's text size only with a font of its own.
+  scale_font(button, ScaledFont{TextStyle::Body});
   button->setAccessibleName(look.range + QStringLiteral(" ") + look.title);
   auto* row = new QHBoxLayout(button);
   row->setContentsMargins(0, 1, 0, 1);

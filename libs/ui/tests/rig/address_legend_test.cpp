@@ -9,6 +9,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -42,11 +43,12 @@ Fixture unit(int number, std::uint16_t address, std::uint16_t footprint) {
   return Fixture{uid, identity, std::nullopt};
 }
 
-// The made rows in the order the column lays them out.
+// The made rows in the order their column lays them out.
 std::vector<QPushButton*> rows_in_order(const AddressLegend& legend) {
   std::vector<QPushButton*> rows;
-  for (int at = 0; at < legend.layout()->count(); ++at)
-    if (auto* row = qobject_cast<QPushButton*>(legend.layout()->itemAt(at)->widget()))
+  const QLayout* column = legend.findChild<QWidget*>(QStringLiteral("legendRows"))->layout();
+  for (int at = 0; at < column->count(); ++at)
+    if (auto* row = qobject_cast<QPushButton*>(column->itemAt(at)->widget()))
       if (row->objectName() == QStringLiteral("legendRow")) rows.push_back(row);
   return rows;
 }

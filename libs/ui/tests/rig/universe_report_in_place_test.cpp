@@ -153,8 +153,9 @@ TEST_F(UniverseReportInPlaceTest, AUnitReadBetweenOthersAddsItsRowAlone) {
   ranges.sort();
   EXPECT_EQ(ranges.join(QLatin1Char(' ')).toStdString(), "001\u2013008 020\u2013027 040\u2013047 060\u2013067");
   // In their order on the line.
-  const QList<QPushButton*> in_order = report.findChild<AddressLegend*>()->findChildren<QPushButton*>(
-      QStringLiteral("legendRow"), Qt::FindDirectChildrenOnly);
+  const QList<QPushButton*> in_order =
+      report.findChild<AddressLegend*>()->findChild<QWidget*>(QStringLiteral("legendRows"))->findChildren<QPushButton*>(
+          QStringLiteral("legendRow"), Qt::FindDirectChildrenOnly);
   std::vector<int> tops;
   for (QPushButton* row : in_order) tops.push_back(row->y());
   std::vector<int> sorted = tops;

@@ -46,6 +46,8 @@ class WatchModel;
 
 namespace veltrix::ui {
 
+class EvenColumn;
+
 class AddressLegend final : public QWidget {
   Q_OBJECT
 
@@ -127,6 +129,9 @@ class AddressLegend final : public QWidget {
   const appmodel::WatchModel& watch_;
   std::function<void(const std::string&)> select_;
   QVBoxLayout* column_ = nullptr;
+  // The made rows' widget and its layout (above the room of those not made yet).
+  QWidget* rows_box_ = nullptr;
+  EvenColumn* rows_column_ = nullptr;
   // Every unit told, in turn; those on the strip (the rows) and those not, in turn.
   std::vector<std::unique_ptr<Entry>> entries_;
   std::vector<Entry*> on_strip_, off_strip_;
