@@ -25,13 +25,21 @@ struct SerialExecutor::Worker {
   std::deque<std::function<void()>> jobs;
   bool serving = false;
   bool stopping = false;
+  // The thread waits for jobs and no one has woken it since it began to:
+  // the next job queued wakes it, the ones behind that in the same batch
+  // find it woken (each wake of a thread on a busy core can cost the waker
+  // its core).
+  bool waiting = false;
   std::thread thread;
 
   void serve() {
     ::pthread_setname_np(::pthread_self(), "line");
     std::unique_lock held(lock);
     for (;;) {
-      if (!woken.wait_for(held, kIdle, [this] { return stopping || !jobs.empty(); }) || jobs.empty()) {
+      waiting = true;
+      const bool came = woken.wait_for(held, kIdle, [this] { return stopping || !jobs.empty(); });
+      waiting = false;
+      if (!came || jobs.empty()) {
         serving = false;
         return;
       }
@@ -64,10 +72,14 @@ SerialExecutor::~SerialExecutor() {
 
 bool SerialExecutor::start(std::function<void()> job, int& no_thread) {
   Worker& worker = *worker_;
-  std::lock_guard held(worker.lock);
+  std::unique_lock held(worker.lock);
   worker.jobs.push_back(std::move(job));
   if (worker.serving) {
-    worker.woken.notify_one();
+    // Woken past the lock, so that it does not wake only to wait for it.
+    const bool wake = worker.waiting;
+    worker.waiting = false;
+    held.unlock();
+    if (wake) worker.woken.notify_one();
     return true;
   }
   // It has left its loop and touches nothing of ours any more.

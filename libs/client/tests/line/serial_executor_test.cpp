@@ -1,7 +1,9 @@
 // The executor going away while a job runs: the job queued behind it never
 // runs, and its future fails instead of ending cancelled with no result.
+// A job whose answer is taken before the job is let go stays answered.
 // A job for which no thread can be made (the machine's thread limit) fails
 // at once, naming the limit, while a line whose thread is there goes on.
+// Jobs queued while the line's thread waits, runs or has just woken all run.
 
 #include "veltrix/client/line/serial_executor.hpp"
 
@@ -9,11 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QSemaphore>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "veltrix/testing/next_symbol.hpp"
 
@@ -69,6 +74,39 @@ TEST(SerialExecutor, AJobDroppedBeforeItRanFailsItsFuture) {
   }
 }
 
+// The job's answer is taken out of its future (which resets the future to
+// "not started") after the job finished it and before the job is let go,
+// as a continuation the finish runs does: the job ran, and its future is
+// not failed after all as a job dropped unrun.
+TEST(SerialExecutor, AnAnswerTakenBeforeTheJobIsLetGoLeavesItAnswered) {
+  SerialExecutor executor;
+  QSemaphore letting_go;
+  QSemaphore taken;
+  // Let go with the job, before the job's promise (the job is what the
+  // line's thread holds it by).
+  struct HeldAsItGoes {
+    HeldAsItGoes(QSemaphore* letting_go, QSemaphore* taken) : letting_go(letting_go), taken(taken) {}
+    HeldAsItGoes(const HeldAsItGoes&) = delete;
+    HeldAsItGoes& operator=(const HeldAsItGoes&) = delete;
+    QSemaphore* letting_go;
+    QSemaphore* taken;
+    ~HeldAsItGoes() {
+      letting_go->release();
+      taken->acquire();
+    }
+  };
+  auto held = std::make_shared<HeldAsItGoes>(&letting_go, &taken);
+  QFuture<int> answer = executor.submit<int>([held] { return 7; });
+  held.reset();
+  ASSERT_TRUE(letting_go.tryAcquire(1, 10000));
+  EXPECT_EQ(answer.takeResult(), 7);
+  taken.release();
+  // Jobs run in turn: this one's end is past the first one's release.
+  QFuture<void> after = executor.submit<void>([] {});
+  after.waitForFinished();
+  EXPECT_NO_THROW(answer.waitForFinished()) << "the job that ran was failed as let go unrun";
+}
+
 TEST(SerialExecutor, AJobNoThreadCanBeMadeForFailsAtOnceNamingTheLimit) {
   SerialExecutor executor;
   std::atomic<bool> ran{false};
@@ -103,6 +141,60 @@ TEST(SerialExecutor, AJobNoThreadCanBeMadeForFailsAtOnceNamingTheLimit) {
   behind.waitForFinished();
   g_no_threads = false;
   EXPECT_EQ(behind.result(), 7);
+}
+
+// Jobs given in batches: to a thread waiting for work, to one running a job,
+// and one at a time to a thread gone back to waiting after each. Every job
+// runs, in the order given. (A job no one woke the thread for would wait for
+// the thread's 30 s idle to end.)
+TEST(SerialExecutor, JobsGivenInBatchesAllRunInOrder) {
+  SerialExecutor executor;
+  QSemaphore ended;
+  std::vector<int> ran;  // the line's thread writes it; read past `ended`
+  int given = 0;
+  const auto give = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      const int number = given++;
+      executor.submit<void>([&ran, &ended, number] {
+        ran.push_back(number);
+        ended.release();
+      });
+    }
+  };
+  const struct {
+    const char* name;
+    int batch;
+    bool held;  // a job keeps the thread running while the batch is given
+  } cases[] = {
+      {"a job to a waiting thread", 1, false},
+      {"a batch to a waiting thread", 16, false},
+      {"a batch to a running thread", 16, true},
+      {"a job to a running thread", 1, true},
+  };
+  for (int round = 0; round < 3; ++round)
+    for (const auto& each : cases) {
+      SCOPED_TRACE(::testing::Message() << each.name << ", round " << round);
+      QSemaphore holding;
+      QSemaphore release;
+      if (each.held) {
+        executor.submit<void>([&] {
+          holding.release();
+          release.acquire();
+        });
+        ASSERT_TRUE(holding.tryAcquire(1, 10000));
+      }
+      give(each.batch);
+      release.release();
+      ASSERT_TRUE(ended.tryAcquire(each.batch, 10000)) << "the batch was not run";
+      // Then one job at a time, each given once the one before ended.
+      for (int i = 0; i < 3; ++i) {
+        give(1);
+        ASSERT_TRUE(ended.tryAcquire(1, 10000)) << "a job given to a thread waiting again was not run";
+      }
+    }
+  std::vector<int> expected(static_cast<std::size_t>(given));
+  for (int i = 0; i < given; ++i) expected[static_cast<std::size_t>(i)] = i;
+  EXPECT_EQ(ran, expected);
 }
 
 }  // namespace serial_executor_test

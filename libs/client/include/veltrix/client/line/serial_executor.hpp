@@ -69,22 +69,40 @@ template <class T>
 QFuture<T> SerialExecutor::submit(std::function<T()> job) {
   // A job dropped before it ran (the executor went first) fails its future
   // like any refused call, rather than leaving it cancelled with no result
-  // for an awaiting caller to read.
-  auto promise = std::shared_ptr<QPromise<T>>(new QPromise<T>(), [](QPromise<T>* unrun) {
-    if (!unrun->future().isStarted()) {
-      unrun->start();
-      unrun->setException(
-          std::make_exception_ptr(ClientError("the line was let go before it answered")));
-      unrun->finish();
+  // for an awaiting caller to read. Whether it ran is a flag of its own, not
+  // read from the future: a caller that takes the answer out of the future
+  // (QFuture::takeResult) resets it to "not started", and may do so from a
+  // continuation the job's own finish runs, before the job is let go here.
+  struct Owed {
+    QPromise<T> promise;
+    bool settled = false;  // the job ran, or its start failed; set before the last owner lets go
+    Owed() = default;
+    Owed(const Owed&) = delete;
+    Owed& operator=(const Owed&) = delete;
+    ~Owed() {
+      if (settled) return;
+      promise.start();
+      promise.setException(std::make_exception_ptr(ClientError("the line was let go before it answered")));
+      promise.finish();
     }
-    delete unrun;
-  });
-  QFuture<T> future = promise->future();
+  };
+  // What the line's thread runs (its members go in reverse: the job before the promise).
+  struct Run {
+    std::shared_ptr<Owed> owed;
+    std::function<T()> job;
+    void operator()() {
+      owed->settled = true;
+      settle(owed->promise, job);
+    }
+  };
+  auto owed = std::make_shared<Owed>();
+  QFuture<T> future = owed->promise.future();
   int no_thread = 0;
-  if (!start([promise, job = std::move(job)] { settle(*promise, job); }, no_thread)) {
-    promise->start();
-    promise->setException(std::make_exception_ptr(no_thread_for_line(no_thread)));
-    promise->finish();
+  if (!start(Run{owed, std::move(job)}, no_thread)) {
+    owed->settled = true;
+    owed->promise.start();
+    owed->promise.setException(std::make_exception_ptr(no_thread_for_line(no_thread)));
+    owed->promise.finish();
   }
   return future;
 }
