@@ -1599,6 +1599,35 @@ bool FixtureListModel::sync_rig_units(RigGroup& group, const std::vector<appmode
     return true;
   QStandardItem* header = group.header;
   const int first = group.line.error ? 1 : 0;
+  // A read moves one unit: the rows before and after the span between its
+  // old and its new place stand, and in the span its row goes from one end
+  // to the other (the rest one place along). That row alone is moved.
+  if (shown.size() == wanted.size()) {
+    std::size_t low = 0, high = shown.size();
+    while (low < high && shown[low] == wanted[low].uid) ++low;
+    while (high > low && shown[high - 1] == wanted[high - 1].uid) --high;
+    const auto alike = [&](std::size_t from, std::size_t to, std::size_t many) {
+      for (std::size_t k = 0; k < many; ++k)
+        if (shown[from + k] != wanted[to + k].uid) return false;
+      return true;
+    };
+    const auto moved = [&](std::size_t from, std::size_t to) {
+      header->insertRow(first + static_cast<int>(to), header->takeRow(first + static_cast<int>(from)).front());
+      if (from > to)
+        std::rotate(shown.begin() + static_cast<std::ptrdiff_t>(to), shown.begin() + static_cast<std::ptrdiff_t>(from),
+                    shown.begin() + static_cast<std::ptrdiff_t>(from) + 1);
+      else
+        std::rotate(shown.begin() + static_cast<std::ptrdiff_t>(from), shown.begin() + static_cast<std::ptrdiff_t>(from) + 1,
+                    shown.begin() + static_cast<std::ptrdiff_t>(to) + 1);
+      for (std::size_t at = std::min(from, to); at <= std::max(from, to); ++at) group.place.insert_or_assign(shown[at], at);
+      return true;
+    };
+    if (high - low >= 2) {
+      const std::size_t span = high - low;
+      if (shown[high - 1] == wanted[low].uid && alike(low, low + 1, span - 1)) return moved(high - 1, low);
+      if (shown[low] == wanted[high - 1].uid && alike(low + 1, low, span - 1)) return moved(low, high - 1);
+    }
+  }
   std::unordered_map<std::string_view, std::size_t> place;
   place.reserve(wanted.size());
   for (std::size_t at = 0; at < wanted.size(); ++at)
