@@ -31,6 +31,9 @@ std::vector<Fixture> CoreActions::fixtures_on_universe(std::optional<std::uint16
 const std::vector<Fixture>& CoreActions::units_on(std::optional<std::uint16_t> universe) const {
   return core_.units_on(universe);
 }
+std::uint64_t CoreActions::units_on_revision(std::optional<std::uint16_t> universe) const {
+  return core_.units_on_revision(universe);
+}
 std::vector<std::string> CoreActions::line_uids(const std::string& uid) const {
   return core_.line_uids(uid);
 }

@@ -18,6 +18,11 @@ const std::vector<Fixture>& AppModel::units_on(std::optional<std::uint16_t> univ
   return units_in_order_->of(fixtures_, universe);
 }
 
+std::uint64_t AppModel::units_on_revision(std::optional<std::uint16_t> universe) const {
+  units_in_order_->of(fixtures_, universe);
+  return units_in_order_->revision(universe);
+}
+
 std::vector<std::string> AppModel::line_uids(const std::string& uid) const {
   std::vector<std::string> out;
   if (!rig_connection()) {

@@ -44,6 +44,10 @@ const std::vector<Fixture>& WatchModel::fixtures_in(const UniverseLine& line) co
   return actions_.units_on(line.universe);
 }
 
+std::uint64_t WatchModel::fixtures_in_revision(const UniverseLine& line) const {
+  return actions_.units_on_revision(line.universe);
+}
+
 std::vector<PatchRange> WatchModel::patch(const Fixture& unit) const {
   return appmodel::patch(snapshot_of(readings_.snapshots(), unit.uid), unit.identity);
 }
@@ -104,13 +108,55 @@ bool WatchModel::has_problem(const Fixture& unit) const {
   return appmodel::has_problem(unit.uid, in);
 }
 
+UnitTallies::ReadOf WatchModel::read_of() const {
+  return [this](const std::string& uid) -> OptionalSeverity {
+    if (const auto* read = snapshot_of(readings_.snapshots(), uid)) return read->rollup;
+    return std::nullopt;
+  };
+}
+
+UnitTallies::LeftAloneOf WatchModel::left_alone_of() const {
+  return [this](const std::string& uid) { return readings_.left_alone().contains(uid); };
+}
+
+void WatchModel::follow_units() {
+  connect(&readings_, &Readings::snapshot_changed, this, [this](const std::string& uid) { tallies_.unit_changed(uid); });
+  connect(&readings_, &Readings::left_alone_changed, this, [this] { tallies_.all_changed(); });
+  connect(&facts_, &CoreFacts::fixtures_changed, this, [this] { tallies_.all_changed(); });
+}
+
+std::size_t WatchModel::marked_on(std::optional<std::uint16_t> universe) const {
+  const std::vector<Fixture>& units = actions_.units_on(universe);
+  const std::shared_ptr<LineMonitorState> watch = line_monitor();
+  if (watch && watch->running()) {
+    // Who the monitor hears changes at each poll; its units are marked anew.
+    Marker marker(readings_.snapshots(), facts_, watch);
+    return static_cast<std::size_t>(
+        std::count_if(units.begin(), units.end(), [&](const Fixture& unit) { return marker.has_problem(unit); }));
+  }
+  const UniverseLine* line = line_of(facts_.universes(), universe);
+  return tallies_.of(units, universe).marked(NamedUnits(line ? &line->line_findings : nullptr, facts_.across()));
+}
+
 std::size_t WatchModel::problems_in(const UniverseLine& line) const {
-  const std::vector<Fixture>& units = fixtures_in(line);
-  Marker marker(readings_.snapshots(), facts_, line_monitor());
-  std::size_t marked = std::count_if(units.begin(), units.end(),
-                                     [&](const Fixture& unit) { return marker.has_problem(unit); });
-  return problem_count(marked, line.unresolved, line.roster, line.twins.size(),
+  return problem_count(marked_on(line.universe), line.unresolved, line.roster, line.twins.size(),
                        line.error.has_value());
+}
+
+std::size_t WatchModel::units_chosen_in(const UniverseLine& line) const {
+  return tallies_.of(fixtures_in(line), line.universe).chosen;
+}
+
+OptionalSeverity WatchModel::rollup_on(std::optional<std::uint16_t> universe,
+                                       const findings::line::LineFindingRows& findings,
+                                       const std::vector<findings::assess::UnresolvedUid>& unresolved,
+                                       const std::optional<tasks::roster::Roster>& roster, bool twins) const {
+  const std::vector<Fixture>& units = actions_.units_on(universe);
+  const std::shared_ptr<LineMonitorState> watch = line_monitor();
+  if (watch && watch->running()) return rollup(units, findings, unresolved, roster, twins, universe);
+  // The units stand in as one mark: their worst reading, and a problem if any is marked.
+  const UnitMark mark{tallies_.of(units, universe).worst_read(), marked_on(universe) > 0};
+  return appmodel::rollup({std::span(&mark, 1), findings, unresolved, roster, twins, false});
 }
 
 OptionalSeverity WatchModel::rollup(
@@ -135,14 +181,11 @@ OptionalSeverity WatchModel::rollup(
 }
 
 OptionalSeverity WatchModel::line_rollup() const {
-  return rollup(actions_.units_on(std::nullopt), line_findings(),
-                reading_.unresolved(), reading_.roster(), false,
-                std::nullopt);
+  return rollup_on(std::nullopt, line_findings(), reading_.unresolved(), reading_.roster(), false);
 }
 
 OptionalSeverity WatchModel::rollup(const UniverseLine& line) const {
-  return rollup(fixtures_in(line), line.line_findings, line.unresolved, line.roster,
-                !line.twins.empty(), line.universe);
+  return rollup_on(line.universe, line.line_findings, line.unresolved, line.roster, !line.twins.empty());
 }
 
 QCoro::Task<> WatchModel::refresh_line() {

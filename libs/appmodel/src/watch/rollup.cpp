@@ -28,14 +28,13 @@ OptionalSeverity rollup(const RollupInputs& in) {
   return out;
 }
 
-namespace {
-
-// The UID the text names as findings write it; none for a text no UID is written as.
 std::optional<rdm::Uid> written_uid(const std::string& uid) {
   const auto parsed = rdm::Uid::parse(uid);
   if (!parsed || parsed->to_string() != uid) return std::nullopt;
   return *parsed;
 }
+
+namespace {
 
 // Compared as UIDs, each written UID parsed once: a crowded line's findings
 // name thousands, asked of every unit.

@@ -43,6 +43,7 @@ void UnitsInLineOrder::order_all(const std::vector<Fixture>& fixtures) {
       return a.second->uid < b.second->uid;
     });
     Line& line = lines_[universe];
+    line.revision = ++revisions_;
     line.keys.reserve(units.size());
     line.units.reserve(units.size());
     for (const auto& [key, unit] : units) {
@@ -62,15 +63,33 @@ bool UnitsInLineOrder::take_in_changed(const std::vector<Fixture>& fixtures) {
   for (const Fixture& unit : fixtures)
     if (changed_.contains(unit.uid) && !now.emplace(unit.uid, &unit).second) return false;
   for (const std::string& uid : changed_) {
+    const auto unit = now.find(uid);
+    // Most reads leave their unit where it was: its fields taken in there,
+    // nothing of the line moved.
+    if (unit != now.end())
+      if (const auto kept = lines_.find(unit->second->universe); kept != lines_.end()) {
+        Line& line = kept->second;
+        const auto same = std::find_if(line.units.begin(), line.units.end(),
+                                       [&](const Fixture& one) { return one.uid == uid; });
+        const auto at = static_cast<std::size_t>(same - line.units.begin());
+        if (same != line.units.end() && line.keys[at] == key_of_(*unit->second) &&
+            std::count_if(same + 1, line.units.end(), [&](const Fixture& one) { return one.uid == uid; }) == 0) {
+          *same = *unit->second;
+          continue;
+        }
+      }
     std::size_t found = 0;
+    Line* was_on = nullptr;
+    std::size_t was_at = 0;
     for (auto& [universe, line] : lines_)
       for (std::size_t at = line.units.size(); at-- > 0;)
         if (line.units[at].uid == uid) {
           line.units.erase(line.units.begin() + static_cast<std::ptrdiff_t>(at));
           line.keys.erase(line.keys.begin() + static_cast<std::ptrdiff_t>(at));
+          was_on = &line;
+          was_at = at;
           ++found;
         }
-    const auto unit = now.find(uid);
     if (found != (unit != now.end() ? 1u : 0u)) return false;
     if (unit == now.end()) continue;
     const int key = key_of_(*unit->second);
@@ -90,6 +109,11 @@ bool UnitsInLineOrder::take_in_changed(const std::vector<Fixture>& fixtures) {
     }
     line.keys.insert(line.keys.begin() + static_cast<std::ptrdiff_t>(at), key);
     line.units.insert(line.units.begin() + static_cast<std::ptrdiff_t>(at), *unit->second);
+    // Put back where it was, its line lists what it listed.
+    if (was_on != &line || was_at != at) {
+      if (was_on) was_on->revision = ++revisions_;
+      line.revision = ++revisions_;
+    }
   }
   changed_.clear();
   return true;
@@ -101,6 +125,11 @@ const std::vector<Fixture>& UnitsInLineOrder::of(const std::vector<Fixture>& fix
   if (whole_) order_all(fixtures);
   const auto line = lines_.find(universe);
   return line == lines_.end() ? kNone : line->second.units;
+}
+
+std::uint64_t UnitsInLineOrder::revision(std::optional<std::uint16_t> universe) const {
+  const auto line = lines_.find(universe);
+  return line == lines_.end() ? 0 : line->second.revision;
 }
 
 }  // namespace veltrix::appmodel

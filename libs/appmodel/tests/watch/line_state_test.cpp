@@ -267,6 +267,167 @@ TEST(LineState, ProblemsAndRollupsStandAsEachUnitMarkedAlone) {
   }
 }
 
+// What a universe's (and the single line's) units add up to, kept per
+// universe as units are read: through the model's own writers (a read taken
+// in, the readings set whole with some gone, an identity, the list set anew
+// with units moving, coming, going and one listed twice, those left alone,
+// the findings, a line monitor started and stopped), asked only now and then
+// so changes pile up, the problem counts, rollups and units chosen stand as
+// each unit marked and counted anew.
+TEST(LineState, UnitTalliesKeptAsUnitsAreReadStandAsCountedAnew) {
+  const std::vector<Severity> severities = {Severity::Ok, Severity::Warning, Severity::Error};
+  const std::vector<std::optional<std::uint16_t>> universes = {std::nullopt, 1, 2};
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const auto pick = [&](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+    ModelServicesForTest test;
+    AppModel model(test.services());
+    std::vector<Fixture> fixtures;
+    for (int n = 1; n <= 24; ++n) fixtures.push_back(unit(uid_of(n), universes[static_cast<std::size_t>(n % 3)]));
+    fixtures.push_back(unit("7ff0:00000013", 1));  // written otherwise than findings write a UID
+    TestAccess::set_fixtures(model, fixtures);
+    const auto some_uid = [&] { return uid_of(1 + pick(27)); };  // now and then one not listed
+    const auto some_finding = [&] {
+      LineFinding finding;
+      for (int n = pick(3); n >= 0; --n) finding.uids.push_back(*rdm::Uid::parse(some_uid()));
+      finding.finding = Finding(severities[static_cast<std::size_t>(pick(3))], "x", {}, "x");
+      return finding;
+    };
+    const auto some_findings = [&] {
+      std::vector<LineFinding> found;
+      for (int n = pick(4); n > 0; --n) found.push_back(some_finding());
+      return found;
+    };
+    const auto some_read = [&] {
+      return read(static_cast<std::uint16_t>(1 + pick(6) * 50), severities[static_cast<std::size_t>(pick(3))]);
+    };
+    auto watch = std::make_shared<LineMonitorState>(session::LineStart{}, std::chrono::seconds(2), false,
+                                                    std::chrono::system_clock::time_point{});
+    TestAccess::set_line_monitor(model.monitor_model(), watch);
+    const auto set_lines = [&] {
+      std::vector<UniverseLine> lines;
+      for (std::uint16_t universe : {1, 2}) {
+        UniverseLine line;
+        line.universe = universe;
+        line.line_findings = findings::line::LineFindingRows(some_findings());
+        lines.push_back(line);
+      }
+      TestAccess::set_universes(model, lines);
+    };
+    set_lines();
+    // The whole: each unit marked alone, its reading looked up, its choice asked.
+    struct Counted {
+      std::size_t marked = 0;
+      std::size_t chosen = 0;
+      std::vector<UnitMark> marks;
+    };
+    const auto counted = [&](const std::vector<Fixture>& units) {
+      Counted out;
+      for (const Fixture& one : units) {
+        UnitMark mark;
+        if (const auto found = model.readings().snapshots().find(one.uid); found != model.readings().snapshots().end())
+          mark.read = found->second->rollup;
+        mark.problem = model.watch_model().has_problem(one);
+        out.marked += mark.problem ? 1 : 0;
+        out.chosen += model.readings().left_alone().contains(one.uid) ? 0 : 1;
+        out.marks.push_back(mark);
+      }
+      return out;
+    };
+    for (int turn = 0; turn < 300; ++turn) {
+      for (int change = pick(3); change >= 0; --change) {
+        switch (pick(9)) {
+          case 0:
+          case 1:
+          case 2:  // a read taken in
+            TestAccess::set_snapshot(model.readings(), some_uid(), some_read());
+            break;
+          case 3: {  // the readings set whole: some come, some change, some go
+            SnapshotsByUid all = model.readings().snapshots();
+            for (int n = 0; n < 3; ++n) {
+              if (pick(3) == 0)
+                all.erase(some_uid());
+              else
+                all[some_uid()] = some_read();
+            }
+            TestAccess::set_snapshots(model.readings(), all);
+            break;
+          }
+          case 4: {  // an identity read first
+            rdm::DeviceIdentity identity;
+            identity.info.dmx_start_address = static_cast<std::uint16_t>(1 + pick(6) * 50);
+            identity.info.dmx_footprint = 4;
+            TestAccess::set_fixture_identity(model, some_uid(), identity);
+            break;
+          }
+          case 5: {  // the list set anew: a unit moves universe, goes, comes, or is listed twice
+            std::vector<Fixture> now = model.fixtures();
+            const auto any = [&] { return static_cast<std::size_t>(pick(static_cast<int>(now.size()))); };
+            switch (pick(4)) {
+              case 0:
+                if (!now.empty()) now[any()].universe = universes[static_cast<std::size_t>(pick(3))];
+                break;
+              case 1:
+                if (!now.empty()) now.erase(now.begin() + static_cast<std::ptrdiff_t>(any()));
+                break;
+              case 2:
+                now.push_back(unit(some_uid(), universes[static_cast<std::size_t>(pick(3))]));
+                break;
+              default:
+                if (!now.empty()) {
+                  Fixture again = now[any()];
+                  again.universe = std::nullopt;  // a single line's unit heard twice
+                  now.push_back(again);
+                }
+            }
+            std::shuffle(now.begin(), now.end(), random);
+            TestAccess::set_fixtures(model, now);
+            break;
+          }
+          case 6: {  // units left alone
+            std::set<std::string> alone;
+            for (int n = pick(5); n > 0; --n) alone.insert(some_uid());
+            TestAccess::set_left_alone(model.readings(), alone);
+            break;
+          }
+          case 7:  // the findings
+            if (pick(2) == 0)
+              set_lines();
+            else if (pick(2) == 0)
+              TestAccess::set_across(model, some_findings());
+            else
+              TestAccess::set_line_findings(model.watch_model(), some_findings());
+            break;
+          default:  // the line monitor started or stopped
+            watch->uids = {some_uid(), some_uid()};
+            watch->universe = universes[static_cast<std::size_t>(pick(3))];
+            TestAccess::set_latest(*watch, {{watch->uids.front(), tasks::poll::LeanSample{}}});
+            TestAccess::set_running(*watch, pick(3) == 0);
+        }
+      }
+      if (pick(3) != 0) continue;  // asked now and then
+      const auto silent_on = [&](std::optional<std::uint16_t> universe) {
+        return watch->running() && watch->universe == universe && !watch->silent_now().empty();
+      };
+      for (const UniverseLine& line : model.universes()) {
+        SCOPED_TRACE("turn " + std::to_string(turn) + ", universe " + std::to_string(line.universe));
+        const Counted whole = counted(model.watch_model().fixtures_in(line));
+        ASSERT_EQ(model.watch_model().problems_in(line),
+                  problem_count(whole.marked, line.unresolved, line.roster, line.twins.size(), line.error.has_value()));
+        ASSERT_EQ(model.watch_model().rollup(line),
+                  rollup({whole.marks, line.line_findings, line.unresolved, line.roster, false, silent_on(line.universe)}));
+        ASSERT_EQ(model.watch_model().units_chosen_in(line), whole.chosen);
+      }
+      SCOPED_TRACE("turn " + std::to_string(turn) + ", the single line");
+      const Counted whole = counted(model.units_on(std::nullopt));
+      ASSERT_EQ(model.watch_model().line_rollup(),
+                rollup({whole.marks, model.watch_model().line_findings(), model.reading_model().unresolved(),
+                        model.reading_model().roster(), false, silent_on(std::nullopt)}));
+    }
+  }
+}
+
 TEST(LineState, RefreshAsksForTheChosenUnitsThenRereadsComplaints) {
   ModelServicesForTest test;
   AppModel model(test.services());

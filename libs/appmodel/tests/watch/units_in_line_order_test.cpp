@@ -47,6 +47,9 @@ TEST(UnitsInLineOrder, KeptAsChangesComeStandsAsOrderedAnew) {
     order.all_changed();
     // Few distinct keys, so units share them and the UID decides.
     const auto some_key = [&] { return pick(4) == 0 ? 1000 : 1 + pick(12) * 8; };
+    // Each universe's revision as last asked, with the UIDs listed then: the
+    // same revision lists the same UIDs.
+    std::map<std::optional<std::uint16_t>, std::pair<std::uint64_t, std::vector<std::string>>> told;
     for (int turn = 0; turn < 300; ++turn) {
       const int changes = 1 + pick(3);
       for (int change = 0; change < changes; ++change) {
@@ -114,6 +117,14 @@ TEST(UnitsInLineOrder, KeptAsChangesComeStandsAsOrderedAnew) {
         const std::vector<Fixture>& kept = order.of(fixtures, universe);
         ASSERT_EQ(uids(kept), uids(anew));
         ASSERT_EQ(kept, anew);  // every field as the list holds it now
+        const std::uint64_t revision = order.revision(universe);
+        if (const auto was = told.find(universe); was != told.end() && was->second.first == revision) {
+          ASSERT_EQ(uids(kept), was->second.second) << "listed otherwise at the same revision";
+        }
+        if (revision == 0) {
+          ASSERT_TRUE(kept.empty());
+        }
+        told[universe] = {revision, uids(kept)};
       }
     }
   }
@@ -139,6 +150,19 @@ TEST(UnitsInLineOrder, OrderedByKeyThenUidUnkeyedLast) {
   order.unit_changed(uid_of(4));
   EXPECT_EQ(before.front().uid, uid_of(2));
   EXPECT_EQ(uids(order.of(fixtures, 1)), (std::vector<std::string>{uid_of(4), uid_of(2), uid_of(1), uid_of(3)}));
+  // A read that leaves its unit where it was keeps the universe's revision; one that moves it does not.
+  const std::uint64_t moved = order.revision(1);
+  EXPECT_NE(moved, 0u);
+  order.unit_changed(uid_of(1));
+  order.of(fixtures, 1);
+  EXPECT_EQ(order.revision(1), moved);
+  const std::uint64_t other = order.revision(2);
+  keys[uid_of(1)] = 2000;
+  order.unit_changed(uid_of(1));
+  EXPECT_EQ(uids(order.of(fixtures, 1)), (std::vector<std::string>{uid_of(4), uid_of(2), uid_of(3), uid_of(1)}));
+  EXPECT_NE(order.revision(1), moved);
+  EXPECT_EQ(order.revision(2), other);  // another universe's units stayed as they were
+  EXPECT_EQ(order.revision(3), 0u);
 }
 
 }  // namespace units_in_line_order_test

@@ -1497,13 +1497,12 @@ std::optional<FixtureListModel::RigLaidOut> FixtureListModel::rig_rows_laid_out(
     if (header->data(KindRole).toInt() != static_cast<int>(RigRowKind::UniverseHeader)) continue;
     const std::size_t at = laid.groups.size();
     if (at >= lines.size() || header->data(UniverseRole).toInt() != lines[at].universe) return std::nullopt;
-    RigGroup group{header, lines[at], {}};
-    std::set<std::string> once;
+    RigGroup group{header, lines[at], {}, {}, std::nullopt};
     for (int row = 0; row < header->rowCount(); ++row) {
       const QStandardItem* child = header->child(row);
       if (child->data(KindRole).toInt() != static_cast<int>(ListRowKind::Fixture)) continue;
       group.units.push_back(child->data(IdRole).toString().toStdString());
-      if (!once.insert(group.units.back()).second) return std::nullopt;
+      if (!group.place.emplace(group.units.back(), group.units.size() - 1).second) return std::nullopt;
     }
     // The line's error first, then its units, then its twins.
     const std::size_t error = lines[at].error ? 1 : 0;
@@ -1549,18 +1548,14 @@ bool FixtureListModel::update_rig_rows(unsigned changes) {
     if (now.universe != was.universe || now.error != was.error || now.twins != was.twins) return false;
     touched[at] = !(now == was);
   }
-  const auto group_of = [&](const std::optional<std::uint16_t>& universe) -> std::optional<std::size_t> {
-    if (!universe) return std::nullopt;
-    for (std::size_t at = 0; at < lines.size(); ++at)
-      if (lines[at].universe == *universe) return at;
-    return std::nullopt;
-  };
-  std::vector<const appmodel::Fixture*> units;
-  if (!changed.empty())
-    for (const appmodel::Fixture& fixture : sources_.facts.fixtures())
-      if (std::binary_search(changed.begin(), changed.end(), fixture.uid)) {
-        units.push_back(&fixture);
-        if (const auto at = group_of(fixture.universe)) touched[*at] = true;
+  // Each changed unit's group, found by its UID among the groups' rows (the
+  // units stay in their groups here: a list otherwise was laid out whole above).
+  std::vector<std::pair<std::size_t, const std::string*>> units;
+  for (const std::string& uid : changed)
+    for (std::size_t at = 0; at < kept.groups.size(); ++at)
+      if (kept.groups[at].place.contains(uid)) {
+        units.emplace_back(at, &uid);
+        touched[at] = true;
       }
 
   for (std::size_t at = 0; at < lines.size(); ++at) {
@@ -1569,21 +1564,28 @@ bool FixtureListModel::update_rig_rows(unsigned changes) {
     const appmodel::UniverseLine& line = lines[at];
     // The line's units and problems asked once, as a whole layout asks them.
     const std::vector<appmodel::Fixture>& all = sources_.watch.fixtures_in(line);
-    if (!sync_rig_units(group, all)) return false;
-    const QString look = rig_header_look_text(sources_.readings, sources_.watch, sources_.monitor, line, all,
-                                              sources_.watch.problems_in(line));
+    // Compared with the rows only when the watch lists other units or
+    // another order: a read mostly leaves its unit where it was.
+    const std::uint64_t revision = sources_.watch.fixtures_in_revision(line);
+    if (group.units_revision != revision) {
+      if (!sync_rig_units(group, all)) return false;
+      group.units_revision = revision;
+    }
+    const QString look =
+        rig_header_look_text(sources_.readings, sources_.watch, sources_.monitor, line, sources_.watch.problems_in(line));
     if (group.header->data(LookRole).toString() != look) group.header->setData(look, LookRole);
     group.line = line;
   }
-  for (const appmodel::Fixture* unit : units) {
-    const auto at = group_of(unit->universe);
-    if (!at) continue;
-    const RigGroup& group = kept.groups[*at];
-    const auto place = std::find(group.units.begin(), group.units.end(), unit->uid);
-    if (place == group.units.end()) continue;
-    QStandardItem* row = group.header->child((lines[*at].error ? 1 : 0) + static_cast<int>(place - group.units.begin()));
-    if (!row || row->data(IdRole).toString() != QString::fromStdString(unit->uid)) return false;
-    give_rig_look(row, *unit);
+  for (const auto& [at, uid] : units) {
+    const RigGroup& group = kept.groups[at];
+    const auto place = group.place.find(*uid);
+    if (place == group.place.end()) continue;
+    // The rows list the watch's units in its order now: the unit is the one at its place.
+    const std::vector<appmodel::Fixture>& all = sources_.watch.fixtures_in(lines[at]);
+    if (place->second >= all.size() || all[place->second].uid != *uid) return false;
+    QStandardItem* row = group.header->child((lines[at].error ? 1 : 0) + static_cast<int>(place->second));
+    if (!row || row->data(IdRole).toString() != QString::fromStdString(*uid)) return false;
+    give_rig_look(row, all[place->second]);
   }
   return true;
 }
@@ -1597,6 +1599,35 @@ bool FixtureListModel::sync_rig_units(RigGroup& group, const std::vector<appmode
     return true;
   QStandardItem* header = group.header;
   const int first = group.line.error ? 1 : 0;
+  // A read moves one unit: the rows before and after the span between its
+  // old and its new place stand, and in the span its row goes from one end
+  // to the other (the rest one place along). That row alone is moved.
+  if (shown.size() == wanted.size()) {
+    std::size_t low = 0, high = shown.size();
+    while (low < high && shown[low] == wanted[low].uid) ++low;
+    while (high > low && shown[high - 1] == wanted[high - 1].uid) --high;
+    const auto alike = [&](std::size_t from, std::size_t to, std::size_t many) {
+      for (std::size_t k = 0; k < many; ++k)
+        if (shown[from + k] != wanted[to + k].uid) return false;
+      return true;
+    };
+    const auto moved = [&](std::size_t from, std::size_t to) {
+      header->insertRow(first + static_cast<int>(to), header->takeRow(first + static_cast<int>(from)).front());
+      if (from > to)
+        std::rotate(shown.begin() + static_cast<std::ptrdiff_t>(to), shown.begin() + static_cast<std::ptrdiff_t>(from),
+                    shown.begin() + static_cast<std::ptrdiff_t>(from) + 1);
+      else
+        std::rotate(shown.begin() + static_cast<std::ptrdiff_t>(from), shown.begin() + static_cast<std::ptrdiff_t>(from) + 1,
+                    shown.begin() + static_cast<std::ptrdiff_t>(to) + 1);
+      for (std::size_t at = std::min(from, to); at <= std::max(from, to); ++at) group.place.insert_or_assign(shown[at], at);
+      return true;
+    };
+    if (high - low >= 2) {
+      const std::size_t span = high - low;
+      if (shown[high - 1] == wanted[low].uid && alike(low, low + 1, span - 1)) return moved(high - 1, low);
+      if (shown[low] == wanted[high - 1].uid && alike(low + 1, low, span - 1)) return moved(low, high - 1);
+    }
+  }
   std::unordered_map<std::string_view, std::size_t> place;
   place.reserve(wanted.size());
   for (std::size_t at = 0; at < wanted.size(); ++at)
@@ -1633,6 +1664,8 @@ bool FixtureListModel::sync_rig_units(RigGroup& group, const std::vector<appmode
     header->insertRow(first + static_cast<int>(at), row);
     shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(at), wanted[at].uid);
   }
+  group.place.clear();
+  for (std::size_t at = 0; at < shown.size(); ++at) group.place.emplace(shown[at], at);
   return true;
 }
 

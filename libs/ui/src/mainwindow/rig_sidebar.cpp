@@ -39,9 +39,9 @@ QStandardItem* rig_unit_row(const appmodel::Fixture& unit) {
 
 QString rig_header_look_text(const appmodel::Readings& readings, const appmodel::WatchModel& watch,
                              const appmodel::MonitorModel& monitor, const appmodel::UniverseLine& line,
-                             const std::vector<appmodel::Fixture>& units, std::size_t problems) {
+                             std::size_t problems) {
   return universe_header_look_text(
-      universe_header_look(universe_header_facts(readings, watch, monitor, line, units, problems)));
+      universe_header_look(universe_header_facts(readings, watch, monitor, line, problems)));
 }
 
 void fill_rig_rows(QStandardItemModel& rows, const appmodel::CoreFacts& facts, const appmodel::Readings& readings,
@@ -80,7 +80,7 @@ void fill_rig_rows(QStandardItemModel& rows, const appmodel::CoreFacts& facts, c
                                 rig_sidebar_tr("Universe %1").arg(line.universe), true);
     header->setData(universe_selection(line.universe), FixtureListModel::IdRole);
     header->setData(line.universe, UniverseRole);
-    header->setData(rig_header_look_text(readings, watch, monitor, line, all, problems), FixtureListModel::LookRole);
+    header->setData(rig_header_look_text(readings, watch, monitor, line, problems), FixtureListModel::LookRole);
     if (line.error) {
       QStandardItem* error = row(static_cast<int>(RigRowKind::UniverseError), QString::fromStdString(*line.error), false);
       error->setData(line.universe, UniverseRole);

@@ -96,26 +96,25 @@ UniverseHeaderLook universe_header_look(const UniverseHeaderFacts& facts) {
 
 UniverseHeaderFacts universe_header_facts(const appmodel::Readings& readings, const appmodel::WatchModel& watch,
                                           const appmodel::MonitorModel& monitor, const appmodel::UniverseLine& line) {
-  return universe_header_facts(readings, watch, monitor, line, watch.fixtures_in(line), watch.problems_in(line));
+  return universe_header_facts(readings, watch, monitor, line, watch.problems_in(line));
 }
 
 UniverseHeaderFacts universe_header_facts(const appmodel::Readings& readings, const appmodel::WatchModel& watch,
                                           const appmodel::MonitorModel& monitor, const appmodel::UniverseLine& line,
-                                          const std::vector<appmodel::Fixture>& units, std::size_t problems) {
+                                          std::size_t problems) {
   UniverseHeaderFacts facts;
   facts.universe = line.universe;
   // Every unit that answers on the line: those listed under it, and those
   // listed on the universe they were found on first (its twin rows), which
-  // are on this line too.
-  facts.total = units.size() + line.twins.size();
-  for (const auto& unit : units)
-    if (!readings.left_alone().contains(unit.uid)) ++facts.chosen;
+  // are on this line too. The units' counts and rollup are the watch's
+  // tally of them, not counted here over every unit at each refresh.
+  facts.total = watch.fixtures_in(line).size() + line.twins.size();
+  facts.chosen = watch.units_chosen_in(line);
   for (const auto& uid : line.twins)
     if (!readings.left_alone().contains(uid)) ++facts.chosen;
   facts.problems = problems;
   facts.error = line.error.has_value();
-  facts.rollup = watch.rollup(units, line.line_findings, line.unresolved, line.roster, !line.twins.empty(),
-                              line.universe);
+  facts.rollup = watch.rollup(line);
   facts.node = line.node;
   facts.port_address = line.port_address;
   const auto& line_monitor = monitor.line_monitor();

@@ -264,6 +264,8 @@ class AppModel final : public QObject {
   // The same, as kept in line order as units and readings change: valid
   // until the units or their readings next change.
   const std::vector<Fixture>& units_on(std::optional<std::uint16_t> universe) const;
+  // The same while units_on lists the same UIDs in the same order.
+  std::uint64_t units_on_revision(std::optional<std::uint16_t> universe) const;
   std::vector<std::string> line_uids(const std::string& uid) const;
 
  Q_SIGNALS:

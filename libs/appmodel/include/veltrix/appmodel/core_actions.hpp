@@ -90,6 +90,8 @@ class CoreActions final {
   std::vector<Fixture> fixtures_on_universe(std::optional<std::uint16_t> universe) const;
   // The same as kept in line order, not copied: valid until the units or their readings next change.
   const std::vector<Fixture>& units_on(std::optional<std::uint16_t> universe) const;
+  // The same while units_on lists the same UIDs in the same order.
+  std::uint64_t units_on_revision(std::optional<std::uint16_t> universe) const;
   // The UIDs of the units on the line that serves `uid`.
   std::vector<std::string> line_uids(const std::string& uid) const;
   // The selected universe row; none while a unit is selected.

@@ -70,10 +70,16 @@ class NamedUnits {
              std::span<const findings::line::LineFinding> across);
   // has_problem's name test: the text is a UID as findings write it, and one of them names it.
   bool names(const std::string& uid) const;
+  // The UIDs named, ascending, each once.
+  const std::vector<rdm::Uid>& uids() const { return named_; }
 
  private:
   std::vector<rdm::Uid> named_;  // ascending, each once
 };
+// The UID the text names as findings write it; none for a text no UID is
+// written as (a finding never names it).
+std::optional<rdm::Uid> written_uid(const std::string& uid);
+
 // The same as has_problem, the names asked of `named` (made of the same
 // findings) rather than of `in.line_findings` and `in.across`.
 bool has_problem(const std::string& uid, const ProblemInputs& in, const NamedUnits& named);

@@ -42,6 +42,11 @@ class UnitsInLineOrder {
   // The units of `fixtures` on `universe` (none: those of no universe), in
   // line order; `fixtures` is the list last said changed.
   const std::vector<Fixture>& of(const std::vector<Fixture>& fixtures, std::optional<std::uint16_t> universe);
+  // A number that stays the same while `of` lists the same UIDs in the same
+  // order on `universe` (its units' other fields may change); 0 for a
+  // universe that held no unit since the list was last ordered whole. As of
+  // the last `of`.
+  std::uint64_t revision(std::optional<std::uint16_t> universe) const;
 
   // The same worked out from nothing: the order kept is this one's.
   static std::vector<Fixture> ordered(const std::vector<Fixture>& fixtures, std::optional<std::uint16_t> universe,
@@ -53,6 +58,7 @@ class UnitsInLineOrder {
   struct Line {
     std::vector<int> keys;
     std::vector<Fixture> units;
+    std::uint64_t revision = 0;
   };
   void order_all(const std::vector<Fixture>& fixtures);
   bool take_in_changed(const std::vector<Fixture>& fixtures);
@@ -61,6 +67,7 @@ class UnitsInLineOrder {
   std::map<std::optional<std::uint16_t>, Line> lines_;
   bool whole_ = true;
   std::set<std::string> changed_;
+  std::uint64_t revisions_ = 0;  // the last revision given
   static const std::vector<Fixture> kNone;
 };
 

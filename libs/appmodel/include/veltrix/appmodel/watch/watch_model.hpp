@@ -29,6 +29,7 @@
 #include "veltrix/appmodel/task_handle.hpp"
 #include "veltrix/appmodel/watch/patch.hpp"
 #include "veltrix/appmodel/watch/rollup.hpp"
+#include "veltrix/appmodel/watch/unit_tallies.hpp"
 #include "veltrix/findings/assess/discovery_findings.hpp"
 #include "veltrix/findings/line/line_finding.hpp"
 #include "veltrix/findings/line/line_finding_rows.hpp"
@@ -59,7 +60,8 @@ class WatchModel final : public QObject {
   WatchModel(CoreActions& actions, const CoreFacts& facts, const Readings& readings,
              ReadingModel& reading, KnowledgeModel& knowledge)
       : actions_(actions), facts_(facts), readings_(readings), reading_(reading),
-        knowledge_(knowledge) {
+        knowledge_(knowledge), tallies_(read_of(), left_alone_of()) {
+    follow_units();
     follow_line_let_go();
     follow_reading(reading);
   }
@@ -100,18 +102,27 @@ class WatchModel final : public QObject {
   // A universe line's units in line order (by patch, unpatched last, then
   // UID), as the model keeps them: valid until the units or their readings next change.
   const std::vector<Fixture>& fixtures_in(const UniverseLine& line) const;
+  // A number that stays the same while fixtures_in(line) lists the same
+  // UIDs in the same order: a read that leaves a unit in its place keeps it.
+  std::uint64_t fixtures_in_revision(const UniverseLine& line) const;
   // The unit's patch ranges from its snapshot, else from its identity.
   std::vector<PatchRange> patch(const Fixture& unit) const;
   std::optional<std::string> patch_label(const Fixture& unit) const;
   std::optional<std::string> patch_note(const Fixture& unit) const;
   bool has_problem(const Fixture& unit) const;
+  // A universe line's problem count, its units' marks kept per universe as
+  // they are read (counted anew while a line monitor runs).
   std::size_t problems_in(const UniverseLine& line) const;
+  // Of a universe line's units (fixtures_in), those not left alone.
+  std::size_t units_chosen_in(const UniverseLine& line) const;
   // The worst severity of a line's units and findings; none when nothing contributed.
   OptionalSeverity rollup(const std::vector<Fixture>& units,
                           const findings::line::LineFindingRows& findings,
                           const std::vector<findings::assess::UnresolvedUid>& unresolved,
                           const std::optional<tasks::roster::Roster>& roster, bool twins,
                           std::optional<std::uint16_t> universe) const;
+  // The same of the single line and of a universe line, their units' part
+  // kept per universe as problems_in's is.
   OptionalSeverity line_rollup() const;
   OptionalSeverity rollup(const UniverseLine& line) const;
   QCoro::Task<> refresh_line();
@@ -221,6 +232,17 @@ class WatchModel final : public QObject {
   // src/watch/follow_reading.cpp).
   void follow_reading(ReadingModel& reading);
   std::shared_ptr<LineMonitorState> line_monitor() const;
+  // The tallies told of the units' readings, the list and those left alone
+  // (src/watch/line_state.cpp).
+  UnitTallies::ReadOf read_of() const;
+  UnitTallies::LeftAloneOf left_alone_of() const;
+  void follow_units();
+  // How many units of `universe` are marked, and the rollup of a line on
+  // it: from the kept tally, or (a line monitor running) each unit marked anew.
+  std::size_t marked_on(std::optional<std::uint16_t> universe) const;
+  OptionalSeverity rollup_on(std::optional<std::uint16_t> universe, const findings::line::LineFindingRows& findings,
+                             const std::vector<findings::assess::UnresolvedUid>& unresolved,
+                             const std::optional<tasks::roster::Roster>& roster, bool twins) const;
   // The line's units the watch asks about (every unit less those left
   // alone), laid out again only once the units or those left alone change:
   // each read asks about the whole line.
@@ -231,6 +253,8 @@ class WatchModel final : public QObject {
   ReadingModel& reading_;
   KnowledgeModel& knowledge_;
   LineMonitorRecord line_monitor_;
+  // Each universe's tally of its units, asked by the const counts above.
+  mutable UnitTallies tallies_;
   TimesByUid silent_since_;
   std::chrono::milliseconds presence_every_{std::chrono::seconds(30)};
   std::optional<TaskHandle> presence_watch_;

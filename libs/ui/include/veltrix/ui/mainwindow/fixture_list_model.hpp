@@ -330,11 +330,15 @@ class FixtureListModel final : public QStandardItemModel {
   // sections differ from those laid out.
   bool update_line_findings();
   // A rig universe's group as its rows were laid out: its header row, its
-  // line as it stood then, the UIDs of its unit rows in row order.
+  // line as it stood then, the UIDs of its unit rows in row order, each
+  // one's place among them, and the revision of the watch's list of the
+  // line's units the rows were last brought in line with (none: not yet).
   struct RigGroup {
     QStandardItem* header = nullptr;
     appmodel::UniverseLine line;
     std::vector<std::string> units;
+    std::unordered_map<std::string, std::size_t> place;
+    std::optional<std::uint64_t> units_revision;
   };
   // What a rig's rows were laid out from, for update().
   struct RigLaidOut {

@@ -39,11 +39,11 @@ void fill_rig_rows(QStandardItemModel& rows, const appmodel::CoreFacts& facts, c
 
 // A unit's row under its universe's header (selection id: the UID).
 QStandardItem* rig_unit_row(const appmodel::Fixture& unit);
-// A universe header's look in one text (its LookRole) as the line, its
-// units and problem count (`watch.fixtures_in(line)`, `watch.problems_in(line)`) stand.
+// A universe header's look in one text (its LookRole) as the line and its
+// problem count (`watch.problems_in(line)`) stand.
 QString rig_header_look_text(const appmodel::Readings& readings, const appmodel::WatchModel& watch,
                              const appmodel::MonitorModel& monitor, const appmodel::UniverseLine& line,
-                             const std::vector<appmodel::Fixture>& units, std::size_t problems);
+                             std::size_t problems);
 
 // The selection id of a universe's header row: "universe:3".
 QString universe_selection(std::uint16_t universe);

@@ -88,11 +88,11 @@ UniverseHeaderLook universe_header_look(const UniverseHeaderFacts& facts);
 // watches it and a unit is silent (`monitor`).
 UniverseHeaderFacts universe_header_facts(const appmodel::Readings& readings, const appmodel::WatchModel& watch,
                                           const appmodel::MonitorModel& monitor, const appmodel::UniverseLine& line);
-// The same of the line's units and problem count as the watch gives them
-// (`watch.fixtures_in(line)`, `watch.problems_in(line)`), asked once by the caller.
+// The same with the line's problem count as the watch gives it
+// (`watch.problems_in(line)`), asked once by the caller.
 UniverseHeaderFacts universe_header_facts(const appmodel::Readings& readings, const appmodel::WatchModel& watch,
                                           const appmodel::MonitorModel& monitor, const appmodel::UniverseLine& line,
-                                          const std::vector<appmodel::Fixture>& units, std::size_t problems);
+                                          std::size_t problems);
 
 // A universe header's drawn look in one text (the sidebar row's LookRole:
 // the header says it changed, and is measured again, only when this text
