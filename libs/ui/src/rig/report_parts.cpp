@@ -54,9 +54,9 @@ UniverseFindingRow::UniverseFindingRow(const findings::assess::Finding& finding,
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(6);
   dot_ = new SeverityDot(finding.severity, this);
+  // At the middle of the text's first line, as much larger as the text (it had stayed 11 px).
+  dot_->follow_line_of(ScaledFont{TextStyle::Callout});
   row->addWidget(dot_, 0, Qt::AlignTop);
-  dot_->setContentsMargins(0, 4, 0, 0);
-  dot_->setFixedSize(SeverityDot::kSide, SeverityDot::kSide + 4);
   text_ = new WrappedLabel(QString::fromStdString(finding.text), this);
   text_->setObjectName(QStringLiteral("findingText"));
   text_->setTextFormat(Qt::PlainText);

@@ -95,13 +95,8 @@ QTableWidget* rig_table(const appmodel::RigState& state, QWidget* parent) {
     auto* line = new QHBoxLayout(verdict);
     line->setContentsMargins(4, 0, 4, 0);
     line->setSpacing(6);
-    auto* dot = new SeverityDot(row.rollup, verdict);
-    // As much larger as the notes beside it.
-    follow_text_scale(dot, [dot](double s) {
-      const int side = side_for_text(SeverityDot::kSide, s);
-      dot->setFixedSize(side, side);
-    });
-    line->addWidget(dot);
+    // As much larger as the notes beside it, as every dot.
+    line->addWidget(new SeverityDot(row.rollup, verdict));
     const QString notes = QString::fromStdString(row.notes.value_or(""));
     // Cut with an ellipsis where the column is narrower than the notes; whole in the tooltip.
     auto* words = new ElidedLabel(verdict);
