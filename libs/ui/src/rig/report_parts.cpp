@@ -30,7 +30,8 @@ UniverseSection::UniverseSection(const QString& title, QWidget* parent) : QWidge
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(kSpacing);
-  auto* heading = new QLabel(title, this);
+  // Wrapping between words where the page is narrower than the title at a large text.
+  auto* heading = new WrappedLabel(title, this);
   heading->setObjectName(QStringLiteral("sectionTitle"));
   heading->setTextFormat(Qt::PlainText);
   scale_font(heading, ScaledFont{TextStyle::Headline});
@@ -128,10 +129,11 @@ TwinRow::TwinRow(const std::string& uid, std::optional<std::uint16_t> first, QWi
   row->addWidget(mark, 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  auto* name = new QLabel(words.name, this);
+  // Each wraps between words rather than running past the page's edge.
+  auto* name = new WrappedLabel(words.name, this);
   name->setObjectName(QStringLiteral("twinName"));
   name->setTextFormat(Qt::PlainText);
-  auto* detail = new QLabel(words.detail, this);
+  auto* detail = new WrappedLabel(words.detail, this);
   detail->setObjectName(QStringLiteral("twinDetail"));
   detail->setTextFormat(Qt::PlainText);
   scale_font(detail, ScaledFont{TextStyle::Caption, std::nullopt, true});
