@@ -123,8 +123,8 @@ QTableWidget* rig_table(const appmodel::RigState& state, QWidget* parent) {
   // words (18 letters: the verdict is what the sheet is read for), then the
   // unit, model and mode, each cut with its tooltip; then the heads of the
   // address, the id, the hours and the sensors down to their cells, the
-  // notes to their head, the names' heads to a letter, and last the short
-  // cells themselves.
+  // notes to their head, then the names to their first letters (never to
+  // one: short of that room the table scrolls sideways).
   fit_columns_to_texts(table, {{9},
                                {24, true, GivesWay::Name},
                                {24, true, GivesWay::Name},

@@ -30,6 +30,34 @@ std::vector<int> column_text_widths(const QTableView* table) {
 
 namespace {
 
+// The least a name keeps: its first letters and "…", as its cells' fonts
+// draw them (their longest such start, the first 1,000 rows looked at).
+constexpr int kNameLetters = 4;
+constexpr int kRowsLookedAt = 1000;
+
+int first_letters_width(const QTableView* table, int column) {
+  const QAbstractItemModel* model = table->model();
+  const int rows = std::min(model->rowCount(), kRowsLookedAt);
+  if (rows == 0) return 0;
+  // The cell's margins, as the view measures its first cell.
+  const auto* view = static_cast<const QAbstractItemView*>(table);
+  const auto font_of = [&](const QModelIndex& index) {
+    const QVariant font = index.data(Qt::FontRole);
+    return font.isValid() ? font.value<QFont>() : table->font();
+  };
+  const QModelIndex first = model->index(0, column);
+  const int margins = std::max(0, view->sizeHintForIndex(first).width() -
+                                      QFontMetrics(font_of(first)).horizontalAdvance(first.data().toString()));
+  int widest = 0;
+  for (int row = 0; row < rows; ++row) {
+    const QModelIndex index = model->index(row, column);
+    const QString text = index.data().toString();
+    const QString start = text.size() > kNameLetters ? text.left(kNameLetters) + QChar(0x2026) : text;
+    widest = std::max(widest, QFontMetrics(font_of(index)).horizontalAdvance(start));
+  }
+  return widest + margins;
+}
+
 // Sizes its table's columns, now and on every change that moves their texts
 // or their room.
 class TextColumnFit final : public QObject {
@@ -90,9 +118,15 @@ class TextColumnFit final : public QObject {
           steps.push_back({{wanted, texts[c], kept, kept, kept, head, cut_head}, column.grows});
           break;
         }
-        case GivesWay::Name:
-          steps.push_back({{wanted, texts[c], texts[c], head, head, head, cut_head}, column.grows});
+        case GivesWay::Name: {
+          // Never below its first letters (or its cells whole, where they are shorter): a name
+          // cut to one letter and "…" reads as nothing; short of that room the table scrolls sideways.
+          const int first_letters = std::min(texts[c], first_letters_width(table_, at));
+          const int to_head = std::max(head, first_letters);
+          steps.push_back({{wanted, texts[c], texts[c], to_head, to_head, to_head, std::max(cut_head, first_letters)},
+                           column.grows});
           break;
+        }
         case GivesWay::Head:
           steps.push_back({{wanted, texts[c], texts[c], texts[c], std::max(cells, cut_head)}, column.grows});
           break;
