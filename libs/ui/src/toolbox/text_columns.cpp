@@ -8,6 +8,7 @@
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QTableView>
 #include <algorithm>
 #include <cmath>
@@ -39,21 +40,27 @@ int first_letters_width(const QTableView* table, int column) {
   const QAbstractItemModel* model = table->model();
   const int rows = std::min(model->rowCount(), kRowsLookedAt);
   if (rows == 0) return 0;
-  // The cell's margins, as the view measures its first cell.
-  const auto* view = static_cast<const QAbstractItemView*>(table);
+  // The text's margins in its cell, as the style draws a cell's text.
+  const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
   const auto font_of = [&](const QModelIndex& index) {
     const QVariant font = index.data(Qt::FontRole);
     return font.isValid() ? font.value<QFont>() : table->font();
   };
-  const QModelIndex first = model->index(0, column);
-  const int margins = std::max(0, view->sizeHintForIndex(first).width() -
-                                      QFontMetrics(font_of(first)).horizontalAdvance(first.data().toString()));
   int widest = 0;
   for (int row = 0; row < rows; ++row) {
     const QModelIndex index = model->index(row, column);
     const QString text = index.data().toString();
-    const QString start = text.size() > kNameLetters ? text.left(kNameLetters) + QChar(0x2026) : text;
-    widest = std::max(widest, QFontMetrics(font_of(index)).horizontalAdvance(start));
+    const QFontMetrics metrics(font_of(index));
+    if (text.size() <= kNameLetters) {
+      widest = std::max(widest, metrics.horizontalAdvance(text) + 1);
+      continue;
+    }
+    // The least room the cell's text is cut in with its first letters still shown, as the cell cuts it.
+    const QString first_letters = text.left(kNameLetters).trimmed();
+    int room = metrics.horizontalAdvance(first_letters + QChar(0x2026));
+    for (int more = 0; more < 16 && !metrics.elidedText(text, Qt::ElideRight, room).startsWith(first_letters); ++more)
+      ++room;
+    widest = std::max(widest, room);
   }
   return widest + margins;
 }
@@ -134,6 +141,10 @@ class TextColumnFit final : public QObject {
     }
     fitted_width_ = table_->viewport()->width();
     const std::vector<int> widths = share_steps(steps, fitted_width_);
+    int least = 0;
+    for (const SteppedColumn& column : steps) least += *std::min_element(column.levels.begin(), column.levels.end());
+    const bool at_least = least > fitted_width_;
+    if (table_->property(kColumnsAtTheirLeast).toBool() != at_least) table_->setProperty(kColumnsAtTheirLeast, at_least);
     for (std::size_t c = 0; c < widths.size(); ++c) {
       const int at = static_cast<int>(c);
       if (header->sectionSize(at) != widths[c]) table_->horizontalHeader()->resizeSection(at, widths[c]);

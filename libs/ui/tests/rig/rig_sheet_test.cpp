@@ -19,6 +19,7 @@
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolTip>
 
@@ -61,6 +62,23 @@ appmodel::RigState monitored_rig() {
     state.rows.push_back(r);
   }
   return state;
+}
+
+// Whether every cell of column `c` shows at least its first four letters
+// (or its whole text) at its column's width less `less` pixels, cut as the
+// cell draws it.
+bool first_letters_shown(const QTableWidget* table, int c, int less = 0) {
+  for (int r = 0; r < table->rowCount(); ++r) {
+    const QModelIndex cell = table->model()->index(r, c);
+    const QString text = cell.data().toString();
+    const QFontMetrics metrics(table->item(r, c)->font());
+    // The text's margins as the style draws a cell (a size hint of a text
+    // that wraps is its widest word's).
+    const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, table->columnWidth(c) - less - margins);
+    if (shown != text && !shown.startsWith(text.left(4).trimmed())) return false;
+  }
+  return true;
 }
 
 // The columns' widths, in the sheet as it stands.
@@ -283,8 +301,16 @@ TEST_F(RigSheetTest, ColumnsFollowTheirTextsInTheDesktopsFont) {
       }
       int columns = 0;
       for (int c = 0; c < table->columnCount(); ++c) columns += table->columnWidth(c);
-      // Short of every text whole, the names give way, never the pane scrolled sideways.
-      EXPECT_EQ(columns, table->viewport()->width()) << "the columns fill the pane";
+      // Short of every text whole, the names give way: the columns fill the
+      // pane, and run past it (the table scrolling sideways) only once every
+      // name is cut to its first letters.
+      if (columns > table->viewport()->width()) {
+        EXPECT_GT(table->horizontalScrollBar()->maximum(), 0) << "columns past a pane that cannot scroll";
+        for (const int name : {1, 2, 4})
+          EXPECT_FALSE(first_letters_shown(table, name, 2)) << "name " << name << " has room to give";
+      } else {
+        EXPECT_EQ(columns, table->viewport()->width()) << "the columns fill the pane";
+      }
       auto* notes = table->cellWidget(0, 7)->findChild<ElidedLabel*>("verdictNotes");
       const int whole = least + column_text_widths(table)[7] - table->horizontalHeader()->sectionSizeHint(7);
       if (whole <= table->viewport()->width()) {
@@ -361,15 +387,8 @@ TEST_F(RigSheetTest, OnASmallScreenWithALargeFontTheColumnsGiveWayInOrderAndANam
       const std::vector<int> texts = column_text_widths(table);
       // Each name shows its first four letters at least, as its cell draws it cut to its column.
       for (const int name : names)
-        for (int r = 0; r < table->rowCount(); ++r) {
-          const QModelIndex cell = table->model()->index(r, name);
-          const QString text = cell.data().toString();
-          const QFontMetrics metrics(table->item(r, name)->font());
-          const int margins = table->sizeHintForIndex(cell).width() - metrics.horizontalAdvance(text);
-          const QString shown = metrics.elidedText(text, Qt::ElideRight, table->columnWidth(name) - margins);
-          EXPECT_TRUE(shown == text || shown.startsWith(text.left(4)))
-              << "row " << r << " reads \"" << shown.toStdString() << "\" for \"" << text.toStdString() << "\"";
-        }
+        EXPECT_TRUE(first_letters_shown(table, name))
+            << "name " << name << " cut below its first four letters in " << table->columnWidth(name) << " px";
       // A head cut shows its title cut with "…", whole in its tooltip.
       const auto head_cut = [&](int c) { return table->horizontalHeaderItem(c)->text() != titles[c]; };
       const auto cells_cut = [&](int c) { return table->columnWidth(c) < texts[static_cast<std::size_t>(c)]; };
@@ -377,6 +396,8 @@ TEST_F(RigSheetTest, OnASmallScreenWithALargeFontTheColumnsGiveWayInOrderAndANam
       // the short heads cut to their cells, the notes' head cut.
       const bool sideways = header->length() > table->viewport()->width();
       EXPECT_EQ(sideways, table->horizontalScrollBar()->maximum() > 0) << "columns past the pane it cannot scroll to";
+      // What the tour's check reads to let a table at its least scroll.
+      EXPECT_EQ(sideways, table->property(kColumnsAtTheirLeast).toBool());
       if (sideways) {
         for (const int name : names) EXPECT_TRUE(cells_cut(name)) << "sideways, name " << name << " whole";
         const QFontMetrics heads(header->font());
@@ -455,11 +476,13 @@ TEST_F(RigSheetTest, AtALargeTextTheVerdictKeepsItsFirstWordsWhileANameHasRoomTo
       ASSERT_TRUE(dot);
       EXPECT_EQ(dot->width(), side_for_text(SeverityDot::kSide, d.scale));
       const QHeaderView* header = table->horizontalHeader();
-      // What the names have over their heads (a head cut to its letter has nothing to give).
+      // What the names have over their heads and their first four letters
+      // (a head cut to its letter has nothing to give, nor a name that shows
+      // no more than its first letters).
       const QStringList titles{"Address", "Unit", "Model", "UID", "Mode", "Hours", "Sensors", "Verdict"};
       int spare = 0;
       for (const int name : {1, 2, 4})
-        if (table->horizontalHeaderItem(name)->text() == titles[name])
+        if (table->horizontalHeaderItem(name)->text() == titles[name] && first_letters_shown(table, name, 2))
           spare += std::max(0, table->columnWidth(name) - header->sectionSizeHint(name));
       if (spare <= 1) continue;
       for (int r = 0; r < table->rowCount(); ++r) {

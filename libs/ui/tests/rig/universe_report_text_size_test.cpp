@@ -141,7 +141,8 @@ TEST_F(UniverseReportTextSizeTest, NoTextRunsPastTheWindowsEdgeAtTheLargestText)
     int width;
   };
   for (const Desktop d : {Desktop{0, 2.0, 520}, Desktop{16, 2.0, 760}, Desktop{16, 1.5, 520}, Desktop{9, 2.0, 420}}) {
-    SCOPED_TRACE(std::to_string(d.points) + " pt at " + std::to_string(d.scale) + ", " + std::to_string(d.width) + " wide");
+    SCOPED_TRACE(std::to_string(d.points) + " pt at " + std::to_string(d.scale) + ", " + std::to_string(d.width) +
+                 " wide");
     std::optional<testing_cells::DesktopFont> desktop;
     if (d.points > 0) desktop.emplace(QFont(QStringLiteral("DejaVu Sans"), d.points));
     UniverseReportView report(UniverseReportView::Models::of(*model), {});

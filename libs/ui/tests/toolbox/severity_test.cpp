@@ -119,7 +119,8 @@ TEST(SeverityDot, AFindingsDotGrowsWithItsTextAndStandsAtItsFirstLinesMiddle) {
   for (const int points : {0, 9, 16})
     for (const double scale : {1.0, 1.5, 2.0})
       for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(row.what) + " at " + std::to_string(scale) + ", desktop " + std::to_string(points) + " pt");
+        SCOPED_TRACE(std::string(row.what) + " at " + std::to_string(scale) + ", desktop " + std::to_string(points) +
+                     " pt");
         std::optional<testing_cells::DesktopFont> desktop;
         if (points > 0) desktop.emplace(QFont(QStringLiteral("DejaVu Sans"), points));
         QWidget window;
@@ -134,7 +135,8 @@ TEST(SeverityDot, AFindingsDotGrowsWithItsTextAndStandsAtItsFirstLinesMiddle) {
         ASSERT_FALSE(seen.isEmpty());
         // The circle is 9 of the dot's 11 beside a 13-pixel body at scale 1.
         const double across = side_for_text(SeverityDot::kSide, scale) * 9.0 / SeverityDot::kSide;
-        EXPECT_NEAR(seen.width(), across, 2) << "the dot beside a text " << text_ratio(scale) << " times the 13-pixel body";
+        EXPECT_NEAR(seen.width(), across, 2)
+            << "the dot beside a text " << text_ratio(scale) << " times the 13-pixel body";
         EXPECT_NEAR(seen.height(), across, 2);
         const auto* text = made->findChild<QLabel*>();
         if (!text) continue;

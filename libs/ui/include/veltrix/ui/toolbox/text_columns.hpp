@@ -45,4 +45,8 @@ struct TextColumn {
 
 void fit_columns_to_texts(QTableView* table, std::vector<TextColumn> columns);
 
+// The table's property that is true while its columns stand at their least
+// and still run past its pane: it scrolls sideways as its last resort.
+inline constexpr char kColumnsAtTheirLeast[] = "columnsAtTheirLeast";
+
 }  // namespace veltrix::ui
