@@ -62,7 +62,8 @@ int first_letters_width(const QTableView* table, int column) {
       ++room;
     widest = std::max(widest, room);
   }
-  return widest + margins;
+  // The grid's line takes a pixel of the cell; a pixel more for the painter's own rounding.
+  return widest + margins + (table->showGrid() ? 1 : 0) + 1;
 }
 
 // Sizes its table's columns, now and on every change that moves their texts

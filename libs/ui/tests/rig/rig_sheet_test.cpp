@@ -75,7 +75,8 @@ bool first_letters_shown(const QTableWidget* table, int c, int less = 0) {
     // The text's margins as the style draws a cell (a size hint of a text
     // that wraps is its widest word's).
     const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, table->columnWidth(c) - less - margins);
+    const int grid = table->showGrid() ? 1 : 0;  // the grid's line is drawn in the cell
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, table->columnWidth(c) - grid - less - margins);
     if (shown != text && !shown.startsWith(text.left(4).trimmed())) return false;
   }
   return true;
