@@ -237,7 +237,9 @@ void ConfigEditSheet::refresh_results(const appmodel::ConfigEdit& state) {
     auto* line = new QHBoxLayout;
     line->setSpacing(6);
     const bool took = client::took(report);
-    line->addWidget(new SeverityDot(took ? Severity::Ok : Severity::Warning, reports_), 0, Qt::AlignTop);
+    line->addWidget(SeverityDot::beside_line_of(took ? Severity::Ok : Severity::Warning, ScaledFont{TextStyle::Body},
+                                                reports_),
+                    0, Qt::AlignTop);
     QLabel* text = plain_label(QString::fromStdString(report.sentence.text()), ScaledFont{TextStyle::Body}, reports_,
                                false, true);
     text->setObjectName(took ? QStringLiteral("reportTook") : QStringLiteral("reportDidNotTake"));

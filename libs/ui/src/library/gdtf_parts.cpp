@@ -48,7 +48,7 @@ QWidget* severity_line(Severity severity, const QString& text, ScaledFont font, 
   auto* row = new QHBoxLayout(line);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(8);
-  row->addWidget(new SeverityDot(severity, line), 0, Qt::AlignTop);
+  row->addWidget(SeverityDot::beside_line_of(severity, font, line), 0, Qt::AlignTop);
   QLabel* words = marked_label(text, font, line, false, true);
   words->setObjectName(QStringLiteral("lineText"));
   row->addWidget(words, 1);

@@ -371,7 +371,7 @@ void PidLibrarySheet::rebuild(const knowledge::library::Inventory& inventory) {
     for (const auto& problem : inventory.problems) {
       auto* row = new QHBoxLayout;
       row->setSpacing(8);
-      row->addWidget(new SeverityDot(Severity::Warning, content_), 0, Qt::AlignTop);
+      row->addWidget(SeverityDot::beside_line_of(Severity::Warning, kCaption, content_), 0, Qt::AlignTop);
       row->addWidget(plain_label(library_sheet_text(problem.text()), kCaption, content_, false, true), 1);
       unreadable->addLayout(row);
     }

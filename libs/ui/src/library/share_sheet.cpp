@@ -233,7 +233,8 @@ ShareSheet::ShareSheet(appmodel::LibraryModel& model, std::shared_ptr<appmodel::
   QHBoxLayout* failure_row = nullptr;
   failure_ = row_of(this, 8, &failure_row);
   failure_->setObjectName(QStringLiteral("shareFailure"));
-  failure_row->addWidget(new SeverityDot(Severity::Warning, failure_), 0, Qt::AlignTop);
+  failure_row->addWidget(SeverityDot::beside_line_of(Severity::Warning, ScaledFont{TextStyle::Caption}, failure_), 0,
+                          Qt::AlignTop);
   failure_text_ = plain_label({}, ScaledFont{TextStyle::Caption}, failure_, false, true);
   failure_text_->setObjectName(QStringLiteral("shareFailureText"));
   failure_row->addWidget(failure_text_, 1);

@@ -64,7 +64,8 @@ UniverseHeaderRegions universe_header_regions(const UniverseHeaderLook& look, co
       }
     }
   }
-  r.where = QRect(rect.left() + kRowPadX, line_y, std::max(0, rect.width() - 2 * kRowPadX), caption.height());
+  // Where the line comes from, under the title and the counts, at their left.
+  r.where = QRect(x, line_y, std::max(0, rect.right() - kRowPadX - x + 1), caption.height());
   r.height = r.where.bottom() + 1 - rect.top() + kRowPadY;
   return r;
 }

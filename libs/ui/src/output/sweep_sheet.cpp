@@ -517,7 +517,7 @@ void SweepSheet::fill_results(const tasks::sweep::SweepRecord& record) {
         const DifferenceLine shown = difference_line(difference);
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
-        row->addWidget(new SeverityDot(shown.dot, lines), 0, Qt::AlignTop);
+        row->addWidget(SeverityDot::beside_line_of(shown.dot, ScaledFont{TextStyle::Body}, lines), 0, Qt::AlignTop);
         auto* text = new QLabel(shown.rich_text, lines);
         text->setObjectName(QStringLiteral("sweepDifference"));
         text->setTextFormat(Qt::RichText);

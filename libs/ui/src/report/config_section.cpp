@@ -32,16 +32,6 @@ QHBoxLayout* config_row_of(QWidget* row, int spacing) {
   return items;
 }
 
-// The dot beside the first line of `beside`, as in a finding row.
-QWidget* dot_beside(findings::assess::Severity severity, const QLabel* beside, QWidget* parent) {
-  auto* holder = new QWidget(parent);
-  auto* column = new QVBoxLayout(holder);
-  const int lift = std::max(0, (beside->fontMetrics().height() - SeverityDot::kSide) / 2);
-  column->setContentsMargins(0, lift, 0, 0);
-  column->addWidget(new SeverityDot(severity, holder));
-  return holder;
-}
-
 QWidget* desk_mode_row(const DeskModeLine& line, const std::function<void()>& on_show_gdtf,
                        QWidget* parent) {
   auto* row = new QWidget(parent);
@@ -68,7 +58,8 @@ QWidget* desk_mode_row(const DeskModeLine& line, const std::function<void()>& on
     caption->setObjectName(QStringLiteral("deskModeCaption"));
     lines->addWidget(caption);
   }
-  items->addWidget(dot_beside(line.severity, headline, row), 0, Qt::AlignTop);
+  // The dot beside the headline's first line, as in a finding row.
+  items->addWidget(SeverityDot::beside_line_of(line.severity, ScaledFont{TextStyle::Body}, row), 0, Qt::AlignTop);
   items->addWidget(column, 1);
   if (on_show_gdtf) {
     auto* modes = new QPushButton(tr("Console Modes…"), row);

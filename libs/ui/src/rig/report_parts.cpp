@@ -30,7 +30,8 @@ UniverseSection::UniverseSection(const QString& title, QWidget* parent) : QWidge
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(kSpacing);
-  auto* heading = new QLabel(title, this);
+  // Wrapping between words where the page is narrower than the title at a large text.
+  auto* heading = new WrappedLabel(title, this);
   heading->setObjectName(QStringLiteral("sectionTitle"));
   heading->setTextFormat(Qt::PlainText);
   scale_font(heading, ScaledFont{TextStyle::Headline});
@@ -54,9 +55,9 @@ UniverseFindingRow::UniverseFindingRow(const findings::assess::Finding& finding,
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(6);
   dot_ = new SeverityDot(finding.severity, this);
+  // At the middle of the text's first line, as much larger as the text (it had stayed 11 px).
+  dot_->follow_line_of(ScaledFont{TextStyle::Callout});
   row->addWidget(dot_, 0, Qt::AlignTop);
-  dot_->setContentsMargins(0, 4, 0, 0);
-  dot_->setFixedSize(SeverityDot::kSide, SeverityDot::kSide + 4);
   text_ = new WrappedLabel(QString::fromStdString(finding.text), this);
   text_->setObjectName(QStringLiteral("findingText"));
   text_->setTextFormat(Qt::PlainText);
@@ -128,10 +129,11 @@ TwinRow::TwinRow(const std::string& uid, std::optional<std::uint16_t> first, QWi
   row->addWidget(mark, 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  auto* name = new QLabel(words.name, this);
+  // Each wraps between words rather than running past the page's edge.
+  auto* name = new WrappedLabel(words.name, this);
   name->setObjectName(QStringLiteral("twinName"));
   name->setTextFormat(Qt::PlainText);
-  auto* detail = new QLabel(words.detail, this);
+  auto* detail = new WrappedLabel(words.detail, this);
   detail->setObjectName(QStringLiteral("twinDetail"));
   detail->setTextFormat(Qt::PlainText);
   scale_font(detail, ScaledFont{TextStyle::Caption, std::nullopt, true});

@@ -95,13 +95,8 @@ QTableWidget* rig_table(const appmodel::RigState& state, QWidget* parent) {
     auto* line = new QHBoxLayout(verdict);
     line->setContentsMargins(4, 0, 4, 0);
     line->setSpacing(6);
-    auto* dot = new SeverityDot(row.rollup, verdict);
-    // As much larger as the notes beside it.
-    follow_text_scale(dot, [dot](double s) {
-      const int side = side_for_text(SeverityDot::kSide, s);
-      dot->setFixedSize(side, side);
-    });
-    line->addWidget(dot);
+    // As much larger as the notes beside it, as every dot.
+    line->addWidget(new SeverityDot(row.rollup, verdict));
     const QString notes = QString::fromStdString(row.notes.value_or(""));
     // Cut with an ellipsis where the column is narrower than the notes; whole in the tooltip.
     auto* words = new ElidedLabel(verdict);
@@ -128,8 +123,8 @@ QTableWidget* rig_table(const appmodel::RigState& state, QWidget* parent) {
   // words (18 letters: the verdict is what the sheet is read for), then the
   // unit, model and mode, each cut with its tooltip; then the heads of the
   // address, the id, the hours and the sensors down to their cells, the
-  // notes to their head, the names' heads to a letter, and last the short
-  // cells themselves.
+  // notes to their head, then the names to their first letters (never to
+  // one: short of that room the table scrolls sideways).
   fit_columns_to_texts(table, {{9},
                                {24, true, GivesWay::Name},
                                {24, true, GivesWay::Name},

@@ -185,7 +185,7 @@ QWidget* UniverseReportView::make_header(const HeaderLook& look, QWidget* parent
     follow_text_scale(dot, [dot](double scale) {
       const QFontMetrics title_line(kTitleFont.font(scale));
       const int side = std::max(SeverityDot::kSide, title_line.xHeight());
-      dot->setFixedSize(side, std::max(side, 2 * title_line.ascent() - title_line.xHeight()));
+      dot->set_box(QSize(side, std::max(side, 2 * title_line.ascent() - title_line.xHeight())));
     });
   }
   auto* titles = new QVBoxLayout;

@@ -34,6 +34,7 @@
 
 #include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/focus_ring.hpp"
+#include "veltrix/ui/toolbox/text_columns.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
@@ -134,6 +135,9 @@ int empty_height_beside(QWidget* window, const QAbstractScrollArea* area) {
 void scroll_faults(QWidget* window, QStringList& faults) {
   for (QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>()) {
     if (!area->isVisibleTo(window) || !area->horizontalScrollBar()->isVisibleTo(window)) continue;
+    // A table whose columns have all given way as far as they go (a name to
+    // its first letters) scrolls sideways as its last resort.
+    if (area->property(kColumnsAtTheirLeast).toBool()) continue;
     if (area->horizontalScrollBar()->maximum() > 0)
       faults << QStringLiteral("%1 scrolls sideways by %2 px").arg(tour_name(area)).arg(sideways_px(area));
   }

@@ -3,6 +3,7 @@
 #include "veltrix/ui/toolbox/severity_dot.hpp"
 
 #include <QtCore/QEvent>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <algorithm>
@@ -85,6 +86,31 @@ SeverityDot::SeverityDot(Severity severity, QWidget* parent)
     : QWidget(parent), severity_(severity), without_colour_(dots_without_colour()) {
   setFixedSize(kSide, kSide);
   setAccessibleName(spoken(severity));
+  // As much larger as the text beside it (it had stayed 11 px beside a text twice as large).
+  follow_text_scale(this, [this](double scale) {
+    if (owner_sizes_) return;
+    const int side = side_for_text(kSide, scale);
+    setFixedSize(side, side);
+  });
+}
+
+void SeverityDot::set_box(QSize box) {
+  owner_sizes_ = true;
+  setFixedSize(box);
+}
+
+SeverityDot* SeverityDot::beside_line_of(Severity severity, ScaledFont font, QWidget* parent) {
+  auto* dot = new SeverityDot(severity, parent);
+  dot->follow_line_of(font);
+  return dot;
+}
+
+void SeverityDot::follow_line_of(ScaledFont font) {
+  owner_sizes_ = true;
+  follow_text_scale(this, [this, font](double scale) {
+    const int side = side_for_text(kSide, scale);
+    setFixedSize(side, std::max(side, QFontMetrics(font.font(scale)).height()));
+  });
 }
 
 QPixmap dot_pixmap(const QColor& colour, int diameter, qreal ratio) {

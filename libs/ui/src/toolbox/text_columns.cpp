@@ -8,6 +8,7 @@
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QTableView>
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,41 @@ std::vector<int> column_text_widths(const QTableView* table) {
 }
 
 namespace {
+
+// The least a name keeps: its first letters and "…", as its cells' fonts
+// draw them (their longest such start, the first 1,000 rows looked at).
+constexpr int kNameLetters = 4;
+constexpr int kRowsLookedAt = 1000;
+
+int first_letters_width(const QTableView* table, int column) {
+  const QAbstractItemModel* model = table->model();
+  const int rows = std::min(model->rowCount(), kRowsLookedAt);
+  if (rows == 0) return 0;
+  // The text's margins in its cell, as the style draws a cell's text.
+  const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+  const auto font_of = [&](const QModelIndex& index) {
+    const QVariant font = index.data(Qt::FontRole);
+    return font.isValid() ? font.value<QFont>() : table->font();
+  };
+  int widest = 0;
+  for (int row = 0; row < rows; ++row) {
+    const QModelIndex index = model->index(row, column);
+    const QString text = index.data().toString();
+    const QFontMetrics metrics(font_of(index));
+    if (text.size() <= kNameLetters) {
+      widest = std::max(widest, metrics.horizontalAdvance(text) + 1);
+      continue;
+    }
+    // The least room the cell's text is cut in with its first letters still shown, as the cell cuts it.
+    const QString first_letters = text.left(kNameLetters).trimmed();
+    int room = metrics.horizontalAdvance(first_letters + QChar(0x2026));
+    for (int more = 0; more < 16 && !metrics.elidedText(text, Qt::ElideRight, room).startsWith(first_letters); ++more)
+      ++room;
+    widest = std::max(widest, room);
+  }
+  // The grid's line takes a pixel of the cell; a pixel more for the painter's own rounding.
+  return widest + margins + (table->showGrid() ? 1 : 0) + 1;
+}
 
 // Sizes its table's columns, now and on every change that moves their texts
 // or their room.
@@ -90,9 +126,15 @@ class TextColumnFit final : public QObject {
           steps.push_back({{wanted, texts[c], kept, kept, kept, head, cut_head}, column.grows});
           break;
         }
-        case GivesWay::Name:
-          steps.push_back({{wanted, texts[c], texts[c], head, head, head, cut_head}, column.grows});
+        case GivesWay::Name: {
+          // Never below its first letters (or its cells whole, where they are shorter): a name
+          // cut to one letter and "…" reads as nothing; short of that room the table scrolls sideways.
+          const int first_letters = std::min(texts[c], first_letters_width(table_, at));
+          const int to_head = std::max(head, first_letters);
+          steps.push_back({{wanted, texts[c], texts[c], to_head, to_head, to_head, std::max(cut_head, first_letters)},
+                           column.grows});
           break;
+        }
         case GivesWay::Head:
           steps.push_back({{wanted, texts[c], texts[c], texts[c], std::max(cells, cut_head)}, column.grows});
           break;
@@ -100,6 +142,10 @@ class TextColumnFit final : public QObject {
     }
     fitted_width_ = table_->viewport()->width();
     const std::vector<int> widths = share_steps(steps, fitted_width_);
+    int least = 0;
+    for (const SteppedColumn& column : steps) least += *std::min_element(column.levels.begin(), column.levels.end());
+    const bool at_least = least > fitted_width_;
+    if (table_->property(kColumnsAtTheirLeast).toBool() != at_least) table_->setProperty(kColumnsAtTheirLeast, at_least);
     for (std::size_t c = 0; c < widths.size(); ++c) {
       const int at = static_cast<int>(c);
       if (header->sectionSize(at) != widths[c]) table_->horizontalHeader()->resizeSection(at, widths[c]);

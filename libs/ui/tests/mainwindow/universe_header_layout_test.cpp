@@ -1,7 +1,8 @@
 // A rig universe's header row laid out at the sidebar's widths and every
 // text size: the universe's title whole wherever a line holds it, the
-// counts and problems beside it or on lines of their own under it, no part
-// over another or outside the row, the row as high as its lines.
+// counts and problems beside it or on lines of their own under it, each
+// line under the title at its left, no part over another or outside the
+// row, the row as high as its lines.
 
 #include "veltrix/ui/mainwindow/universe_header_layout.hpp"
 
@@ -45,9 +46,18 @@ TEST(UniverseHeaderLayout, TheTitleKeepsItsRoomAndTheCountsGiveWayAtEveryTextSiz
         QFont title_font = view_font(scale, TextStyle::Body);
         title_font.setWeight(QFont::DemiBold);
         const QFontMetrics title(title_font), caption(view_font(scale, TextStyle::Caption, std::nullopt, false, true));
-        // The row's text stands between the left of its second line and the right of it.
-        const int left = r.where.left(), right = r.where.right();
+        // The row's parts stand between its dot (or its title) and the right of its last line.
+        const int left = look.dot ? r.dot.left() : r.title.left(), right = r.where.right();
         ASSERT_GT(r.where.width(), width / 2);
+        // Every line under the title starts where the title does: the node's
+        // line had started under the dot, two left edges in one header.
+        EXPECT_EQ(r.where.left(), r.title.left()) << "the node's line";
+        if (r.counts.top() > r.title.top()) {
+          EXPECT_EQ(r.counts.left(), r.title.left()) << "the counts' line";
+        }
+        if (!r.problems.isEmpty() && r.problems.top() > r.counts.top()) {
+          EXPECT_EQ(r.problems.left(), r.title.left()) << "the problems' line";
+        }
         // The title's line, less the dot before it and the watch mark after
         // it (with a gap more than any between the parts).
         // Whether `text` stands whole in `room` as the delegate draws it, elided to the room's width.

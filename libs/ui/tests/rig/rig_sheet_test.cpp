@@ -11,6 +11,7 @@
 #include <numeric>
 #include <set>
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QHelpEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QHeaderView>
@@ -18,6 +19,7 @@
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolTip>
 
@@ -60,6 +62,24 @@ appmodel::RigState monitored_rig() {
     state.rows.push_back(r);
   }
   return state;
+}
+
+// Whether every cell of column `c` shows at least its first four letters
+// (or its whole text) at its column's width less `less` pixels, cut as the
+// cell draws it.
+bool first_letters_shown(const QTableWidget* table, int c, int less = 0) {
+  for (int r = 0; r < table->rowCount(); ++r) {
+    const QModelIndex cell = table->model()->index(r, c);
+    const QString text = cell.data().toString();
+    const QFontMetrics metrics(table->item(r, c)->font());
+    // The text's margins as the style draws a cell (a size hint of a text
+    // that wraps is its widest word's).
+    const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1);
+    const int grid = table->showGrid() ? 1 : 0;  // the grid's line is drawn in the cell
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, table->columnWidth(c) - grid - less - margins);
+    if (shown != text && !shown.startsWith(text.left(4).trimmed())) return false;
+  }
+  return true;
 }
 
 // The columns' widths, in the sheet as it stands.
@@ -282,8 +302,16 @@ TEST_F(RigSheetTest, ColumnsFollowTheirTextsInTheDesktopsFont) {
       }
       int columns = 0;
       for (int c = 0; c < table->columnCount(); ++c) columns += table->columnWidth(c);
-      // Short of every text whole, the names give way, never the pane scrolled sideways.
-      EXPECT_EQ(columns, table->viewport()->width()) << "the columns fill the pane";
+      // Short of every text whole, the names give way: the columns fill the
+      // pane, and run past it (the table scrolling sideways) only once every
+      // name is cut to its first letters.
+      if (columns > table->viewport()->width()) {
+        EXPECT_GT(table->horizontalScrollBar()->maximum(), 0) << "columns past a pane that cannot scroll";
+        for (const int name : {1, 2, 4})
+          EXPECT_FALSE(first_letters_shown(table, name, 2)) << "name " << name << " has room to give";
+      } else {
+        EXPECT_EQ(columns, table->viewport()->width()) << "the columns fill the pane";
+      }
       auto* notes = table->cellWidget(0, 7)->findChild<ElidedLabel*>("verdictNotes");
       const int whole = least + column_text_widths(table)[7] - table->horizontalHeader()->sectionSizeHint(7);
       if (whole <= table->viewport()->width()) {
@@ -327,13 +355,15 @@ TEST_F(RigSheetTest, TheColumnsComeFromTheFontInUseNotFromTheTextSize) {
 
 // On a small screen with a large desktop font and text size (16 pt at 2.0
 // on 1280 x 720 among them), after a line's monitor has filled the sensors,
-// the columns give way in order, long texts first, and the table never
-// scrolls sideways (it had, by about 120 px at 16 pt and 2.0, every column
-// at its least): the notes down to their head before a name is cut, the
-// names down to theirs before the heads of the address, the id, the hours and
-// the sensors are cut to their cells, which stay whole; what is cut shows
-// whole in its tooltip.
-TEST_F(RigSheetTest, OnASmallScreenWithALargeFontTheColumnsGiveWayInOrderAndNeverScrollSideways) {
+// the columns give way in order, long texts first: the notes down to their
+// head before a name is cut, the names down to theirs before the heads of
+// the address, the id, the hours and the sensors are cut to their cells,
+// which stay whole; what is cut shows whole in its tooltip. A name keeps
+// its first four letters whatever the room: at 16 pt and
+// 2.0 on 1280 every name had been cut to one letter and "…" to save the
+// table from scrolling sideways; it scrolls only where every other column
+// has given way.
+TEST_F(RigSheetTest, OnASmallScreenWithALargeFontTheColumnsGiveWayInOrderAndANameKeepsItsFirstLetters) {
   appmodel::TestAccess::set_rig(model.rig_model(), monitored_rig());
   const std::set<int> shorts{0, 3, 5, 6};
   const std::set<int> names{1, 2, 4};
@@ -355,12 +385,33 @@ TEST_F(RigSheetTest, OnASmallScreenWithALargeFontTheColumnsGiveWayInOrderAndNeve
       auto* table = sheet.findChild<QTableWidget*>("rigTable");
       ASSERT_TRUE(table);
       const QHeaderView* header = table->horizontalHeader();
-      EXPECT_LE(header->length(), table->viewport()->width()) << "the columns run past the pane";
-      EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0) << "the table scrolls sideways";
       const std::vector<int> texts = column_text_widths(table);
+      // Each name shows its first four letters at least, as its cell draws it cut to its column.
+      for (const int name : names)
+        EXPECT_TRUE(first_letters_shown(table, name))
+            << "name " << name << " cut below its first four letters in " << table->columnWidth(name) << " px";
       // A head cut shows its title cut with "…", whole in its tooltip.
       const auto head_cut = [&](int c) { return table->horizontalHeaderItem(c)->text() != titles[c]; };
       const auto cells_cut = [&](int c) { return table->columnWidth(c) < texts[static_cast<std::size_t>(c)]; };
+      // Sideways only where everything else has given way: every name cut,
+      // the short heads cut to their cells, the notes' head cut.
+      const bool sideways = header->length() > table->viewport()->width();
+      EXPECT_EQ(sideways, table->horizontalScrollBar()->maximum() > 0) << "columns past the pane it cannot scroll to";
+      // What the tour's check reads to let a table at its least scroll.
+      EXPECT_EQ(sideways, table->property(kColumnsAtTheirLeast).toBool());
+      if (sideways) {
+        for (const int name : names) EXPECT_TRUE(cells_cut(name)) << "sideways, name " << name << " whole";
+        const QFontMetrics heads(header->font());
+        const auto* view = static_cast<const QAbstractItemView*>(table);
+        for (const int c : shorts) {
+          const int head_margins =
+              header->sectionSizeHint(c) - heads.horizontalAdvance(table->horizontalHeaderItem(c)->text());
+          if (head_margins + heads.horizontalAdvance(titles[c]) > view->sizeHintForColumn(c) + 1) {
+            EXPECT_TRUE(head_cut(c)) << "sideways, short column " << c << "'s head whole over its cells";
+          }
+        }
+        EXPECT_TRUE(head_cut(7)) << "sideways, the notes' head still whole";
+      }
       for (int c = 0; c < table->columnCount(); ++c) {
         if (shorts.count(c)) {
           for (int r = 0; r < table->rowCount(); ++r)
@@ -373,6 +424,7 @@ TEST_F(RigSheetTest, OnASmallScreenWithALargeFontTheColumnsGiveWayInOrderAndNeve
         if (names.count(c) && cells_cut(c)) {
           EXPECT_TRUE(cells_cut(7)) << "name " << c << " cut before the notes";
           const QModelIndex cell = table->model()->index(1, c);
+          table->scrollTo(cell);
           const QRect drawn = table->visualRect(cell);
           QHelpEvent help(QEvent::ToolTip, drawn.center(), table->viewport()->mapToGlobal(drawn.center()));
           QCoreApplication::sendEvent(table->viewport(), &help);
@@ -382,6 +434,7 @@ TEST_F(RigSheetTest, OnASmallScreenWithALargeFontTheColumnsGiveWayInOrderAndNeve
         EXPECT_LE(header->sectionSizeHint(c), table->columnWidth(c) + 1) << "a head wider than its section: " << c;
         if (head_cut(c)) {
           EXPECT_TRUE(table->horizontalHeaderItem(c)->text().endsWith(QStringLiteral("…"))) << "a head cut without its ellipsis: " << c;
+          table->scrollTo(table->model()->index(0, c));
           const QPoint middle(header->sectionViewportPosition(c) + table->columnWidth(c) / 2, header->height() / 2);
           QHelpEvent help(QEvent::ToolTip, middle, header->viewport()->mapToGlobal(middle));
           QCoreApplication::sendEvent(header->viewport(), &help);
@@ -424,11 +477,13 @@ TEST_F(RigSheetTest, AtALargeTextTheVerdictKeepsItsFirstWordsWhileANameHasRoomTo
       ASSERT_TRUE(dot);
       EXPECT_EQ(dot->width(), side_for_text(SeverityDot::kSide, d.scale));
       const QHeaderView* header = table->horizontalHeader();
-      // What the names have over their heads (a head cut to its letter has nothing to give).
+      // What the names have over their heads and their first four letters
+      // (a head cut to its letter has nothing to give, nor a name that shows
+      // no more than its first letters).
       const QStringList titles{"Address", "Unit", "Model", "UID", "Mode", "Hours", "Sensors", "Verdict"};
       int spare = 0;
       for (const int name : {1, 2, 4})
-        if (table->horizontalHeaderItem(name)->text() == titles[name])
+        if (table->horizontalHeaderItem(name)->text() == titles[name] && first_letters_shown(table, name, 2))
           spare += std::max(0, table->columnWidth(name) - header->sectionSizeHint(name));
       if (spare <= 1) continue;
       for (int r = 0; r < table->rowCount(); ++r) {

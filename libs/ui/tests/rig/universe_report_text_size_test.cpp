@@ -12,10 +12,14 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 
+#include <optional>
+
+#include "../toolbox/cut_cells.hpp"
 #include "fake_line_fixture.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/rig/address_strip.hpp"
 #include "veltrix/ui/rig/universe_report_view.hpp"
+#include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/severity_dot.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
 
@@ -117,6 +121,52 @@ TEST_F(UniverseReportTextSizeTest, TheStripsRowsAndTheLegendsNamesFollowTheirFon
     const QList<QLabel*> names = report.findChildren<QLabel*>(QStringLiteral("legendTitle"));
     ASSERT_EQ(names.size(), 2);
     for (QLabel* name : names) EXPECT_EQ(QFontMetrics(name->font()).height(), body_line);
+  }
+}
+
+// At the largest text, beside a large desktop font, no text of the page
+// runs past the window's right edge, where nothing scrolls to it: the
+// section "Also listed on another universe" and its rows' lines had been
+// cut off mid-word at 2.0 beside 16 pt (their labels kept to one line).
+TEST_F(UniverseReportTextSizeTest, NoTextRunsPastTheWindowsEdgeAtTheLargestText) {
+  appmodel::UniverseLine line;
+  line.universe = 2;
+  line.node = "Veltrix simulated node port 2 (127.1.59.50)";
+  line.port_address = "0:0:2";
+  line.twins = {"4D50:0A1B2D02", "4D50:0A1B2D03"};
+  TestAccess::set_universes(*model, {line});
+  struct Desktop {
+    int points;  // 0: the test's own font
+    double scale;
+    int width;
+  };
+  for (const Desktop d : {Desktop{0, 2.0, 520}, Desktop{16, 2.0, 760}, Desktop{16, 1.5, 520}, Desktop{9, 2.0, 420}}) {
+    SCOPED_TRACE(std::to_string(d.points) + " pt at " + std::to_string(d.scale) + ", " + std::to_string(d.width) +
+                 " wide");
+    std::optional<testing_cells::DesktopFont> desktop;
+    if (d.points > 0) desktop.emplace(QFont(QStringLiteral("DejaVu Sans"), d.points));
+    UniverseReportView report(UniverseReportView::Models::of(*model), {});
+    report.setProperty("textScale", d.scale);
+    report.resize(d.width, 700);
+    report.set_line(2);
+    report.show();
+    settle();
+    auto* twins = report.findChild<QWidget*>(QStringLiteral("twinsSection"));
+    ASSERT_TRUE(twins && twins->isVisible());
+    int looked = 0;
+    for (const QLabel* label : report.widget()->findChildren<QLabel*>()) {
+      // An elided label shows what its room holds, whole in its tooltip.
+      if (!label->isVisible() || label->text().isEmpty() || qobject_cast<const ElidedLabel*>(label)) continue;
+      ++looked;
+      const int right = label->mapTo(report.viewport(), QPoint(label->width(), 0)).x();
+      EXPECT_LE(right, report.viewport()->width()) << "\"" << label->text().toStdString() << "\" runs past the edge";
+      // Whole: on one line, or wrapped as high as its lines.
+      const QFontMetrics metrics(label->font());
+      const bool one_line = metrics.horizontalAdvance(label->text()) <= label->contentsRect().width() + 1;
+      const bool wrapped = label->wordWrap() && label->height() >= label->heightForWidth(label->width());
+      EXPECT_TRUE(one_line || wrapped) << "\"" << label->text().toStdString() << "\" cut in " << label->width();
+    }
+    EXPECT_GE(looked, 5) << "the title, the counts and the twins' lines";
   }
 }
 

@@ -4,12 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
+#include <cstdlib>
+#include <functional>
+#include <optional>
 
+#include "cut_cells.hpp"
 #include "veltrix/testing/qt/widget_finder.hpp"
+#include "veltrix/ui/report/finding_row.hpp"
 #include "veltrix/ui/report/report_section.hpp"
+#include "veltrix/ui/rig/report_parts.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/severity_dot.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
@@ -72,6 +80,72 @@ TEST(SeverityDot, CircleRedrawsInTheDarkValueAfterAPaletteChange) {
   EXPECT_EQ(testing::sample_pixel(&dot, c.x(), c.y()), QColor(0xFF, 0x45, 0x3A));
   EXPECT_EQ(dot.accessibleName(), QStringLiteral("Error"));
   EXPECT_TRUE(dot.symbol().isEmpty());
+}
+
+// The painted extent of `colour` in `picture`: its pixels and those more than half of it.
+QRect painted(const QImage& picture, const QColor& colour) {
+  QRect found;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QColor at = picture.pixelColor(x, y);
+      if (std::abs(at.red() - colour.red()) + std::abs(at.green() - colour.green()) +
+              std::abs(at.blue() - colour.blue()) < 120)
+        found |= QRect(x, y, 1, 1);
+    }
+  return found;
+}
+
+// A finding's dot grows with the text beside it, with the text size and
+// the desktop's font, and stands at the middle of the text's first line:
+// the unit report's and the universe report's finding rows had kept it 11
+// px (a 9-px circle) beside a text three times the size, lifted for the
+// text at scale 1; a dot on its own grows alike.
+TEST(SeverityDot, AFindingsDotGrowsWithItsTextAndStandsAtItsFirstLinesMiddle) {
+  PaletteGuard guard;
+  QApplication::setPalette(light_palette());
+  const findings::assess::Finding finding(Severity::Error, "", {},
+                                          "Two units answer on one slot: the second was set by hand to the "
+                                          "first's address, and neither can be told from the other.");
+  struct Row {
+    const char* what;
+    std::function<QWidget*(QWidget*)> make;  // the row; its text the first label in it, none: a dot alone
+  };
+  const Row rows[] = {
+      {"the unit report's finding row", [&](QWidget* in) { return new FindingRow(finding, {}, in); }},
+      {"the universe report's finding row", [&](QWidget* in) { return new UniverseFindingRow(finding, {}, in); }},
+      {"a dot alone", [](QWidget* in) { return new SeverityDot(Severity::Error, in); }},
+  };
+  const QColor mark = severity_colour(mark_colour(Severity::Error));
+  for (const int points : {0, 9, 16})
+    for (const double scale : {1.0, 1.5, 2.0})
+      for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.what) + " at " + std::to_string(scale) + ", desktop " + std::to_string(points) +
+                     " pt");
+        std::optional<testing_cells::DesktopFont> desktop;
+        if (points > 0) desktop.emplace(QFont(QStringLiteral("DejaVu Sans"), points));
+        QWidget window;
+        window.setProperty("textScale", scale);
+        window.setFixedWidth(600);
+        auto* column = new QVBoxLayout(&window);
+        QWidget* made = row.make(&window);
+        column->addWidget(made);
+        window.show();
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        const QRect seen = painted(made->grab().toImage(), mark);
+        ASSERT_FALSE(seen.isEmpty());
+        // The circle is 9 of the dot's 11 beside a 13-pixel body at scale 1.
+        const double across = side_for_text(SeverityDot::kSide, scale) * 9.0 / SeverityDot::kSide;
+        EXPECT_NEAR(seen.width(), across, 2)
+            << "the dot beside a text " << text_ratio(scale) << " times the 13-pixel body";
+        EXPECT_NEAR(seen.height(), across, 2);
+        const auto* text = made->findChild<QLabel*>();
+        if (!text) continue;
+        const QFontMetrics metrics(text->font());
+        const double line_middle = text->geometry().top() + text->contentsRect().top() + metrics.height() / 2.0;
+        const double dot_middle = seen.top() + seen.height() / 2.0;
+        EXPECT_NEAR(dot_middle, line_middle, 1.5) << "the dot off its first line's middle";
+        EXPECT_GE(text->height(), 2 * metrics.height()) << "the text on one line: its first line is not told apart";
+      }
 }
 
 // Secondary text inside a window (a report section's count, a label of

@@ -4,7 +4,8 @@
 // that line, the counts ("9 of 12 chosen") and problems beside the title
 // where the whole line holds them, else on a line of their own under it
 // (each on its own where even that line is too narrow), then the node or
-// Port-Address. The title keeps its whole width before anything else is
+// Port-Address; every line under the title starts where the title does
+// (after the dot). The title keeps its whole width before anything else is
 // given room: a text cut short is one the row had no room for on a line of
 // its own. The row's height follows from its width and text size.
 //

@@ -3,9 +3,11 @@
 // unit: a 9 by 9 filled circle in the severity's mark colour, or, drawn
 // without colour, its symbol ("checkmark.circle.fill",
 // "exclamationmark.triangle.fill", "xmark.octagon.fill") at 10 pixels in the
-// same colour. The text scale leaves it the same size; a view that sizes it
-// larger (its narrower side past 11) has the marks drawn as much larger. A screen reader reads
-// the severity's word as one image.
+// same colour, both beside a 13-pixel body at scale 1. It grows with the
+// text beside it (the text size and the desktop's font), 11 pixels square
+// beside that body, until its owner sizes it; in a box larger than that the
+// marks are drawn as much larger, at its middle. A screen reader reads the
+// severity's word as one image.
 //
 // SeverityBadge: the severity's word in capitals ("OK", "WARNING", "ERROR")
 // in the semibold caption at the text scale, in the severity's text colour on
@@ -19,6 +21,7 @@
 #include <QtWidgets/QWidget>
 
 #include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/text_size.hpp"
 
 class QPainter;
 
@@ -49,7 +52,15 @@ class SeverityDot final : public QWidget {
   void set_without_colour(bool on);
   // The symbol shown; empty while the circle is shown.
   QString symbol() const;
-  QSize sizeHint() const override { return {kSide, kSide}; }
+  // Sized `box` from now on, as its owner says.
+  void set_box(QSize box);
+  // As wide as the mark beside the text at its window's text scale and a
+  // line of `font` high, now and after every change of the scale: set at
+  // the top of a text of that font, the mark stands at its first line's middle.
+  void follow_line_of(ScaledFont font);
+  // A dot that does so, for the top of a row beside a text in `font`.
+  static SeverityDot* beside_line_of(Severity severity, ScaledFont font, QWidget* parent);
+  QSize sizeHint() const override { return size(); }
 
   static constexpr int kSide = 11;  // room for the 10-pixel symbol; the circle is 9
 
@@ -60,6 +71,7 @@ class SeverityDot final : public QWidget {
  private:
   Severity severity_;
   bool without_colour_;
+  bool owner_sizes_ = false;
 };
 
 class SeverityBadge final : public QWidget {

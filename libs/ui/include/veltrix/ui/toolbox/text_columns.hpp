@@ -10,12 +10,16 @@
 //   1. every column down to its texts whole (its room over them);
 //   2. a long free text (`GivesWay::First`, notes) down to its ideal (its
 //      first words still read), its cells ending in "…";
-//   3. the names (`GivesWay::Name`) down to their heads, cut alike;
+//   3. the names (`GivesWay::Name`) down to their heads (or their first
+//      letters, below, where those are wider), cut alike;
 //   4. the heads of the short texts (`GivesWay::Head`: an address, a count,
 //      an id) down to their cells, which stay whole;
 //   5. the free text down to its head;
-//   6. the heads of the names and the free texts down to a first letter and "…";
-// and only short of that does the table scroll sideways. A cut head shows
+//   6. the names down to their first four letters and "…" (their cells
+//      whole where shorter), their heads cut to that, and the free text's
+//      head down to a first letter and "…";
+// and only short of that does the table scroll sideways: a name cut to its
+// first letter reads as nothing. A cut head shows
 // its title cut with "…" (the header would clip it at both ends), whole in
 // its tooltip; a cut cell shows whole in its tooltip where the table has
 // show_cut_cells_whole. It sizes them again whenever the pane, the text
@@ -40,5 +44,9 @@ struct TextColumn {
 };
 
 void fit_columns_to_texts(QTableView* table, std::vector<TextColumn> columns);
+
+// The table's property that is true while its columns stand at their least
+// and still run past its pane: it scrolls sideways as its last resort.
+inline constexpr char kColumnsAtTheirLeast[] = "columnsAtTheirLeast";
 
 }  // namespace veltrix::ui
