@@ -184,6 +184,11 @@ void draw_text(QPainter* painter, const QRect& rect, const RowFonts& fonts, cons
   painter->drawText(rect, flags, elided_text(fonts, metrics, text, rect.width()));
 }
 
+// How faded a unit left alone may be on a selected row: its title not at
+// all (the selection's text colour is as faint as it can read), its dot a little.
+constexpr qreal kSelectedLeastOpacity = 1.0;
+constexpr qreal kSelectedLeastDotOpacity = 0.8;
+
 void draw_dot(QPainter* painter, const QRect& rect, Severity severity, const QPalette& palette) {
   painter->setRenderHint(QPainter::Antialiasing);
   painter->setPen(Qt::NoPen);
@@ -440,11 +445,24 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
       const FixtureRowLook& look = unit.look;
       const RowRegions r = layout_row(look, rect, f);
       const qreal ratio = painter->device()->devicePixelRatioF();
-      painter->setOpacity(look.top_opacity);
+      // A unit left alone reads faded; faded as far on the selection's
+      // colour, its title and dot went into it (a dot at a sixth of its
+      // colour on blue read as nothing): there they fade less or not, and the dot
+      // has a ring of the selection's text colour.
+      const qreal top_opacity = selected ? std::max(look.top_opacity, kSelectedLeastOpacity) : look.top_opacity;
+      painter->setOpacity(top_opacity);
       if (look.dot && unit.facts.rollup) {
         painter->save();
-        painter->setOpacity(look.top_opacity * look.dot_opacity);
+        painter->setOpacity(selected ? std::max(look.top_opacity * look.dot_opacity, kSelectedLeastDotOpacity)
+                                     : look.top_opacity * look.dot_opacity);
         draw_dot(painter, r.dot, *unit.facts.rollup, palette);
+        if (selected && look.dot_opacity < 1.0) {
+          painter->setOpacity(1.0);
+          const qreal ring = std::max<qreal>(1.5, r.dot.width() / 6.0);
+          painter->setPen(QPen(text, ring));
+          painter->setBrush(Qt::NoBrush);
+          painter->drawEllipse(QRectF(r.dot).adjusted(ring / 2, ring / 2, -ring / 2, -ring / 2));
+        }
         painter->restore();
       }
       if (look.patch) draw_text(painter, r.patch, f, f.digits, f.digits_metrics, secondary, *look.patch);

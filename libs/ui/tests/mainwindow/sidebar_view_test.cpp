@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <functional>
 #include <iterator>
@@ -613,6 +615,55 @@ TEST_F(SidebarViewTest, TooltipsByRegion) {
       found_left_alone = true;
   EXPECT_TRUE(found_left_alone);
   EXPECT_TRUE(delegate->tooltip_at(row(a), rect, QPoint(rect.center().x(), rect.top() + 6)).isEmpty());
+}
+
+// A unit left alone reads faded, but on a selected row its dot and title
+// still stand out from the selection's colour (the dot had faded to a sixth
+// of its colour and read as nothing on blue).
+TEST_F(SidebarViewTest, AUnitLeftAloneStillReadsOnTheSelection) {
+  appmodel::TestAccess::set_left_alone(model.readings(), {a});
+  view->sidebar()->flush_rows();
+  QTreeView* list = view->sidebar()->list();
+  list->selectionModel()->select(row(a), QItemSelectionModel::ClearAndSelect);
+  for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+  const QRect rect = list->visualRect(row(a));
+  FixtureRowDelegate* delegate = view->sidebar()->delegate();
+  QRect dot;
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = rect.left(); x < rect.left() + 60; ++x)
+      if (delegate->tooltip_at(row(a), rect, QPoint(x, y)).startsWith(QStringLiteral("As of"))) dot |= QRect(x, y, 1, 1);
+  ASSERT_FALSE(dot.isEmpty());
+  const QImage shot = list->viewport()->grab(rect).toImage();
+  const QPoint origin = rect.topLeft();
+  const auto luminance = [](QColor c) {
+    const auto part = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * part(c.redF()) + 0.7152 * part(c.greenF()) + 0.0722 * part(c.blueF());
+  };
+  const auto contrast = [&](QColor x, QColor y) {
+    const double lx = luminance(x), ly = luminance(y);
+    return (std::max(lx, ly) + 0.05) / (std::min(lx, ly) + 0.05);
+  };
+  const auto distance = [](QColor x, QColor y) {
+    return std::abs(x.red() - y.red()) + std::abs(x.green() - y.green()) + std::abs(x.blue() - y.blue());
+  };
+  const QColor selection = shot.pixelColor(rect.width() - 3, rect.height() - 3);
+  EXPECT_EQ(distance(selection, list->palette().color(QPalette::Highlight)), 0) << "the row's corner is its selection";
+  // The dot: its middle (its fill) and its edge (the ring) apart from the selection.
+  const QColor middle = shot.pixelColor(dot.center() - origin);
+  EXPECT_GT(distance(middle, selection), 100) << "the dot's middle is " << middle.name().toStdString() << " on "
+                                              << selection.name().toStdString();
+  double edge = 0;
+  for (int x = dot.left(); x <= dot.right(); ++x)
+    edge = std::max(edge, contrast(shot.pixelColor(QPoint(x, dot.center().y()) - origin), selection));
+  // Against what the selection's own text reads at.
+  const double palette = contrast(list->palette().color(QPalette::HighlightedText), selection);
+  EXPECT_GE(edge, 0.8 * palette) << "its ring";
+  // The title: its strongest pixel as the selection's text.
+  double title = 0;
+  for (int y = dot.top(); y <= dot.bottom(); ++y)
+    for (int x = dot.right() + 6; x < std::min(rect.right(), dot.right() + 160); ++x)
+      title = std::max(title, contrast(shot.pixelColor(QPoint(x, y) - origin), selection));
+  EXPECT_GE(title, 0.95 * palette);
 }
 
 // A unit row's severity dot and a finding's help button grow with the text:
