@@ -62,6 +62,19 @@ Snapshot read(std::uint16_t start, Severity rollup = Severity::Ok) {
   return snapshot;
 }
 
+// The seeded tests' severities, picked by index.
+const Severity kSeverities[] = {Severity::Ok, Severity::Warning, Severity::Error};
+
+// A seeded finding naming one to three units, each `some_uid()`, at a
+// severity picked by `pick`.
+template <class Pick, class SomeUid>
+LineFinding some_finding(Pick& pick, SomeUid& some_uid) {
+  LineFinding finding;
+  for (int n = pick(3); n >= 0; --n) finding.uids.push_back(*rdm::Uid::parse(some_uid()));
+  finding.finding = Finding(kSeverities[static_cast<std::size_t>(pick(3))], "x", {}, "x");
+  return finding;
+}
+
 std::vector<std::string> uids(const std::vector<Fixture>& rows) {
   std::vector<std::string> out;
   for (const auto& row : rows) out.push_back(row.uid);
@@ -203,7 +216,6 @@ TEST(LineState, AUniverseLinesProblemsAndRollup) {
 // (has_problem), whatever the findings, the across list, the reads and the
 // line monitor say.
 TEST(LineState, ProblemsAndRollupsStandAsEachUnitMarkedAlone) {
-  const std::vector<Severity> severities = {Severity::Ok, Severity::Warning, Severity::Error};
   for (unsigned seed = 1; seed <= 4; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
@@ -214,12 +226,8 @@ TEST(LineState, ProblemsAndRollupsStandAsEachUnitMarkedAlone) {
     for (int n = 1; n <= 18; ++n) fixtures.push_back(unit(uid_of(n), static_cast<std::uint16_t>(1 + n % 2)));
     fixtures.push_back(unit("7ff0:00000013", 1));  // written otherwise than findings write a UID
     TestAccess::set_fixtures(model, fixtures);
-    const auto some_finding = [&] {
-      LineFinding finding;
-      for (int n = pick(3); n >= 0; --n) finding.uids.push_back(*rdm::Uid::parse(uid_of(1 + pick(22))));
-      finding.finding = Finding(severities[static_cast<std::size_t>(pick(3))], "x", {}, "x");
-      return finding;
-    };
+    const auto some_uid = [&] { return uid_of(1 + pick(22)); };
+    const auto finding = [&] { return some_finding(pick, some_uid); };
     auto watch = std::make_shared<LineMonitorState>(session::LineStart{}, std::chrono::seconds(2), false,
                                                     std::chrono::system_clock::time_point{});
     TestAccess::set_line_monitor(model.monitor_model(), watch);
@@ -229,17 +237,17 @@ TEST(LineState, ProblemsAndRollupsStandAsEachUnitMarkedAlone) {
         UniverseLine line;
         line.universe = universe;
         std::vector<LineFinding> found;
-        for (int n = pick(4); n > 0; --n) found.push_back(some_finding());
+        for (int n = pick(4); n > 0; --n) found.push_back(finding());
         line.line_findings = findings::line::LineFindingRows(found);
         lines.push_back(line);
       }
       TestAccess::set_universes(model, lines);
       std::vector<LineFinding> across;
-      for (int n = pick(3); n > 0; --n) across.push_back(some_finding());
+      for (int n = pick(3); n > 0; --n) across.push_back(finding());
       TestAccess::set_across(model, across);
       SnapshotsByUid reads;
       for (const Fixture& one : fixtures)
-        if (pick(3) > 0) reads[one.uid] = read(1, severities[static_cast<std::size_t>(pick(3))]);
+        if (pick(3) > 0) reads[one.uid] = read(1, kSeverities[static_cast<std::size_t>(pick(3))]);
       TestAccess::set_snapshots(model.readings(), reads);
       watch->uids = {uid_of(1 + pick(18)), uid_of(1 + pick(18))};
       watch->universe = static_cast<std::uint16_t>(1 + pick(2));
@@ -275,7 +283,6 @@ TEST(LineState, ProblemsAndRollupsStandAsEachUnitMarkedAlone) {
 // so changes pile up, the problem counts, rollups and units chosen stand as
 // each unit marked and counted anew.
 TEST(LineState, UnitTalliesKeptAsUnitsAreReadStandAsCountedAnew) {
-  const std::vector<Severity> severities = {Severity::Ok, Severity::Warning, Severity::Error};
   const std::vector<std::optional<std::uint16_t>> universes = {std::nullopt, 1, 2};
   for (unsigned seed = 1; seed <= 6; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -288,19 +295,14 @@ TEST(LineState, UnitTalliesKeptAsUnitsAreReadStandAsCountedAnew) {
     fixtures.push_back(unit("7ff0:00000013", 1));  // written otherwise than findings write a UID
     TestAccess::set_fixtures(model, fixtures);
     const auto some_uid = [&] { return uid_of(1 + pick(27)); };  // now and then one not listed
-    const auto some_finding = [&] {
-      LineFinding finding;
-      for (int n = pick(3); n >= 0; --n) finding.uids.push_back(*rdm::Uid::parse(some_uid()));
-      finding.finding = Finding(severities[static_cast<std::size_t>(pick(3))], "x", {}, "x");
-      return finding;
-    };
+    const auto finding = [&] { return some_finding(pick, some_uid); };
     const auto some_findings = [&] {
       std::vector<LineFinding> found;
-      for (int n = pick(4); n > 0; --n) found.push_back(some_finding());
+      for (int n = pick(4); n > 0; --n) found.push_back(finding());
       return found;
     };
     const auto some_read = [&] {
-      return read(static_cast<std::uint16_t>(1 + pick(6) * 50), severities[static_cast<std::size_t>(pick(3))]);
+      return read(static_cast<std::uint16_t>(1 + pick(6) * 50), kSeverities[static_cast<std::size_t>(pick(3))]);
     };
     auto watch = std::make_shared<LineMonitorState>(session::LineStart{}, std::chrono::seconds(2), false,
                                                     std::chrono::system_clock::time_point{});
