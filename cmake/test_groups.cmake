@@ -5,7 +5,10 @@
 # joined by "+" (for example "captures" or "gdtf+secrets"), and becomes a test
 # of its own, <target>.<folders joined by "-">, that runs the suites those
 # folders define; a last test, <target>.others, runs every other suite. CTest
-# can then run a large program's groups side by side.
+# can then run a large program's groups side by side. A group may also name
+# one source of a folder ("rig/address_legend_test.cpp"), where its suites
+# take a long time beside the folder's others: the test is named after the
+# source (<target>.address-legend), and the folder's own group leaves it out.
 #
 # A group's suites are read from the TEST and TEST_F lines of its folders'
 # sources when CMake configures, and the last test excludes exactly those, so
@@ -27,15 +30,41 @@ function(veltrix_register_tests target tests_dir)
     veltrix_test_home(${target})
     return()
   endif()
+  # The sources named by a group of their own, which their folders' groups leave out.
+  set(own_sources "")
+  foreach(group ${ARG_GROUPS})
+    string(REPLACE "+" ";" parts "${group}")
+    foreach(part ${parts})
+      if(part MATCHES "\\.cpp$")
+        if(NOT EXISTS "${tests_dir}/${part}")
+          message(FATAL_ERROR "test group ${group} of ${target}: no source ${tests_dir}/${part}")
+        endif()
+        list(APPEND own_sources "${tests_dir}/${part}")
+      endif()
+    endforeach()
+  endforeach()
   set(grouped "")
   foreach(group ${ARG_GROUPS})
     string(REPLACE "+" ";" folders "${group}")
     set(patterns "")
+    set(names "")
     foreach(folder ${folders})
-      if(NOT IS_DIRECTORY "${tests_dir}/${folder}")
-        message(FATAL_ERROR "test group ${group} of ${target}: no folder ${tests_dir}/${folder}")
+      if(folder MATCHES "\\.cpp$")
+        set(sources "${tests_dir}/${folder}")
+        get_filename_component(stem "${folder}" NAME_WE)
+        string(REGEX REPLACE "_test$" "" stem "${stem}")
+        string(REPLACE "_" "-" stem "${stem}")
+        list(APPEND names "${stem}")
+      else()
+        if(NOT IS_DIRECTORY "${tests_dir}/${folder}")
+          message(FATAL_ERROR "test group ${group} of ${target}: no folder ${tests_dir}/${folder}")
+        endif()
+        file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${tests_dir}/${folder}/*.cpp")
+        if(own_sources)
+          list(REMOVE_ITEM sources ${own_sources})
+        endif()
+        list(APPEND names "${folder}")
       endif()
-      file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${tests_dir}/${folder}/*.cpp")
       foreach(source ${sources})
         file(STRINGS "${source}" lines REGEX "^[ \t]*TEST(_F)?\\([ \t]*[A-Za-z_0-9]+")
         foreach(line ${lines})
@@ -51,7 +80,7 @@ function(veltrix_register_tests target tests_dir)
       endforeach()
     endforeach()
     list(APPEND grouped ${patterns})
-    string(REPLACE "+" "-" name "${group}")
+    list(JOIN names "-" name)
     list(JOIN patterns ":" filter)
     add_test(NAME ${target}.${name} COMMAND ${target} --gtest_brief=1 "--gtest_filter=${filter}")
     set_tests_properties(${target}.${name} PROPERTIES TIMEOUT 1200 ENVIRONMENT "${environment}")
