@@ -295,7 +295,9 @@ struct KeptLineFindings::Universe {
 
   std::set<Run> runs_changed;
   std::set<ModelKey> models_changed;
-  std::vector<Pair> pairs_new;
+  // The pairs an update's adds made, with their state (which stays where it
+  // is: an update takes units out before it adds any, and refreshes after).
+  std::vector<std::pair<Pair, PairState*>> pairs_new;
 
   bool absorbed(const Pair& pair) const {
     const auto low = roots.find(pair.first), high = roots.find(pair.second);
@@ -391,7 +393,7 @@ struct KeptLineFindings::Universe {
         std::optional<Run> identical;
         if (parts::identical(records)) identical = root_run(records.front());
         if (identical) ++identical_pairs[*identical];
-        pairs.emplace(pair, PairState{identical});
+        PairState& state = pairs.emplace(pair, PairState{identical}).first->second;
         mine_near->push_back(w);
         // Mostly last: a line is read in its order.
         std::vector<std::size_t>& theirs = partners[w];
@@ -399,7 +401,7 @@ struct KeptLineFindings::Universe {
           theirs.push_back(p);
         else
           theirs.insert(std::lower_bound(theirs.begin(), theirs.end(), p), p);
-        pairs_new.push_back(pair);
+        pairs_new.emplace_back(pair, &state);
       }
       for (const Range& x : mine) {
         starting[x.first].push_back(x);
@@ -603,11 +605,10 @@ struct KeptLineFindings::Universe {
 
   void refresh(const text::Locale& locale, std::vector<Key>& removed, Added& added) {
     for (const Run& run : runs_changed) refresh_group(run, locale, removed, added);
-    for (const Pair& pair : pairs_new) {
-      const auto state = pairs.find(pair);
-      if (state != pairs.end() && !state->second.shown && !absorbed(pair))
-        show_pair(pair, state->second, locale, added);
-    }
+    // Only a pair on one root run can be left to a group (every pair of a
+    // group's units is).
+    for (const auto& [pair, state] : pairs_new)
+      if (!state->shown && !(state->identical && absorbed(pair))) show_pair(pair, *state, locale, added);
     for (const ModelKey& model : models_changed) refresh_model(model, locale, removed, added);
     if (!comms_changed.empty()) refresh_comms(locale, removed, added);
     runs_changed.clear();
