@@ -88,20 +88,40 @@ LineFinding pair_finding(Line line, const Pair& pair, const std::vector<Overlap>
   const bool same = identical(records);
   const bool setup = same && same_setup(a, b);
   PairSlotTexts worded;
-  const PairSlotTexts& slots = slot_texts ? slot_texts->of(records) : (worded = pair_slot_texts(records));
+  PairSlotTexts& slots = slot_texts ? slot_texts->of(records) : (worded = pair_slot_texts(records));
   // A crowded line words a pair with most others: the six arguments go into
   // one block made for them, at its end, in the byte order of their names;
   // the finding is the one Finding(severity, Message, locale) makes of them.
   std::string id(same ? "line-address-shared" : "line-address-overlap");
-  text::Args args;
-  args.reserve(6);
-  args.emplace_hint(args.end(), "a", low_text ? *low_text : unit_text(a));
-  args.emplace_hint(args.end(), "a_slots", slots.a_slots);
-  args.emplace_hint(args.end(), "b", high_text ? *high_text : unit_text(b));
-  args.emplace_hint(args.end(), "b_slots", slots.b_slots);
-  args.emplace_hint(args.end(), "same_setup", setup);
-  args.emplace_hint(args.end(), "shared", slots.shared);
-  std::string said = text::render(id, args, locale);
+  const auto with = [&](std::string a_text, std::string b_text) {
+    text::Args args;
+    args.reserve(6);
+    args.emplace_hint(args.end(), "a", std::move(a_text));
+    args.emplace_hint(args.end(), "a_slots", slots.a_slots);
+    args.emplace_hint(args.end(), "b", std::move(b_text));
+    args.emplace_hint(args.end(), "b_slots", slots.b_slots);
+    args.emplace_hint(args.end(), "same_setup", setup);
+    args.emplace_hint(args.end(), "shared", slots.shared);
+    return args;
+  };
+  text::Args args = with(low_text ? *low_text : unit_text(a), high_text ? *high_text : unit_text(b));
+  const std::string& a_text = args.find("a")->second.as_text();
+  const std::string& b_text = args.find("b")->second.as_text();
+  // The sentence of the shape's pairs, when kept: learnt from its first
+  // pair (rendered with marks for the names, checked against the pair
+  // rendered), then joined around each pair's names.
+  PairSentence& sentence = slots.sentence[setup ? 1 : 0];
+  std::string said;
+  if (slot_texts && sentence.state == PairSentence::State::Joined) {
+    said = sentence.join(a_text, b_text);
+  } else {
+    said = text::render(id, args, locale);
+    if (slot_texts && sentence.state == PairSentence::State::Unknown) {
+      static const std::string kLowMark = "\x01low\x01", kHighMark = "\x01high\x01";
+      sentence.learn(text::render(id, with(kLowMark, kHighMark), locale), kLowMark, kHighMark, a_text, b_text,
+                     said);
+    }
+  }
   return LineFinding{{},
                      {a.uid, b.uid},
                      Finding(same && setup ? Severity::Ok : Severity::Warning, std::move(id), std::move(args),

@@ -295,7 +295,9 @@ struct KeptLineFindings::Universe {
 
   std::set<Run> runs_changed;
   std::set<ModelKey> models_changed;
-  std::vector<Pair> pairs_new;
+  // The pairs an update's adds made, with their state (which stays where it
+  // is: an update takes units out before it adds any, and refreshes after).
+  std::vector<std::pair<Pair, PairState*>> pairs_new;
 
   bool absorbed(const Pair& pair) const {
     const auto low = roots.find(pair.first), high = roots.find(pair.second);
@@ -391,7 +393,7 @@ struct KeptLineFindings::Universe {
         std::optional<Run> identical;
         if (parts::identical(records)) identical = root_run(records.front());
         if (identical) ++identical_pairs[*identical];
-        pairs.emplace(pair, PairState{identical});
+        PairState& state = pairs.emplace(pair, PairState{identical}).first->second;
         mine_near->push_back(w);
         // Mostly last: a line is read in its order.
         std::vector<std::size_t>& theirs = partners[w];
@@ -399,7 +401,7 @@ struct KeptLineFindings::Universe {
           theirs.push_back(p);
         else
           theirs.insert(std::lower_bound(theirs.begin(), theirs.end(), p), p);
-        pairs_new.push_back(pair);
+        pairs_new.emplace_back(pair, &state);
       }
       for (const Range& x : mine) {
         starting[x.first].push_back(x);
@@ -603,11 +605,10 @@ struct KeptLineFindings::Universe {
 
   void refresh(const text::Locale& locale, std::vector<Key>& removed, Added& added) {
     for (const Run& run : runs_changed) refresh_group(run, locale, removed, added);
-    for (const Pair& pair : pairs_new) {
-      const auto state = pairs.find(pair);
-      if (state != pairs.end() && !state->second.shown && !absorbed(pair))
-        show_pair(pair, state->second, locale, added);
-    }
+    // Only a pair on one root run can be left to a group (every pair of a
+    // group's units is).
+    for (const auto& [pair, state] : pairs_new)
+      if (!state->shown && !(state->identical && absorbed(pair))) show_pair(pair, *state, locale, added);
     for (const ModelKey& model : models_changed) refresh_model(model, locale, removed, added);
     if (!comms_changed.empty()) refresh_comms(locale, removed, added);
     runs_changed.clear();
@@ -678,14 +679,21 @@ bool KeptLineFindings::update(std::span<const Unit> units, std::vector<LineFindi
   // place, what went is closed up, the new ones put in. Taken in the order
   // of their keys, the changes come in the list's order, a new finding
   // before the one whose place it takes.
-  std::sort(removed.begin(), removed.end());
-  std::vector<std::shared_ptr<const kept::Row>>& made = added;
-  std::sort(made.begin(), made.end(), [](const auto& x, const auto& y) { return x->key < y->key; });
+  // Sorted by their places (the keys in two words, ordered as the keys
+  // are), flat: a crowded line's first read makes 175,000 findings, and a
+  // sort through their rows waited on the memory of each.
+  std::vector<kept::Place> gone;
+  gone.reserve(removed.size());
+  for (const Key& key : removed) gone.push_back(kept::place_of_key(key));
+  std::sort(gone.begin(), gone.end());
+  std::vector<std::pair<kept::Place, std::size_t>> made;
+  made.reserve(added.size());
+  for (std::size_t k = 0; k < added.size(); ++k) made.emplace_back(kept::place_of_key(added[k]->key), k);
+  std::sort(made.begin(), made.end());
   // Where a key stands in the list before. The keys are looked up in their
   // order, so each search starts where the last ended, by strides doubling.
   std::size_t from = 0;
-  const auto place_of = [this, &from](const Key& of) {
-    const kept::Place key = kept::place_of_key(of);
+  const auto place_of = [this, &from](const kept::Place& key) {
     const std::size_t size = places_.size();
     std::size_t low = from, high = from, stride = 1;
     while (high < size && places_[high] < key) {
@@ -709,17 +717,17 @@ bool KeptLineFindings::update(std::span<const Unit> units, std::vector<LineFindi
     const LineFindingRows::Row row = put ? *put : nullptr;
     kept::note(edits, at, removes, put ? &row : nullptr);
   };
-  auto r = removed.begin();
+  auto r = gone.begin();
   auto a = made.begin();
-  while (r != removed.end() || a != made.end()) {
-    if (a == made.end() || (r != removed.end() && *r < (*a)->key)) {
+  while (r != gone.end() || a != made.end()) {
+    if (a == made.end() || (r != gone.end() && *r < a->first)) {
       change(place_of(*r++), true, nullptr);
-    } else if (r == removed.end() || (*a)->key < *r) {
-      change(place_of((*a)->key), false, &*a);
+    } else if (r == gone.end() || a->first < *r) {
+      change(place_of(a->first), false, &added[a->second]);
       ++a;
     } else {
       const std::size_t at = place_of(*r);
-      if (!(findings_[at] == static_cast<const LineFinding&>(**a))) change(at, true, &*a);
+      if (!(findings_[at] == static_cast<const LineFinding&>(*added[a->second]))) change(at, true, &added[a->second]);
       ++r;
       ++a;
     }

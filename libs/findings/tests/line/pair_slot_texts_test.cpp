@@ -121,5 +121,36 @@ TEST(PairSlotTextsKept, WordPairsAsWordedAnew) {
   EXPECT_TRUE(let_go) << "the store kept across lines reached its bound";
 }
 
+// A sentence learnt from its message rendered with marks for the two names
+// is joined around the names given, each where its mark stood, as often as
+// it stood there; one whose join is not the sentence rendered with the
+// names (a message that reads a name, not only shows it) is rendered each
+// time instead.
+TEST(PairSentence, JoinedWhereTheMarksStood) {
+  struct Case {
+    const char* name;
+    std::string rendered, a, b, said;
+    bool joined;
+    std::string joined_for_cd;  // with the names "C" and "DD", when joined
+  };
+  const std::vector<Case> cases{
+      {"both once", "<a> and <b> overlap.", "A", "B", "A and B overlap.", true, "C and DD overlap."},
+      {"the higher first", "<b> before <a>", "A", "B", "B before A", true, "DD before C"},
+      {"one twice, at the ends", "<a>-<b>-<a>", "A", "B", "A-B-A", true, "C-DD-C"},
+      {"neither", "no names", "A", "B", "no names", true, "no names"},
+      {"a name read", "<a> and <b>", "A", "B", "A or B", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    parts::PairSentence sentence;
+    sentence.learn(c.rendered, "<a>", "<b>", c.a, c.b, c.said);
+    EXPECT_EQ(sentence.state == parts::PairSentence::State::Joined, c.joined);
+    if (c.joined) {
+      EXPECT_EQ(sentence.join(c.a, c.b), c.said);
+      EXPECT_EQ(sentence.join("C", "DD"), c.joined_for_cd);
+    }
+  }
+}
+
 }  // namespace pair_slot_texts_test
 }  // namespace veltrix::findings::line
