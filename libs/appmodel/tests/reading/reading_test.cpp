@@ -178,6 +178,7 @@ TEST(ReadingUnits, StoppingAPassStopsTheReadAndSkipsTheRest) {
   for (bool between : {false, true}) {
     SCOPED_TRACE(between ? "stopped once the line answered a read" : "stopped while the line reads");
     ReadingBench bench;
+    TestAccess::set_reads_ahead(bench.model.reading_model(), 1);  // the steps follow one read ahead
     bench.line->left_alone = {kUnits[1]};
     bench.model.reading_model().read_left_alone();
     bench.model.reading_model().scan_all();
@@ -213,11 +214,11 @@ TEST(ReadingUnits, StoppingAPassStopsTheReadAndSkipsTheRest) {
 // reads, and asks the one after once the line has answered, while the units
 // before still take in their records: kSettlingAtMost units at most settle
 // behind the reads on the line, and the pass ends once every unit asked has
-// settled. A line let go with a read never answered ends the pass.
+// settled. A line let go with a read never answered ends the pass. The
+// steps follow one read ahead (the seeded passes below hold more to the
+// same outcome).
 TEST(ReadingUnits, APassReadsTheNextUnitWhileTheOneBeforeSettles) {
   constexpr std::size_t kAtMost = ReadingModel::kSettlingAtMost;
-  constexpr std::size_t kAhead = ReadingModel::kReadsAhead;
-  static_assert(kAhead == 1, "the steps below follow one read ahead");
   std::vector<std::string> units;
   for (std::size_t i = 1; i <= kAtMost + 4; ++i) {
     char uid[16];
@@ -227,6 +228,7 @@ TEST(ReadingUnits, APassReadsTheNextUnitWhileTheOneBeforeSettles) {
   for (bool let_go : {false, true}) {
     SCOPED_TRACE(let_go ? "the line is let go with a read unanswered" : "every read answered");
     ReadingBench bench(units);
+    TestAccess::set_reads_ahead(bench.model.reading_model(), 1);
     bench.line->hooks.erase("complaint");  // each unit's complaint waits for the test
     auto complaints = [&] {
       std::vector<testing::FakeLineClient::Asked*> asked;
@@ -344,6 +346,7 @@ TEST(ReadingUnits, LookingAtTheLineAgainDoesNotHoldThePassBack) {
 // stands as it was.
 TEST(ReadingUnits, APassEndsAtTheFirstFailureAndShowsIt) {
   ReadingBench bench;
+  TestAccess::set_reads_ahead(bench.model.reading_model(), 1);  // the steps follow one read ahead
   bench.model.reading_model().scan_all();
   for (int i = 0; i < 2; ++i) {
     ASSERT_TRUE(wait_until([&] { return bench.asked().size() == std::size_t(i) + 2; }));
@@ -530,8 +533,10 @@ TEST(ReadingUnits, APassReadingAheadLeavesWhatAPassReadingInTurnLeaves) {
     }
     SCOPED_TRACE(told);
     const PassPlayed in_turn = play(script, 0);
-    const PassPlayed ahead = play(script, ReadingModel::kReadsAhead);
-    EXPECT_EQ(ahead, in_turn) << "reading ahead: " << said(ahead) << "\nin turn:      " << said(in_turn);
+    for (const std::size_t reads_ahead : {std::size_t{1}, ReadingModel::kReadsAhead}) {
+      const PassPlayed ahead = play(script, reads_ahead);
+      EXPECT_EQ(ahead, in_turn) << reads_ahead << " ahead: " << said(ahead) << "\nin turn:      " << said(in_turn);
+    }
   }
 }
 

@@ -316,7 +316,9 @@ TEST(SessionLineClientAtOnce, StopAndCancelAnswerWhileACallHoldsTheLine) {
 // A read asked ahead waits behind the one the line reads, and is looked at
 // only when the line comes to it: left unread (no snapshot, nothing sent,
 // nothing cached) once its pass is stopped or the read before it failed,
-// read as any other when neither happened.
+// read as any other when neither happened. One asked further ahead is left
+// unread as well once the first failed (the read between, left unread,
+// withdraws it).
 TEST(SessionLineClientAtOnce, AReadAskedAheadIsLeftUnreadAfterAStopOrAFailureBeforeIt) {
   const std::string uid = "7FF1:00000042";
   const rdm::Uid unit = rdm::Uid::parse(uid).value();
@@ -326,10 +328,12 @@ TEST(SessionLineClientAtOnce, AReadAskedAheadIsLeftUnreadAfterAStopOrAFailureBef
     GatedLine gated;
     auto stopped = std::make_shared<std::atomic<bool>>(false);
     const ReadAhead first{.stopped = nullptr, .withdrawn = nullptr, .next = std::make_shared<std::atomic<bool>>(false)};
-    const ReadAhead second{.stopped = stopped, .withdrawn = first.next, .next = nullptr};
+    const ReadAhead second{.stopped = stopped, .withdrawn = first.next, .next = std::make_shared<std::atomic<bool>>(false)};
+    const ReadAhead third{.stopped = stopped, .withdrawn = second.next, .next = nullptr};
     auto reading = gated.line->snapshot(uid, first);
     ASSERT_TRUE(wait_until([&] { return *gated.waiting > 0; }));
     auto ahead = gated.line->snapshot(uid, second);
+    auto further = gated.line->snapshot(uid, third);
     if (before == Before::Fails) gated.line->cancel_snapshot();
     if (before == Before::Stopped) stopped->store(true);
     EXPECT_FALSE(ahead.isFinished()) << "the read ahead waits on the line";
@@ -343,14 +347,17 @@ TEST(SessionLineClientAtOnce, AReadAskedAheadIsLeftUnreadAfterAStopOrAFailureBef
     const Snapshot cached_first = gated.line->snapshots()->find(unit);
     const int sent = *gated.waiting;
     const Snapshot read_ahead = result_of(ahead);
+    const Snapshot read_further = result_of(further);
     if (before == Before::Reads) {
       ASSERT_TRUE(read_ahead);
-      EXPECT_EQ(gated.line->snapshots()->find(unit), read_ahead);
+      ASSERT_TRUE(read_further);
+      EXPECT_EQ(gated.line->snapshots()->find(unit), read_further);
       EXPECT_GT(*gated.waiting, sent);
       continue;
     }
     EXPECT_FALSE(read_ahead) << "left unread";
-    EXPECT_EQ(*gated.waiting, sent) << "nothing was sent for it";
+    EXPECT_FALSE(read_further) << "left unread after the one before it";
+    EXPECT_EQ(*gated.waiting, sent) << "nothing was sent for them";
     EXPECT_EQ(gated.line->snapshots()->find(unit), cached_first);
   }
 }

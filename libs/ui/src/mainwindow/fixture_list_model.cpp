@@ -39,6 +39,15 @@ namespace {
 // each unit's, moves about 1.6 million places per edit, in 3 ms).
 constexpr std::size_t kMovesLearntAtMost = std::size_t{1} << 21;
 
+// How many places the Line section's rows may stand from where the item
+// model last found them, on average per row, before they are looked up
+// again (learn_moved_rows). A look-up visits every row from the first moved
+// on, and a visit costs far more than the few places a read's edit moves
+// each row: looked up after every edit, a read of a crowded line spent a
+// tenth of its GUI time visiting rows that were two places off. Taking them
+// all out unlearnt searches at most this many places for each.
+constexpr std::size_t kUnlearntPlacesPerRow = 32;
+
 // Where a unit's reading sorts its row on the line: its start address when
 // patched, after every patched unit otherwise.
 int line_place(const appmodel::Snapshot& reading) {
@@ -817,7 +826,15 @@ bool FixtureListModel::splice_line_findings(QStandardItem* header) {
     }
     ++told_done;
   }
-  if (first_moved && places <= most) learn_moved_rows(header, *first_moved);
+  if (first_moved && places <= most) {
+    unlearnt_from_ = std::min(unlearnt_from_.value_or(*first_moved), *first_moved);
+    unlearnt_places_ += places;
+    if (unlearnt_places_ >= kUnlearntPlacesPerRow * static_cast<std::size_t>(header->rowCount())) {
+      learn_moved_rows(header, *unlearnt_from_);
+      unlearnt_from_.reset();
+      unlearnt_places_ = 0;
+    }
+  }
   line_splices_.erase(line_splices_.begin(), line_splices_.begin() + static_cast<std::ptrdiff_t>(told_done));
   if (!line_splices_.empty()) {
     // The rows stand between the revision the first splices left go from and the next.
@@ -931,6 +948,8 @@ void FixtureListModel::let_go_rows(QStandardItem* parent) {
 void FixtureListModel::forget_line_rows() {
   let_go_.keep(std::exchange(line_rows_, {}));
   line_rows_revision_.reset();
+  unlearnt_from_.reset();
+  unlearnt_places_ = 0;
   line_rows_roster_ = 0;
   line_grouped_ = false;
   groups_.clear();

@@ -12,6 +12,7 @@
 #include <QtWidgets/QToolTip>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -20,6 +21,7 @@
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
 #include "veltrix/ui/mainwindow/fixture_row_rules.hpp"
 #include "veltrix/ui/toolbox/focus_ring.hpp"
+#include "veltrix/ui/toolbox/laid_text.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
@@ -96,6 +98,11 @@ struct FixtureRowDelegate::Fonts {
   };
   friend size_t qHash(const CutAt& at, size_t seed = 0) { return qHashMulti(seed, at.width, at.lines, at.text); }
   mutable QHash<CutAt, Cut> cuts;
+  // Each finding text as laid out at a width in `callout`: the list is
+  // drawn again at every frame of a read, its finding rows in view the same
+  // (laying their texts out anew was most of its paint).
+  mutable QHash<std::pair<int, QString>, std::shared_ptr<const LaidText>> laid;
+  mutable int layouts = 0;
   // How much larger the body is than the 13-pixel body at scale 1.
   double ratio = 1.0;
 };
@@ -259,6 +266,17 @@ const RowFonts::Cut& cut_finding(const RowFonts& fonts, int width, const QString
     cut.height = fonts.callout_metrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, cut.shown).height();
   }
   return *fonts.cuts.insert(std::move(key), std::move(cut));
+}
+
+// `text` wrapped at `width` in the callout font, laid out once (the kept
+// layouts are emptied whole should they reach a thousand).
+const LaidText& laid_finding(const RowFonts& fonts, int width, const QString& text) {
+  std::pair<int, QString> key{width, text};
+  if (const auto found = fonts.laid.constFind(key); found != fonts.laid.constEnd()) return **found;
+  if (fonts.laid.size() >= 1024) fonts.laid.clear();
+  ++fonts.layouts;
+  auto laid = std::make_shared<const LaidText>(text, fonts.callout, width);
+  return **fonts.laid.insert(std::move(key), std::move(laid));
 }
 
 // The height of a finding's text at `width`: the whole text's, or that of
@@ -436,8 +454,12 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
       const QString finding = kind_of(index) == ListRowKind::FindingGroup ? group_shown_text(index) : finding_text_of(index);
       // A text longer than a finding keeps to stands in the lines it was cut to, as measured.
       const RowFonts::Cut& cut = cut_finding(f, width, finding, finding_lines(f, index));
-      painter->drawText(QRect(x, y, width, rect.bottom() - y), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                        cut.shown.isEmpty() ? finding : cut.shown);
+      const QRect room(x, y, width, rect.bottom() - y);
+      const QString& shown = cut.shown.isEmpty() ? finding : cut.shown;
+      if (painter->layoutDirection() == Qt::LeftToRight)
+        laid_finding(f, width, shown).draw(painter, room);
+      else
+        painter->drawText(room, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, shown);
       break;
     }
     case ListRowKind::Fixture: {

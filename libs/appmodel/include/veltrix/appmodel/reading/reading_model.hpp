@@ -74,8 +74,11 @@ class ReadingModel final : public QObject {
   // The reads such a pass asks of the line ahead of the one it reads, so the
   // line comes to the next unit without waiting for the window to ask it
   // (client::ReadAhead: the line leaves them unread after a failure that
-  // ends the pass, or once it is told to stop).
-  static constexpr std::size_t kReadsAhead = 1;
+  // ends the pass, or once it is told to stop). Enough for the line to read
+  // on through a frame the window spends drawing and taking in the reads
+  // before: with one ahead, a crowded line's read waited on the window about
+  // half its time, and the window on the line the other half.
+  static constexpr std::size_t kReadsAhead = 4;
   // The units such a pass lets look at the line again behind those, once
   // settled: each waits for the line's findings asked after its read (one
   // ask for all that come while another is out), which on a crowded line

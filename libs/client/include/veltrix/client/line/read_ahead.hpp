@@ -9,6 +9,7 @@
 //   ReadAhead second{.stopped = stopped, .withdrawn = first.next, .next = ...};
 //   line.snapshot(uid_1, first);
 //   line.snapshot(uid_2, second);   // not read if the first fails, or once `stopped` is set
+//   (a third asked with `.withdrawn = second.next` is not read either once the first fails)
 //
 // The line looks at the flags when it comes to the read, never after: a read
 // it has begun runs on (and is stopped, if at all, as any read is, by
@@ -30,9 +31,16 @@ struct ReadAhead {
   // after it. None: a failure here withdraws nothing.
   std::shared_ptr<std::atomic<bool>> next;
 
-  // Whether the line, coming to the read now, leaves it unread.
+  // Whether the line, coming to the read now, leaves it unread. One left
+  // unread because the one before failed withdraws the one after it too: a
+  // pass reading several ahead leaves all of them as a failure leaves the
+  // next.
   bool left_unread() const {
-    return (stopped && stopped->load()) || (withdrawn && withdrawn->load());
+    if (withdrawn && withdrawn->load()) {
+      failed();
+      return true;
+    }
+    return stopped && stopped->load();
   }
   // The line's word that the read failed.
   void failed() const {

@@ -390,6 +390,10 @@ class FixtureListModel final : public QStandardItemModel {
   // stays in the list (until the next rebuild()); none otherwise.
   QStandardItem* line_header_ = nullptr;
   std::size_t line_splices_rows_ = 0;  // the rows they put in, all told
+  // The Line section's rows that moved since the item model last found
+  // them: from this row on, by this many places in all.
+  std::optional<int> unlearnt_from_;
+  std::size_t unlearnt_places_ = 0;
   // Whether the Line section's rows are grouped, and its groups by UID, in row order.
   std::size_t grouped_over_ = kGroupedOver;
   std::size_t line_rows_made_a_turn_ = kLineRowsMadeATurn;
