@@ -12,6 +12,19 @@
 
 namespace veltrix::appmodel {
 
+namespace {
+
+// Finishes `promise` unless it has finished already. Each of a task's
+// promises has more than one way to its end (the task's own end and its
+// state going, a cancel and the clock); finished again, a promise runs its
+// continuation again (Qt keeps it past its first run), on what that first
+// run moved out of it.
+void finish_once(QPromise<void>& promise) {
+  if (!promise.future().isFinished()) promise.finish();
+}
+
+}  // namespace
+
 struct TaskHandle::State {
   bool cancelled = false;
   bool abandoned = false;
@@ -25,11 +38,11 @@ struct TaskHandle::State {
   }
   ~State() {
     wake_all();
-    abandon.finish();
-    done.finish();
+    finish_once(abandon);
+    finish_once(done);
   }
   void wake_all() {
-    for (auto& wait : waits) wait->finish();
+    for (auto& wait : waits) finish_once(*wait);
     waits.clear();
   }
 };
@@ -45,7 +58,7 @@ void TaskHandle::abandon() const {
   state_->cancelled = true;
   state_->abandoned = true;
   state_->wake_all();
-  state_->abandon.finish();
+  finish_once(state_->abandon);
 }
 
 bool TaskHandle::cancelled() const {
@@ -72,7 +85,7 @@ QCoro::Task<> run_task(std::function<QCoro::Task<>(TaskHandle)> body, TaskHandle
   } catch (...) {
     // A background task's failures are its own to show; it ends here either way.
   }
-  state->done.finish();
+  finish_once(state->done);
 }
 
 }  // namespace
@@ -128,7 +141,7 @@ QCoro::Task<bool> sleep_for(TaskHandle task, ModelClock& clock,
   task.state_->waits.push_back(wait);
   std::weak_ptr<QPromise<void>> weak = wait;
   clock.after(duration).then(QtFuture::Launch::Sync, [weak] {
-    if (auto still = weak.lock()) still->finish();
+    if (auto still = weak.lock()) finish_once(*still);
   });
   if (wait->future().isFinished()) {
     // A wait of no time still lets the event loop turn once, so a loop
@@ -139,7 +152,7 @@ QCoro::Task<bool> sleep_for(TaskHandle task, ModelClock& clock,
     task.state_->waits.push_back(wait);
     std::weak_ptr<QPromise<void>> turn = wait;
     QTimer::singleShot(0, [turn] {
-      if (auto still = turn.lock()) still->finish();
+      if (auto still = turn.lock()) finish_once(*still);
     });
   }
   return wait_asleep(std::move(task), std::move(wait));

@@ -9,6 +9,7 @@
 #include <QtCore/QPromise>
 #include <QtCore/QTimer>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "veltrix/testing/qt/qt_wait.hpp"
@@ -155,6 +156,49 @@ TEST(TaskHandle, AWaitOnACallEndsWithTheCallOrTheAbandonNotTheCancel) {
   EXPECT_EQ(said, false);
   EXPECT_TRUE(abandoned.cancelled());
   never.finish();
+}
+
+TEST(TaskHandle, WhatFollowsATaskHearsItsEndOnce) {
+  // However the task ends, and whether its last handle goes before its end
+  // (the task's own frame lets the task go) or after, a continuation on
+  // done() runs once. A promise finished a second time runs its continuation
+  // again, on what the first run moved out: a crash.
+  enum class End { Slept, Cancelled, Threw };
+  struct Case {
+    const char* name;
+    End end;
+    bool handle_kept;  // past the end, let go after it
+  };
+  const Case cases[] = {
+      {"slept, handle kept", End::Slept, true},        {"slept, handle let go first", End::Slept, false},
+      {"cancelled, handle kept", End::Cancelled, true}, {"cancelled, handle let go first", End::Cancelled, false},
+      {"threw, handle kept", End::Threw, true},         {"threw, handle let go first", End::Threw, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::SettableClock clock;
+    int heard = 0;
+    std::optional<TaskHandle> task = start_task([&clock, end = c.end](TaskHandle self) -> QCoro::Task<> {
+      auto sleeping = sleep_for(self, clock, 1s);
+      co_await sleeping;
+      if (end == End::Threw) throw std::runtime_error("the watch failed");
+    });
+    QFuture<void> done = task->done();
+    QFuture<void> followed = done.then(QtFuture::Launch::Sync, [&heard] { ++heard; });
+    TaskHandle cancelling = *task;
+    if (!c.handle_kept) task.reset();
+    if (c.end == End::Cancelled)
+      cancelling.cancel();
+    else
+      clock.advance(1s);
+    cancelling = TaskHandle();
+    ASSERT_TRUE(wait_until([&] { return done.isFinished(); }));
+    EXPECT_EQ(heard, 1);
+    task.reset();  // the last handle: the task's state goes
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+    EXPECT_EQ(heard, 1);
+    EXPECT_TRUE(followed.isFinished());
+  }
 }
 
 TEST(TaskHandle, HandlesCompareByTheTaskTheyName) {
