@@ -170,7 +170,7 @@ TEST_F(UniverseReportTextSizeTest, ThePagesColumnWidensWithTheTextAndTheLegendsN
 // with the text (up to 40 px) between them and its edges, their text whole:
 // at 2.0 beside 16 pt "Change Addresses and Modes…" had stood on one line
 // 32 px from the page's edge in the report's pane on a 1280x720 screen
-// (748 px), and in a narrower one it ran past the edge, where nothing
+// (748 px), and in a narrower one (360) it ran past the edge, where nothing
 // scrolls to it.
 TEST_F(UniverseReportTextSizeTest, TheLinesButtonsStandWholeWithinANarrowPage) {
   TestAccess::set_fixtures(*model, {named("4D50:0A1B2D02", 1, 14), named("4D50:0A1B2D03", 15, 14)});
@@ -179,7 +179,8 @@ TEST_F(UniverseReportTextSizeTest, TheLinesButtonsStandWholeWithinANarrowPage) {
     double scale;
     int width;
   };
-  for (const Desktop d : {Desktop{16, 2.0, 748}, Desktop{16, 2.0, 600}, Desktop{0, 2.0, 420}, Desktop{0, 1.0, 420}}) {
+  for (const Desktop d : {Desktop{16, 2.0, 748}, Desktop{16, 2.0, 600}, Desktop{16, 2.0, 360}, Desktop{0, 2.0, 420},
+                          Desktop{0, 1.0, 420}}) {
     SCOPED_TRACE(std::to_string(d.points) + " pt at " + std::to_string(d.scale) + ", " + std::to_string(d.width) +
                  " wide");
     std::optional<testing_cells::DesktopFont> desktop;
