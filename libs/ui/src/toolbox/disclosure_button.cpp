@@ -8,6 +8,9 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOption>
 
+#include "veltrix/ui/toolbox/focus_ring.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
+
 namespace veltrix::ui {
 namespace {
 
@@ -77,6 +80,8 @@ void DisclosureButton::paintEvent(QPaintEvent*) {
   const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
   painter.setPen(palette().color(group, QPalette::ButtonText));
   painter.drawText(text_room(width()).intersected(rect()), kTitleLines, text());
+  // The keyboard's ring, as on every button.
+  if (has_keyboard(option)) draw_focus_ring(&painter, rect(), option, text_scale_of(this));
 }
 
 }  // namespace veltrix::ui
