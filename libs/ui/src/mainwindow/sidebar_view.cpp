@@ -168,9 +168,11 @@ SidebarView::SidebarView(Models models, QWidget* parent) : QWidget(parent), mode
   bars->addWidget(divider(footer));
 
   QHBoxLayout* row = nullptr;
+  // The bars' marks in the look in use.
+  const PaletteColour caution = [](const QPalette& p) { return severity_colour(SeverityColour::CautionMark, p); };
   walk_bar_ = bar(QStringLiteral("walkBar"), footer, row);
   row->addWidget(new SymbolImage(QStringLiteral("light.beacon.max.fill"),
-                                 severity_colour(SeverityColour::CautionMark, palette()), 14, walk_bar_));
+                                 caution, 14, walk_bar_));
   auto* walk_texts = new QVBoxLayout;
   walk_texts->setSpacing(1);
   QLabel* walk_title =
@@ -188,7 +190,7 @@ SidebarView::SidebarView(Models models, QWidget* parent) : QWidget(parent), mode
 
   unlabelled_bar_ = bar(QStringLiteral("unlabelledBar"), footer, row);
   row->addWidget(new SymbolImage(QStringLiteral("light.beacon.max.fill"),
-                                 severity_colour(SeverityColour::CautionMark, palette()), 14, unlabelled_bar_));
+                                 caution, 14, unlabelled_bar_));
   auto* unlabelled_texts = new QVBoxLayout;
   unlabelled_texts->setSpacing(1);
   unlabelled_text_ = caption_label(QStringLiteral("unlabelledCount"), unlabelled_bar_, false, false,
@@ -202,8 +204,7 @@ SidebarView::SidebarView(Models models, QWidget* parent) : QWidget(parent), mode
   bars->addWidget(unlabelled_bar_);
 
   assistant_banner_ = bar(QStringLiteral("assistantBanner"), footer, row);
-  row->addWidget(new SymbolImage(QStringLiteral("sparkles"), severity_colour(SeverityColour::CautionMark, palette()),
-                                 14, assistant_banner_));
+  row->addWidget(new SymbolImage(QStringLiteral("sparkles"), caution, 14, assistant_banner_));
   QLabel* driving = caption_label(QStringLiteral("assistantDriving"), assistant_banner_, false);
   driving->setText(tr("An assistant is driving a fixture"));
   row->addWidget(driving);

@@ -156,7 +156,7 @@ UnitPane::UnitPane(Models models, std::function<void(const QString&)> open_help,
   banner_column->addWidget(divider(left_alone_banner_));
   auto* banner_row = new BannerRow(banner, 8);
   banner_row->setContentsMargins(12, 6, 12, 6);
-  banner_row->set_mark(new SymbolImage(QStringLiteral("hand.raised"), secondary_text(palette()), 14, banner));
+  banner_row->set_mark(new SymbolImage(QStringLiteral("hand.raised"), PaletteColour(secondary_text), 14, banner));
   left_alone_text_ = new WrappedLabel(banner);
   left_alone_text_->setObjectName(QStringLiteral("leftAloneText"));
   left_alone_text_->setTextFormat(Qt::PlainText);
@@ -188,7 +188,7 @@ UnitPane::UnitPane(Models models, std::function<void(const QString&)> open_help,
   auto* not_filed_row = new BannerRow(not_filed, 8);
   not_filed_row->setContentsMargins(12, 6, 12, 6);
   not_filed_row->set_mark(
-      new SymbolImage(QStringLiteral("exclamationmark.triangle"), secondary_text(palette()), 14, not_filed));
+      new SymbolImage(QStringLiteral("exclamationmark.triangle"), PaletteColour(secondary_text), 14, not_filed));
   not_filed_text_ = new WrappedLabel(not_filed);
   not_filed_text_->setObjectName(QStringLiteral("notFiledText"));
   not_filed_text_->setTextFormat(Qt::PlainText);

@@ -4,6 +4,7 @@
 
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QLabel>
 #include <algorithm>
@@ -168,8 +169,16 @@ void fill_device_details(QVBoxLayout* content, const findings::snapshot::DeviceE
   }
   content->addWidget(grid_widget);
 
-  const int label_width = static_cast<int>(std::lround(90 * text_scale_of(parent)));
-  for (const LinkRow& link : link_rows(extras)) {
+  // The links' names in one column, as much wider as their text (whether the
+  // text size or the desktop's font made it larger) and never narrower than
+  // the longest: held at 90 pixels times the text size, "Manufacturer" was
+  // cut beside a large desktop font.
+  const double scale = text_scale_of(parent);
+  const std::vector<LinkRow> links = link_rows(extras);
+  const QFontMetrics names(ScaledFont{TextStyle::Caption}.font(scale));
+  int label_width = side_for_text(90, scale);
+  for (const LinkRow& link : links) label_width = std::max(label_width, names.horizontalAdvance(link.label) + 1);
+  for (const LinkRow& link : links) {
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("linkRow"));
     auto* items = new QHBoxLayout(row);

@@ -14,6 +14,7 @@
 #include "veltrix/ui/report/metadata_button.hpp"
 #include "veltrix/ui/report/parameter_cells.hpp"
 #include "veltrix/ui/report/report_parts.hpp"
+#include "veltrix/ui/toolbox/disclosure_button.hpp"
 #include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/flow_row.hpp"
 #include "veltrix/ui/toolbox/fixed_table.hpp"
@@ -69,12 +70,9 @@ ParametersPart::ParametersPart(QWidget* parent) : QWidget(parent) {
   // further line where the report is narrower than all of them.
   auto* heading = new FlowRow(nullptr, 12, 4);
   column->addLayout(heading);
-  disclosure_ = new QToolButton(this);
+  // Its title on further lines where the report is narrower than it.
+  disclosure_ = new DisclosureButton(this);
   disclosure_->setObjectName(QStringLiteral("parametersDisclosure"));
-  disclosure_->setCheckable(true);
-  disclosure_->setAutoRaise(true);
-  disclosure_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  disclosure_->setArrowType(Qt::RightArrow);
   scale_font(disclosure_, ScaledFont{TextStyle::Headline});
   undescribed_ =
       plain_label(QString(), ScaledFont{TextStyle::Caption, std::nullopt, true}, this, true);
@@ -119,7 +117,6 @@ ParametersPart::ParametersPart(QWidget* parent) : QWidget(parent) {
   follow_text_scale(this, [this](double scale) { fit_columns(scale); });
 
   connect(disclosure_, &QToolButton::toggled, this, [this](bool open) {
-    disclosure_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
     if (open) make_cells();
     table_->setVisible(open);
   });

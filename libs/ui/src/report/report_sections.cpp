@@ -68,8 +68,7 @@ void fill_complaint_section(QVBoxLayout* content, const ReportInputs& inputs,
       auto* items = new QHBoxLayout(row);
       items->setContentsMargins(0, 0, 0, 0);
       items->setSpacing(6);
-      const QColor secondary = secondary_text(row->palette());
-      items->addWidget(new SymbolImage(QStringLiteral("info.circle"), secondary, 12, row), 0,
+      items->addWidget(new SymbolImage(QStringLiteral("info.circle"), PaletteColour(secondary_text), 12, row), 0,
                        Qt::AlignTop);
       QLabel* said = plain_label(qs(reading.unexplained->text()), ScaledFont{TextStyle::Body}, row,
                                  true, true);

@@ -3,8 +3,11 @@
 #include "veltrix/ui/report/status_sections.hpp"
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QHBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "report_text.hpp"
 #include "veltrix/client/records/queued_entry.hpp"
@@ -43,6 +46,15 @@ QLabel* boxed(const QString& text, ScaledFont font, int width, QWidget* row, boo
 
 const ScaledFont kMono{TextStyle::Body, std::nullopt, true};
 
+// A column of boxed texts: as wide as the longest of `texts` in `font` at
+// `scale`, at most `most` beside the body at 1.0, as much wider as the text.
+int boxed_width(const std::vector<QString>& texts, const ScaledFont& font, double scale, int most) {
+  const QFontMetrics metrics(font.font(scale));
+  int widest = 0;
+  for (const QString& text : texts) widest = std::max(widest, metrics.horizontalAdvance(text) + 1);
+  return std::min(widest, status_scaled(most, scale));
+}
+
 }  // namespace
 
 void fill_status_section(QVBoxLayout* content, const ReportInputs& inputs) {
@@ -54,15 +66,25 @@ void fill_status_section(QVBoxLayout* content, const ReportInputs& inputs) {
     content->addWidget(said);
   }
   const double scale = text_scale_of(parent);
+  // The kind and the name in columns as wide as their longest texts, at most
+  // their widths beside the body at 1.0 grown with the text: held at those
+  // widths, at the largest text a short kind and id left the message a word
+  // a line at the row's end, and the report scrolled sideways.
+  std::vector<QString> kinds, names;
   for (const auto& entry : s.status) {
+    kinds.push_back(qs(entry.status_type));
+    names.push_back(qs(client::display_name(entry)));
+  }
+  const int kind_width = boxed_width(kinds, ScaledFont{TextStyle::Caption}, scale, 110);
+  const int name_width = boxed_width(names, kMono, scale, 190);
+  for (std::size_t at = 0; at < s.status.size(); ++at) {
+    const auto& entry = s.status[at];
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("statusRow"));
     QHBoxLayout* items = status_row_of(row, 8);
     items->addWidget(new SeverityDot(entry.severity, row), 0, Qt::AlignVCenter);
-    items->addWidget(boxed(qs(entry.status_type), ScaledFont{TextStyle::Caption},
-                           status_scaled(110, scale), row, true));
-    items->addWidget(
-        boxed(qs(client::display_name(entry)), kMono, status_scaled(190, scale), row, false));
+    items->addWidget(boxed(kinds[at], ScaledFont{TextStyle::Caption}, kind_width, row, true));
+    items->addWidget(boxed(names[at], kMono, name_width, row, false));
     QLabel* text = plain_label(qs(inputs.temperature.text(entry.message, entry.text)),
                                ScaledFont{TextStyle::Body}, row, false, true);
     text->setObjectName(QStringLiteral("statusText"));
@@ -79,12 +101,15 @@ void fill_status_section(QVBoxLayout* content, const ReportInputs& inputs) {
 void fill_queued_section(QVBoxLayout* content, const ReportInputs& inputs) {
   QWidget* parent = content->parentWidget();
   const double scale = text_scale_of(parent);
-  for (const auto& entry : inputs.snapshot->queued) {
+  std::vector<QString> names;
+  for (const auto& entry : inputs.snapshot->queued) names.push_back(qs(client::display_name(entry)));
+  const int name_width = boxed_width(names, kMono, scale, 220);
+  for (std::size_t at = 0; at < names.size(); ++at) {
+    const auto& entry = inputs.snapshot->queued[at];
     auto* row = new QWidget(parent);
     row->setObjectName(QStringLiteral("queuedRow"));
     QHBoxLayout* items = status_row_of(row, 8);
-    items->addWidget(
-        boxed(qs(client::display_name(entry)), kMono, status_scaled(220, scale), row, false));
+    items->addWidget(boxed(names[at], kMono, name_width, row, false));
     QLabel* value = plain_label(qs(client::display_value(entry)), ScaledFont{TextStyle::Body}, row,
                                 false, true);
     value->setObjectName(QStringLiteral("queuedValue"));

@@ -124,8 +124,8 @@ TwinRow::TwinRow(const std::string& uid, std::optional<std::uint16_t> first, QWi
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(6);
-  auto* mark = new SymbolImage(QStringLiteral("exclamationmark.triangle.fill"),
-                               severity_colour(SeverityColour::FaultMark, palette()), 14, this);
+  const PaletteColour fault = [](const QPalette& p) { return severity_colour(SeverityColour::FaultMark, p); };
+  auto* mark = new SymbolImage(QStringLiteral("exclamationmark.triangle.fill"), fault, 14, this);
   row->addWidget(mark, 0, Qt::AlignTop);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);

@@ -266,7 +266,8 @@ void RigSheet::rebuild() {
 
   auto* header = new QHBoxLayout;
   header->setSpacing(10);
-  auto* icon = new SymbolImage(QStringLiteral("tablecells"), palette().color(QPalette::Highlight), 22, content_);
+  const PaletteColour accent = [](const QPalette& p) { return p.color(QPalette::Highlight); };
+  auto* icon = new SymbolImage(QStringLiteral("tablecells"), accent, 22, content_);
   header->addWidget(icon, 0, Qt::AlignTop);
   header->addWidget(
       rig_caption(rig_header(state, facts_.rig_connected()), QStringLiteral("rigHeader"), content_),

@@ -8,6 +8,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -33,12 +34,16 @@
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
+#include "veltrix/ui/toolbox/wrapped_button.hpp"
 #include "veltrix/ui/toolbox/wrapped_label.hpp"
 
 namespace veltrix::ui {
 namespace {
 
 const ScaledFont kTitleFont{TextStyle::Title2, QFont::DemiBold};
+// The page's column at most, beside the 13-pixel body at scale 1.
+constexpr int kPageMeasure = 760;
+constexpr int kPageMargin = 20;
 
 // A wrapping one keeps its height for its text: the column is laid out again at every unit read.
 QLabel* text_label(const QString& text, const QString& name, QWidget* parent, bool wrap = true) {
@@ -225,11 +230,20 @@ void UniverseReportView::make_page() {
   auto* outer = new QHBoxLayout(page);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* content = new QWidget(page);
-  content->setMaximumWidth(760);
+  content->setObjectName(QStringLiteral("reportColumn"));
   outer->addWidget(content, 1, Qt::AlignTop);
   column_ = new QVBoxLayout(content);
-  column_->setContentsMargins(20, 20, 20, 20);
   column_->setSpacing(18);
+  // A readable measure, as much wider as the text, whether the text size or
+  // the desktop's font made it larger: held at 760 pixels, at a large text it
+  // cut the legend's names while the page stood empty on both sides.
+  // Its margins as much wider too, up to twice their width: at 20 pixels
+  // beside a large text, a long button stood near the page's edge.
+  follow_text_scale(content, [column = column_, content](double scale) {
+    content->setMaximumWidth(side_for_text(kPageMeasure, scale));
+    const int margin = std::min(side_for_text(kPageMargin, scale), 2 * kPageMargin);
+    column->setContentsMargins(margin, margin, margin, margin);
+  });
 
   header_ = new QWidget(content);
   column_->addWidget(header_);
@@ -273,11 +287,12 @@ void UniverseReportView::make_page() {
   auto* plan = new QWidget(patch);
   auto* plan_row = new QHBoxLayout(plan);
   plan_row->setContentsMargins(0, 0, 0, 0);
-  change_ = new QPushButton(tr("Change Addresses and Modes…"), plan);
+  // On two lines where a narrow page cannot hold it on one.
+  change_ = new WrappedButton(tr("Change Addresses and Modes…"), plan);
   change_->setObjectName(QStringLiteral("changeAddresses"));
   change_->setToolTip(tr("Every chosen unit's address and mode in one grid, checked as a whole before anything is sent"));
   plan_row->addWidget(change_);
-  put_back_ = new QPushButton(tr("Put Them Back…"), plan);
+  put_back_ = new WrappedButton(tr("Put Them Back…"), plan);
   put_back_->setObjectName(QStringLiteral("putThemBack"));
   put_back_->setToolTip(tr("Every unit a plan on this connection changed, as it was before the first"));
   plan_row->addWidget(put_back_);

@@ -18,7 +18,7 @@ EmptyState::EmptyState(const QString& symbol, const QString& title, const QStrin
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(24, 24, 24, 24);
   column->addStretch(1);
-  image_ = new SymbolImage(symbol, secondary_text(palette()), 40, this);
+  image_ = new SymbolImage(symbol, PaletteColour(secondary_text), 40, this);
   column->addWidget(image_, 0, Qt::AlignHCenter);
   title_ = new KeptLabel(title, this);
   title_->setObjectName(QStringLiteral("emptyTitle"));

@@ -122,8 +122,10 @@ FlowRow::Arranged FlowRow::arrange(const QRect& rect, bool apply) const {
       finish_line();
       x = left;
     }
-    line.push_back({item, fills_[i], x, width, hint.height()});
-    line_height = std::max(line_height, hint.height());
+    // A widget that wraps (a long heading narrower than its one line) as tall as its lines there.
+    const int height = item->hasHeightForWidth() ? std::max(hint.height(), item->heightForWidth(width)) : hint.height();
+    line.push_back({item, fills_[i], x, width, height});
+    line_height = std::max(line_height, height);
     x += width + gap_;
   }
   finish_line();

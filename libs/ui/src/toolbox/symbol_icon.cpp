@@ -112,6 +112,15 @@ int symbol_renders(const QColor& colour) { return renders().value(colour.rgba())
 
 SymbolImage::SymbolImage(QString symbol, std::optional<QColor> colour, int side, QWidget* parent)
     : QLabel(parent), symbol_(std::move(symbol)), colour_(colour), side_(side) {
+  start(side);
+}
+
+SymbolImage::SymbolImage(QString symbol, PaletteColour colour, int side, QWidget* parent)
+    : QLabel(parent), symbol_(std::move(symbol)), colour_of_(std::move(colour)), side_(side) {
+  start(side);
+}
+
+void SymbolImage::start(int side) {
   setFixedSize(side, side);
   redraw();
   follow_text_scale(this, [this, side](double scale) {
@@ -122,6 +131,7 @@ SymbolImage::SymbolImage(QString symbol, std::optional<QColor> colour, int side,
 void SymbolImage::set_symbol(const QString& symbol, std::optional<QColor> colour) {
   symbol_ = symbol;
   colour_ = colour;
+  colour_of_ = {};
   redraw();
 }
 
@@ -151,7 +161,7 @@ void SymbolImage::changeEvent(QEvent* event) {
 }
 
 void SymbolImage::redraw() {
-  const QColor colour = colour_.value_or(palette().color(QPalette::WindowText));
+  const QColor colour = colour_ ? *colour_ : colour_of_ ? colour_of_(palette()) : palette().color(QPalette::WindowText);
   setPixmap(symbol_pixmap(symbol_, colour, side_, devicePixelRatioF()));
 }
 

@@ -11,9 +11,12 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QScrollBar>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -34,6 +37,7 @@
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/report/complaint_picker.hpp"
 #include "veltrix/ui/report/config_section.hpp"
+#include "veltrix/ui/report/device_details.hpp"
 #include "veltrix/ui/report/field_cell.hpp"
 #include "veltrix/ui/report/finding_row.hpp"
 #include "veltrix/ui/report/parameters_part.hpp"
@@ -1047,6 +1051,113 @@ TEST(ReportViewPaints, AnotherUnitDrawnInStepsPaintsThePageAtMostTwice) {
     EXPECT_GE(paints.count, 1) << unit.what;
     EXPECT_LE(paints.count, 2) << unit.what;
     EXPECT_TRUE(report_view_visible_words(view).contains(QString::fromUtf8(unit.problem))) << unit.what;
+  }
+}
+
+}  // namespace report_view_test
+}  // namespace veltrix::ui
+
+namespace veltrix::ui {
+namespace report_view_test {
+
+// The links' names stand whole in their column, as much wider as their
+// text, whether the text size or the desktop's font made it larger: the
+// column was 90 px times the text size alone, and beside a 16-point desktop
+// font "Manufacturer" was cut at 1.0 and 1.5.
+TEST(ReportDeviceDetails, TheLinksNamesStandWholeBesideALargeDesktopFont) {
+  findings::snapshot::DeviceExtras extras;
+  extras.manufacturer_url = "https://veltrix-sim-dimmer.invalid";
+  extras.product_url = "https://veltrix-sim-dimmer.invalid/dimmer-4ch";
+  extras.firmware_url = "https://veltrix-sim-dimmer.invalid/dimmer-4ch/firmware";
+  extras.metadata_url = "https://veltrix-sim-dimmer.invalid/dimmer-4ch/rdm.json";
+  struct Desktop {
+    int points;  // 0: the test's own font
+    double scale;
+  };
+  for (const Desktop d : {Desktop{16, 1.0}, Desktop{16, 1.5}, Desktop{9, 2.0}, Desktop{0, 2.0}}) {
+    SCOPED_TRACE(std::to_string(d.points) + " pt at " + std::to_string(d.scale));
+    std::optional<testing_cells::DesktopFont> desktop;
+    if (d.points > 0) desktop.emplace(QFont(QStringLiteral("DejaVu Sans"), d.points));
+    QWidget page;
+    page.setProperty("textScale", d.scale);
+    auto* content = new QVBoxLayout(&page);
+    fill_device_details(content, extras, [](const QUrl&) {});
+    page.resize(900, 700);
+    page.show();
+    QApplication::processEvents();
+    const QList<QWidget*> rows = page.findChildren<QWidget*>(QStringLiteral("linkRow"));
+    ASSERT_EQ(rows.size(), 4);
+    int width = -1;
+    for (const QWidget* row : rows) {
+      const auto* name = row->findChild<QLabel*>();
+      ASSERT_TRUE(name);
+      EXPECT_GE(name->contentsRect().width(), name->fontMetrics().horizontalAdvance(name->text()))
+          << "\"" << name->text().toStdString() << "\" cut";
+      EXPECT_GE(name->width(), side_for_text(90, d.scale)) << "the column as much wider as the text";
+      if (width >= 0) {
+        EXPECT_EQ(name->width(), width) << "the names in one column";
+      }
+      width = name->width();
+    }
+  }
+}
+
+}  // namespace report_view_test
+}  // namespace veltrix::ui
+
+namespace veltrix::ui {
+namespace report_view_test {
+
+// At the largest text in the pane a laptop's window leaves the report, the
+// report never scrolls sideways, whatever its parts' long titles and rows:
+// a status message's kind and id stood in boxes of their widths at 1.0
+// grown with the text, leaving its message a word a line at the row's end,
+// and the report scrolled sideways some 40 px at 2.0 on a 1366-wide screen;
+// the parameters' heading "Parameters (71 supported, with what each can do)"
+// stood on one line, whatever the pane's width.
+TEST(ReportAtTheLargestText, NeverScrollsSidewaysInALaptopsPane) {
+  testing::TempDir dir;
+  appmodel::ModelServicesForTest test;
+  appmodel::AppModel model(test.services());
+  for (const double scale : {1.5, 2.0}) {
+    SCOPED_TRACE(scale);
+    model.actions().store_text_scale(scale);
+    TextSizeRoot root(model.facts());
+    const int pane = 1366 - sidebar_width(scale, 1366);
+    auto snapshot = minimal_snapshot();
+    snapshot.parameter_list = findings::snapshot::ParameterList::Enhanced;
+    for (std::uint16_t pid = 0x0050; pid < 0x0050 + 71; ++pid) {
+      findings::snapshot::ParamInfo param;
+      param.pid = pid;
+      snapshot.parameters.push_back(param);
+    }
+    findings::snapshot::StatusEntry status;
+    status.status_type = "advisory";
+    status.id = 0x8001;
+    status.text = "Fan override on, speed 1";
+    snapshot.status.push_back(status);
+    ReportView view{[](const QString&) {}};
+    view.resize(pane, 700);
+    view.show();
+    view.set_inputs(inputs_of(snapshot));
+    for (int i = 0; i < 4; ++i) QApplication::processEvents();
+    auto* heading = view.findChild<QWidget*>(QStringLiteral("parametersDisclosure"));
+    ASSERT_TRUE(heading && heading->isVisible());
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0)
+        << "the report scrolls sideways in " << view.viewport()->width() << " px; the heading needs "
+        << heading->minimumSizeHint().width();
+    const int right = heading->mapTo(view.viewport(), QPoint(heading->width(), 0)).x();
+    EXPECT_LE(right, view.viewport()->width());
+    // The message on one line beside its kind and id.
+    auto* message = view.findChild<QLabel*>(QStringLiteral("statusText"));
+    ASSERT_TRUE(message && message->isVisible());
+    EXPECT_GE(message->width(), message->fontMetrics().horizontalAdvance(message->text()));
+    // And the heading whole where the pane is narrower than its one line, on lines of its own.
+    view.resize(pane * 3 / 4, 700);
+    for (int i = 0; i < 4; ++i) QApplication::processEvents();
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0) << "in three quarters of the pane";
+    EXPECT_LE(heading->mapTo(view.viewport(), QPoint(heading->width(), 0)).x(), view.viewport()->width());
+    EXPECT_GE(heading->height(), heading->heightForWidth(heading->width()));
   }
 }
 

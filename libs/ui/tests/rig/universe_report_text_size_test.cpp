@@ -13,6 +13,7 @@
 #include <QtWidgets/QPushButton>
 
 #include <optional>
+#include <string>
 
 #include "../toolbox/cut_cells.hpp"
 #include "fake_line_fixture.hpp"
@@ -54,11 +55,50 @@ int painted_width(QWidget* widget) {
   return widest;
 }
 
+// A unit as the rig's heads read: its maker's and model's names, patched.
+Fixture named(const std::string& uid, std::uint16_t address, std::uint16_t footprint) {
+  Fixture unit = patched(uid, address, footprint);
+  unit.identity->manufacturer_label = rdm::pid::text::Text{"Martin Professional", std::nullopt};
+  unit.identity->model_description = rdm::pid::text::Text{"MAC Aura", std::nullopt};
+  return unit;
+}
+
+// A desktop's font beside a text size, and the report's width there.
+struct Desktop {
+  int points;  // 0: the test's own font
+  double scale;
+  int width;
+  std::string name() const {
+    return std::to_string(points) + " pt at " + std::to_string(scale) + ", " + std::to_string(width) + " wide";
+  }
+};
+
 class UniverseReportTextSizeTest : public appmodel::FakeLineFixture {
  protected:
   static void settle() {
     for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
   }
+
+  // The report of `line` shown on `desktop`, `height` high, the desktop's font kept while it lives.
+  struct Shown {
+    // The desktop's font, set before the report is made.
+    struct Font {
+      explicit Font(int points) {
+        if (points > 0) kept.emplace(QFont(QStringLiteral("DejaVu Sans"), points));
+      }
+      std::optional<testing_cells::DesktopFont> kept;
+    };
+    Shown(appmodel::AppModel& model, const Desktop& desktop, std::optional<std::uint16_t> line, int height)
+        : font(desktop.points), report(UniverseReportView::Models::of(model), {}) {
+      report.setProperty("textScale", desktop.scale);
+      report.resize(desktop.width, height);
+      report.set_line(line);
+      report.show();
+      settle();
+    }
+    Font font;
+    UniverseReportView report;
+  };
 };
 
 TEST_F(UniverseReportTextSizeTest, TheHeaderGrowsWithTheTitleAndKeepsTheAddressWhole) {
@@ -124,6 +164,58 @@ TEST_F(UniverseReportTextSizeTest, TheStripsRowsAndTheLegendsNamesFollowTheirFon
   }
 }
 
+// The page's column keeps a readable measure as much wider as its text:
+// held at 760 pixels, at 2.0 beside 16 pt the legend's names were cut to
+// "Martin Prof…" while the page stood some 250 px empty on each side. At
+// the test's font at 1.0 the column stays its measure, short of the page.
+TEST_F(UniverseReportTextSizeTest, ThePagesColumnWidensWithTheTextAndTheLegendsNamesStandWhole) {
+  TestAccess::set_fixtures(*model, {named("4D50:0A1B2D02", 1, 14), named("4D50:0A1B2D03", 15, 14)});
+  for (const Desktop d : {Desktop{16, 2.0, 1340}, Desktop{0, 2.0, 1340}, Desktop{0, 1.0, 1340}}) {
+    SCOPED_TRACE(d.name());
+    Shown shown(*model, d, std::nullopt, 900);
+    UniverseReportView& report = shown.report;
+    const QList<ElidedLabel*> names = report.findChildren<ElidedLabel*>(QStringLiteral("legendTitle"));
+    ASSERT_EQ(names.size(), 2);
+    // What the page's column may take: its measure, beside the body at 1.0, as much wider as the text.
+    const int measure = side_for_text(760, d.scale);
+    const QWidget* column = report.findChild<QWidget*>(QStringLiteral("reportColumn"));
+    ASSERT_TRUE(column);
+    EXPECT_EQ(column->width(), std::min(measure, report.viewport()->width()));
+    for (const ElidedLabel* name : names)
+      EXPECT_FALSE(name->cut()) << "\"" << name->shown_text().toStdString() << "\" in " << name->width()
+                                << " px of a column " << column->width() << " px wide on a page of "
+                                << report.viewport()->width();
+  }
+}
+
+// The line's buttons stand whole in a narrow page, a margin that grows
+// with the text (up to 40 px) between them and its edges, their text whole:
+// at 2.0 beside 16 pt "Change Addresses and Modes…" had stood on one line
+// 32 px from the page's edge in the report's pane on a 1280x720 screen
+// (748 px), and in a narrower one (360) it ran past the edge, where nothing
+// scrolls to it.
+TEST_F(UniverseReportTextSizeTest, TheLinesButtonsStandWholeWithinANarrowPage) {
+  TestAccess::set_fixtures(*model, {named("4D50:0A1B2D02", 1, 14), named("4D50:0A1B2D03", 15, 14)});
+  for (const Desktop d : {Desktop{16, 2.0, 748}, Desktop{16, 2.0, 600}, Desktop{16, 2.0, 360}, Desktop{0, 2.0, 420},
+                          Desktop{0, 1.0, 420}}) {
+    SCOPED_TRACE(d.name());
+    Shown shown(*model, d, std::nullopt, 900);
+    UniverseReportView& report = shown.report;
+    auto* change = report.findChild<QPushButton*>(QStringLiteral("changeAddresses"));
+    ASSERT_TRUE(change && change->isVisible());
+    const int margin = std::min(side_for_text(20, d.scale), 40);
+    const int left = change->mapTo(report.viewport(), QPoint(0, 0)).x();
+    const int right = left + change->width();
+    EXPECT_GE(left, margin);
+    EXPECT_LE(right, report.viewport()->width() - margin) << "on a page of " << report.viewport()->width();
+    // Its text whole: on one line, or wrapped as high as its lines.
+    EXPECT_GE(change->width(), change->minimumSizeHint().width());
+    if (change->hasHeightForWidth()) {
+      EXPECT_GE(change->height(), change->heightForWidth(change->width()));
+    }
+  }
+}
+
 // At the largest text, beside a large desktop font, no text of the page
 // runs past the window's right edge, where nothing scrolls to it: the
 // section "Also listed on another universe" and its rows' lines had been
@@ -135,22 +227,10 @@ TEST_F(UniverseReportTextSizeTest, NoTextRunsPastTheWindowsEdgeAtTheLargestText)
   line.port_address = "0:0:2";
   line.twins = {"4D50:0A1B2D02", "4D50:0A1B2D03"};
   TestAccess::set_universes(*model, {line});
-  struct Desktop {
-    int points;  // 0: the test's own font
-    double scale;
-    int width;
-  };
   for (const Desktop d : {Desktop{0, 2.0, 520}, Desktop{16, 2.0, 760}, Desktop{16, 1.5, 520}, Desktop{9, 2.0, 420}}) {
-    SCOPED_TRACE(std::to_string(d.points) + " pt at " + std::to_string(d.scale) + ", " + std::to_string(d.width) +
-                 " wide");
-    std::optional<testing_cells::DesktopFont> desktop;
-    if (d.points > 0) desktop.emplace(QFont(QStringLiteral("DejaVu Sans"), d.points));
-    UniverseReportView report(UniverseReportView::Models::of(*model), {});
-    report.setProperty("textScale", d.scale);
-    report.resize(d.width, 700);
-    report.set_line(2);
-    report.show();
-    settle();
+    SCOPED_TRACE(d.name());
+    Shown shown(*model, d, 2, 700);
+    UniverseReportView& report = shown.report;
     auto* twins = report.findChild<QWidget*>(QStringLiteral("twinsSection"));
     ASSERT_TRUE(twins && twins->isVisible());
     int looked = 0;

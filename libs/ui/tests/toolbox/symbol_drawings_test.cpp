@@ -7,8 +7,14 @@
 
 #include <QtGui/QColor>
 #include <QtGui/QImage>
+#include <QtGui/QPalette>
 #include <QtGui/QPixmap>
 
+#include <functional>
+
+#include "veltrix/ui/rig/report_parts.hpp"
+#include "veltrix/ui/toolbox/empty_state.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 
 namespace veltrix::ui {
@@ -41,6 +47,67 @@ TEST(SymbolDrawings, AreDrawnOnceAtTheirSizeAndLetGoTogetherPastTheirBound) {
   EXPECT_EQ(symbol_renders(first_colour), before + 3) << "the cache keeps every drawing ever asked for";
   EXPECT_EQ(again.devicePixelRatio(), 2.0);
   EXPECT_EQ(again.toImage(), first.toImage());
+}
+
+QPalette look(bool dark) {
+  QPalette palette;
+  palette.setColor(QPalette::Window, dark ? QColor(0x2b, 0x2b, 0x2b) : QColor(0xef, 0xef, 0xef));
+  palette.setColor(QPalette::WindowText, dark ? QColor(0xe8, 0xe8, 0xea) : QColor(0x10, 0x10, 0x10));
+  palette.setColor(QPalette::Highlight, dark ? QColor(0x35, 0x84, 0xe4) : QColor(0x30, 0x8c, 0xc6));
+  return palette;
+}
+
+// How `symbol` reads on its window's ground: the contrast of its most opaque
+// pixel, laid over the ground, against the ground.
+double contrast_on_ground(const SymbolImage& symbol) {
+  const QImage image = symbol.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+  QColor inked(Qt::transparent);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y).alpha() > inked.alpha()) inked = image.pixelColor(x, y);
+  const QColor ground = symbol.palette().color(QPalette::Window);
+  const double a = inked.alphaF();
+  const QColor laid = QColor::fromRgbF(a * inked.redF() + (1 - a) * ground.redF(),
+                                       a * inked.greenF() + (1 - a) * ground.greenF(),
+                                       a * inked.blueF() + (1 - a) * ground.blueF());
+  return contrast_ratio(laid, ground);
+}
+
+// A mark made in one look is drawn in the other's colour once the look
+// changes (the desktop going dark while the program runs): the unit pane's
+// empty state drew its hand near black on the dark ground (1.3:1), as it
+// was drawn in the light look's secondary text.
+TEST(SymbolDrawings, AMarkInAPalettesColourFollowsTheLook) {
+  struct Holder {
+    const char* name;
+    std::function<QWidget*(QWidget* window)> make;
+  };
+  const Holder holders[] = {
+      {"empty state",
+       [](QWidget* window) {
+         return new EmptyState(QStringLiteral("hand.raised"), QStringLiteral("Left alone"), QString(), window);
+       }},
+      {"twin row",
+       [](QWidget* window) { return new TwinRow("4D50:0A1B2D02", std::optional<std::uint16_t>(3), window); }},
+      {"secondary text",
+       [](QWidget* window) {
+         return new SymbolImage(QStringLiteral("hand.raised"), PaletteColour(secondary_text), 14, window);
+       }},
+  };
+  for (const Holder& holder : holders) {
+    for (const bool dark_first : {false, true}) {
+      SCOPED_TRACE(std::string(holder.name) + (dark_first ? ", dark then light" : ", light then dark"));
+      QWidget window;
+      window.setPalette(look(dark_first));
+      QWidget* made = holder.make(&window);
+      auto* symbol = qobject_cast<SymbolImage*>(made);
+      if (!symbol) symbol = made->findChild<SymbolImage*>();
+      ASSERT_TRUE(symbol);
+      EXPECT_GE(contrast_on_ground(*symbol), 3.0) << "in the look it was made in";
+      window.setPalette(look(!dark_first));
+      EXPECT_GE(contrast_on_ground(*symbol), 3.0) << "in the look taken on after";
+    }
+  }
 }
 
 }  // namespace symbol_drawings_test

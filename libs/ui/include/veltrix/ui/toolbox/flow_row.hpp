@@ -2,9 +2,10 @@
 // FlowRow: a layout that sets its widgets side by side, each at its natural
 // width, and carries on onto a further line when the width cannot hold the
 // next one whole (a bar of controls at a large text size in a narrow pane);
-// a widget added as `fills` takes the rest of the line it lands on. Items
-// are centred on their line; hidden widgets take no room. Its height
-// follows its width. GUI thread.
+// a widget added as `fills` takes the rest of the line it lands on; one
+// wider than a line takes the line, as tall as it wraps there (a heading of
+// its own lines). Items are centred on their line; hidden widgets take no
+// room. Its height follows its width. GUI thread.
 //
 //   auto* bar = new FlowRow(holder);
 //   bar->add(picker);

@@ -1,7 +1,9 @@
 #pragma once
 // A button of the report drawn as a link: flat, its title in the palette's
 // link colour and a pointing hand over it; its font follows the text scale
-// unless `scaled` is false (inside a table of fixed row height).
+// unless `scaled` is false (inside a table of fixed row height). Its title
+// follows the link colour as the palette changes (light, dark): taken once,
+// the light look's deep blue stayed on the dark ground, where it did not read.
 
 #include <QtWidgets/QPushButton>
 
@@ -9,21 +11,7 @@
 
 namespace veltrix::ui {
 
-inline QPushButton* link_button(const QString& title, QWidget* parent,
-                                ScaledFont font = ScaledFont{TextStyle::Caption},
-                                bool scaled = true) {
-  auto* button = new QPushButton(title, parent);
-  button->setFlat(true);
-  button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0px; }"));
-  QPalette palette = button->palette();
-  palette.setColor(QPalette::ButtonText, palette.color(QPalette::Link));
-  button->setPalette(palette);
-  if (scaled)
-    scale_font(button, font);
-  else
-    button->setFont(font.font(1.0));
-  return button;
-}
+QPushButton* link_button(const QString& title, QWidget* parent, ScaledFont font = ScaledFont{TextStyle::Caption},
+                         bool scaled = true);
 
 }  // namespace veltrix::ui

@@ -6,12 +6,13 @@
 // SymbolImage is the widget that shows one; it carries the name in its
 // `symbol` property so tests and screen readers can tell which it shows.
 //
-//   auto* mark = new SymbolImage("hand.raised", secondary_text(palette()), 14);
+//   auto* mark = new SymbolImage("hand.raised", PaletteColour(secondary_text), 14);
 
 #include <QtGui/QColor>
 #include <QtGui/QIcon>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QLabel>
+#include <functional>
 #include <optional>
 
 #include "veltrix/ui/toolbox/text_size.hpp"
@@ -29,6 +30,10 @@ QIcon symbol_icon(const QString& symbol, const QColor& colour);
 // counts them).
 int symbol_renders(const QColor& colour);
 
+// A colour the palette gives (its secondary text, its highlight, a
+// severity's mark), worked out again from the palette in use.
+using PaletteColour = std::function<QColor(const QPalette&)>;
+
 class SymbolImage final : public QLabel {
   Q_OBJECT
   Q_PROPERTY(QString symbol READ symbol)
@@ -39,6 +44,10 @@ class SymbolImage final : public QLabel {
   // larger as its window's text, with the text size and the desktop's font
   // (a mark had stayed a speck beside a large text), until its owner sizes it.
   SymbolImage(QString symbol, std::optional<QColor> colour, int side, QWidget* parent = nullptr);
+  // In the colour `colour` gives from the widget's palette, followed on
+  // palette changes (light, dark): a colour taken once from the palette
+  // stayed the light look's in the dark one, near black on its ground.
+  SymbolImage(QString symbol, PaletteColour colour, int side, QWidget* parent = nullptr);
 
   QString symbol() const { return symbol_; }
   void set_symbol(const QString& symbol, std::optional<QColor> colour);
@@ -52,11 +61,14 @@ class SymbolImage final : public QLabel {
   void changeEvent(QEvent* event) override;
 
  private:
+  // Sized and drawn, following the text scale.
+  void start(int side);
   void redraw();
   void apply_side(int side);
 
   QString symbol_;
   std::optional<QColor> colour_;
+  PaletteColour colour_of_;
   int side_;
   bool owner_sizes_ = false;
 };
