@@ -436,5 +436,78 @@ TEST_F(AddressLegendTest, ARefreshWorksOutOnlyTheLooksOfRowsChangedAndShown) {
   }
 }
 
+// Of a thousand rows made, only those in sight of the scroll area (and a
+// screen more each way) are shown, in any scroll, width, height or change
+// of the units: every row that reaches into the viewport shows, as many as
+// three screens hold at the most, and what shows is drawn as a legend made
+// anew with every row shown draws it.
+TEST_F(AddressLegendTest, OnlyTheMadeRowsInSightAreShown) {
+  std::vector<Fixture> units;
+  for (int i = 0; i < 1000; ++i) units.push_back(unit(i + 1, static_cast<std::uint16_t>(1 + i % 512), 1));
+  const OnPurpose none = [](const std::vector<int>&) { return false; };
+  QScrollArea area;
+  area.setWidgetResizable(true);
+  auto* legend = new AddressLegend(model->watch_model(), model->readings(), units, none, {});
+  area.setWidget(legend);
+  area.resize(600, 400);
+  area.show();
+  QApplication::processEvents();
+  while (!legend->further()->isHidden()) {
+    legend->want_more();
+    legend->set_units(units, none);
+  }
+  QApplication::processEvents();
+  std::mt19937 random(5);
+  const auto pick = [&](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+  for (int turn = 0; turn < 12; ++turn) {
+    SCOPED_TRACE(turn);
+    switch (turn % 4) {
+      case 0:
+        area.verticalScrollBar()->setValue(pick(area.verticalScrollBar()->maximum() + 1));
+        break;
+      case 1:
+        area.resize(300 + pick(500), 200 + pick(500));
+        break;
+      case 2: {  // a unit read anew elsewhere: its row moves, those between move by one
+        const std::size_t from = static_cast<std::size_t>(pick(static_cast<int>(units.size())));
+        const Fixture moved = units[from];
+        units.erase(units.begin() + static_cast<std::ptrdiff_t>(from));
+        units.insert(units.begin() + pick(static_cast<int>(units.size())), moved);
+        legend->set_units(units, none);
+        break;
+      }
+      default:  // the scroll bar dragged to its end
+        area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+        break;
+    }
+    QApplication::processEvents();
+    const QRect view(legend->mapFrom(area.viewport(), QPoint(0, 0)), area.viewport()->size());
+    const std::vector<QPushButton*> rows = rows_in_order(*legend);
+    ASSERT_EQ(rows.size(), units.size());
+    const int pitch = rows[1]->y() - rows[0]->y();
+    ASSERT_GT(pitch, 0);
+    int shown = 0;
+    for (std::size_t at = 0; at < rows.size(); ++at) {
+      const QRect row(rows[at]->mapTo(legend, QPoint(0, 0)), rows[at]->size());
+      if (row.intersects(view)) {
+        EXPECT_FALSE(rows[at]->isHidden()) << "row " << at << " in sight, hidden";
+      }
+      shown += rows[at]->isHidden() ? 0 : 1;
+    }
+    EXPECT_LE(shown, 3 * view.height() / pitch + 3) << "rows shown out of sight";
+    // Drawn as where every row shows.
+    AddressLegend fresh(model->watch_model(), model->readings(), units, none, {});
+    while (!fresh.further()->isHidden()) {
+      fresh.want_more();
+      fresh.set_units(units, none);
+    }
+    fresh.resize(legend->size());
+    fresh.show();
+    QApplication::processEvents();
+    const QRect seen = view.intersected(legend->rect());
+    EXPECT_EQ(legend->grab(seen).toImage(), fresh.grab(seen).toImage()) << "drawn otherwise at " << seen.y();
+  }
+}
+
 }  // namespace address_legend_test
 }  // namespace veltrix::ui
