@@ -81,7 +81,8 @@ TEST_F(FindingsRoomTest, TheRowsNotMadeYetAreDrawnWhereTheirRowsWillStand) {
     double later_scale;
   };
   for (const Case& c : std::vector<Case>{{700, 1.0, 700, 1.0}, {430, 1.0, 430, 1.0}, {600, 2.0, 600, 2.0},
-                                         {700, 1.0, 600, 2.0}, {600, 2.0, 460, 1.0}}) {
+                                         {700, 1.0, 600, 2.0}, {600, 2.0, 460, 1.0},
+                                         {640, 1.0, 640, 2.0}}) {
     SCOPED_TRACE(::testing::Message() << c.width << " at " << c.scale << ", then " << c.later_width << " at "
                                       << c.later_scale);
     std::vector<QString> opened;
