@@ -68,7 +68,27 @@ std::vector<QString> rows_shown(const AddressLegend& legend) {
   return shown;
 }
 
-class AddressLegendTest : public appmodel::FakeLineFixture {};
+// A thousand units of one slot each, over the universe twice.
+std::vector<Fixture> thousand_units() {
+  std::vector<Fixture> units;
+  for (int i = 0; i < 1000; ++i) units.push_back(unit(i + 1, static_cast<std::uint16_t>(1 + i % 512), 1));
+  return units;
+}
+
+class AddressLegendTest : public appmodel::FakeLineFixture {
+ protected:
+  // A legend over `units` in `area`, 600 px wide, shown and laid out.
+  AddressLegend* shown_in(QScrollArea& area, const std::vector<Fixture>& units, const OnPurpose& on_purpose,
+                          int height = 400) {
+    area.setWidgetResizable(true);
+    auto* legend = new AddressLegend(model->watch_model(), model->readings(), units, on_purpose, {});
+    area.setWidget(legend);
+    area.resize(600, height);
+    area.show();
+    QApplication::processEvents();
+    return legend;
+  }
+};
 
 TEST_F(AddressLegendTest, ACrowdedLegendMakesItsFirstRowsAndTheRestAsAsked) {
   std::vector<Fixture> units;
@@ -277,12 +297,7 @@ TEST_F(AddressLegendTest, LooksKeptStandAsEveryLookWorkedOutAnew) {
       return !positions.empty() && on_purpose_first.contains(positions.front());
     };
     QScrollArea area;
-    area.setWidgetResizable(true);
-    auto* legend = new AddressLegend(model->watch_model(), model->readings(), units, purpose, {});
-    area.setWidget(legend);
-    area.resize(600, 500);
-    area.show();
-    QApplication::processEvents();
+    AddressLegend* legend = shown_in(area, units, purpose, 500);
     int compared = 0, turns = 0;
     for (int turn = 0; turn < 70; ++turn, ++turns) {
       SCOPED_TRACE(turn);
@@ -389,16 +404,10 @@ TEST_F(AddressLegendTest, LooksKeptStandAsEveryLookWorkedOutAnew) {
 // scrolled down the rows not made yet, told again as they are, and with
 // one unit read anew elsewhere.
 TEST_F(AddressLegendTest, ARefreshWorksOutOnlyTheLooksOfRowsChangedAndShown) {
-  std::vector<Fixture> units;
-  for (int i = 0; i < 1000; ++i) units.push_back(unit(i + 1, static_cast<std::uint16_t>(1 + i % 512), 1));
+  std::vector<Fixture> units = thousand_units();
   const OnPurpose none = [](const std::vector<int>&) { return false; };
   QScrollArea area;
-  area.setWidgetResizable(true);
-  auto* legend = new AddressLegend(model->watch_model(), model->readings(), units, none, {});
-  area.setWidget(legend);
-  area.resize(600, 400);
-  area.show();
-  QApplication::processEvents();
+  AddressLegend* legend = shown_in(area, units, none);
   const std::size_t made = legend->rows_made();
   ASSERT_EQ(made, AddressLegend::kFirstRows);
   EXPECT_EQ(legend->looks_worked_out(), made) << "the rows made, and no more";
@@ -442,16 +451,10 @@ TEST_F(AddressLegendTest, ARefreshWorksOutOnlyTheLooksOfRowsChangedAndShown) {
 // three screens hold at the most, and what shows is drawn as a legend made
 // anew with every row shown draws it.
 TEST_F(AddressLegendTest, OnlyTheMadeRowsInSightAreShown) {
-  std::vector<Fixture> units;
-  for (int i = 0; i < 1000; ++i) units.push_back(unit(i + 1, static_cast<std::uint16_t>(1 + i % 512), 1));
+  std::vector<Fixture> units = thousand_units();
   const OnPurpose none = [](const std::vector<int>&) { return false; };
   QScrollArea area;
-  area.setWidgetResizable(true);
-  auto* legend = new AddressLegend(model->watch_model(), model->readings(), units, none, {});
-  area.setWidget(legend);
-  area.resize(600, 400);
-  area.show();
-  QApplication::processEvents();
+  AddressLegend* legend = shown_in(area, units, none);
   while (!legend->further()->isHidden()) {
     legend->want_more();
     legend->set_units(units, none);
@@ -461,14 +464,12 @@ TEST_F(AddressLegendTest, OnlyTheMadeRowsInSightAreShown) {
   const auto pick = [&](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
   for (int turn = 0; turn < 12; ++turn) {
     SCOPED_TRACE(turn);
-    switch (turn % 4) {
-      case 0:
+    switch (turn % 3) {
+      case 0:  // scrolled anywhere, then another size
         area.verticalScrollBar()->setValue(pick(area.verticalScrollBar()->maximum() + 1));
-        break;
-      case 1:
         area.resize(300 + pick(500), 200 + pick(500));
         break;
-      case 2: {  // a unit read anew elsewhere: its row moves, those between move by one
+      case 1: {  // a unit read anew elsewhere: its row moves, those between move by one
         const std::size_t from = static_cast<std::size_t>(pick(static_cast<int>(units.size())));
         const Fixture moved = units[from];
         units.erase(units.begin() + static_cast<std::ptrdiff_t>(from));
