@@ -75,8 +75,11 @@
 // iteration a new width (to and fro by 40 px) and the 40 turns after it,
 // each turn timed alone. "worst_turn_ms" is the longest turn (the first
 // show's included), "turns_over_16ms" their count; the mean is the
-// iteration's whole GUI-thread CPU. With VELTRIX_BENCH_TURNS set, every
-// turn's time (and every legend refresh's) goes to stderr.
+// iteration's whole GUI-thread CPU (the room keeps the heights of the last
+// few widths it was asked: to and fro, they are kept). FindingsRoomNewWidth:
+// each width one not asked before (3 px further each time). With VELTRIX_BENCH_TURNS set, every
+// turn's time (and every legend refresh's) goes to stderr, with its start on
+// the monotonic clock in seconds (to pick a profile's samples inside it).
 
 #include <benchmark/benchmark.h>
 
@@ -1007,7 +1010,9 @@ void LegendOf(benchmark::State& state, LegendChange change) {
     QCoreApplication::processEvents();
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     worst_ms = std::max(worst_ms, ms);
-    if (qEnvironmentVariableIsSet("VELTRIX_BENCH_TURNS")) std::fprintf(stderr, "refresh %d %.2f ms\n", turn, ms);
+    if (qEnvironmentVariableIsSet("VELTRIX_BENCH_TURNS"))
+      std::fprintf(stderr, "refresh %d %.2f ms at %.6f\n", turn, ms,
+                   std::chrono::duration<double>(start.time_since_epoch()).count());
   }
   state.counters["worst_ms"] = worst_ms;
   state.counters["rows_made"] = static_cast<double>(legend->rows_made());
@@ -1024,7 +1029,7 @@ BENCHMARK(LegendReadAnewAllMade)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::
 void LegendWidenedAllMade(benchmark::State& state) { LegendOf(state, LegendChange::WidenedAllMade); }
 BENCHMARK(LegendWidenedAllMade)->Arg(1024)->Iterations(40)->Unit(benchmark::kMillisecond);
 
-void FindingsRoomWidth(benchmark::State& state) {
+void FindingsRoomOf(benchmark::State& state, bool every_width_new) {
   using veltrix::findings::assess::Finding;
   using veltrix::findings::assess::Severity;
   application();
@@ -1056,7 +1061,9 @@ void FindingsRoomWidth(benchmark::State& state) {
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       worst_ms = std::max(worst_ms, ms);
       over += ms > 16.0 ? 1 : 0;
-      if (qEnvironmentVariableIsSet("VELTRIX_BENCH_TURNS")) std::fprintf(stderr, "turn %d %.2f ms\n", turn, ms);
+      if (qEnvironmentVariableIsSet("VELTRIX_BENCH_TURNS"))
+        std::fprintf(stderr, "turn %d %.2f ms at %.6f\n", turn, ms,
+                     std::chrono::duration<double>(start.time_since_epoch()).count());
     }
   };
   // The first show: the findings told, the area shown.
@@ -1065,15 +1072,22 @@ void FindingsRoomWidth(benchmark::State& state) {
     area.resize(740, 700);
     area.show();
   });
-  int width = 740;
+  int width = 740, iteration = 0;
   for (auto _ : state) {
-    width = width == 740 ? 700 : 740;
-    turns(40, [&] { area.resize(width, 700); });
+    ++iteration;
+    width = width >= 740 ? 700 : 740;
+    // A width not asked before: none of its heights kept.
+    const int now = every_width_new ? width + 3 * iteration : width;
+    turns(40, [&] { area.resize(now, 700); });
   }
   state.counters["worst_turn_ms"] = worst_ms;
   state.counters["turns_over_16ms"] = over;
 }
+
+void FindingsRoomWidth(benchmark::State& state) { FindingsRoomOf(state, false); }
 BENCHMARK(FindingsRoomWidth)->Arg(1000)->Iterations(20)->Unit(benchmark::kMillisecond);
+void FindingsRoomNewWidth(benchmark::State& state) { FindingsRoomOf(state, true); }
+BENCHMARK(FindingsRoomNewWidth)->Arg(1000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

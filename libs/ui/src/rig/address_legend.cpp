@@ -8,7 +8,9 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
@@ -50,7 +52,11 @@ class Swatch final : public QWidget {
     if (colour == colour_) return;
     colour_ = colour;
     setProperty("colour", colour_);
-    update();
+    // Drawn again where it shows; out of sight it is drawn as it comes into
+    // sight. A thousand swatches marked to draw out of sight (a unit's row
+    // moved far, every row between it and where it was given its new shade)
+    // cost the window's next paint a walk of every row for each of them.
+    if (!visibleRegion().isEmpty()) update();
   }
 
  protected:
@@ -307,6 +313,7 @@ void AddressLegend::set_units(const std::vector<appmodel::Fixture>& units, const
   take_in(units, spans, shared_marks(table, on_purpose));
   lay_rows();
   size_room();
+  show_rows_in_sight();
 }
 
 void AddressLegend::take_in(const std::vector<appmodel::Fixture>& units, const std::vector<UnitSpans>& spans,
@@ -515,6 +522,74 @@ void AddressLegend::size_room() {
 
 QWidget* AddressLegend::further() const { return further_; }
 
+void AddressLegend::follow_area() {
+  QWidget* found = nullptr;
+  std::vector<QWidget*> between;
+  for (QWidget* at = rows_box_; at && !at->isWindow(); at = at->parentWidget()) {
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(at->parentWidget()); area && at == area->viewport()) {
+      found = at;
+      break;
+    }
+    between.push_back(at);
+  }
+  if (found == viewport_) return;
+  for (const QPointer<QWidget>& widget : followed_)
+    if (widget) widget->removeEventFilter(this);
+  followed_.clear();
+  if (viewport_)
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(viewport_->parentWidget())) {
+      viewport_->removeEventFilter(this);
+      area->verticalScrollBar()->disconnect(this);
+    }
+  viewport_ = found;
+  if (!found) return;
+  for (QWidget* widget : between) {
+    widget->installEventFilter(this);
+    followed_.emplace_back(widget);
+  }
+  found->installEventFilter(this);
+  // Its own connection moves what it shows first; this one comes after.
+  connect(static_cast<QAbstractScrollArea*>(found->parentWidget())->verticalScrollBar(), &QScrollBar::valueChanged,
+          this, [this] { show_rows_in_sight(); });
+}
+
+void AddressLegend::show_rows_in_sight() {
+  if (rows_.empty()) return;
+  int first = 0, last = static_cast<int>(rows_.size()) - 1;
+  if (viewport_) {
+    // The part of the rows' box in the viewport, a screen more each way.
+    const QRect seen(rows_box_->mapFrom(viewport_.data(), QPoint(0, 0)), viewport_->size());
+    const QRect band = rows_box_->rect().intersected(seen.adjusted(0, -seen.height(), 0, seen.height()));
+    const int pitch = rows_column_->row_height() + rows_column_->spacing();
+    if (band.isEmpty() || pitch <= 0) {
+      first = 0;
+      last = -1;
+    } else {
+      first = band.top() / pitch;
+      last = band.bottom() / pitch;
+    }
+  }
+  for (int at = 0; at < static_cast<int>(rows_.size()); ++at) {
+    const bool shown = at >= first && at <= last;
+    if (rows_[static_cast<std::size_t>(at)]->isHidden() == shown) rows_[static_cast<std::size_t>(at)]->setVisible(shown);
+  }
+}
+
+void AddressLegend::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  follow_area();
+  show_rows_in_sight();
+}
+
+bool AddressLegend::eventFilter(QObject* watched, QEvent* event) {
+  // Moved in the viewport, or the viewport resized: other rows in sight.
+  if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+      (watched == viewport_ || std::any_of(followed_.begin(), followed_.end(),
+                                           [&](const QPointer<QWidget>& widget) { return widget == watched; })))
+    show_rows_in_sight();
+  return QWidget::eventFilter(watched, event);
+}
+
 void AddressLegend::want_more() {
   if (wanted_ <= rows_.size()) wanted_ = rows_.size() + kMoreRows;
 }
@@ -558,6 +633,11 @@ QWidget* AddressLegend::make_row(const Look& look) {
   const QColor colour = shade(look);
   auto* button = new QPushButton(rows_box_);
   button->setObjectName(QStringLiteral("legendRow"));
+  // Made hidden, in its place; shown once in sight (show_rows_in_sight).
+  QSizePolicy policy = button->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  button->setSizePolicy(policy);
+  button->hide();
   button->setFlat(true);
   button->setCursor(Qt::PointingHandCursor);
   button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0; }"));

@@ -2,6 +2,8 @@
 
 #include "veltrix/ui/rig/report_parts.hpp"
 
+#include <algorithm>
+
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStyle>
@@ -92,6 +94,24 @@ void UniverseFindingRow::show_finding(const findings::assess::Finding& finding) 
   topic_ = topic.value_or(QString());
   if (help_) help_->setVisible(topic.has_value());
   layout()->invalidate();
+}
+
+int UniverseFindingRow::height_for(int width) const {
+  const auto* row = static_cast<const QHBoxLayout*>(layout());
+  // Each part as the layout sizes it: its hint within its least and most.
+  const auto sized = [](const QWidget* part) {
+    return part->sizeHint().boundedTo(part->maximumSize()).expandedTo(part->minimumSize());
+  };
+  const QSize dot = sized(dot_);
+  const bool help = help_ && !help_->isHidden();
+  const QSize mark = help ? sized(help_) : QSize();
+  const QMargins margins = contentsMargins() + row->contentsMargins();
+  const int text_width = width - margins.left() - margins.right() - dot.width() - row->spacing() -
+                         (help ? mark.width() + row->spacing() : 0);
+  // Where the text might not get the rest of the row, the layout shares it out.
+  if (text_width < 16 * text_->fontMetrics().averageCharWidth()) return heightForWidth(width);
+  const int text = std::clamp(text_->heightForWidth(text_width), text_->minimumHeight(), text_->maximumHeight());
+  return std::max({dot.height(), text, mark.height()}) + margins.top() + margins.bottom();
 }
 
 QRect UniverseFindingRow::help_rect() const { return help_ && !help_->isHidden() ? help_->geometry() : QRect(); }

@@ -3,6 +3,7 @@
 #include "veltrix/ui/rig/universe_report_view.hpp"
 
 #include <QtCore/QEvent>
+#include <QtGui/QResizeEvent>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
@@ -119,6 +121,9 @@ UniverseReportView::UniverseReportView(Models models, std::function<void(const Q
     connect(&models_.output_facts, signal, this, rebuild_soon);
   // The line's rows further down are made as they come into sight.
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { more_rows_if_seen(); });
+  connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+    if (scroll_kept_) verticalScrollBar()->setValue(*std::exchange(scroll_kept_, std::nullopt));
+  });
   rebuild();
 }
 
@@ -145,6 +150,19 @@ void UniverseReportView::more_rows_if_seen() {
 }
 
 bool UniverseReportView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == rest_ && event->type() == QEvent::Resize) {
+    // The room grown or shrunk by the heights it worked out since (from its
+    // top down), its top above what shows and its end in sight or above:
+    // what shows of it and below it stays where it was.
+    const int grown = rest_->take_settled_change();
+    const int top = rest_->mapTo(viewport(), QPoint(0, 0)).y();
+    const int old_bottom = top + static_cast<QResizeEvent*>(event)->oldSize().height();
+    if (grown != 0 && top < 0 && old_bottom <= viewport()->height()) {
+      const int to = verticalScrollBar()->value() + grown;
+      verticalScrollBar()->setValue(to);
+      if (verticalScrollBar()->value() != to) scroll_kept_ = to;
+    }
+  }
   if ((watched == rest_ || (legend_ && watched == legend_->further())) &&
       (event->type() == QEvent::Move || event->type() == QEvent::Resize))
     more_rows_if_seen();

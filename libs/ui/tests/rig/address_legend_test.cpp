@@ -68,7 +68,27 @@ std::vector<QString> rows_shown(const AddressLegend& legend) {
   return shown;
 }
 
-class AddressLegendTest : public appmodel::FakeLineFixture {};
+// A thousand units of one slot each, over the universe twice.
+std::vector<Fixture> thousand_units() {
+  std::vector<Fixture> units;
+  for (int i = 0; i < 1000; ++i) units.push_back(unit(i + 1, static_cast<std::uint16_t>(1 + i % 512), 1));
+  return units;
+}
+
+class AddressLegendTest : public appmodel::FakeLineFixture {
+ protected:
+  // A legend over `units` in `area`, 600 px wide, shown and laid out.
+  AddressLegend* shown_in(QScrollArea& area, const std::vector<Fixture>& units, const OnPurpose& on_purpose,
+                          int height = 400) {
+    area.setWidgetResizable(true);
+    auto* legend = new AddressLegend(model->watch_model(), model->readings(), units, on_purpose, {});
+    area.setWidget(legend);
+    area.resize(600, height);
+    area.show();
+    QApplication::processEvents();
+    return legend;
+  }
+};
 
 TEST_F(AddressLegendTest, ACrowdedLegendMakesItsFirstRowsAndTheRestAsAsked) {
   std::vector<Fixture> units;
@@ -277,12 +297,7 @@ TEST_F(AddressLegendTest, LooksKeptStandAsEveryLookWorkedOutAnew) {
       return !positions.empty() && on_purpose_first.contains(positions.front());
     };
     QScrollArea area;
-    area.setWidgetResizable(true);
-    auto* legend = new AddressLegend(model->watch_model(), model->readings(), units, purpose, {});
-    area.setWidget(legend);
-    area.resize(600, 500);
-    area.show();
-    QApplication::processEvents();
+    AddressLegend* legend = shown_in(area, units, purpose, 500);
     int compared = 0, turns = 0;
     for (int turn = 0; turn < 70; ++turn, ++turns) {
       SCOPED_TRACE(turn);
@@ -389,16 +404,10 @@ TEST_F(AddressLegendTest, LooksKeptStandAsEveryLookWorkedOutAnew) {
 // scrolled down the rows not made yet, told again as they are, and with
 // one unit read anew elsewhere.
 TEST_F(AddressLegendTest, ARefreshWorksOutOnlyTheLooksOfRowsChangedAndShown) {
-  std::vector<Fixture> units;
-  for (int i = 0; i < 1000; ++i) units.push_back(unit(i + 1, static_cast<std::uint16_t>(1 + i % 512), 1));
+  std::vector<Fixture> units = thousand_units();
   const OnPurpose none = [](const std::vector<int>&) { return false; };
   QScrollArea area;
-  area.setWidgetResizable(true);
-  auto* legend = new AddressLegend(model->watch_model(), model->readings(), units, none, {});
-  area.setWidget(legend);
-  area.resize(600, 400);
-  area.show();
-  QApplication::processEvents();
+  AddressLegend* legend = shown_in(area, units, none);
   const std::size_t made = legend->rows_made();
   ASSERT_EQ(made, AddressLegend::kFirstRows);
   EXPECT_EQ(legend->looks_worked_out(), made) << "the rows made, and no more";
@@ -433,6 +442,71 @@ TEST_F(AddressLegendTest, ARefreshWorksOutOnlyTheLooksOfRowsChangedAndShown) {
     if (const auto kept = legend->look_kept(row)) {
       EXPECT_EQ(kept->uid, units[row].uid) << row;
     }
+  }
+}
+
+// Of a thousand rows made, only those in sight of the scroll area (and a
+// screen more each way) are shown, in any scroll, width, height or change
+// of the units: every row that reaches into the viewport shows, as many as
+// three screens hold at the most, and what shows is drawn as a legend made
+// anew with every row shown draws it.
+TEST_F(AddressLegendTest, OnlyTheMadeRowsInSightAreShown) {
+  std::vector<Fixture> units = thousand_units();
+  const OnPurpose none = [](const std::vector<int>&) { return false; };
+  QScrollArea area;
+  AddressLegend* legend = shown_in(area, units, none);
+  while (!legend->further()->isHidden()) {
+    legend->want_more();
+    legend->set_units(units, none);
+  }
+  QApplication::processEvents();
+  std::mt19937 random(5);
+  const auto pick = [&](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+  for (int turn = 0; turn < 12; ++turn) {
+    SCOPED_TRACE(turn);
+    switch (turn % 3) {
+      case 0:  // scrolled anywhere, then another size
+        area.verticalScrollBar()->setValue(pick(area.verticalScrollBar()->maximum() + 1));
+        area.resize(300 + pick(500), 200 + pick(500));
+        break;
+      case 1: {  // a unit read anew elsewhere: its row moves, those between move by one
+        const std::size_t from = static_cast<std::size_t>(pick(static_cast<int>(units.size())));
+        const Fixture moved = units[from];
+        units.erase(units.begin() + static_cast<std::ptrdiff_t>(from));
+        units.insert(units.begin() + pick(static_cast<int>(units.size())), moved);
+        legend->set_units(units, none);
+        break;
+      }
+      default:  // the scroll bar dragged to its end
+        area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+        break;
+    }
+    QApplication::processEvents();
+    const QRect view(legend->mapFrom(area.viewport(), QPoint(0, 0)), area.viewport()->size());
+    const std::vector<QPushButton*> rows = rows_in_order(*legend);
+    ASSERT_EQ(rows.size(), units.size());
+    const int pitch = rows[1]->y() - rows[0]->y();
+    ASSERT_GT(pitch, 0);
+    int shown = 0;
+    for (std::size_t at = 0; at < rows.size(); ++at) {
+      const QRect row(rows[at]->mapTo(legend, QPoint(0, 0)), rows[at]->size());
+      if (row.intersects(view)) {
+        EXPECT_FALSE(rows[at]->isHidden()) << "row " << at << " in sight, hidden";
+      }
+      shown += rows[at]->isHidden() ? 0 : 1;
+    }
+    EXPECT_LE(shown, 3 * view.height() / pitch + 3) << "rows shown out of sight";
+    // Drawn as where every row shows.
+    AddressLegend fresh(model->watch_model(), model->readings(), units, none, {});
+    while (!fresh.further()->isHidden()) {
+      fresh.want_more();
+      fresh.set_units(units, none);
+    }
+    fresh.resize(legend->size());
+    fresh.show();
+    QApplication::processEvents();
+    const QRect seen = view.intersected(legend->rect());
+    EXPECT_EQ(legend->grab(seen).toImage(), fresh.grab(seen).toImage()) << "drawn otherwise at " << seen.y();
   }
 }
 

@@ -2,14 +2,18 @@
 // where and as it will stand: made as they come into sight, the rows show
 // pixel for pixel what the room drew there, the page is as high as before
 // and what is below the findings has not moved; a click on a drawn help
-// mark opens that finding's help.
+// mark opens that finding's help. Worked out a slice a turn, the room
+// settles as one that works every height out at once.
 
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,7 @@
 #include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/rig/findings_room.hpp"
 #include "veltrix/ui/rig/universe_report_view.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace findings_room_test {
@@ -49,29 +54,60 @@ appmodel::UniverseLine universe_with_findings(int count) {
 
 class FindingsRoomTest : public appmodel::FakeLineFixture {
  protected:
+  // A few turns, and as many more as the rooms shown take to work their
+  // heights out (a few of them a turn at the least, so the turns are counted).
   static void settle() {
     for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
+    for (int turn = 0; turn < 2000; ++turn) {
+      bool settled = true;
+      for (const QWidget* window : QApplication::topLevelWidgets())
+        for (const FindingsRoom* room : window->findChildren<FindingsRoom*>())
+          if (room->isVisible() && !room->settled()) settled = false;
+      if (settled) break;
+      QApplication::processEvents();
+    }
+    QApplication::processEvents();
   }
 };
 
 TEST_F(FindingsRoomTest, TheRowsNotMadeYetAreDrawnWhereTheirRowsWillStand) {
   constexpr int kFindings = 150;
   TestAccess::set_universes(*model, {universe_with_findings(kFindings)});
-  for (const auto& [width, scale] : std::vector<std::pair<int, double>>{{700, 1.0}, {430, 1.0}, {600, 2.0}}) {
-    SCOPED_TRACE(::testing::Message() << width << " at " << scale);
+  // The width and text size shown at first, and those it changes to while shown.
+  struct Case {
+    int width;
+    double scale;
+    int later_width;
+    double later_scale;
+  };
+  for (const Case& c : std::vector<Case>{{700, 1.0, 700, 1.0}, {430, 1.0, 430, 1.0}, {600, 2.0, 600, 2.0},
+                                         {700, 1.0, 600, 2.0}, {600, 2.0, 460, 1.0},
+                                         {640, 1.0, 640, 2.0}}) {
+    SCOPED_TRACE(::testing::Message() << c.width << " at " << c.scale << ", then " << c.later_width << " at "
+                                      << c.later_scale);
     std::vector<QString> opened;
+    env.settings->set("textScale", c.scale);
+    TextSizeRoot root(model->facts());
     UniverseReportView report(UniverseReportView::Models::of(*model), [&](const QString& topic) { opened.push_back(topic); });
-    report.setProperty("textScale", scale);
-    report.resize(width, 600);
+    report.resize(c.width, 600);
     report.set_line(3);
     report.show();
     settle();
+    env.settings->set("textScale", c.later_scale);
+    root.refresh();
+    report.resize(c.later_width, 600);
+    const auto rows = [&] { return report.findChildren<QWidget*>(QStringLiteral("findingRow")); };
+    // Settled, and done making the rows that came into sight at the new size.
+    for (qsizetype made = -1, turn = 0; turn < 50 && made != rows().size(); ++turn) {
+      made = rows().size();
+      settle();
+    }
     QWidget* page = report.widget();
     auto* room = report.findChild<FindingsRoom*>(QStringLiteral("findingsFurther"));
     ASSERT_TRUE(room);
     ASSERT_FALSE(room->isHidden());
-    const auto rows = [&] { return report.findChildren<QWidget*>(QStringLiteral("findingRow")); };
     const qsizetype first = rows().size();
+    const int room_top = room->mapTo(page, QPoint(0, 0)).y();
     ASSERT_LT(first, kFindings) << "the case this looks at: rows not made yet";
     const QWidget* patch = report.findChild<QWidget*>(QStringLiteral("patchSection"));
     ASSERT_TRUE(patch);
@@ -96,7 +132,7 @@ TEST_F(FindingsRoomTest, TheRowsNotMadeYetAreDrawnWhereTheirRowsWillStand) {
     int compared = 0;
     for (QWidget* row : made) {
       const QRect at(row->mapTo(page, QPoint(0, 0)), row->size());
-      if (at.top() < room->mapTo(page, QPoint(0, 0)).y()) continue;  // made at first
+      if (at.top() < room_top) continue;  // made at first
       ++compared;
       EXPECT_EQ(before.copy(at), after.copy(at)) << "row at " << at.y() << ", " << at.height() << " high";
     }
@@ -132,6 +168,146 @@ TEST_F(FindingsRoomTest, ADrawnRowsHelpMarkOpensItsHelp) {
   EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("address-mode#overlapping-addresses")});
   QTest::mouseClick(&room, Qt::LeftButton, {}, QPoint(490, top - 4));
   EXPECT_EQ(opened.size(), 1u) << "between two rows";
+}
+
+}  // namespace findings_room_test
+}  // namespace veltrix::ui
+
+namespace veltrix::ui {
+namespace findings_room_test {
+
+// Seeded: findings of every length and kind, told again with some gone and
+// some come, the room at other widths and the text size changed between 1
+// and 2 while it shows. Once settled, the room that works its heights out a
+// slice a turn stands as one that works them all out at once: as high,
+// drawn alike pixel for pixel wherever it is scrolled to (the pointer over
+// it), and a click anywhere opens the same help, or none.
+TEST_F(FindingsRoomTest, RoomWorkedOutInSlicesSettlesAsOneWorkedOutAtOnce) {
+  const std::string words = " shares slots with the next unit on the universe";
+  for (const std::uint32_t seed : {21u, 22u, 23u}) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    const auto pick = [&](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+    int made = 0;
+    const auto finding = [&] {
+      findings::assess::Finding one;
+      one.severity = pick(3) == 0 ? Severity::Error : pick(2) == 0 ? Severity::Warning : Severity::Ok;
+      one.id = pick(3) == 0 ? "line-address-overlap" : "line-bench-note";
+      one.text = "Unit " + std::to_string(++made);
+      for (int more = pick(7); more > 0; --more) one.text += words;
+      return one;
+    };
+    std::vector<findings::assess::Finding> kept;
+    for (int n = 40 + pick(120); n > 0; --n) kept.push_back(finding());
+    env.settings->set("textScale", 1.0);
+    TextSizeRoot root(model->facts());
+    std::vector<QString> opened_sliced, opened_whole;
+    QScrollArea sliced_area, whole_area;
+    auto* sliced = new FindingsRoom([&](const QString& topic) { opened_sliced.push_back(topic); }, 8);
+    auto* whole = new FindingsRoom([&](const QString& topic) { opened_whole.push_back(topic); }, 8, nullptr,
+                                   FindingsRoom::Measuring::AllAtOnce);
+    for (auto [area, room] : {std::pair{&sliced_area, sliced}, std::pair{&whole_area, whole}}) {
+      area->setWidgetResizable(true);
+      area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+      // In a column, as the report has it.
+      auto* page = new QWidget;
+      auto* column = new QVBoxLayout(page);
+      column->setContentsMargins(0, 0, 0, 0);
+      column->addWidget(room);
+      column->addStretch(1);
+      area->setWidget(page);
+      area->resize(640, 500);
+      area->show();
+    }
+    double scale = 1.0;
+    for (int turn = 0; turn < 14; ++turn) {
+      SCOPED_TRACE(turn);
+      switch (pick(4)) {
+        case 0: {  // told again, a run gone and others come
+          const std::size_t at = static_cast<std::size_t>(pick(static_cast<int>(kept.size())));
+          kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(at),
+                     kept.begin() + static_cast<std::ptrdiff_t>(std::min(kept.size(), at + static_cast<std::size_t>(pick(20)))));
+          for (int n = pick(30); n > 0; --n)
+            kept.insert(kept.begin() + pick(static_cast<int>(kept.size()) + 1), finding());
+          break;
+        }
+        case 1:
+          scale = scale == 1.0 ? 2.0 : 1.0;
+          env.settings->set("textScale", scale);
+          root.refresh();
+          break;
+        default: {
+          const int width = 260 + pick(700);
+          sliced_area.resize(width, 500);
+          whole_area.resize(width, 500);
+          break;
+        }
+      }
+      std::vector<const findings::assess::Finding*> shown;
+      for (const auto& each : kept) shown.push_back(&each);
+      sliced->set_findings(shown);
+      whole->set_findings(shown);
+      settle();
+      ASSERT_TRUE(sliced->settled());
+      ASSERT_EQ(sliced->size(), whole->size());
+      ASSERT_EQ(sliced->width(), whole->width());
+      EXPECT_EQ(sliced->heightForWidth(sliced->width()), whole->heightForWidth(whole->width()));
+      ASSERT_EQ(sliced->height(), whole->height()) << "laid out otherwise, at " << sliced->width();
+      // Scrolled alike, the pointer over the same place, drawn alike and clicked alike.
+      const int to = pick(sliced_area.verticalScrollBar()->maximum() + 1);
+      sliced_area.verticalScrollBar()->setValue(to);
+      whole_area.verticalScrollBar()->setValue(to);
+      const QPoint over(sliced->width() - 12 - pick(20), to + pick(sliced_area.viewport()->height()));
+      QTest::mouseMove(sliced, over);
+      QTest::mouseMove(whole, over);
+      settle();
+      const QRect seen(0, to, sliced->width(), sliced_area.viewport()->height());
+      EXPECT_EQ(sliced->grab(seen).toImage(), whole->grab(seen).toImage()) << "drawn otherwise at " << to;
+      for (int click = 0; click < 12; ++click) {
+        const QPoint at(sliced->width() - 1 - pick(40), to + pick(seen.height()));
+        QTest::mouseClick(sliced, Qt::LeftButton, {}, at);
+        QTest::mouseClick(whole, Qt::LeftButton, {}, at);
+      }
+      EXPECT_EQ(opened_sliced, opened_whole);
+    }
+    EXPECT_LT(whole->measured(), sliced->measured() + whole->measured()) << "the oracle measured nothing";
+  }
+}
+
+// A width change with a thousand findings waiting works out a slice in
+// that turn, not all of them; the report scrolled to its end, what is
+// below the room stays in place as the slices come in.
+TEST_F(FindingsRoomTest, ANewWidthIsWorkedOutASliceATurnAndWhatShowsBelowStays) {
+  constexpr int kFindings = 1000;
+  TestAccess::set_universes(*model, {universe_with_findings(kFindings)});
+  UniverseReportView report(UniverseReportView::Models::of(*model), {});
+  report.resize(700, 200);
+  report.set_line(3);
+  report.show();
+  settle();
+  auto* room = report.findChild<FindingsRoom*>(QStringLiteral("findingsFurther"));
+  ASSERT_TRUE(room);
+  ASSERT_TRUE(room->settled());
+  const QWidget* patch = report.findChild<QWidget*>(QStringLiteral("patchSection"));
+  ASSERT_TRUE(patch);
+  // Scrolled to the end: the patch in sight, the room above it.
+  report.verticalScrollBar()->setValue(report.verticalScrollBar()->maximum());
+  settle();
+  ASSERT_LE(room->mapTo(report.viewport(), QPoint(0, room->height())).y(), 0);
+  const std::size_t before = room->measured();
+  // Wider: what is above takes less room, the end still in sight, no rows made.
+  const qsizetype made = report.findChildren<QWidget*>(QStringLiteral("findingRow")).size();
+  report.resize(760, 200);
+  QApplication::processEvents();
+  EXPECT_LT(room->measured() - before, static_cast<std::size_t>(kFindings) / 2) << "worked out whole in one turn";
+  EXPECT_FALSE(room->settled());
+  const int patch_at = patch->mapTo(report.viewport(), QPoint(0, 0)).y();
+  for (int turn = 0; turn < 2000 && !room->settled(); ++turn) {
+    QApplication::processEvents();
+    ASSERT_EQ(patch->mapTo(report.viewport(), QPoint(0, 0)).y(), patch_at) << "moved at turn " << turn;
+  }
+  EXPECT_TRUE(room->settled());
+  EXPECT_EQ(report.findChildren<QWidget*>(QStringLiteral("findingRow")).size(), made) << "the case this looks at";
 }
 
 }  // namespace findings_room_test

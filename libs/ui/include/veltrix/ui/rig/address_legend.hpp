@@ -21,7 +21,11 @@
 // (the readings name each unit whose snapshot changed): a refresh compares
 // each unit with the one it was told before, and works out the looks of the
 // rows that changed and show. every_look() works them all out anew, as the
-// rows would be drawn. GUI thread.
+// rows would be drawn. Of the rows made, only those in sight of the
+// scroll area it is in, and a screen more each way, are shown: the others
+// stand hidden in their places, so a row moved or a new width moves and
+// lays out only the rows in sight (a column of a thousand shown rows was
+// walked at every paint and laid out whole at every width). GUI thread.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +35,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 class QLabel;
@@ -103,6 +108,8 @@ class AddressLegend final : public QWidget {
 
  protected:
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   class Room;
@@ -125,6 +132,11 @@ class AddressLegend final : public QWidget {
   const QString& rest();
   // The swatch's colour for the row.
   QColor shade(const Look& look) const;
+  // Shows the made rows in sight (and a screen more each way), hides the others.
+  void show_rows_in_sight();
+  // Follows the scroll area it is in: its scrolling, its size and the moves
+  // of the widgets between it and the legend.
+  void follow_area();
 
   const appmodel::WatchModel& watch_;
   std::function<void(const std::string&)> select_;
@@ -155,6 +167,10 @@ class AddressLegend final : public QWidget {
   QString rest_;  // the line of the units not on the strip, as last made
   std::vector<std::pair<std::uint64_t, std::uint64_t>> rest_from_;  // the entries it was made from
   bool rest_made_ = false;
+  // The viewport of the scroll area it is in (none: every made row shows),
+  // and the widgets watched for moves, from the rows' box up to it.
+  QPointer<QWidget> viewport_;
+  std::vector<QPointer<QWidget>> followed_;
 };
 
 }  // namespace veltrix::ui

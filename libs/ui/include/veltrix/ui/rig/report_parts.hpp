@@ -55,6 +55,11 @@ class UniverseFindingRow final : public QWidget {
   // Draws its parts as they show at their places, the painter at its top
   // left: the same pixels as its parts' own paints, shown or not.
   void draw(QPainter& painter) const;
+  // Its height at `width`, as its layout gives it, worked out without
+  // asking its text's preferred and least sizes (each lays the text out
+  // anew after a change of finding): the text is the row's width less the
+  // dot's and the help mark's. Narrow, the layout is asked.
+  int height_for(int width) const;
   // Where its help button stands; empty without one.
   QRect help_rect() const;
   // The help topic that explains the finding; none for most.

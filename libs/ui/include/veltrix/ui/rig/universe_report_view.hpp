@@ -133,6 +133,9 @@ class UniverseReportView final : public QScrollArea {
   // The line's rows made: the first ones, more as they come into sight.
   static constexpr std::size_t kFirstRows = 60, kMoreRows = 60;
   std::size_t rows_wanted_ = kFirstRows;
+  // Where the view scrolls to keep what shows in place once the page has
+  // grown to take it (the findings' room grew before the page did).
+  std::optional<int> scroll_kept_;
   // The rows not made yet, drawn where and as they will stand.
   FindingsRoom* rest_ = nullptr;
   QLabel* hint_ = nullptr;

@@ -5,9 +5,11 @@
 // of the first row alone, and a row put in or taken out moves only the
 // rows after it: a column of a thousand rows lays out again in the time of
 // the rows that move, where a box layout asks every row its sizes at every
-// pass. For rows that are all alike in size and never hidden (the same
-// widgets in the same fonts; one taller than the first is cut to its
-// height). GUI thread.
+// pass. For rows that are all alike in size (the same widgets in the same
+// fonts; one taller than the first is cut to its height) and never hidden,
+// or hidden in their places (a size policy that retains the size when
+// hidden): a hidden row is moved and sized as cheaply as a rectangle kept,
+// laid out inside once it shows. GUI thread.
 //
 //   auto* column = new EvenColumn(rows_widget);
 //   column->setSpacing(4);
