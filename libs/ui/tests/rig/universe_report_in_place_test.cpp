@@ -23,6 +23,7 @@
 #include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/rig/address_legend.hpp"
 #include "veltrix/ui/rig/address_strip.hpp"
+#include "veltrix/ui/rig/findings_room.hpp"
 #include "veltrix/ui/rig/universe_report_view.hpp"
 
 namespace veltrix::ui {
@@ -219,6 +220,11 @@ TEST_F(UniverseReportInPlaceTest, ACrowdedLineMakesTheRowsInSightASliceAtATime) 
   for (QWidget* text : report.findChildren<QWidget*>(QStringLiteral("findingText")))
     if (auto* label = qobject_cast<QLabel*>(text)) last << label->text();
   EXPECT_TRUE(last.contains(QStringLiteral("clash 999")));
+  // Each row made in sight laid the page out again, and each pass asks the
+  // room's height at more than one width: a finding's height was worked out
+  // a few times (once per width asked), not at every pass (about 180 times a
+  // slice, a million in all).
+  EXPECT_LE(static_cast<FindingsRoom*>(further)->measured(), 1000u * 10) << "heights worked out again at every pass";
 }
 
 // A rig's read lands a unit a turn: on the window's pace the report follows
