@@ -14,10 +14,12 @@
 // bench_app_model_connect's EngineReadsLine does, and reports both).
 // Reports "longest_stall_ms" (the worst of the runs), "stalls_over_16ms" (their
 // total), "ticks" (timer ticks seen, all runs), "units" and "line_findings"
-// (the line's findings the watch held as the read ended). RigLineRead reads
+// (the line's findings the watch held as the read ended) and "close_ms" (the
+// longest the main window took to close at the end of a run, which the
+// stalls count too, as a phase of its own). RigLineRead reads
 // the same sizes of line patched as a touring rig's is. With
 // VELTRIX_BENCH_STALLS set, each run's worst and count go to stderr as well;
-// phase by phase (connect, read, report, monitor, line monitor, stop), with
+// phase by phase (connect, read, report, monitor, line monitor, stop, close), with
 // the GUI thread's longest stretch of CPU time between two ticks ("busiest",
 // the stall less any wait for a core);
 // with VELTRIX_BENCH_STALL_TIMES set, every stall over 16 ms (or over the
@@ -442,6 +444,7 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
   double private_kib_per_unit = 0;
   double gui_cpu_s = 0;
   double busiest_thread_cpu_s = 0;
+  double close_ms = 0;
   EngineRead engine;
   for (auto _ : state) {
     if (read_only) {
@@ -641,6 +644,13 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
       model->monitor_model().stop_monitor();
       run_until([&] { return !model->busy(); }, 60s);
     }
+    // The window closed as the program quits: its lists let go of the focus
+    // with the window's activation.
+    phase("close");
+    const Clock::time_point close_start = Clock::now();
+    window.close();
+    close_ms = std::max(close_ms, std::chrono::duration<double, std::milli>(Clock::now() - close_start).count());
+    run_for(50ms);
     tick.stop();
     if (print_times)
       std::fprintf(stderr, "phase end %.6f\n", std::chrono::duration<double>(Clock::now().time_since_epoch()).count());
@@ -678,6 +688,7 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
   state.counters["stalls_over_16ms"] = stalls;
   state.counters["stalls_over_33ms"] = long_stalls;
   state.counters["busiest_ms"] = busiest_ms;
+  state.counters["close_ms"] = close_ms;
   state.counters["blocked_ms"] = blocked_ms;
   state.counters["ticks"] = static_cast<double>(ticks);
   state.counters["units"] = static_cast<double>(units);

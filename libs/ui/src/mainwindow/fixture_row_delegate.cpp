@@ -353,6 +353,7 @@ QSize FixtureRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
   // The list asks every row's height again at each of its layouts: a row of
   // the fixture list keeps its height until its data, the width or the scale change.
   const auto* list = qobject_cast<const FixtureListModel*>(index.model());
+  ++heights_asked_;
   (void)fonts(scale);  // a new desktop font first counted
   if (list)
     if (const std::optional<int> kept = list->kept_height(index, width, scale, desktop_fonts_)) return {width, *kept};

@@ -99,26 +99,50 @@ void FixtureTreeView::drawBranches(QPainter* painter, const QRect& rect, const Q
   painter->restore();
 }
 
-void FixtureTreeView::dataChanged(const QModelIndex& top_left, const QModelIndex& bottom_right,
-                                  const QList<int>& roles) {
-  telling_ = true;
-  lowest_known_ = false;
-  QTreeView::dataChanged(top_left, bottom_right, roles);
-  telling_ = false;
-  lowest_ = QPersistentModelIndex();
+FixtureTreeView::RowsInView FixtureTreeView::rows_in_view() const {
+  // Both found from the top row in view down (the list scrolls by rows):
+  // only the rows in view are measured.
+  const int height = viewport()->height();
+  if (height <= 0) return {};
+  const QModelIndex first = indexAt(QPoint(0, 0));
+  if (!first.isValid()) return {};
+  return {true, path_of(first.siblingAtColumn(0)), path_of(indexAt(QPoint(0, height - 1)).siblingAtColumn(0))};
+}
+
+bool FixtureTreeView::RowsInView::beside(const QModelIndex& index) const {
+  if (!known) return false;
+  const std::vector<int> path = path_of(index.siblingAtColumn(0));
+  // No lowest row: the rows end within the view.
+  return path < first || (!lowest.empty() && path > lowest);
 }
 
 QRect FixtureTreeView::visualRect(const QModelIndex& index) const {
-  if (telling_ && index.isValid()) {
-    // Asked only once the tree is laid out (a change told while a layout is
-    // pending places nothing): the visible rows are measured already.
-    if (!lowest_known_) {
-      lowest_known_ = true;
-      lowest_ = indexAt(QPoint(0, viewport()->height() - 1));
-    }
-    if (lowest_.isValid() && path_of(index.siblingAtColumn(0)) > path_of(lowest_)) return {};
-  }
+  if (index.isValid() && rows_in_view().beside(index)) return {};
   return QTreeView::visualRect(index);
+}
+
+QRegion FixtureTreeView::visualRegionForSelection(const QItemSelection& selection) const {
+  // The tree places a range by its first and last rows, one of them far
+  // from the view perhaps: a range wholly beside the view is drawn nowhere,
+  // one reaching past it is drawn across the whole view.
+  const RowsInView shown = rows_in_view();
+  if (!shown.known) return QTreeView::visualRegionForSelection(selection);
+  QItemSelection placed;
+  QRegion region;
+  for (const QItemSelectionRange& range : selection) {
+    if (!range.isValid()) continue;
+    const QModelIndex top = range.topLeft(), bottom = range.bottomRight();
+    const std::vector<int> top_path = path_of(top.siblingAtColumn(0));
+    const std::vector<int> bottom_path = path_of(bottom.siblingAtColumn(0));
+    const bool ends_above = bottom_path < shown.first;
+    const bool starts_below = !shown.lowest.empty() && top_path > shown.lowest;
+    if (ends_above || starts_below) continue;
+    if (shown.beside(top) || shown.beside(bottom))
+      region += viewport()->rect();
+    else
+      placed.append(range);
+  }
+  return region | QTreeView::visualRegionForSelection(placed);
 }
 
 }  // namespace veltrix::ui

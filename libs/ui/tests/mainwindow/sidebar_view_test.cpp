@@ -23,6 +23,7 @@
 #include <QtTest/QSignalSpy>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSplitter>
@@ -2588,6 +2589,61 @@ TEST_F(SidebarViewTest, AChangeBelowTheVisibleRowsMeasuresNoRowOnTheWayToIt) {
   lay_out();
   EXPECT_EQ(list->grab().toImage(), drawn);
   list->setModel(rows);
+}
+
+// Thousands of findings between the rows in view and a row the list repaints
+// beside them (the row chosen before, as a unit is chosen elsewhere and the
+// list scrolls to it): the rows between stay unmeasured (placing that row
+// would add up the height of each, wrapped).
+TEST_F(SidebarViewTest, TheRowChosenBeforeFarAboveTheRowsInViewMeasuresNoRowOnTheWayToIt) {
+  SidebarView* sidebar = view->sidebar();
+  FixtureListModel* rows = sidebar->rows();
+  FixtureRowDelegate* delegate = sidebar->delegate();
+  QTreeView* list = sidebar->list();
+  constexpr int kFindings = 2000;
+  const auto tell_findings = [&] {
+    std::vector<findings::line::LineFinding> many;
+    for (int i = 0; i < kFindings; ++i) {
+      findings::line::LineFinding shared;
+      shared.finding.severity = findings::assess::Severity::Warning;
+      shared.finding.text = "Unit " + std::to_string(i + 1) + " and unit " + std::to_string(kFindings + i) +
+                            " share slots 17 to 32: each answers for the other's channels, so neither can be set apart.";
+      many.push_back(shared);
+    }
+    appmodel::TestAccess::set_line_findings(model.watch_model(), many);
+  };
+  const auto lay_out = [&] {
+    sidebar->flush_rows();
+    QCoreApplication::processEvents();
+    (void)list->grab();
+  };
+  // The section's row chosen and in view, the findings told anew and measured
+  // at another width (a pixel narrower or wider) as the list needs them.
+  list->setFocus();
+  tell_findings();
+  lay_out();
+  list->header()->resizeSection(0, list->header()->sectionSize(0) - 1);
+  lay_out();
+  list->scrollToTop();
+  list->selectionModel()->setCurrentIndex(rows->index(0, 0), QItemSelectionModel::ClearAndSelect);
+  lay_out();
+  ASSERT_EQ(rows->index(0, 0).data().toString(), QStringLiteral("Line"));
+  ASSERT_EQ(rows->rowCount(rows->index(0, 0)), kFindings);
+  ASSERT_GT(list->verticalScrollBar()->maximum(), kFindings / 2);
+  const auto in_view = [&](const QModelIndex& index) {
+    return list->viewport()->rect().intersects(list->visualRect(index));
+  };
+  ASSERT_TRUE(in_view(list->currentIndex()));
+  const int asked = delegate->heights_asked();
+  const int worked_out = delegate->heights_worked_out();
+  appmodel::TestAccess::set_selected_uid(model, a);
+  lay_out();
+  // A page of rows at most: those in view, and those the list passes on its way to the chosen row.
+  EXPECT_LE(delegate->heights_worked_out() - worked_out, 60);
+  EXPECT_LE(delegate->heights_asked() - asked, 120);
+  EXPECT_EQ(list->currentIndex(), row(a));
+  EXPECT_TRUE(in_view(row(a)));
+  EXPECT_FALSE(in_view(rows->index(0, 0)));
 }
 
 }  // namespace sidebar_view_test

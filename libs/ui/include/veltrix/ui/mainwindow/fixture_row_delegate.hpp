@@ -53,6 +53,8 @@ class FixtureRowDelegate final : public QStyledItemDelegate {
   int texts_wrapped() const;
   // How many row heights were worked out rather than taken as their rows kept them.
   int heights_worked_out() const { return heights_worked_out_; }
+  // How many row heights were asked, kept or worked out.
+  int heights_asked() const { return heights_asked_; }
 
   // The fonts a row draws in, and their metrics, at one text scale in one
   // desktop font.
@@ -88,6 +90,7 @@ class FixtureRowDelegate final : public QStyledItemDelegate {
   mutable int desktop_fonts_ = 0;
   mutable QHash<QString, Measured> measured_;
   mutable int heights_worked_out_ = 0;
+  mutable int heights_asked_ = 0;
 };
 
 }  // namespace veltrix::ui

@@ -1,11 +1,14 @@
 #pragma once
 // FixtureTreeView: the fixture list's tree. A row of a tree whose rows differ
-// in height is placed by adding up the heights of every row above it, and
-// the tree repaints a changed row where it lies: on a long line a unit's
-// change below the visible rows would measure each row on the way down to
-// it (the line's findings, wrapped), to repaint a place no one sees. A
-// changed row below the last visible one is not placed; its height is still
-// asked again, as the tree does for every changed row.
+// in height is placed by adding up the heights of every row between it and
+// the top row in view, and the tree places a row to repaint it: on a long
+// line a unit's change, the current row's focus mark as the window loses or
+// regains its activation (and as it closes), or the row chosen before
+// deselected, far below or above the rows in view, would measure each row
+// on the way to it (the line's findings, wrapped) to repaint a place no one
+// sees. A row beside the rows in view is placed nowhere (an empty rect), a
+// selection's range beside them draws nothing; a changed row's height is
+// still asked again, as the tree does for every changed row.
 //
 // Its rows are measured at the width they are painted at (their texts wrap):
 // once its column is wider or narrower, every row is measured again.
@@ -16,8 +19,9 @@
 // selected text's colour on a selected row; the indent of a level, given
 // beside a 13-pixel body (`set_indent`), grows with the text alike.
 
-#include <QtCore/QPersistentModelIndex>
+#include <QtCore/QItemSelection>
 #include <QtWidgets/QTreeView>
+#include <vector>
 
 namespace veltrix::ui {
 
@@ -37,14 +41,20 @@ class FixtureTreeView final : public QTreeView {
 
  protected:
   void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
-  void dataChanged(const QModelIndex& top_left, const QModelIndex& bottom_right,
-                   const QList<int>& roles = QList<int>()) override;
+  QRegion visualRegionForSelection(const QItemSelection& selection) const override;
 
  private:
-  // While a change is told: whether the lowest visible row is known yet, and which it is.
-  bool telling_ = false;
-  mutable bool lowest_known_ = false;
-  mutable QPersistentModelIndex lowest_;
+  // The first and the lowest rows in view, each as its rows from the top
+  // level down (no lowest: the rows end within the view); not known while
+  // no row shows.
+  struct RowsInView {
+    bool known = false;
+    std::vector<int> first, lowest;
+    // Whether `index` lies above the first row or below the lowest.
+    bool beside(const QModelIndex& index) const;
+  };
+  RowsInView rows_in_view() const;
+
   int indent_ = 0;  // beside a 13-pixel body
 };
 
