@@ -521,6 +521,58 @@ std::shared_ptr<FakeRig> connected_rig(ConnectBench& bench) {
   return rig;
 }
 
+// A rig connected while the rig of the connection it replaces is still
+// opening: that rig, once it answers, is let go, and its universes stay open
+// until its last holder has gone. The new rig is opened only after that (or
+// once the release limit has passed, when its opening says why it failed),
+// never beside it, where it would find them "already open".
+TEST(Connecting, ARigWaitsForTheUniversesOfARigStillOpeningForAReplacedConnection) {
+  for (const bool limit : {false, true}) {
+    SCOPED_TRACE(limit ? "the release limit passes" : "the universes close");
+    ConnectBench bench;
+    AppModel& model = *bench.model;
+    model.connect_model().connect_simulated_rig({1, 2});
+    ASSERT_EQ(bench.factory->rigs.size(), 1u);
+    model.connect_model().connect_simulated_rig({1, 2});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bench.factory->rigs.size(), 1u) << "opened while the replaced rig was still opening";
+
+    auto replaced = std::make_shared<FakeRig>(std::vector<std::uint16_t>{1, 2});
+    for (const auto& line : replaced->lines) {
+      lines_made.push_back(line);
+      answer_as_a_line(line.get(), {});
+    }
+    const std::shared_ptr<std::atomic<bool>> still_open = replaced->universes_open;
+    still_open->store(true);
+    const std::function<bool()> replaced_gone = replaced->lines_gone();
+    bench.factory->rigs[0].complete(replaced);
+    replaced.reset();
+    // Its answer let go, its universes still open: the new rig still waits.
+    for (int turn = 0; turn < 5; ++turn) QTest::qWait(30);
+    EXPECT_EQ(bench.factory->rigs.size(), 1u) << "opened while the replaced rig's universes were open";
+    EXPECT_EQ(model.connection().kind, Connection::Kind::Connecting);
+
+    if (limit)
+      bench.test.clock->advance(release_limit() + std::chrono::seconds(1));
+    else
+      still_open->store(false);
+    ASSERT_TRUE(wait_until([&] { return bench.factory->rigs.size() == 2; })) << "the new rig was never opened";
+    EXPECT_EQ(replaced_gone(), !limit);
+    auto rig = std::make_shared<FakeRig>(bench.factory->rigs_asked[1].universes);
+    for (const auto& line : rig->lines) {
+      lines_made.push_back(line);
+      answer_as_a_line(line.get(), {});
+      line->answer("identity", rdm::DeviceIdentity{});
+    }
+    rig->found.universes[0].uids = {*rdm::Uid::parse(kUnit)};
+    bench.factory->rigs[1].complete(rig);
+    ASSERT_TRUE(wait_until([&] { return model.universes().size() == 2 && !model.busy(); }));
+    EXPECT_EQ(model.connection().kind, Connection::Kind::Connected);
+    EXPECT_EQ(model.rig_connection(), rig);
+    still_open->store(false);
+  }
+}
+
 // A rig's lines are whatever the factory hands over: each universe's units
 // are read and put out on that universe's own line, a disconnect asks no
 // line anything more, and a quit releases the rig, every line with it.
