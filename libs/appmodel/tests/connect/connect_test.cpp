@@ -504,15 +504,21 @@ const std::string kOtherUnit = "7FF0:00000002";
 
 // A rig of two fake universes, kUnit found on the first and kOtherUnit on
 // the second, connected and discovered.
-std::shared_ptr<FakeRig> connected_rig(ConnectBench& bench) {
-  bench.model->connect_model().connect_simulated_rig({1, 2});
-  if (bench.factory->rigs.size() != 1) return nullptr;
-  auto rig = std::make_shared<FakeRig>(bench.factory->rigs_asked[0].universes);
+// A rig of fake universes whose lines answer as a connected line's do.
+std::shared_ptr<FakeRig> answering_rig(const std::vector<std::uint16_t>& universes) {
+  auto rig = std::make_shared<FakeRig>(universes);
   for (const auto& line : rig->lines) {
     lines_made.push_back(line);
     answer_as_a_line(line.get(), {});
     line->answer("identity", rdm::DeviceIdentity{});
   }
+  return rig;
+}
+
+std::shared_ptr<FakeRig> connected_rig(ConnectBench& bench) {
+  bench.model->connect_model().connect_simulated_rig({1, 2});
+  if (bench.factory->rigs.size() != 1) return nullptr;
+  auto rig = answering_rig(bench.factory->rigs_asked[0].universes);
   rig->found.universes[0].uids = {*rdm::Uid::parse(kUnit)};
   rig->found.universes[1].uids = {*rdm::Uid::parse(kOtherUnit)};
   bench.factory->rigs[0].complete(rig);
@@ -537,11 +543,7 @@ TEST(Connecting, ARigWaitsForTheUniversesOfARigStillOpeningForAReplacedConnectio
     QCoreApplication::processEvents();
     EXPECT_EQ(bench.factory->rigs.size(), 1u) << "opened while the replaced rig was still opening";
 
-    auto replaced = std::make_shared<FakeRig>(std::vector<std::uint16_t>{1, 2});
-    for (const auto& line : replaced->lines) {
-      lines_made.push_back(line);
-      answer_as_a_line(line.get(), {});
-    }
+    auto replaced = answering_rig({1, 2});
     const std::shared_ptr<std::atomic<bool>> still_open = replaced->universes_open;
     still_open->store(true);
     const std::function<bool()> replaced_gone = replaced->lines_gone();
@@ -558,12 +560,7 @@ TEST(Connecting, ARigWaitsForTheUniversesOfARigStillOpeningForAReplacedConnectio
       still_open->store(false);
     ASSERT_TRUE(wait_until([&] { return bench.factory->rigs.size() == 2; })) << "the new rig was never opened";
     EXPECT_EQ(replaced_gone(), !limit);
-    auto rig = std::make_shared<FakeRig>(bench.factory->rigs_asked[1].universes);
-    for (const auto& line : rig->lines) {
-      lines_made.push_back(line);
-      answer_as_a_line(line.get(), {});
-      line->answer("identity", rdm::DeviceIdentity{});
-    }
+    auto rig = answering_rig(bench.factory->rigs_asked[1].universes);
     rig->found.universes[0].uids = {*rdm::Uid::parse(kUnit)};
     bench.factory->rigs[1].complete(rig);
     ASSERT_TRUE(wait_until([&] { return model.universes().size() == 2 && !model.busy(); }));
