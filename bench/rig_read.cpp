@@ -38,6 +38,8 @@
 #include <QtWidgets/QApplication>
 #include <chrono>
 #include <cstdio>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -53,6 +55,7 @@
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/rig/rig_model.hpp"
+#include "veltrix/client/services/rig_connection.hpp"
 #include "veltrix/session/rig.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/temp_dir.hpp"
@@ -89,7 +92,7 @@ struct EngineRead {
   std::string failure;
 };
 
-EngineRead engine_read() {
+EngineRead engine_read_or_throw() {
   RunFolders folders;
   EngineRead read;
   auto rig = veltrix::session::Rig::simulated({});
@@ -114,6 +117,15 @@ EngineRead engine_read() {
     if (failed) read.failure = "a line's read failed";
   rig->release_line();
   return read;
+}
+
+// The engine's read; a rig that cannot be opened is the read's failure.
+EngineRead engine_read() {
+  try {
+    return engine_read_or_throw();
+  } catch (const std::exception& e) {
+    return {0, 0, e.what()};
+  }
 }
 
 // The window's read: its wall time, its gaps, or the failure's sentence.
@@ -141,6 +153,10 @@ WindowRead window_read() {
            !model->fixtures().empty() && !model->busy();
   });
   if (!listed) return {.failure = model->error_message().value_or("the rig was not listed")};
+  // The rig's universes stay open after the model has gone, until the last
+  // holder of its lines has (the background job that ends its clients): the
+  // next round's engine read would find them "already open".
+  const std::function<bool()> universes_closed = model->rig_connection()->lines_gone();
   model->select_universe(1);
   run_until([&] { return !model->busy(); });
 
@@ -166,6 +182,8 @@ WindowRead window_read() {
   windows.reset();
   veltrix::bench::run_events_until([] { return true; });
   model.reset();
+  if (!run_until(universes_closed, 60s) && read.failure.empty())
+    read.failure = "the rig's universes were still open a minute after the window had gone";
   return read;
 }
 

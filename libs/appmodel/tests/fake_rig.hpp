@@ -3,13 +3,15 @@
 // snapshot cache, each saying its universe), whose rig-wide calls answer at
 // once from its fields and note their names in `calls`. Its release
 // releases every line, as the engine's does; its lines hold no universe, so
-// they are gone as soon as the rig is let go.
+// they are gone as soon as the rig is let go, unless the test keeps them
+// open (`universes_open`), as a rig whose last holder has not yet gone.
 //
 //   auto rig = std::make_shared<FakeRig>(std::vector<std::uint16_t>{1, 2});
 //   rig->found.universes[1].uids = {unit};   // discovery finds it on universe 2
 //   factory->rigs.back().complete(rig);
 //   rig->lines[1]->last("identity");         // what the model asked universe 2
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -72,12 +74,14 @@ class FakeRig final : public client::RigConnection {
     return "remote";
   }
   std::function<bool()> lines_gone() const override {
-    return [] { return true; };
+    return [open = universes_open] { return !open->load(); };
   }
 
   std::vector<std::shared_ptr<testing::FakeLineClient>> lines;  // in universe order
   session::RigDiscovery found;                                  // what discovery finds
   std::optional<client::ClientError> discovery_failure;         // discovery throws it
+  // While true, lines_gone() says the universes are still open.
+  std::shared_ptr<std::atomic<bool>> universes_open = std::make_shared<std::atomic<bool>>(false);
   // The rig-wide calls, in order; noted from whichever thread calls.
   mutable testing::CallLog calls;
 };

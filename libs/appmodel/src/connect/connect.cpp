@@ -213,10 +213,21 @@ QCoro::Task<> ConnectModel::rig_attempt(
     if (!drained) co_return;
   }
   if (!guard.holds()) co_return;
-  // As a line's opening: a rig opened too late is let go, and a quit waits
-  // until its universes are closed.
   QPointer<ConnectModel> self(this);
   std::shared_ptr<ModelClock> clock = actions_.services().clock;
+  // Nor those of a rig still opening for a connection replaced meanwhile:
+  // its universes are open, or about to be, until it has answered and been
+  // let go, and this rig would find them "already open". Waited for within
+  // the release limit; past it the opening below says why it failed.
+  std::erase_if(openings_, [](const QFuture<void>& opening) { return opening.isFinished(); });
+  if (!openings_.empty()) {
+    auto settling = heard_while(guard, openings_settled(openings_, clock->after(release_limit())));
+    std::optional<Heard<void>> quiet = co_await settling;
+    if (!quiet) co_return;
+  }
+  if (!guard.holds()) co_return;
+  // As a line's opening: a rig opened too late is let go, and a quit waits
+  // until its universes are closed.
   OpeningSettled settled = note_opening(openings_);
   QFuture<std::shared_ptr<client::RigConnection>> made = make();
   auto waiting = ended_while(guard, QFuture<void>(made));

@@ -504,21 +504,70 @@ const std::string kOtherUnit = "7FF0:00000002";
 
 // A rig of two fake universes, kUnit found on the first and kOtherUnit on
 // the second, connected and discovered.
-std::shared_ptr<FakeRig> connected_rig(ConnectBench& bench) {
-  bench.model->connect_model().connect_simulated_rig({1, 2});
-  if (bench.factory->rigs.size() != 1) return nullptr;
-  auto rig = std::make_shared<FakeRig>(bench.factory->rigs_asked[0].universes);
+// A rig of fake universes whose lines answer as a connected line's do.
+std::shared_ptr<FakeRig> answering_rig(const std::vector<std::uint16_t>& universes) {
+  auto rig = std::make_shared<FakeRig>(universes);
   for (const auto& line : rig->lines) {
     lines_made.push_back(line);
     answer_as_a_line(line.get(), {});
     line->answer("identity", rdm::DeviceIdentity{});
   }
+  return rig;
+}
+
+std::shared_ptr<FakeRig> connected_rig(ConnectBench& bench) {
+  bench.model->connect_model().connect_simulated_rig({1, 2});
+  if (bench.factory->rigs.size() != 1) return nullptr;
+  auto rig = answering_rig(bench.factory->rigs_asked[0].universes);
   rig->found.universes[0].uids = {*rdm::Uid::parse(kUnit)};
   rig->found.universes[1].uids = {*rdm::Uid::parse(kOtherUnit)};
   bench.factory->rigs[0].complete(rig);
   if (!wait_until([&] { return bench.model->universes().size() == 2 && !bench.model->busy(); }))
     return nullptr;
   return rig;
+}
+
+// A rig connected while the rig of the connection it replaces is still
+// opening: that rig, once it answers, is let go, and its universes stay open
+// until its last holder has gone. The new rig is opened only after that (or
+// once the release limit has passed, when its opening says why it failed),
+// never beside it, where it would find them "already open".
+TEST(Connecting, ARigWaitsForTheUniversesOfARigStillOpeningForAReplacedConnection) {
+  for (const bool limit : {false, true}) {
+    SCOPED_TRACE(limit ? "the release limit passes" : "the universes close");
+    ConnectBench bench;
+    AppModel& model = *bench.model;
+    model.connect_model().connect_simulated_rig({1, 2});
+    ASSERT_EQ(bench.factory->rigs.size(), 1u);
+    model.connect_model().connect_simulated_rig({1, 2});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bench.factory->rigs.size(), 1u) << "opened while the replaced rig was still opening";
+
+    auto replaced = answering_rig({1, 2});
+    const std::shared_ptr<std::atomic<bool>> still_open = replaced->universes_open;
+    still_open->store(true);
+    const std::function<bool()> replaced_gone = replaced->lines_gone();
+    bench.factory->rigs[0].complete(replaced);
+    replaced.reset();
+    // Its answer let go, its universes still open: the new rig still waits.
+    for (int turn = 0; turn < 5; ++turn) QTest::qWait(30);
+    EXPECT_EQ(bench.factory->rigs.size(), 1u) << "opened while the replaced rig's universes were open";
+    EXPECT_EQ(model.connection().kind, Connection::Kind::Connecting);
+
+    if (limit)
+      bench.test.clock->advance(release_limit() + std::chrono::seconds(1));
+    else
+      still_open->store(false);
+    ASSERT_TRUE(wait_until([&] { return bench.factory->rigs.size() == 2; })) << "the new rig was never opened";
+    EXPECT_EQ(replaced_gone(), !limit);
+    auto rig = answering_rig(bench.factory->rigs_asked[1].universes);
+    rig->found.universes[0].uids = {*rdm::Uid::parse(kUnit)};
+    bench.factory->rigs[1].complete(rig);
+    ASSERT_TRUE(wait_until([&] { return model.universes().size() == 2 && !model.busy(); }));
+    EXPECT_EQ(model.connection().kind, Connection::Kind::Connected);
+    EXPECT_EQ(model.rig_connection(), rig);
+    still_open->store(false);
+  }
 }
 
 // A rig's lines are whatever the factory hands over: each universe's units

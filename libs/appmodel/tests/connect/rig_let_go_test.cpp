@@ -5,6 +5,7 @@
 // model). The rig's clients end once the job does, off the window's thread.
 // The window's longest turn is measured and printed.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QtCore/QElapsedTimer>
@@ -21,6 +22,8 @@
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/client/line/session_line_client.hpp"
 #include "veltrix/client/services/rig_connection.hpp"
+#include "veltrix/session/error.hpp"
+#include "veltrix/session/rig.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 
 namespace veltrix::appmodel {
@@ -133,12 +136,28 @@ TEST_P(ARigLetGo, NeverWaitsForAUniversesJobOnTheWindowsThread) {
   EXPECT_TRUE(universes.front().expired()) << "the held universe's client is still held";
   EXPECT_FALSE(job.ended()) << "the window's thread waited for the universe's job";
   EXPECT_FALSE(universes_closed()) << "a universe closed while its job ran";
+  // The moment between: the rig let go, its universes not yet closed. The
+  // engine's own rig opened now finds the first one still open and says
+  // so, as an error to catch.
+  try {
+    (void)session::Rig::simulated({1});
+    ADD_FAILURE() << "universe 1 was opened twice";
+  } catch (const session::Error& e) {
+    EXPECT_THAT(e.what(), ::testing::StartsWith("opening universe 1: universe 0:0:1 on "));
+    EXPECT_THAT(e.what(), ::testing::EndsWith(" is already open"));
+  }
   job.let_end();
   EXPECT_TRUE(wait_until([&] {
     return universes_closed() && std::all_of(universes.begin(), universes.end(),
                                              [](const auto& line) { return line.expired(); });
   }, release_limit())) << "the rig's universes stay open once its job ended";
   EXPECT_FALSE(job.ended_by_itself());
+  // Once they are closed, the engine opens them again.
+  if (universes_closed()) {
+    std::shared_ptr<session::Rig> again;
+    EXPECT_NO_THROW(again = session::Rig::simulated({1})) << "universe 1 is still open";
+    if (again) again->release_line();
+  }
   std::printf("rig let-go by %s: the window's longest turn %lld ms\n", quit ? "quit" : "disconnect",
               static_cast<long long>(turns.longest().count()));
   if (model) model->connect_model().disconnect();

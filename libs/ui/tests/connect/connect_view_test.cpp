@@ -216,7 +216,11 @@ TEST_F(ConnectViewTest, AStoredArtNetKindPollsOnceAndConnectsWhatIsTicked) {
   EXPECT_FALSE(ticks[2]->isChecked());
   find<QLineEdit>("otherUniverses")->setText("7");
   QTest::mouseClick(connect_button(), Qt::LeftButton);
-  ASSERT_EQ(factory->rigs_asked.size(), 2u);
+  // The rig still opening for the connection replaced holds its universes
+  // until it has answered: the new one is asked once it has.
+  EXPECT_EQ(factory->rigs_asked.size(), 1u);
+  factory->rigs[0].fail(client::ClientError("no node answered"));
+  ASSERT_TRUE(wait_until([&] { return factory->rigs_asked.size() == 2u; }));
   EXPECT_EQ(factory->rigs_asked[1].universes, (std::vector<std::uint16_t>{3, 7}));
 
   // Switching kinds once polled starts no other poll; the kind is remembered.

@@ -233,7 +233,9 @@ class ConnectModel final : public QObject {
   std::optional<QFuture<void>> rig_drains_;
   // The openings of a line or a rig still in flight, each settling once its
   // answer is dealt with (src/connect/openings_settled.hpp): a quit that
-  // finds no line connected waits on them.
+  // finds no line connected waits on them, and so does a rig connection (a
+  // rig still opening for a connection replaced meanwhile holds its
+  // universes until it is let go and closed).
   std::vector<QFuture<void>> openings_;
   // The quit's first part, whichever way it waits: marked quitting, the
   // watches ended, every feature let go and the engine's release begun on
