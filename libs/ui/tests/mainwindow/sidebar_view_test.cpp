@@ -68,6 +68,14 @@ using appmodel::Connection;
 
 constexpr std::uint64_t kAfternoonMs = 1772461800000;  // 2026-03-02 14:30 UTC
 
+// A line finding of warning severity saying `text`.
+findings::line::LineFinding warning_finding(std::string text) {
+  findings::line::LineFinding finding;
+  finding.finding.severity = findings::assess::Severity::Warning;
+  finding.finding.text = std::move(text);
+  return finding;
+}
+
 appmodel::Snapshot reading(const std::string& uid, std::uint16_t start, std::uint16_t footprint) {
   auto snapshot = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
   snapshot->uid = rdm::Uid::parse(uid).value();
@@ -880,12 +888,7 @@ TEST_F(SidebarViewTest, RowsFollowTheModelInPlaceOncePerTurn) {
 // section gone and come back shows its findings again.
 TEST_F(SidebarViewTest, LineFindingRowsFollowTheFindings) {
   FixtureListModel* rows = view->sidebar()->rows();
-  auto line_finding = [](const std::string& text) {
-    findings::line::LineFinding shared;
-    shared.finding.severity = findings::assess::Severity::Warning;
-    shared.finding.text = text;
-    return shared;
-  };
+  const auto line_finding = [](const std::string& text) { return warning_finding(text); };
   auto finding_texts = [&] {
     view->sidebar()->flush_rows();
     QStringList texts;
@@ -2440,12 +2443,7 @@ TEST_F(SidebarViewTest, ARowKeepsItsHeightUntilItChanges) {
   FixtureListModel* rows = sidebar->rows();
   FixtureRowDelegate* delegate = sidebar->delegate();
   QTreeView* list = sidebar->list();
-  auto line_finding = [](const std::string& text) {
-    findings::line::LineFinding shared;
-    shared.finding.severity = findings::assess::Severity::Warning;
-    shared.finding.text = text;
-    return shared;
-  };
+  const auto line_finding = [](const std::string& text) { return warning_finding(text); };
   const std::string long_text =
       "Two units share slots 17 to 32: each answers for the other's channels, so neither can be set apart.";
   const auto one = line_finding(long_text), two = line_finding("Slot 512 runs past the line."),
@@ -2536,14 +2534,10 @@ TEST_F(SidebarViewTest, AChangeBelowTheVisibleRowsMeasuresNoRowOnTheWayToIt) {
   FixtureRowDelegate* delegate = sidebar->delegate();
   QTreeView* list = sidebar->list();
   std::vector<findings::line::LineFinding> many;
-  for (int i = 0; i < 40; ++i) {
-    findings::line::LineFinding shared;
-    shared.finding.severity = findings::assess::Severity::Warning;
-    shared.finding.text = "Unit " + std::to_string(i + 1) +
-                          " and the next share slots 17 to 32: each answers for the other's channels, so neither "
-                          "can be set apart.";
-    many.push_back(shared);
-  }
+  for (int i = 0; i < 40; ++i)
+    many.push_back(warning_finding("Unit " + std::to_string(i + 1) +
+                                   " and the next share slots 17 to 32: each answers for the other's channels, so "
+                                   "neither can be set apart."));
   appmodel::TestAccess::set_line_findings(model.watch_model(), many);
   const auto lay_out = [&] {
     sidebar->flush_rows();
@@ -2603,13 +2597,10 @@ TEST_F(SidebarViewTest, TheRowChosenBeforeFarAboveTheRowsInViewMeasuresNoRowOnTh
   constexpr int kFindings = 2000;
   const auto tell_findings = [&] {
     std::vector<findings::line::LineFinding> many;
-    for (int i = 0; i < kFindings; ++i) {
-      findings::line::LineFinding shared;
-      shared.finding.severity = findings::assess::Severity::Warning;
-      shared.finding.text = "Unit " + std::to_string(i + 1) + " and unit " + std::to_string(kFindings + i) +
-                            " share slots 17 to 32: each answers for the other's channels, so neither can be set apart.";
-      many.push_back(shared);
-    }
+    for (int i = 0; i < kFindings; ++i)
+      many.push_back(warning_finding("Unit " + std::to_string(i + 1) + " and unit " + std::to_string(kFindings + i) +
+                                     " share slots 17 to 32: each answers for the other's channels, so neither can "
+                                     "be set apart."));
     appmodel::TestAccess::set_line_findings(model.watch_model(), many);
   };
   const auto lay_out = [&] {
