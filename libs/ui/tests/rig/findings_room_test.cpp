@@ -52,10 +52,28 @@ appmodel::UniverseLine universe_with_findings(int count) {
   return line;
 }
 
+// Counts the layout requests the application delivers while it lives.
+class LayoutRequests final : public QObject {
+ public:
+  LayoutRequests() { qApp->installEventFilter(this); }
+  ~LayoutRequests() override { qApp->removeEventFilter(this); }
+  int delivered = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::LayoutRequest) ++delivered;
+    return false;
+  }
+};
+
 class FindingsRoomTest : public appmodel::FakeLineFixture {
  protected:
   // A few turns, and as many more as the rooms shown take to work their
-  // heights out (a few of them a turn at the least, so the turns are counted).
+  // heights out (a few of them a turn at the least, so the turns are counted);
+  // then the layouts their last slices asked for. A room grown by a slice
+  // asks its section for a layout, the section the page, the page its
+  // scroll area, each in the turn after: how many turns that takes is not
+  // counted, the requests are, until none is left.
   static void settle() {
     for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
     for (int turn = 0; turn < 2000; ++turn) {
@@ -67,6 +85,14 @@ class FindingsRoomTest : public appmodel::FakeLineFixture {
       QApplication::processEvents();
     }
     QApplication::processEvents();
+    LayoutRequests requests;
+    for (int round = 0; round < 100; ++round) {
+      requests.delivered = 0;
+      // Every request asked for so far delivered; those they ask for wait for the next round.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      if (requests.delivered == 0) return;
+    }
+    ADD_FAILURE() << "the layouts did not come to rest";
   }
 };
 
