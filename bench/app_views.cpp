@@ -76,7 +76,11 @@
 // top in sight) with 1,000 findings waiting, one to five lines long: each
 // iteration a new width (to and fro by 40 px) and the 40 turns after it,
 // each turn timed alone. "worst_turn_ms" is the longest turn (the first
-// show's included), "turns_over_16ms" their count; the mean is the
+// show's included), "worst_turn_cpu_ms" the most GUI-thread CPU a turn
+// took (the turn less any wait for a core), "turns_over_16ms" their count;
+// "first_show_ms" and "first_show_cpu_ms" the first show's own turn (the
+// findings told, the area shown and drawn), "first_show_worst_turn_ms" the
+// longest of it and the 39 turns after it; the mean is the
 // iteration's whole GUI-thread CPU (the room keeps the heights of the last
 // few widths it was asked: to and fro, they are kept). FindingsRoomNewWidth:
 // each width one not asked before (3 px further each time). With VELTRIX_BENCH_TURNS set, every
@@ -1061,19 +1065,26 @@ void FindingsRoomOf(benchmark::State& state, bool every_width_new) {
   area.setWidgetResizable(true);
   auto* room = new veltrix::ui::FindingsRoom({}, 8);
   area.setWidget(room);
-  double worst_ms = 0;
+  double worst_ms = 0, worst_cpu_ms = 0, first_show_ms = -1, first_show_cpu_ms = 0, first_turns_ms = 0;
   int over = 0;
   // `change` done at the start of the first turn, in its time.
   const auto turns = [&](int many, const std::function<void()>& change) {
     for (int turn = 0; turn < many; ++turn) {
       const Clock::time_point start = Clock::now();
+      const double cpu_start = thread_cpu_ms();
       if (turn == 0) change();
       QCoreApplication::processEvents();
       const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      const double cpu_ms = thread_cpu_ms() - cpu_start;
+      if (first_show_ms < 0) {
+        first_show_ms = ms;
+        first_show_cpu_ms = cpu_ms;
+      }
       worst_ms = std::max(worst_ms, ms);
+      worst_cpu_ms = std::max(worst_cpu_ms, cpu_ms);
       over += ms > 16.0 ? 1 : 0;
       if (qEnvironmentVariableIsSet("VELTRIX_BENCH_TURNS"))
-        std::fprintf(stderr, "turn %d %.2f ms at %.6f\n", turn, ms,
+        std::fprintf(stderr, "turn %d %.2f ms (cpu %.2f ms) at %.6f\n", turn, ms, cpu_ms,
                      std::chrono::duration<double>(start.time_since_epoch()).count());
     }
   };
@@ -1083,6 +1094,7 @@ void FindingsRoomOf(benchmark::State& state, bool every_width_new) {
     area.resize(740, 700);
     area.show();
   });
+  first_turns_ms = worst_ms;
   int width = 740, iteration = 0;
   for (auto _ : state) {
     ++iteration;
@@ -1092,7 +1104,11 @@ void FindingsRoomOf(benchmark::State& state, bool every_width_new) {
     turns(40, [&] { area.resize(now, 700); });
   }
   state.counters["worst_turn_ms"] = worst_ms;
+  state.counters["worst_turn_cpu_ms"] = worst_cpu_ms;
   state.counters["turns_over_16ms"] = over;
+  state.counters["first_show_ms"] = first_show_ms;
+  state.counters["first_show_cpu_ms"] = first_show_cpu_ms;
+  state.counters["first_show_worst_turn_ms"] = first_turns_ms;
 }
 
 void FindingsRoomWidth(benchmark::State& state) { FindingsRoomOf(state, false); }

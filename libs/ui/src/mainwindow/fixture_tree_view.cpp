@@ -116,6 +116,51 @@ bool FixtureTreeView::RowsInView::beside(const QModelIndex& index) const {
   return path < first || (!lowest.empty() && path > lowest);
 }
 
+QModelIndex FixtureTreeView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  if (action == MovePageUp || action == MovePageDown) {
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && rows_in_view().beside(current)) {
+      const QModelIndex reached = page_from(current, action == MovePageDown);
+      return reached.isValid() ? reached.siblingAtColumn(current.column()) : current;
+    }
+  }
+  return QTreeView::moveCursor(action, modifiers);
+}
+
+QModelIndex FixtureTreeView::page_from(const QModelIndex& from, bool down) const {
+  // As the tree goes: down, to the row across the line a view's height
+  // below the top of `from`; up, to the row across the line as far above
+  // it. Past the rows' end, the last (or the first) row.
+  const int page = viewport()->height();
+  QModelIndex at = from.siblingAtColumn(0);
+  if (down) {
+    for (int top = 0;;) {
+      const int bottom = top + rowHeight(at);
+      const QModelIndex next = indexBelow(at);
+      if (bottom > page || !next.isValid()) break;
+      at = next;
+      top = bottom;
+    }
+  } else {
+    for (int top = 0; top > -page;) {
+      const QModelIndex next = indexAbove(at);
+      if (!next.isValid()) break;
+      at = next;
+      top -= rowHeight(at);
+    }
+  }
+  // A row that is not enabled is passed over, on the way the page went
+  // first, as the tree passes it.
+  const auto enabled = [this](const QModelIndex& index) { return (model()->flags(index) & Qt::ItemIsEnabled) != 0; };
+  for (const bool onward : {down, !down})
+    while (!enabled(at)) {
+      const QModelIndex next = onward ? indexBelow(at) : indexAbove(at);
+      if (!next.isValid()) break;
+      at = next;
+    }
+  return at;
+}
+
 QRect FixtureTreeView::visualRect(const QModelIndex& index) const {
   if (index.isValid() && rows_in_view().beside(index)) return {};
   return QTreeView::visualRect(index);

@@ -193,8 +193,17 @@ int FindingsRoom::height_of(std::size_t at) const {
 }
 
 void FindingsRoom::settle_slice() {
-  // Out of sight, the slices wait until the room shows again.
+  // Out of sight, the slices wait until the room shows again; shown in
+  // sight, until it is first drawn (the paint starts them again; it is
+  // asked for here, should nothing else have asked): a slice in the turn
+  // of the room's first paint would hold that frame.
   if (!isVisible() || settled()) return;
+  if (!drawn_) {
+    if (const QRegion seen = visibleRegion(); !seen.isEmpty()) {
+      update(seen.boundingRect());
+      return;
+    }
+  }
   const int own = width();
   const int before = own > 0 ? tops(own).back() : 0;
   std::size_t first = kept_.size();
@@ -266,6 +275,10 @@ void FindingsRoom::lay_stamp(std::size_t at, int height) const {
 }
 
 void FindingsRoom::paintEvent(QPaintEvent* event) {
+  if (!drawn_) {
+    drawn_ = true;
+    if (!settled()) slicer_->start();
+  }
   if (kept_.empty()) return;
   measure_band(event->rect());
   const std::vector<int>& top = tops(width());
@@ -322,6 +335,7 @@ void FindingsRoom::resizeEvent(QResizeEvent* event) {
 
 void FindingsRoom::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  drawn_ = false;
   if (!settled()) slicer_->start();
 }
 

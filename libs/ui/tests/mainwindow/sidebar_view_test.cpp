@@ -21,6 +21,7 @@
 #include <QtCore/QPersistentModelIndex>
 #include <QtGui/QImage>
 #include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QHeaderView>
@@ -151,6 +152,21 @@ class SidebarViewTest : public MainWindowTest {
     appmodel::TestAccess::set_snapshots(model.readings(), {});
     view->sidebar()->flush_rows();
     return uids;
+  }
+  // `count` line findings, each naming two units, as long as each other.
+  void tell_many_findings(int count) {
+    std::vector<findings::line::LineFinding> many;
+    for (int i = 0; i < count; ++i)
+      many.push_back(warning_finding("Unit " + std::to_string(i + 1) + " and unit " + std::to_string(count + i) +
+                                     " share slots 17 to 32: each answers for the other's channels, so neither can "
+                                     "be set apart."));
+    appmodel::TestAccess::set_line_findings(model.watch_model(), many);
+  }
+  // The list's rows told and the turn after it, the list drawn.
+  void lay_out_list() {
+    view->sidebar()->flush_rows();
+    QCoreApplication::processEvents();
+    (void)view->sidebar()->list()->grab();
   }
 };
 
@@ -2595,23 +2611,11 @@ TEST_F(SidebarViewTest, TheRowChosenBeforeFarAboveTheRowsInViewMeasuresNoRowOnTh
   FixtureRowDelegate* delegate = sidebar->delegate();
   QTreeView* list = sidebar->list();
   constexpr int kFindings = 2000;
-  const auto tell_findings = [&] {
-    std::vector<findings::line::LineFinding> many;
-    for (int i = 0; i < kFindings; ++i)
-      many.push_back(warning_finding("Unit " + std::to_string(i + 1) + " and unit " + std::to_string(kFindings + i) +
-                                     " share slots 17 to 32: each answers for the other's channels, so neither can "
-                                     "be set apart."));
-    appmodel::TestAccess::set_line_findings(model.watch_model(), many);
-  };
-  const auto lay_out = [&] {
-    sidebar->flush_rows();
-    QCoreApplication::processEvents();
-    (void)list->grab();
-  };
+  const auto lay_out = [&] { lay_out_list(); };
   // The section's row chosen and in view, the findings told anew and measured
   // at another width (a pixel narrower or wider) as the list needs them.
   list->setFocus();
-  tell_findings();
+  tell_many_findings(kFindings);
   lay_out();
   list->header()->resizeSection(0, list->header()->sectionSize(0) - 1);
   lay_out();
@@ -2635,6 +2639,75 @@ TEST_F(SidebarViewTest, TheRowChosenBeforeFarAboveTheRowsInViewMeasuresNoRowOnTh
   EXPECT_EQ(list->currentIndex(), row(a));
   EXPECT_TRUE(in_view(row(a)));
   EXPECT_FALSE(in_view(rows->index(0, 0)));
+}
+
+// Page Down from a current row far above the rows in view (the list
+// scrolled away from it), and Page Up from one far below, with the rows
+// measured anew at another width: only the page they go is measured, not
+// every row between that row and the view, and they reach the row the
+// same key reaches from that row in view.
+TEST_F(SidebarViewTest, APageFromACurrentRowFarFromTheRowsInViewMeasuresOnlyThatPage) {
+  SidebarView* sidebar = view->sidebar();
+  FixtureListModel* rows = sidebar->rows();
+  FixtureRowDelegate* delegate = sidebar->delegate();
+  QTreeView* list = sidebar->list();
+  constexpr int kFindings = 2000;
+  list->setFocus();
+  tell_many_findings(kFindings);
+  lay_out_list();
+  const QModelIndex line = rows->index(0, 0);
+  ASSERT_EQ(line.data().toString(), QStringLiteral("Line"));
+  ASSERT_EQ(rows->rowCount(line), kFindings);
+  const auto in_view = [&](const QModelIndex& index) {
+    return list->viewport()->rect().intersects(list->visualRect(index));
+  };
+  struct Case {
+    const char* what;
+    int from;  // the current row, a finding of the Line section
+    Qt::Key key;
+    bool view_at_end;  // else at the top
+  };
+  const std::vector<Case> cases{
+      {"Page Down from far above", 10, Qt::Key_PageDown, true},
+      {"Page Up from far below", 1500, Qt::Key_PageUp, false},
+      {"Page Down from far below", 1500, Qt::Key_PageDown, false},
+      {"Page Up from far above", 10, Qt::Key_PageUp, true},
+  };
+  int narrower = 1;
+  for (const Case& step : cases) {
+    SCOPED_TRACE(step.what);
+    const QModelIndex from = rows->index(step.from, 0, line);
+    list->selectionModel()->setCurrentIndex(from, QItemSelectionModel::ClearAndSelect);
+    lay_out_list();
+    if (step.view_at_end)
+      list->scrollToBottom();
+    else
+      list->scrollToTop();
+    list->header()->resizeSection(0, list->header()->sectionSize(0) - narrower);
+    narrower = -narrower;
+    lay_out_list();
+    ASSERT_FALSE(in_view(from));
+    const int asked = delegate->heights_asked();
+    const int worked_out = delegate->heights_worked_out();
+    QTest::keyClick(list, step.key);
+    lay_out_list();
+    // A page of rows at most: those it goes, which are then in view.
+    EXPECT_LE(delegate->heights_worked_out() - worked_out, 60);
+    EXPECT_LE(delegate->heights_asked() - asked, 120);
+    const QPersistentModelIndex reached = list->currentIndex();
+    ASSERT_TRUE(reached.isValid());
+    EXPECT_TRUE(in_view(reached));
+    EXPECT_GT(std::abs(reached.row() - step.from), 2) << "a page of rows, not a row";
+    // The tree's own way, from the same row in view.
+    list->selectionModel()->setCurrentIndex(from, QItemSelectionModel::ClearAndSelect);
+    list->scrollTo(from, step.key == Qt::Key_PageDown ? QAbstractItemView::PositionAtTop
+                                                      : QAbstractItemView::PositionAtBottom);
+    lay_out_list();
+    ASSERT_TRUE(in_view(from));
+    QTest::keyClick(list, step.key);
+    EXPECT_EQ(list->currentIndex().row(), reached.row());
+    EXPECT_EQ(list->currentIndex().parent(), reached.parent());
+  }
 }
 
 }  // namespace sidebar_view_test

@@ -13,8 +13,11 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
+#include <functional>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fake_line_fixture.hpp"
@@ -29,23 +32,33 @@ namespace findings_room_test {
 using appmodel::TestAccess;
 using findings::assess::Severity;
 
-// A rig universe with `count` line findings: of every severity, one to five
-// lines long at the widths the test looks at, some with a help topic.
+// `count` findings: of every severity, one to five lines long at the widths
+// the test looks at, some with a help topic.
+std::vector<findings::assess::Finding> findings_of(int count) {
+  std::vector<findings::assess::Finding> made;
+  const std::string words = " shares slots with the next unit on the universe, so both answer the same channels";
+  for (int n = 0; n < count; ++n) {
+    findings::assess::Finding finding;
+    finding.severity = n % 3 == 0 ? Severity::Error : n % 3 == 1 ? Severity::Warning : Severity::Ok;
+    finding.id = n % 4 == 0 ? "line-address-overlap" : "line-bench-note";
+    finding.text = "Unit " + std::to_string(n);
+    for (int more = 0; more < n % 5; ++more) finding.text += words;
+    made.push_back(std::move(finding));
+  }
+  return made;
+}
+
+// A rig universe with `count` line findings (findings_of).
 appmodel::UniverseLine universe_with_findings(int count) {
   appmodel::UniverseLine line;
   line.universe = 3;
   line.port_address = "0:0:3";
   line.node = "Bench node";
   std::vector<findings::line::LineFinding> rows;
-  const std::string words = " shares slots with the next unit on the universe, so both answer the same channels";
-  for (int n = 0; n < count; ++n) {
+  for (auto& made : findings_of(count)) {
     findings::line::LineFinding finding;
     finding.universes = {3};
-    finding.finding.severity = n % 3 == 0 ? Severity::Error : n % 3 == 1 ? Severity::Warning : Severity::Ok;
-    finding.finding.id = n % 4 == 0 ? "line-address-overlap" : "line-bench-note";
-    std::string text = "Unit " + std::to_string(n);
-    for (int more = 0; more < n % 5; ++more) text += words;
-    finding.finding.text = text;
+    finding.finding = std::move(made);
     rows.push_back(std::move(finding));
   }
   line.line_findings = findings::line::LineFindingRows(std::move(rows));
@@ -334,6 +347,53 @@ TEST_F(FindingsRoomTest, ANewWidthIsWorkedOutASliceATurnAndWhatShowsBelowStays) 
   }
   EXPECT_TRUE(room->settled());
   EXPECT_EQ(report.findChildren<QWidget*>(QStringLiteral("findingRow")).size(), made) << "the case this looks at";
+}
+
+// Calls `seen` with each event a widget is sent, before the widget has it.
+class EventWatch : public QObject {
+ public:
+  EventWatch(QObject* watched, std::function<void(QEvent*)> seen) : watched_(watched), seen_(std::move(seen)) {
+    watched->installEventFilter(this);
+  }
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (object == watched_) seen_(event);
+    return false;
+  }
+
+ private:
+  QObject* watched_;
+  std::function<void(QEvent*)> seen_;
+};
+
+// The room shown in sight is drawn in the turn of its show with only that
+// turn's first slice worked out: the later slices come in the turns after
+// that paint (one in the same turn would hold the frame that draws the
+// rows in sight), and the room then settles.
+TEST_F(FindingsRoomTest, ASliceOfLaterTurnsWaitsForTheFirstPaintOfTheRoomShownInSight) {
+  const std::vector<findings::assess::Finding> findings = findings_of(1000);
+  std::vector<const findings::assess::Finding*> shown;
+  for (const auto& finding : findings) shown.push_back(&finding);
+  QScrollArea area;
+  area.setWidgetResizable(true);
+  auto* room = new FindingsRoom({}, 8);
+  area.setWidget(room);
+  // The heights worked out as the room is first drawn.
+  std::optional<std::size_t> at_paint;
+  EventWatch first_paint(room, [&](QEvent* event) {
+    if (event->type() == QEvent::Paint && !at_paint) at_paint = room->measured();
+  });
+  room->set_findings(shown);
+  area.resize(740, 400);
+  area.show();
+  // The first slice, in the turn of the show (the layout asks the room's height).
+  (void)room->heightForWidth(room->width());
+  const std::size_t asked = room->measured();
+  ASSERT_GT(asked, 0u);
+  for (int turn = 0; turn < 5 && !at_paint; ++turn) QApplication::processEvents();
+  ASSERT_TRUE(at_paint) << "not drawn";
+  EXPECT_EQ(*at_paint, asked) << "a later slice came before the paint";
+  settle();
+  EXPECT_TRUE(room->settled());
 }
 
 }  // namespace findings_room_test

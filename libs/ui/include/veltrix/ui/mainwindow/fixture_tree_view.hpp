@@ -8,7 +8,11 @@
 // on the way to it (the line's findings, wrapped) to repaint a place no one
 // sees. A row beside the rows in view is placed nowhere (an empty rect), a
 // selection's range beside them draws nothing; a changed row's height is
-// still asked again, as the tree does for every changed row.
+// still asked again, as the tree does for every changed row. Page Up and
+// Page Down from a current row beside the rows in view go a page from it,
+// as the tree goes, measuring only that page's rows on the way (the tree
+// would place the current row first, measuring every row between it and
+// the view); the list then scrolls to the row they reach.
 //
 // Its rows are measured at the width they are painted at (their texts wrap):
 // once its column is wider or narrower, every row is measured again.
@@ -41,6 +45,7 @@ class FixtureTreeView final : public QTreeView {
 
  protected:
   void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   QRegion visualRegionForSelection(const QItemSelection& selection) const override;
 
  private:
@@ -54,6 +59,10 @@ class FixtureTreeView final : public QTreeView {
     bool beside(const QModelIndex& index) const;
   };
   RowsInView rows_in_view() const;
+  // The row a page (the view's height) below `from` (`down`) or above it,
+  // measuring only the rows on the way; the last or the first row when the
+  // rows end before.
+  QModelIndex page_from(const QModelIndex& from, bool down) const;
 
   int indent_ = 0;  // beside a 13-pixel body
 };

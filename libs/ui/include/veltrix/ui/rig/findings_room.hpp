@@ -13,7 +13,9 @@
 // first in the same turn, so the rows at the room's top stand at once;
 // meanwhile a finding not worked out yet is as high as it last was (or as
 // the others on average), and the room is as high as its rows once every
-// slice is in (settled()). A row painted is worked out first. A thousand
+// slice is in (settled()). A row painted is worked out first. Shown in
+// sight, no later slice comes before the room is first drawn: that frame
+// has the rows in sight to draw. A thousand
 // findings waiting do not hold the GUI thread for a whole layout at every
 // width the window is dragged through. GUI thread.
 //
@@ -122,6 +124,8 @@ class FindingsRoom final : public QWidget {
   // How far the slices of later turns moved the room's height, since asked.
   int settled_change_ = 0;
   QTimer* slicer_ = nullptr;
+  // Whether the room was drawn since it was shown.
+  bool drawn_ = false;
   mutable std::size_t measured_ = 0;
   UniverseFindingRow* stamp_ = nullptr;
 };
