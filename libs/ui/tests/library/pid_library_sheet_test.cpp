@@ -211,10 +211,10 @@ TEST_F(PidLibrarySheetTest, AnEmptyLibraryStillShowsModelFilesAndRevealsTheDownl
 TEST_F(PidLibrarySheetTest, ItsMarksReadInEitherLookTakenOnWhileOpen) {
   for (const bool dark_first : {false, true}) {
     SCOPED_TRACE(dark_first ? "dark, then light" : "light, then dark");
-    QApplication::setPalette(marks_in_look::look(dark_first));
+    marks_in_look::take_on(dark_first);
     open();
     EXPECT_EQ(marks_in_look::unreadable_marks(*sheet), std::vector<std::string>{}) << "as it opened";
-    sheet->setPalette(marks_in_look::look(!dark_first));
+    marks_in_look::take_on(!dark_first);
     EXPECT_EQ(marks_in_look::unreadable_marks(*sheet), std::vector<std::string>{}) << "in the other look";
   }
   QApplication::setPalette(QApplication::style()->standardPalette());

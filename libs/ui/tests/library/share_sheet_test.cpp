@@ -95,9 +95,10 @@ TEST(ShareSheetSignIn, RefusedThenAccepted) {
   // read in the dark look taken on while it is open, and back in the light.
   for (const bool dark : {true, false}) {
     SCOPED_TRACE(dark ? "dark" : "light");
-    sheet.setPalette(marks_in_look::look(dark));
+    marks_in_look::take_on(dark);
     EXPECT_EQ(marks_in_look::unreadable_marks(sheet), std::vector<std::string>{});
   }
+  QApplication::setPalette(QApplication::style()->standardPalette());
 }
 
 class ShareSheetOverlap : public appmodel::FakeLineFixture {

@@ -5,6 +5,7 @@
 
 #include <QtGui/QIcon>
 #include <QtGui/QImage>
+#include <QtCore/QCoreApplication>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
@@ -22,6 +23,13 @@ namespace veltrix::ui::marks_in_look {
 inline QPalette look(bool dark) {
   return appearance_palette(dark ? ScriptTarget::Appearance::Dark : ScriptTarget::Appearance::Light,
                             QApplication::style()->standardPalette());
+}
+
+// The look taken on by the whole application, as the desktop changes it,
+// and passed down to every window before this returns.
+inline void take_on(bool dark) {
+  QApplication::setPalette(look(dark));
+  QCoreApplication::processEvents();
 }
 
 // How `image` reads laid on `ground`: its most opaque pixel's contrast.

@@ -181,10 +181,10 @@ TEST(WireLogWindowView, ItsMarksReadInEitherLookTakenOnWhileOpen) {
     WireWindowBench bench;
     record(bench.tape, 3);
     bench.model->wire_log_model().show_wire_log();
-    QApplication::setPalette(marks_in_look::look(dark_first));
+    marks_in_look::take_on(dark_first);
     WireLogWindow& window = bench.open();
     EXPECT_EQ(marks_in_look::unreadable_marks(window), std::vector<std::string>{}) << "as it opened";
-    window.setPalette(marks_in_look::look(!dark_first));
+    marks_in_look::take_on(!dark_first);
     EXPECT_EQ(marks_in_look::unreadable_marks(window), std::vector<std::string>{}) << "in the other look";
   }
   QApplication::setPalette(QApplication::style()->standardPalette());
