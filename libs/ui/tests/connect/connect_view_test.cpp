@@ -100,6 +100,15 @@ class ConnectViewTest : public ::testing::Test {
     return dialog->findChild<T*>(QString::fromLatin1(name));
   }
   QPushButton* connect_button() const { return find<QPushButton>("connectButton"); }
+  // The dialog open at `scale`, a likely widget and another port listed; the root that sizes it.
+  std::unique_ptr<TextSizeRoot> open_listed_at(double scale) {
+    services.settings->set(appmodel::setting_keys::kTextScale, scale);
+    auto root = std::make_unique<TextSizeRoot>(model->facts());
+    open();
+    answer_listing({kWidgetA, kConsole});
+    QCoreApplication::processEvents();
+    return root;
+  }
 };
 
 TEST_F(ConnectViewTest, FirstOpeningSelectsTheFirstLikelyWidgetAndConnectsIt) {
@@ -347,11 +356,7 @@ TEST_F(ConnectViewTest, TheDialogGrowsWithTheTextAndNamesABuiltInPortOnce) {
   ScreenRoomForTests room(laptop);
   for (const double scale : {1.0, 1.75, 2.0}) {
     SCOPED_TRACE(scale);
-    services.settings->set(appmodel::setting_keys::kTextScale, scale);
-    TextSizeRoot root(model->facts());
-    open();
-    answer_listing({kWidgetA, kConsole});
-    QCoreApplication::processEvents();
+    const auto root = open_listed_at(scale);
     const int frame = dialog->frameGeometry().width() - dialog->width();
     EXPECT_EQ(dialog->width(), std::min(static_cast<int>(std::lround(520 * scale)), laptop.width() - frame));
     for (const char* name : {"connectTitle", "checkPidLibrary", "useSimulator", "refreshPorts", "connectButton"}) {
@@ -435,20 +440,13 @@ TEST_F(ConnectViewTest, OnALowScreenTheMiddleScrollsAndTheButtonsStayInView) {
   dialog.reset();
 }
 
-// The help symbol and the refresh arrows are as much larger as the text,
-// as the dialog opens and when the size changes while it is open (they had
-// kept the style's 16 at every size).
 // The other ports' group has its arrow as large as its title's text: the
 // style's arrow had stood 8 pixels at every text size.
 TEST_F(ConnectViewTest, TheOtherPortsGroupsArrowIsAsLargeAsItsTitle) {
   std::vector<int> arrows;
   for (const double scale : {1.0, 2.0}) {
     SCOPED_TRACE(scale);
-    services.settings->set(appmodel::setting_keys::kTextScale, scale);
-    TextSizeRoot root(model->facts());
-    open();
-    answer_listing({kWidgetA, kConsole});
-    QCoreApplication::processEvents();
+    const auto root = open_listed_at(scale);
     auto* list = find<QTreeWidget>("portList");
     ASSERT_NE(list, nullptr);
     QTreeWidgetItem* group = list->topLevelItem(list->topLevelItemCount() - 1);
@@ -470,6 +468,9 @@ TEST_F(ConnectViewTest, TheOtherPortsGroupsArrowIsAsLargeAsItsTitle) {
   EXPECT_GE(arrows.back(), arrows.front() * 17 / 10) << arrows.front() << " px at 1.0, " << arrows.back() << " at 2.0";
 }
 
+// The help symbol and the refresh arrows are as much larger as the text,
+// as the dialog opens and when the size changes while it is open (they had
+// kept the style's 16 at every size).
 TEST_F(ConnectViewTest, ItsSymbolsGrowWithTheText) {
   const auto sides = [&] {
     std::vector<int> out;
