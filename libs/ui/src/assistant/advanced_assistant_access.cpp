@@ -11,6 +11,7 @@
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/states/assistant_model.hpp"
 #include "veltrix/ui/assistant/assistant_password.hpp"
+#include "veltrix/ui/toolbox/disclosure_button.hpp"
 #include "veltrix/ui/toolbox/script_environment.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
@@ -44,7 +45,7 @@ AdvancedAssistantAccess::AdvancedAssistantAccess(appmodel::AgentModel& agent, ap
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  disclosure_ = new QToolButton(this);
+  disclosure_ = new DisclosureButton(this);
   disclosure_->setObjectName(QStringLiteral("advancedDisclosure"));
   disclosure_->setText(tr("Advanced"));
   disclosure_->setCheckable(true);

@@ -18,6 +18,7 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
+#include "veltrix/ui/toolbox/disclosure_tree.hpp"
 #include "veltrix/ui/toolbox/body_scroll.hpp"
 #include "veltrix/ui/toolbox/script_environment.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
@@ -238,12 +239,11 @@ ConnectView::ConnectView(const appmodel::CoreFacts& facts, appmodel::ConnectMode
   auto* ports = new QWidget(part_);
   auto* ports_grid = new QGridLayout(ports);
   ports_grid->setContentsMargins(0, 0, 0, 0);
-  port_list_ = new QTreeWidget(ports);
+  port_list_ = new DisclosureTree(14, ports);
   port_list_->setObjectName(QStringLiteral("portList"));
   port_list_->setHeaderHidden(true);
   port_list_->setMinimumHeight(180);
   port_list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  port_list_->setIndentation(14);
   ports_grid->addWidget(port_list_, 0, 0);
   no_ports_ = new EmptyState(QStringLiteral("cable.connector.slash"), {}, {}, ports);
   no_ports_->setObjectName(QStringLiteral("noPorts"));

@@ -94,7 +94,7 @@ PidLibraryBanners::PidLibraryBanners(const appmodel::CoreFacts& facts, appmodel:
   auto* help = new QToolButton(strip);
   help->setObjectName(QStringLiteral("pidStaleHelp"));
   help->setAutoRaise(true);
-  help->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));
+  follow_symbol_icon(help, QStringLiteral("questionmark.circle"), palette_role(QPalette::WindowText));
   scale_icon(help, 16);  // as much larger as the text
   help->setToolTip(tr("Help"));
   help->setAccessibleName(tr("Help"));

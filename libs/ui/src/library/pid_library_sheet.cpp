@@ -204,7 +204,7 @@ PidLibrarySheet::PidLibrarySheet(const appmodel::CoreFacts& facts, appmodel::Lib
   stale_row->setContentsMargins(0, 0, 0, 0);
   stale_row->setSpacing(6);
   stale_row->addWidget(new SymbolImage(QStringLiteral("clock.badge.exclamationmark"),
-                                       severity_colour(SeverityColour::Caution, palette()), 14, stale_),
+                                       severity_mark(SeverityColour::Caution), 14, stale_),
                        0, Qt::AlignTop);
   stale_text_ = caution_label(QString(), ScaledFont{TextStyle::Callout}, stale_, true);
   stale_text_->setObjectName(QStringLiteral("pidStaleNotice"));
@@ -390,7 +390,7 @@ void PidLibrarySheet::rebuild(const knowledge::library::Inventory& inventory) {
   const auto folder_line = [&](const QString& label, const std::string& path, const QString& note) {
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
-    auto* mark = new SymbolImage(QStringLiteral("folder"), secondary, 12, content_);
+    auto* mark = new SymbolImage(QStringLiteral("folder"), PaletteColour(secondary_text), 12, content_);
     mark->setAccessibleName(QString());
     row->addWidget(mark);
     row->addWidget(plain_label(label, kCaption, content_, true));

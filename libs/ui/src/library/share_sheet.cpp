@@ -50,7 +50,7 @@ QWidget* store_line(QWidget* parent, QLabel** text) {
   QHBoxLayout* row = nullptr;
   QWidget* line = row_of(parent, 6, &row);
   line->setObjectName(QStringLiteral("shareStore"));
-  auto* symbol = new SymbolImage(QStringLiteral("lock"), secondary_text(parent->palette()), 12, line);
+  auto* symbol = new SymbolImage(QStringLiteral("lock"), PaletteColour(secondary_text), 12, line);
   symbol->setObjectName(QStringLiteral("shareStoreSymbol"));
   symbol->setAccessibleName({});
   row->addWidget(symbol, 0, Qt::AlignTop);
@@ -62,10 +62,11 @@ QWidget* store_line(QWidget* parent, QLabel** text) {
 void set_store_line(QWidget* line, QLabel* text, const std::optional<knowledge::share::ShareAccount>& account) {
   auto* symbol = line->findChild<SymbolImage*>(QStringLiteral("shareStoreSymbol"));
   if (account && !account->persists)
-    symbol->set_symbol(QStringLiteral("exclamationmark.triangle"),
-                       severity_colour(SeverityColour::CautionMark, line->palette()));
+    // In the caution's text colour: a mark as small as the caption beside
+    // it, drawn in the marks' lighter orange, read under 3:1 on the light ground.
+    symbol->set_symbol(QStringLiteral("exclamationmark.triangle"), severity_mark(SeverityColour::Caution));
   else
-    symbol->set_symbol(QStringLiteral("lock"), secondary_text(line->palette()));
+    symbol->set_symbol(QStringLiteral("lock"), PaletteColour(secondary_text));
   text->setText(account ? QString::fromStdString(account->store.text()) : QString());
 }
 
@@ -77,9 +78,8 @@ QWidget* folder_cell(const FolderCell& state, QWidget* parent) {
   row->setContentsMargins(4, 0, 4, 0);
   holder->setToolTip(state.help);
   if (!state.symbol.isEmpty()) {
-    const QColor colour =
-        state.colour ? severity_colour(*state.colour, parent->palette()) : secondary_text(parent->palette());
-    auto* symbol = new SymbolImage(state.symbol, colour, 12, holder);
+    auto* symbol = new SymbolImage(
+        state.symbol, state.colour ? severity_mark(*state.colour) : PaletteColour(secondary_text), 12, holder);
     symbol->setAccessibleName({});
     row->addWidget(symbol);
   }
@@ -126,7 +126,7 @@ ShareSheet::ShareSheet(appmodel::LibraryModel& model, std::shared_ptr<appmodel::
   QHBoxLayout* who_row = nullptr;
   QWidget* who = row_of(signed_in_, 8, &who_row);
   auto* person = new SymbolImage(QStringLiteral("person.crop.circle.badge.checkmark"),
-                                 severity_colour(SeverityColour::PassMark, palette()), 14, who);
+                                 severity_mark(SeverityColour::PassMark), 14, who);
   person->setAccessibleName({});
   who_row->addWidget(person);
   signed_in_as_ = plain_label({}, ScaledFont{TextStyle::Body}, who);
@@ -207,7 +207,7 @@ ShareSheet::ShareSheet(appmodel::LibraryModel& model, std::shared_ptr<appmodel::
   QHBoxLayout* catalogue_row = nullptr;
   QWidget* catalogue = row_of(this, 6, &catalogue_row);
   catalogue->setObjectName(QStringLiteral("shareCatalogue"));
-  auto* books = new SymbolImage(QStringLiteral("books.vertical"), secondary_text(palette()), 12, catalogue);
+  auto* books = new SymbolImage(QStringLiteral("books.vertical"), PaletteColour(secondary_text), 12, catalogue);
   books->setAccessibleName({});
   catalogue_row->addWidget(books);
   catalogue_counts_ = plain_label({}, ScaledFont{TextStyle::Caption}, catalogue);
@@ -435,9 +435,8 @@ void ShareSheet::fill_lists(const appmodel::ShareState& state) {
     QHBoxLayout* head_row = nullptr;
     QWidget* head = row_of(result_, 8, &head_row);
     auto* symbol = new SymbolImage(kept ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("trash.circle.fill"),
-                                   severity_colour(kept ? SeverityColour::PassMark : SeverityColour::CautionMark,
-                                                   palette()),
-                                   14, head);
+                                   severity_mark(kept ? SeverityColour::PassMark : SeverityColour::CautionMark), 14,
+                                   head);
     symbol->setAccessibleName({});
     head_row->addWidget(symbol);
     const QString file = QString::fromStdString(fetched.file);
@@ -477,7 +476,7 @@ void ShareSheet::fill_lists(const appmodel::ShareState& state) {
       QHBoxLayout* star_row = nullptr;
       QWidget* line = row_of(candidates_, 8, &star_row);
       line->setObjectName(QStringLiteral("shareRecommendation"));
-      auto* star = new SymbolImage(QStringLiteral("star.fill"), palette().color(QPalette::Highlight), 10, line);
+      auto* star = new SymbolImage(QStringLiteral("star.fill"), palette_role(QPalette::Highlight), 10, line);
       star->setAccessibleName({});
       star_row->addWidget(star, 0, Qt::AlignTop);
       star_row->addWidget(plain_label(QString::fromStdString(shortlist.recommendation->text()),
@@ -577,7 +576,7 @@ QTableWidget* ShareSheet::entries(const std::vector<ShareRow>& rows, bool show_m
     fetch->setAutoDefault(false);
     fetch->setProperty("rid", QVariant::fromValue<qulonglong>(row.entry.rid));
     if (row.recommended) {
-      fetch->setIcon(symbol_icon(QStringLiteral("star.fill"), accent));
+      follow_symbol_icon(fetch, QStringLiteral("star.fill"), palette_role(QPalette::Highlight));
       fetch->setProperty("prominent", true);
       scale_font(fetch, ScaledFont{TextStyle::Body, QFont::Bold});
       fetch->setToolTip(tr("The recommended revision — see the line above the list."));

@@ -18,7 +18,7 @@ QHBoxLayout* symbol_heading(SheetFrame* sheet, const QString& symbol, const QStr
   auto* row = new QHBoxLayout(header);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(10);
-  auto* mark = new SymbolImage(symbol, sheet->palette().color(QPalette::Highlight), 16, header);
+  auto* mark = new SymbolImage(symbol, palette_role(QPalette::Highlight), 16, header);
   mark->follow_line_of(ScaledFont{TextStyle::Title2});
   mark->setAccessibleName(QString());
   row->addWidget(mark, 0, Qt::AlignTop);

@@ -95,7 +95,7 @@ StandardsSheet::StandardsSheet(const appmodel::CoreFacts& facts, appmodel::Repai
 
   auto* folder_row = new QHBoxLayout;
   folder_row->setSpacing(6);
-  auto* mark = new SymbolImage(QStringLiteral("folder"), secondary_text(palette()), 12, this);
+  auto* mark = new SymbolImage(QStringLiteral("folder"), PaletteColour(secondary_text), 12, this);
   mark->setAccessibleName(QString());
   folder_row->addWidget(mark);
   // A long folder ends in "…" (its tooltip whole) rather than widen the
@@ -202,7 +202,7 @@ void StandardsSheet::rebuild_table(const appmodel::StandardsState& state) {
     auto* forget = new QToolButton(table_);
     forget->setObjectName(QStringLiteral("standardsForget"));
     forget->setAutoRaise(true);
-    forget->setIcon(symbol_icon(QStringLiteral("trash"), palette().color(QPalette::WindowText)));
+    follow_symbol_icon(forget, QStringLiteral("trash"), palette_role(QPalette::WindowText));
     forget->setText(tr("Forget"));
     forget->setAccessibleName(tr("Forget"));
     forget->setToolTip(tr("Remove this filed standard from the bench"));

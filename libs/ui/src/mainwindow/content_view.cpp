@@ -140,10 +140,14 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
   // The fixture list ideally 260 wide at the text size, so that names and
   // the status line keep their room as the text grows, yet never more than
   // two fifths of the window while that is over 260: the detail keeps the most.
+  // The window's width until the columns are shown and laid out: before,
+  // they stand at a child's first 100 pixels, and a desktop's large font
+  // known from the start had held the list at 260 (two fifths of 100 at
+  // least), its names cut beside a detail of a thousand.
   follow_text_scale(sidebar_, [this](double scale) {
-    const int total = splitter_->width() > 0 ? splitter_->width()
-                      : width() > 0           ? width()
-                                              : window_table().front().default_size.width();
+    const int total = splitter_->isVisible() && splitter_->width() > 0 ? splitter_->width()
+                      : width() > 0                                     ? width()
+                                                                        : window_table().front().default_size.width();
     const int side = sidebar_width(scale, total);
     splitter_->setSizes({side, std::max(1, total - side)});
   });

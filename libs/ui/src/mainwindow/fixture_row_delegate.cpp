@@ -488,7 +488,10 @@ void FixtureRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         }
         painter->restore();
       }
-      if (look.patch) draw_text(painter, r.patch, f, f.digits, f.digits_metrics, secondary, *look.patch);
+      // A faded row's slots in the text's colour: faded and secondary both,
+      // they read at 2.2:1 on white; faded alone, as the title does.
+      if (look.patch)
+        draw_text(painter, r.patch, f, f.digits, f.digits_metrics, top_opacity < 1.0 ? text : secondary, *look.patch);
       draw_text(painter, r.title, f, f.row, f.row_metrics, text, look.title);
       if (look.mark)
         painter->drawPixmap(r.mark.topLeft(), symbol_pixmap(look.mark->symbol, colour_of(look.mark->colour, palette), mark_side, ratio));

@@ -1,13 +1,13 @@
 #include "veltrix/ui/mainwindow/fixture_tree_view.hpp"
 
 #include <QtGui/QPainter>
-#include <QtGui/QPainterPath>
 #include <QtWidgets/QHeaderView>
 #include <algorithm>
 #include <vector>
 
 #include "sidebar_row_metrics.hpp"
 #include "veltrix/ui/mainwindow/fixture_list_model.hpp"
+#include "veltrix/ui/toolbox/disclosure_arrow.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
@@ -75,28 +75,7 @@ void FixtureTreeView::drawBranches(QPainter* painter, const QRect& rect, const Q
   const QRectF box(room.left() + (indent - side) / 2.0, middle - side / 2.0, side, side);
   const bool selected = selectionModel() && selectionModel()->isSelected(index);
   const QColor colour = selected ? palette().color(QPalette::HighlightedText) : secondary_text(palette());
-  QPainterPath arrow;
-  if (isExpanded(index)) {
-    // Pointing down.
-    arrow.moveTo(box.left(), box.top() + box.height() * 0.25);
-    arrow.lineTo(box.right(), box.top() + box.height() * 0.25);
-    arrow.lineTo(box.center().x(), box.top() + box.height() * 0.75);
-  } else if (right_to_left) {
-    arrow.moveTo(box.left() + box.width() * 0.75, box.top());
-    arrow.lineTo(box.left() + box.width() * 0.75, box.bottom());
-    arrow.lineTo(box.left() + box.width() * 0.25, box.center().y());
-  } else {
-    arrow.moveTo(box.left() + box.width() * 0.25, box.top());
-    arrow.lineTo(box.left() + box.width() * 0.25, box.bottom());
-    arrow.lineTo(box.left() + box.width() * 0.75, box.center().y());
-  }
-  arrow.closeSubpath();
-  painter->save();
-  painter->setRenderHint(QPainter::Antialiasing);
-  painter->setPen(Qt::NoPen);
-  painter->setBrush(colour);
-  painter->drawPath(arrow);
-  painter->restore();
+  draw_disclosure_arrow(painter, box, isExpanded(index), right_to_left, colour);
 }
 
 FixtureTreeView::RowsInView FixtureTreeView::rows_in_view() const {

@@ -369,7 +369,8 @@ void UnitPane::refresh() {
     case UnitBody::Report: {
       if (keep_report) break;
       left_alone_banner_->setVisible(left_alone);
-      const QString time = time_of_day_ms(snapshot->taken_at_unix_ms);
+      // The time whole on one line ("3:10 AM" had wrapped between its parts).
+      const QString time = time_of_day_ms(snapshot->taken_at_unix_ms).replace(QLatin1Char(' '), QChar::Nbsp);
       left_alone_text_->setText(tr("Left alone · this report is from %1, when it was last read").arg(time));
       const auto why = models_.readings.not_filed().find(uid_);
       not_filed_banner_->setVisible(why != models_.readings.not_filed().end());

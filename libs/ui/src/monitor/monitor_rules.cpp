@@ -11,6 +11,7 @@
 #include "veltrix/client/format/format.hpp"
 #include "veltrix/client/records/sensor_reading.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
+#include "veltrix/ui/toolbox/view_time.hpp"
 
 namespace veltrix::ui {
 
@@ -86,11 +87,12 @@ QString load_countdown_text(int level, double seconds_left) {
 QString time_with_seconds(std::uint64_t unix_ms) {
   const QDateTime at = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(unix_ms)).toLocalTime();
   // The locale's long time has its seconds; its time zone is left out.
-  QString format = QLocale().timeFormat(QLocale::LongFormat);
+  const QLocale locale = moment_locale();
+  QString format = locale.timeFormat(QLocale::LongFormat);
   // (The pattern is compiled once: the status line asks on every poll.)
   static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b\\s*"));
   format.remove(zone);
-  return QLocale().toString(at.time(), format.trimmed());
+  return locale.toString(at.time(), format.trimmed());
 }
 
 QString unit_status_text(int polls, std::uint64_t since_ms) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "veltrix/ui/toolbox/disclosure_button.hpp"
 #include "veltrix/ui/toolbox/text_size.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/ui/output/channel_entry.hpp"
@@ -130,7 +131,7 @@ DmxSheet::DmxSheet(appmodel::OutputModel& output, std::function<void(const QStri
   });
 
   // The Frame disclosure.
-  frame_disclosure_ = new QToolButton(this);
+  frame_disclosure_ = new DisclosureButton(this);
   frame_disclosure_->setObjectName(QStringLiteral("dmxFrameDisclosure"));
   frame_disclosure_->setText(tr("Frame"));
   frame_disclosure_->setCheckable(true);

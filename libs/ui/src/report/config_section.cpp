@@ -14,6 +14,7 @@
 #include "veltrix/ui/report/field_cell.hpp"
 #include "veltrix/ui/report/field_value.hpp"
 #include "veltrix/ui/report/finding_row.hpp"
+#include "veltrix/ui/toolbox/disclosure_button.hpp"
 #include "veltrix/ui/toolbox/clear_layout.hpp"
 #include "veltrix/ui/toolbox/flow_row.hpp"
 #include "veltrix/ui/toolbox/plain_label.hpp"
@@ -123,7 +124,7 @@ ConfigSection::ConfigSection(std::function<void(const QString&)> open_help, QWid
   auto* channel_column = new QVBoxLayout(channel_part_);
   channel_column->setContentsMargins(0, 0, 0, 0);
   channel_column->setSpacing(4);
-  channels_ = new QToolButton(channel_part_);
+  channels_ = new DisclosureButton(channel_part_);
   channels_->setObjectName(QStringLiteral("channelsDisclosure"));
   channels_->setCheckable(true);
   channels_->setAutoRaise(true);

@@ -8,6 +8,7 @@
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOption>
 
+#include "veltrix/ui/toolbox/disclosure_arrow.hpp"
 #include "veltrix/ui/toolbox/focus_ring.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 
@@ -34,8 +35,9 @@ DisclosureButton::DisclosureButton(QWidget* parent) : QToolButton(parent) {
 }
 
 int DisclosureButton::arrow_side() const {
-  // As the toolkit draws a tool button's arrow, and never taller than the title's line.
-  return std::min(iconSize().height(), fontMetrics().height());
+  // The arrow's room: a line of the title square, the arrow in it as large
+  // as the title's text (the style's arrow kept its 8 pixels at any text).
+  return fontMetrics().height();
 }
 
 QRect DisclosureButton::text_room(int width) const {
@@ -71,13 +73,13 @@ void DisclosureButton::paintEvent(QPaintEvent*) {
     if (isDown()) option.state |= QStyle::State_Sunken;
     style()->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, this);
   }
-  // The arrow beside the title's first line.
-  const int side = arrow_side();
-  QStyleOption arrow = option;
-  arrow.rect = QRect(kDisclosureMargin, kDisclosureMargin + (fontMetrics().height() - side) / 2, side, side);
-  style()->drawPrimitive(arrowType() == Qt::DownArrow ? QStyle::PE_IndicatorArrowDown : QStyle::PE_IndicatorArrowRight,
-                         &arrow, &painter, this);
+  // The arrow beside the title's first line, in the title's colour.
   const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+  const int room = arrow_side();
+  const qreal side = disclosure_arrow_side(fontMetrics());
+  const QRectF arrow(kDisclosureMargin + (room - side) / 2.0, kDisclosureMargin + (fontMetrics().height() - side) / 2.0,
+                     side, side);
+  draw_disclosure_arrow(&painter, arrow, arrowType() == Qt::DownArrow, false, palette().color(group, QPalette::ButtonText));
   painter.setPen(palette().color(group, QPalette::ButtonText));
   painter.drawText(text_room(width()).intersected(rect()), kTitleLines, text());
   // The keyboard's ring, as on every button.

@@ -199,7 +199,7 @@ void SheetFrame::set_help(const QString& topic, std::function<void(const QString
   auto* help = new QToolButton(this);
   help->setObjectName(QStringLiteral("sheetHelp"));
   help->setAutoRaise(true);
-  help->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));
+  follow_symbol_icon(help, QStringLiteral("questionmark.circle"), palette_role(QPalette::WindowText));
   help->setProperty("symbol", QStringLiteral("questionmark.circle"));
   help->setProperty("topic", topic);
   help->setToolTip(tr("Help"));

@@ -8,6 +8,7 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtSvg/QSvgRenderer>
+#include <QtWidgets/QAbstractButton>
 
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 
@@ -110,6 +111,49 @@ QIcon symbol_icon(const QString& symbol, const QColor& colour) {
 
 int symbol_renders(const QColor& colour) { return renders().value(colour.rgba()); }
 
+PaletteColour palette_role(QPalette::ColorRole role) {
+  return [role](const QPalette& palette) { return palette.color(role); };
+}
+
+PaletteColour severity_mark(SeverityColour kind) {
+  return [kind](const QPalette& palette) { return severity_colour(kind, palette); };
+}
+
+namespace {
+
+constexpr const char* kIconFollower = "symbolIconFollower";
+
+// Draws a button's symbol icon again as the button's palette changes.
+class SymbolIconFollower final : public QObject {
+ public:
+  SymbolIconFollower(QAbstractButton* button, QString symbol, PaletteColour colour)
+      : QObject(button), button_(button), symbol_(std::move(symbol)), colour_(std::move(colour)) {
+    setObjectName(kIconFollower);
+    button->installEventFilter(this);
+    apply();
+  }
+  void apply() { button_->setIcon(symbol_icon(symbol_, colour_(button_->palette()))); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == button_ && event->type() == QEvent::PaletteChange) apply();
+    return false;
+  }
+
+ private:
+  QAbstractButton* button_;
+  QString symbol_;
+  PaletteColour colour_;
+};
+
+}  // namespace
+
+void follow_symbol_icon(QAbstractButton* button, const QString& symbol, PaletteColour colour) {
+  // A button given another symbol keeps only the latest.
+  for (QObject* before : button->findChildren<QObject*>(QString::fromLatin1(kIconFollower), Qt::FindDirectChildrenOnly)) delete before;
+  new SymbolIconFollower(button, symbol, std::move(colour));
+}
+
 SymbolImage::SymbolImage(QString symbol, std::optional<QColor> colour, int side, QWidget* parent)
     : QLabel(parent), symbol_(std::move(symbol)), colour_(colour), side_(side) {
   start(side);
@@ -132,6 +176,13 @@ void SymbolImage::set_symbol(const QString& symbol, std::optional<QColor> colour
   symbol_ = symbol;
   colour_ = colour;
   colour_of_ = {};
+  redraw();
+}
+
+void SymbolImage::set_symbol(const QString& symbol, PaletteColour colour) {
+  symbol_ = symbol;
+  colour_.reset();
+  colour_of_ = std::move(colour);
   redraw();
 }
 

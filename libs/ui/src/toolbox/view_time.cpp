@@ -21,12 +21,21 @@ struct TimeStyle {
 };
 
 const TimeStyle& time_style() {
-  thread_local TimeStyle style;
-  if (const QLocale now; now != style.locale) style = TimeStyle{now};
+  thread_local TimeStyle style{moment_locale()};
+  if (const QLocale now = moment_locale(); now != style.locale) style = TimeStyle{now};
   return style;
 }
 
 }  // namespace
+
+QLocale moment_locale() {
+  // As the reports, the wire log and the sheets read it (current_locale_tag):
+  // a desktop with no language set writes its times as US English, else the
+  // banner said 00:13:01 over the report's 12:13:01 AM.
+  const QLocale locale;
+  if (locale.language() == QLocale::C) return QLocale(QLocale::English, QLocale::UnitedStates);
+  return locale;
+}
 
 QString time_of_day(std::chrono::system_clock::time_point at) {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();

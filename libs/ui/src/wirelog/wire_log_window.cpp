@@ -171,7 +171,7 @@ QWidget* WireLogWindow::build_header() {
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(10);
   auto* symbol = new SymbolImage(QStringLiteral("cable.connector.horizontal"),
-                                 palette().color(QPalette::Highlight), 16, header);
+                                 palette_role(QPalette::Highlight), 16, header);
   symbol->follow_line_of(ScaledFont{TextStyle::Title2});
   row->addWidget(symbol, 0, Qt::AlignTop);
 
@@ -215,7 +215,7 @@ QWidget* WireLogWindow::build_header() {
   auto* help = new QPushButton(header);
   help->setObjectName(QStringLiteral("wireHelp"));
   help->setFlat(true);
-  help->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));
+  follow_symbol_icon(help, QStringLiteral("questionmark.circle"), palette_role(QPalette::WindowText));
   scale_icon(help, 16);  // as much larger as the text
   help->setProperty("symbol", QStringLiteral("questionmark.circle"));
   help->setToolTip(tr("Help"));
@@ -376,7 +376,7 @@ QWidget* WireLogWindow::build_buttons() {
   following->setContentsMargins(0, 0, 0, 0);
   following->setSpacing(4);
   if (const QString radio = QStringLiteral("dot.radiowaves.left.and.right"); has_symbol(radio))
-    following->addWidget(new SymbolImage(radio, secondary_text(palette()), 12, following_));
+    following->addWidget(new SymbolImage(radio, PaletteColour(secondary_text), 12, following_));
   QLabel* following_text = wire_log_caption(QString(), following_);
   following_text->setText(tr("Following the line"));
   following->addWidget(following_text);

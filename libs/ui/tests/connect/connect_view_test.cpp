@@ -100,6 +100,15 @@ class ConnectViewTest : public ::testing::Test {
     return dialog->findChild<T*>(QString::fromLatin1(name));
   }
   QPushButton* connect_button() const { return find<QPushButton>("connectButton"); }
+  // The dialog open at `scale`, a likely widget and another port listed; the root that sizes it.
+  std::unique_ptr<TextSizeRoot> open_listed_at(double scale) {
+    services.settings->set(appmodel::setting_keys::kTextScale, scale);
+    auto root = std::make_unique<TextSizeRoot>(model->facts());
+    open();
+    answer_listing({kWidgetA, kConsole});
+    QCoreApplication::processEvents();
+    return root;
+  }
 };
 
 TEST_F(ConnectViewTest, FirstOpeningSelectsTheFirstLikelyWidgetAndConnectsIt) {
@@ -347,11 +356,7 @@ TEST_F(ConnectViewTest, TheDialogGrowsWithTheTextAndNamesABuiltInPortOnce) {
   ScreenRoomForTests room(laptop);
   for (const double scale : {1.0, 1.75, 2.0}) {
     SCOPED_TRACE(scale);
-    services.settings->set(appmodel::setting_keys::kTextScale, scale);
-    TextSizeRoot root(model->facts());
-    open();
-    answer_listing({kWidgetA, kConsole});
-    QCoreApplication::processEvents();
+    const auto root = open_listed_at(scale);
     const int frame = dialog->frameGeometry().width() - dialog->width();
     EXPECT_EQ(dialog->width(), std::min(static_cast<int>(std::lround(520 * scale)), laptop.width() - frame));
     for (const char* name : {"connectTitle", "checkPidLibrary", "useSimulator", "refreshPorts", "connectButton"}) {
@@ -433,6 +438,34 @@ TEST_F(ConnectViewTest, OnALowScreenTheMiddleScrollsAndTheButtonsStayInView) {
     EXPECT_FALSE(middle->isAncestorOf(part)) << name << " scrolls with the middle";
   }
   dialog.reset();
+}
+
+// The other ports' group has its arrow as large as its title's text: the
+// style's arrow had stood 8 pixels at every text size.
+TEST_F(ConnectViewTest, TheOtherPortsGroupsArrowIsAsLargeAsItsTitle) {
+  std::vector<int> arrows;
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    const auto root = open_listed_at(scale);
+    auto* list = find<QTreeWidget>("portList");
+    ASSERT_NE(list, nullptr);
+    QTreeWidgetItem* group = list->topLevelItem(list->topLevelItemCount() - 1);
+    ASSERT_EQ(group->text(0), "Show all ports (1)");
+    const QRect row = list->visualItemRect(group);
+    const QImage shot = list->viewport()->grab(QRect(0, row.top(), list->indentation(), row.height())).toImage();
+    const QColor ground = list->palette().color(QPalette::Base);
+    QRect ink;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) + std::abs(c.blue() - ground.blue()) > 90)
+          ink |= QRect(x, y, 1, 1);
+      }
+    arrows.push_back(std::max(ink.width(), ink.height()));
+    dialog.reset();
+  }
+  ASSERT_GE(arrows.front(), 4);
+  EXPECT_GE(arrows.back(), arrows.front() * 17 / 10) << arrows.front() << " px at 1.0, " << arrows.back() << " at 2.0";
 }
 
 // The help symbol and the refresh arrows are as much larger as the text,

@@ -26,6 +26,7 @@
 #include "veltrix/ui/library/pid_library_banners.hpp"
 #include "veltrix/ui/library/pid_library_texts.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
+#include "toolbox/marks_in_look.hpp"
 
 namespace veltrix::ui {
 namespace pid_library_sheet_test {
@@ -203,6 +204,20 @@ TEST_F(PidLibrarySheetTest, AnEmptyLibraryStillShowsModelFilesAndRevealsTheDownl
   EXPECT_TRUE(noted);
   QTest::mouseClick(named<QPushButton>("pidReveal"), Qt::LeftButton);
   EXPECT_EQ(bench.platform->revealed, std::vector<QString>{"/home/tech/pids"});
+}
+
+// Its marks (the heading's, the folders', the stale notice's, help) read
+// in the look taken on while it is open, as in the one it opened in.
+TEST_F(PidLibrarySheetTest, ItsMarksReadInEitherLookTakenOnWhileOpen) {
+  for (const bool dark_first : {false, true}) {
+    SCOPED_TRACE(dark_first ? "dark, then light" : "light, then dark");
+    marks_in_look::take_on(dark_first);
+    open();
+    EXPECT_EQ(marks_in_look::unreadable_marks(*sheet), std::vector<std::string>{}) << "as it opened";
+    marks_in_look::take_on(!dark_first);
+    EXPECT_EQ(marks_in_look::unreadable_marks(*sheet), std::vector<std::string>{}) << "in the other look";
+  }
+  QApplication::setPalette(QApplication::style()->standardPalette());
 }
 
 TEST_F(PidLibrarySheetTest, CheckingOnDemandReportsCurrentAndTheStaleNotice) {

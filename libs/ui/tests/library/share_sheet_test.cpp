@@ -22,6 +22,7 @@
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/state/secrets/memory_store.hpp"
 #include "veltrix/knowledge/share/transport.hpp"
+#include "toolbox/marks_in_look.hpp"
 
 namespace veltrix::ui {
 namespace share_sheet_test {
@@ -89,6 +90,15 @@ TEST(ShareSheetSignIn, RefusedThenAccepted) {
   EXPECT_EQ(sheet.height(), 620);
   EXPECT_TRUE(sheet.catalogue_counts()->isVisible());
   EXPECT_TRUE(sheet.keep_box()->isVisible());
+
+  // Its marks (the store's lock, who is signed in, the catalogue's books)
+  // read in the dark look taken on while it is open, and back in the light.
+  for (const bool dark : {true, false}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    marks_in_look::take_on(dark);
+    EXPECT_EQ(marks_in_look::unreadable_marks(sheet), std::vector<std::string>{});
+  }
+  QApplication::setPalette(QApplication::style()->standardPalette());
 }
 
 class ShareSheetOverlap : public appmodel::FakeLineFixture {

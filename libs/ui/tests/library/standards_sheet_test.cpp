@@ -20,6 +20,7 @@
 #include "library/library_fixture.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
+#include "toolbox/marks_in_look.hpp"
 
 namespace veltrix::ui {
 namespace standards_sheet_test {
@@ -92,6 +93,21 @@ TEST_F(StandardsSheetTest, LoadingThenNothingFiledWithTheFolderToReveal) {
   EXPECT_EQ(bench.platform->revealed, std::vector<QString>{"/data/captures"});
   QTest::mouseClick(named<QPushButton>("standardsDone"), Qt::LeftButton);
   EXPECT_FALSE(model.repair_model().standards());
+}
+
+// Its marks (the folder's, each standard's Forget) read in the look taken
+// on while it is open, as in the one it opened in.
+TEST_F(StandardsSheetTest, ItsMarksReadInEitherLookTakenOnWhileOpen) {
+  for (const bool dark_first : {false, true}) {
+    SCOPED_TRACE(dark_first ? "dark, then light" : "light, then dark");
+    sheet.reset();
+    marks_in_look::take_on(dark_first);
+    open(false, {filed("acme-spot")}, "/data/captures");
+    EXPECT_EQ(marks_in_look::unreadable_marks(*sheet), std::vector<std::string>{}) << "as it opened";
+    marks_in_look::take_on(!dark_first);
+    EXPECT_EQ(marks_in_look::unreadable_marks(*sheet), std::vector<std::string>{}) << "in the other look";
+  }
+  QApplication::setPalette(QApplication::style()->standardPalette());
 }
 
 TEST_F(StandardsSheetTest, TableHeightAndOnTheLine) {

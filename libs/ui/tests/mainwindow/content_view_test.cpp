@@ -595,6 +595,26 @@ TEST_F(ContentViewTest, TheFixtureListWidensWithTheTextAndItsStatusLineEndsInAnE
   EXPECT_EQ(status->toolTip(), status->text());
 }
 
+// A desktop's large font known before the window shows (as at start, from
+// the desktop's settings) widens the fixture list as the text size does:
+// it had stayed 260 wide at 16 pt, the units' names cut beside a detail a
+// thousand wide.
+TEST_F(ContentViewTest, TheFixtureListTakesTheWidthOfALargeDesktopFontFromTheStart) {
+  const QFont before = QApplication::font();
+  QFont large = before;
+  large.setPixelSize(21);  // 16 pt at 96 dpi
+  QApplication::setFont(large);
+  show_view();
+  view->resize(1366, 736);
+  QCoreApplication::processEvents();
+  auto* columns = find_named<QSplitter>(view.get(), QStringLiteral("columns"));
+  ASSERT_NE(columns, nullptr);
+  const int side = columns->sizes().front();
+  view.reset();
+  QApplication::setFont(before);
+  EXPECT_GE(side, 400) << "the list's share beside a 21-pixel body";
+}
+
 // The help symbols of the main window's panes ("?" beside the report's
 // switch and the monitor's status) grow with the text as the words do.
 TEST_F(ContentViewTest, TheHelpSymbolsOfThePanesGrowWithTheText) {

@@ -54,6 +54,8 @@
 #include "veltrix/ui/mainwindow/rig_sidebar_rules.hpp"
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
 #include "veltrix/ui/report/report_view.hpp"
+#include "veltrix/ui/startup/startup.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
 #include "fake_rig.hpp"
@@ -689,6 +691,40 @@ TEST_F(SidebarViewTest, AUnitLeftAloneStillReadsOnTheSelection) {
     for (int x = dot.right() + 6; x < std::min(rect.right(), dot.right() + 160); ++x)
       title = std::max(title, contrast(shot.pixelColor(QPoint(x, y) - origin), selection));
   EXPECT_GE(title, 0.95 * palette);
+}
+
+// A rig unit left alone reads faded, its slots too, yet as readable as its
+// title, in both looks: faded on top of their secondary colour the slots
+// had read at 2.2:1 on white.
+TEST_F(SidebarViewTest, TheSlotsOfAUnitLeftAloneReadAsItsTitleDoes) {
+  rig_of_three_each(model, {1}, {1});
+  const std::string uid = "7FF1:00010002";
+  appmodel::TestAccess::set_snapshots(model.readings(), {{uid, reading(uid, 137, 4)}});
+  appmodel::TestAccess::set_left_alone(model.readings(), {uid});
+  QTreeView* list = view->sidebar()->list();
+  FixtureRowDelegate* delegate = view->sidebar()->delegate();
+  for (const auto appearance : {ScriptTarget::Appearance::Light, ScriptTarget::Appearance::Dark}) {
+    SCOPED_TRACE(appearance == ScriptTarget::Appearance::Dark ? "dark" : "light");
+    view->setPalette(appearance_palette(appearance, QApplication::style()->standardPalette()));
+    view->sidebar()->flush_rows();
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    const QModelIndex unit = row(uid);
+    ASSERT_TRUE(unit.isValid());
+    const QRect rect = list->visualRect(unit);
+    QRect slots;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+      for (int x = rect.left(); x <= rect.right(); ++x)
+        if (delegate->tooltip_at(unit, rect, QPoint(x, y)) == QStringLiteral("The DMX slots it is patched at"))
+          slots |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(slots.isEmpty());
+    const QImage shot = list->viewport()->grab(rect).toImage();
+    const QColor ground = shot.pixelColor(rect.width() - 3, rect.height() - 3);
+    double strongest = 0;
+    for (int y = slots.top(); y <= slots.bottom(); ++y)
+      for (int x = slots.left(); x <= slots.right(); ++x)
+        strongest = std::max(strongest, contrast_ratio(shot.pixelColor(QPoint(x, y) - rect.topLeft()), ground));
+    EXPECT_GE(strongest, 4.5) << "on " << ground.name().toStdString();
+  }
 }
 
 // A unit row's severity dot and a finding's help button grow with the text:

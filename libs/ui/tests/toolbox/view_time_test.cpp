@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QLocale>
+#include <QtCore/QRegularExpression>
+
+#include "veltrix/ui/report/header_texts.hpp"
+#include "veltrix/ui/toolbox/locale_lists.hpp"
 
 namespace veltrix::ui {
 namespace view_time_test {
@@ -42,6 +46,31 @@ TEST(ViewTime, WritesTheDefaultLocaleAndFollowsItsChanges) {
     EXPECT_EQ(time_of_day(std::chrono::system_clock::time_point(std::chrono::milliseconds(kMorningMs))),
               QString::fromUtf8(c.morning));
     EXPECT_EQ(date_and_time_ms(kAfternoonMs), QString::fromUtf8(c.dated));
+  }
+}
+
+// A time of day reads the same in a banner as in the report under it (the
+// unit pane's "this report is from …" over the report's Taken): the hour
+// and minutes as written, and the day's half where the locale names it. A
+// desktop with no language set had written 14:30:00 over 2:30:00 PM.
+TEST(ViewTime, ATimeOfDayReadsAsTheReportsTakenTimeDoes) {
+  DefaultLocale restore;
+  static const QRegularExpression hour_and_minutes(QStringLiteral("^\\d{1,2}:\\d\\d"));
+  static const QRegularExpression words(QStringLiteral("[A-Za-z]+"));
+  for (const char* name : {"C", "en_US", "en_GB", "de_DE", "ja_JP"}) {
+    SCOPED_TRACE(name);
+    QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+    for (const std::uint64_t at : {kAfternoonMs, kMorningMs}) {
+      const QString banner = time_of_day_ms(at);
+      const QString taken = taken_text(at, current_locale_tag());
+      const QRegularExpressionMatch clock = hour_and_minutes.match(banner);
+      ASSERT_TRUE(clock.hasMatch()) << banner.toStdString();
+      EXPECT_TRUE(taken.contains(clock.captured())) << banner.toStdString() << " beside " << taken.toStdString();
+      for (auto word = words.globalMatch(banner); word.hasNext();) {
+        const QString half = word.next().captured();
+        EXPECT_TRUE(taken.contains(half)) << banner.toStdString() << " beside " << taken.toStdString();
+      }
+    }
   }
 }
 

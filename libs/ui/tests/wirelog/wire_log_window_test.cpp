@@ -41,6 +41,7 @@
 #include "veltrix/ui/wirelog/wire_log_texts.hpp"
 #include "veltrix/ui/wirelog/wire_rows_model.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
+#include "toolbox/marks_in_look.hpp"
 
 namespace veltrix::ui {
 namespace wire_log_window_test {
@@ -170,6 +171,23 @@ TEST(WireLogWindowView, ALiveLogFollowsTheLineUntilARowIsSelected) {
 
   bench.find<QPushButton>("wireHelp")->click();
   EXPECT_EQ(bench.help, QStringList{"wire-log"});
+}
+
+// Its marks (the heading's, Following the line's, help) read in the look
+// taken on while it is open, as in the one it opened in.
+TEST(WireLogWindowView, ItsMarksReadInEitherLookTakenOnWhileOpen) {
+  for (const bool dark_first : {false, true}) {
+    SCOPED_TRACE(dark_first ? "dark, then light" : "light, then dark");
+    WireWindowBench bench;
+    record(bench.tape, 3);
+    bench.model->wire_log_model().show_wire_log();
+    marks_in_look::take_on(dark_first);
+    WireLogWindow& window = bench.open();
+    EXPECT_EQ(marks_in_look::unreadable_marks(window), std::vector<std::string>{}) << "as it opened";
+    marks_in_look::take_on(!dark_first);
+    EXPECT_EQ(marks_in_look::unreadable_marks(window), std::vector<std::string>{}) << "in the other look";
+  }
+  QApplication::setPalette(QApplication::style()->standardPalette());
 }
 
 TEST(WireLogWindowView, PagerButtonsAskForTheirPages) {

@@ -11,11 +11,15 @@
 #include <QtGui/QColor>
 #include <QtGui/QIcon>
 #include <QtGui/QPixmap>
+#include <QtGui/QPalette>
 #include <QtWidgets/QLabel>
 #include <functional>
 #include <optional>
 
+#include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/text_size.hpp"
+
+class QAbstractButton;
 
 namespace veltrix::ui {
 
@@ -34,6 +38,17 @@ int symbol_renders(const QColor& colour);
 // severity's mark), worked out again from the palette in use.
 using PaletteColour = std::function<QColor(const QPalette&)>;
 
+// The colour of `role` in the palette in use (a symbol in the highlight's colour).
+PaletteColour palette_role(QPalette::ColorRole role);
+
+// The colour of a severity's `kind` (a mark, a text) in the palette in use.
+PaletteColour severity_mark(SeverityColour kind);
+
+// Gives `button` the symbol as its icon in the colour `colour` gives from
+// the button's palette, and again at each change of that palette: an icon
+// drawn once in the light look's text stayed near black on the dark one.
+void follow_symbol_icon(QAbstractButton* button, const QString& symbol, PaletteColour colour);
+
 class SymbolImage final : public QLabel {
   Q_OBJECT
   Q_PROPERTY(QString symbol READ symbol)
@@ -51,6 +66,7 @@ class SymbolImage final : public QLabel {
 
   QString symbol() const { return symbol_; }
   void set_symbol(const QString& symbol, std::optional<QColor> colour);
+  void set_symbol(const QString& symbol, PaletteColour colour);
   // Draws the symbol `side` pixels square, from now on as its owner says.
   void set_side(int side);
   // Keeps the symbol a line of `font` high at its window's text scale (and

@@ -6,9 +6,14 @@
 #include <chrono>
 #include <cstdint>
 
+#include <QtCore/QLocale>
 #include <QtCore/QString>
 
 namespace veltrix::ui {
+
+// The locale moments are written in: the user's, the C and POSIX locales
+// read as US English, as the reports' and the logs' dates read them.
+QLocale moment_locale();
 
 QString time_of_day(std::chrono::system_clock::time_point at);
 QString time_of_day_ms(std::uint64_t unix_ms);

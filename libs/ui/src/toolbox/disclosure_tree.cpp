@@ -1,0 +1,33 @@
+// A tree whose groups' arrows are as large as their text.
+
+#include "veltrix/ui/toolbox/disclosure_tree.hpp"
+
+#include <algorithm>
+
+#include <QtGui/QPainter>
+
+#include "veltrix/ui/toolbox/disclosure_arrow.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
+
+namespace veltrix::ui {
+
+DisclosureTree::DisclosureTree(int indent, QWidget* parent) : QTreeWidget(parent) {
+  follow_text_scale(this, [this, indent](double scale) { setIndentation(side_for_text(indent, scale)); });
+}
+
+void DisclosureTree::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
+  // Only a group's arrow, in the innermost level's room, at the middle of its row.
+  const int indent = indentation();
+  if (indent <= 0 || !model() || !model()->hasChildren(index)) return;
+  const bool right_to_left = isRightToLeft();
+  const QRect room(right_to_left ? rect.left() : rect.right() + 1 - indent, rect.top(), indent, rect.height());
+  const QVariant font = index.data(Qt::FontRole);
+  const int side = std::min(disclosure_arrow_side(QFontMetrics(font.isValid() ? font.value<QFont>() : this->font())), indent);
+  const QRectF box(room.left() + (indent - side) / 2.0, room.center().y() + 0.5 - side / 2.0, side, side);
+  const QVariant colour = index.data(Qt::ForegroundRole);
+  draw_disclosure_arrow(painter, box, isExpanded(index), right_to_left,
+                        colour.isValid() ? colour.value<QBrush>().color() : secondary_text(palette()));
+}
+
+}  // namespace veltrix::ui
