@@ -294,6 +294,27 @@ struct KeptLineFindings::Universe {
   };
   // Kept for their storage from one unit's add, or one pair's wording, to the next.
   std::vector<Near> near_;
+  std::vector<Near> near_sorted_;
+  std::vector<std::size_t> near_counts_;
+
+  // `near` in the order of (unit, found). Many, as a crowded line's unit
+  // overlaps most others: counted out by unit (the positions are few), each
+  // unit's in the order found.
+  void sort_by_unit(std::vector<Near>& near) {
+    static constexpr std::size_t kCountedFrom = 64;
+    if (near.size() < kCountedFrom) {
+      std::sort(near.begin(), near.end(),
+                [](const Near& x, const Near& y) { return x.unit != y.unit ? x.unit < y.unit : x.found < y.found; });
+      return;
+    }
+    std::vector<std::size_t>& at_unit = near_counts_;
+    at_unit.assign(at().size() + 1, 0);
+    for (const Near& n : near) ++at_unit[n.unit + 1];
+    for (std::size_t u = 1; u < at_unit.size(); ++u) at_unit[u] += at_unit[u - 1];
+    near_sorted_.resize(near.size());
+    for (const Near& n : near) near_sorted_[at_unit[n.unit]++] = n;
+    near.swap(near_sorted_);
+  }
   std::vector<Overlap> records_;
 
   std::set<Run> runs_changed;
@@ -392,8 +413,7 @@ struct KeptLineFindings::Universe {
             if (auto shared = parts::overlap(x, y)) near.push_back({y.unit, near.size(), *shared});
         }
       }
-      std::sort(near.begin(), near.end(),
-                [](const Near& x, const Near& y) { return x.unit != y.unit ? x.unit < y.unit : x.found < y.found; });
+      sort_by_unit(near);
       // Its own partners come in ascending order; it is put among each
       // partner's.
       std::vector<std::size_t>* mine_near = near.empty() ? nullptr : &partners[p];
