@@ -237,10 +237,13 @@ struct KeptLineFindings::Universe {
   std::vector<const DiagnosticSnapshot*>& at() const { return *line; }
   std::set<std::size_t> units;
 
-  std::map<std::size_t, std::vector<Range>> ranges;
+  // By position (a line's positions are few and dense, and a crowded line
+  // looks each of these up for every pair): each unit's ranges, none where
+  // the universe holds no unit or the unit takes no slots.
+  std::vector<std::vector<Range>> ranges;
   // Each unit's text as its pairs name it (unit_text), worded once a read:
   // a crowded line names each unit in a pair with most others.
-  std::unordered_map<std::size_t, std::string> texts;
+  std::vector<std::string> texts;
   // The pairs' slot texts by the shape of their overlaps: a crowded line's
   // pairs are of a few shapes.
   parts::PairSlotTextsKept slot_texts;
@@ -265,7 +268,7 @@ struct KeptLineFindings::Universe {
   }();
   // Each unit's partners in pairs, in ascending order: flat, as a crowded
   // line gives every unit a partner in most others.
-  std::unordered_map<std::size_t, std::vector<std::size_t>> partners;
+  std::vector<std::vector<std::size_t>> partners;
   std::map<std::size_t, Run> roots;
   std::map<Run, std::set<std::size_t>> same_slots;
   std::map<Run, std::size_t> identical_pairs;
@@ -291,13 +294,42 @@ struct KeptLineFindings::Universe {
   };
   // Kept for their storage from one unit's add, or one pair's wording, to the next.
   std::vector<Near> near_;
+  std::vector<Near> near_sorted_;
+  std::vector<std::size_t> near_counts_;
+
+  // `near` in the order of (unit, found). Many, as a crowded line's unit
+  // overlaps most others: counted out by unit (the positions are few), each
+  // unit's in the order found.
+  void sort_by_unit(std::vector<Near>& near) {
+    static constexpr std::size_t kCountedFrom = 64;
+    if (near.size() < kCountedFrom) {
+      std::sort(near.begin(), near.end(),
+                [](const Near& x, const Near& y) { return x.unit != y.unit ? x.unit < y.unit : x.found < y.found; });
+      return;
+    }
+    std::vector<std::size_t>& at_unit = near_counts_;
+    at_unit.assign(at().size() + 1, 0);
+    for (const Near& n : near) ++at_unit[n.unit + 1];
+    for (std::size_t u = 1; u < at_unit.size(); ++u) at_unit[u] += at_unit[u - 1];
+    near_sorted_.resize(near.size());
+    for (const Near& n : near) near_sorted_[at_unit[n.unit]++] = n;
+    near.swap(near_sorted_);
+  }
   std::vector<Overlap> records_;
 
   std::set<Run> runs_changed;
   std::set<ModelKey> models_changed;
   // The pairs an update's adds made, with their state (which stays where it
-  // is: an update takes units out before it adds any, and refreshes after).
-  std::vector<std::pair<Pair, PairState*>> pairs_new;
+  // is: an update takes units out before it adds any, and refreshes after),
+  // and where a pair's one overlap stands in new_records_ (none for a pair
+  // of more, worked out again in their order when shown).
+  struct NewPair {
+    Pair pair;
+    PairState* state;
+    std::size_t records_from, records_to;
+  };
+  std::vector<NewPair> pairs_new;
+  std::vector<Overlap> new_records_;
 
   bool absorbed(const Pair& pair) const {
     const auto low = roots.find(pair.first), high = roots.find(pair.second);
@@ -307,28 +339,27 @@ struct KeptLineFindings::Universe {
 
   void remove(std::size_t p, std::vector<Key>& removed) {
     const DiagnosticSnapshot* unit = at()[p];
-    if (auto mine = partners.find(p); mine != partners.end()) {
-      for (std::size_t w : mine->second) {
+    if (p < partners.size()) {
+      for (std::size_t w : partners[p]) {
         const auto pair = pairs.find({std::min(p, w), std::max(p, w)});
         if (pair->second.identical) --identical_pairs[*pair->second.identical];
         if (pair->second.shown) removed.push_back(pair_key(pair->first, pair->second));
         pairs.erase(pair);
-        auto theirs = partners.find(w);
-        std::vector<std::size_t>& of = theirs->second;
+        std::vector<std::size_t>& of = partners[w];
         of.erase(std::lower_bound(of.begin(), of.end(), p));
-        if (of.empty()) partners.erase(theirs);
+        if (of.empty()) std::vector<std::size_t>().swap(of);
       }
-      partners.erase(mine);
+      std::vector<std::size_t>().swap(partners[p]);
     }
-    if (auto mine = ranges.find(p); mine != ranges.end()) {
-      for (const Range& range : mine->second) {
+    if (p < ranges.size()) {
+      for (const Range& range : ranges[p]) {
         const auto bucket = starting.find(range.first);
         std::vector<Range>& on = bucket->second;
         *std::find(on.begin(), on.end(), range) = on.back();
         on.pop_back();
         if (on.empty()) starting.erase(bucket);
       }
-      ranges.erase(mine);
+      std::vector<Range>().swap(ranges[p]);
     }
     if (auto root = roots.find(p); root != roots.end()) {
       auto slots = same_slots.find(root->second);
@@ -354,14 +385,19 @@ struct KeptLineFindings::Universe {
       comms_changed.insert(p);
     }
     units.erase(p);
-    texts.erase(p);
+    if (p < texts.size()) std::string().swap(texts[p]);
     at()[p] = nullptr;
   }
 
   void add(std::size_t p, const DiagnosticSnapshot* unit) {
     at()[p] = unit;
     units.insert(p);
-    texts.insert_or_assign(p, unit_text(*unit));
+    if (texts.size() <= p) {
+      texts.resize(p + 1);
+      ranges.resize(p + 1);
+      partners.resize(p + 1);
+    }
+    texts[p] = unit_text(*unit);
     std::vector<Range> mine;
     parts::unit_ranges(p, *unit, mine);
     if (!mine.empty()) {
@@ -377,8 +413,7 @@ struct KeptLineFindings::Universe {
             if (auto shared = parts::overlap(x, y)) near.push_back({y.unit, near.size(), *shared});
         }
       }
-      std::sort(near.begin(), near.end(),
-                [](const Near& x, const Near& y) { return x.unit != y.unit ? x.unit < y.unit : x.found < y.found; });
+      sort_by_unit(near);
       // Its own partners come in ascending order; it is put among each
       // partner's.
       std::vector<std::size_t>* mine_near = near.empty() ? nullptr : &partners[p];
@@ -394,6 +429,8 @@ struct KeptLineFindings::Universe {
         if (parts::identical(records)) identical = root_run(records.front());
         if (identical) ++identical_pairs[*identical];
         PairState& state = pairs.emplace(pair, PairState{identical}).first->second;
+        const std::size_t records_from = new_records_.size();
+        if (records.size() == 1) new_records_.push_back(records.front());
         mine_near->push_back(w);
         // Mostly last: a line is read in its order.
         std::vector<std::size_t>& theirs = partners[w];
@@ -401,7 +438,7 @@ struct KeptLineFindings::Universe {
           theirs.push_back(p);
         else
           theirs.insert(std::lower_bound(theirs.begin(), theirs.end(), p), p);
-        pairs_new.emplace_back(pair, &state);
+        pairs_new.push_back({pair, &state, records_from, new_records_.size()});
       }
       for (const Range& x : mine) {
         starting[x.first].push_back(x);
@@ -413,7 +450,7 @@ struct KeptLineFindings::Universe {
         same_slots[run].insert(p);
         runs_changed.insert(run);
       }
-      ranges.emplace(p, std::move(mine));
+      ranges[p] = std::move(mine);
     }
     const ModelKey key = parts::model_key(*unit);
     Model& model = models[key];
@@ -436,8 +473,8 @@ struct KeptLineFindings::Universe {
   const std::vector<Overlap>& records_of(const Pair& pair) {
     std::vector<Overlap>& records = records_;
     records.clear();
-    for (const Range& x : ranges.at(pair.first)) {
-      for (const Range& y : ranges.at(pair.second)) {
+    for (const Range& x : ranges[pair.first]) {
+      for (const Range& y : ranges[pair.second]) {
         if (auto shared = parts::overlap(x, y)) records.push_back(*shared);
       }
     }
@@ -452,9 +489,11 @@ struct KeptLineFindings::Universe {
     return key;
   }
 
-  void show_pair(const Pair& pair, PairState& state, const text::Locale& locale, Added& added) {
-    [[maybe_unused]] const Key key = show(parts::pair_finding(at(), pair, records_of(pair), locale, &texts.at(pair.first),
-                                                              &texts.at(pair.second), &slot_texts),
+  // With `records` the pair's overlaps (records_of, the lower unit's first).
+  void show_pair(const Pair& pair, PairState& state, const std::vector<Overlap>& records, const text::Locale& locale,
+                 Added& added) {
+    [[maybe_unused]] const Key key = show(parts::pair_finding(at(), pair, records, locale, &texts[pair.first],
+                                                              &texts[pair.second], &slot_texts),
                                           Section::Pair, pair.first, pair.second, 0, added);
     state.shown = true;
     state.severity = added.back()->finding.severity;
@@ -467,14 +506,13 @@ struct KeptLineFindings::Universe {
     const auto members = same_slots.find(run);
     if (members == same_slots.end()) return;
     for (std::size_t u : members->second) {
-      const auto mine = partners.find(u);
-      if (mine == partners.end()) continue;
-      for (std::size_t w : mine->second) {
+      if (u >= partners.size()) continue;
+      for (std::size_t w : partners[u]) {
         if (w <= u || !members->second.contains(w)) continue;
         const Pair pair{u, w};
         PairState& state = pairs.at(pair);
         if (shown && !state.shown) {
-          show_pair(pair, state, locale, added);
+          show_pair(pair, state, records_of(pair), locale, added);
         } else if (!shown && state.shown) {
           removed.push_back(pair_key(pair, state));
           state.shown = false;
@@ -607,13 +645,22 @@ struct KeptLineFindings::Universe {
     for (const Run& run : runs_changed) refresh_group(run, locale, removed, added);
     // Only a pair on one root run can be left to a group (every pair of a
     // group's units is).
-    for (const auto& [pair, state] : pairs_new)
-      if (!state->shown && !(state->identical && absorbed(pair))) show_pair(pair, *state, locale, added);
+    for (const NewPair& made : pairs_new) {
+      if (made.state->shown || (made.state->identical && absorbed(made.pair))) continue;
+      // One overlap as the add found it; more are put in records_of's order.
+      if (made.records_to - made.records_from == 1) {
+        records_.assign(1, new_records_[made.records_from]);
+        show_pair(made.pair, *made.state, records_, locale, added);
+      } else {
+        show_pair(made.pair, *made.state, records_of(made.pair), locale, added);
+      }
+    }
     for (const ModelKey& model : models_changed) refresh_model(model, locale, removed, added);
     if (!comms_changed.empty()) refresh_comms(locale, removed, added);
     runs_changed.clear();
     models_changed.clear();
     pairs_new.clear();
+    new_records_.clear();
   }
 };
 

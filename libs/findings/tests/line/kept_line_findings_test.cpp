@@ -380,6 +380,66 @@ TEST(KeptLineFindings, EqualTheWholeLineAfterEveryChange) {
   EXPECT_GT(edited, 1500u);
 }
 
+// A crowded line read as the window reads it, a few units at a time (the
+// reads that came while the findings of the ones before were worked out),
+// then units read anew: an update brings hundreds of new pairs at once, most
+// of shapes worded before, some of shapes new to it (units of modules among
+// them, so pairs of many overlaps), and the kept findings say what the whole
+// line says after every change, with the list shown edited by the splices
+// alone the same.
+TEST(KeptLineFindings, CrowdedLineReadInBatchesEqualsTheWholeLine) {
+  for (std::uint32_t seed = 1; seed <= 2; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const auto pick = [&](auto... values) {
+      const std::vector<std::common_type_t<decltype(values)...>> options{values...};
+      return options[std::uniform_int_distribution<std::size_t>(0, options.size() - 1)(random)];
+    };
+    const auto crowded = [&](std::uint32_t device) {
+      Unit unit = par(device, static_cast<std::uint16_t>(pick(1, 1, 1, 5, 9)),
+                      static_cast<std::uint16_t>(pick(16, 16, 12)), static_cast<std::uint8_t>(pick(1, 1, 2)));
+      if (pick(false, false, false, true)) {
+        auto with = std::make_shared<DiagnosticSnapshot>(*unit);
+        snapshot::SubDeviceReport sub;
+        sub.number = 1;
+        sub.config.start_address = static_cast<std::uint16_t>(pick(3, 11));
+        sub.config.footprint = 4;
+        with->sub_devices.push_back(sub);
+        unit = with;
+      }
+      return unit;
+    };
+    const std::size_t count = 72;
+    std::vector<Unit> all;
+    for (std::uint32_t device = 1; device <= count; ++device) all.push_back(crowded(device));
+    KeptLineFindings kept(kEn);
+    std::vector<Unit> line(count);
+    std::vector<LineFinding> shown;
+    std::vector<LineFindingsEdit::Splice> splices;
+    const auto check = [&](const std::string& step) {
+      const std::uint64_t version = kept.version();
+      const bool changed = kept.update(line, &splices);
+      const std::vector<LineFinding> whole = judged_whole(line);
+      ASSERT_EQ(kept.findings().to_vector(), whole) << step;
+      EXPECT_EQ(changed, whole != shown) << step;
+      apply(shown, LineFindingsEdit{kept.version(), version, std::nullopt, splices});
+      ASSERT_EQ(shown, whole) << step;
+    };
+    for (std::size_t at = 0; at < count;) {
+      const std::size_t reads = std::min(count - at, std::uniform_int_distribution<std::size_t>(1, 14)(random));
+      for (std::size_t k = 0; k < reads; ++k, ++at) line[at] = all[at];
+      check("read to " + std::to_string(at));
+    }
+    for (int round = 0; round < 4; ++round) {
+      for (int k = 0; k < 8; ++k) {
+        const std::size_t at = std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+        line[at] = crowded(line[at]->uid.device_id);
+      }
+      check("read anew, round " + std::to_string(round));
+    }
+  }
+}
+
 // Every kept line's lists have versions of their own: a line worked out anew
 // never takes up a version an asker may still hold.
 TEST(KeptLineFindings, VersionsAreNeverTakenAgain) {
