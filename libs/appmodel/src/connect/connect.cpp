@@ -118,7 +118,7 @@ QCoro::Task<> ConnectModel::connect_attempt(std::string description,
   } catch (...) {
     failure = std::current_exception();
   }
-  settled->finish();
+  settled->settle();
   if (failure) {
     clear_opening_port(port);
     if (!is_widget_failure(failure)) std::rethrow_exception(failure);
@@ -219,9 +219,8 @@ QCoro::Task<> ConnectModel::rig_attempt(
   // its universes are open, or about to be, until it has answered and been
   // let go, and this rig would find them "already open". Waited for within
   // the release limit; past it the opening below says why it failed.
-  std::erase_if(openings_, [](const QFuture<void>& opening) { return opening.isFinished(); });
-  if (!openings_.empty()) {
-    auto settling = heard_while(guard, openings_settled(openings_, clock->after(release_limit())));
+  if (Openings opening = in_flight(openings_); !opening.empty()) {
+    auto settling = heard_while(guard, openings_settled(std::move(opening), clock->after(release_limit())));
     std::optional<Heard<void>> quiet = co_await settling;
     if (!quiet) co_return;
   }
@@ -246,7 +245,7 @@ QCoro::Task<> ConnectModel::rig_attempt(
   } catch (...) {
     failure = std::current_exception();
   }
-  settled->finish();
+  settled->settle();
   if (failure) {
     // Any rig that cannot be opened: no banner; the connect dialog shows why.
     actions_.set_connection(Connection::disconnected());
