@@ -84,7 +84,7 @@ void ConnectModel::await_replug(const WidgetPort& port) {
       bool failed = false;
       // A quit cancels the wait; a port opened after that is closed, and
       // the quit waits for it.
-      OpeningSettled settled = note_opening(self->openings_);
+      OpeningSettled settled = note_opening(self->openings_, port.path);
       try {
         auto looking = open_when_listed(task, clients, port.path, settled);
         std::optional<LineClientPtr> looked = co_await looking;

@@ -237,8 +237,9 @@ class ConnectModel final : public QObject {
   // answer is dealt with (src/connect/openings_settled.hpp), each held by
   // its own work: a quit that finds no line connected waits on them, and so
   // does a rig connection (a rig still opening for a connection replaced
-  // meanwhile holds its universes until it is let go and closed). Any
-  // number of waits hear each one.
+  // meanwhile holds its universes until it is let go and closed), and a
+  // widget port's connection on those of the same port (a tty is opened
+  // only once). Any number of waits hear each one.
   std::vector<std::weak_ptr<OpeningSettle>> openings_;
   // The quit's first part, whichever way it waits: marked quitting, the
   // watches ended, every feature let go and the engine's release begun on
