@@ -29,18 +29,15 @@ namespace veltrix::appmodel {
 namespace widget_port_opening_test {
 
 using namespace std::chrono_literals;
-using enttec::widget::testing::FakeWidget;
-using enttec::widget::testing::frame_of;
-using enttec::widget::testing::Reply;
-using enttec::widget::testing::Request;
+namespace fake = enttec::widget::testing;
 using testing::wait_until;
 
 // A DMX USB Pro on firmware 2.9: parameters and serial number answered,
 // RDM requests met with silence.
-FakeWidget::Script usb_pro() {
-  return [](const Request& r, std::size_t) -> std::vector<Reply> {
-    if (r.label == 3) return {{0ms, frame_of(3, {0x09, 0x02, 0x09, 0x01, 0x28})}};
-    if (r.label == 10) return {{0ms, frame_of(10, {0x78, 0x56, 0x34, 0x12})}};
+fake::FakeWidget::Script usb_pro() {
+  return [](const fake::Request& r, std::size_t) -> std::vector<fake::Reply> {
+    if (r.label == 3) return {{0ms, fake::frame_of(3, {0x09, 0x02, 0x09, 0x01, 0x28})}};
+    if (r.label == 10) return {{0ms, fake::frame_of(10, {0x78, 0x56, 0x34, 0x12})}};
     return {};
   };
 }
@@ -82,33 +79,22 @@ class Hold {
 };
 
 // The engine's sessions; the first opening held at `hold` once it has the
-// port. Each opening asked is counted.
-class HeldFirstOpening final : public LineClientFactory {
+// port, on a pool thread (an opening finished before its continuation is
+// attached would otherwise run it here, on the window's thread). Each
+// opening asked is counted.
+class HeldFirstOpening final : public SessionLineClientFactory {
  public:
   QFuture<LineClientPtr> open(const std::string& port) override {
-    QFuture<LineClientPtr> opening = real_.open(port);
+    QFuture<LineClientPtr> opening = SessionLineClientFactory::open(port);
     if (asked.fetch_add(1) > 0) return opening;
-    return opening.then([hold = hold](LineClientPtr line) {
+    return opening.then(QtFuture::Launch::Async, [hold = hold](LineClientPtr line) {
       hold->wait();
       return line;
     });
   }
-  QFuture<LineClientPtr> simulated() override { return real_.simulated(); }
-  QFuture<LineClientPtr> replayed(const std::vector<std::string>& logs) override {
-    return real_.replayed(logs);
-  }
-  QFuture<std::vector<session::PortInfo>> ports() override { return real_.ports(); }
-  QFuture<std::shared_ptr<client::RigConnection>> rig(const std::optional<std::string>& address,
-                                                      const std::vector<std::uint16_t>& universes,
-                                                      bool simulated) override {
-    return real_.rig(address, universes, simulated);
-  }
 
   std::atomic<int> asked{0};
   std::shared_ptr<Hold> hold = std::make_shared<Hold>();
-
- private:
-  SessionLineClientFactory real_;
 };
 
 // The engine's own open of `path`: the failure's message id, none once opened.
@@ -129,19 +115,19 @@ std::optional<std::string> engine_open_fails(const std::string& path) {
 }
 
 TEST(WidgetPortOpening, ANewConnectionOpensThePortOnlyOnceItsReplacedOpeningHasClosedIt) {
-  FakeWidget fake(usb_pro());
-  ASSERT_TRUE(fake.ok());
+  fake::FakeWidget widget(usb_pro());
+  ASSERT_TRUE(widget.ok());
   ModelServicesForTest test;
   auto factory = std::make_shared<HeldFirstOpening>();
   test.clients = factory;
   auto model = std::make_unique<AppModel>(test.services());
 
-  model->connect_model().connect_path(fake.path());
+  model->connect_model().connect_path(widget.path());
   ASSERT_TRUE(factory->hold->reached()) << "the first opening never opened the port";
   // The moment between: the port taken, the opening not answered yet.
-  EXPECT_EQ(engine_open_fails(fake.path()), "widget-port-busy");
+  EXPECT_EQ(engine_open_fails(widget.path()), "widget-port-busy");
 
-  model->connect_model().connect_path(fake.path());
+  model->connect_model().connect_path(widget.path());
   for (int turn = 0; turn < 5; ++turn) QTest::qWait(20);
   EXPECT_EQ(factory->asked.load(), 1) << "the port was opened again while its first opening was in flight";
   EXPECT_EQ(model->connect_model().connect_error(), std::nullopt);
@@ -159,7 +145,7 @@ TEST(WidgetPortOpening, ANewConnectionOpensThePortOnlyOnceItsReplacedOpeningHasC
 
   // Let go, the port is free again.
   model->connect_model().disconnect();
-  EXPECT_TRUE(wait_until([&] { return !engine_open_fails(fake.path()); }, release_limit()))
+  EXPECT_TRUE(wait_until([&] { return !engine_open_fails(widget.path()); }, release_limit()))
       << "the port stays taken once let go";
 }
 
