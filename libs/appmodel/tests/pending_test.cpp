@@ -10,6 +10,7 @@
 
 #include <QtCore/QFuture>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace veltrix::testing {
@@ -71,17 +72,17 @@ TEST(Pending, FinishesItsFutureOnceWhateverComesAfterTheFirstFinish) {
   }
 }
 
-// Left unfinished, the future ends cancelled with the last copy, its
-// continuation run once.
+// Left unfinished, the future ends cancelled once the last copy goes (not
+// before), its continuation run once.
 TEST(Pending, AFutureLeftUnfinishedEndsCancelledWithTheLastCopy) {
+  auto first = std::make_optional<Pending<int>>();
+  QFuture<int> future = first->future();
   int canceled = 0;
-  QFuture<int> future;
-  QFuture<void> after;
+  const QFuture<void> after = future.then(QtFuture::Launch::Sync, [](int) {}).onCanceled([&] { ++canceled; });
   {
-    Pending<int> pending;
-    Pending<int> copy = pending;
-    future = pending.future();
-    after = future.then(QtFuture::Launch::Sync, [](int) {}).onCanceled([&] { ++canceled; });
+    const Pending<int> last = *first;
+    first.reset();
+    EXPECT_FALSE(future.isFinished()) << "ended while a copy was left";
   }
   EXPECT_TRUE(future.isFinished());
   EXPECT_TRUE(future.isCanceled());
