@@ -92,6 +92,18 @@ QCoro::Task<> ConnectModel::connect_attempt(std::string description,
       std::optional<Heard<void>> drained = co_await draining;
       if (!drained) co_return;
     }
+    // Nor is it opened beside an opening of this port still in flight for
+    // a connection replaced meanwhile: that one holds the tty, or is about
+    // to, until it has answered and been let go, and this one would find
+    // the port busy. Waited for within the release limit; past it the
+    // opening below says why it failed.
+    if (!guard.holds()) co_return;
+    if (Openings same_port = in_flight(openings_, port); !same_port.empty()) {
+      auto settling = heard_while(
+          guard, openings_settled(std::move(same_port), actions_.services().clock->after(release_limit())));
+      std::optional<Heard<void>> quiet = co_await settling;
+      if (!quiet) co_return;
+    }
   }
 
   // A quit or a newer connection since: nothing is opened.
@@ -102,7 +114,7 @@ QCoro::Task<> ConnectModel::connect_attempt(std::string description,
   // The attempt waits for the opening only while its guard holds: a
   // disconnect or a quit ends it at once, and the opening is then closed
   // whenever it answers.
-  OpeningSettled settled = note_opening(openings_);
+  OpeningSettled settled = note_opening(openings_, port);
   QFuture<LineClientPtr> made = make();
   auto waiting = ended_while(guard, QFuture<void>(made));
   if (!co_await waiting &&
@@ -118,7 +130,7 @@ QCoro::Task<> ConnectModel::connect_attempt(std::string description,
   } catch (...) {
     failure = std::current_exception();
   }
-  settled->finish();
+  settled->settle();
   if (failure) {
     clear_opening_port(port);
     if (!is_widget_failure(failure)) std::rethrow_exception(failure);
@@ -219,9 +231,8 @@ QCoro::Task<> ConnectModel::rig_attempt(
   // its universes are open, or about to be, until it has answered and been
   // let go, and this rig would find them "already open". Waited for within
   // the release limit; past it the opening below says why it failed.
-  std::erase_if(openings_, [](const QFuture<void>& opening) { return opening.isFinished(); });
-  if (!openings_.empty()) {
-    auto settling = heard_while(guard, openings_settled(openings_, clock->after(release_limit())));
+  if (Openings opening = in_flight(openings_); !opening.empty()) {
+    auto settling = heard_while(guard, openings_settled(std::move(opening), clock->after(release_limit())));
     std::optional<Heard<void>> quiet = co_await settling;
     if (!quiet) co_return;
   }
@@ -246,7 +257,7 @@ QCoro::Task<> ConnectModel::rig_attempt(
   } catch (...) {
     failure = std::current_exception();
   }
-  settled->finish();
+  settled->settle();
   if (failure) {
     // Any rig that cannot be opened: no banner; the connect dialog shows why.
     actions_.set_connection(Connection::disconnected());

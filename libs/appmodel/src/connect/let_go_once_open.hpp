@@ -31,7 +31,7 @@ QCoro::Task<> let_go_once_open(QFuture<std::shared_ptr<Opened>> opening, Opening
   if (opened)
     settle_when(settled, gone(*opened));
   else
-    settled->finish();
+    settled->settle();
   let_go(std::move(opened));
 }
 

@@ -1,46 +1,72 @@
 #pragma once
-// The openings of a line or a rig still in flight: each has a promise that
-// settles once its answer has been dealt with (adopted, failed, or, for one
-// answered after a newer connection or a quit, let go and closed). A quit
-// that finds no line connected waits on them, within the release limit, so
-// that nothing it did not adopt stays open behind it.
+// The openings of a line or a rig still in flight: each has an
+// OpeningSettle that settles once its answer has been dealt with (adopted,
+// failed, or, for one answered after a newer connection or a quit, let go
+// and closed). A quit that finds no line connected waits on them, within
+// the release limit, so that nothing it did not adopt stays open behind it;
+// a rig connection waits on them too, and a widget port's connection on
+// those of the same port. Any number of such waits may overlap: each hears
+// every settling it waits on.
 
 #include <QtCore/QFuture>
 #include <QtCore/QPromise>
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "connect/opening_settle.hpp"
+
 namespace veltrix::appmodel {
 
-// One opening's promise; dropped unsettled (its coroutine went first), it
-// is cancelled, which settles it too.
-using OpeningSettled = std::shared_ptr<QPromise<void>>;
+// One opening's settling, held by the work that opens; dropped unsettled
+// (its coroutine went first), it settles.
+using OpeningSettled = std::shared_ptr<OpeningSettle>;
+// The openings noted, each held only by its own work.
+using Openings = std::vector<std::weak_ptr<OpeningSettle>>;
 
-// A new opening's promise, noted in `openings` (from which settled ones are
-// dropped first).
-inline OpeningSettled note_opening(std::vector<QFuture<void>>& openings) {
-  std::erase_if(openings, [](const QFuture<void>& opening) { return opening.isFinished(); });
-  auto settled = std::make_shared<QPromise<void>>();
-  settled->start();
-  openings.push_back(settled->future());
+// Drops from `openings` those settled (or gone, which settled them).
+inline void drop_settled(Openings& openings) {
+  std::erase_if(openings, [](const std::weak_ptr<OpeningSettle>& noted) {
+    const OpeningSettled opening = noted.lock();
+    return !opening || opening->settled();
+  });
+}
+
+// A new opening's settling, noted in `openings` (from which settled ones
+// are dropped first); `port`: the widget port it opens, if any.
+inline OpeningSettled note_opening(Openings& openings, std::optional<std::string> port = std::nullopt) {
+  drop_settled(openings);
+  auto settled = std::make_shared<OpeningSettle>(std::move(port));
+  openings.push_back(settled);
   return settled;
+}
+
+// The openings of `openings` in flight (all of them when `port` is none,
+// else those of that port); settled ones are dropped first.
+inline Openings in_flight(Openings& openings, const std::optional<std::string>& port = std::nullopt) {
+  drop_settled(openings);
+  Openings found;
+  for (const std::weak_ptr<OpeningSettle>& noted : openings) {
+    const OpeningSettled opening = noted.lock();
+    if (opening && (!port || opening->port() == port)) found.push_back(noted);
+  }
+  return found;
 }
 
 // Settles `settled` once `gone` has finished, however it ends.
 inline void settle_when(OpeningSettled settled, QFuture<void> gone) {
-  auto finish = [settled] {
-    if (!settled->future().isFinished()) settled->finish();
-  };
-  gone.then(finish).onCanceled(finish);
+  auto settle = [settled] { settled->settle(); };
+  gone.then(settle).onCanceled(settle);
 }
 
 // Finishes once every one of `openings` has settled or once `limit` has
-// finished, whichever comes first. The continuations run on whichever
-// thread finishes their future.
-inline QFuture<void> openings_settled(std::vector<QFuture<void>> openings, QFuture<void> limit) {
+// finished, whichever comes first. It is told on whichever thread settles
+// an opening or finishes `limit`.
+inline QFuture<void> openings_settled(Openings openings, QFuture<void> limit) {
   auto barrier = std::make_shared<QPromise<void>>();
   barrier->start();
   auto opened = std::make_shared<std::atomic<bool>>(false);
@@ -51,7 +77,12 @@ inline QFuture<void> openings_settled(std::vector<QFuture<void>> openings, QFutu
   auto one_settled = [left, open] {
     if (left->fetch_sub(1) == 1) open();
   };
-  for (QFuture<void>& opening : openings) opening.then(one_settled).onCanceled(one_settled);
+  for (const std::weak_ptr<OpeningSettle>& noted : openings) {
+    if (const OpeningSettled opening = noted.lock())
+      opening->when_settled(one_settled);
+    else
+      one_settled();  // gone, so settled
+  }
   one_settled();  // none left in flight: open at once
   limit.then(open).onCanceled(open);
   return barrier->future();

@@ -65,10 +65,10 @@ QCoro::Task<> ConnectModel::release_line_for_quit() {
   if (!begun) {
     // Nothing connected: an opening still in flight is closed as it
     // answers, and the quit waits for that within the release limit.
-    std::erase_if(openings_, [](const QFuture<void>& opening) { return opening.isFinished(); });
-    if (openings_.empty()) co_return;
+    Openings opening = in_flight(openings_);
+    if (opening.empty()) co_return;
     auto settling = answer_of(
-        openings_settled(openings_, actions_.services().clock->after(release_limit())));
+        openings_settled(std::move(opening), actions_.services().clock->after(release_limit())));
     try {
       co_await settling;
     } catch (...) {

@@ -37,7 +37,7 @@ QCoro::Task<std::optional<LineClientPtr>> open_when_listed(TaskHandle task,
   QFuture<std::vector<session::PortInfo>> listing = clients->ports();
   QCoro::Task<bool> listing_ended = wait_on(task, listing);
   if (!co_await listing_ended) {
-    settled->finish();
+    settled->settle();
     co_return std::nullopt;
   }
   auto listed_answer = answer_of(listing);
@@ -63,7 +63,7 @@ void let_go_settling(LineClientPtr opened, const OpeningSettled& settled) {
   if (opened)
     settle_when(settled, opened->gone());
   else
-    settled->finish();
+    settled->settle();
   let_go(std::move(opened));
 }
 
@@ -84,7 +84,7 @@ void ConnectModel::await_replug(const WidgetPort& port) {
       bool failed = false;
       // A quit cancels the wait; a port opened after that is closed, and
       // the quit waits for it.
-      OpeningSettled settled = note_opening(self->openings_);
+      OpeningSettled settled = note_opening(self->openings_, port.path);
       try {
         auto looking = open_when_listed(task, clients, port.path, settled);
         std::optional<LineClientPtr> looked = co_await looking;
@@ -94,7 +94,7 @@ void ConnectModel::await_replug(const WidgetPort& port) {
         failed = true;  // not listed or not openable yet: look again after the next wait
       }
       if (failed) {
-        settled->finish();
+        settled->settle();
         if (task.cancelled() || !self) co_return;
         continue;
       }
@@ -108,7 +108,7 @@ void ConnectModel::await_replug(const WidgetPort& port) {
             self.data(),
             [self, opened, port, task, settled]() mutable {
               if (self && !task.cancelled()) {
-                settled->finish();
+                settled->settle();
                 self->reconnected(std::move(opened), port);
               } else {
                 let_go_settling(std::move(opened), settled);
@@ -117,7 +117,7 @@ void ConnectModel::await_replug(const WidgetPort& port) {
             Qt::QueuedConnection);
         co_return;
       }
-      settled->finish();
+      settled->settle();
     }
   }));
 }

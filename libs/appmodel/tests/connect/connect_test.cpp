@@ -570,6 +570,149 @@ TEST(Connecting, ARigWaitsForTheUniversesOfARigStillOpeningForAReplacedConnectio
   }
 }
 
+// The quit's release, counted in `released` once it has ended.
+QCoro::Task<> released_into(ConnectModel* connect, std::shared_ptr<int> released) {
+  auto releasing = connect->release_line_for_quit();
+  co_await releasing;
+  ++*released;
+}
+
+// Waits that overlap on a rig still opening each hear it settle: two quits
+// (the second asked while the first already waits), and, where the rig is
+// still opening for a connection replaced meanwhile, that rig connection's
+// wait first, which the window's closing ends. None ends at the moment
+// between (the rig answered and let go, its universes still open); every
+// one ends once they are closed, or once the rig fails, or at the release
+// limit, and the replacing rig is never opened.
+TEST(Connecting, EveryWaitOnARigStillOpeningHearsItSettle) {
+  enum class End { Closed, Failed, Limit };
+  struct Case {
+    const char* name;
+    bool replaced;
+    End end;
+  };
+  const Case cases[] = {
+      {"the rig answers and its universes close", false, End::Closed},
+      {"the rig fails to open", false, End::Failed},
+      {"the release limit passes", false, End::Limit},
+      {"a rig connection waits first; the rig's universes close", true, End::Closed},
+      {"a rig connection waits first; the rig fails to open", true, End::Failed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConnectBench bench;
+    AppModel& model = *bench.model;
+    model.connect_model().connect_simulated_rig({1, 2});
+    ASSERT_EQ(bench.factory->rigs.size(), 1u);
+    if (c.replaced) {
+      model.connect_model().connect_simulated_rig({1, 2});
+      QCoreApplication::processEvents();
+    }
+    auto released = std::make_shared<int>(0);
+    released_into(&model.connect_model(), released);
+    QCoreApplication::processEvents();
+    released_into(&model.connect_model(), released);  // arrives while the first waits
+    QCoreApplication::processEvents();
+    EXPECT_EQ(*released, 0) << "a quit ended while the rig was still opening";
+
+    switch (c.end) {
+      case End::Closed: {
+        auto opened = answering_rig({1, 2});
+        const std::shared_ptr<std::atomic<bool>> still_open = opened->universes_open;
+        still_open->store(true);
+        bench.factory->rigs[0].complete(opened);
+        opened.reset();
+        for (int turn = 0; turn < 5; ++turn) QTest::qWait(30);
+        EXPECT_EQ(*released, 0) << "a quit ended while the let-go rig's universes were open";
+        still_open->store(false);
+        break;
+      }
+      case End::Failed:
+        bench.factory->rigs[0].fail(client::ClientError("no rig"));
+        break;
+      case End::Limit:
+        bench.test.clock->advance(release_limit() + std::chrono::seconds(1));
+        break;
+    }
+    EXPECT_TRUE(wait_until([&] { return *released == 2; }))
+        << *released << " of the 2 quits ended (the clock not moved but for the limit)";
+    QTest::qWait(30);
+    EXPECT_EQ(bench.factory->rigs.size(), 1u) << "a rig was opened after the quit began";
+    EXPECT_FALSE(model.rig_connection());
+  }
+}
+
+// A widget port's connection made while an opening of that port for the
+// connection it replaces is still in flight: that opening holds the tty
+// (or is about to) until it has answered, been let go and its client has
+// gone, and the port is opened again only after that (or once the release
+// limit has passed, when the opening says why it failed), never beside it,
+// where the engine finds the port busy. An opening of another port is no
+// reason to wait.
+TEST(Connecting, AWidgetPortWaitsForAnOpeningOfThatPortStillInFlightForAReplacedConnection) {
+  enum class End { Gone, Failed, Limit, OtherPort };
+  struct Case {
+    const char* name;
+    End end;
+  };
+  const Case cases[] = {
+      {"the replaced opening answers and its client goes", End::Gone},
+      {"the replaced opening fails", End::Failed},
+      {"the release limit passes", End::Limit},
+      {"the new connection is on another port", End::OtherPort},
+  };
+  const std::string other = "/dev/ttyUSB7";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConnectBench bench;
+    AppModel& model = *bench.model;
+    model.connect_model().connect_path(kPort);
+    ASSERT_EQ(bench.factory->opened.size(), 1u);
+    const std::string second = c.end == End::OtherPort ? other : kPort;
+    model.connect_model().connect_path(second);
+    QCoreApplication::processEvents();
+    if (c.end == End::OtherPort) {
+      ASSERT_EQ(bench.factory->opened.size(), 2u) << "waited for an opening of another port";
+    } else {
+      EXPECT_EQ(bench.factory->opened.size(), 1u) << "the port was opened while its replaced opening was in flight";
+    }
+
+    std::shared_ptr<FakeLineClient> held;
+    std::weak_ptr<FakeLineClient> replaced;
+    switch (c.end) {
+      case End::Gone: {
+        // The replaced line's client, still held (as a job still on it would).
+        held = std::make_shared<FakeLineClient>();
+        replaced = held;
+        lines_made.push_back(held);
+        bench.factory->opened[0].result.complete(held);
+        for (int turn = 0; turn < 5; ++turn) QTest::qWait(30);
+        EXPECT_EQ(bench.factory->opened.size(), 1u) << "the port was opened while its replaced client was held";
+        EXPECT_EQ(model.connection().kind, Connection::Kind::Connecting);
+        held.reset();
+        break;
+      }
+      case End::Failed:
+        bench.factory->opened[0].result.fail(client::ClientError("no such file"));
+        break;
+      case End::Limit:
+        bench.test.clock->advance(release_limit() + std::chrono::seconds(1));
+        break;
+      case End::OtherPort:
+        break;
+    }
+    ASSERT_TRUE(wait_until([&] { return bench.factory->opened.size() == 2; })) << "the port was never opened again";
+    EXPECT_EQ(bench.factory->opened[1].what, second);
+    if (c.end == End::Gone) {
+      EXPECT_TRUE(replaced.expired()) << "opened before the replaced client went";
+    }
+    auto line = answering_line({kUnit});
+    bench.factory->opened[1].result.complete(line);
+    ASSERT_TRUE(wait_until([&] { return !model.busy() && model.client() == line; }));
+    EXPECT_EQ(model.connection().kind, Connection::Kind::Connected);
+  }
+}
+
 // A rig's lines are whatever the factory hands over: each universe's units
 // are read and put out on that universe's own line, a disconnect asks no
 // line anything more, and a quit releases the rig, every line with it.

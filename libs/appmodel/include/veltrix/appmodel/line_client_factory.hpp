@@ -33,8 +33,9 @@ class LineClientFactory {
       bool simulated) = 0;
 };
 
-// Engine sessions, each opened on a background thread.
-class SessionLineClientFactory final : public LineClientFactory {
+// Engine sessions, each opened on a background thread. A test's factory
+// derives from it to change one way of opening and keep the others.
+class SessionLineClientFactory : public LineClientFactory {
  public:
   QFuture<LineClientPtr> open(const std::string& port) override;
   QFuture<LineClientPtr> simulated() override;

@@ -38,6 +38,8 @@ class RigConnection;
 
 namespace veltrix::appmodel {
 
+class OpeningSettle;
+
 class ConnectModel final : public QObject {
   Q_OBJECT
 
@@ -232,11 +234,13 @@ class ConnectModel final : public QObject {
   // a rig connection awaits it (a universe is opened only once).
   std::optional<QFuture<void>> rig_drains_;
   // The openings of a line or a rig still in flight, each settling once its
-  // answer is dealt with (src/connect/openings_settled.hpp): a quit that
-  // finds no line connected waits on them, and so does a rig connection (a
-  // rig still opening for a connection replaced meanwhile holds its
-  // universes until it is let go and closed).
-  std::vector<QFuture<void>> openings_;
+  // answer is dealt with (src/connect/openings_settled.hpp), each held by
+  // its own work: a quit that finds no line connected waits on them, and so
+  // does a rig connection (a rig still opening for a connection replaced
+  // meanwhile holds its universes until it is let go and closed), and a
+  // widget port's connection on those of the same port (a tty is opened
+  // only once). Any number of waits hear each one.
+  std::vector<std::weak_ptr<OpeningSettle>> openings_;
   // The quit's first part, whichever way it waits: marked quitting, the
   // watches ended, every feature let go and the engine's release begun on
   // a thread of its own, whose texts the future gives; none with no line
