@@ -71,6 +71,8 @@
 // outside the timing, their claims table (which the report makes once for
 // the strip and the legend) inside it.
 //
+// LegendMade: a legend made anew, every row made, shown and drawn (below).
+//
 // FindingsRoomWidth times the universe report's room of the findings rows
 // not made yet (FindingsRoom, in a scroll area of the report's width, its
 // top in sight) with 1,000 findings waiting, one to five lines long: each
@@ -1043,6 +1045,68 @@ void LegendReadAnewAllMade(benchmark::State& state) { LegendOf(state, LegendChan
 BENCHMARK(LegendReadAnewAllMade)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
 void LegendWidenedAllMade(benchmark::State& state) { LegendOf(state, LegendChange::WidenedAllMade); }
 BENCHMARK(LegendWidenedAllMade)->Arg(1024)->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// LegendMade times a legend made anew over `count` units, every unit read
+// (every seventh range with a note, every ninth unit sharing a slot with the
+// one before), in a scroll area of the report's width: made, every row made
+// (asked for more until none is left), shown, laid out and drawn. Its end,
+// outside the timing, is "gone_ms".
+void LegendMade(benchmark::State& state) {
+  using veltrix::ui::AddressLegend;
+  using veltrix::ui::AddressStrip;
+  using veltrix::ui::UnitSpans;
+  application();
+  veltrix::testing::TempDir dir;
+  AppModel model(engine_line_services(dir.path()));
+  const int count = static_cast<int>(state.range(0));
+  SnapshotsByUid readings;
+  std::vector<Fixture> units;
+  for (int i = 0; i < count; ++i) {
+    char uid[16];
+    std::snprintf(uid, sizeof uid, "7FF1:%08X", i + 1);
+    auto reading = std::make_shared<veltrix::findings::snapshot::DiagnosticSnapshot>();
+    reading->uid = veltrix::rdm::Uid::parse(uid).value();
+    reading->taken_at_unix_ms = 1772461800000;
+    const int start = i % 9 == 8 ? 1 + 8 * (i - 1) % 512 : 1 + 8 * i % 512;
+    reading->config.start_address = static_cast<std::uint16_t>(start);
+    reading->config.footprint = 8;
+    if (i % 7 == 0) reading->config.personality_footprint = 6;
+    readings[uid] = Snapshot(reading);
+    Fixture unit;
+    unit.uid = uid;
+    units.push_back(unit);
+  }
+  TestAccess::set_snapshots(model.readings(), readings);
+  std::vector<UnitSpans> spans;
+  for (const Fixture& unit : units) spans.push_back(model.watch_model().patch(unit));
+  const veltrix::ui::OnPurpose none = [](const std::vector<int>&) { return false; };
+  QScrollArea area;
+  area.setWidgetResizable(true);
+  area.resize(740, 700);
+  area.show();
+  run_for(100ms);
+  double gone_ms = 0;
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    auto* legend = new AddressLegend(model.watch_model(), model.readings(), units, none, {});
+    area.setWidget(legend);
+    while (!legend->further()->isHidden()) {
+      legend->want_more();
+      legend->set_units(units, spans, AddressStrip::claims(spans), none);
+    }
+    QCoreApplication::processEvents();
+    rows = legend->rows_made();
+    state.PauseTiming();
+    const Clock::time_point start = Clock::now();
+    delete area.takeWidget();
+    QCoreApplication::processEvents();
+    gone_ms += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    state.ResumeTiming();
+  }
+  state.counters["gone_ms"] = gone_ms / static_cast<double>(state.iterations());
+  state.counters["rows_made"] = static_cast<double>(rows);
+}
+BENCHMARK(LegendMade)->Arg(60)->Arg(240)->Unit(benchmark::kMillisecond);
 
 void FindingsRoomOf(benchmark::State& state, bool every_width_new) {
   using veltrix::findings::assess::Finding;

@@ -2,7 +2,8 @@
 // A model on a fake line, with steps to find, answer and count the line's
 // calls. At the end the fixture's own tasks are stopped (stop_tasks), the
 // clock is moved past every pause and every call still open is failed, so
-// that no action stays suspended.
+// that no action stays suspended, until nothing is left to run; the test
+// fails when background work is still running as it ends.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/settle.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
@@ -26,14 +28,46 @@ class FakeLineFixture : public ::testing::Test {
   }
   void TearDown() override {
     stop_tasks();
-    for (int round = 0; round < 6; ++round) {
-      env.clock->advance(std::chrono::hours(1));
+    // Round after round until one finds nothing left to do: the clock moved
+    // past every pause, every call still open failed, then what that set
+    // going run to its end (settle: the events it posts, the background
+    // jobs it starts).
+    bool done = true;
+    for (int round = 1;; ++round) {
+      const std::size_t asked = calls_asked(), pauses = env.clock->waiting();
+      const std::size_t woken = env.clock->advance(std::chrono::hours(1));
       line->fail_open();
       for (const auto& more : more_lines) more->fail_open();
-      QTest::qWait(5);
+      const testing::Settled settled = testing::settle(settle_limit);
+      if (!settled.done) {
+        ADD_FAILURE() << "work still running as the test ends (" << settled.busy << " background jobs)";
+        done = false;
+        break;
+      }
+      if (woken == 0 && settled.events == 0 && calls_asked() == asked && env.clock->waiting() <= pauses) break;
+      if (round == kMostRounds) {
+        ADD_FAILURE() << "the model still works after " << kMostRounds << " rounds at the test's end";
+        break;
+      }
     }
     model.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // What the model's end lets go in the background (its lines' clients).
+    if (done) {
+      const testing::Settled settled = testing::settle(settle_limit);
+      EXPECT_TRUE(settled.done) << "work still running as the test ends, after the model went ("
+                                << settled.busy << " background jobs)";
+    }
+  }
+
+  // More rounds than any chain of pauses and calls a test leaves takes to end.
+  static constexpr int kMostRounds = 50;
+  // How long the end waits for background jobs to finish before it fails the test.
+  std::chrono::milliseconds settle_limit = testing::kQtWait;
+  // How many calls the lines were asked so far.
+  std::size_t calls_asked() const {
+    std::size_t asked = line->calls.size();
+    for (const auto& more : more_lines) asked += more->calls.size();
+    return asked;
   }
 
   // The services the model is made with.

@@ -121,7 +121,21 @@ BackgroundRunner background_runner() {
   return slot.runner;
 }
 
+// The jobs of the pool and the quit thread queued or running.
+std::atomic<std::size_t> jobs_out{0};
+
+// `job` run, then let go (what it holds goes with it), then counted done.
+void run_counted(std::function<void()>& job) {
+  {
+    std::function<void()> running = std::move(job);
+    running();
+  }
+  jobs_out.fetch_sub(1);
+}
+
 }  // namespace
+
+std::size_t background_jobs() { return jobs_out.load(); }
 
 void set_background_runner(BackgroundRunner runner) {
   RunnerSlot& slot = runner_slot();
@@ -134,7 +148,13 @@ void start_in_background(std::function<void()> job) {
     runner(std::move(job));
     return;
   }
-  QThreadPool::globalInstance()->start(std::move(job));
+  jobs_out.fetch_add(1);
+  try {
+    QThreadPool::globalInstance()->start([job = std::move(job)]() mutable { run_counted(job); });
+  } catch (...) {
+    jobs_out.fetch_sub(1);
+    throw;
+  }
 }
 
 namespace {
@@ -157,7 +177,7 @@ struct QuitThread {
         job = std::move(jobs.front());
         jobs.pop_front();
       }
-      job();
+      run_counted(job);
     }
   }
 };
@@ -205,6 +225,7 @@ void start_on_quit_thread(std::function<void()> job) {
   {
     std::lock_guard held(quit.lock);
     quit.jobs.push_back(std::move(job));
+    jobs_out.fetch_add(1);
   }
   quit.woken.notify_one();
 }

@@ -18,7 +18,7 @@ QFuture<void> SettableClock::after(std::chrono::milliseconds duration) {
   return future;
 }
 
-void SettableClock::advance(std::chrono::milliseconds by) {
+std::size_t SettableClock::advance(std::chrono::milliseconds by) {
   now_ += by;
   std::vector<Wait> due;
   std::erase_if(waits_, [&](Wait& wait) {
@@ -27,6 +27,7 @@ void SettableClock::advance(std::chrono::milliseconds by) {
     return true;
   });
   for (auto& wait : due) wait.promise->finish();
+  return due.size();
 }
 
 }  // namespace veltrix::testing

@@ -40,12 +40,13 @@ class Swatch final : public QWidget {
  public:
   Swatch(QColor colour, QWidget* parent) : QWidget(parent), colour_(std::move(colour)) {
     setObjectName(QStringLiteral("swatch"));
-    // As much larger as the range's text beside it (10 beside the body at scale 1).
-    follow_text_scale(this, [this](double scale) {
-      const int side = side_for_text(10, scale);
-      setFixedSize(side, side);
-    });
     setProperty("colour", colour_);
+  }
+
+  // As much larger as the range's text beside it (10 beside the body at scale 1).
+  void follow(double scale) {
+    const int side = side_for_text(10, scale);
+    setFixedSize(side, side);
   }
 
   void set_colour(const QColor& colour) {
@@ -605,17 +606,22 @@ QColor AddressLegend::shade(const Look& look) const {
   return colour;
 }
 
-void AddressLegend::colour_texts(QWidget* row, const Look& look) const {
-  // In their own style sheets: under the row's, a label's palette gave way
-  // to the window's text colour.
-  const auto colour = [](QWidget* label, const QColor& wanted) {
-    const QString sheet = QStringLiteral("QLabel { color: %1; }").arg(wanted.name(QColor::HexArgb));
-    if (label && label->styleSheet() != sheet) label->setStyleSheet(sheet);
-  };
+QString AddressLegend::row_sheet(const Look& look) const {
+  // The labels' colours in the row's own sheet: under it, a label's palette
+  // gave way to the window's text colour. One sheet for the row and its
+  // texts, read once as the row is made (a sheet of each label's own was
+  // read and its label polished again, for every row).
   const QColor secondary = secondary_text(palette());
-  colour(row->findChild<QLabel*>(QStringLiteral("legendRange")), secondary);
-  colour(row->findChild<QLabel*>(QStringLiteral("legendNote")),
-         look.clash ? severity_colour(SeverityColour::Fault, palette()) : secondary);
+  const QColor note = look.clash ? severity_colour(SeverityColour::Fault, palette()) : secondary;
+  return QStringLiteral(
+             "QPushButton { border: none; text-align: left; padding: 0; }"
+             " QLabel#legendRange { color: %1; } QLabel#legendNote { color: %2; }")
+      .arg(secondary.name(QColor::HexArgb), note.name(QColor::HexArgb));
+}
+
+void AddressLegend::colour_texts(QWidget* row, const Look& look) const {
+  const QString sheet = row_sheet(look);
+  if (row->styleSheet() != sheet) row->setStyleSheet(sheet);
 }
 
 void AddressLegend::changeEvent(QEvent* event) {
@@ -640,11 +646,8 @@ QWidget* AddressLegend::make_row(const Look& look) {
   button->hide();
   button->setFlat(true);
   button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0; }"));
-  // Under its style sheet the button keeps the font it was polished with:
-  // its own height (which a layout takes where it is above its parts')
-  // follows the window's text size only with a font of its own.
-  scale_font(button, ScaledFont{TextStyle::Body});
+  // Its sheet before its parts: each part is polished once, under it.
+  button->setStyleSheet(row_sheet(look));
   button->setAccessibleName(look.range + QStringLiteral(" ") + look.title);
   auto* row = new QHBoxLayout(button);
   row->setContentsMargins(0, 1, 0, 1);
@@ -654,32 +657,42 @@ QWidget* AddressLegend::make_row(const Look& look) {
   row->addWidget(swatch);
   QLabel* slots = legend_label(look.range, QStringLiteral("legendRange"), button);
   slots->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-  scale_font(slots, ScaledFont{TextStyle::Callout, std::nullopt, false, true});
   slots->setToolTip(look.note);
   row->addWidget(slots);
-  // The body at the window's size: under the button's style sheet a label
-  // takes no font from its window, and stayed at the desktop's size.
   // Where the row is narrower than its texts, the title gives way, with an ellipsis.
   auto* named = new ElidedLabel(look.title, button);
   named->setObjectName(QStringLiteral("legendTitle"));
   named->setTextFormat(Qt::PlainText);
   named->setAttribute(Qt::WA_TransparentForMouseEvents);
-  scale_font(named, ScaledFont{TextStyle::Body});
   row->addWidget(named);
+  QLabel* words = nullptr;
   if (look.clash) {
-    QLabel* words = legend_label(tr("shares a slot"), QStringLiteral("legendNote"), button);
-    scale_font(words, ScaledFont{TextStyle::Caption});
+    words = legend_label(tr("shares a slot"), QStringLiteral("legendNote"), button);
     row->addWidget(words);
   } else if (look.alike) {
-    QLabel* words = legend_label(tr("same slots, same model and mode"), QStringLiteral("legendNote"), button);
-    scale_font(words, ScaledFont{TextStyle::Caption});
+    words = legend_label(tr("same slots, same model and mode"), QStringLiteral("legendNote"), button);
     row->addWidget(words);
   }
-  colour_texts(button, look);
   row->addStretch(1);
-  button->setMinimumHeight(row->sizeHint().height());
-  // Again once its texts have their fonts at a new size.
-  follow_text_scale(button, [button, row](double) {
+  // Each part follows the window's text size, all of them from the row's
+  // one follower (a row and its parts are always in the same window):
+  // - the button keeps a font of its own, since under its style sheet it
+  //   keeps the font it was polished with, and its own height (which a
+  //   layout takes where it is above its parts') follows the text size only
+  //   with a font of its own;
+  // - the texts take no font from the window under the button's sheet
+  //   either (the title stayed at the desktop's size): each has its own;
+  // - the row is as high as its parts again once they have their fonts.
+  follow_text_scale(button, [button, row, swatch, slots, named, words, made = false](double scale) mutable {
+    button->setFont(ScaledFont{TextStyle::Body}.font(scale));
+    swatch->follow(scale);
+    slots->setFont(ScaledFont{TextStyle::Callout, std::nullopt, false, true}.font(scale));
+    named->setFont(ScaledFont{TextStyle::Body}.font(scale));
+    if (words) words->setFont(ScaledFont{TextStyle::Caption}.font(scale));
+    if (!made) {
+      made = true;
+      return;
+    }
     QMetaObject::invokeMethod(
         button,
         [button, row] {
@@ -688,6 +701,7 @@ QWidget* AddressLegend::make_row(const Look& look) {
         },
         Qt::QueuedConnection);
   });
+  button->setMinimumHeight(row->sizeHint().height());
   connect(button, &QPushButton::clicked, this, [this, uid = look.uid] {
     if (select_) select_(uid);
   });

@@ -15,6 +15,7 @@
 
 #include <QtCore/QFuture>
 #include <QtCore/QPromise>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -145,6 +146,12 @@ bool quit_begun();
 // The program never sets one.
 using BackgroundRunner = std::function<void(std::function<void()>)>;
 void set_background_runner(BackgroundRunner runner);
+
+// How many jobs given to in_background or on_quit_thread are queued or
+// still running now (a job counts until it and what it holds are gone);
+// those a runner holds are the runner's own and do not count. A test's end
+// waits for none before its fakes go.
+std::size_t background_jobs();
 
 template <class T>
 QFuture<T> in_background(std::function<T()> job) {

@@ -124,7 +124,10 @@ class AddressLegend final : public QWidget {
   // The look of row `row`, worked out now when none is kept.
   const Look& look_of(std::size_t row);
   QWidget* make_row(const Look& look);
-  // Gives a made row's range and note their colours in the legend's palette.
+  // The style sheet of a made row: its button's look, its range's and note's
+  // colours in the legend's palette.
+  QString row_sheet(const Look& look) const;
+  // Gives a made row its sheet anew where the colours changed.
   void colour_texts(QWidget* row, const Look& look) const;
   // The room's height for the rows not made yet and the line under them.
   void size_room();

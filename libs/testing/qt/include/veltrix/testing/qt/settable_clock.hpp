@@ -19,8 +19,8 @@ class SettableClock final : public appmodel::ModelClock {
   std::chrono::system_clock::time_point now() const override { return now_; }
   QFuture<void> after(std::chrono::milliseconds duration) override;
 
-  // Moves the time on and finishes every wait that has come due.
-  void advance(std::chrono::milliseconds by);
+  // Moves the time on and finishes every wait that has come due: how many.
+  std::size_t advance(std::chrono::milliseconds by);
   // Waits not yet due.
   std::size_t waiting() const { return waits_.size(); }
 

@@ -1,0 +1,30 @@
+#pragma once
+// settle: runs the GUI thread's events until nothing is left to run: no job
+// of the model's background threads (the shared pool's, the quit thread's)
+// queued or still running, no event posted, no deferred delete. It waits
+// for what runs, never for time: a timer not due is no work left (a test's
+// model waits on its settable clock). `limit` only bounds it: work still
+// going then (a job that does not end, a loop that posts itself again) is
+// work a test left running as it ends, writing into what goes with it, and
+// is said so (`done` false), not waited for any longer.
+//
+//   const testing::Settled settled = testing::settle();
+//   EXPECT_TRUE(settled.done) << settled.busy << " background jobs still running";
+//   settled.events   // 0: nothing was left to run
+
+#include <chrono>
+#include <cstddef>
+
+#include "veltrix/testing/qt/qt_wait.hpp"
+
+namespace veltrix::testing {
+
+struct Settled {
+  std::size_t events = 0;  // events delivered on the GUI thread meanwhile (a due timer's aside)
+  bool done = true;        // false: work still went on at the limit
+  std::size_t busy = 0;    // the background jobs still queued or running then
+};
+
+Settled settle(std::chrono::milliseconds limit = kQtWait);
+
+}  // namespace veltrix::testing
