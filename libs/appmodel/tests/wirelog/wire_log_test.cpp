@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "held_background_work.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/tasks/wire_view.hpp"
@@ -165,21 +166,37 @@ TEST(WireLogWindow, FollowingShowsWhatArrivedAndLeavesAnOlderPageInPlace) {
       << "no log was kept";
 }
 
+// The read of a file that cannot be read fails in the background: after the
+// window has opened (the technician sees it empty, then the error), or
+// before the window's model awaits it (a file gone fails at once). Either
+// way the error names the file and the window closes.
 TEST(WireLogWindow, AFileThatCannotBeReadShowsTheErrorAndClosesTheWindow) {
-  WireBench bench;
-  AppModel& model = *bench.model;
-  const std::string missing = (bench.test.dir.path() / "gone.jsonl").string();
-  bench.panels->open_answer = {QString::fromStdString(missing)};
-  model.wire_log_model().open_wire_log_file();
-  ASSERT_EQ(bench.panels->open_titles.size(), 1u);
-  EXPECT_EQ(bench.panels->open_titles[0], "Open Wire Log");
-  ASSERT_TRUE(model.wire_log_model().wire_log()) << "the window opens at once, empty";
-  EXPECT_EQ(model.wire_log_model().wire_log()->source, WireLogState::Source::File);
-  settle();
-  EXPECT_FALSE(model.wire_log_model().wire_log());
-  ASSERT_TRUE(model.error_message());
-  EXPECT_NE(model.error_message()->find(missing), std::string::npos) << *model.error_message();
-  EXPECT_FALSE(model.busy());
+  for (const bool read_at_once : {false, true}) {
+    SCOPED_TRACE(read_at_once ? "failed before it was awaited" : "failed after the window opened");
+    WireBench bench;
+    AppModel& model = *bench.model;
+    const std::string missing = (bench.test.dir.path() / "gone.jsonl").string();
+    bench.panels->open_answer = {QString::fromStdString(missing)};
+    const int requests = model.wire_log_model().wire_log_window_request();
+    {
+      HeldBackgroundWork work;
+      if (read_at_once) client::set_background_runner([](std::function<void()> job) { job(); });
+      model.wire_log_model().open_wire_log_file();
+      ASSERT_EQ(bench.panels->open_titles.size(), 1u);
+      EXPECT_EQ(bench.panels->open_titles[0], "Open Wire Log");
+      EXPECT_EQ(model.wire_log_model().wire_log_window_request(), requests + 1) << "the window is asked to open";
+      if (!read_at_once) {
+        ASSERT_TRUE(model.wire_log_model().wire_log()) << "the window opens at once, empty";
+        EXPECT_EQ(model.wire_log_model().wire_log()->source, WireLogState::Source::File);
+        EXPECT_EQ(work.run(), 1u) << "the read";
+      }
+    }
+    settle();
+    EXPECT_FALSE(model.wire_log_model().wire_log());
+    ASSERT_TRUE(model.error_message());
+    EXPECT_NE(model.error_message()->find(missing), std::string::npos) << *model.error_message();
+    EXPECT_FALSE(model.busy());
+  }
 }
 
 TEST(WireLogWindow, ExportWritesTheShownLogWithOneJsonlEndingAndNeverAFileAgain) {
