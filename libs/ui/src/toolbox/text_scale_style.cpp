@@ -173,6 +173,14 @@ void TextScaleStyle::drawPrimitive(PrimitiveElement element, const QStyleOption*
   if (element == PE_FrameFocusRect && option && (option->state & State_Item) &&
       qobject_cast<const QAbstractItemView*>(widget))
     return draw_focus_ring(painter, option->rect, *option, text_scale_beside(widget));
+  // Fusion's group box frame is a picture stretched over the whole box:
+  // its middle, a span a row, had been handed to the pool on a box over 95
+  // rows high (a report's first show waited there for about 6 ms on busy
+  // cores). A box is drawn in bands as a standing scroll bar is.
+  if (element == PE_FrameGroupBox && option)
+    return draw_in_bands(painter, option->rect, [&](QPainter* into) {
+      QProxyStyle::drawPrimitive(element, option, into, widget);
+    });
   const bool arrow = element == PE_IndicatorArrowUp || element == PE_IndicatorArrowDown ||
                      element == PE_IndicatorArrowLeft || element == PE_IndicatorArrowRight;
   // Only an arrow asks for the text's scale: every table cell's panel comes

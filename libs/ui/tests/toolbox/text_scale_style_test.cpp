@@ -17,6 +17,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
@@ -561,6 +562,62 @@ TEST(TextScaleStyle, AWideToolbarIsTheDesktopsOwnAndDrawnWithoutThePool) {
   PoolHeld held;
   QImage drawn = toolbar_drawing(style, 1200);
   EXPECT_TRUE(held.release()) << "the toolbar waited for the pool";
+}
+
+}  // namespace text_scale_style_test
+}  // namespace veltrix::ui
+
+namespace veltrix::ui {
+namespace text_scale_style_test {
+
+// A titled group box `size` large, drawn by `style` as it paints itself, in
+// `palette` and at `points` over its window's ground.
+QImage group_box_drawing(QStyle& style, QSize size, const QPalette& palette, int points) {
+  QGroupBox box(QStringLiteral("Responder"));
+  box.setStyle(&style);
+  box.setPalette(palette);
+  QFont font = box.font();
+  font.setPointSize(points);
+  box.setFont(font);
+  box.resize(size);
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(palette.color(QPalette::Window));
+  box.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  return image;
+}
+
+// A report's group boxes are drawn at its first show: each comes out as the
+// desktop's own, pixel for pixel, on a light palette and a dark one, at the
+// desktop's text and at the largest text size, and at heights about the
+// bands it is drawn in; a tall one is drawn while every thread of the shared
+// pool is held (Fusion stretches a picture of its frame over the whole box,
+// a fill of a span a row that had been handed to the pool).
+TEST(TextScaleStyle, AGroupBoxIsTheDesktopsOwnAndDrawnWithoutThePool) {
+  TextScaleStyle style(QStringLiteral("Fusion"));
+  const std::unique_ptr<QStyle> desktop(QStyleFactory::create(QStringLiteral("Fusion")));
+  const QPalette light = desktop->standardPalette();
+  QPalette dark = light;
+  dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+  dark.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
+  dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+  dark.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
+  const int desktop_points = QFont().pointSize() > 0 ? QFont().pointSize() : 10;
+  const struct {
+    const char* name;
+    const QPalette& palette;
+  } palettes[] = {{"light", light}, {"dark", dark}};
+  for (const auto& each : palettes)
+    for (int points : {desktop_points, desktop_points * 2})
+      for (QSize size : {QSize(60, 40), QSize(300, 48), QSize(300, 49), QSize(300, 97), QSize(640, 420)}) {
+        SCOPED_TRACE(::testing::Message() << each.name << " at " << points << " points, " << size.width() << "x"
+                                          << size.height());
+        EXPECT_EQ(pixels_apart(group_box_drawing(style, size, each.palette, points),
+                               group_box_drawing(*desktop, size, each.palette, points)),
+                  "");
+      }
+  PoolHeld held;
+  QImage drawn = group_box_drawing(style, QSize(640, 420), light, desktop_points);
+  EXPECT_TRUE(held.release()) << "the group box waited for the pool";
 }
 
 }  // namespace text_scale_style_test
