@@ -48,6 +48,11 @@ constexpr QStyle::StateFlag kDrawnAtTextScale = QStyle::State_Mini;
 // so a clip of the painter's would not hold it to the band) and laid on
 // the painter's device: no fill then has spans enough to be handed out.
 constexpr int kBandSide = 48;
+// A band is laid on the device `kStripSide` rows at a time: a widget with
+// opaque children (a group box holding a table) is painted about them, so
+// each of its rows is a span on each side of each child, and a band's rows
+// laid at once had again been more than 95 spans.
+constexpr int kStripSide = 8;
 
 // Only a standing bar: one lying across, drawn in images of columns, came
 // out a level or two off where its lines end at a band's edge (it still
@@ -73,7 +78,11 @@ void draw_in_bands(QPainter* painter, const QRect& rect, const std::function<voi
       into.translate(-band.topLeft());
       draw(&into);
     }
-    painter->drawImage(band.topLeft(), image);
+    for (int row = 0; row < band.height(); row += kStripSide) {
+      const int rows = std::min(kStripSide, band.height() - row);
+      painter->drawImage(QRectF(band.left(), band.top() + row, band.width(), rows), image,
+                         QRectF(0, row * ratio, image.width(), rows * ratio));
+    }
   }
 }
 

@@ -2,7 +2,8 @@
 // room, combo box arrows and spin box buttons at a window's text scale; icons
 // and scroll bars at the desktop's size; a checked button that stands for a
 // choice filled as chosen on a light palette and a dark one; a long scroll
-// bar drawn as the desktop draws it without handing work to other threads.
+// bar, a wide toolbar and a tall group box drawn as the desktop draws them
+// without handing work to other threads.
 
 #include "veltrix/ui/toolbox/text_scale_style.hpp"
 #include "veltrix/ui/toolbox/text_size.hpp"
@@ -571,8 +572,10 @@ namespace veltrix::ui {
 namespace text_scale_style_test {
 
 // A titled group box `size` large, drawn by `style` as it paints itself, in
-// `palette` and at `points` over its window's ground.
-QImage group_box_drawing(QStyle& style, QSize size, const QPalette& palette, int points) {
+// `palette` and at `points` over its window's ground; with `holes`, about
+// four opaque children side by side, as a box holding a table is painted
+// (every row of the box is then a span on each side of each child).
+QImage group_box_drawing(QStyle& style, QSize size, const QPalette& palette, int points, bool holes = false) {
   QGroupBox box(QStringLiteral("Responder"));
   box.setStyle(&style);
   box.setPalette(palette);
@@ -582,7 +585,11 @@ QImage group_box_drawing(QStyle& style, QSize size, const QPalette& palette, int
   box.resize(size);
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   image.fill(palette.color(QPalette::Window));
-  box.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  QRegion painted(QRect(QPoint(), size));
+  if (holes)
+    for (int child = 0; child < 4; ++child)
+      painted -= QRect(10 + child * size.width() / 4, 30, size.width() / 4 - 20, size.height() - 40);
+  box.render(&image, QPoint(), painted, QWidget::DrawChildren);
   return image;
 }
 
@@ -608,16 +615,20 @@ TEST(TextScaleStyle, AGroupBoxIsTheDesktopsOwnAndDrawnWithoutThePool) {
   } palettes[] = {{"light", light}, {"dark", dark}};
   for (const auto& each : palettes)
     for (int points : {desktop_points, desktop_points * 2})
-      for (QSize size : {QSize(60, 40), QSize(300, 48), QSize(300, 49), QSize(300, 97), QSize(640, 420)}) {
-        SCOPED_TRACE(::testing::Message() << each.name << " at " << points << " points, " << size.width() << "x"
-                                          << size.height());
-        EXPECT_EQ(pixels_apart(group_box_drawing(style, size, each.palette, points),
-                               group_box_drawing(*desktop, size, each.palette, points)),
-                  "");
-      }
-  PoolHeld held;
-  QImage drawn = group_box_drawing(style, QSize(640, 420), light, desktop_points);
-  EXPECT_TRUE(held.release()) << "the group box waited for the pool";
+      for (QSize size : {QSize(60, 40), QSize(300, 48), QSize(300, 49), QSize(300, 97), QSize(640, 420)})
+        for (bool holes : {false, true}) {
+          SCOPED_TRACE(::testing::Message() << each.name << " at " << points << " points, " << size.width() << "x"
+                                            << size.height() << (holes ? " about its children" : ""));
+          EXPECT_EQ(pixels_apart(group_box_drawing(style, size, each.palette, points, holes),
+                                 group_box_drawing(*desktop, size, each.palette, points, holes)),
+                    "");
+        }
+  for (bool holes : {false, true}) {
+    SCOPED_TRACE(holes ? "about its children" : "whole");
+    PoolHeld held;
+    QImage drawn = group_box_drawing(style, QSize(640, 420), light, desktop_points, holes);
+    EXPECT_TRUE(held.release()) << "the group box waited for the pool";
+  }
 }
 
 }  // namespace text_scale_style_test
