@@ -57,14 +57,19 @@ constexpr int kStripSide = 8;
 // Only a standing bar: one lying across, drawn in images of columns, came
 // out a level or two off where its lines end at a band's edge (it still
 // hands its lines along its width to the pool; the views show few).
-void draw_in_bands(QPainter* painter, const QRect& rect, const std::function<void(QPainter*)>& draw) {
-  const int length = rect.height();
+// Across (`Qt::Horizontal`), the bands are of `kBandSide` columns.
+void draw_in_bands(QPainter* painter, const QRect& rect, const std::function<void(QPainter*)>& draw,
+                   Qt::Orientation across = Qt::Vertical) {
+  const bool columns = across == Qt::Horizontal;
+  const int length = columns ? rect.width() : rect.height();
   if (length <= kBandSide || !painter || !painter->device() ||
       painter->worldTransform().type() > QTransform::TxTranslate)
     return draw(painter);
   const qreal ratio = painter->device()->devicePixelRatioF();
   for (int at = 0; at < length; at += kBandSide) {
-    const QRect band(rect.left(), rect.top() + at, rect.width(), std::min(kBandSide, length - at));
+    const int side = std::min(kBandSide, length - at);
+    const QRect band = columns ? QRect(rect.left() + at, rect.top(), side, rect.height())
+                               : QRect(rect.left(), rect.top() + at, rect.width(), side);
     QImage image(band.size() * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
@@ -241,6 +246,15 @@ const QPalette& TextScaleStyle::chosen_palette(const QPalette& palette) const {
 
 void TextScaleStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const {
+  // A progress bar's chunk has lines along its width drawn a pixel a span,
+  // and a read's bar is drawn again at each unit read: it is drawn in
+  // images of columns (the base style sets a clip of its own there, so the
+  // painter's clip would not hold it to a column). Soft edges come out a
+  // level or two off where a column ends.
+  if ((element == CE_ProgressBarGroove || element == CE_ProgressBarContents) && option)
+    return draw_in_bands(
+        painter, option->rect,
+        [&](QPainter* into) { QProxyStyle::drawControl(element, option, into, widget); }, Qt::Horizontal);
   if (element == CE_ToolBar && option)
     return draw_in_columns(painter, option->rect, [&] { QProxyStyle::drawControl(element, option, painter, widget); });
   const bool label = element == CE_PushButtonLabel || element == CE_ToolButtonLabel;

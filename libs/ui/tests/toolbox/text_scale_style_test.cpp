@@ -18,6 +18,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "button_fill.hpp"
@@ -628,6 +630,68 @@ TEST(TextScaleStyle, AGroupBoxIsTheDesktopsOwnAndDrawnWithoutThePool) {
     PoolHeld held;
     QImage drawn = group_box_drawing(style, QSize(640, 420), light, desktop_points, holes);
     EXPECT_TRUE(held.release()) << "the group box waited for the pool";
+  }
+}
+
+}  // namespace text_scale_style_test
+}  // namespace veltrix::ui
+
+namespace veltrix::ui {
+namespace text_scale_style_test {
+
+// The most two drawings of one size differ by in any channel of any pixel
+// (256 when their sizes differ).
+int levels_apart(const QImage& drawn, const QImage& expected) {
+  if (drawn.size() != expected.size()) return 256;
+  int most = 0;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x) {
+      const QRgb a = drawn.pixel(x, y);
+      const QRgb b = expected.pixel(x, y);
+      most = std::max({most, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                       std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+    }
+  return most;
+}
+
+// A progress bar `width` wide at `value` of 100 (busy with none: a range of
+// 0 to 0), drawn by `style` as it paints itself over its window's ground.
+QImage progress_bar_drawing(QStyle& style, int width, std::optional<int> value) {
+  QProgressBar bar;
+  bar.setStyle(&style);
+  bar.setTextVisible(false);
+  if (value) {
+    bar.setRange(0, 100);
+    bar.setValue(*value);
+  } else {
+    bar.setRange(0, 0);
+  }
+  bar.resize(width, bar.sizeHint().height());
+  QImage image(bar.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(bar.palette().color(QPalette::Window));
+  bar.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  return image;
+}
+
+// A read's progress bar is drawn again at each unit read: it comes out as
+// the desktop's own at widths about the columns it is drawn in, part done
+// and busy (within two levels in a channel: a column's soft edges are laid
+// over the ground as a picture of their own), and a wide one is drawn while every thread of the shared pool
+// is held (the lines of its chunk, a pixel a span, had been handed to it).
+TEST(TextScaleStyle, AWideProgressBarIsTheDesktopsOwnAndDrawnWithoutThePool) {
+  TextScaleStyle style(QStringLiteral("Fusion"));
+  const std::unique_ptr<QStyle> desktop(QStyleFactory::create(QStringLiteral("Fusion")));
+  for (std::optional<int> value : {std::optional<int>(37), std::optional<int>(100), std::optional<int>()})
+    for (int width : {30, 48, 49, 97, 600}) {
+      SCOPED_TRACE(::testing::Message() << (value ? std::to_string(*value) : std::string("busy")) << " at " << width);
+      EXPECT_LE(levels_apart(progress_bar_drawing(style, width, value), progress_bar_drawing(*desktop, width, value)),
+                2);
+    }
+  for (std::optional<int> value : {std::optional<int>(100), std::optional<int>()}) {
+    SCOPED_TRACE(value ? "done" : "busy");
+    PoolHeld held;
+    QImage drawn = progress_bar_drawing(style, 600, value);
+    EXPECT_TRUE(held.release()) << "the progress bar waited for the pool";
   }
 }
 
