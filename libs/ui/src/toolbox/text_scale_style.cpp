@@ -48,18 +48,28 @@ constexpr QStyle::StateFlag kDrawnAtTextScale = QStyle::State_Mini;
 // so a clip of the painter's would not hold it to the band) and laid on
 // the painter's device: no fill then has spans enough to be handed out.
 constexpr int kBandSide = 48;
+// A band is laid on the device `kStripSide` rows at a time: a widget with
+// opaque children (a group box holding a table) is painted about them, so
+// each of its rows is a span on each side of each child, and a band's rows
+// laid at once had again been more than 95 spans.
+constexpr int kStripSide = 8;
 
 // Only a standing bar: one lying across, drawn in images of columns, came
 // out a level or two off where its lines end at a band's edge (it still
 // hands its lines along its width to the pool; the views show few).
-void draw_in_bands(QPainter* painter, const QRect& rect, const std::function<void(QPainter*)>& draw) {
-  const int length = rect.height();
+// Across (`Qt::Horizontal`), the bands are of `kBandSide` columns.
+void draw_in_bands(QPainter* painter, const QRect& rect, const std::function<void(QPainter*)>& draw,
+                   Qt::Orientation across = Qt::Vertical) {
+  const bool columns = across == Qt::Horizontal;
+  const int length = columns ? rect.width() : rect.height();
   if (length <= kBandSide || !painter || !painter->device() ||
       painter->worldTransform().type() > QTransform::TxTranslate)
     return draw(painter);
   const qreal ratio = painter->device()->devicePixelRatioF();
   for (int at = 0; at < length; at += kBandSide) {
-    const QRect band(rect.left(), rect.top() + at, rect.width(), std::min(kBandSide, length - at));
+    const int side = std::min(kBandSide, length - at);
+    const QRect band = columns ? QRect(rect.left() + at, rect.top(), side, rect.height())
+                               : QRect(rect.left(), rect.top() + at, rect.width(), side);
     QImage image(band.size() * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
@@ -73,7 +83,11 @@ void draw_in_bands(QPainter* painter, const QRect& rect, const std::function<voi
       into.translate(-band.topLeft());
       draw(&into);
     }
-    painter->drawImage(band.topLeft(), image);
+    for (int row = 0; row < band.height(); row += kStripSide) {
+      const int rows = std::min(kStripSide, band.height() - row);
+      painter->drawImage(QRectF(band.left(), band.top() + row, band.width(), rows), image,
+                         QRectF(0, row * ratio, image.width(), rows * ratio));
+    }
   }
 }
 
@@ -173,6 +187,14 @@ void TextScaleStyle::drawPrimitive(PrimitiveElement element, const QStyleOption*
   if (element == PE_FrameFocusRect && option && (option->state & State_Item) &&
       qobject_cast<const QAbstractItemView*>(widget))
     return draw_focus_ring(painter, option->rect, *option, text_scale_beside(widget));
+  // Fusion's group box frame is a picture stretched over the whole box:
+  // its middle, a span a row, had been handed to the pool on a box over 95
+  // rows high (a report's first show waited there for about 6 ms on busy
+  // cores). A box is drawn in bands as a standing scroll bar is.
+  if (element == PE_FrameGroupBox && option)
+    return draw_in_bands(painter, option->rect, [&](QPainter* into) {
+      QProxyStyle::drawPrimitive(element, option, into, widget);
+    });
   const bool arrow = element == PE_IndicatorArrowUp || element == PE_IndicatorArrowDown ||
                      element == PE_IndicatorArrowLeft || element == PE_IndicatorArrowRight;
   // Only an arrow asks for the text's scale: every table cell's panel comes
@@ -224,6 +246,15 @@ const QPalette& TextScaleStyle::chosen_palette(const QPalette& palette) const {
 
 void TextScaleStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const {
+  // A progress bar's chunk has lines along its width drawn a pixel a span,
+  // and a read's bar is drawn again at each unit read: it is drawn in
+  // images of columns (the base style sets a clip of its own there, so the
+  // painter's clip would not hold it to a column). Soft edges come out a
+  // level or two off where a column ends.
+  if ((element == CE_ProgressBarGroove || element == CE_ProgressBarContents) && option)
+    return draw_in_bands(
+        painter, option->rect,
+        [&](QPainter* into) { QProxyStyle::drawControl(element, option, into, widget); }, Qt::Horizontal);
   if (element == CE_ToolBar && option)
     return draw_in_columns(painter, option->rect, [&] { QProxyStyle::drawControl(element, option, painter, widget); });
   const bool label = element == CE_PushButtonLabel || element == CE_ToolButtonLabel;

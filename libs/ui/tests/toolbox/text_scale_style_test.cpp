@@ -2,7 +2,8 @@
 // room, combo box arrows and spin box buttons at a window's text scale; icons
 // and scroll bars at the desktop's size; a checked button that stands for a
 // choice filled as chosen on a light palette and a dark one; a long scroll
-// bar drawn as the desktop draws it without handing work to other threads.
+// bar, a wide toolbar and a tall group box drawn as the desktop draws them
+// without handing work to other threads.
 
 #include "veltrix/ui/toolbox/text_scale_style.hpp"
 #include "veltrix/ui/toolbox/text_size.hpp"
@@ -17,6 +18,8 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
@@ -30,6 +33,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "button_fill.hpp"
@@ -561,6 +565,134 @@ TEST(TextScaleStyle, AWideToolbarIsTheDesktopsOwnAndDrawnWithoutThePool) {
   PoolHeld held;
   QImage drawn = toolbar_drawing(style, 1200);
   EXPECT_TRUE(held.release()) << "the toolbar waited for the pool";
+}
+
+}  // namespace text_scale_style_test
+}  // namespace veltrix::ui
+
+namespace veltrix::ui {
+namespace text_scale_style_test {
+
+// A titled group box `size` large, drawn by `style` as it paints itself, in
+// `palette` and at `points` over its window's ground; with `holes`, about
+// four opaque children side by side, as a box holding a table is painted
+// (every row of the box is then a span on each side of each child).
+QImage group_box_drawing(QStyle& style, QSize size, const QPalette& palette, int points, bool holes = false) {
+  QGroupBox box(QStringLiteral("Responder"));
+  box.setStyle(&style);
+  box.setPalette(palette);
+  QFont font = box.font();
+  font.setPointSize(points);
+  box.setFont(font);
+  box.resize(size);
+  QImage image(size, QImage::Format_ARGB32_Premultiplied);
+  image.fill(palette.color(QPalette::Window));
+  QRegion painted(QRect(QPoint(), size));
+  if (holes)
+    for (int child = 0; child < 4; ++child)
+      painted -= QRect(10 + child * size.width() / 4, 30, size.width() / 4 - 20, size.height() - 40);
+  box.render(&image, QPoint(), painted, QWidget::DrawChildren);
+  return image;
+}
+
+// A report's group boxes are drawn at its first show: each comes out as the
+// desktop's own, pixel for pixel, on a light palette and a dark one, at the
+// desktop's text and at the largest text size, and at heights about the
+// bands it is drawn in; a tall one is drawn while every thread of the shared
+// pool is held (Fusion stretches a picture of its frame over the whole box,
+// a fill of a span a row that had been handed to the pool).
+TEST(TextScaleStyle, AGroupBoxIsTheDesktopsOwnAndDrawnWithoutThePool) {
+  TextScaleStyle style(QStringLiteral("Fusion"));
+  const std::unique_ptr<QStyle> desktop(QStyleFactory::create(QStringLiteral("Fusion")));
+  const QPalette light = desktop->standardPalette();
+  QPalette dark = light;
+  dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+  dark.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
+  dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+  dark.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
+  const int desktop_points = QFont().pointSize() > 0 ? QFont().pointSize() : 10;
+  const struct {
+    const char* name;
+    const QPalette& palette;
+  } palettes[] = {{"light", light}, {"dark", dark}};
+  for (const auto& each : palettes)
+    for (int points : {desktop_points, desktop_points * 2})
+      for (QSize size : {QSize(60, 40), QSize(300, 48), QSize(300, 49), QSize(300, 97), QSize(640, 420)})
+        for (bool holes : {false, true}) {
+          SCOPED_TRACE(::testing::Message() << each.name << " at " << points << " points, " << size.width() << "x"
+                                            << size.height() << (holes ? " about its children" : ""));
+          EXPECT_EQ(pixels_apart(group_box_drawing(style, size, each.palette, points, holes),
+                                 group_box_drawing(*desktop, size, each.palette, points, holes)),
+                    "");
+        }
+  for (bool holes : {false, true}) {
+    SCOPED_TRACE(holes ? "about its children" : "whole");
+    PoolHeld held;
+    QImage drawn = group_box_drawing(style, QSize(640, 420), light, desktop_points, holes);
+    EXPECT_TRUE(held.release()) << "the group box waited for the pool";
+  }
+}
+
+}  // namespace text_scale_style_test
+}  // namespace veltrix::ui
+
+namespace veltrix::ui {
+namespace text_scale_style_test {
+
+// The most two drawings of one size differ by in any channel of any pixel
+// (256 when their sizes differ).
+int levels_apart(const QImage& drawn, const QImage& expected) {
+  if (drawn.size() != expected.size()) return 256;
+  int most = 0;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x) {
+      const QRgb a = drawn.pixel(x, y);
+      const QRgb b = expected.pixel(x, y);
+      most = std::max({most, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                       std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+    }
+  return most;
+}
+
+// A progress bar `width` wide at `value` of 100 (busy with none: a range of
+// 0 to 0), drawn by `style` as it paints itself over its window's ground.
+QImage progress_bar_drawing(QStyle& style, int width, std::optional<int> value) {
+  QProgressBar bar;
+  bar.setStyle(&style);
+  bar.setTextVisible(false);
+  if (value) {
+    bar.setRange(0, 100);
+    bar.setValue(*value);
+  } else {
+    bar.setRange(0, 0);
+  }
+  bar.resize(width, bar.sizeHint().height());
+  QImage image(bar.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(bar.palette().color(QPalette::Window));
+  bar.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  return image;
+}
+
+// A read's progress bar is drawn again at each unit read: it comes out as
+// the desktop's own at widths about the columns it is drawn in, part done
+// and busy (within two levels in a channel: a column's soft edges are laid
+// over the ground as a picture of their own), and a wide one is drawn while every thread of the shared pool
+// is held (the lines of its chunk, a pixel a span, had been handed to it).
+TEST(TextScaleStyle, AWideProgressBarIsTheDesktopsOwnAndDrawnWithoutThePool) {
+  TextScaleStyle style(QStringLiteral("Fusion"));
+  const std::unique_ptr<QStyle> desktop(QStyleFactory::create(QStringLiteral("Fusion")));
+  for (std::optional<int> value : {std::optional<int>(37), std::optional<int>(100), std::optional<int>()})
+    for (int width : {30, 48, 49, 97, 600}) {
+      SCOPED_TRACE(::testing::Message() << (value ? std::to_string(*value) : std::string("busy")) << " at " << width);
+      EXPECT_LE(levels_apart(progress_bar_drawing(style, width, value), progress_bar_drawing(*desktop, width, value)),
+                2);
+    }
+  for (std::optional<int> value : {std::optional<int>(100), std::optional<int>()}) {
+    SCOPED_TRACE(value ? "done" : "busy");
+    PoolHeld held;
+    QImage drawn = progress_bar_drawing(style, 600, value);
+    EXPECT_TRUE(held.release()) << "the progress bar waited for the pool";
+  }
 }
 
 }  // namespace text_scale_style_test
