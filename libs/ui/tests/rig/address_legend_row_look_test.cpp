@@ -16,12 +16,12 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
-#include <cstdio>
 #include <memory>
 #include <random>
 #include <set>
 
 #include "fake_line_fixture.hpp"
+#include "patched_unit.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
@@ -33,6 +33,8 @@
 
 namespace veltrix::ui {
 namespace address_legend_row_look_test {
+
+constexpr auto unit = testing_rig::patched_unit;
 
 using appmodel::Fixture;
 
@@ -143,16 +145,6 @@ QPalette dark_palette() {
     dark.setColor(group, QPalette::Highlight, QColor(0x3d, 0x8e, 0xe6));
   }
   return dark;
-}
-
-Fixture unit(int number, std::uint16_t address, std::uint16_t footprint) {
-  char uid[16];
-  std::snprintf(uid, sizeof uid, "7FF0:%08X", number);
-  rdm::DeviceIdentity identity;
-  identity.uid = rdm::Uid::parse(uid).value();
-  identity.info.dmx_start_address = address;
-  identity.info.dmx_footprint = footprint;
-  return Fixture{uid, identity, std::nullopt};
 }
 
 class AddressLegendRowLookTest : public appmodel::FakeLineFixture {};

@@ -14,12 +14,12 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <algorithm>
-#include <cstdio>
 #include <random>
 #include <set>
 #include <vector>
 
 #include "fake_line_fixture.hpp"
+#include "patched_unit.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
@@ -33,15 +33,7 @@ using appmodel::Fixture;
 using appmodel::TestAccess;
 
 // A unit patched at `address` for `footprint` slots; none of them: not on the strip.
-Fixture unit(int number, std::uint16_t address, std::uint16_t footprint) {
-  char uid[16];
-  std::snprintf(uid, sizeof uid, "7FF0:%08X", number);
-  rdm::DeviceIdentity identity;
-  identity.uid = rdm::Uid::parse(uid).value();
-  identity.info.dmx_start_address = address;
-  identity.info.dmx_footprint = footprint;
-  return Fixture{uid, identity, std::nullopt};
-}
+constexpr auto unit = testing_rig::patched_unit;
 
 // The made rows in the order their column lays them out.
 std::vector<QPushButton*> rows_in_order(const AddressLegend& legend) {
