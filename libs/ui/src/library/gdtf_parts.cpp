@@ -61,7 +61,7 @@ QWidget* folder_line(QWidget* parent) {
   auto* row = new QHBoxLayout(line);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(6);
-  auto* symbol = new SymbolImage(QStringLiteral("folder"), secondary_text(parent->palette()), 12, line);
+  auto* symbol = new SymbolImage(QStringLiteral("folder"), PaletteColour(secondary_text), 12, line);
   symbol->setAccessibleName({});
   row->addWidget(symbol);
   auto* path = new HeadElidedLabel(line);

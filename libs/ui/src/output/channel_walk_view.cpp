@@ -141,7 +141,7 @@ ChannelWalkView::ChannelWalkView(appmodel::OutputModel& output, appmodel::Repair
   auto* help = new QToolButton(this);
   help->setObjectName(QStringLiteral("walkHelp"));
   help->setAutoRaise(true);
-  help->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));
+  follow_symbol_icon(help, QStringLiteral("questionmark.circle"), palette_role(QPalette::WindowText));
   scale_icon(help, 16);  // as much larger as the text
   help->setProperty("symbol", QStringLiteral("questionmark.circle"));
   help->setProperty("topic", QStringLiteral("channel-walk"));
@@ -154,7 +154,7 @@ ChannelWalkView::ChannelWalkView(appmodel::OutputModel& output, appmodel::Repair
   column_->addLayout(header);
 
   sweep_line_ = symbol_line(QStringLiteral("square.stack.3d.down.right"), {}, ScaledFont{TextStyle::Callout},
-                            secondary_text(palette()), this, QStringLiteral("walkSweepText"));
+                            PaletteColour(secondary_text), this, QStringLiteral("walkSweepText"));
   sweep_line_->setObjectName(QStringLiteral("walkSweepLine"));
   sweep_text_ = sweep_line_->findChild<QLabel*>(QStringLiteral("walkSweepText"));
   column_->addWidget(sweep_line_);
@@ -251,7 +251,7 @@ void ChannelWalkView::build_walk() {
                       QStringLiteral("walkHeldText"));
   held_text_ = held_->findChild<QLabel*>(QStringLiteral("walkHeldText"));
   body->addWidget(held_);
-  const QColor caution = severity_colour(SeverityColour::Caution, palette());
+  const PaletteColour caution = severity_mark(SeverityColour::Caution);
   unlit_ = symbol_line(QStringLiteral("exclamationmark.triangle"), {}, caption, caution, panel_body_,
                        QStringLiteral("walkUnlitText"));
   unlit_text_ = unlit_->findChild<QLabel*>(QStringLiteral("walkUnlitText"));
@@ -467,7 +467,7 @@ void ChannelWalkView::refresh_notes(const std::vector<text::Sentence>& notes) {
   clear_layout(notes_->layout());
   for (const std::string& text : texts) {
     QWidget* line = symbol_line(QStringLiteral("info.circle"), walk_text(text), ScaledFont{TextStyle::Caption},
-                                secondary_text(palette()), notes_, QStringLiteral("walkPlanNote"));
+                                PaletteColour(secondary_text), notes_, QStringLiteral("walkPlanNote"));
     notes_->layout()->addWidget(line);
   }
 }
@@ -519,8 +519,10 @@ void ChannelWalkView::refresh_list(const appmodel::ChannelWalkState& walk) {
     }
   }
   for (std::size_t i = 0; i < listed_.size(); ++i) {
-    const VerdictLook look = verdict_look(verdict_of(walk, listed_[i]), palette());
-    list_marks_[i]->set_symbol(look.symbol, look.colour);
+    const std::optional<Verdict> verdict = verdict_of(walk, listed_[i]);
+    const VerdictLook look = verdict_look(verdict, palette());
+    list_marks_[i]->set_symbol(look.symbol,
+                               PaletteColour([verdict](const QPalette& p) { return verdict_look(verdict, p).colour; }));
     list_marks_[i]->setAccessibleName(look.spoken);
     list_marks_[i]->setToolTip(look.spoken);
   }
@@ -579,7 +581,10 @@ void ChannelWalkView::refresh_summary(const tasks::walk::WalkRecord& record) {
   int row = 0;
   for (const auto& channel : record.channels) {
     const VerdictLook look = verdict_look(channel.verdict, palette());
-    auto* mark = new SymbolImage(look.symbol, look.colour, 14, grid_host);
+    const std::optional<Verdict> verdict = channel.verdict;
+    auto* mark = new SymbolImage(
+        look.symbol, PaletteColour([verdict](const QPalette& p) { return verdict_look(verdict, p).colour; }), 14,
+        grid_host);
     mark->setObjectName(QStringLiteral("walkSummaryVerdict"));
     mark->setAccessibleName(look.spoken);
     grid->addWidget(mark, row, 0, Qt::AlignVCenter);
@@ -604,7 +609,7 @@ void ChannelWalkView::refresh_summary(const tasks::walk::WalkRecord& record) {
   for (const auto& problem : record.problems)
     summary_problems_->layout()->addWidget(symbol_line(QStringLiteral("exclamationmark.triangle"),
                                                        walk_text(problem.text()), ScaledFont{TextStyle::Body},
-                                                       severity_colour(SeverityColour::Caution, palette()),
+                                                       severity_mark(SeverityColour::Caution),
                                                        summary_problems_, QStringLiteral("walkProblem")));
   summary_problems_->setVisible(!record.problems.empty());
 }

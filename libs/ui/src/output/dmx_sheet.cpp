@@ -63,7 +63,7 @@ DmxSheet::DmxSheet(appmodel::OutputModel& output, std::function<void(const QStri
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
     row->addWidget(
-        new SymbolImage(QStringLiteral("questionmark.circle"), secondary_text(palette()), 12, this),
+        new SymbolImage(QStringLiteral("questionmark.circle"), PaletteColour(secondary_text), 12, this),
         0, Qt::AlignTop);
     QLabel* warning = plain_label(text, ScaledFont{TextStyle::Caption}, this, true, true);
     warning->setObjectName(QStringLiteral("dmxUnknown"));

@@ -61,11 +61,9 @@ QString level_meaning(const tasks::walk::WalkLevel& level) {
 }
 
 VerdictLook verdict_look(const std::optional<Verdict>& verdict, const QPalette& palette) {
-  if (!verdict) {
-    QColor tertiary = secondary_text(palette);
-    tertiary.setAlphaF(tertiary.alphaF() * 0.6);
-    return {QStringLiteral("circle"), tertiary, walk_texts_tr("Not checked")};
-  }
+  // An open ring in the secondary text: fainter still, it read under 3:1 on
+  // either look; the ring beside Skipped's bar tells the two apart.
+  if (!verdict) return {QStringLiteral("circle"), secondary_text(palette), walk_texts_tr("Not checked")};
   switch (*verdict) {
     case Verdict::Pass:
       return {QStringLiteral("checkmark.circle.fill"),

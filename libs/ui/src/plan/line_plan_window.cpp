@@ -27,6 +27,7 @@
 #include "veltrix/ui/plan/map_unit.hpp"
 #include "veltrix/ui/plan/plan_grid.hpp"
 #include "veltrix/ui/plan/plan_lines.hpp"
+#include "veltrix/ui/toolbox/edit_sheet.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
@@ -78,15 +79,13 @@ QPushButton* plan_button(const QString& text, const QString& name, QWidget* pare
 }
 
 // A symbol before a wrapping text, both in one colour.
-QWidget* symbol_line(const QString& symbol, const QColor& colour, QLabel* text, QWidget* parent) {
+QWidget* symbol_line(const QString& symbol, const PaletteColour& colour, QLabel* text, QWidget* parent) {
   auto* line = new QWidget(parent);
   auto* row = new QHBoxLayout(line);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(6);
   row->addWidget(new SymbolImage(symbol, colour, 14, line), 0, Qt::AlignTop);
-  QPalette p = text->palette();
-  p.setColor(QPalette::WindowText, colour);
-  text->setPalette(p);
+  set_text_colour(text, colour);
   row->addWidget(text, 1);
   return line;
 }
@@ -280,7 +279,7 @@ QWidget* LinePlanWindow::build_editing() {
 
   problem_ = text_label(QStringLiteral("planProblem"), page, TextStyle::Callout, false);
   auto* problem_line = symbol_line(QStringLiteral("exclamationmark.octagon.fill"),
-                                   severity_colour(SeverityColour::Fault, palette()), problem_, page);
+                                   severity_mark(SeverityColour::Fault), problem_, page);
   problem_line->setObjectName(QStringLiteral("planProblemLine"));
   column->addWidget(problem_line);
   problems_ = new LineList(QStringLiteral("planProblems"), page);
@@ -338,7 +337,7 @@ QWidget* LinePlanWindow::build_confirming() {
 
   blocked_ = text_label(QStringLiteral("planBlocked"), page, TextStyle::Body, false);
   auto* blocked_line = symbol_line(QStringLiteral("exclamationmark.triangle.fill"),
-                                   severity_colour(SeverityColour::Caution, palette()), blocked_, page);
+                                   severity_mark(SeverityColour::Caution), blocked_, page);
   blocked_line->setObjectName(QStringLiteral("planBlockedLine"));
   column->addWidget(blocked_line);
 

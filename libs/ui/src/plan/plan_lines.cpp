@@ -52,7 +52,7 @@ QWidget* dot_line(Severity severity, const QString& text, QWidget* parent) {
 QWidget* stack_line(const std::vector<std::int64_t>& rows, const QString& text, QWidget* parent) {
   auto* line = new QWidget(parent);
   line->setObjectName(QStringLiteral("stackLine"));
-  auto* symbol = new SymbolImage(QStringLiteral("square.stack.3d.up.fill"), secondary_text(parent->palette()), 12, line);
+  auto* symbol = new SymbolImage(QStringLiteral("square.stack.3d.up.fill"), PaletteColour(secondary_text), 12, line);
   symbol->setAccessibleName({});
   auto* label =
       callout(rows.empty() ? text : plan_lines_tr("%1. %2").arg(stack_rows(rows), text), line);

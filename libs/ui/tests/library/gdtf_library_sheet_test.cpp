@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "gdtf/sim_bench.hpp"
+#include "toolbox/marks_in_look.hpp"
 #include "line_gate.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
@@ -125,6 +126,14 @@ TEST_F(GdtfLibrarySheetFirstReading, FirstReadingThenTheFolder) {
 
   appmodel::TestAccess::set_is_simulated(*bench.model, false);
   EXPECT_FALSE(sheet->samples_button()->isVisible());
+}
+
+// The folder's symbol (and the help's) read in the look taken on while the
+// sheet is open, as in the one it opened in.
+TEST_F(GdtfLibrarySheetTest, ItsMarksReadInEitherLookTakenOnWhileOpen) {
+  const marks_in_look::LookRestored restored;
+  ASSERT_TRUE(bench.settled());
+  EXPECT_EQ(marks_in_look::unreadable_through(*sheet, {false, true, false}), std::vector<std::string>{});
 }
 
 TEST_F(GdtfLibrarySheetTest, SampleFilesWrittenThenReadAndEveryUnitMatchedAgain) {

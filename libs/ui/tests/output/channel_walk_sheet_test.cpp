@@ -18,6 +18,7 @@
 #include <QtWidgets/QScrollBar>
 
 #include "../toolbox/cut_cells.hpp"
+#include "../toolbox/marks_in_look.hpp"
 #include "../toolbox/question_keys.hpp"
 #include "runs_fixture.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
@@ -160,6 +161,40 @@ TEST_F(ChannelWalkSheetView, FromTheLandingThroughMarksToTheFiledSummary) {
   key(walk()->close_button(), Qt::Key_W, Qt::ControlModifier);
   EXPECT_FALSE(model->output_model().channel_walk());
   EXPECT_FALSE(view->sheets()->current());
+}
+
+// The help's symbol, the list's verdicts and the filed summary's read in
+// the look taken on while the walk is open, as in the one it opened in.
+TEST_F(ChannelWalkSheetView, ItsMarksReadInEitherLookTakenOnWhileOpen) {
+  const marks_in_look::LookRestored restored;
+  marks_in_look::take_on(false);
+  opened();
+  EXPECT_EQ(marks_in_look::unreadable_through(*walk(), {false, true, false}), std::vector<std::string>{})
+      << "nothing checked yet";
+
+  key(walk()->channel_list(), Qt::Key_F);
+  ASSERT_TRUE(asked("channel_walk_mark"));
+  finish_last("channel_walk_mark");
+  ASSERT_TRUE(asked("channel_walk_show", 2));
+  answer_last("channel_walk_show", view_of(strobe, 0, 2, 2));
+  click(walk()->skip_button());
+  ASSERT_TRUE(asked("channel_walk_mark", 2));
+  finish_last("channel_walk_mark");
+  EXPECT_EQ(marks_in_look::unreadable_through(*walk(), {true, false}), std::vector<std::string>{})
+      << "failed and skipped";
+
+  key(walk()->channel_list(), Qt::Key_Return);
+  ASSERT_TRUE(asked("channel_walk_finish"));
+  tasks::walk::WalkRecord record;
+  record.uid = uid_of(kUnit);
+  record.channels.resize(3);
+  record.channels[0] = {1, "Dimmer", {}, Verdict::Pass, std::nullopt, {}, {}};
+  record.channels[1] = {2, std::nullopt, {}, Verdict::Fail, std::nullopt, {}, {}};
+  record.channels[2] = {3, std::nullopt, {}, Verdict::Skip, std::nullopt, {}, {}};
+  answer_last("channel_walk_finish", std::optional(record));
+  ASSERT_EQ(walk()->findChildren<QWidget*>("walkSummaryVerdict").size(), 3u);
+  EXPECT_EQ(marks_in_look::unreadable_through(*walk(), {false, true, false}), std::vector<std::string>{})
+      << "the summary";
 }
 
 TEST_F(ChannelWalkSheetView, SpaceTypedInTheNoteStaysThereAndElsewhereBringsTheNextLevel) {

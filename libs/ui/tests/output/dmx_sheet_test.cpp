@@ -28,6 +28,7 @@
 #include <QtGui/QScreen>
 
 #include "../toolbox/cut_cells.hpp"
+#include "../toolbox/marks_in_look.hpp"
 #include "../toolbox/tab_round.hpp"
 #include "output_view_fixture.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
@@ -330,6 +331,20 @@ TEST_F(DmxSheetView, AUnitWithoutRowsChoosesOneChannelWithinItsFootprint) {
   EXPECT_EQ(sheet()->channel_entry()->note()->text(), "No slot table reported");
   EXPECT_FALSE(sheet()->channel_entry()->landing()->isVisible());
   EXPECT_EQ(sheet()->findChild<QLabel*>("sheetUid")->text(), kUnit);
+}
+
+// The marks before what the report leaves unknown (and the help's) read in
+// the look taken on while the sheet is open, as in the one it opened in.
+TEST_F(DmxSheetView, ItsMarksReadInEitherLookTakenOnWhileOpen) {
+  const marks_in_look::LookRestored restored;
+  marks_in_look::take_on(false);
+  appmodel::DmxState bare;  // no start address, no footprint
+  bare.uid = kUnit;
+  bare.title = "Par";
+  appmodel::TestAccess::set_dmx(model->output_model(), bare);
+  ASSERT_TRUE(sheet());
+  ASSERT_EQ(sheet()->findChildren<QLabel*>("dmxUnknown").size(), 2);
+  EXPECT_EQ(marks_in_look::unreadable_through(*sheet(), {false, true, false}), std::vector<std::string>{});
 }
 
 TEST_F(DmxSheetView, AUnitOf512ChannelsOpensWithEveryRowReachable) {

@@ -22,6 +22,7 @@
 
 #include "plan/plan_fixture.hpp"
 #include "toolbox/cut_cells.hpp"
+#include "toolbox/marks_in_look.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/plan/plan_model.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
@@ -199,6 +200,19 @@ TEST_F(LinePlanWindowTest, ConfirmingListsTheChangesAndStacks) {
   appmodel::TestAccess::set_busy(*model, false);
   find<QPushButton>("confirmBack")->click();
   EXPECT_EQ(step(), "editingStep");
+}
+
+// The marks of the plan's lines (a stack's, a clash's) read in the look
+// taken on while the window is open, as in the one it opened in.
+TEST_F(LinePlanWindowTest, ItsMarksReadInEitherLookTakenOnWhileOpen) {
+  const marks_in_look::LookRestored restored;
+  marks_in_look::take_on(false);
+  editing();
+  type(kA, "40");
+  type(kC, "13");  // stacked with B
+  find<QPushButton>("continue")->click();
+  ASSERT_EQ(lines(find<LineList>("confirmStacksList")).size(), 1);
+  EXPECT_EQ(marks_in_look::unreadable_through(*window, {false, true, false}), std::vector<std::string>{});
 }
 
 TEST_F(LinePlanWindowTest, SendingShowsProgressStopsAndEndsWithTheResults) {

@@ -10,6 +10,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QWidget>
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -32,13 +34,27 @@ inline void take_on(bool dark) {
   QCoreApplication::processEvents();
 }
 
-// How `image` reads laid on `ground`: its most opaque pixel's contrast.
+// How `image` reads laid on `ground`: its ink's contrast, the ink being the
+// pixel least like white among the most opaque. A symbol's white cut-outs
+// (the "!" in a filled triangle) stay white in every colour, and at a small
+// side their edges blend with the ink into opaque tints of it.
 inline double contrast_on(const QImage& image, const QColor& ground) {
   const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-  QColor inked(Qt::transparent);
+  int most = 0;
   for (int y = 0; y < argb.height(); ++y)
-    for (int x = 0; x < argb.width(); ++x)
-      if (argb.pixelColor(x, y).alpha() > inked.alpha()) inked = argb.pixelColor(x, y);
+    for (int x = 0; x < argb.width(); ++x) most = std::max(most, argb.pixelColor(x, y).alpha());
+  QColor inked(Qt::transparent);
+  double unlike_white = 0;
+  for (int y = 0; y < argb.height(); ++y)
+    for (int x = 0; x < argb.width(); ++x) {
+      const QColor pixel = argb.pixelColor(x, y);
+      if (pixel.alpha() < most) continue;
+      const double away = contrast_ratio(QColor(pixel.red(), pixel.green(), pixel.blue()), Qt::white);
+      if (away > unlike_white) {
+        unlike_white = away;
+        inked = pixel;
+      }
+    }
   const double a = inked.alphaF();
   const QColor laid = QColor::fromRgbF(a * inked.redF() + (1 - a) * ground.redF(), a * inked.greenF() + (1 - a) * ground.greenF(),
                                        a * inked.blueF() + (1 - a) * ground.blueF());
@@ -62,5 +78,24 @@ inline std::vector<std::string> unreadable_marks(const QWidget& root) {
   }
   return found;
 }
+
+// The marks of `root` under 3:1 after each look of `looks` (dark or not) is
+// taken on in turn, each as "dark: symbol (ratio)" or "light: ...".
+inline std::vector<std::string> unreadable_through(const QWidget& root, std::initializer_list<bool> looks) {
+  std::vector<std::string> found;
+  for (const bool dark : looks) {
+    take_on(dark);
+    for (const std::string& mark : unreadable_marks(root)) found.push_back((dark ? "dark: " : "light: ") + mark);
+  }
+  return found;
+}
+
+// Gives the application back the style's own look when the test ends.
+struct LookRestored {
+  LookRestored() = default;
+  LookRestored(const LookRestored&) = delete;
+  LookRestored& operator=(const LookRestored&) = delete;
+  ~LookRestored() { QApplication::setPalette(QApplication::style()->standardPalette()); }
+};
 
 }  // namespace veltrix::ui::marks_in_look
