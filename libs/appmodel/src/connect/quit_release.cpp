@@ -17,6 +17,7 @@
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/planted_fault.hpp"
 #include "veltrix/appmodel/release_limit.hpp"
+#include "veltrix/client/line/line_client.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/client/services/rig_connection.hpp"
 
