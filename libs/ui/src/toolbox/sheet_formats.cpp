@@ -1,5 +1,6 @@
 #include "veltrix/ui/toolbox/sheet_formats.hpp"
 
+#include <QtCore/QEvent>
 #include <QtGui/QFontMetrics>
 #include <QtWidgets/QLabel>
 #include <algorithm>
@@ -108,8 +109,34 @@ std::optional<QString> code_marks_html(const QString& text) {
   return html;
 }
 
+namespace {
+
+// A rich text's links take their colour from the look in use when the text
+// is laid out, and keep it: at a look the desktop changes to while the label
+// shows, its text is laid out again.
+class LinksFollowTheLook final : public QObject {
+ public:
+  explicit LinksFollowTheLook(QLabel* label) : QObject(label), label_(label) { label->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == label_ && event->type() == QEvent::PaletteChange) {
+      const QString text = label_->text();
+      label_->setText(QString());
+      label_->setText(text);
+    }
+    return false;
+  }
+
+ private:
+  QLabel* label_;
+};
+
+}  // namespace
+
 QLabel* markdown_label(const QString& markdown, std::function<void(const QUrl&)> open, QWidget* parent) {
   auto* label = new QLabel(markdown_inline_html(markdown), parent);
+  new LinksFollowTheLook(label);
   label->setTextFormat(Qt::RichText);
   label->setWordWrap(true);
   label->setOpenExternalLinks(false);

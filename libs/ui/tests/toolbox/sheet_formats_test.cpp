@@ -5,7 +5,9 @@
 
 #include <QtCore/QLocale>
 #include <QtTest/QSignalSpy>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <cstdlib>
 
 #include "veltrix/ui/toolbox/locale_lists.hpp"
 #include "veltrix/ui/toolbox/sheet_formats.hpp"
@@ -94,6 +96,43 @@ TEST(SheetFormats, InlineMarkdownEscapesAndLinks) {
   std::unique_ptr<QLabel> label(markdown_label("[here](https://example.org/)", [&](const QUrl& url) { opened = url; }));
   Q_EMIT label->linkActivated(QStringLiteral("https://example.org/"));
   EXPECT_EQ(opened, QUrl("https://example.org/"));
+}
+
+// A link in a markdown label is drawn in the link colour of the look in
+// use, also of a look the desktop changed to while the label shows.
+TEST(SheetFormats, AMarkdownLinkTakesTheLinkColourOfALookChangedWhileItShows) {
+  const QPalette was = QApplication::palette();
+  QPalette light = was;
+  light.setColor(QPalette::Window, Qt::white);
+  light.setColor(QPalette::WindowText, Qt::black);
+  light.setColor(QPalette::Link, QColor(0, 0, 255));
+  QPalette dark = light;
+  dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+  dark.setColor(QPalette::WindowText, Qt::white);
+  dark.setColor(QPalette::Link, QColor(255, 140, 0));
+  QApplication::setPalette(light);
+  std::unique_ptr<QLabel> label(markdown_label("Files come from [the GDTF Share](https://example.org/) too", {}));
+  label->setAutoFillBackground(true);
+  label->show();
+  // How many of the label's pixels are of `colour`, near enough (text is smoothed).
+  const auto drawn_in = [&](const QColor& colour) {
+    const QImage image = label->grab().toImage();
+    int many = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor pixel = image.pixelColor(x, y);
+        if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+                std::abs(pixel.blue() - colour.blue()) < 60)
+          ++many;
+      }
+    return many;
+  };
+  EXPECT_GT(drawn_in(QColor(0, 0, 255)), 0) << "the light look's link";
+  QApplication::setPalette(dark);
+  QCoreApplication::processEvents();
+  EXPECT_GT(drawn_in(QColor(255, 140, 0)), 0) << "the dark look's link";
+  EXPECT_EQ(drawn_in(QColor(0, 0, 255)), 0) << "the light look's link colour left";
+  QApplication::setPalette(was);
 }
 
 TEST(SheetFormats, CodeMarksDrawnAsCodeAndNothingElseRead) {

@@ -52,7 +52,8 @@ QString markdown_inline_html(const QString& markdown);
 // escaped and left as it is (no links, no emphasis: the words may carry a
 // unit's names); none when the text has no pair of marks.
 std::optional<QString> code_marks_html(const QString& text);
-// A word-wrapped label of the Markdown whose links call `open`.
+// A word-wrapped label of the Markdown whose links call `open`, drawn in
+// the link colour of the look in use (also one changed to while it shows).
 QLabel* markdown_label(const QString& markdown, std::function<void(const QUrl&)> open, QWidget* parent = nullptr);
 
 }  // namespace veltrix::ui
