@@ -12,11 +12,10 @@
 #include <QtCore/QTimer>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
 #include <thread>
 
+#include "held_gate.hpp"
 #include "simulated_bench.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -38,37 +37,19 @@ using testing::wait_until;
 class HeldJob {
  public:
   explicit HeldJob(client::SessionLineClient& line) {
-    ended_ = line.post([state = state_](session::Session&) {
-      std::unique_lock held(state->lock);
-      if (!state->woken.wait_for(held, 30s, [&] { return state->let_end; })) state->by_itself = true;
-    });
+    ended_ = line.post([gate = gate_](session::Session&) { gate->hold(); });
     EXPECT_TRUE(wait_until([&] { return ended_.isStarted(); })) << "the job never ran";
   }
   ~HeldJob() { let_end(); }
   HeldJob(const HeldJob&) = delete;
   HeldJob& operator=(const HeldJob&) = delete;
 
-  void let_end() {
-    {
-      std::lock_guard held(state_->lock);
-      state_->let_end = true;
-    }
-    state_->woken.notify_all();
-  }
+  void let_end() { gate_->let_go(); }
   bool ended() const { return ended_.isFinished(); }
-  bool ended_by_itself() const {
-    std::lock_guard held(state_->lock);
-    return state_->by_itself;
-  }
+  bool ended_by_itself() const { return gate_->went_by_itself(); }
 
  private:
-  struct State {
-    mutable std::mutex lock;
-    std::condition_variable woken;
-    bool let_end = false;
-    bool by_itself = false;
-  };
-  std::shared_ptr<State> state_ = std::make_shared<State>();
+  std::shared_ptr<HeldGate> gate_ = std::make_shared<HeldGate>();
   QFuture<void> ended_;
 };
 

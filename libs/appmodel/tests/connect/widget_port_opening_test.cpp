@@ -12,9 +12,8 @@
 #include <QtCore/QCoreApplication>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 
+#include "held_gate.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/line_client_factory.hpp"
@@ -42,41 +41,7 @@ fake::FakeWidget::Script usb_pro() {
   };
 }
 
-// The first opening's answer withheld once its session is open. Should the
-// model wait for it on the window's thread, it lets go by itself after a
-// long while, so the test fails rather than hangs.
-class Hold {
- public:
-  void wait() {
-    std::unique_lock held(lock_);
-    reached_ = true;
-    reached_changed_.notify_all();
-    if (!let_go_changed_.wait_for(held, 30s, [&] { return let_go_; })) by_itself_ = true;
-  }
-  bool reached() {
-    std::unique_lock held(lock_);
-    return reached_changed_.wait_for(held, 5s, [&] { return reached_; });
-  }
-  void let_go() {
-    {
-      std::lock_guard held(lock_);
-      let_go_ = true;
-    }
-    let_go_changed_.notify_all();
-  }
-  bool by_itself() {
-    std::lock_guard held(lock_);
-    return by_itself_;
-  }
-
- private:
-  std::mutex lock_;
-  std::condition_variable reached_changed_;
-  std::condition_variable let_go_changed_;
-  bool reached_ = false;
-  bool let_go_ = false;
-  bool by_itself_ = false;
-};
+// The first opening's answer is withheld, once its session is open, at a HeldGate.
 
 // The engine's sessions; the first opening held at `hold` once it has the
 // port, on a pool thread (an opening finished before its continuation is
@@ -88,13 +53,13 @@ class HeldFirstOpening final : public SessionLineClientFactory {
     QFuture<LineClientPtr> opening = SessionLineClientFactory::open(port);
     if (asked.fetch_add(1) > 0) return opening;
     return opening.then(QtFuture::Launch::Async, [hold = hold](LineClientPtr line) {
-      hold->wait();
+      hold->hold();
       return line;
     });
   }
 
   std::atomic<int> asked{0};
-  std::shared_ptr<Hold> hold = std::make_shared<Hold>();
+  std::shared_ptr<HeldGate> hold = std::make_shared<HeldGate>();
 };
 
 // The engine's own open of `path`: the failure's message id, none once opened.
@@ -141,7 +106,7 @@ TEST(WidgetPortOpening, ANewConnectionOpensThePortOnlyOnceItsReplacedOpeningHasC
   EXPECT_TRUE(wait_until([&] { return model->client() != nullptr || model->connect_model().connect_error(); }));
   EXPECT_EQ(model->connect_model().connect_error(), std::nullopt) << "the second opening failed";
   EXPECT_TRUE(model->client()) << "the second opening was not adopted";
-  EXPECT_FALSE(factory->hold->by_itself());
+  EXPECT_FALSE(factory->hold->went_by_itself());
 
   // Let go, the port is free again.
   model->connect_model().disconnect();
