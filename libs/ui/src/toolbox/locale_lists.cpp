@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+#include "veltrix/ui/toolbox/view_time.hpp"
+
 namespace veltrix::ui {
 namespace {
 
@@ -76,10 +78,8 @@ int locale_formats_made() { return formats_made; }
 
 std::string current_locale_tag() {
   // A desktop with no language set (the C or POSIX locale) reads as US
-  // English, so it gets words rather than ICU's root patterns.
-  const QLocale locale;
-  if (locale.language() == QLocale::C) return "en-US";
-  return locale.name().replace(QLatin1Char('_'), QLatin1Char('-')).toStdString();
+  // English (moment_locale), so it gets words rather than ICU's root patterns.
+  return moment_locale().name().replace(QLatin1Char('_'), QLatin1Char('-')).toStdString();
 }
 
 QString locale_list(const QStringList& items, ListStyle style) {

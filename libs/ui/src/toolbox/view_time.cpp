@@ -29,9 +29,9 @@ const TimeStyle& time_style() {
 }  // namespace
 
 QLocale moment_locale() {
-  // As the reports, the wire log and the sheets read it (current_locale_tag):
-  // a desktop with no language set writes its times as US English, else the
-  // banner said 00:13:01 over the report's 12:13:01 AM.
+  // The one rule for every locale the views write in (current_locale_tag
+  // too): a desktop with no language set writes as US English, so that the
+  // banner's 00:13:01 never stands over the report's 12:13:01 AM.
   const QLocale locale;
   if (locale.language() == QLocale::C) return QLocale(QLocale::English, QLocale::UnitedStates);
   return locale;
