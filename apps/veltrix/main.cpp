@@ -42,7 +42,6 @@
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
-#include <malloc.h>
 #include <pthread.h>
 #include <semaphore.h>
 
@@ -73,6 +72,7 @@
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/appmodel/timings.hpp"
 #include "veltrix/appmodel/update/app_updater.hpp"
+#include "veltrix/core/address_space.hpp"
 #include "veltrix/core/failure.hpp"
 #include "veltrix/session/background_work.hpp"
 #include "veltrix/session/constants.hpp"
@@ -230,28 +230,6 @@ bool watch_the_end() {
   return true;
 }
 
-// The process's address space kept to a small multiple of what it uses.
-// glibc gives each thread that allocates at once with another an arena of
-// its own, reserving 64 MiB of address space each, up to eight per core:
-// a rig read on every core took over a gigabyte of address space for some
-// 80 MB in use, and a limit on the address space (ulimit -v) ended it. A
-// few arenas, from the number of workers, serve the pool as well. A
-// thread's stack takes what the system's stack limit says (8 MiB) unless
-// told: the work of a line or a pool job needs a fraction of that.
-constexpr std::size_t kThreadStack = std::size_t{4} << 20;
-
-void fit_address_space() {
-  const int workers = std::max(QThread::idealThreadCount(), 1);
-  ::mallopt(M_ARENA_MAX, std::clamp(workers / 4, 2, 4));
-  pthread_attr_t defaults;
-  if (::pthread_getattr_default_np(&defaults) != 0) return;
-  std::size_t stack = 0;
-  if (::pthread_attr_getstacksize(&defaults, &stack) == 0 && stack > kThreadStack &&
-      ::pthread_attr_setstacksize(&defaults, kThreadStack) == 0)
-    (void)::pthread_setattr_default_np(&defaults);
-  ::pthread_attr_destroy(&defaults);
-}
-
 // The shared pool's threads, made now and kept: Qt's painter and image
 // conversions hand stripes of their work to this pool and wait for them,
 // and a job given to the pool when no thread can be made any more (the
@@ -396,7 +374,7 @@ void hold_window_on_request(QObject& owner) {
 int run(int argc, char** argv) {
   QElapsedTimer since_start;
   since_start.start();
-  fit_address_space();
+  veltrix::core::fit_address_space(QThread::idealThreadCount());
   // A write past the file-size limit (ulimit -f) fails with EFBIG, which
   // every writer reports as it does a full disk, its part file removed,
   // rather than end the program halfway through a file with the line
