@@ -991,6 +991,7 @@ TEST(Connecting, QuittingReleasesTheLineWhileEveryThreadOfTheBackgroundPoolIsHel
   quit();
   EXPECT_TRUE(wait_until([&] { return released; })) << "the release waited behind the pool's work";
   EXPECT_TRUE(line->calls.contains("release_line"));
+  EXPECT_TRUE(held.release()) << "the release came only once the pool's holders gave up";
 }
 
 TEST(Connecting, ASearchCutShortByQuittingShowsNoFailure) {
