@@ -152,16 +152,16 @@ TEST(SymbolDrawings, EveryOneIsThePlainDrawingToThePixelAndWaitsForNoPool) {
     QPixmap drawn;
   };
   std::vector<Drawing> drawings;
-  {
+  for (const QString& file : names) {
+    // Held a symbol at a time: the holders' patience is far longer than
+    // one symbol's drawings take on the busiest machine.
+    const QString name = file.chopped(4);
     testing::PoolHeld held(*QThreadPool::globalInstance());
-    for (const QString& file : names)
-      for (const QColor& colour : colours)
-        for (const int side : {13, 16, 24, 48})
-          for (const qreal ratio : {1.0, 2.0}) {
-            const QString name = file.chopped(4);
-            drawings.push_back({name, colour, side, ratio, symbol_pixmap(name, colour, side, ratio)});
-          }
-    EXPECT_TRUE(held.release()) << "a symbol's drawing waited for the pool";
+    for (const QColor& colour : colours)
+      for (const int side : {13, 16, 24, 48})
+        for (const qreal ratio : {1.0, 2.0})
+          drawings.push_back({name, colour, side, ratio, symbol_pixmap(name, colour, side, ratio)});
+    ASSERT_TRUE(held.release()) << name.toStdString() << ": its drawing waited for the pool";
   }
   int apart = 0;
   for (const Drawing& drawing : drawings) {
