@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QThreadPool>
 #include <algorithm>
 
 #include "model_fixture.hpp"
@@ -16,6 +15,7 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/appmodel/states/assistant_model.hpp"
+#include "veltrix/client/line/background_pool.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
@@ -57,7 +57,7 @@ struct AgentBench {
     model->agent_model().stop_agent_server();
     for (int round = 0; round < 3; ++round) {
       line->fail_open();
-      QThreadPool::globalInstance()->waitForDone();
+      client::background_pool().waitForDone();
       QTest::qWait(10);
     }
   }
