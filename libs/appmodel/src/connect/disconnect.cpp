@@ -17,10 +17,9 @@
 
 #include <qcoro/qcorofuture.h>
 
-#include <QtCore/QPromise>
-#include <atomic>
 #include <utility>
 
+#include "connect/port_barrier.hpp"
 #include "connect/rig_barrier.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -48,21 +47,6 @@ QCoro::Task<> drain(std::vector<QFuture<void>> calls, std::vector<std::shared_pt
     }
   }
   client::start_in_background([held = std::move(held)]() mutable { held.clear(); });
-}
-
-// A port's barrier: finishes once `gone` has (the old client destroyed, its
-// port closed) or once `limit` has, whichever comes first. The continuations
-// run on whichever thread finishes their future.
-QFuture<void> port_barrier(QFuture<void> gone, QFuture<void> limit) {
-  auto barrier = std::make_shared<QPromise<void>>();
-  barrier->start();
-  auto opened = std::make_shared<std::atomic<bool>>(false);
-  auto open = [barrier, opened] {
-    if (!opened->exchange(true)) barrier->finish();
-  };
-  gone.then(open);
-  limit.then(open);
-  return barrier->future();
 }
 
 }  // namespace

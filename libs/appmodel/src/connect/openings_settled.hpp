@@ -57,7 +57,8 @@ inline Openings in_flight(Openings& openings, const std::optional<std::string>& 
   return found;
 }
 
-// Settles `settled` once `gone` has finished, however it ends.
+// Settles `settled` once `gone` has finished, however it ends; `gone` is
+// this wait's own (a client's gone() gives one to each waiter).
 inline void settle_when(OpeningSettled settled, QFuture<void> gone) {
   auto settle = [settled] { settled->settle(); };
   gone.then(settle).onCanceled(settle);
