@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "connect/port_barrier.hpp"
+#include "connect/port_identity.hpp"
 #include "connect/rig_barrier.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -78,7 +79,7 @@ void ConnectModel::disconnect() {
   // The port is the line client's, whoever else still holds that client.
   if (port && actions_.client())
     port_drains_.insert_or_assign(
-        *port, port_barrier(actions_.client()->gone(), actions_.services().clock->after(release_limit())));
+        port_identity(*port), port_barrier(actions_.client()->gone(), actions_.services().clock->after(release_limit())));
   if (actions_.rig_connection())
     rig_drains_ = rig_barrier(*actions_.rig_connection(), actions_.services().clock->after(release_limit()), this);
   if (actions_.rig_client()) clients.push_back(actions_.take_rig_client());
