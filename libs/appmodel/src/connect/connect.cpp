@@ -16,7 +16,7 @@
 #include "connect/let_go.hpp"
 #include "connect/let_go_once_open.hpp"
 #include "connect/openings_settled.hpp"
-#include "connect/port_identity.hpp"
+#include "port_identity.hpp"
 #include "connect/rig_barrier.hpp"
 #include "failure_text.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"

@@ -20,7 +20,7 @@
 #include <utility>
 
 #include "connect/port_barrier.hpp"
-#include "connect/port_identity.hpp"
+#include "port_identity.hpp"
 #include "connect/rig_barrier.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"

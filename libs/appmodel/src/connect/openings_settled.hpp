@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "connect/opening_settle.hpp"
-#include "connect/port_identity.hpp"
+#include "port_identity.hpp"
 
 namespace veltrix::appmodel {
 

@@ -4,21 +4,16 @@
 // port is opened again only once its earlier client has let it go, and
 // quitting releases the line, a search it cuts short showing nothing.
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <QtCore/QThreadPool>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <future>
 
 #include "fake_line_factory.hpp"
 #include "fake_rig.hpp"
+#include "held_pty.hpp"
 #include "model_fixture.hpp"
 #include "universes_closed.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -720,25 +715,6 @@ TEST(Connecting, AWidgetPortWaitsForAnOpeningOfThatPortStillInFlightForAReplaced
     EXPECT_EQ(model.connection().kind, Connection::Kind::Connected);
   }
 }
-
-// A terminal device the test holds open (a pty's far end), for a port that is there.
-class HeldPty {
- public:
-  HeldPty() : master_(::posix_openpt(O_RDWR | O_NOCTTY)) {
-    EXPECT_GE(master_, 0) << std::strerror(errno);
-    EXPECT_EQ(::grantpt(master_), 0);
-    EXPECT_EQ(::unlockpt(master_), 0);
-    if (const char* name = ::ptsname(master_)) path_ = name;
-  }
-  ~HeldPty() { ::close(master_); }
-  HeldPty(const HeldPty&) = delete;
-  HeldPty& operator=(const HeldPty&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  int master_;
-  std::string path_;
-};
 
 // A port named through a link (as /dev/serial/by-id/… names a widget) and
 // by the device it leads to is one port: a connection by either name waits

@@ -229,7 +229,7 @@ class ConnectModel final : public QObject {
   // client is gone (whatever still ran on it has ended) or the release limit
   // has passed. A connect on the same port, however it is named, awaits it
   // (a tty is opened only once): keyed by the device the port's path
-  // reaches (connect/port_identity.hpp).
+  // reaches (port_identity.hpp).
   std::map<std::string, QFuture<void>> port_drains_;
   // The same for the universes of the rig last let go (src/connect/rig_barrier.hpp):
   // a rig connection awaits it (a universe is opened only once).
