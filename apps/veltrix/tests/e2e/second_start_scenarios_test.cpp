@@ -4,10 +4,12 @@
 // is gone (killed, leaving its socket behind) the next start runs. With a
 // session bus (a bus of the test's own) and without one (a lock in the
 // runtime folder), one copy with a bus and the other without, the second's
-// settings folder reached through a link; and a start made while the
-// running copy quits, which waits for it to end and then runs.
+// settings folder reached through a link, a runtime folder whose path
+// leaves no room for a socket's address beside the lock; and a start made
+// while the running copy quits, which waits for it to end and then runs.
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +92,7 @@ TEST(EndToEnd, ASecondStartHandsOverToTheRunningCopy) {
     Road road;
     bool first_bus;  // a session bus of the test's own, or none ("disabled:")
     bool second_bus;
+    bool long_runtime = false;  // the runtime folder's path past a socket address's 108 bytes
   };
   const Case cases[] = {
       {"second-start-lock", Road::Running, false, false},
@@ -103,6 +106,10 @@ TEST(EndToEnd, ASecondStartHandsOverToTheRunningCopy) {
       {"second-start-quitting-bus-then-none", Road::Quitting, true, false},
       {"second-start-restarted-lock", Road::Restarted, false, false},
       {"second-start-restarted-bus", Road::Restarted, true, true},
+      {"second-start-long-runtime-lock", Road::Running, false, false, true},
+      {"second-start-long-runtime-bus-then-none", Road::Running, true, false, true},
+      {"second-start-long-runtime-quitting-lock", Road::Quitting, false, false, true},
+      {"second-start-long-runtime-restarted-lock", Road::Restarted, false, false, true},
   };
   if (bus.address().empty()) FAIL() << "no session bus of the test's own could be started (dbus-daemon --session)";
   constexpr const char* kDimmer = "7FF1:00000042";
@@ -118,8 +125,36 @@ TEST(EndToEnd, ASecondStartHandsOverToTheRunningCopy) {
     if (quitting)
       first_variables.insert({{"VELTRIX_AUTO_SIM", "rig"}, {"VELTRIX_AUTO_UID", kDimmer}, {"VELTRIX_AUTO_DMX", "1=255"}});
     if (c.road == Road::Quitting) first_variables.insert({"VELTRIX_QUIT_HELD_WHILE", gate.string()});
-    AppRun first(c.scenario, first_variables);
+    // A long runtime folder (and a temporary folder of the first's own),
+    // laid in the scenario's folder before the first starts.
+    const fs::path runtime = c.long_runtime ? AppRun::folder_of(c.scenario) / "runtime" / std::string(100, 'r')
+                                            : AppRun::folder_of(c.scenario) / "runtime";
+    const fs::path temporary = AppRun::folder_of(c.scenario) / "tmp";
+    if (c.long_runtime) {
+      fs::remove_all(AppRun::folder_of(c.scenario));
+      fs::create_directories(runtime);
+      fs::create_directories(temporary);
+      fs::permissions(runtime, fs::perms::owner_all);
+      first_variables.insert({{"XDG_RUNTIME_DIR", runtime.string()}, {"TMPDIR", temporary.string()}});
+    }
+    AppRun first(c.scenario, first_variables, std::chrono::seconds(90), {},
+                 c.long_runtime ? AppRun::Folder::Again : AppRun::Folder::Fresh);
     ASSERT_TRUE(first.wait_for("the first copy's window", [&] { return shown(first); }));
+    EXPECT_EQ(first.output().find("cannot be handed over"), std::string::npos) << first.output();
+    if (c.long_runtime) {
+      // Its socket where its lock file says ("<pid> running <socket>"): in a
+      // folder private to the user (its temporary folder's, or /tmp's when
+      // that too is too long).
+      std::string said;
+      for (const auto& entry : fs::directory_iterator(runtime))
+        if (entry.path().extension() == ".lock") said = read_all(entry.path());
+      const auto at = said.find(" running ");
+      ASSERT_NE(at, std::string::npos) << said;
+      const fs::path socket = said.substr(at + 9, said.find('\n') - at - 9);
+      EXPECT_TRUE(fs::is_socket(socket)) << said;
+      EXPECT_EQ(fs::symlink_status(socket.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all)
+          << socket;
+    }
     // The second copy on the first one's home, settings and runtime folder;
     // its own output beside.
     fs::path config = first.folder() / "config";
@@ -130,10 +165,14 @@ TEST(EndToEnd, ASecondStartHandsOverToTheRunningCopy) {
     std::map<std::string, std::string> same = {
         {"HOME", (first.folder() / "home").string()},
         {"XDG_CONFIG_HOME", config.string()},
-        {"XDG_RUNTIME_DIR", (first.folder() / "runtime").string()},
+        {"XDG_RUNTIME_DIR", runtime.string()},
         {"DBUS_SESSION_BUS_ADDRESS", second_bus},
         {"VELTRIX_REPORT_START", "1"},
     };
+
+    // The later starts' temporary folder is another: they find the first's
+    // socket where its lock file says.
+    if (c.long_runtime) same["TMPDIR"] = (AppRun::folder_of(std::string(c.scenario) + "-again") / "cache").string();
 
     if (quitting) {
       // The first holds DMX; SIGTERM, and a second start on the first's

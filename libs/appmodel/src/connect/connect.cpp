@@ -16,6 +16,7 @@
 #include "connect/let_go.hpp"
 #include "connect/let_go_once_open.hpp"
 #include "connect/openings_settled.hpp"
+#include "port_identity.hpp"
 #include "connect/rig_barrier.hpp"
 #include "failure_text.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -86,7 +87,7 @@ QCoro::Task<> ConnectModel::connect_attempt(std::string description,
   // The previous client of this port first ends its last calls and lets
   // the port go: a tty is never opened twice.
   if (port) {
-    if (auto drain = port_drains_.find(*port); drain != port_drains_.end()) {
+    if (auto drain = port_drains_.find(port_identity(*port)); drain != port_drains_.end()) {
       // A barrier: however it ends, the port is free.
       auto draining = heard_while(guard, drain->second);
       std::optional<Heard<void>> drained = co_await draining;

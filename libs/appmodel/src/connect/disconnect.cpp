@@ -17,10 +17,10 @@
 
 #include <qcoro/qcorofuture.h>
 
-#include <QtCore/QPromise>
-#include <atomic>
 #include <utility>
 
+#include "connect/port_barrier.hpp"
+#include "port_identity.hpp"
 #include "connect/rig_barrier.hpp"
 #include "line_answer.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -48,21 +48,6 @@ QCoro::Task<> drain(std::vector<QFuture<void>> calls, std::vector<std::shared_pt
     }
   }
   client::start_in_background([held = std::move(held)]() mutable { held.clear(); });
-}
-
-// A port's barrier: finishes once `gone` has (the old client destroyed, its
-// port closed) or once `limit` has, whichever comes first. The continuations
-// run on whichever thread finishes their future.
-QFuture<void> port_barrier(QFuture<void> gone, QFuture<void> limit) {
-  auto barrier = std::make_shared<QPromise<void>>();
-  barrier->start();
-  auto opened = std::make_shared<std::atomic<bool>>(false);
-  auto open = [barrier, opened] {
-    if (!opened->exchange(true)) barrier->finish();
-  };
-  gone.then(open);
-  limit.then(open);
-  return barrier->future();
 }
 
 }  // namespace
@@ -94,7 +79,7 @@ void ConnectModel::disconnect() {
   // The port is the line client's, whoever else still holds that client.
   if (port && actions_.client())
     port_drains_.insert_or_assign(
-        *port, port_barrier(actions_.client()->gone(), actions_.services().clock->after(release_limit())));
+        port_identity(*port), port_barrier(actions_.client()->gone(), actions_.services().clock->after(release_limit())));
   if (actions_.rig_connection())
     rig_drains_ = rig_barrier(*actions_.rig_connection(), actions_.services().clock->after(release_limit()), this);
   if (actions_.rig_client()) clients.push_back(actions_.take_rig_client());

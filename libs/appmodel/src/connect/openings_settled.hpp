@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "connect/opening_settle.hpp"
+#include "port_identity.hpp"
 
 namespace veltrix::appmodel {
 
@@ -46,18 +47,20 @@ inline OpeningSettled note_opening(Openings& openings, std::optional<std::string
 }
 
 // The openings of `openings` in flight (all of them when `port` is none,
-// else those of that port); settled ones are dropped first.
+// else those of that port, however it is named: port_identity.hpp);
+// settled ones are dropped first.
 inline Openings in_flight(Openings& openings, const std::optional<std::string>& port = std::nullopt) {
   drop_settled(openings);
   Openings found;
   for (const std::weak_ptr<OpeningSettle>& noted : openings) {
     const OpeningSettled opening = noted.lock();
-    if (opening && (!port || opening->port() == port)) found.push_back(noted);
+    if (opening && (!port || (opening->port() && same_port(*opening->port(), *port)))) found.push_back(noted);
   }
   return found;
 }
 
-// Settles `settled` once `gone` has finished, however it ends.
+// Settles `settled` once `gone` has finished, however it ends; `gone` is
+// this wait's own (a client's gone() gives one to each waiter).
 inline void settle_when(OpeningSettled settled, QFuture<void> gone) {
   auto settle = [settled] { settled->settle(); };
   gone.then(settle).onCanceled(settle);

@@ -1,5 +1,8 @@
 // What became of the DMX output an interrupted task held, for its row.
 
+#include <algorithm>
+
+#include "port_identity.hpp"
 #include "recovery/recovery_task.hpp"
 #include "veltrix/appmodel/opened_ports.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
@@ -15,9 +18,11 @@ HeldOutputState RecoveryModel::held_output_state(const session::InterruptedRun& 
       return {Kind::NodeResult, found->second};
     return {Kind::EndingAtNode, std::nullopt};
   }
-  if (ports_.reopened.contains(task.port))
+  // The port however it was named then and is now (a by-id link or the device it leads to).
+  if (std::any_of(ports_.reopened.begin(), ports_.reopened.end(),
+                  [&](const std::string& port) { return same_port(port, task.port); }))
     return {Kind::Reopened, std::nullopt};
-  if (ports_.opening == task.port) return {Kind::Reopening, std::nullopt};
+  if (ports_.opening && same_port(*ports_.opening, task.port)) return {Kind::Reopening, std::nullopt};
   return {Kind::NotReopened, std::nullopt};
 }
 

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "fake_line_factory.hpp"
 #include "fake_rig.hpp"
+#include "held_pty.hpp"
 #include "model_fixture.hpp"
 #include "universes_closed.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -30,6 +32,7 @@
 #include "veltrix/testing/qt/pool_held.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
+#include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::appmodel {
 namespace connect_test {
@@ -710,6 +713,70 @@ TEST(Connecting, AWidgetPortWaitsForAnOpeningOfThatPortStillInFlightForAReplaced
     bench.factory->opened[1].result.complete(line);
     ASSERT_TRUE(wait_until([&] { return !model.busy() && model.client() == line; }));
     EXPECT_EQ(model.connection().kind, Connection::Kind::Connected);
+  }
+}
+
+// A port named through a link (as /dev/serial/by-id/… names a widget) and
+// by the device it leads to is one port: a connection by either name waits
+// for the other's opening still in flight, and for its client still there
+// after a disconnect, as for the same name. A link to another device is
+// another port.
+TEST(Connecting, APortNamedThroughALinkIsTheDeviceItLeadsTo) {
+  enum class Holds { Opening, Client };
+  struct Case {
+    const char* name;
+    Holds holds;
+    bool link_first;  // the first connection names the link, the second the device
+    bool same_device;
+  };
+  const Case cases[] = {
+      {"an opening in flight by the device, the next by the link", Holds::Opening, false, true},
+      {"an opening in flight by the link, the next by the device", Holds::Opening, true, true},
+      {"a client still there by the device, the next by the link", Holds::Client, false, true},
+      {"a client still there by the link, the next by the device", Holds::Client, true, true},
+      {"an opening in flight by the device, the next by a link to another", Holds::Opening, false, false},
+      {"a client still there by the device, the next by a link to another", Holds::Client, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HeldPty device, other;
+    const testing::TempDir folder;
+    const std::string link = (folder.path() / "usb-ENTTEC_DMX_USB_PRO_EN123-if00-port0").string();
+    std::filesystem::create_symlink(c.same_device ? device.path() : other.path(), link);
+    const std::string first = c.link_first ? link : device.path();
+    const std::string second = c.link_first ? device.path() : link;
+    ConnectBench bench;
+    AppModel& model = *bench.model;
+    std::shared_ptr<FakeLineClient> held;
+    model.connect_model().connect_path(first);
+    ASSERT_EQ(bench.factory->opened.size(), 1u);
+    if (c.holds == Holds::Client) {
+      held = answering_line();
+      bench.factory->opened[0].result.complete(held);
+      ASSERT_TRUE(bench.settled());
+      ASSERT_EQ(model.client(), held);
+    }
+    model.connect_model().connect_path(second);
+    for (int turn = 0; turn < 5; ++turn) QTest::qWait(5);
+    if (!c.same_device) {
+      EXPECT_EQ(bench.factory->opened.size(), 2u) << "waited for another device";
+    } else {
+      EXPECT_EQ(bench.factory->opened.size(), 1u) << "the device was opened again while it was held";
+      if (c.holds == Holds::Opening) {
+        bench.factory->opened[0].result.fail(client::ClientError("no such file"));
+      } else {
+        held->fail_open();
+        held.reset();
+        bench.factory->opened[0].result = {};
+      }
+      ASSERT_TRUE(wait_until([&] { return bench.factory->opened.size() == 2; })) << "the device was never opened again";
+    }
+    ASSERT_EQ(bench.factory->opened.size(), 2u);
+    EXPECT_EQ(bench.factory->opened[1].what, second);
+    // What the openings answer is not this test's: they fail, and nothing is left waiting.
+    for (auto& opening : bench.factory->opened)
+      if (!opening.result.future().isFinished()) opening.result.fail(client::ClientError("no such file"));
+    EXPECT_TRUE(bench.settled());
   }
 }
 

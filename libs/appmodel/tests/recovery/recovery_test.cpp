@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "held_pty.hpp"
 #include "model_fixture.hpp"
 #include "recovery/dead_run.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -14,6 +19,7 @@
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
+#include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::appmodel {
 namespace recovery_test {
@@ -233,6 +239,48 @@ TEST(Recovery, OutputLeftOnANodeIsEndedAtStartUpAndEachRowSaysWhatBecameOfIt) {
   TestAccess::set_reopened_ports(model.connect_model(), {"/dev/ttyUSB0"});
   EXPECT_EQ(model.recovery_model().held_output_state(dead, on_widget).kind,
             HeldOutputState::Kind::Reopened);
+}
+
+// A held output's port as the run that held it named it, and the widget
+// opened again by another name for the same device (its by-id link, or the
+// device the link leads to): the row says it is being, or has been, opened
+// again. A link to another device is another port.
+TEST(Recovery, AHeldOutputsPortOpenedAgainByAnotherNameForTheSameDeviceIsReopened) {
+  const HeldPty device, other;
+  const testing::TempDir folder;
+  const std::string link = (folder.path() / "usb-ENTTEC_DMX_USB_PRO_EN123-if00-port0").string();
+  const std::string elsewhere = (folder.path() / "usb-ENTTEC_DMX_USB_PRO_EN456-if00-port0").string();
+  std::filesystem::create_symlink(device.path(), link);
+  std::filesystem::create_symlink(other.path(), elsewhere);
+  struct Case {
+    const char* what;
+    std::string held_on, opened_on;
+    HeldOutputState::Kind opening, opened;
+  };
+  using Kind = HeldOutputState::Kind;
+  const Case cases[] = {
+      {"held on the link, opened by the device", link, device.path(), Kind::Reopening, Kind::Reopened},
+      {"held on the device, opened by the link", device.path(), link, Kind::Reopening, Kind::Reopened},
+      {"held on the device, opened by a link to another", device.path(), elsewhere, Kind::NotReopened,
+       Kind::NotReopened},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    running::Task on_widget = output_of(1);
+    on_widget.simulated = false;
+    on_widget.port = c.held_on;
+    DeadRun run({on_widget});
+    RecoveryBench bench;
+    AppModel& model = *bench.model;
+    model.recovery_model().read_interrupted();
+    const session::InterruptedRun dead = model.recovery_model().recovery().runs.at(0);
+    EXPECT_EQ(model.recovery_model().held_output_state(dead, on_widget).kind, Kind::NotReopened);
+    TestAccess::set_opening_port(model.connect_model(), c.opened_on);
+    EXPECT_EQ(model.recovery_model().held_output_state(dead, on_widget).kind, c.opening);
+    TestAccess::set_opening_port(model.connect_model(), std::optional<std::string>());
+    TestAccess::set_reopened_ports(model.connect_model(), {c.opened_on});
+    EXPECT_EQ(model.recovery_model().held_output_state(dead, on_widget).kind, c.opened);
+  }
 }
 
 }  // namespace recovery_test

@@ -2,10 +2,10 @@
 
 namespace veltrix::client {
 
-LineClient::LineClient() { gone_.start(); }
+LineClient::LineClient() = default;
 
 // Runs after the derived client's members are gone, so whoever waits on
 // gone() finds the line closed.
-LineClient::~LineClient() { gone_.finish(); }
+LineClient::~LineClient() { gone_.come(); }
 
 }  // namespace veltrix::client

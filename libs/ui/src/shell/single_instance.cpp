@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QtCore/QCryptographicHash>
@@ -10,6 +13,7 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
@@ -46,6 +50,8 @@ const QByteArray kShow = QByteArrayLiteral("show\n");
 const QByteArray kShown = QByteArrayLiteral("shown\n");
 constexpr const char* kRunning = "running";
 constexpr const char* kEnding = "ending";
+// The most of the lock file read: the process, the state and a socket's path.
+constexpr qint64 kLockTextMost = 512;
 
 QString object_path(const QString& name) {
   return QLatin1Char('/') + QString(name).replace(QLatin1Char('.'), QLatin1Char('/'));
@@ -77,10 +83,13 @@ void say(const QString& text) { std::fprintf(stderr, "veltrix: %s\n", qPrintable
 
 QString error_text(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// What the lock file says of its holder: its process and whether it is ending.
+// What the lock file says of its holder: its process, whether it is
+// ending, and where it listens (none in a file a copy of before wrote: it
+// listened beside the lock).
 struct Holder {
   QString pid;
   bool ending = false;
+  QString socket_path;
 };
 
 // A process that is there (one of another user's counts: it is there).
@@ -92,13 +101,64 @@ bool alive(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM
 Holder read_holder(const QString& lock_path) {
   QFile file(lock_path);
   if (!file.open(QIODevice::ReadOnly)) return {};
-  const QList<QByteArray> words = file.read(64).simplified().split(' ');
+  QByteArray line = file.read(kLockTextMost);
+  if (const auto end = line.indexOf('\n'); end >= 0) line.truncate(end);
+  // "<process> <state>[ <socket>]": the socket's path is the rest of the line, spaces and all.
+  const auto first_space = line.indexOf(' ');
+  const auto second_space = first_space < 0 ? -1 : line.indexOf(' ', first_space + 1);
   Holder holder;
-  holder.pid = QString::fromLatin1(words.value(0));
+  holder.pid = QString::fromLatin1(line.left(first_space < 0 ? line.size() : first_space)).trimmed();
+  const QByteArray state =
+      first_space < 0 ? QByteArray() : line.mid(first_space + 1, second_space < 0 ? -1 : second_space - first_space - 1);
+  if (second_space >= 0) holder.socket_path = QFile::decodeName(line.mid(second_space + 1));
   bool number = false;
   const auto pid = static_cast<pid_t>(holder.pid.toLongLong(&number));
-  holder.ending = words.value(1) == kEnding && number && alive(pid);
+  holder.ending = state.trimmed() == kEnding && number && alive(pid);
   return holder;
+}
+
+// Whether a local socket's path fits an address (sun_path, with room for
+// the ending zero and the one an abstract name leads with).
+bool fits(const QString& socket_path) {
+  return static_cast<std::size_t>(QFile::encodeName(socket_path).size()) + 2 <= sizeof(sockaddr_un::sun_path);
+}
+
+// Whether the other end of a connected local socket is this user's process.
+bool same_user(qintptr descriptor) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  return descriptor >= 0 &&
+         ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+         peer.uid == ::geteuid();
+}
+
+// Where a copy listens whose runtime folder is too long for a socket's
+// address beside its lock: a folder of this user's own in the temporary
+// folder (TMPDIR's, or /tmp when that is too long too), the socket named
+// after the lock it answers for. The lock file says where, so a second start
+// finds it whatever its own temporary folder.
+QString short_socket_path(const QString& lock_path) {
+  const QByteArray digest = QCryptographicHash::hash(QFile::encodeName(lock_path), QCryptographicHash::Sha256);
+  const QString name = QStringLiteral("veltrix-%1/%2.sock")
+                           .arg(static_cast<qulonglong>(::geteuid()))
+                           .arg(QString::fromLatin1(digest.toHex().left(16)));
+  for (const QString& temporary : {QDir::tempPath(), QStringLiteral("/tmp")})
+    if (const QString path = QDir(temporary).filePath(name); fits(path)) return path;
+  return {};
+}
+
+// Makes `folder` this user's own and private to it: made (mode 0700) when it
+// is not there; one that is must be a folder, not a link, and this user's,
+// and is made private when it was not. Empty when so, else why not.
+QString made_private(const QString& folder) {
+  const QByteArray path = QFile::encodeName(folder);
+  if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return error_text(errno);
+  struct stat seen {};
+  if (::lstat(path.constData(), &seen) != 0) return error_text(errno);
+  if (!S_ISDIR(seen.st_mode)) return QStringLiteral("not a folder");
+  if (seen.st_uid != ::geteuid()) return QStringLiteral("another user's folder");
+  if ((seen.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0) return error_text(errno);
+  return {};
 }
 
 // Asks the holder's socket to show its window; true once it said it did.
@@ -109,6 +169,7 @@ bool ask_on_socket(const QString& socket_path, int within_ms) {
   QLocalSocket socket;
   socket.connectToServer(socket_path);
   if (!socket.waitForConnected(within_ms)) return false;
+  if (!same_user(socket.socketDescriptor())) return false;  // not a copy of ours, whatever it would say
   socket.write(kShow);
   socket.flush();
   QByteArray answer;
@@ -147,7 +208,8 @@ class ApplicationAdaptor final : public QObject, protected QDBusContext {
 struct SingleInstance::Places {
   QString name;         // on the session bus
   QString lock_path;    // empty without a runtime folder
-  QString socket_path;
+  QString socket_path;  // where this copy listens once first: beside the lock when that fits, else short_socket_path
+  QString apart;        // the folder of a socket not beside the lock, made private to this user
 };
 
 QString SingleInstance::name_for(const std::filesystem::path& settings_folder) {
@@ -163,6 +225,10 @@ SingleInstance::SingleInstance(const std::filesystem::path& settings_folder, QOb
     const QString stem = mark.isEmpty() ? QStringLiteral("veltrix") : QStringLiteral("veltrix-") + mark;
     places.lock_path = QDir(folder).filePath(stem + QStringLiteral(".lock"));
     places.socket_path = QDir(folder).filePath(stem + QStringLiteral(".sock"));
+    if (!fits(places.socket_path)) {
+      places.socket_path = short_socket_path(places.lock_path);
+      places.apart = QFileInfo(places.socket_path).path();
+    }
   }
   if (!places.lock_path.isEmpty() && claim_lock(places)) return;
   claim_bus_alone(places.name);
@@ -185,6 +251,7 @@ bool SingleInstance::claim_lock(const Places& places) {
     return false;
   }
   lock_fd_ = fd;
+  socket_path_ = places.socket_path;
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
     mark(kRunning);  // at once: what the file said was of the copy before
     become_first(places);
@@ -243,7 +310,7 @@ void SingleInstance::become_first(const Places& places) {
     }
   }
   role_ = Role::First;
-  listen(places.socket_path);
+  listen(places);
 }
 
 void SingleInstance::wait_on_holder(const Places& places) {
@@ -280,7 +347,10 @@ void SingleInstance::wait_on_holder(const Places& places) {
                 .arg(places.name));
         break;
       }
-      if (ask_on_socket(places.socket_path, static_cast<int>(std::min<qint64>(limit - waited.elapsed(), kAnswerMs)))) {
+      // Where the holder says it listens; a file that says nothing yet (or a
+      // copy of before's) is asked where this one would listen.
+      const QString socket_path = holder.socket_path.isEmpty() ? places.socket_path : holder.socket_path;
+      if (ask_on_socket(socket_path, static_cast<int>(std::min<qint64>(limit - waited.elapsed(), kAnswerMs)))) {
         role_ = Role::HandedOver;
         say(QStringLiteral("Veltrix is already running (it holds %1); its window was raised, and this start ends")
                 .arg(places.lock_path));
@@ -296,7 +366,7 @@ void SingleInstance::wait_on_holder(const Places& places) {
                 .arg(kEndingLimit.count()));
       else
         say(QStringLiteral("Veltrix is already running (it holds %1) but did not answer at %2; this start ends")
-                .arg(places.lock_path, places.socket_path));
+                .arg(places.lock_path, holder.socket_path.isEmpty() ? places.socket_path : holder.socket_path));
       break;
     }
     QThread::msleep(kLookAgainMs);
@@ -343,8 +413,15 @@ bool SingleInstance::ask_on_bus(const QString& name, int within_ms) {
   return answer.type() == QDBusMessage::ReplyMessage;
 }
 
-void SingleInstance::listen(const QString& socket_path) {
+void SingleInstance::listen(const Places& places) {
+  const QString& socket_path = places.socket_path;
   if (socket_path.isEmpty()) return;
+  if (!places.apart.isEmpty()) {
+    if (const QString why = made_private(places.apart); !why.isEmpty()) {
+      say(QStringLiteral("a second start cannot be handed over to this one (%1: %2)").arg(places.apart, why));
+      return;
+    }
+  }
   // The lock is ours: a socket left by a copy that ended without tidying goes.
   QLocalServer::removeServer(socket_path);
   server_ = new QLocalServer(this);
@@ -359,6 +436,10 @@ void SingleInstance::listen(const QString& socket_path) {
       connect(asking, &QLocalSocket::disconnected, asking, &QObject::deleteLater);
       connect(asking, &QLocalSocket::readyRead, asking, [this, asking] {
         if (!asking->readAll().contains('\n')) return;
+        if (!same_user(asking->socketDescriptor())) {  // not one of this user's starts
+          asking->disconnectFromServer();
+          return;
+        }
         // Ending: no answer, so the asking start waits for this one to end.
         if (!ending_) asking->write(kShown);
         asking->disconnectFromServer();
@@ -368,11 +449,14 @@ void SingleInstance::listen(const QString& socket_path) {
   });
 }
 
-// The lock file names its holder and says whether it is ending. Written
+// The lock file names its holder, says whether it is ending and where it
+// listens (a path too long for beside the lock is elsewhere). Written
 // over and cut to length, so a reader sees one state or the other whole.
 void SingleInstance::mark(const char* state) {
   if (lock_fd_ < 0) return;
-  const QByteArray text = QByteArray::number(static_cast<qint64>(::getpid())) + ' ' + state + '\n';
+  QByteArray text = QByteArray::number(static_cast<qint64>(::getpid())) + ' ' + state;
+  if (!socket_path_.isEmpty()) text += ' ' + QFile::encodeName(socket_path_);
+  text += '\n';
   if (::pwrite(lock_fd_, text.constData(), static_cast<size_t>(text.size()), 0) == text.size())
     (void)::ftruncate(lock_fd_, text.size());
 }

@@ -2,8 +2,9 @@
 // folder, however it is spelt (through a link, with "..", "." or a trailing
 // slash, the home's own spelt out), and another for another folder; and a
 // lock just taken by a new copy, whose file still says what the copy before
-// left, handed over to. The hand-overs themselves are run end to end
-// (second_start_scenarios_test).
+// left, handed over to; a runtime folder too long for a socket beside the
+// lock, the socket then in a folder private to the user. The hand-overs of
+// the program itself are run end to end (second_start_scenarios_test).
 
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -14,9 +15,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QEventLoop>
+#include <QtCore/QObject>
+#include <QtCore/QThread>
+#include <QtCore/QTimer>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -138,6 +147,118 @@ TEST(SingleInstance, ALockJustTakenIsHandedOverToWhateverTheFileStillSays) {
     const AnsweringHolder holder(lock, runtime / (stem + ".sock"));
     const SingleInstance second(settings);
     EXPECT_EQ(second.role(), SingleInstance::Role::HandedOver);
+  }
+}
+
+// A runtime folder whose path leaves no room for a socket's address beside
+// the lock (a socket's path holds 108 bytes), with a temporary folder of the
+// test's own and no bus.
+class LongRuntime {
+ public:
+  LongRuntime()
+      : runtime_(root_.path() / "runtime" / std::string(100, 'r')),
+        temporary_(root_.path() / "tmp"),
+        settings_(root_.path() / "config" / "Veltrix"),
+        runtime_set_("XDG_RUNTIME_DIR", runtime_.c_str()),
+        temporary_set_("TMPDIR", temporary_.c_str()),
+        no_bus_("DBUS_SESSION_BUS_ADDRESS", "disabled:") {
+    fs::create_directories(runtime_);
+    fs::permissions(runtime_, fs::perms::owner_all);
+    fs::create_directories(temporary_);
+    fs::create_directories(settings_);
+  }
+  const fs::path& settings() const { return settings_; }
+  // Where a copy listens when the runtime folder is too long: a folder of the user's own there.
+  fs::path apart() const { return temporary_ / ("veltrix-" + std::to_string(::geteuid())); }
+  fs::path root() const { return root_.path(); }
+
+ private:
+  testing::TempDir root_;
+  fs::path runtime_, temporary_, settings_;
+  testing::EnvVar runtime_set_, temporary_set_, no_bus_;
+};
+
+// A second start on another thread while this one takes its events (the
+// first copy's socket is answered here): the role it took.
+SingleInstance::Role second_start(const fs::path& settings) {
+  std::atomic<bool> done = false;
+  SingleInstance::Role role = SingleInstance::Role::Unclaimed;
+  // A thread of Qt's own: a start that runs listens there.
+  std::unique_ptr<QThread> starting(QThread::create([&] {
+    const SingleInstance second(settings);
+    role = second.role();
+    done = true;
+  }));
+  starting->start();
+  QEventLoop taking;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, &taking, [&] {
+    if (done) taking.quit();
+  });
+  look.start(5);
+  taking.exec();
+  starting->wait();
+  return role;
+}
+
+// The first copy on a long runtime folder listens where a second start
+// finds it, in a folder private to the user: one there already is made
+// private, one that is not a folder of the user's own is not listened in
+// (said). A second start is handed over to it (its window asked for) while
+// it runs; once it quits, never: the start waits and runs when it has gone.
+TEST(SingleInstance, ASecondStartOnALongRuntimeFolderIsHandedOverToTheFirstInAFolderPrivateToTheUser) {
+  enum class Apart { None, OpenToAll, Link, OtherUsers };
+  struct Case {
+    const char* what;
+    Apart apart;
+    bool listened;
+  };
+  const Case cases[] = {
+      {"no folder yet", Apart::None, true},
+      {"a folder of the user's open to all", Apart::OpenToAll, true},
+      {"a link to a folder of the user's", Apart::Link, false},
+      {"another user's folder", Apart::OtherUsers, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LongRuntime folders;
+    const fs::path elsewhere = folders.root() / "elsewhere";
+    fs::create_directories(elsewhere);
+    if (c.apart == Apart::OpenToAll) {
+      fs::create_directories(folders.apart());
+      fs::permissions(folders.apart(), fs::perms::all);
+    }
+    if (c.apart == Apart::Link) fs::create_directory_symlink(elsewhere, folders.apart());
+    if (c.apart == Apart::OtherUsers) {
+      fs::create_directories(folders.apart());
+      if (::chown(folders.apart().c_str(), 65534, 65534) != 0) {
+        std::cout << "skipped: " << c.what << " (the test's user cannot give a folder away)\n";
+        continue;
+      }
+    }
+    ::testing::internal::CaptureStderr();
+    std::optional<SingleInstance> first;
+    first.emplace(folders.settings());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(first->role(), SingleInstance::Role::First);
+    if (!c.listened) {
+      EXPECT_NE(said.find("a second start cannot be handed over to this one (" + folders.apart().string() + ": "),
+                std::string::npos)
+          << said;
+      EXPECT_TRUE(fs::is_empty(elsewhere)) << "listened through the link";
+      continue;
+    }
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(fs::symlink_status(folders.apart()).permissions() & fs::perms::all, fs::perms::owner_all);
+    int asked = 0;
+    QObject::connect(&*first, &SingleInstance::show_asked, [&] { ++asked; });
+    EXPECT_EQ(second_start(folders.settings()), SingleInstance::Role::HandedOver);
+    EXPECT_EQ(asked, 1);
+    // Quitting, then gone: the next start runs.
+    first->quit_begun();
+    first.reset();
+    EXPECT_EQ(second_start(folders.settings()), SingleInstance::Role::First);
+    EXPECT_EQ(asked, 1);
   }
 }
 

@@ -227,8 +227,9 @@ class ConnectModel final : public QObject {
   QCoro::Task<bool> begin_adopted(ModelGuard guard, LineClientPtr first);
   // Per port, the barrier disconnect leaves: it finishes once the port's old
   // client is gone (whatever still ran on it has ended) or the release limit
-  // has passed. A connect on the same port awaits it (a tty is opened only
-  // once).
+  // has passed. A connect on the same port, however it is named, awaits it
+  // (a tty is opened only once): keyed by the device the port's path
+  // reaches (port_identity.hpp).
   std::map<std::string, QFuture<void>> port_drains_;
   // The same for the universes of the rig last let go (src/connect/rig_barrier.hpp):
   // a rig connection awaits it (a universe is opened only once).

@@ -71,6 +71,7 @@
 #include <QtCore/QPromise>
 
 #include "veltrix/client/line/agent_line.hpp"
+#include "veltrix/client/line/client_gone.hpp"
 #include "veltrix/client/line/change_line.hpp"
 #include "veltrix/client/line/knowledge_line.hpp"
 #include "veltrix/client/line/library_line.hpp"
@@ -110,11 +111,12 @@ class LineClient : public LineConnection,
 
   // Finishes once this client is destroyed: its executor has ended its last
   // job and its line is closed (a widget's port free for another opening).
+  // A future of its own for each call: one waiter each (client_gone.hpp).
   // From any thread.
   QFuture<void> gone() const { return gone_.future(); }
 
  private:
-  QPromise<void> gone_;
+  ClientGone gone_;
 };
 
 }  // namespace veltrix::client

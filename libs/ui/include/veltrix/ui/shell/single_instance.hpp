@@ -7,7 +7,9 @@
 //
 // The lock decides who runs, whatever the bus: a copy started with a
 // session bus and one started without one (from a script, over ssh) meet at
-// it. The holder listens on a local socket beside it and, with a bus, also
+// it. The holder listens on a local socket beside it (or, when the runtime
+// folder's path leaves no room for a socket's address, 108 bytes, in a
+// folder private to the user in the temporary folder) and, with a bus, also
 // holds the program's name there (org.veltrix.Veltrix, whose
 // org.freedesktop.Application Activate raises its window); a second start
 // asks over the bus when it has one and the name is held, else over the
@@ -23,8 +25,10 @@
 // answering on its socket before it releases the line, and marks the lock
 // file as ending: a second start that finds it so waits for it to end (up
 // to kEndingLimit, saying so) and then runs, rather than be handed over to
-// a copy that is going. The lock file names its holder's process and says
-// "running" or "ending"; a copy writes it as soon as it takes the lock, and
+// a copy that is going. The lock file names its holder's process, says
+// "running" or "ending" and then where its socket is ("<pid> running
+// <path>"); a copy writes it as soon as it takes the lock, a second start
+// asks at the socket it names (only a copy of this user's is believed), and
 // "ending" is believed only of a process that is there (the word a copy
 // that ended left behind is not its successor's).
 //
@@ -90,14 +94,15 @@ class SingleInstance final : public QObject {
   void wait_on_holder(const Places& places);
   bool claim_bus_alone(const QString& name);
   bool ask_on_bus(const QString& name, int within_ms);
-  void listen(const QString& socket_path);
+  void listen(const Places& places);
   void mark(const char* state);
   void asked_to_show();
 
   Role role_ = Role::Unclaimed;
   int lock_fd_ = -1;
   QLocalServer* server_ = nullptr;
-  QString bus_name_;  // the name held on the session bus, if any
+  QString bus_name_;    // the name held on the session bus, if any
+  QString socket_path_;  // where this copy listens once first (said in the lock file)
   bool ending_ = false;
 };
 

@@ -1,0 +1,70 @@
+// The waits on a line client's going: a port's barrier after a disconnect
+// and an opening that settles once the client it opened has gone, both on
+// one client, in either order, with the client destroyed here or on
+// another thread, and a wait begun once it has gone. No wait goes on before
+// the client has gone, and each goes on once it has: none is dropped for
+// another (Qt 6.4 keeps only one continuation per future).
+#include <gtest/gtest.h>
+
+#include <QtCore/QFuture>
+#include <QtCore/QPromise>
+#include <memory>
+#include <thread>
+
+#include "connect/openings_settled.hpp"
+#include "connect/port_barrier.hpp"
+#include "veltrix/testing/qt/fake_line_client.hpp"
+
+namespace veltrix::appmodel {
+namespace client_gone_test {
+
+TEST(ClientGone, EveryWaitOnALineClientGoingGoesOnOnceItHasGoneAndNotBefore) {
+  struct Case {
+    const char* what;
+    bool barrier_first;  // the port's barrier waits before the opening's settling does
+    bool elsewhere;      // the client is destroyed on another thread
+  };
+  const Case cases[] = {
+      {"barrier, then settling", true, false},
+      {"settling, then barrier", false, false},
+      {"barrier, then settling; gone on another thread", true, true},
+      {"settling, then barrier; gone on another thread", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto line = std::make_shared<testing::FakeLineClient>();
+    QPromise<void> limit;  // never passes
+    limit.start();
+    const OpeningSettled settled = std::make_shared<OpeningSettle>(std::nullopt);
+    QFuture<void> barrier;
+    if (c.barrier_first) barrier = port_barrier(line->gone(), limit.future());
+    settle_when(settled, line->gone());
+    if (!c.barrier_first) barrier = port_barrier(line->gone(), limit.future());
+    EXPECT_FALSE(settled->settled()) << "the opening settled while its client was still there";
+    EXPECT_FALSE(barrier.isFinished()) << "the port's barrier opened while its client was still there";
+
+    if (c.elsewhere)
+      std::thread([held = std::move(line)]() mutable { held.reset(); }).join();
+    else
+      line.reset();
+    EXPECT_TRUE(settled->settled()) << "the opening did not settle once its client had gone";
+    EXPECT_TRUE(barrier.isFinished()) << "the port's barrier did not open once its client had gone";
+    limit.finish();
+  }
+}
+
+TEST(ClientGone, AWaitBegunOnceTheClientHasGoneGoesOnAtOnce) {
+  auto line = std::make_shared<testing::FakeLineClient>();
+  const client::LineClient& client = *line;
+  QFuture<void> before = client.gone();
+  // Held as the client's lifetime itself is: the gone() of a client that is
+  // going, asked from its own continuation.
+  QFuture<void> asked_while_going;
+  before.then(QtFuture::Launch::Sync, [&] { asked_while_going = client.gone(); });
+  line.reset();
+  EXPECT_TRUE(before.isFinished());
+  EXPECT_TRUE(asked_while_going.isFinished());
+}
+
+}  // namespace client_gone_test
+}  // namespace veltrix::appmodel
