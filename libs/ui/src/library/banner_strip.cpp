@@ -4,6 +4,7 @@
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>
+#include <utility>
 
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size.hpp"
@@ -18,31 +19,36 @@ namespace {
 // a palette that changes later.
 class BannerGround final : public QObject {
  public:
-  BannerGround(QWidget* strip, QColor ground) : QObject(strip), strip_(strip), ground_(ground) {
+  BannerGround(QWidget* strip, PaletteColour ground, double opacity)
+      : QObject(strip), strip_(strip), ground_(std::move(ground)), opacity_(opacity) {
     strip->installEventFilter(this);
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == strip_ && event->type() == QEvent::Paint) {
+      QColor ground = ground_(strip_->palette());
+      ground.setAlphaF(static_cast<float>(opacity_ * ground.alphaF()));
       QPainter painter(strip_);
-      painter.fillRect(strip_->rect(), ground_);
+      painter.fillRect(strip_->rect(), ground);
     }
     return false;
   }
 
  private:
   QWidget* strip_;
-  QColor ground_;
+  PaletteColour ground_;
+  double opacity_;
 };
 
 }  // namespace
 
-BannerRow* banner_strip(QWidget* strip, QColor ground, const QString& symbol, const QColor& symbol_colour) {
-  new BannerGround(strip, ground);
+BannerRow* banner_strip(QWidget* strip, PaletteColour ground, double opacity, const QString& symbol,
+                        PaletteColour symbol_colour) {
+  new BannerGround(strip, std::move(ground), opacity);
   auto* row = new BannerRow(strip, 12);
   row->setContentsMargins(16, 10, 16, 10);
-  auto* mark = new SymbolImage(symbol, symbol_colour, 16, strip);
+  auto* mark = new SymbolImage(symbol, std::move(symbol_colour), 16, strip);
   mark->setAccessibleName(QString());
   // As tall as a line of the banner's text, at every text size and desktop font.
   mark->follow_line_of(ScaledFont{TextStyle::Body});

@@ -9,6 +9,7 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <algorithm>
+#include <utility>
 
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
@@ -94,9 +95,9 @@ std::optional<QString> uid_of(const appmodel::LibraryModel& library) {
 
 // A symbol at the height of `font`'s text, spoken as `spoken` (empty: hidden),
 // in a box at least `least_width` wide.
-SymbolImage* mark(const QString& symbol, const QColor& colour, TextStyle style, const QString& spoken, QWidget* parent,
+SymbolImage* mark(const QString& symbol, PaletteColour colour, TextStyle style, const QString& spoken, QWidget* parent,
                   int least_width = 0) {
-  auto* image = new SymbolImage(symbol, colour, 16, parent);
+  auto* image = new SymbolImage(symbol, std::move(colour), 16, parent);
   image->follow_line_of(ScaledFont{style}, least_width);
   image->setAccessibleName(spoken);
   return image;
@@ -106,19 +107,18 @@ SymbolImage* mark(const QString& symbol, const QColor& colour, TextStyle style, 
 // as wide as the symbol drawn at the text size (never cut at its edges).
 SymbolImage* outcome_mark(Outcome outcome, QWidget* parent) {
   constexpr int kBox = 16;
-  const QPalette& palette = parent->palette();
   switch (outcome) {
     case Outcome::Passed:
-      return mark(QStringLiteral("checkmark.circle.fill"), severity_colour(SeverityColour::PassMark, palette),
-                  TextStyle::Body, BehaviourSheet::tr("Passed"), parent, kBox);
+      return mark(QStringLiteral("checkmark.circle.fill"), severity_mark(SeverityColour::PassMark), TextStyle::Body,
+                  BehaviourSheet::tr("Passed"), parent, kBox);
     case Outcome::Failed:
-      return mark(QStringLiteral("xmark.circle.fill"), severity_colour(SeverityColour::FaultMark, palette),
-                  TextStyle::Body, BehaviourSheet::tr("Failed"), parent, kBox);
+      return mark(QStringLiteral("xmark.circle.fill"), severity_mark(SeverityColour::FaultMark), TextStyle::Body,
+                  BehaviourSheet::tr("Failed"), parent, kBox);
     case Outcome::Skipped:
       break;
   }
-  return mark(QStringLiteral("minus.circle"), secondary_text(palette), TextStyle::Body, BehaviourSheet::tr("Skipped"),
-              parent, kBox);
+  return mark(QStringLiteral("minus.circle"), PaletteColour(secondary_text), TextStyle::Body,
+              BehaviourSheet::tr("Skipped"), parent, kBox);
 }
 
 QWidget* note_row(const KnownCheck& note, QWidget* parent) {
@@ -129,9 +129,11 @@ QWidget* note_row(const KnownCheck& note, QWidget* parent) {
   line->setSpacing(6);
   const bool disagrees = note.agreement == Agreement::Disagrees;
   line->addWidget(
-      disagrees ? mark(QStringLiteral("questionmark.circle"), severity_colour(SeverityColour::CautionMark, row->palette()),
+      // In the caution text's colour: the caution mark's reads under 3:1 on
+      // the light look's ground at a caption's size.
+      disagrees ? mark(QStringLiteral("questionmark.circle"), severity_mark(SeverityColour::Caution),
                        TextStyle::Caption, BehaviourSheet::tr("This unit passed what its model is on file as failing"), row)
-                : mark(QStringLiteral("books.vertical"), secondary_text(row->palette()), TextStyle::Caption,
+                : mark(QStringLiteral("books.vertical"), PaletteColour(secondary_text), TextStyle::Caption,
                        BehaviourSheet::tr("On file for this model"), row),
       0, Qt::AlignTop);
   auto* words = new QWidget(row);
@@ -197,7 +199,7 @@ BehaviourSheet::BehaviourSheet(appmodel::LibraryModel& library, appmodel::WireLo
   auto* verdict_row = new QHBoxLayout(verdict_box_);
   verdict_row->setContentsMargins(0, 0, 0, 0);
   verdict_row->addWidget(
-      mark(QStringLiteral("checklist"), palette().color(QPalette::Highlight), TextStyle::Title2, QString(), verdict_box_),
+      mark(QStringLiteral("checklist"), palette_role(QPalette::Highlight), TextStyle::Title2, QString(), verdict_box_),
       0, Qt::AlignTop);
   verdict_row->addStretch(1);
   auto* verdict_words = new QWidget(verdict_box_);
@@ -254,10 +256,10 @@ void BehaviourSheet::refresh() {
   const auto& report = *state->report;
   if (report.failed > 0) {
     verdict_->setText(tr("%1 broken").arg(static_cast<qulonglong>(report.failed)));
-    set_text_colour(verdict_, severity_colour(SeverityColour::Fault, palette()));
+    set_text_colour(verdict_, severity_mark(SeverityColour::Fault));
   } else {
     verdict_->setText(tr("follows the rules"));
-    set_text_colour(verdict_, severity_colour(SeverityColour::Pass, palette()));
+    set_text_colour(verdict_, severity_mark(SeverityColour::Pass));
   }
   fill(*state);
 }
@@ -297,8 +299,8 @@ void BehaviourSheet::fill(const appmodel::BehaviourState& state) {
   auto* line = new QHBoxLayout(filed);
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(8);
-  line->addWidget(mark(QStringLiteral("tray.and.arrow.down"), secondary_text(palette()), TextStyle::Caption, QString(),
-                       filed),
+  line->addWidget(mark(QStringLiteral("tray.and.arrow.down"), PaletteColour(secondary_text), TextStyle::Caption,
+                       QString(), filed),
                   0, Qt::AlignTop);
   line->addWidget(plain_label(tr("Filed under this unit with the packets the check sent and what came back — attach "
                                  "them when writing to the maker."),

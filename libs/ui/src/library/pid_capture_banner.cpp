@@ -27,10 +27,8 @@ PidCaptureBanner::PidCaptureBanner(appmodel::LibraryModel& library, const appmod
   strip->setObjectName(QStringLiteral("pidCaptureStrip"));
   column->addWidget(strip);
   column->addWidget(divider(this));
-  const QColor accent = palette().color(QPalette::Highlight);
-  QColor ground = accent;
-  ground.setAlphaF(0.08f);
-  BannerRow* row = banner_strip(strip, ground, QStringLiteral("text.badge.plus"), accent);
+  BannerRow* row = banner_strip(strip, palette_role(QPalette::Highlight), 0.08, QStringLiteral("text.badge.plus"),
+                                palette_role(QPalette::Highlight));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   headline_ = plain_label(QString(), ScaledFont{TextStyle::Body}, strip, false, true);

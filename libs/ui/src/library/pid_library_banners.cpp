@@ -52,10 +52,8 @@ PidLibraryBanners::PidLibraryBanners(const appmodel::CoreFacts& facts, appmodel:
 
   QWidget* strip = nullptr;
   update_banner_ = with_divider(this, "pidUpdateBanner", &strip);
-  QColor accent = palette().color(QPalette::Highlight);
-  QColor ground = accent;
-  ground.setAlphaF(0.08f);
-  BannerRow* row = banner_strip(strip, ground, QStringLiteral("arrow.down.circle"), accent);
+  BannerRow* row = banner_strip(strip, palette_role(QPalette::Highlight), 0.08, QStringLiteral("arrow.down.circle"),
+                                palette_role(QPalette::Highlight));
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
   headline_ = plain_label(QString(), ScaledFont{TextStyle::Body}, strip, false, true);
@@ -84,10 +82,8 @@ PidLibraryBanners::PidLibraryBanners(const appmodel::CoreFacts& facts, appmodel:
   column->addWidget(update_banner_);
 
   stale_banner_ = with_divider(this, "pidStaleBanner", &strip);
-  QColor orange = system_orange(palette());
-  orange.setAlphaF(0.08f);
-  row = banner_strip(strip, orange, QStringLiteral("clock.badge.exclamationmark"),
-                     severity_colour(SeverityColour::CautionMark, palette()));
+  row = banner_strip(strip, PaletteColour(system_orange), 0.08, QStringLiteral("clock.badge.exclamationmark"),
+                     severity_mark(SeverityColour::CautionMark));
   stale_text_ = plain_label(QString(), ScaledFont{TextStyle::Body}, strip, false, true);
   stale_text_->setObjectName(QStringLiteral("pidStaleText"));
   row->set_text(stale_text_, stale_text_);

@@ -18,6 +18,7 @@
 #include "veltrix/appmodel/platform_services.hpp"
 #include "veltrix/knowledge/share/catalogue.hpp"
 #include "veltrix/ui/library/share_texts.hpp"
+#include "veltrix/ui/toolbox/item_look.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
 #include "veltrix/ui/toolbox/plain_label.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
@@ -535,42 +536,37 @@ QTableWidget* ShareSheet::entries(const std::vector<ShareRow>& rows, bool show_m
   const ScaledFont body{TextStyle::Body};
   const ScaledFont caption{TextStyle::Caption};
   const ScaledFont mono{TextStyle::Caption, std::nullopt, true};
-  const QColor secondary = secondary_text(palette());
-  const QColor pass = severity_colour(SeverityColour::Pass, palette());
-  const QColor accent = palette().color(QPalette::Highlight);
+  const PaletteColour secondary(secondary_text);
   const bool busy = state.busy.has_value();
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     const ShareRow& row = rows[static_cast<std::size_t>(r)];
     int c = 0;
     QTableWidgetItem* fixture = scaled_cell(QString::fromStdString(row.entry.fixture), body,
                                             QString::fromStdString(row.entry.uuid));
-    if (row.recommended) {
-      fixture->setIcon(symbol_icon(QStringLiteral("star.fill"), accent));
-      fixture->setData(Qt::AccessibleDescriptionRole, tr("Recommended"));
-    }
-    table->setItem(r, c++, fixture);
+    // The cell at `column` of this row: its text, and its star, in the look in use.
+    const auto at = [table, r](int column) { return table->model()->index(r, column); };
+    if (row.recommended) fixture->setData(Qt::AccessibleDescriptionRole, tr("Recommended"));
+    table->setItem(r, c, fixture);
+    if (row.recommended) follow_item_icon(table, at(c), QStringLiteral("star.fill"), palette_role(QPalette::Highlight));
+    ++c;
     if (show_manufacturer) {
-      QTableWidgetItem* maker = scaled_cell(QString::fromStdString(row.entry.manufacturer), body);
-      maker->setForeground(secondary);
-      table->setItem(r, c++, maker);
+      table->setItem(r, c, scaled_cell(QString::fromStdString(row.entry.manufacturer), body));
+      follow_item_text(table, at(c++), secondary);
     }
     const QString revision = QString::fromStdString(row.entry.revision);
     table->setItem(r, c++, scaled_cell(revision, caption, revision));
-    QTableWidgetItem* changed = scaled_cell(
-        QString::fromStdString(knowledge::share::date_of(row.entry.last_modified)), mono);
-    changed->setForeground(secondary);
-    table->setItem(r, c++, changed);
+    table->setItem(r, c, scaled_cell(QString::fromStdString(knowledge::share::date_of(row.entry.last_modified)), mono));
+    follow_item_text(table, at(c++), secondary);
     const bool agrees = row.footprint_agrees.value_or(false);
     QTableWidgetItem* widths = scaled_cell(
         share_widths(row.entry), mono,
         agrees ? tr("One of these modes is exactly as wide as the personality this unit is in.")
                : tr("The channel counts of this revision's modes."));
-    widths->setForeground(agrees ? pass : secondary);
-    table->setItem(r, c++, widths);
+    table->setItem(r, c, widths);
+    follow_item_text(table, at(c++), agrees ? severity_mark(SeverityColour::Pass) : secondary);
     table->setCellWidget(r, c++, folder_cell(share_folder_cell(row, state.fetched), table));
-    QTableWidgetItem* source = scaled_cell(share_uploader(row.entry.uploader), caption);
-    source->setForeground(secondary);
-    table->setItem(r, c++, source);
+    table->setItem(r, c, scaled_cell(share_uploader(row.entry.uploader), caption));
+    follow_item_text(table, at(c++), secondary);
     auto* fetch = new QPushButton(share_fetch_title(row.held), table);
     fetch->setObjectName(QStringLiteral("shareFetch"));
     fetch->setAutoDefault(false);

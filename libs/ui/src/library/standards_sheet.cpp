@@ -14,6 +14,7 @@
 #include "veltrix/tasks/template/saved_template.hpp"
 #include "veltrix/ui/library/standards_texts.hpp"
 #include "veltrix/ui/toolbox/close_keys.hpp"
+#include "veltrix/ui/toolbox/item_look.hpp"
 #include "veltrix/ui/toolbox/link_button.hpp"
 #include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/plain_label.hpp"
@@ -150,7 +151,12 @@ void StandardsSheet::rebuild_table(const appmodel::StandardsState& state) {
   shown_fixtures_ = facts_.fixtures();
   const auto& fixtures = *shown_fixtures_;
   const double s = text_scale_of(this);
-  const QColor secondary = secondary_text(palette());
+  const PaletteColour secondary(secondary_text);
+  // A cell whose text takes `colour` from the look in use.
+  const auto put = [this](int row, int column, QTableWidgetItem* item, const PaletteColour& colour) {
+    table_->setItem(row, column, item);
+    follow_item_text(table_, table_->model()->index(row, column), colour);
+  };
   const QFont mono = ScaledFont{TextStyle::Caption, std::nullopt, true}.font(s);
   const QFont caption = kStandardsCaption.font(s);
   table_->clearContents();
@@ -163,14 +169,14 @@ void StandardsSheet::rebuild_table(const appmodel::StandardsState& state) {
                     standards_cell(QString::fromStdString(standard.name),
                                    QString::fromStdString(standard.path.string())));
     table_->setItem(r, 1, standards_cell(standard_fixture(t)));
-    table_->setItem(
-        r, 2,
+    put(r, 2,
         standards_cell(standard_firmware(t),
                        tr("A standard is offered only to units of this model running this "
                           "firmware."),
-                       secondary, mono));
-    table_->setItem(r, 3, standards_cell(QString::number(t.settings.size()), {}, secondary));
-    table_->setItem(r, 4, standards_cell(standard_read_from(t), {}, secondary, caption));
+                       std::nullopt, mono),
+        secondary);
+    put(r, 3, standards_cell(QString::number(t.settings.size())), secondary);
+    put(r, 4, standards_cell(standard_read_from(t), {}, std::nullopt, caption), secondary);
 
     const OnTheLine found = on_the_line(t, fixtures);
     if (found.kind == OnTheLine::Kind::SameFirmware) {
@@ -189,14 +195,14 @@ void StandardsSheet::rebuild_table(const appmodel::StandardsState& state) {
                                   tr("This standard is not offered to that unit: it was read from "
                                      "another firmware. File one "
                                      "from a unit running that firmware."),
-                                  severity_colour(SeverityColour::Caution, palette()), caption);
-      item->setIcon(symbol_icon(QStringLiteral("exclamationmark.triangle"),
-                                severity_colour(SeverityColour::Caution, palette())));
-      table_->setItem(r, 5, item);
+                                  std::nullopt, caption);
+      put(r, 5, item, severity_mark(SeverityColour::Caution));
+      follow_item_icon(table_, table_->model()->index(r, 5), QStringLiteral("exclamationmark.triangle"),
+                       severity_mark(SeverityColour::Caution));
     } else {
-      auto* none = standards_cell(QStringLiteral("—"), {}, secondary);
+      auto* none = standards_cell(QStringLiteral("—"));
       none->setData(Qt::AccessibleTextRole, tr("None"));
-      table_->setItem(r, 5, none);
+      put(r, 5, none, secondary);
     }
 
     auto* forget = new QToolButton(table_);

@@ -44,6 +44,7 @@
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/steady_on_activation.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/text_scale_style.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
 
@@ -97,7 +98,7 @@ QPushButton* small_button(const QString& title, const QString& name, const QStri
   scale_font(button, ScaledFont{TextStyle::Caption});
   button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   // A small control: no wider than its word.
-  button->setStyleSheet(QStringLiteral("QPushButton { padding: 1px 8px; }"));
+  make_compact(button);
   return button;
 }
 

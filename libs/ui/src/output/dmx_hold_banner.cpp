@@ -57,8 +57,8 @@ DmxHoldBanner::DmxHoldBanner(const appmodel::CoreFacts& facts, appmodel::OutputM
   auto* row = new BannerRow(strip_, 12);
   row->setContentsMargins(10, 10, 10, 10);
   row->set_beside_alignment(Qt::AlignTop);
-  auto* mark = new SymbolImage(QStringLiteral("light.beacon.max.fill"),
-                               severity_colour(SeverityColour::CautionMark, palette()), 16, strip_);
+  auto* mark = new SymbolImage(QStringLiteral("light.beacon.max.fill"), severity_mark(SeverityColour::CautionMark), 16,
+                               strip_);
   mark->setAccessibleName(QString());
   row->set_mark(mark);
   auto* texts = new QVBoxLayout;

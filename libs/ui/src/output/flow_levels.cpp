@@ -4,6 +4,8 @@
 
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyleOptionButton>
+#include <QtWidgets/QStylePainter>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -20,6 +22,33 @@ namespace {
 constexpr int kRowHeight = 32;
 constexpr int kMostHeight = 160;
 constexpr int kRowSpacing = 6;
+
+// A level's button, its symbol and title at its leading edge rather than
+// centred. Drawn so by the style itself: a style sheet's "text-align"
+// would keep the button in the palette it had when polished, light on the
+// dark look taken on while the walk is open.
+class LeadingButton final : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+    // The style centres the label in the rect it is given: given the
+    // label's own width at the leading edge, it stands there.
+    QStyleOptionButton label = option;
+    const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    const int gap = fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    int width = fontMetrics().horizontalAdvance(text()) + 2 * gap;
+    if (!icon().isNull()) width += iconSize().width() + gap;
+    label.rect = QStyle::alignedRect(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter,
+                                     QSize(std::min(width, contents.width()), contents.height()), contents);
+    painter.drawControl(QStyle::CE_PushButtonLabel, label);
+  }
+};
 
 }  // namespace
 
@@ -97,7 +126,7 @@ void FlowLevels::rebuild() {
     grid->setColumnMinimumWidth(column, 10);
   }
   for (std::size_t i = 0; i < levels_.size(); ++i) {
-    auto* button = new QPushButton(title(levels_[i], with_meanings), host);
+    auto* button = new LeadingButton(title(levels_[i], with_meanings), host);
     button->setObjectName(QStringLiteral("flowLevel"));
     button->setProperty("level", static_cast<int>(i));
     button->setAutoDefault(false);
@@ -108,7 +137,6 @@ void FlowLevels::rebuild() {
     const int side = static_cast<int>(std::lround(16 * text_ratio(scale)));  // its symbol as much larger as its text
     button->setIconSize(QSize(side, side));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    button->setStyleSheet(QStringLiteral("text-align: left;"));
     button->setToolTip(levels_[i].meaning ? QString::fromStdString(*levels_[i].meaning) : QString());
     connect(button, &QPushButton::clicked, this, [this, i] {
       Q_EMIT picked(static_cast<int>(i));
@@ -128,7 +156,7 @@ void FlowLevels::mark() {
     const auto index = static_cast<std::size_t>(i);
     const QString name = symbol(index, current_, shown_);
     button->setProperty("symbol", name);
-    button->setIcon(symbol_icon(name, palette().color(QPalette::ButtonText)));
+    follow_symbol_icon(button, name, palette_role(QPalette::ButtonText));
     const bool up = index == current_;
     // The level up is the prominent, selected one.
     button->setCheckable(up);

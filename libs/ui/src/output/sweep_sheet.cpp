@@ -66,7 +66,7 @@ QWidget* cell_widget(const SweepCell& cell, QWidget* parent) {
   if (cell.dot) row->addWidget(new SeverityDot(*cell.dot, box), 0, Qt::AlignVCenter);
   QLabel* text = plain_label(cell.text, ScaledFont{TextStyle::Body}, box, cell.tone == CellTone::Secondary);
   text->setObjectName(QStringLiteral("sweepCellText"));
-  if (cell.tone == CellTone::Fault) set_text_colour(text, severity_colour(SeverityColour::Fault, box->palette()));
+  if (cell.tone == CellTone::Fault) set_text_colour(text, severity_mark(SeverityColour::Fault));
   if (!cell.spoken.isEmpty()) text->setAccessibleName(cell.spoken);
   row->addWidget(text, 0, Qt::AlignVCenter);
   row->addStretch(1);
@@ -75,8 +75,7 @@ QWidget* cell_widget(const SweepCell& cell, QWidget* parent) {
 
 // A wrapping caption beside its symbol, secondary or in the caution colour.
 QWidget* remark(const QString& symbol, const QString& text, bool caution, QWidget* parent, const QString& name) {
-  const QColor colour =
-      caution ? severity_colour(SeverityColour::Caution, parent->palette()) : secondary_text(parent->palette());
+  const PaletteColour colour = caution ? severity_mark(SeverityColour::Caution) : PaletteColour(secondary_text);
   return symbol_line(symbol, text, caution ? ScaledFont{TextStyle::Body} : ScaledFont{TextStyle::Caption}, colour,
                      parent, name);
 }
@@ -172,7 +171,7 @@ void SweepSheet::build_setup() {
   form->addRow(tr("Modes"), modes_cell);
   column->addLayout(form);
 
-  const QColor caution = severity_colour(SeverityColour::Caution, palette());
+  const PaletteColour caution = severity_mark(SeverityColour::Caution);
   past_end_ = symbol_line(QStringLiteral("exclamationmark.triangle"), {}, ScaledFont{TextStyle::Caption}, caution,
                           setup_, QStringLiteral("sweepPastTheEndText"));
   past_end_->setObjectName(QStringLiteral("sweepPastTheEnd"));
@@ -585,7 +584,7 @@ void SweepSheet::fill_table(QGridLayout* grid, const tasks::sweep::SweepRecord& 
     if (const auto note = device_info_note(column)) {
       QLabel* says = plain_label(*note, ScaledFont{TextStyle::Caption}, channels);
       says->setObjectName(QStringLiteral("sweepDeviceInfo"));
-      set_text_colour(says, severity_colour(SeverityColour::Caution, palette()));
+      set_text_colour(says, severity_mark(SeverityColour::Caution));
       says->setToolTip(device_info_help());
       lines->addWidget(says);
     }

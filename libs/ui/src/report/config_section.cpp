@@ -14,6 +14,7 @@
 #include "veltrix/ui/report/field_cell.hpp"
 #include "veltrix/ui/report/field_value.hpp"
 #include "veltrix/ui/report/finding_row.hpp"
+#include "veltrix/ui/toolbox/banner_row.hpp"
 #include "veltrix/ui/toolbox/disclosure_button.hpp"
 #include "veltrix/ui/toolbox/clear_layout.hpp"
 #include "veltrix/ui/toolbox/flow_row.hpp"
@@ -37,7 +38,10 @@ QWidget* desk_mode_row(const DeskModeLine& line, const std::function<void()>& on
                        QWidget* parent) {
   auto* row = new QWidget(parent);
   row->setObjectName(QStringLiteral("deskMode"));
-  QHBoxLayout* items = config_row_of(row, 8);
+  // Console Modes… beside the text, or under it where the pane cannot
+  // hold both (a large text in a narrow pane: the report had scrolled
+  // sideways, the text squeezed to a word a line).
+  auto* items = new BannerRow(row, 8);
   auto* column = new QWidget(row);
   auto* lines = new QVBoxLayout(column);
   lines->setContentsMargins(0, 0, 0, 0);
@@ -60,14 +64,15 @@ QWidget* desk_mode_row(const DeskModeLine& line, const std::function<void()>& on
     lines->addWidget(caption);
   }
   // The dot beside the headline's first line, as in a finding row.
-  items->addWidget(SeverityDot::beside_line_of(line.severity, ScaledFont{TextStyle::Body}, row), 0, Qt::AlignTop);
-  items->addWidget(column, 1);
+  items->set_mark(SeverityDot::beside_line_of(line.severity, ScaledFont{TextStyle::Body}, row));
+  items->set_text(column, headline);
+  items->set_beside_alignment(Qt::AlignTop);
   if (on_show_gdtf) {
     auto* modes = new QPushButton(tr("Console Modes…"), row);
     modes->setObjectName(QStringLiteral("consoleModes"));
     modes->setToolTip(tr("Every personality of this firmware and the console's name for it"));
     QObject::connect(modes, &QPushButton::clicked, row, [on_show_gdtf] { on_show_gdtf(); });
-    items->addWidget(modes, 0, Qt::AlignTop);
+    items->add_button(modes);
   }
   return row;
 }

@@ -18,6 +18,7 @@
 #include "veltrix/ui/report/header_texts.hpp"
 #include "veltrix/ui/toolbox/clear_layout.hpp"
 #include "veltrix/ui/toolbox/elided_label.hpp"
+#include "veltrix/ui/toolbox/flow_row.hpp"
 #include "veltrix/ui/toolbox/plain_label.hpp"
 #include "veltrix/ui/toolbox/severity_dot.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
@@ -70,9 +71,10 @@ ReportHeader::ReportHeader(QWidget* parent) : QWidget(parent) {
   name_line_->setMinimumWidth(1);
 
   buttons_ = new QWidget(this);
-  auto* button_row = new QHBoxLayout(buttons_);
+  // Side by side, or one over the other where the pane cannot hold both
+  // (a large text in a narrow pane: the report had scrolled sideways).
+  auto* button_row = new FlowRow(buttons_, 8, 4);
   button_row->setContentsMargins(0, 0, 0, 0);
-  button_row->setSpacing(8);
   identify_ = new QPushButton(buttons_);
   identify_->setObjectName(QStringLiteral("identifyButton"));
   contribute_ = new QPushButton(tr("Contribute Model…"), buttons_);
@@ -83,7 +85,7 @@ ReportHeader::ReportHeader(QWidget* parent) : QWidget(parent) {
   for (QPushButton* button : {identify_, contribute_}) {
     scale_font(button, ScaledFont{TextStyle::Callout});
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    button_row->addWidget(button);
+    button_row->add(button);
   }
   connect(identify_, &QPushButton::clicked, this, [this] {
     // A copy: the owner may pass new inputs (and callbacks) while it runs.

@@ -2,6 +2,7 @@
 
 #include "veltrix/ui/toolbox/text_scale_style.hpp"
 
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPolygonF>
@@ -37,6 +38,9 @@ double text_scale_beside(const QWidget* widget) {
 // drawing at one scale (its arrow left out, its buttons wider) to a control
 // of that size at another.
 constexpr QStyle::StateFlag kDrawnAtTextScale = QStyle::State_Mini;
+
+// The property that makes a push button compact (`make_compact`).
+constexpr const char* kCompactButton = "compactButton";
 
 // Qt's raster painter hands a fill of more than 95 spans (a span is a run
 // of pixels on one row, so mostly one per row) to the shared thread pool in
@@ -110,6 +114,11 @@ void draw_in_columns(QPainter* painter, const QRect& rect, const std::function<v
 
 TextScaleStyle::TextScaleStyle(const QString& key) : QProxyStyle(QStyleFactory::create(key)) {}
 
+void make_compact(QPushButton* button) {
+  button->setProperty(kCompactButton, true);
+  button->updateGeometry();
+}
+
 bool follows_text_scale(QStyle::PixelMetric metric) {
   switch (metric) {
     case QStyle::PM_IndicatorWidth:
@@ -166,7 +175,29 @@ QSize TextScaleStyle::sizeFromContents(ContentsType type, const QStyleOption* op
   const auto* complex = qstyleoption_cast<const QStyleOptionComplex*>(option);
   if (type == CT_ComboBox) whole.rwidth() += buttons_gain(CC_ComboBox, complex, widget);
   if (type == CT_SpinBox) whole.rwidth() += buttons_gain(CC_SpinBox, complex, widget);
+  if (type == CT_PushButton) {
+    const int from_font = push_button_width(option, size, widget);
+    const bool compact = widget && widget->property(kCompactButton).toBool();
+    whole.setWidth(compact && from_font > 0 ? from_font : std::max(whole.width(), from_font));
+  }
   return whole;
+}
+
+// The base style keeps a few pixels beside a push button's label, its
+// margin and frame, whatever the label's size: beside a large label (a
+// large desktop font, a large text size) "Export…" touched its frame. The
+// room beside the label is as much larger as the label's line is than the
+// line of the 13-pixel body in the same face. A flat button keeps the base
+// style's room.
+int TextScaleStyle::push_button_width(const QStyleOption* option, const QSize& label, const QWidget* widget) const {
+  const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+  // A flat button (a link, a quiet Dismiss) draws no frame to keep room from.
+  if (!button || button->text.isEmpty() || button->features & QStyleOptionButton::Flat) return 0;
+  const int room = pixelMetric(PM_ButtonMargin, option, widget) + 2 * pixelMetric(PM_DefaultFrameWidth, option, widget);
+  QFont body = widget ? widget->font() : QFont();
+  body.setPixelSize(13);
+  const double ratio = option->fontMetrics.height() / QFontMetricsF(body).height();
+  return label.width() + static_cast<int>(std::lround(room * std::max(1.0, ratio)));
 }
 
 void TextScaleStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,

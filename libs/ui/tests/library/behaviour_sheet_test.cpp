@@ -19,6 +19,7 @@
 #include <QtWidgets/QScrollBar>
 
 #include "output/runs_fixture.hpp"
+#include "toolbox/marks_in_look.hpp"
 #include "toolbox/cut_cells.hpp"
 #include "toolbox/large_desktops.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
@@ -278,6 +279,35 @@ TEST_F(BehaviourSheetView, NoBrokenRuleFollowsTheRulesAndTheFiledFilesOpen) {
   const int requests = model->wire_log_model().wire_log_window_request();
   click(up()->wire_log_button());
   EXPECT_EQ(model->wire_log_model().wire_log_window_request(), requests + 1);
+}
+
+// Opened in the light look, then dark, then light again while it shows:
+// the verdict in the look's own colour, every rule's mark, the notes' and
+// the filed row's symbols readable on the look's ground. They had kept the
+// colours of the look the sheet opened in.
+TEST_F(BehaviourSheetView, ItsVerdictAndMarksFollowALookTakenOnWhileOpen) {
+  const marks_in_look::LookRestored restored;
+  for (const bool broken : {true, false}) {
+    SCOPED_TRACE(broken ? "one broken" : "follows the rules");
+    marks_in_look::take_on(false);
+    KnownBehaviour known;
+    known.checks = {KnownCheck{"b", "fails-check", Agreement::Disagrees, said("model fails b"), "maker's notes"},
+                    KnownCheck{"c", "fails-check", Agreement::Untested, said("model fails c"), "forum"}};
+    const stores::captures::SavedBehaviour saved{"/captures/u/1-behaviour.json", "/captures/u/1-behaviour-wire.jsonl"};
+    show(report_of({rule("a", Outcome::Passed), rule("b", broken ? Outcome::Failed : Outcome::Passed),
+                    rule("c", Outcome::Skipped)}),
+         known, saved);
+    ASSERT_TRUE(up());
+    const SeverityColour verdict = broken ? SeverityColour::Fault : SeverityColour::Pass;
+    for (const bool dark : {true, false}) {
+      SCOPED_TRACE(dark ? "dark" : "light");
+      EXPECT_EQ(marks_in_look::unreadable_marks_and_texts_through(*up(), {dark}), std::vector<std::string>{});
+      EXPECT_EQ(up()->verdict()->palette().color(QPalette::WindowText),
+                severity_colour(verdict, marks_in_look::look(dark)));
+    }
+    click(up()->done_button());
+    settle();
+  }
 }
 
 }  // namespace behaviour_sheet_test

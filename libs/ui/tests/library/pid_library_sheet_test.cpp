@@ -270,6 +270,38 @@ TEST(PidLibraryBannersView, OfferFirstThenTheStaleNoticeUntilLater) {
   EXPECT_TRUE(visible("pidStaleBanner"));
 }
 
+// Shown in the light look, then dark, then light again: the stale notice's
+// ground and symbol are the look's orange and caution mark, the offer's
+// its accent. They had kept the light look's.
+TEST(PidLibraryBannersView, TheirGroundsAndSymbolsFollowALookTakenOnWhileShown) {
+  const marks_in_look::LookRestored restored;
+  marks_in_look::take_on(false);
+  LibraryBench bench;
+  appmodel::AppModel& model = *bench.model;
+  PidLibraryBanners banners(model.facts(), model.library_model(), {});
+  banners.resize(700, 200);
+  banners.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&banners));
+  model.library_model().show_pid_library_stale_for_capture();
+  QCoreApplication::processEvents();
+  const QWidget& stale = *banners.findChild<QWidget*>(QStringLiteral("pidStaleBannerStrip"));
+  for (const bool dark : {true, false}) {
+    SCOPED_TRACE(dark ? "stale, dark" : "stale, light");
+    marks_in_look::take_on(dark);
+    const QPalette look = marks_in_look::look(dark);
+    EXPECT_EQ(marks_in_look::banner_out_of_look(stale, severity_colour(SeverityColour::CautionMark, look),
+                                                system_orange(look), 0.08),
+              std::vector<std::string>{});
+  }
+  appmodel::PidLibraryOffer offer;
+  offer.update.available.version = library::Version{20261201, 1};
+  offer.update.fetch_profiles = {"acme/a.json"};
+  appmodel::TestAccess::set_pid_library_offer(model.library_model(), offer);
+  QCoreApplication::processEvents();
+  const QWidget& update = *banners.findChild<QWidget*>(QStringLiteral("pidUpdateBannerStrip"));
+  EXPECT_EQ(marks_in_look::accent_banner_out_of_looks(update, {true, false}), std::vector<std::string>{}) << "the offer";
+}
+
 // A library signed here, on the tests' HTTPS server on 127.0.0.1.
 struct ServedLibrary {
   testing::TempDir work;

@@ -25,6 +25,7 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/library/pid_capture_banner.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
+#include "../toolbox/marks_in_look.hpp"
 #include "../toolbox/tab_round.hpp"
 
 namespace veltrix::ui {
@@ -167,6 +168,27 @@ TEST(PidCaptureBannerView, ShownForAProposableUnansweredCaptureOfAReadUnit) {
   QTest::mouseClick(dismiss, Qt::LeftButton);
   EXPECT_FALSE(banner.isVisible());
   EXPECT_EQ(model.library_model().answered_pid_offers().size(), 1u);
+}
+
+// Shown in the light look, then dark, then light again: the banner's
+// ground and symbol are the look's accent. They had kept the light look's.
+TEST(PidCaptureBannerView, ItsGroundAndSymbolFollowALookTakenOnWhileShown) {
+  const marks_in_look::LookRestored restored;
+  marks_in_look::take_on(false);
+  LibraryBench bench;
+  appmodel::AppModel& model = *bench.model;
+  PidCaptureBanner banner(model.library_model(), model.readings());
+  banner.resize(700, 120);
+  banner.show();
+  const std::string uid = "4D50:0A1B2C3D";
+  appmodel::TestAccess::set_pid_exports(model.library_model(),
+                                        {{uid, pid_capture_test::one_new_pid(0x4D50, "Spot 2, software 1.0", "Acme")}});
+  banner.set_uid(uid);
+  appmodel::TestAccess::set_snapshots(model.readings(),
+                                      {{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>()}});
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&banner));
+  const QWidget& strip = *banner.findChild<QWidget*>(QStringLiteral("pidCaptureStrip"));
+  EXPECT_EQ(marks_in_look::accent_banner_out_of_looks(strip, {true, false}), std::vector<std::string>{});
 }
 
 // The banner follows its own unit's read and no other unit's: through

@@ -2,7 +2,8 @@
 // a refused sign-in (the error under the form, both fields kept) and an
 // accepted one (the password field emptied, the signed-in lines, 620
 // high); on a fake line, a search started with Return while a download
-// runs keeps every fetch button disabled until both have ended.
+// runs keeps every fetch button disabled until both have ended, and the
+// shortlist's star and texts follow a look taken on while it is open.
 
 #include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/library/share_sheet.hpp"
@@ -13,6 +14,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTableWidget>
 #include <fstream>
 
 #include "fake_line_fixture.hpp"
@@ -106,25 +108,33 @@ class ShareSheetOverlap : public appmodel::FakeLineFixture {
   void answered() override {
     for (int round = 0; round < 10; ++round) QCoreApplication::processEvents();
   }
+  // Signed in as ann, with a shortlist of revisions 5 and 6 of "Dimmer",
+  // the first recommended when told.
+  void shortlisted(bool first_recommended = false) {
+    appmodel::ShareState state;
+    state.id = QUuid::createUuid();
+    state.uid = "7FF1:00000042";
+    state.title = "Dimmer";
+    knowledge::share::ShareAccount account;
+    account.user = "ann";
+    state.account = account;
+    knowledge::share::Shortlist shortlist;
+    for (std::uint64_t rid : {5, 6}) {
+      knowledge::share::Candidate candidate;
+      candidate.entry.rid = rid;
+      candidate.entry.fixture = "Dimmer";
+      candidate.entry.manufacturer = "Acme";
+      candidate.recommended = first_recommended && rid == 5;
+      candidate.footprint_agrees = rid == 5;
+      shortlist.candidates.push_back(candidate);
+    }
+    state.shortlist = shortlist;
+    appmodel::TestAccess::set_share(model->library_model(), state);
+  }
 };
 
 TEST_F(ShareSheetOverlap, ASearchDuringADownloadKeepsFetchingOffUntilBothEnd) {
-  appmodel::ShareState state;
-  state.id = QUuid::createUuid();
-  state.uid = "7FF1:00000042";
-  state.title = "Dimmer";
-  knowledge::share::ShareAccount account;
-  account.user = "ann";
-  state.account = account;
-  knowledge::share::Shortlist shortlist;
-  for (std::uint64_t rid : {5, 6}) {
-    knowledge::share::Candidate candidate;
-    candidate.entry.rid = rid;
-    candidate.entry.fixture = "Dimmer";
-    shortlist.candidates.push_back(candidate);
-  }
-  state.shortlist = shortlist;
-  appmodel::TestAccess::set_share(model->library_model(), state);
+  shortlisted();
   ShareSheet sheet(model->library_model(), model->services().platform, model->share_site(), nullptr);
   sheet.show();
   auto fetch_enabled = [&] {
@@ -157,6 +167,26 @@ TEST_F(ShareSheetOverlap, ASearchDuringADownloadKeepsFetchingOffUntilBothEnd) {
   answer_last("share_cached_catalogue", std::optional<session::ShareCatalogueSummary>());
   EXPECT_TRUE(fetch_enabled());
   EXPECT_FALSE(sheet.busy_line()->isVisible());
+}
+
+// The shortlist's star before the recommended revision and its secondary
+// and matching texts read in the look taken on while the sheet is open.
+// Set once on their cells, they had kept the look the sheet opened in.
+TEST_F(ShareSheetOverlap, TheListsStarAndTextsFollowALookTakenOnWhileOpen) {
+  const marks_in_look::LookRestored restored;
+  for (const bool dark_first : {false, true}) {
+    SCOPED_TRACE(dark_first ? "dark, then light" : "light, then dark");
+    marks_in_look::take_on(dark_first);
+    shortlisted(true);
+    ShareSheet sheet(model->library_model(), model->services().platform, model->share_site(), nullptr);
+    sheet.show();
+    ASSERT_EQ(sheet.fetch_buttons().size(), 2);
+    const auto* table = sheet.fetch_buttons().front()->parentWidget()->parentWidget();
+    ASSERT_TRUE(qobject_cast<const QTableWidget*>(table));
+    ASSERT_FALSE(qobject_cast<const QTableWidget*>(table)->item(0, 0)->icon().isNull()) << "the star";
+    EXPECT_EQ(marks_in_look::unreadable_marks_and_texts_through(sheet, {dark_first, !dark_first}),
+              std::vector<std::string>{});
+  }
 }
 
 }  // namespace share_sheet_test

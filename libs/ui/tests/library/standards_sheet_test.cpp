@@ -95,17 +95,20 @@ TEST_F(StandardsSheetTest, LoadingThenNothingFiledWithTheFolderToReveal) {
   EXPECT_FALSE(model.repair_model().standards());
 }
 
-// Its marks (the folder's, each standard's Forget) read in the look taken
-// on while it is open, as in the one it opened in.
+// Its marks (the folder's, each standard's Forget, the caution of a unit on
+// other firmware) and its secondary and caution texts read in the look
+// taken on while it is open, as in the one it opened in.
 TEST_F(StandardsSheetTest, ItsMarksReadInEitherLookTakenOnWhileOpen) {
+  appmodel::TestAccess::set_fixtures(model, {unit("4D50:00000001", 0x0300)});
   for (const bool dark_first : {false, true}) {
     SCOPED_TRACE(dark_first ? "dark, then light" : "light, then dark");
     sheet.reset();
     marks_in_look::take_on(dark_first);
     open(false, {filed("acme-spot")}, "/data/captures");
-    EXPECT_EQ(marks_in_look::unreadable_marks(*sheet), std::vector<std::string>{}) << "as it opened";
+    ASSERT_EQ(named<QTableWidget>("standardsTable")->item(0, 5)->text(), "On the line on 0x00000300");
+    EXPECT_EQ(marks_in_look::unreadable_marks_and_texts(*sheet), std::vector<std::string>{}) << "as it opened";
     marks_in_look::take_on(!dark_first);
-    EXPECT_EQ(marks_in_look::unreadable_marks(*sheet), std::vector<std::string>{}) << "in the other look";
+    EXPECT_EQ(marks_in_look::unreadable_marks_and_texts(*sheet), std::vector<std::string>{}) << "in the other look";
   }
   QApplication::setPalette(QApplication::style()->standardPalette());
 }

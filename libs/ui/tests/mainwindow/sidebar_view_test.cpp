@@ -31,6 +31,7 @@
 #include <QtWidgets/QToolButton>
 
 #include "library/pid_capture_records.hpp"
+#include "toolbox/marks_in_look.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/change/change_model.hpp"
@@ -55,6 +56,7 @@
 #include "veltrix/ui/mainwindow/unit_pane.hpp"
 #include "veltrix/ui/report/report_view.hpp"
 #include "veltrix/ui/startup/startup.hpp"
+#include "veltrix/ui/toolbox/text_scale_style.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
@@ -2784,6 +2786,34 @@ TEST_F(SidebarViewTest, ThePanelFollowsTheModelOncePerTurn) {
   QCoreApplication::processEvents();
   EXPECT_EQ(sidebar->refreshes() - before, 2);
   EXPECT_FALSE(stop->isVisibleTo(view.get()));
+}
+
+// The footer's Stop takes on the look changed to while it shows, and stands
+// no wider than its word and the room beside it, that room from its font.
+// A style sheet's padding had held the room at 8 pixels a side and the
+// button in the light look it was polished in.
+TEST_F(SidebarViewTest, TheFootersStopTakesOnALookChangedToWhileShownNoWiderThanItsWord) {
+  const marks_in_look::LookRestored restored;
+  marks_in_look::take_on(false);
+  TextScaleStyle style(QStringLiteral("Fusion"));
+  SidebarView* sidebar = view->sidebar();
+  auto* stop = sidebar->findChild<QPushButton*>(QStringLiteral("stopReading"));
+  ASSERT_NE(stop, nullptr);
+  stop->setStyle(&style);
+  appmodel::TestAccess::set_reading(model.readings(), {a});
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(stop->isVisibleTo(view.get()));
+  const QFontMetrics words = stop->fontMetrics();
+  EXPECT_LT(stop->sizeHint().width() - words.horizontalAdvance(stop->text()), words.height())
+      << stop->sizeHint().width() << " about a word " << words.horizontalAdvance(stop->text()) << " wide";
+  for (const bool dark : {true, false}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    marks_in_look::take_on(dark);
+    const QPalette look = marks_in_look::look(dark);
+    EXPECT_EQ(stop->palette().color(QPalette::Button), look.color(QPalette::Button));
+    EXPECT_EQ(stop->palette().color(QPalette::ButtonText), look.color(QPalette::ButtonText));
+  }
+  stop->setStyle(nullptr);
 }
 
 TEST_F(SidebarViewTest, TheBackupLineConfirmsABackupAndOpensTheBackupsTabOnTrouble) {

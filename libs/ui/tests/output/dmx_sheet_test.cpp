@@ -347,6 +347,26 @@ TEST_F(DmxSheetView, ItsMarksReadInEitherLookTakenOnWhileOpen) {
   EXPECT_EQ(marks_in_look::unreadable_through(*sheet(), {false, true, false}), std::vector<std::string>{});
 }
 
+// The held output's banner keeps its beacon in the caution mark of the look
+// taken on while it shows: it had kept the light look's.
+TEST_F(DmxSheetView, TheHoldBannersBeaconFollowsALookTakenOnWhileShown) {
+  const marks_in_look::LookRestored restored;
+  marks_in_look::take_on(false);
+  held();
+  DmxHoldBanner* banner = view->unit_pane()->hold_banner();
+  ASSERT_TRUE(banner->isVisible());
+  const auto beacons = banner->findChildren<SymbolImage*>();
+  ASSERT_EQ(beacons.size(), 1);
+  for (const bool dark : {true, false}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    marks_in_look::take_on(dark);
+    const QColor caution = severity_colour(SeverityColour::CautionMark, marks_in_look::look(dark));
+    EXPECT_TRUE(marks_in_look::inked_in(beacons.front()->pixmap().toImage(), caution))
+        << marks_in_look::ink_of(beacons.front()->pixmap().toImage()).name().toStdString() << " for "
+        << caution.name().toStdString();
+  }
+}
+
 TEST_F(DmxSheetView, AUnitOf512ChannelsOpensWithEveryRowReachable) {
   QElapsedTimer clock;
   clock.start();

@@ -1,6 +1,8 @@
 // The walk's level strip: when levels count as named, its columns and
 // height, each button's title, symbol, help tag and what a screen reader
-// hears, and that every press, of the lit level too, asks for its index.
+// hears, that every press, of the lit level too, asks for its index, and
+// that the buttons take on a look changed to while they show, their titles
+// at their leading edge.
 
 #include "veltrix/ui/output/flow_levels.hpp"
 
@@ -10,6 +12,8 @@
 #include <QtTest/QTest>
 #include <QtGui/QFontInfo>
 #include <QtWidgets/QPushButton>
+
+#include "../toolbox/marks_in_look.hpp"
 
 namespace veltrix::ui {
 namespace flow_levels_test {
@@ -113,6 +117,55 @@ TEST(FlowLevelsButtons, TitlesSymbolsTagsAndPicks) {
   strip.set_levels({{0, "Gobo"}, {128, "Gobo"}}, 0, {});
   EXPECT_EQ(strip.buttons()[1]->text(), "128");
   EXPECT_EQ(strip.buttons()[1]->toolTip(), "Gobo");
+}
+
+// Light, then dark, then light again while the strip shows: each button's
+// ground, its title and its symbol are the look's, and its title stands at
+// the button's leading edge. A style sheet aligning the title had kept the
+// buttons in the light look they were polished in.
+TEST(FlowLevelsButtons, TakeOnALookChangedToWhileShownTheirTitlesLeading) {
+  const marks_in_look::LookRestored restored;
+  marks_in_look::take_on(false);
+  QWidget window;
+  window.resize(600, 120);
+  auto* strip = new FlowLevels(&window);
+  strip->setGeometry(0, 0, 600, 60);
+  strip->set_levels(plain(3), 1, {0});
+  // Any other button of the window, as the style draws it in the look.
+  auto* other = new QPushButton(QStringLiteral("Skip"), &window);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  for (const bool dark : {true, false}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    EXPECT_EQ(marks_in_look::unreadable_through(window, {dark}), std::vector<std::string>{});
+    const QPalette look = marks_in_look::look(dark);
+    for (QPushButton* button : strip->buttons()) {
+      SCOPED_TRACE(button->text().toStdString());
+      EXPECT_EQ(button->palette().color(QPalette::Button), look.color(QPalette::Button));
+      EXPECT_EQ(button->palette().color(QPalette::ButtonText), look.color(QPalette::ButtonText));
+      if (button->isChecked()) continue;  // the lit one wears the chosen look
+      other->setGeometry(QRect(QPoint(0, 70), button->size()));
+      const QImage drawn = button->grab().toImage();
+      const QImage plain_drawn = other->grab().toImage();
+      const QPoint inside(drawn.width() - 8, drawn.height() / 2);
+      const QColor ground = drawn.pixelColor(inside);
+      EXPECT_LT(contrast_ratio(ground, plain_drawn.pixelColor(inside)), 1.05)
+          << "its ground " << ground.name().toStdString() << " is any button's in the look, "
+          << plain_drawn.pixelColor(inside).name().toStdString();
+      // The title's and the symbol's ink, from the left.
+      int first = -1, last = -1;
+      for (int x = 3; x < drawn.width() - 3; ++x)
+        for (int y = 3; y < drawn.height() - 3; ++y)
+          if (contrast_ratio(drawn.pixelColor(x, y), ground) > 2.5) {
+            if (first < 0) first = x;
+            last = x;
+            break;
+          }
+      ASSERT_GE(first, 0) << "something is drawn";
+      EXPECT_LT(first, drawn.width() / 8) << "the symbol leads";
+      EXPECT_LT(last, drawn.width() / 2) << "the title follows it at the leading edge";
+    }
+  }
 }
 
 }  // namespace flow_levels_test

@@ -19,6 +19,7 @@
 #include <QtWidgets/QToolButton>
 
 #include "runs_fixture.hpp"
+#include "toolbox/marks_in_look.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
@@ -249,6 +250,42 @@ TEST_F(SweepSheetView, AWholeSweepRunsStopsAndShowsItsRecord) {
   EXPECT_TRUE(sweep()->done_button()->isEnabled());
   key(nullptr, Qt::Key_Return);
   EXPECT_FALSE(model->output_model().sweep());
+}
+
+// Opened in the light look, then dark, then light again while it shows:
+// the setup's past-the-end and failure lines, and the results' remarks and
+// DEVICE_INFO note, keep their symbols and texts readable in the look
+// taken on. They had kept the colours of the look the sheet opened in.
+TEST_F(SweepSheetView, ItsCautionsFollowALookTakenOnWhileOpen) {
+  const marks_in_look::LookRestored restored;
+  marks_in_look::take_on(false);
+  opened(510);
+  click(sweep()->sweep_button());
+  ASSERT_TRUE(asked("sweep"));
+  fail_last("sweep", "The unit stopped answering.");
+  ASSERT_TRUE(idle());
+  ASSERT_EQ(texts("sweepPastTheEndText").size(), 1);
+  ASSERT_EQ(texts("sweepErrorText"), QStringList{"The unit stopped answering."});
+  EXPECT_EQ(marks_in_look::unreadable_marks_and_texts_through(*sweep(), {true, false}), std::vector<std::string>{})
+      << "the setup";
+
+  click(sweep()->sweep_button());
+  ASSERT_TRUE(asked("sweep"));
+  SweepRecord record;
+  record.uid = uid_of(kUnit);
+  record.check = SweepCheck::Load;
+  record.summary = said("Personality 2 differs from the others.");
+  record.columns = {column(1, ColumnOutcome::Checked), column(2, ColumnOutcome::Checked),
+                    column(3, ColumnOutcome::NotReached)};
+  record.columns[0].device_info_footprint = 5;
+  record.columns[1].check_failed = said("The load did not start in personality 2.");
+  answer_last("sweep", record);
+  ASSERT_TRUE(sweep()->results()->isVisible());
+  ASSERT_EQ(texts("sweepDeviceInfo"), QStringList{"DEVICE_INFO says 5"});
+  EXPECT_EQ(marks_in_look::unreadable_marks_and_texts_through(*sweep(), {true, false}), std::vector<std::string>{})
+      << "the results";
+  reread();
+  ASSERT_TRUE(idle());
 }
 
 // The results' comparison keeps every row whole, the Report row with it, at

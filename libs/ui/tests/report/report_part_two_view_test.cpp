@@ -91,6 +91,34 @@ TEST_F(ReportLowerSectionsTest, DeskModeHeadlineShowsAModeNameAsTextAndCallsItsB
   EXPECT_EQ(named(ReportPart::Config, "deskModeHeadline"), nullptr) << "no findings: no line";
 }
 
+// Console Modes… stands beside the desk mode's text where the row holds
+// both, and under it where it does not: the row asks for no more than the
+// button and the dot (beside it, the text had been squeezed to a word a
+// line and the report had scrolled sideways at a large text).
+TEST_F(ReportLowerSectionsTest, ConsoleModesGoesUnderTheDeskModesTextWhereTheRowIsNarrow) {
+  ReportInputs inputs = inputs_of(minimal_snapshot());
+  inputs.gdtf_match = knowledge::gdtf::GdtfMatch{};
+  inputs.gdtf_match->findings = {finding(Severity::Ok, "gdtf-mode-rdm", "No GDTF files on this bench, so there is "
+                                                                         "nothing to say what a console calls it")};
+  inputs.on_show_gdtf = [] {};
+  show(inputs);
+  auto* modes = named<QPushButton>(ReportPart::Config, "consoleModes");
+  ASSERT_NE(modes, nullptr);
+  QWidget* row = modes->parentWidget();
+  ASSERT_EQ(row->objectName(), QStringLiteral("deskMode"));
+  auto* headline = named(ReportPart::Config, "deskModeHeadline");
+  const auto top = [&](const QWidget* w) { return w->mapTo(row, QPoint(0, 0)).y(); };
+  EXPECT_LE(row->minimumSizeHint().width(), modes->sizeHint().width() + 40);
+  row->resize(2000, row->heightForWidth(2000));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(top(modes), top(headline)) << "beside the text";
+  const int narrow = modes->sizeHint().width() + 60;
+  row->resize(narrow, row->heightForWidth(narrow));
+  QCoreApplication::processEvents();
+  EXPECT_GE(top(modes), top(headline) + headline->height()) << "under the text";
+  EXPECT_LE(modes->mapTo(row, QPoint(modes->width(), 0)).x(), narrow);
+}
+
 // A sentence of the match (no mode named) shows its code marks as code,
 // the rest of it escaped.
 TEST_F(ReportLowerSectionsTest, DeskModeSentenceDrawsItsCodeMarksAsCode) {

@@ -307,6 +307,28 @@ TEST_F(ReportViewTest, NarrowHeaderMovesTheButtonsUnderTheNameAndBack) {
   EXPECT_EQ(identify->text(), QStringLiteral("Stop Identify"));
 }
 
+// Where the header cannot hold its two buttons side by side (a large text
+// in a narrow pane), the second goes under the first: their row asks for no
+// more than the wider of them, so the report does not scroll sideways for
+// them (at 16 pt and text size 2.0 it had).
+TEST_F(ReportViewTest, TheHeadersButtonsStackRatherThanScrollSideways) {
+  ReportInputs inputs = inputs_of(minimal_snapshot());
+  inputs.on_toggle_identify = [] {};
+  inputs.on_contribute_profile = [] {};
+  show(inputs);
+  QPushButton* identify = view.header()->identify_button();
+  QPushButton* contribute = view.header()->contribute_button();
+  const QWidget* row = identify->parentWidget();
+  ASSERT_EQ(row, contribute->parentWidget());
+  const int wider = std::max(identify->sizeHint().width(), contribute->sizeHint().width());
+  EXPECT_LE(row->minimumSizeHint().width(), wider);
+  EXPECT_EQ(row->heightForWidth(identify->sizeHint().width() + 8 + contribute->sizeHint().width()),
+            std::max(identify->sizeHint().height(), contribute->sizeHint().height()))
+      << "side by side where they fit";
+  EXPECT_GE(row->heightForWidth(wider), identify->sizeHint().height() + contribute->sizeHint().height())
+      << "one over the other where they do not";
+}
+
 TEST_F(ReportViewTest, PickerCallsBackWithItsSymptomAndOffersClearOnlyWithSymptoms) {
   ReportInputs inputs = inputs_of(minimal_snapshot());
   inputs.symptom_options = {{sentence("symptom-flickers", "Flickers"), Symptom::Flickers},

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtCore/QThreadPool>
@@ -141,6 +142,51 @@ TEST(TextScaleStyle, IndicatorsFollowTheDesktopsFontAsTheTextSize) {
     EXPECT_GE(box.widget->sizeHint().width(),
               box.widget->fontMetrics().horizontalAdvance(box.widget->text()) +
                   style.pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box.widget));
+  }
+}
+
+// A push button keeps room beside its label as much larger as the label's
+// line is than the 13-pixel body's (the base style's few pixels, its margin
+// and frame), on every large desktop; beside the 13-pixel body it is
+// the base style's own. The base style's few pixels had "Export…" touching
+// its frame at 16 pt and text size 2.0. A flat button keeps the base's.
+TEST(TextScaleStyle, APushButtonsRoomBesideItsLabelFollowsTheLabelsFont) {
+  TextScaleStyle style(QStringLiteral("Fusion"));
+  const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  const QString label = QStringLiteral("Reveal in File Manager…");
+  int base_room = 0;  // the base style's beside the 13-pixel body
+  {
+    SCOPED_TRACE("the 13-pixel body");
+    InWindow<QPushButton> plain(1.0, &style);
+    QFont body(QStringLiteral("DejaVu Sans"));
+    body.setPixelSize(13);
+    plain.widget->setFont(body);
+    plain.widget->setText(label);
+    const int ours = plain.widget->sizeHint().width();
+    plain.widget->setStyle(fusion.get());
+    EXPECT_EQ(ours, plain.widget->sizeHint().width());
+    base_room = ours - plain.widget->fontMetrics().horizontalAdvance(label);
+    ASSERT_GT(base_room, 4);
+  }
+  for (const testing_desktops::LargeDesktop& desktop : testing_desktops::kLargeDesktops) {
+    SCOPED_TRACE(desktop.name());
+    const testing_cells::DesktopFont font(desktop.font());
+    InWindow<QPushButton> button(desktop.scale, &style);
+    button.widget->setFont(ScaledFont{TextStyle::Body}.font(desktop.scale));
+    button.widget->setText(label);
+    QFont body = button.widget->font();
+    body.setPixelSize(13);
+    const double ratio = button.widget->fontMetrics().height() / QFontMetricsF(body).height();
+    ASSERT_GT(ratio, 1.5);
+    const int beside = button.widget->sizeHint().width() - button.widget->fontMetrics().horizontalAdvance(label);
+    EXPECT_GE(beside, base_room * ratio - 2)
+        << "room beside a label " << button.widget->fontMetrics().height() << " px high";
+    EXPECT_LE(beside, base_room * ratio + 2);
+    // A flat one (a link) draws no frame: the base style's room.
+    button.widget->setFlat(true);
+    const int flat = button.widget->sizeHint().width();
+    button.widget->setStyle(fusion.get());
+    EXPECT_EQ(flat, button.widget->sizeHint().width()) << "flat";
   }
 }
 

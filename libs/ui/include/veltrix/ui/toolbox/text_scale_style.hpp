@@ -10,12 +10,16 @@
 // text keeps the desktop's size: menu and toolbar icons, scroll bars.
 // At scale 1.0 every metric is the base style's own. A checked button that
 // stands for a choice is filled as chosen_button.hpp says, at every scale.
+// A push button keeps room beside its label as much larger as the label's
+// line is than the body's at 13 pixels (the base style's few pixels had a
+// large label touching its frame).
 //
 //   QApplication::setStyle(new TextScaleStyle(QStringLiteral("Fusion")));
 
 #include <QtCore/QHash>
 #include <QtGui/QPalette>
 #include <QtWidgets/QProxyStyle>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QStyleOption>
 
 namespace veltrix::ui {
@@ -46,6 +50,8 @@ class TextScaleStyle final : public QProxyStyle {
   // A spin box with up and down arrows beside a larger text.
   void draw_spin_box(const QStyleOptionSpinBox& spin, QPainter* painter, const QWidget* widget) const;
   int buttons_gain(ComplexControl control, const QStyleOptionComplex* option, const QWidget* widget) const;
+  // A push button's width about a label `label` wide, its room beside the label from the label's font.
+  int push_button_width(const QStyleOption* option, const QSize& label, const QWidget* widget) const;
   // A chosen button's panel: the base style's, over the chosen fill.
   void draw_chosen_panel(const QStyleOption& option, QPainter* painter, const QWidget* widget) const;
   const QPalette& chosen_palette(const QPalette& palette) const;
@@ -58,5 +64,12 @@ class TextScaleStyle final : public QProxyStyle {
 
 // Whether `metric` grows with the text scale.
 bool follows_text_scale(QStyle::PixelMetric metric);
+
+// Makes `button` a small control: no wider than its label and the room
+// beside it (the base style's least width for a button left out). Told
+// the style by a property rather than a style sheet's padding, which
+// held the button's room at fixed pixels and its palette at the look it
+// was polished in.
+void make_compact(QPushButton* button);
 
 }  // namespace veltrix::ui
