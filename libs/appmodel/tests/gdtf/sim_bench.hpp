@@ -33,7 +33,7 @@ struct SimBench {
   }
   ~SimBench() {
     model->connect_model().disconnect();
-    QTest::qWait(20);
+    EXPECT_TRUE(testing::settled()) << "the line's watches still run as the test ends";
   }
   // Connects the simulated line; true once it is discovered and read.
   bool connect() {
