@@ -534,6 +534,11 @@ std::shared_ptr<FakeRig> connected_rig(ConnectBench& bench) {
   return rig;
 }
 
+// How often a rig barrier has looked at a let-go rig's open universes
+// before a test takes it to wait on: its first look and seven on its timer,
+// as many as 150 ms hold on an idle machine, whatever the load.
+constexpr int kLooks = 8;
+
 // A rig connected while the rig of the connection it replaces is still
 // opening: that rig, once it answers, is let go, and its universes stay open
 // until its last holder has gone. The new rig is opened only after that (or
@@ -558,8 +563,8 @@ TEST(Connecting, ARigWaitsForTheUniversesOfARigStillOpeningForAReplacedConnectio
     bench.factory->rigs[0].complete(replaced);
     replaced.reset();
     // Its answer let go, its universes still open: the new rig still waits,
-    // look after look of the barrier.
-    ASSERT_TRUE(wait_until([&] { return *looks >= 5 || bench.factory->rigs.size() > 1; }))
+    // look after look of the barrier (kLooks).
+    ASSERT_TRUE(wait_until([&] { return *looks >= kLooks || bench.factory->rigs.size() > 1; }))
         << "the universes were never looked at";
     ASSERT_TRUE(testing::settled());
     EXPECT_EQ(bench.factory->rigs.size(), 1u) << "opened while the replaced rig's universes were open";
@@ -634,7 +639,7 @@ TEST(Connecting, EveryWaitOnARigStillOpeningHearsItSettle) {
         const std::shared_ptr<std::atomic<int>> looks = opened->looks_while_open;
         bench.factory->rigs[0].complete(opened);
         opened.reset();
-        ASSERT_TRUE(wait_until([&] { return *looks >= 5 || *released > 0; }))
+        ASSERT_TRUE(wait_until([&] { return *looks >= kLooks || *released > 0; }))
             << "the universes were never looked at";
         ASSERT_TRUE(testing::settled());
         EXPECT_EQ(*released, 0) << "a quit ended while the let-go rig's universes were open";
