@@ -382,7 +382,11 @@ EngineRead engine_read(const std::filesystem::path& folder, const veltrix::bench
 // and "memory_vs_engine" (the window's worst peak over the engine's; goal
 // at most 2), "read_phase_kib_per_unit" and "read_memory_vs_engine" the same
 // from the read's start (the window shown and the line found: what the read
-// itself holds). Both peaks count the code, fonts and data files mapped in
+// itself holds), and "read_memory_vs_engine_later" the read's own over the
+// engine's of the runs after the first (with two or more runs): the first
+// engine read maps in the engine's code and data for the first time, which
+// read_memory_vs_engine divides the read's growth by, and the window's start-up
+// it leaves out. Both peaks count the code, fonts and data files mapped in
 // for the first time as well (a first run's window touches some 20 MiB of
 // the toolkit's and its own code); "read_private_kib_per_unit",
 // "engine_private_kib_per_unit" and "private_memory_vs_engine" count only
@@ -447,12 +451,17 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
   double read_s = 0;
   double peak_kib_per_unit = 0;
   double read_phase_kib_per_unit = 0;
+  // The same peaks, of the runs after the first.
+  double read_phase_later_kib_per_unit = 0;
+  double engine_later_kib_per_unit = 0;
   double private_kib_per_unit = 0;
   double gui_cpu_s = 0;
   double busiest_thread_cpu_s = 0;
   double close_ms = 0;
   EngineRead engine;
+  int iteration = 0;
   for (auto _ : state) {
+    const bool later = iteration++ > 0;
     if (read_only) {
       static int engine_number = 0;
       static int engine_folders = 0;
@@ -464,6 +473,7 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
       engine.findings_s += alone.findings_s;
       engine.findings = alone.findings;
       engine.peak_kib_per_unit = std::max(engine.peak_kib_per_unit, alone.peak_kib_per_unit);
+      if (later) engine_later_kib_per_unit = std::max(engine_later_kib_per_unit, alone.peak_kib_per_unit);
       engine.private_kib_per_unit = std::max(engine.private_kib_per_unit, alone.private_kib_per_unit);
       if (print)
         std::fprintf(stderr, "engine %d: read %.3f s, findings %.3f s (%zu), peak %.0f KiB per unit\n",
@@ -617,9 +627,10 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
     private_kib_per_unit =
         std::max(private_kib_per_unit, (veltrix::bench::status_mib("RssAnon") - private_before) * 1024.0 /
                                            static_cast<double>(std::max<std::size_t>(units, 1)));
-    read_phase_kib_per_unit =
-        std::max(read_phase_kib_per_unit,
-                 (peak_mib - rss_at_read) * 1024.0 / static_cast<double>(std::max<std::size_t>(units, 1)));
+    const double read_phase_now =
+        (peak_mib - rss_at_read) * 1024.0 / static_cast<double>(std::max<std::size_t>(units, 1));
+    read_phase_kib_per_unit = std::max(read_phase_kib_per_unit, read_phase_now);
+    if (later) read_phase_later_kib_per_unit = std::max(read_phase_later_kib_per_unit, read_phase_now);
     if (read_only) {
       phase("stop");
     } else {
@@ -718,6 +729,8 @@ void ConnectReadMonitor(benchmark::State& state, const std::string& fixtures, bo
     state.counters["read_phase_kib_per_unit"] = read_phase_kib_per_unit;
     state.counters["read_memory_vs_engine"] =
         engine.peak_kib_per_unit > 0 ? read_phase_kib_per_unit / engine.peak_kib_per_unit : 0;
+    if (engine_later_kib_per_unit > 0)
+      state.counters["read_memory_vs_engine_later"] = read_phase_later_kib_per_unit / engine_later_kib_per_unit;
     state.counters["read_private_kib_per_unit"] = private_kib_per_unit;
     state.counters["engine_private_kib_per_unit"] = engine.private_kib_per_unit;
     state.counters["private_memory_vs_engine"] =

@@ -35,14 +35,12 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QPromise>
-#include <QtCore/QSemaphore>
 #include <QtCore/QSaveFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
 #include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
-#include <malloc.h>
 #include <pthread.h>
 #include <semaphore.h>
 
@@ -73,6 +71,8 @@
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/appmodel/timings.hpp"
 #include "veltrix/appmodel/update/app_updater.hpp"
+#include "veltrix/client/line/background_pool.hpp"
+#include "veltrix/core/address_space.hpp"
 #include "veltrix/core/failure.hpp"
 #include "veltrix/session/background_work.hpp"
 #include "veltrix/session/constants.hpp"
@@ -230,54 +230,17 @@ bool watch_the_end() {
   return true;
 }
 
-// The process's address space kept to a small multiple of what it uses.
-// glibc gives each thread that allocates at once with another an arena of
-// its own, reserving 64 MiB of address space each, up to eight per core:
-// a rig read on every core took over a gigabyte of address space for some
-// 80 MB in use, and a limit on the address space (ulimit -v) ended it. A
-// few arenas, from the number of workers, serve the pool as well. A
-// thread's stack takes what the system's stack limit says (8 MiB) unless
-// told: the work of a line or a pool job needs a fraction of that.
-constexpr std::size_t kThreadStack = std::size_t{4} << 20;
-
-void fit_address_space() {
-  const int workers = std::max(QThread::idealThreadCount(), 1);
-  ::mallopt(M_ARENA_MAX, std::clamp(workers / 4, 2, 4));
-  pthread_attr_t defaults;
-  if (::pthread_getattr_default_np(&defaults) != 0) return;
-  std::size_t stack = 0;
-  if (::pthread_attr_getstacksize(&defaults, &stack) == 0 && stack > kThreadStack &&
-      ::pthread_attr_setstacksize(&defaults, kThreadStack) == 0)
-    (void)::pthread_setattr_default_np(&defaults);
-  ::pthread_attr_destroy(&defaults);
-}
-
-// The shared pool's threads, made now and kept: Qt's painter and image
-// conversions hand stripes of their work to this pool and wait for them,
-// and a job given to the pool when no thread can be made any more (the
-// thread limit, no memory for a stack) is never run, so a window painting
-// then would wait for good. With every thread the pool may have made now,
-// the pool never makes one later: a job waits for a thread that exists.
-// Each start-up job waits until all have started, so each is a thread of
-// its own; when fewer can be made, the pool keeps to those.
+// Qt's shared pool and the background pool: each thread made now and kept
+// (client::make_pool_threads). Qt's painter and image conversions hand
+// stripes of their work to the shared pool and wait for them, so a window
+// painting when no thread could be made any more would wait for good; the
+// background pool's jobs are the model's own.
 constexpr int kPoolThreads = 8;
 
 void make_pool_threads() {
-  QThreadPool* pool = QThreadPool::globalInstance();
-  pool->setExpiryTimeout(-1);
-  const int count = std::clamp(pool->maxThreadCount(), 1, kPoolThreads);
-  pool->setMaxThreadCount(count);
-  auto started = std::make_shared<QSemaphore>();
-  auto go = std::make_shared<QSemaphore>();
-  for (int i = 0; i < count; ++i)
-    pool->start([started, go] {
-      started->release();
-      (void)go->tryAcquire(1, 2000);
-    });
-  int made = 0;
-  while (made < count && started->tryAcquire(1, made == 0 ? 1000 : 200)) ++made;
-  go->release(count);
-  if (made < count) pool->setMaxThreadCount(std::max(made, 1));
+  (void)veltrix::client::make_pool_threads(*QThreadPool::globalInstance(), kPoolThreads);
+  (void)veltrix::client::make_pool_threads(veltrix::client::background_pool(),
+                                           veltrix::client::kBackgroundThreadsMost);
 }
 
 // The program's options; its name and version are set before the
@@ -396,7 +359,7 @@ void hold_window_on_request(QObject& owner) {
 int run(int argc, char** argv) {
   QElapsedTimer since_start;
   since_start.start();
-  fit_address_space();
+  veltrix::core::fit_address_space(QThread::idealThreadCount());
   // A write past the file-size limit (ulimit -f) fails with EFBIG, which
   // every writer reports as it does a full disk, its part file removed,
   // rather than end the program halfway through a file with the line
@@ -564,9 +527,11 @@ int run(int argc, char** argv) {
   // Engine calls still running on background threads end before the
   // program's own objects go; work that has not ended by the deadline is
   // not waited for (the application object would wait for it without end).
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Steady::now());
+  // The background pool's first (its jobs may still hand work to Qt's).
   // With no watch (no thread could be started), the process ends here.
-  const bool done = QThreadPool::globalInstance()->waitForDone(static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+  bool done = veltrix::client::end_background_pool(deadline);
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Steady::now());
+  done = done && QThreadPool::globalInstance()->waitForDone(static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
   if (report)
     std::fprintf(stderr, "%s\n", done ? "background work ended in time" : "background work still ran at the end's limit");
   if (!done || !watched) {

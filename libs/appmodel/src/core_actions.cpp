@@ -13,6 +13,7 @@ void CoreActions::fail(const ClientError& error) const { core_.fail(error); }
 ModelGuard CoreActions::guard() const { return core_.guard(); }
 
 const ModelServices& CoreActions::services() const { return core_.services(); }
+bool CoreActions::turn_spent() const { return core_.turn_spent(); }
 AssistantModel& CoreActions::assistants() const { return core_.assistants(); }
 LineHolds& CoreActions::line_holds() const { return core_.line_holds(); }
 const std::shared_ptr<client::RigConnection>& CoreActions::rig_connection() const {

@@ -48,7 +48,7 @@ std::optional<QFuture<std::vector<std::string>>> ConnectModel::begin_quit_releas
     release = [rig] { return rig->release_line(); };
   else
     release = [line = actions_.client()] { return line->release_line(); };
-  // On a thread of its own: queued on the shared pool behind other work, the
+  // On a thread of its own: queued on the background pool behind other work, the
   // release could start only after the quit's limit had passed.
   quit_release_ = client::on_quit_thread<std::vector<std::string>>(std::move(release));
   return quit_release_;

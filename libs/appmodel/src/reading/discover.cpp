@@ -1,13 +1,15 @@
 // Discovery of a single line: while the client searches, a poll publishes
 // its progress and lists each newly found unit at once; afterwards the
 // found units replace the rows, and each unit (the selected one first) has
-// its identity read and its identify light switched off. Only the selected
+// its identity read and its identify light switched off, the identities
+// taken in slices of the GUI thread's turns. Only the selected
 // unit is read, when it has not been and no pass over every unit is on its
 // way (that pass reads it). A rig hands over to its own procedure.
 
 #include <qcoro/qcorofuture.h>
 
 #include "answer_while.hpp"
+#include "later_turn.hpp"
 #include "line_answer.hpp"
 #include "line_of.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
@@ -106,6 +108,14 @@ QCoro::Task<> ReadingModel::discover(bool fresh) {
     auto reading_identity = heard_while(guard, line->identity(uid));
     std::optional<Heard<rdm::DeviceIdentity>> identity = co_await reading_identity;
     if (!identity) co_return;
+    // The line answers faster than the views follow: an answer that comes
+    // in a turn that has had its share (a report brought into sight, other
+    // answers before it) is taken in a later one, after the paints due.
+    if (actions_.turn_spent()) {
+      auto later = answer_while(guard, a_later_turn());
+      std::optional<bool> turned = co_await later;
+      if (!turned) co_return;
+    }
     // A unit whose identity does not read keeps the one its row had.
     if (identity->answer) actions_.set_fixture_identity(uid, std::move(*identity->answer));
     Q_EMIT identify_putting_out(uid);

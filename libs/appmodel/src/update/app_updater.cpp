@@ -4,7 +4,6 @@
 
 #include <qcoro/qcorofuture.h>
 
-#include <QtConcurrent/QtConcurrentRun>
 #include <QtCore/QPointer>
 #include <QtCore/QUrl>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include "answer_while.hpp"
 #include "veltrix/appmodel/model_clock.hpp"
 #include "veltrix/appmodel/settings.hpp"
+#include "veltrix/client/line/serial_executor.hpp"
 #include "veltrix/session/error.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 
@@ -41,7 +41,9 @@ AppUpdater::AppUpdater(std::shared_ptr<Settings> settings, std::shared_ptr<Model
 
 AppUpdater::Check AppUpdater::feed_check() {
   return [](const std::string& url) {
-    return QtConcurrent::run([url]() -> Answer {
+    // Up to the feed's time-out on the network: on the background pool, not
+    // Qt's shared one, which a window's paint may wait for.
+    return client::in_background<Answer>([url]() -> Answer {
       try {
         return {session::app_feed_check(url, kFeedTimeoutS), {}};
       } catch (const session::Error& error) {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QThreadPool>
 #include <algorithm>
 
 #include "end_open_work.hpp"
@@ -17,6 +16,7 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/appmodel/states/assistant_model.hpp"
+#include "veltrix/client/line/background_pool.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
@@ -59,7 +59,7 @@ struct AgentBench {
     end_open_work({test.clock.get(),
                    [this] {
                      line->fail_open();
-                     QThreadPool::globalInstance()->waitForDone();  // the server's requests
+                     client::background_pool().waitForDone();  // the server's requests
                    },
                    [this] { return line->calls.size(); }});
     model.reset();

@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QThreadPool>
 #include <algorithm>
-#include <future>
 
 #include "end_open_work.hpp"
 #include "fake_line_factory.hpp"
@@ -26,9 +24,11 @@
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
+#include "veltrix/client/line/background_pool.hpp"
 #include "veltrix/client/services/rig_client.hpp"
 #include "veltrix/tasks/load/load_hold.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
+#include "veltrix/testing/qt/pool_held.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/qt/settle.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
@@ -995,22 +995,12 @@ TEST(Connecting, QuittingReleasesTheLineAndSwitchesIdentifyOff) {
   EXPECT_EQ(model.client(), line) << "the connection stays as it was";
 }
 
-TEST(Connecting, QuittingReleasesTheLineWhileEveryThreadOfTheSharedPoolIsHeld) {
+TEST(Connecting, QuittingReleasesTheLineWhileEveryThreadOfTheBackgroundPoolIsHeld) {
   ConnectBench bench;
   AppModel& model = *bench.model;
   auto line = adopted_widget(bench);
-  // Other work holds every thread of the shared pool until the test lets it go.
-  std::promise<void> let_go;
-  std::shared_future<void> held = let_go.get_future().share();
-  struct LetGo {
-    std::promise<void>& promise;
-    ~LetGo() {
-      promise.set_value();
-      QThreadPool::globalInstance()->waitForDone();
-    }
-  } at_end{let_go};
-  for (int i = 0; i < QThreadPool::globalInstance()->maxThreadCount(); ++i)
-    QThreadPool::globalInstance()->start([held] { held.wait(); });
+  // Other work holds every thread of the background pool until the test's end.
+  testing::PoolHeld held(client::background_pool());
 
   bool released = false;
   auto quit = [&]() -> QCoro::Task<> {
@@ -1020,6 +1010,7 @@ TEST(Connecting, QuittingReleasesTheLineWhileEveryThreadOfTheSharedPoolIsHeld) {
   quit();
   EXPECT_TRUE(wait_until([&] { return released; })) << "the release waited behind the pool's work";
   EXPECT_TRUE(line->calls.contains("release_line"));
+  EXPECT_TRUE(held.release()) << "the release came only once the pool's holders gave up";
 }
 
 TEST(Connecting, ASearchCutShortByQuittingShowsNoFailure) {

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimer>
+
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <random>
 #include <set>
@@ -66,6 +69,50 @@ struct ReadingBench {
     return uids;
   }
 };
+
+// A discovery on a line that answers at once takes its identities in
+// slices of the GUI thread's turns: while the views count the turn spent,
+// each identity is taken in a turn of its own, the event loop's timers
+// between; with turns to spare, in one go, as the answers come.
+TEST(ReadingUnits, ADiscoveryTakesEachIdentityInATurnOfItsOwnOnceTheTurnIsSpent) {
+  for (const bool spent : {true, false}) {
+    SCOPED_TRACE(spent ? "spent" : "not spent");
+    ReadingBench bench;
+    std::vector<rdm::Uid> units;
+    std::map<std::string, Snapshot> read;
+    for (const auto& uid : kUnits) {
+      units.push_back(*rdm::Uid::parse(uid));
+      read[uid] = snapshot_of(uid);
+    }
+    TestAccess::set_snapshots(bench.model.readings(), read);  // none read again
+    bench.line->answer("discover", units);
+    bench.line->answer("discovery_unresolved", std::vector<findings::assess::UnresolvedUid>{});
+    bench.line->answer("discovery_roster", std::optional<tasks::roster::Roster>{});
+    bench.line->answer("identity", rdm::DeviceIdentity{});
+    bench.line->answer("set_identify_lit");
+    bench.model.set_turn_spent([spent] { return spent; });
+    // The turns of the event loop, counted by a timer of its own.
+    int turn = 0;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] { ++turn; });
+    turns.start();
+    std::vector<int> taken_in;
+    QObject::connect(&bench.model, &AppModel::fixtures_changed, [&] {
+      const auto with = std::count_if(bench.model.fixtures().begin(), bench.model.fixtures().end(),
+                                      [](const Fixture& row) { return row.identity.has_value(); });
+      if (static_cast<std::size_t>(with) > taken_in.size()) taken_in.push_back(turn);
+    });
+    bench.model.reading_model().rediscover();
+    ASSERT_TRUE(wait_until([&] { return taken_in.size() == kUnits.size() && !bench.model.busy(); }));
+    for (std::size_t at = 1; at < taken_in.size(); ++at)
+      if (spent)
+        EXPECT_GT(taken_in[at], taken_in[at - 1]) << "identity " << at << " taken in the turn before it";
+      else
+        EXPECT_EQ(taken_in[at], taken_in[0]) << "identity " << at << " waited with turns to spare";
+    EXPECT_EQ(bench.line->calls.count("set_identify_lit"), kUnits.size());
+  }
+}
 
 TEST(ReadingUnits, ReadingAUnitTwiceAtOnceAsksTheLineOnce) {
   ReadingBench bench;

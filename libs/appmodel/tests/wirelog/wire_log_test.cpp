@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QThreadPool>
 #include <filesystem>
 #include <fstream>
 
 #include "held_background_work.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
+#include "veltrix/client/line/background_pool.hpp"
 #include "veltrix/client/tasks/wire_view.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
@@ -37,7 +37,7 @@ void record(const std::shared_ptr<session::WireLog>& log, int count, bool late =
 // Every read in the background has finished and what it brought is applied.
 void settle() {
   for (int round = 0; round < 6; ++round) {
-    QThreadPool::globalInstance()->waitForDone();
+    client::background_pool().waitForDone();
     QCoreApplication::processEvents();
   }
 }

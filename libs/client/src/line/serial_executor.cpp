@@ -2,7 +2,6 @@
 
 #include <pthread.h>
 
-#include <QtCore/QThreadPool>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -13,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "veltrix/client/line/background_pool.hpp"
 #include "veltrix/core/io_error.hpp"
 
 namespace veltrix::client {
@@ -121,7 +121,7 @@ BackgroundRunner background_runner() {
   return slot.runner;
 }
 
-// The jobs of the pool and the quit thread queued or running.
+// The jobs of the background pool and the quit thread queued or running.
 std::atomic<std::size_t> jobs_out{0};
 
 // `job` run, then let go (what it holds goes with it), then counted done.
@@ -150,7 +150,7 @@ void start_in_background(std::function<void()> job) {
   }
   jobs_out.fetch_add(1);
   try {
-    QThreadPool::globalInstance()->start([job = std::move(job)]() mutable { run_counted(job); });
+    background_pool().start([job = std::move(job)]() mutable { run_counted(job); });
   } catch (...) {
     jobs_out.fetch_sub(1);
     throw;

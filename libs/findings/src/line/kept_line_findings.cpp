@@ -7,11 +7,11 @@
 #include <set>
 #include <string>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
 
 #include "line_parts.hpp"
 #include "pair_slot_texts.hpp"
+#include "unit_pairs.hpp"
 #include "veltrix/findings/line/splice_in_place.hpp"
 #include "veltrix/findings/line/texts.hpp"
 
@@ -252,23 +252,9 @@ struct KeptLineFindings::Universe {
   // most that many before.
   std::map<std::uint16_t, std::vector<Range>> starting;
   std::size_t longest = 1;
-  // Looked up by pair or position on every read, never walked whole: hashed.
-  struct PairHash {
-    std::size_t operator()(const Pair& pair) const noexcept {
-      return std::hash<std::size_t>{}(pair.first * 0x9E3779B97F4A7C15ull ^ pair.second);
-    }
-  };
-  // A new pair's place is looked for on every add (a crowded line adds a
-  // pair with each unit before it): the buckets kept sparse, so that the
-  // look finds its bucket empty or nearly.
-  std::unordered_map<Pair, PairState, PairHash> pairs = [] {
-    std::unordered_map<Pair, PairState, PairHash> sparse;
-    sparse.max_load_factor(0.25f);
-    return sparse;
-  }();
-  // Each unit's partners in pairs, in ascending order: flat, as a crowded
-  // line gives every unit a partner in most others.
-  std::vector<std::vector<std::size_t>> partners;
+  // The pairs and their states, by the units' positions: flat, as a
+  // crowded line gives every unit a partner in most others.
+  parts::UnitPairs<PairState> pairs;
   std::map<std::size_t, Run> roots;
   std::map<Run, std::set<std::size_t>> same_slots;
   std::map<Run, std::size_t> identical_pairs;
@@ -319,13 +305,12 @@ struct KeptLineFindings::Universe {
 
   std::set<Run> runs_changed;
   std::set<ModelKey> models_changed;
-  // The pairs an update's adds made, with their state (which stays where it
-  // is: an update takes units out before it adds any, and refreshes after),
-  // and where a pair's one overlap stands in new_records_ (none for a pair
-  // of more, worked out again in their order when shown).
+  // The pairs an update's adds made, and where a pair's one overlap stands
+  // in new_records_ (none for a pair of more, worked out again in their
+  // order when shown). Their states are looked up when refreshed: a later
+  // add of the update moves them.
   struct NewPair {
     Pair pair;
-    PairState* state;
     std::size_t records_from, records_to;
   };
   std::vector<NewPair> pairs_new;
@@ -339,18 +324,10 @@ struct KeptLineFindings::Universe {
 
   void remove(std::size_t p, std::vector<Key>& removed) {
     const DiagnosticSnapshot* unit = at()[p];
-    if (p < partners.size()) {
-      for (std::size_t w : partners[p]) {
-        const auto pair = pairs.find({std::min(p, w), std::max(p, w)});
-        if (pair->second.identical) --identical_pairs[*pair->second.identical];
-        if (pair->second.shown) removed.push_back(pair_key(pair->first, pair->second));
-        pairs.erase(pair);
-        std::vector<std::size_t>& of = partners[w];
-        of.erase(std::lower_bound(of.begin(), of.end(), p));
-        if (of.empty()) std::vector<std::size_t>().swap(of);
-      }
-      std::vector<std::size_t>().swap(partners[p]);
-    }
+    pairs.remove_unit(p, [&](std::size_t w, const PairState& state) {
+      if (state.identical) --identical_pairs[*state.identical];
+      if (state.shown) removed.push_back(pair_key({std::min(p, w), std::max(p, w)}, state));
+    });
     if (p < ranges.size()) {
       for (const Range& range : ranges[p]) {
         const auto bucket = starting.find(range.first);
@@ -395,7 +372,6 @@ struct KeptLineFindings::Universe {
     if (texts.size() <= p) {
       texts.resize(p + 1);
       ranges.resize(p + 1);
-      partners.resize(p + 1);
     }
     texts[p] = unit_text(*unit);
     std::vector<Range> mine;
@@ -414,9 +390,6 @@ struct KeptLineFindings::Universe {
         }
       }
       sort_by_unit(near);
-      // Its own partners come in ascending order; it is put among each
-      // partner's.
-      std::vector<std::size_t>* mine_near = near.empty() ? nullptr : &partners[p];
       std::vector<Overlap>& records = records_;
       for (auto from = near.begin(); from != near.end();) {
         const std::size_t w = from->unit;
@@ -428,17 +401,10 @@ struct KeptLineFindings::Universe {
         std::optional<Run> identical;
         if (parts::identical(records)) identical = root_run(records.front());
         if (identical) ++identical_pairs[*identical];
-        PairState& state = pairs.emplace(pair, PairState{identical}).first->second;
+        pairs.add(pair.first, pair.second, PairState{identical});
         const std::size_t records_from = new_records_.size();
         if (records.size() == 1) new_records_.push_back(records.front());
-        mine_near->push_back(w);
-        // Mostly last: a line is read in its order.
-        std::vector<std::size_t>& theirs = partners[w];
-        if (theirs.empty() || theirs.back() < p)
-          theirs.push_back(p);
-        else
-          theirs.insert(std::lower_bound(theirs.begin(), theirs.end(), p), p);
-        pairs_new.push_back({pair, &state, records_from, new_records_.size()});
+        pairs_new.push_back({pair, records_from, new_records_.size()});
       }
       for (const Range& x : mine) {
         starting[x.first].push_back(x);
@@ -506,11 +472,10 @@ struct KeptLineFindings::Universe {
     const auto members = same_slots.find(run);
     if (members == same_slots.end()) return;
     for (std::size_t u : members->second) {
-      if (u >= partners.size()) continue;
-      for (std::size_t w : partners[u]) {
-        if (w <= u || !members->second.contains(w)) continue;
+      for (std::size_t w : pairs.above(u)) {
+        if (!members->second.contains(w)) continue;
         const Pair pair{u, w};
-        PairState& state = pairs.at(pair);
+        PairState& state = pairs.at(u, w);
         if (shown && !state.shown) {
           show_pair(pair, state, records_of(pair), locale, added);
         } else if (!shown && state.shown) {
@@ -646,13 +611,14 @@ struct KeptLineFindings::Universe {
     // Only a pair on one root run can be left to a group (every pair of a
     // group's units is).
     for (const NewPair& made : pairs_new) {
-      if (made.state->shown || (made.state->identical && absorbed(made.pair))) continue;
+      PairState& state = pairs.at(made.pair.first, made.pair.second);
+      if (state.shown || (state.identical && absorbed(made.pair))) continue;
       // One overlap as the add found it; more are put in records_of's order.
       if (made.records_to - made.records_from == 1) {
         records_.assign(1, new_records_[made.records_from]);
-        show_pair(made.pair, *made.state, records_, locale, added);
+        show_pair(made.pair, state, records_, locale, added);
       } else {
-        show_pair(made.pair, *made.state, records_of(made.pair), locale, added);
+        show_pair(made.pair, state, records_of(made.pair), locale, added);
       }
     }
     for (const ModelKey& model : models_changed) refresh_model(model, locale, removed, added);

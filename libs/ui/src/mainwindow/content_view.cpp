@@ -60,6 +60,7 @@
 #include "veltrix/ui/shell/refresh_later.hpp"
 #include "veltrix/ui/shell/sheet_presenter.hpp"
 #include "veltrix/ui/shell/window_table.hpp"
+#include "veltrix/ui/shell/turn_budget.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
 #include "veltrix/ui/toolbox/page_stack.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
@@ -215,6 +216,8 @@ ContentView::ContentView(appmodel::AppModel& model, QuitHandshake& quit, Service
   });
   refresh_toolbar();
   refresh_detail();
+  // The model's long runs of answers keep to the window's turns.
+  model_.set_turn_spent([] { return TurnBudget::spent(); });
 }
 
 void ContentView::showEvent(QShowEvent* event) {

@@ -25,6 +25,7 @@
 #include "veltrix/ui/output/dmx_hold_banner.hpp"
 #include "veltrix/ui/report/report_view.hpp"
 #include "veltrix/ui/shell/refresh_later.hpp"
+#include "veltrix/ui/shell/turn_budget.hpp"
 #include "veltrix/ui/toolbox/banner_row.hpp"
 #include "veltrix/ui/toolbox/banner_stack.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
@@ -241,12 +242,17 @@ UnitPane::UnitPane(Models models, std::function<void(const QString&)> open_help,
   bodies_->addWidget(reading);
 
   // A timer of the event loop's, not a queued call: its turn comes after
-  // the paint of the turn that drew the report.
+  // the paint of the turn that drew the report. The turn it comes into
+  // sight in lays it out and paints it, and is spent: the answers and the
+  // paced views waiting take their turns after that paint. A pane out of
+  // sight (a universe's report shown) paints nothing and spends nothing.
   bring_report_ = new QTimer(this);
   bring_report_->setSingleShot(true);
   bring_report_->setInterval(0);
   connect(bring_report_, &QTimer::timeout, this, [this] {
-    if (body_ == UnitBody::Report) bodies_->setCurrentWidget(report_);
+    if (body_ != UnitBody::Report) return;
+    bodies_->setCurrentWidget(report_);
+    if (report_->isVisible()) TurnBudget::spend_rest();
   });
 
   // A read sets several of these in turn: the pane follows them once they have all landed.

@@ -25,6 +25,7 @@ struct Followed {
   QAbstractEventDispatcher* dispatcher = nullptr;
   bool waited = true;  // the loop went to wait, and no event came since
   std::optional<Clock::time_point> opened;
+  bool counted_spent = false;  // spend_rest in the turn opened
 };
 
 Followed& followed() {
@@ -41,6 +42,7 @@ class TurnOpener final : public QObject {
     if (mine.waited) {
       mine.waited = false;
       mine.opened = Clock::now();
+      mine.counted_spent = false;
     }
     return false;
   }
@@ -57,6 +59,7 @@ void TurnBudget::follow() {
   mine.dispatcher = now;
   mine.waited = true;
   mine.opened.reset();
+  mine.counted_spent = false;
   // The application's filters see every event of its own thread's objects;
   // the opener lives as long as the dispatcher it follows.
   application->installEventFilter(new TurnOpener(now));
@@ -73,7 +76,11 @@ std::optional<std::chrono::steady_clock::duration> TurnBudget::used() {
 
 bool TurnBudget::spent() {
   const auto so_far = used();
-  return so_far && *so_far > kShare;
+  return so_far && (followed().counted_spent || *so_far > kShare);
+}
+
+void TurnBudget::spend_rest() {
+  if (used()) followed().counted_spent = true;
 }
 
 }  // namespace veltrix::ui

@@ -6,9 +6,12 @@
 #include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtGui/QRegion>
 #include <QtSvg/QSvgRenderer>
 #include <QtWidgets/QAbstractButton>
+#include <algorithm>
 
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 
@@ -65,6 +68,40 @@ QHash<QRgb, int>& renders() {
   return counts;
 }
 
+// Qt's painter hands a translucent fill of more than 95 spans (a row of an
+// antialiased edge is several) to its shared pool in stripes and the
+// painting thread waits for them: a symbol in a translucent colour, or with
+// translucent parts, waited so at 48 pixels. Drawn a few rows at a time
+// under a clip, no fill has that many. The clip is never a rectangle: it
+// takes a pixel of the band's top row as well, a column apart from the
+// drawing (a pixel beside it would join the row into one rectangle), cut
+// off after. Under a rectangular clip the painter writes lines no wider
+// than a pixel (a 1.8-wide stroke at 13 pixels) with a quicker writer of
+// its own, which comes out a level off on some of their pixels; under any
+// other clip it writes them as with none, and the drawing is the plain
+// one's to the pixel.
+constexpr int kBandRows = 4;
+
+QImage draw_in_bands(QSvgRenderer& renderer, int side, qreal opacity) {
+  QImage drawn(side + 2, side, QImage::Format_ARGB32_Premultiplied);
+  drawn.fill(Qt::transparent);
+  {
+    QPainter painter(&drawn);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(opacity);
+    for (int top = 0; top < side; top += kBandRows) {
+      QRegion band(0, top, side, std::min(kBandRows, side - top));
+      band += QRect(side + 1, top, 1, 1);
+      painter.setClipRegion(band);
+      renderer.render(&painter, QRectF(0, 0, side, side));
+    }
+  }
+  // A copy holds the pixels alone, not the painter's buffers (the
+  // rasteriser's and the stroker's, some 18 KiB a drawing), and a kept
+  // drawing lives for the program's life.
+  return drawn.copy(0, 0, side, side);
+}
+
 QPixmap render_symbol(const QString& symbol, const QColor& colour, int side, qreal device_ratio) {
   QFile file(resource_of(symbol));
   if (symbol.isEmpty() || !file.open(QIODevice::ReadOnly)) return {};
@@ -72,19 +109,8 @@ QPixmap render_symbol(const QString& symbol, const QColor& colour, int side, qre
   QByteArray svg = file.readAll();
   svg.replace("\"#000\"", ("\"" + colour.name(QColor::HexRgb) + "\"").toLatin1());
   QSvgRenderer renderer(svg);
-  QPixmap pixmap(QSize(side, side) * device_ratio);
-  pixmap.fill(Qt::transparent);
-  {
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(colour.alphaF());
-    renderer.render(&painter);
-  }
-  // A pixmap painted on keeps its paint engine (the rasteriser's and the
-  // stroker's buffers, some 18 KiB a drawing) for as long as it lives, and
-  // a kept drawing lives for the program's: the copy kept holds the pixels
-  // alone.
-  pixmap = pixmap.copy();
+  const int pixels = qRound(side * device_ratio);
+  QPixmap pixmap = QPixmap::fromImage(draw_in_bands(renderer, pixels, colour.alphaF()));
   pixmap.setDevicePixelRatio(device_ratio);
   return pixmap;
 }

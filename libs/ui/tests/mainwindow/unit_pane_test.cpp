@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QFontMetrics>
+#include <QtCore/QPointer>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -31,6 +32,9 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/ui/report/report_header.hpp"
 #include "veltrix/ui/report/report_view.hpp"
+#include "veltrix/ui/mainwindow/content_view.hpp"
+#include "veltrix/ui/toolbox/page_stack.hpp"
+#include "veltrix/appmodel/connect/connect_model.hpp"
 #include "../toolbox/button_fill.hpp"
 #include "../toolbox/cut_cells.hpp"
 #include "../toolbox/large_desktops.hpp"
@@ -233,6 +237,138 @@ TEST_F(UnitPaneRead, AReadDrawsItsReportOnceItsRecordsAreAllIn) {
     EXPECT_EQ(report->inputs()->snapshot->taken_at_unix_ms, taken.taken_at_unix_ms);
     EXPECT_EQ(report->inputs()->quirks, quirks);
   }
+}
+
+// The turn a report comes into sight in lays it out and paints it, and
+// takes none of the line's answers: a discovery's identity answered as the
+// report of the unit chosen first comes into sight waits for a later turn,
+// after that paint, and is then taken. Let go or closed in the moment
+// between, the answer waiting is taken by no one, or by the model alone.
+class ReportIntoSight : public appmodel::FakeLineFixture {
+ protected:
+  enum class Between { Nothing, LetGo, Quit, WindowClosed };
+
+  void discover_with_first_report(Between between) {
+    appmodel::TestAccess::set_connection(*model, appmodel::Connection::connected("Simulator"));
+    appmodel::TestAccess::set_snapshots(
+        model->readings(), {{first_uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(first)}});
+    view = std::make_unique<ContentView>(*model, quit, ContentView::Services{});
+    view->resize(1200, 800);
+    view->show();
+    QApplication::processEvents();
+    auto* bodies = view->unit_pane()->findChild<PageStack*>(QStringLiteral("unitBody"));
+    ASSERT_NE(bodies, nullptr);
+    ReportView* report = view->unit_pane()->report_view();
+    // The identity of the unit chosen first answered as its report comes into sight.
+    QObject::connect(bodies, &PageStack::currentChanged, view.get(), [this, bodies, report] {
+      if (answered || bodies->currentWidget() != report->parentWidget()) return;
+      answered = true;
+      answer_last("identity", first.identity);
+    });
+    PaintSeen seen([this, between] {
+      if (painted) return;
+      painted = true;
+      identity_at_paint = identity_taken();
+      // The moment between: after the paint, before the turn the answer waits for.
+      if (between == Between::LetGo)
+        QMetaObject::invokeMethod(model.get(), [this] { model->connect_model().disconnect(); }, Qt::QueuedConnection);
+      if (between == Between::Quit)
+        QMetaObject::invokeMethod(
+            model.get(),
+            [this] {
+              auto release = [this]() -> QCoro::Task<> { co_await model->connect_model().release_line_for_quit(); };
+              release();
+            },
+            Qt::QueuedConnection);
+      if (between == Between::WindowClosed)
+        QMetaObject::invokeMethod(model.get(), [this] { view.reset(); }, Qt::QueuedConnection);
+    });
+    seen.within = report;
+    QApplication::instance()->installEventFilter(&seen);
+    line->answer("discover", units);
+    line->answer("discovery_unresolved", std::vector<findings::assess::UnresolvedUid>{});
+    line->answer("discovery_roster", std::optional<tasks::roster::Roster>{});
+    model->reading_model().rediscover();
+    ASSERT_TRUE(testing::wait_until([&] { return painted; }))
+        << "answered " << answered << ", in sight " << view->unit_pane()->report_in_sight() << ", pane shown "
+        << view->unit_pane()->isVisible();
+    EXPECT_TRUE(answered) << "the identity was asked before the report came into sight";
+    if (between == Between::Nothing) {
+      EXPECT_TRUE(view->unit_pane()->report_in_sight());
+    }
+    for (int turn = 0; turn < 20 && view && !identity_taken(); ++turn) QApplication::processEvents();
+    QApplication::instance()->removeEventFilter(&seen);
+  }
+
+  // The discovery ended at the answer waiting: nothing more asked of the line.
+  void expect_taken_by_no_one() {
+    EXPECT_FALSE(identity_at_paint);
+    for (int turn = 0; turn < 10; ++turn) QApplication::processEvents();
+    EXPECT_FALSE(identity_taken());
+    EXPECT_EQ(count("set_identify_lit"), 0u) << "the discovery went on";
+    EXPECT_EQ(count("identity"), 1u);
+  }
+
+  bool identity_taken() const {
+    for (const appmodel::Fixture& row : model->fixtures())
+      if (row.uid == first_uid) return row.identity.has_value();
+    return false;
+  }
+
+  // The first paint of any part of the report.
+  struct PaintSeen final : QObject {
+    explicit PaintSeen(std::function<void()> seen) : seen_(std::move(seen)) {}
+    bool eventFilter(QObject* object, QEvent* event) override {
+      if (event->type() != QEvent::Paint || !within) return false;
+      auto* widget = qobject_cast<QWidget*>(object);
+      if (widget && (widget == within || within->isAncestorOf(widget))) seen_();
+      return false;
+    }
+    std::function<void()> seen_;
+    QPointer<QWidget> within;
+  };
+
+  void TearDown() override {
+    view.reset();
+    appmodel::FakeLineFixture::TearDown();
+  }
+
+  const findings::snapshot::DiagnosticSnapshot first = report_test::minimal_snapshot();
+  const std::string first_uid = first.uid.to_string();
+  std::vector<rdm::Uid> units = {first.uid, rdm::Uid::parse("7FF1:00000043").value(),
+                                 rdm::Uid::parse("7FF1:00000044").value()};
+  QuitHandshake quit{[](appmodel::ConnectModel&) { return QtFuture::makeReadyFuture(); },
+                     std::chrono::milliseconds(100)};
+  std::unique_ptr<ContentView> view;
+  bool answered = false;
+  bool painted = false;
+  bool identity_at_paint = false;
+};
+
+TEST_F(ReportIntoSight, TheTurnThatBringsTheReportTakesNoAnswerBeforeItsPaint) {
+  discover_with_first_report(Between::Nothing);
+  EXPECT_FALSE(identity_at_paint) << "the identity answered was taken before the report's first paint";
+  EXPECT_TRUE(identity_taken()) << "the identity waiting is taken in a later turn";
+  EXPECT_EQ(count("set_identify_lit"), 1u) << "the discovery goes on";
+}
+
+TEST_F(ReportIntoSight, AnAnswerWaitingForALaterTurnIsTakenByNoOneOnceTheLineIsLetGo) {
+  discover_with_first_report(Between::LetGo);
+  expect_taken_by_no_one();
+}
+
+TEST_F(ReportIntoSight, AnAnswerWaitingForALaterTurnIsTakenByNoOneOnceTheLineIsReleasedToQuit) {
+  discover_with_first_report(Between::Quit);
+  expect_taken_by_no_one();
+}
+
+TEST_F(ReportIntoSight, AnAnswerWaitingForALaterTurnIsTakenByTheModelOnceTheWindowIsClosed) {
+  discover_with_first_report(Between::WindowClosed);
+  EXPECT_FALSE(identity_at_paint);
+  EXPECT_EQ(view.get(), nullptr);
+  for (int turn = 0; turn < 10 && !identity_taken(); ++turn) QApplication::processEvents();
+  EXPECT_TRUE(identity_taken());
+  EXPECT_EQ(count("set_identify_lit"), 1u);
 }
 
 // The unit pane of a read unit, shown at a given size, and the banners it

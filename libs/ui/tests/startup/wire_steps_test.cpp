@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QThreadPool>
 
 #include "model_fixture.hpp"
 #include "startup/virtual_time.hpp"
@@ -14,6 +13,7 @@
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/client/format/temperature_unit.hpp"
+#include "veltrix/client/line/background_pool.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
@@ -59,7 +59,7 @@ struct StepBench {
     // Each round fails the calls the previous one's answers led to.
     for (int round = 0; round < 4; ++round) {
       line->fail_open();
-      QThreadPool::globalInstance()->waitForDone();
+      client::background_pool().waitForDone();
       QCoreApplication::processEvents();
     }
   }

@@ -1,17 +1,28 @@
 // The symbols' kept drawings: each is drawn once and found after, at the size
 // and device ratio asked for, and the cache keeping them lets them all go
 // once it holds a few hundred kinds, so that drawings asked for in ever new
-// colours or sizes are not held for the program's life.
+// colours or sizes are not held for the program's life. Every symbol, in an
+// opaque and a translucent colour at the sizes the views ask for, is drawn
+// while every thread of Qt's shared pool is held, and comes out pixel for
+// pixel as the SVG drawn plainly in one go does.
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QThreadPool>
 #include <QtGui/QColor>
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtGui/QPalette>
 #include <QtGui/QPixmap>
+#include <QtSvg/QSvgRenderer>
 
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "veltrix/testing/qt/pool_held.hpp"
 #include "veltrix/ui/rig/report_parts.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
@@ -108,6 +119,61 @@ TEST(SymbolDrawings, AMarkInAPalettesColourFollowsTheLook) {
       EXPECT_GE(contrast_on_ground(*symbol), 3.0) << "in the look taken on after";
     }
   }
+}
+
+// The oracle: the symbol's SVG in `colour`, drawn plainly in one go on a
+// pixmap `pixels` wide, as symbols were drawn before they were drawn in bands.
+QImage plain_drawing(const QString& name, const QColor& colour, int pixels) {
+  QFile file(QStringLiteral(":/symbols/%1.svg").arg(name));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QByteArray svg = file.readAll();
+  svg.replace("\"#000\"", ("\"" + colour.name(QColor::HexRgb) + "\"").toLatin1());
+  QSvgRenderer renderer(svg);
+  QPixmap pixmap(pixels, pixels);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setOpacity(colour.alphaF());
+  renderer.render(&painter);
+  painter.end();
+  return pixmap.toImage();
+}
+
+TEST(SymbolDrawings, EveryOneIsThePlainDrawingToThePixelAndWaitsForNoPool) {
+  const QStringList names = QDir(QStringLiteral(":/symbols")).entryList({QStringLiteral("*.svg")}, QDir::Files);
+  ASSERT_GT(names.size(), 60);
+  // Colours no other test asks for, so that each drawing is made here.
+  const QColor colours[] = {QColor(0x21, 0x43, 0x65), QColor(0x21, 0x43, 0x66, 140)};
+  struct Drawing {
+    QString name;
+    QColor colour;
+    int side;
+    qreal ratio;
+    QPixmap drawn;
+  };
+  std::vector<Drawing> drawings;
+  for (const QString& file : names) {
+    // Held a symbol at a time: the holders' patience is far longer than
+    // one symbol's drawings take on the busiest machine.
+    const QString name = file.chopped(4);
+    testing::PoolHeld held(*QThreadPool::globalInstance());
+    for (const QColor& colour : colours)
+      for (const int side : {13, 16, 24, 48})
+        for (const qreal ratio : {1.0, 2.0})
+          drawings.push_back({name, colour, side, ratio, symbol_pixmap(name, colour, side, ratio)});
+    ASSERT_TRUE(held.release()) << name.toStdString() << ": its drawing waited for the pool";
+  }
+  int apart = 0;
+  for (const Drawing& drawing : drawings) {
+    const int pixels = qRound(drawing.side * drawing.ratio);
+    const QImage expected = plain_drawing(drawing.name, drawing.colour, pixels);
+    ASSERT_FALSE(expected.isNull()) << drawing.name.toStdString();
+    if (drawing.drawn.toImage() == expected) continue;
+    if (++apart <= 8)
+      ADD_FAILURE() << drawing.name.toStdString() << " at " << pixels << " pixels, alpha "
+                    << drawing.colour.alpha() << ": not the plain drawing";
+  }
+  EXPECT_EQ(apart, 0) << "of " << drawings.size() << " drawings";
 }
 
 }  // namespace symbol_drawings_test

@@ -12,9 +12,7 @@
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
-#include <QtCore/QSemaphore>
 #include <QtCore/QThreadPool>
-#include <atomic>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QComboBox>
@@ -39,6 +37,7 @@
 #include "button_fill.hpp"
 #include "cut_cells.hpp"
 #include "large_desktops.hpp"
+#include "veltrix/testing/qt/pool_held.hpp"
 #include "veltrix/ui/startup/startup.hpp"
 
 namespace veltrix::ui {
@@ -438,35 +437,10 @@ TEST(TextScaleStyle, ADefaultButtonAndASelectedRowShowTheKeyboard) {
 namespace veltrix::ui {
 namespace text_scale_style_test {
 
-// Every thread of the shared pool held until `release`: Qt's painter hands
-// long fills to that pool in stripes and waits for them, so a drawing that
-// would wait for the pool cannot end while it is held. A holder gives up
-// after a long while and says so, so that such a drawing fails the test
-// rather than hang it.
-class PoolHeld {
- public:
-  PoolHeld() {
-    QThreadPool* pool = QThreadPool::globalInstance();
-    count_ = pool->maxThreadCount();
-    for (int i = 0; i < count_; ++i)
-      pool->start([this] {
-        started_.release();
-        if (!go_.tryAcquire(1, 10000)) gave_up_ = true;
-      });
-    started_.acquire(count_);
-  }
-  // Lets the holders go and waits for them; whether each was let go before it gave up.
-  bool release() {
-    go_.release(count_);
-    QThreadPool::globalInstance()->waitForDone();
-    return !gave_up_;
-  }
-
- private:
-  int count_ = 0;
-  QSemaphore started_;
-  QSemaphore go_;
-  std::atomic<bool> gave_up_{false};
+// Every thread of Qt's shared pool held: a drawing that would hand its fill
+// to that pool fails rather than hang.
+struct PoolHeld : veltrix::testing::PoolHeld {
+  PoolHeld() : veltrix::testing::PoolHeld(*QThreadPool::globalInstance()) {}
 };
 
 // Where two drawings differ: their sizes, or how many pixels differ and the first; "" when alike.

@@ -6,13 +6,13 @@
 
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/appmodel/settings.hpp"
+#include "veltrix/client/line/background_pool.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
 #include "veltrix/ui/wirelog/wire_log_window.hpp"
 
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QThreadPool>
 #include <QtTest/QTest>
 #include <QtGui/QFontInfo>
 #include <QtGui/QScreen>
@@ -62,7 +62,7 @@ void record(const std::shared_ptr<session::WireLog>& log, int count, Outcome out
 // Every read in the background has finished and what it brought is shown.
 void settle() {
   for (int round = 0; round < 6; ++round) {
-    QThreadPool::globalInstance()->waitForDone();
+    client::background_pool().waitForDone();
     QCoreApplication::processEvents();
   }
 }

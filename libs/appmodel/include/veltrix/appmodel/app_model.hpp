@@ -204,6 +204,14 @@ class AppModel final : public QObject {
   // The settings window's tab the technician picked.
   void pick_settings_tab(SettingsTab tab);
 
+  // --- the GUI thread's turns
+  // Whether the GUI thread's turn running has had its share, as the views
+  // measure their turns (they give the measure when they are made); false
+  // without one. The model's own long runs of answers (a discovery's
+  // identities) then go on in a later turn (later_turn.hpp).
+  bool turn_spent() const { return turn_spent_ && turn_spent_(); }
+  void set_turn_spent(std::function<bool()> spent) { turn_spent_ = std::move(spent); }
+
   // --- re-checks after a wait: a coroutine takes a guard before it awaits
   // and, once resumed, goes on only while the guard holds (the model still
   // there, no other line connected meanwhile, and the sheet's own check).
@@ -347,6 +355,7 @@ class AppModel final : public QObject {
   void log_shown(const std::optional<std::string>& text);
   std::shared_ptr<client::RigConnection> rig_client_;  // the rig's line clients and rig-wide calls
   std::unique_ptr<ModelServices> services_;
+  std::function<bool()> turn_spent_;
   AssistantModel* assistants_;  // a child of the model
   std::unique_ptr<CoreFacts> facts_;
   std::unique_ptr<CoreActions> actions_;

@@ -72,6 +72,8 @@ class CoreActions final {
 
   // The injected services, fixed for the core's life.
   const ModelServices& services() const;
+  // Whether the GUI thread's turn running has had its share (AppModel::turn_spent).
+  bool turn_spent() const;
   // The assistants' state, a child of the core.
   AssistantModel& assistants() const;
   // What holds the line, as each feature that can hold it names it (line_holds.hpp).

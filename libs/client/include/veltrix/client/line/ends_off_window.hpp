@@ -3,7 +3,7 @@
 // waits for the job it runs; a rig's client: each universe's) end off the
 // window's thread, whoever drops the last reference: dropped on the
 // application's own thread, the end is handed to a background job (the
-// shared pool, where a line let go ends too; once the quit began, the
+// background pool, where a line let go ends too; once the quit began, the
 // quit's thread, behind the release); dropped on any other thread it ends
 // there and then.
 //

@@ -108,8 +108,9 @@ QFuture<T> SerialExecutor::submit(std::function<T()> job) {
   return future;
 }
 
-// Runs `job` once on a background thread of the process's shared pool: for
-// work that holds no line (opening one, reading a rig).
+// Runs `job` once on a thread of the background pool (background_pool.hpp),
+// never Qt's shared pool, which a window's paint may wait for: for work that
+// holds no line (opening one, reading a rig).
 template <class T>
 QFuture<T> in_background(std::function<T()> job);
 
@@ -117,9 +118,9 @@ void start_in_background(std::function<void()> job);
 
 // Runs `job` once on the process's quit thread, a thread of its own that
 // nothing else queues on: for the release of the line at quit, which must
-// start at once even while every thread of the shared pool is held by
+// start at once even while every thread of the background pool is held by
 // other work (a line let go waiting for its last call, a rig being read;
-// a small machine's pool has as many threads as it has cores). The thread
+// the pool has eight threads at most). The thread
 // is made before any quit (make_quit_thread), since a quit may come when no
 // thread can be started any more; when there is none even then, `job` runs
 // on the caller's thread. Nothing waits for a job still running as the

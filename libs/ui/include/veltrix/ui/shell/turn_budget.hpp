@@ -6,6 +6,7 @@
 // input due come between. A turn whose work passed `kShare` has had its
 // share: a frame is 16 ms, and on a busy core the thread gets about half of
 // the wall time, so a turn that keeps to its share stays within two frames.
+// A turn can also be counted spent by what it did (spend_rest).
 // GUI thread.
 //
 //   if (TurnBudget::spent()) { /* run it in a later turn */ }
@@ -19,9 +20,13 @@ class TurnBudget {
  public:
   static constexpr std::chrono::milliseconds kShare{6};
 
-  // Whether the work of the turn running passed its share; false before the
-  // loop first woke.
+  // Whether the work of the turn running passed its share, or was counted
+  // spent (spend_rest); false before the loop first woke.
   static bool spent();
+  // Counts the turn running spent whatever its time so far: a turn that
+  // brings a page into sight, to be laid out and painted, leaves the work
+  // that can wait to a later turn.
+  static void spend_rest();
   // How long the turn running has been at work; none before the first turn.
   static std::optional<std::chrono::steady_clock::duration> used();
   // Follows the calling thread's event loop (its waits and the events after

@@ -1,6 +1,6 @@
 #pragma once
 // settle: runs the GUI thread's events until nothing is left to run: no job
-// of the model's background threads (the shared pool's, the quit thread's)
+// of the model's background threads (the background pool's, the quit thread's)
 // queued or still running, no event posted, no deferred delete. It waits
 // for what runs, never for time: a timer not due is no work left (a test's
 // model waits on its settable clock). `limit` only bounds it: work still
