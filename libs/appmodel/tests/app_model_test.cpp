@@ -18,6 +18,7 @@
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/pending.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/settle.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
@@ -227,7 +228,7 @@ TEST(AppModel, WidgetGoneOnAWidgetDisconnectsAndWaitsForIt) {
   EXPECT_EQ(model.wire_log_model().wire_log_window_request(), 1);
   model.connect_model().disconnect();  // the replug wait, asleep on the test's clock, ends
   line->fail_open();   // the assistant server's stop, asked on the way out
-  QTest::qWait(1);
+  ASSERT_TRUE(testing::settled());
 }
 
 }  // namespace app_model_test

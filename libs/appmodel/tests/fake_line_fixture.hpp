@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "end_open_work.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
@@ -32,35 +33,18 @@ class FakeLineFixture : public ::testing::Test {
     // past every pause, every call still open failed, then what that set
     // going run to its end (settle: the events it posts, the background
     // jobs it starts).
-    bool done = true;
-    for (int round = 1;; ++round) {
-      const std::size_t asked = calls_asked(), pauses = env.clock->waiting();
-      const std::size_t woken = env.clock->advance(std::chrono::hours(1));
-      line->fail_open();
-      for (const auto& more : more_lines) more->fail_open();
-      const testing::Settled settled = testing::settle(settle_limit);
-      if (!settled.done) {
-        ADD_FAILURE() << "work still running as the test ends (" << settled.busy << " background jobs)";
-        done = false;
-        break;
-      }
-      if (woken == 0 && settled.events == 0 && calls_asked() == asked && env.clock->waiting() <= pauses) break;
-      if (round == kMostRounds) {
-        ADD_FAILURE() << "the model still works after " << kMostRounds << " rounds at the test's end";
-        break;
-      }
-    }
+    const bool done = end_open_work({env.clock.get(),
+                                     [this] {
+                                       line->fail_open();
+                                       for (const auto& more : more_lines) more->fail_open();
+                                     },
+                                     [this] { return calls_asked(); }},
+                                    settle_limit);
     model.reset();
     // What the model's end lets go in the background (its lines' clients).
-    if (done) {
-      const testing::Settled settled = testing::settle(settle_limit);
-      EXPECT_TRUE(settled.done) << "work still running as the test ends, after the model went ("
-                                << settled.busy << " background jobs)";
-    }
+    if (done) expect_background_ended(settle_limit);
   }
 
-  // More rounds than any chain of pauses and calls a test leaves takes to end.
-  static constexpr int kMostRounds = 50;
   // How long the end waits for background jobs to finish before it fails the test.
   std::chrono::milliseconds settle_limit = testing::kQtWait;
   // How many calls the lines were asked so far.

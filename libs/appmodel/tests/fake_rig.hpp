@@ -74,7 +74,11 @@ class FakeRig final : public client::RigConnection {
     return "remote";
   }
   std::function<bool()> lines_gone() const override {
-    return [open = universes_open] { return !open->load(); };
+    return [open = universes_open, looks = looks_while_open] {
+      if (!open->load()) return true;
+      ++*looks;
+      return false;
+    };
   }
 
   std::vector<std::shared_ptr<testing::FakeLineClient>> lines;  // in universe order
@@ -82,6 +86,8 @@ class FakeRig final : public client::RigConnection {
   std::optional<client::ClientError> discovery_failure;         // discovery throws it
   // While true, lines_gone() says the universes are still open.
   std::shared_ptr<std::atomic<bool>> universes_open = std::make_shared<std::atomic<bool>>(false);
+  // How often lines_gone() was asked and found them open: a barrier's looks.
+  std::shared_ptr<std::atomic<int>> looks_while_open = std::make_shared<std::atomic<int>>(0);
   // The rig-wide calls, in order; noted from whichever thread calls.
   mutable testing::CallLog calls;
 };

@@ -13,6 +13,7 @@
 #include "veltrix/appmodel/release_limit.hpp"
 #include "veltrix/appmodel/timings.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/settle.hpp"
 
 namespace veltrix::appmodel {
 
@@ -31,7 +32,7 @@ struct SimulatedBench {
   // universes are closed before the next test opens them again.
   ~SimulatedBench() {
     model->connect_model().disconnect();
-    QTest::qWait(20);
+    EXPECT_TRUE(testing::settled()) << "the line's watches still run as the test ends";
     const QFuture<void> let_go = model->connect_model().rig_let_go();
     EXPECT_TRUE(testing::wait_until([&] { return let_go.isFinished(); }, release_limit()));
   }

@@ -8,6 +8,7 @@
 #include <QtCore/QCoreApplication>
 #include <algorithm>
 
+#include "end_open_work.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -55,11 +56,14 @@ struct AgentBench {
   // Ends every call left open, so no procedure stays suspended.
   ~AgentBench() {
     model->agent_model().stop_agent_server();
-    for (int round = 0; round < 3; ++round) {
-      line->fail_open();
-      client::background_pool().waitForDone();
-      QTest::qWait(10);
-    }
+    end_open_work({test.clock.get(),
+                   [this] {
+                     line->fail_open();
+                     client::background_pool().waitForDone();  // the server's requests
+                   },
+                   [this] { return line->calls.size(); }});
+    model.reset();
+    expect_background_ended();
   }
   std::size_t count(const std::string& name) const {
     return static_cast<std::ptrdiff_t>(line->calls.count(name));

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "end_open_work.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/testing/env_var.hpp"
@@ -78,14 +79,12 @@ class BackupFixture : public ::testing::Test {
       model->backup_model().backup_scheduler()->cancel();
     if (model->backup_model().backup_from_menu_clear())
       model->backup_model().backup_from_menu_clear()->cancel();
-    for (int round = 0; round < 4; ++round) {
-      env.clock->advance(std::chrono::hours(2));
-      line->fail_open();
-      QTest::qWait(10);
-    }
-    wait_until([&] { return !model->busy() && !model->backup_model().scheduled_backup_running(); });
+    end_open_work({env.clock.get(), [this] { line->fail_open(); }, [this] { return line->calls.size(); }});
+    EXPECT_FALSE(model->busy());
+    EXPECT_FALSE(model->backup_model().scheduled_backup_running());
     model.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    expect_background_ended();
   }
 
   fs::path data() const { return home.path() / ".local/share/Veltrix"; }

@@ -8,6 +8,7 @@
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/model_services.hpp"
 #include "veltrix/appmodel/settings.hpp"
+#include "veltrix/testing/qt/settle.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::backup_test {
@@ -118,7 +119,7 @@ TEST_F(BackupScheduler, TheOpenSheetKeepsChecksIdleAndClosingItRestartsTheLoop) 
   model->backup_model().start_backup_scheduler();
   ASSERT_TRUE(wait_until([&] { return model->backup_model().next_backup_check().has_value(); }));
   model->backup_model().back_up_now_from_menu();
-  QTest::qWait(20);
+  ASSERT_TRUE(testing::settled());
   EXPECT_FALSE(model->backup_model().backup_last_result());
   EXPECT_FALSE(model->backup_model().backup_from_menu());
 
@@ -146,7 +147,7 @@ TEST_F(BackupScheduler, BackUpNowFromTheMenuShowsItsNoticeForEightSeconds) {
   EXPECT_TRUE(platform->asked.empty());
 
   env.clock->advance(model->services().timings.backup_notice - 1ms);
-  QTest::qWait(10);
+  ASSERT_TRUE(testing::settled());
   EXPECT_TRUE(model->backup_model().backup_from_menu());
   env.clock->advance(1ms);
   ASSERT_TRUE(wait_until([&] { return !model->backup_model().backup_from_menu().has_value(); }));
@@ -163,7 +164,7 @@ TEST_F(BackupScheduler, BackUpNowFromTheMenuShowsItsNoticeForEightSeconds) {
   const auto last = model->backup_model().backup_last_result();
   env.settings->remove("backupFolder");
   model->backup_model().back_up_now();
-  QTest::qWait(20);
+  ASSERT_TRUE(testing::settled());
   EXPECT_EQ(model->backup_model().backup_last_result(), last);
   // And from the menu without a folder, the folder chooser (cancelled here).
   model->backup_model().back_up_now_from_menu();

@@ -13,6 +13,7 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/testing/command_output.hpp"
+#include "veltrix/testing/qt/settle.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::backup_test {
@@ -220,7 +221,7 @@ TEST_F(BackupSheet, ARestoreWaitingOnItsRefreshesEndsAsTheLineGoes) {
           call.fail(client::ClientError("not on this bench"));
       return line->last(waits) != nullptr;
     }));
-    QTest::qWait(5);
+    ASSERT_TRUE(testing::settled());
     ASSERT_TRUE(phase<BackupState::Restoring>());
     model->connect_model().disconnect();
     EXPECT_TRUE(wait_until([&] { return phase<BackupState::Restored>() != nullptr; }))
@@ -228,7 +229,7 @@ TEST_F(BackupSheet, ARestoreWaitingOnItsRefreshesEndsAsTheLineGoes) {
     EXPECT_TRUE(wait_until([&] { return !model->busy(); }));
     EXPECT_FALSE(model->error_message());
     line->fail_open();  // the line let go ends its calls at last, unseen
-    QTest::qWait(5);
+    ASSERT_TRUE(testing::settled());
   }
 }
 
@@ -253,7 +254,7 @@ TEST_F(BackupSheet, ARestoreEndingOnceTheQuitBeganAsksNothingOfTheLine) {
   };
   quit(model.get(), &released);
   ASSERT_TRUE(wait_until([&] { return released && phase<BackupState::Restored>() != nullptr; }));
-  QTest::qWait(5);
+  ASSERT_TRUE(testing::settled());
   EXPECT_EQ(env.settings->text("temperatureUnit"), "fahrenheit") << "what it restored is written";
   for (const auto& call : line->asked)
     ADD_FAILURE() << "asked of the line being released: " << call.name;

@@ -7,6 +7,7 @@
 
 #include "pids/fake_bench.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/testing/qt/settle.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
@@ -51,7 +52,7 @@ TEST(BehaviourCheck, AnAnswerLandsOnlyInTheOpeningItWasAskedFor) {
   // The line was asked nothing else: A's check is the first call.
   ASSERT_EQ(bench.line_ref().asked[0].arguments<std::string>(), std::tuple(kA));
   bench.line_ref().asked[0].pending<session::BehaviourRun>().complete(run_of(kA, "A's summary"));
-  QTest::qWait(20);
+  ASSERT_TRUE(testing::settled());
   ASSERT_TRUE(model.library_model().behaviour());
   EXPECT_EQ(model.library_model().behaviour()->uid, kB);
   EXPECT_FALSE(model.library_model().behaviour()->report) << "A's report never lands in B's sheet";

@@ -9,6 +9,7 @@
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/testing/qt/settle.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::change_test {
@@ -148,7 +149,7 @@ TEST_F(AddressAndMode, AnEarlierOpeningsLateListNeverReachesTheSheetOpenedAgain)
     opened(3);
     testing::FakeLineClient::Asked reading_second = last("personalities");
     c.late(reading_first);
-    QTest::qWait(5);
+    ASSERT_TRUE(testing::settled());
     ASSERT_TRUE(model->change_model().config_edit());
     EXPECT_FALSE(model->change_model().config_edit()->personalities);
     EXPECT_FALSE(model->change_model().config_edit()->list_problem);

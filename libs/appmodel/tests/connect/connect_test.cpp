@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "end_open_work.hpp"
 #include "fake_line_factory.hpp"
 #include "fake_rig.hpp"
 #include "held_pty.hpp"
@@ -31,6 +32,7 @@
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/pool_held.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/settle.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
@@ -90,12 +92,17 @@ struct ConnectBench {
   // the line, and the line holds the call.
   ~ConnectBench() {
     model->connect_model().disconnect();
-    for (int round = 0; round < 4; ++round) {
-      test.clock->advance(std::chrono::hours(1));
-      for (const auto& made : lines_made)
-        if (auto line = made.lock()) line->fail_open();
-      QTest::qWait(10);
-    }
+    end_open_work({test.clock.get(),
+                   [this] {
+                     for (const auto& made : lines_made)
+                       if (auto line = made.lock()) line->fail_open();
+                   },
+                   [this] {
+                     std::size_t asked = factory->opened.size() + factory->listings.size();
+                     for (const auto& made : lines_made)
+                       if (auto line = made.lock()) asked += line->calls.size();
+                     return asked;
+                   }});
     lines_made.clear();
   }
   bool settled() { return wait_until([&] { return !model->busy(); }); }
@@ -184,7 +191,7 @@ void list_ports(ConnectBench& bench, const std::vector<std::string>& names) {
   std::vector<session::PortInfo> ports;
   for (const auto& name : names) ports.push_back(session::PortInfo{name, true, {}, {}, name});
   bench.factory->listings.back().complete(ports);
-  QTest::qWait(1);
+  ASSERT_TRUE(testing::settled());
 }
 
 TEST(Connecting, AnUnpluggedWidgetIsWaitedForAndReconnected) {
@@ -226,7 +233,7 @@ TEST(Connecting, AnUnpluggedWidgetIsWaitedForAndReconnected) {
     EXPECT_FALSE(model.error_message()) << "the widget's banner is taken down";
     bench.test.clock->advance(model.services().timings.reconnect_notice);
     ASSERT_TRUE(bench.settled());
-    QTest::qWait(1);
+    ASSERT_TRUE(testing::settled());
     if (dismissed)
       EXPECT_FALSE(model.error_message()) << "no notice after a dismissed banner";
     else
@@ -272,7 +279,7 @@ TEST(Connecting, AnotherConnectionEndsTheReplugWait) {
   model.connect_model().connect_simulated();
   EXPECT_TRUE(wait.cancelled());
   bench.test.clock->advance(model.services().timings.replug_wait);
-  QTest::qWait(5);
+  ASSERT_TRUE(testing::settled());
   EXPECT_TRUE(bench.factory->listings.empty()) << "no more looking for the widget";
   bench.factory->opened.back().result.complete(answering_line());
   EXPECT_TRUE(bench.settled());
@@ -366,7 +373,7 @@ TEST(Connecting, AReplugListingAnsweredInTheTurnOfTheQuitOpensNothing) {
     quit(&model, &released);
     if (!listed_first) list();
     EXPECT_TRUE(wait_until([&] { return wait.done().isFinished() && released; }));
-    QTest::qWait(5);
+    ASSERT_TRUE(testing::settled());
     EXPECT_EQ(bench.factory->opened.size(), openings) << "the port was opened after the quit began";
   }
 }
@@ -381,7 +388,7 @@ TEST(Connecting, ReconnectingToAPortWaitsForItsEarlierClientToLetGo) {
   ASSERT_TRUE(line->last("set_identify_lit"));
   EXPECT_EQ((line->last("set_identify_lit")->arguments<std::string, bool>()),
             std::make_tuple(kUnit, false));
-  QTest::qWait(5);
+  ASSERT_TRUE(testing::settled());
   EXPECT_EQ(bench.factory->opened.size(), 1u) << "the port is still held";
   line->last("set_identify_lit")->pending<void>().complete();
   // What else was still open on the old line ends, as on a real line, and
@@ -421,7 +428,7 @@ TEST(Connecting, ReconnectingToAPortWaitsForWorkStillRunningOnItsEarlierClient) 
     }
     model.connect_model().connect_path(kPort);
     ASSERT_TRUE(old.lock()->last("set_identify_lit"));
-    QTest::qWait(10);
+    ASSERT_TRUE(testing::settled());
     EXPECT_TRUE(bench.factory->opened.empty()) << "the switch-off still holds the old line's port";
     ASSERT_FALSE(old.expired());
 
@@ -431,7 +438,7 @@ TEST(Connecting, ReconnectingToAPortWaitsForWorkStillRunningOnItsEarlierClient) 
       EXPECT_TRUE(old.expired()) << "the port is opened once the old client is gone";
     } else {
       bench.test.clock->advance(release_limit() - std::chrono::milliseconds(1));
-      QTest::qWait(5);
+      ASSERT_TRUE(testing::settled());
       EXPECT_TRUE(bench.factory->opened.empty());
       bench.test.clock->advance(std::chrono::milliseconds(1));
       ASSERT_TRUE(wait_until([&] { return !bench.factory->opened.empty(); }));
@@ -482,7 +489,7 @@ TEST(Connecting, AnAttemptWaitingAsItsConnectionIsLetGoEndsWithIt) {
     AppModel& model = *bench.model;
     c.start(bench);
     if (::testing::Test::HasFatalFailure()) return;
-    QTest::qWait(5);
+    ASSERT_TRUE(testing::settled());
     ASSERT_TRUE(model.busy());
     model.connect_model().disconnect();
     EXPECT_TRUE(bench.settled()) << "the attempt still waits";
@@ -490,7 +497,7 @@ TEST(Connecting, AnAttemptWaitingAsItsConnectionIsLetGoEndsWithIt) {
     EXPECT_EQ(model.connection().kind, Connection::Kind::Disconnected);
 
     c.late(bench);
-    QTest::qWait(10);
+    ASSERT_TRUE(testing::settled());
     EXPECT_FALSE(model.busy());
     EXPECT_FALSE(model.client());
     EXPECT_FALSE(model.rig_connection());
@@ -530,6 +537,11 @@ std::shared_ptr<FakeRig> connected_rig(ConnectBench& bench) {
   return rig;
 }
 
+// How often a rig barrier has looked at a let-go rig's open universes
+// before a test takes it to wait on: its first look and seven on its timer,
+// as many as 150 ms hold on an idle machine, whatever the load.
+constexpr int kLooks = 8;
+
 // A rig connected while the rig of the connection it replaces is still
 // opening: that rig, once it answers, is let go, and its universes stay open
 // until its last holder has gone. The new rig is opened only after that (or
@@ -550,10 +562,14 @@ TEST(Connecting, ARigWaitsForTheUniversesOfARigStillOpeningForAReplacedConnectio
     const std::shared_ptr<std::atomic<bool>> still_open = replaced->universes_open;
     still_open->store(true);
     const std::function<bool()> replaced_gone = replaced->lines_gone();
+    const std::shared_ptr<std::atomic<int>> looks = replaced->looks_while_open;
     bench.factory->rigs[0].complete(replaced);
     replaced.reset();
-    // Its answer let go, its universes still open: the new rig still waits.
-    for (int turn = 0; turn < 5; ++turn) QTest::qWait(30);
+    // Its answer let go, its universes still open: the new rig still waits,
+    // look after look of the barrier (kLooks).
+    ASSERT_TRUE(wait_until([&] { return *looks >= kLooks || bench.factory->rigs.size() > 1; }))
+        << "the universes were never looked at";
+    ASSERT_TRUE(testing::settled());
     EXPECT_EQ(bench.factory->rigs.size(), 1u) << "opened while the replaced rig's universes were open";
     EXPECT_EQ(model.connection().kind, Connection::Kind::Connecting);
 
@@ -623,9 +639,12 @@ TEST(Connecting, EveryWaitOnARigStillOpeningHearsItSettle) {
         auto opened = answering_rig({1, 2});
         const std::shared_ptr<std::atomic<bool>> still_open = opened->universes_open;
         still_open->store(true);
+        const std::shared_ptr<std::atomic<int>> looks = opened->looks_while_open;
         bench.factory->rigs[0].complete(opened);
         opened.reset();
-        for (int turn = 0; turn < 5; ++turn) QTest::qWait(30);
+        ASSERT_TRUE(wait_until([&] { return *looks >= kLooks || *released > 0; }))
+            << "the universes were never looked at";
+        ASSERT_TRUE(testing::settled());
         EXPECT_EQ(*released, 0) << "a quit ended while the let-go rig's universes were open";
         still_open->store(false);
         break;
@@ -639,7 +658,7 @@ TEST(Connecting, EveryWaitOnARigStillOpeningHearsItSettle) {
     }
     EXPECT_TRUE(wait_until([&] { return *released == 2; }))
         << *released << " of the 2 quits ended (the clock not moved but for the limit)";
-    QTest::qWait(30);
+    ASSERT_TRUE(testing::settled());
     EXPECT_EQ(bench.factory->rigs.size(), 1u) << "a rig was opened after the quit began";
     EXPECT_FALSE(model.rig_connection());
   }
@@ -689,7 +708,7 @@ TEST(Connecting, AWidgetPortWaitsForAnOpeningOfThatPortStillInFlightForAReplaced
         replaced = held;
         lines_made.push_back(held);
         bench.factory->opened[0].result.complete(held);
-        for (int turn = 0; turn < 5; ++turn) QTest::qWait(30);
+        ASSERT_TRUE(testing::settled());
         EXPECT_EQ(bench.factory->opened.size(), 1u) << "the port was opened while its replaced client was held";
         EXPECT_EQ(model.connection().kind, Connection::Kind::Connecting);
         held.reset();
@@ -825,7 +844,7 @@ TEST(Connecting, ARigOfFakeLinesIsServedUniverseByUniverse) {
       model.connect_model().disconnect();
       EXPECT_FALSE(model.rig_connection());
       EXPECT_TRUE(model.rig_lines().empty());
-      QTest::qWait(5);
+      ASSERT_TRUE(testing::settled());
       for (std::size_t l = 0; l < rig->lines.size(); ++l)
         for (std::size_t i = asked[l]; i < rig->lines[l]->asked.size(); ++i)
           EXPECT_EQ(rig->lines[l]->asked[i].name, "mcp_stop")
@@ -856,7 +875,7 @@ TEST(Connecting, AReadOnARigLooksAgainAtItsOwnUniverseAlone) {
   read.uid = *rdm::Uid::parse(kOtherUnit);
   rig->lines[1]->snapshots_asked.back().complete(std::make_shared<const findings::snapshot::DiagnosticSnapshot>(read));
   ASSERT_TRUE(wait_until([&] { return looks().size() > before && !model.busy(); }));
-  QTest::qWait(5);
+  ASSERT_TRUE(testing::settled());
   const auto after_read = looks();
   EXPECT_EQ(std::vector(after_read.begin() + std::ptrdiff_t(before), after_read.end()),
             std::vector<std::vector<std::string>>{{kOtherUnit}});
@@ -1133,7 +1152,7 @@ TEST(Connecting, AQuitWhileALineOpensLetsItGoUnadoptedAndWaitsForItToClose) {
       released = true;
     };
     quit();
-    QTest::qWait(5);
+    ASSERT_TRUE(testing::settled());
     EXPECT_FALSE(released) << "the quit waits for the opening";
 
     Opened opened = c.answer(bench);
@@ -1142,7 +1161,7 @@ TEST(Connecting, AQuitWhileALineOpensLetsItGoUnadoptedAndWaitsForItToClose) {
     ASSERT_TRUE(wait_until([&] {
       return opened.line ? opened.line.use_count() == 1 : opened.rig.use_count() == 1;
     }));
-    QTest::qWait(5);
+    ASSERT_TRUE(testing::settled());
     EXPECT_FALSE(released) << "the quit waits until what opened is closed";
     EXPECT_FALSE(model.client());
     EXPECT_FALSE(model.rig_connection());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "end_open_work.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
@@ -14,6 +15,7 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/settle.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
@@ -53,13 +55,14 @@ struct LateBench {
 
   LateBench() { on(a); }
   ~LateBench() {
-    for (int round = 0; round < 4; ++round) {
-      test.clock->advance(std::chrono::hours(1));
-      a->fail_open();
-      b->fail_open();
-      QTest::qWait(5);
-    }
+    end_open_work({test.clock.get(),
+                   [this] {
+                     a->fail_open();
+                     b->fail_open();
+                   },
+                   [this] { return a->calls.size() + b->calls.size(); }});
     model.reset();
+    expect_background_ended();
   }
   // Connects `line` as a widget on kPort, its units listed.
   void on(const std::shared_ptr<FakeLineClient>& line) {
@@ -91,7 +94,7 @@ TEST(LateAnswers, AFailureOfALineLetGoCountsNotForTheNewOne) {
     bench.move_to_b();
     bench.a->last("identify_unlabelled")->fail(c.error);
     ASSERT_TRUE(wait_until([&] { return !bench.model->busy(); }));
-    QTest::qWait(2);
+    ASSERT_TRUE(testing::settled());
     EXPECT_EQ(bench.model->client(), bench.b);
     EXPECT_EQ(bench.model->connection().label(), QString::fromStdString(kPort));
     EXPECT_TRUE(bench.model->connect_model().widget_port()) << "line b is not taken for unplugged";
@@ -112,7 +115,7 @@ TEST(LateAnswers, AReadOnALineLetGoLeavesTheUnitToBeReadOnTheNext) {
   ASSERT_EQ(bench.b->snapshots_asked.size(), 1u) << "the unit is read on the new line";
   // The old line's answer comes now: it touches nothing of line b's read.
   bench.a->snapshots_asked[0].fail(client::ClientError("the line was let go"));
-  QTest::qWait(5);
+  ASSERT_TRUE(testing::settled());
   EXPECT_TRUE(bench.model->readings().reading().contains(kUnit)) << "line b's read still runs";
   bench.b->snapshots_asked[0].complete(snapshot_of(kUnit));
   ASSERT_TRUE(wait_until([&] { return bench.model->readings().snapshots().contains(kUnit); }));
@@ -137,7 +140,7 @@ TEST(LateAnswers, AStopOfReadsEndsWithTheReadItStopped) {
   ASSERT_EQ(line.snapshots_asked.size(), 2u);
   for (int look = 0; look < 3; ++look) {
     bench.test.clock->advance(bench.model->services().timings.read_stop_poll);
-    QTest::qWait(2);
+    ASSERT_TRUE(testing::settled());
   }
   EXPECT_EQ(cancels(), 1) << "the new read is nobody's to stop";
   line.snapshots_asked[1].complete(snapshot_of(kUnit));
@@ -171,7 +174,7 @@ TEST(LateAnswers, QuickChangesOfAUnitStartFromWhatWasLastAsked) {
   for (auto& call : line.asked)
     if (call.name == "set_identify_lit") call.pending<void>().complete();
   ASSERT_TRUE(wait_until([&] { return !bench.model->busy(); }));
-  QTest::qWait(2);
+  ASSERT_TRUE(testing::settled());
   EXPECT_FALSE(bench.model->output_model().identifying().contains(kUnit));
 }
 
@@ -188,7 +191,7 @@ TEST(LateAnswers, ASearchThatLostToANewerConnectionLeavesItsProgressAlone) {
   newer.found = {kUnit, "7FF0:00000002"};
   TestAccess::set_discovering(bench.model->reading_model(), newer);  // as line b's own search shows it
   bench.test.clock->advance(bench.model->services().timings.discovery_poll);
-  QTest::qWait(2);
+  ASSERT_TRUE(testing::settled());
   EXPECT_EQ(bench.model->reading_model().discovering(), newer)
       << "line a's poll writes nothing more";
   bench.a->last("discover")->fail(client::ClientError("the line was let go"));

@@ -23,6 +23,7 @@
 #include "veltrix/session/session.hpp"
 #include "veltrix/testing/fake_widget.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/settle.hpp"
 
 namespace veltrix::appmodel {
 namespace widget_port_opening_test {
@@ -93,7 +94,7 @@ TEST(WidgetPortOpening, ANewConnectionOpensThePortOnlyOnceItsReplacedOpeningHasC
   EXPECT_EQ(engine_open_fails(widget.path()), "widget-port-busy");
 
   model->connect_model().connect_path(widget.path());
-  for (int turn = 0; turn < 5; ++turn) QTest::qWait(20);
+  ASSERT_TRUE(testing::settled());
   EXPECT_EQ(factory->asked.load(), 1) << "the port was opened again while its first opening was in flight";
   EXPECT_EQ(model->connect_model().connect_error(), std::nullopt);
   EXPECT_EQ(model->connection().kind, Connection::Kind::Connecting);

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 
+#include "end_open_work.hpp"
 #include "explorer/plain_answers.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/backup/backup_state.hpp"
@@ -45,6 +46,7 @@
 #include "veltrix/session/enttec_transport.hpp"
 #include "veltrix/stores/backup/restore.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/settle.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::explorer {
@@ -237,16 +239,31 @@ void ExplorerRun::end_model() {
   // Nothing may stay suspended: every call still open ends, then the model.
   if (!model_) return;
   if (!quit_begun_) model_->connect_model().disconnect();
-  for (int round = 0; round < 6; ++round) {
-    test_.clock->advance(std::chrono::hours(1));
-    for (Line& line : lines_)
-      if (line.client) line.client->fail_open("the run is over");
-    for (auto& opening : factory_->opened) opening.result.fail(client::ClientError("over"));
-    for (auto& listing : factory_->listings) listing.fail(client::ClientError("over"));
-    for (auto& rig : factory_->rigs) rig.fail(client::ClientError("over"));
-    QTest::qWait(1);
-    while (run_work() > 0) QTest::qWait(1);
-  }
+  // The work off the GUI thread is held (work_): each round runs it too,
+  // and a round that ran some is not quiet. A model still working after
+  // the rounds is no failure here: the run's checks said what it left.
+  std::size_t ran = 0;
+  run_open_work({test_.clock.get(),
+                 [this, &ran] {
+                   for (Line& line : lines_)
+                     if (line.client) line.client->fail_open("the run is over");
+                   for (auto& opening : factory_->opened) opening.result.fail(client::ClientError("over"));
+                   for (auto& listing : factory_->listings) listing.fail(client::ClientError("over"));
+                   for (auto& rig : factory_->rigs) rig.fail(client::ClientError("over"));
+                   for (;;) {
+                     const std::size_t held = run_work();
+                     if (held == 0) break;
+                     ran += held;
+                     testing::settle();
+                   }
+                 },
+                 [this, &ran] {
+                   std::size_t asked = ran + factory_->opened.size() + factory_->listings.size() +
+                                       factory_->rigs.size();
+                   for (const Line& line : lines_)
+                     if (line.client) asked += line.client->calls.size();
+                   return asked;
+                 }});
   model_.reset();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   run_work();

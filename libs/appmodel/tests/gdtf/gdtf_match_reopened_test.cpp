@@ -6,6 +6,7 @@
 
 #include "fake_line_fixture.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
+#include "veltrix/testing/qt/settle.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
@@ -27,7 +28,7 @@ TEST_F(GdtfMatchReopened, AnEarlierOpeningsLateFolderNeverReachesTheSheetOpenedA
   testing::FakeLineClient::Asked second = last("gdtf_dir");
 
   first.pending<std::optional<std::string>>().complete(std::string("/first"));
-  QTest::qWait(5);
+  ASSERT_TRUE(testing::settled());
   ASSERT_TRUE(model->library_model().gdtf());
   EXPECT_FALSE(model->library_model().gdtf()->dir);
   second.pending<std::optional<std::string>>().complete(std::string("/second"));

@@ -3,6 +3,7 @@
 
 #include "monitor_fixture.hpp"
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
+#include "veltrix/testing/qt/settle.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::monitor_test {
@@ -210,7 +211,7 @@ TEST_F(LoadTestTest, AHoldArrivingAfterTheMonitorStoppedIsNotTaken) {
   model->monitor_model().stop_monitor();
   answer_last("monitor_load_start", hold(1'001'000));
   ASSERT_TRUE(wait_until([&] { return count("monitor_summary") == 1; }));
-  QTest::qWait(10);
+  ASSERT_TRUE(testing::settled());
   EXPECT_FALSE(model->monitor_model().under_load());
   EXPECT_EQ(platform->taken, 0);
 }

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "end_open_work.hpp"
 #include "counting_platform.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -65,12 +66,10 @@ class SimulatedMonitorTest : public ::testing::Test {
   // clock: they end with the line once their pause is over.
   void TearDown() override {
     model->connect_model().disconnect();
-    for (int round = 0; round < 3; ++round) {
-      test.clock->advance(std::chrono::hours(1));
-      QTest::qWait(5);
-    }
+    end_open_work({test.clock.get()});
     model.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    expect_background_ended();
   }
 
   // Waits for `done`, moving the model's time on while waiting so its

@@ -13,6 +13,7 @@
 #include "veltrix/appmodel/monitor/monitor_model.hpp"
 #include "veltrix/appmodel/output/output_model.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
+#include "veltrix/testing/qt/settle.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::output_test {
@@ -162,7 +163,7 @@ TEST_F(ModeSweep, AnEarlierOpeningsLateListNeverReachesTheSetupOpenedAgain) {
     ASSERT_TRUE(model->output_model().sweep());
     Asked second = *line->last("personalities");
     c.late(first);
-    QTest::qWait(5);
+    ASSERT_TRUE(testing::settled());
     EXPECT_FALSE(model->output_model().sweep()->personalities);
     EXPECT_FALSE(model->output_model().sweep()->list_problem);
     EXPECT_TRUE(model->output_model().sweep()->picked.empty());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "end_open_work.hpp"
 #include "model_fixture.hpp"
 #include "pids/answering_platform.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -44,12 +45,18 @@ struct FakeBench {
   }
   ~FakeBench() {
     model->connect_model().disconnect();
-    for (int round = 0; round < 3; ++round) {
-      for (auto& check : checks) check.fail(client::ClientError("the test is over"));
-      for (const auto& made : lines) made->fail_open();
-      test.clock->advance(std::chrono::hours(1));
-      QTest::qWait(10);
-    }
+    end_open_work({test.clock.get(),
+                   [this] {
+                     for (auto& check : checks) check.fail(client::ClientError("the test is over"));
+                     for (const auto& made : lines) made->fail_open();
+                   },
+                   [this] {
+                     std::size_t asked = checks.size();
+                     for (const auto& made : lines) asked += made->calls.size();
+                     return asked;
+                   }});
+    model.reset();
+    expect_background_ended();
   }
 
   testing::FakeLineClient& line_ref() { return *lines.front(); }

@@ -11,6 +11,7 @@
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/library/library_model.hpp"
 #include "veltrix/appmodel/settings.hpp"
+#include "veltrix/testing/qt/settle.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
@@ -61,7 +62,7 @@ TEST(PidLibraryCheck, ASecondConnectionDropsTheFirstConnectionsCheck) {
   EXPECT_NE(model.library_model().pid_library_check(), first);
 
   bench.checks[0].complete(update_to({20240501, 1}));
-  QTest::qWait(20);
+  ASSERT_TRUE(testing::settled());
   EXPECT_FALSE(model.library_model().pid_library_offer())
       << "the replaced check's answer is dropped";
   EXPECT_FALSE(bench.test.settings->number("checkedPidLibraryAt"));
@@ -98,7 +99,7 @@ TEST(PidLibraryCheck, ASkippedVersionHidesOnlyTheAutomaticOffer) {
     model.library_model().check_pid_library();
     ASSERT_EQ(bench.checks.size(), 1u);
     bench.checks[0].complete(update_to(offered));
-    QTest::qWait(20);
+    ASSERT_TRUE(testing::settled());
     EXPECT_EQ(model.library_model().pid_library_offer().has_value(), c.offered);
 
     model.library_model().check_pid_library_now();  // asked for: offered whatever was skipped

@@ -12,6 +12,7 @@
 #include <random>
 #include <set>
 
+#include "end_open_work.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/knowledge/knowledge_model.hpp"
@@ -22,6 +23,7 @@
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/settle.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
@@ -56,10 +58,10 @@ struct ReadingBench {
     for (const auto& uid : units) rows.push_back(Fixture{uid, std::nullopt, std::nullopt});
     TestAccess::set_fixtures(model, rows);
   }
-  // The stop loops sleeping on the test's clock take their last look.
+  // The stop loops sleeping on the test's clock take their last look, and
+  // what is still open on the line ends.
   ~ReadingBench() {
-    test.clock->advance(model.services().timings.read_stop_poll);
-    QTest::qWait(1);
+    end_open_work({test.clock.get(), [this] { line->fail_open(); }, [this] { return line->calls.size(); }});
   }
   std::vector<std::string> asked() const {
     std::vector<std::string> uids;
@@ -180,12 +182,12 @@ TEST(ReadingUnits, WhatFollowsAReadComesInItsOrderAndEndsWithTheLine) {
     bench.model.connect_model().disconnect();
     bench.line->last("export_pids")->fail(client::ClientError("answered after the line went"));
     ASSERT_TRUE(wait_until([&] { return !bench.model.busy(); }));
-    QTest::qWait(5);
+    ASSERT_TRUE(testing::settled());
     EXPECT_EQ(seen(), std::vector<std::string>(followers.begin(), followers.begin() + 6));
     EXPECT_TRUE(bench.model.readings().settling().empty());
     EXPECT_FALSE(bench.model.error_message());
     bench.line->fail_open();  // what letting go still asked of the line ends
-    QTest::qWait(5);
+    ASSERT_TRUE(testing::settled());
   }
 }
 
@@ -212,7 +214,7 @@ TEST(ReadingUnits, AStoppedReadOutsideAPassSaysNothingAndKeepsTheEarlierSnapshot
   EXPECT_TRUE(bench.model.readings().read_stopped().empty());
   EXPECT_EQ(bench.model.readings().snapshots().at(uid), earlier);
   bench.test.clock->advance(bench.model.services().timings.read_stop_poll);
-  QTest::qWait(5);
+  ASSERT_TRUE(testing::settled());
   EXPECT_EQ(cancels(), 2) << "no cancel once the read has ended";
   EXPECT_FALSE(bench.model.readings().unread(uid));
 }
@@ -305,7 +307,7 @@ TEST(ReadingUnits, APassReadsTheNextUnitWhileTheOneBeforeSettles) {
       EXPECT_EQ(bench.asked().size(), 3u);
       EXPECT_FALSE(bench.model.error_message());
       bench.line->fail_open();
-      QTest::qWait(5);
+      ASSERT_TRUE(testing::settled());
       continue;
     }
     // Each read answered asks the one after next while the units before
@@ -316,7 +318,7 @@ TEST(ReadingUnits, APassReadsTheNextUnitWhileTheOneBeforeSettles) {
     }
     answer(kAtMost - 1);
     ASSERT_TRUE(wait_until([&] { return complaints().size() == kAtMost; }));
-    QTest::qWait(5);
+    ASSERT_TRUE(testing::settled());
     EXPECT_EQ(bench.asked().size(), kAtMost + 1) << "the most units settling hold the next read back";
     EXPECT_EQ(bench.model.readings().reading(), std::set<std::string>{units[kAtMost]});
     complain(0);
@@ -373,13 +375,13 @@ TEST(ReadingUnits, LookingAtTheLineAgainDoesNotHoldThePassBack) {
   ASSERT_TRUE(wait_until([&] {
     return bench.model.readings().settling().empty() && bench.model.readings().snapshots().size() == units.size();
   }));
-  QTest::qWait(5);
+  ASSERT_TRUE(testing::settled());
   ASSERT_EQ(findings_asks().size(), 1u) << "one ask out, the next waits for its answer";
   EXPECT_TRUE(bench.model.readings().scanning()) << "the pass waits for the line's findings";
   findings_asks()[0]->pending<findings::line::LineFindingsEdit>().complete(
       findings::line::LineFindingsEdit{1, 0, std::vector<findings::line::LineFinding>{}, {}});
   ASSERT_TRUE(wait_until([&] { return findings_asks().size() == 2; })) << "one ask for every read meanwhile";
-  QTest::qWait(5);
+  ASSERT_TRUE(testing::settled());
   EXPECT_TRUE(bench.model.readings().scanning());
   findings_asks()[1]->pending<findings::line::LineFindingsEdit>().complete(
       findings::line::LineFindingsEdit{1, 1, std::nullopt, {}});

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "end_open_work.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
@@ -88,12 +89,10 @@ struct FakeBench {
     line->refuse_knowledge();
   }
   ~FakeBench() {
-    for (int round = 0; round < 4; ++round) {
-      line->fail_open();
-      QTest::qWait(5);
-    }
+    end_open_work({env.clock.get(), [this] { line->fail_open(); }, [this] { return line->calls.size(); }});
     model.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    expect_background_ended();
   }
 
   std::size_t count(const std::string& name) const {

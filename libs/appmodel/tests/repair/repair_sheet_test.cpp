@@ -8,6 +8,7 @@
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/appmodel/repair/repair_sheet_file_name.hpp"
 #include "veltrix/appmodel/settings.hpp"
+#include "veltrix/testing/qt/settle.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::repair_test {
@@ -96,7 +97,7 @@ TEST(RepairSheet, AnEarlierOpeningsLateSheetNeverReachesTheWindowOpenedAgain) {
     b.model->repair_model().show_repair_sheet(kUnit);
     Call second = b.asked("repair_sheet", 2);
     c.late(first);
-    QTest::qWait(5);
+    ASSERT_TRUE(testing::settled());
     ASSERT_TRUE(b.model->repair_model().repair_sheet());
     EXPECT_FALSE(b.model->repair_model().repair_sheet()->sheet);
     second.pending<RepairSheet>().complete(sheet_of("Second"));

@@ -8,6 +8,7 @@
 #include "repair/fake_bench.hpp"
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
+#include "veltrix/testing/qt/settle.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel::repair_test {
@@ -139,7 +140,7 @@ TEST(MatchOthers, AnEarlierOpeningsLateReadNeverReachesTheSheetOpenedAgain) {
     TestAccess::set_busy(*b.model, false);  // another action ended meanwhile
     b.model->repair_model().match_others("");
     c.late(first);
-    QTest::qWait(5);
+    ASSERT_TRUE(testing::settled());
     ASSERT_TRUE(b.model->repair_model().template_sheet());
     EXPECT_FALSE(b.model->repair_model().template_sheet()->template_);
     EXPECT_TRUE(b.model->repair_model().template_sheet()->running);

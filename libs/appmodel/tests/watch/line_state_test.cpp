@@ -22,6 +22,7 @@
 #include "veltrix/appmodel/watch/watch_model.hpp"
 #include "veltrix/testing/qt/fake_line_client.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/settle.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::appmodel {
@@ -799,13 +800,13 @@ TEST(LineState, RefreshesWhileAnAskIsOutShareTheNextAsk) {
   bench.refresh();
   ASSERT_TRUE(bench.asked(2));
   for (int n = 0; n < 3; ++n) bench.refresh();
-  QTest::qWait(5);
+  ASSERT_TRUE(testing::settled());
   EXPECT_EQ(bench.out.size(), 2u) << "nothing more is asked while one is out";
   bench.out[1].complete(LineFindingsEdit{6, 5, std::nullopt, {{1, 0, {row("b")}}}});
   ASSERT_TRUE(bench.refreshes_ended(2));
   ASSERT_TRUE(bench.asked(3)) << "one ask for the three that waited";
   EXPECT_EQ(bench.held.back(), 6u) << "an edit of the list the answer before left";
-  QTest::qWait(5);
+  ASSERT_TRUE(testing::settled());
   EXPECT_EQ(bench.ended, 2) << "they wait for their ask's answer";
   bench.out[2].complete(LineFindingsEdit{7, 6, std::nullopt, {{2, 0, {row("c")}}}});
   ASSERT_TRUE(bench.refreshes_ended(5));
@@ -833,7 +834,7 @@ TEST(LineState, RefreshesWhileAnAskIsOutShareTheNextAsk) {
   next->hooks.clear();
   next->fail_open();
   bench.line->fail_open();
-  QTest::qWait(5);
+  ASSERT_TRUE(testing::settled());
 }
 
 // Shared asks leave the list every refresh asking at once leaves: units are

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "end_open_work.hpp"
 #include "model_fixture.hpp"
 #include "pids/answering_platform.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
@@ -33,13 +34,14 @@ struct LibraryBench {
     if (check) services.pid_library_check = std::move(check);
     model = std::make_unique<appmodel::AppModel>(std::move(services));
   }
+  // What the model still does (the library's writes into `data` among it)
+  // ends before the data folder goes.
   ~LibraryBench() {
     model->connect_model().disconnect();
-    for (int round = 0; round < 3; ++round) {
-      line->fail_open();
-      test.clock->advance(std::chrono::hours(1));
-      QTest::qWait(10);
-    }
+    appmodel::end_open_work(
+        {test.clock.get(), [this] { line->fail_open(); }, [this] { return line->calls.size(); }});
+    model.reset();
+    appmodel::expect_background_ended();
   }
   bool settled() { return testing::wait_until([&] { return !model->busy(); }); }
 };

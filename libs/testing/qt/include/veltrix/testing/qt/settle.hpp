@@ -11,6 +11,17 @@
 //   const testing::Settled settled = testing::settle();
 //   EXPECT_TRUE(settled.done) << settled.busy << " background jobs still running";
 //   settled.events   // 0: nothing was left to run
+//
+// settled(): the same as a test's check, before it looks at what did not
+// happen (an answer dropped, a call not asked): everything that could have
+// happened by then has, but for what waits on a clock (the test's settable
+// clock: move it; a wall-clock timer: wait for what it looks at instead).
+//
+//   late.complete(answer);
+//   ASSERT_TRUE(testing::settled());
+//   EXPECT_FALSE(model.sheet()->answer) << "the late answer is dropped";
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstddef>
@@ -26,5 +37,12 @@ struct Settled {
 };
 
 Settled settle(std::chrono::milliseconds limit = kQtWait);
+
+inline ::testing::AssertionResult settled(std::chrono::milliseconds limit = kQtWait) {
+  const Settled settled = settle(limit);
+  if (settled.done) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "work still running at the limit (" << settled.busy
+                                       << " background jobs)";
+}
 
 }  // namespace veltrix::testing
