@@ -664,6 +664,25 @@ TEST(Connecting, EveryWaitOnARigStillOpeningHearsItSettle) {
   }
 }
 
+// Completes `opening` with a line finding kUnit and waits until the
+// connection is done: the unit found is selected and read (the line answers
+// the read), and the model is no longer busy. A connection that replaced
+// another is waited on by its read, not by the busy flag alone, which the
+// replaced attempt's end clears while the read is still on its way.
+void adopt_finding_a_unit(ConnectBench& bench, testing::Pending<LineClientPtr>& opening) {
+  AppModel& model = *bench.model;
+  auto line = answering_line({kUnit});
+  opening.complete(line);
+  ASSERT_TRUE(wait_until([&] { return line->snapshots_asked.size() == 1; })) << "the unit found was never read";
+  auto taken = std::make_shared<findings::snapshot::DiagnosticSnapshot>();
+  taken->uid = *rdm::Uid::parse(kUnit);
+  line->snapshots_asked[0].complete(taken);
+  ASSERT_TRUE(wait_until([&] { return model.readings().snapshots().size() == 1 && !model.busy(); }));
+  EXPECT_EQ(model.client(), line);
+  EXPECT_EQ(model.connection().kind, Connection::Kind::Connected);
+  EXPECT_EQ(model.selected_uid(), kUnit);
+}
+
 // A widget port's connection made while an opening of that port for the
 // connection it replaces is still in flight: that opening holds the tty
 // (or is about to) until it has answered, been let go and its client has
@@ -728,10 +747,7 @@ TEST(Connecting, AWidgetPortWaitsForAnOpeningOfThatPortStillInFlightForAReplaced
     if (c.end == End::Gone) {
       EXPECT_TRUE(replaced.expired()) << "opened before the replaced client went";
     }
-    auto line = answering_line({kUnit});
-    bench.factory->opened[1].result.complete(line);
-    ASSERT_TRUE(wait_until([&] { return !model.busy() && model.client() == line; }));
-    EXPECT_EQ(model.connection().kind, Connection::Kind::Connected);
+    adopt_finding_a_unit(bench, bench.factory->opened[1].result);
   }
 }
 
@@ -792,10 +808,13 @@ TEST(Connecting, APortNamedThroughALinkIsTheDeviceItLeadsTo) {
     }
     ASSERT_EQ(bench.factory->opened.size(), 2u);
     EXPECT_EQ(bench.factory->opened[1].what, second);
-    // What the openings answer is not this test's: they fail, and nothing is left waiting.
-    for (auto& opening : bench.factory->opened)
-      if (!opening.result.future().isFinished()) opening.result.fail(client::ClientError("no such file"));
-    EXPECT_TRUE(bench.settled());
+    // The earlier opening, still in flight where it was waited for, fails; the device is adopted by the new name.
+    if (!bench.factory->opened[0].result.future().isFinished())
+      bench.factory->opened[0].result.fail(client::ClientError("no such file"));
+    adopt_finding_a_unit(bench, bench.factory->opened[1].result);
+    EXPECT_EQ(model.connection().label(), QString::fromStdString(second));
+    ASSERT_TRUE(model.connect_model().widget_port());
+    EXPECT_EQ(model.connect_model().widget_port()->path, second);
   }
 }
 
