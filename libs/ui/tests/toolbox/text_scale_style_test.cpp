@@ -13,12 +13,15 @@
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtGui/QPixmapCache>
+#include <QtGui/QStandardItemModel>
 #include <QtCore/QThreadPool>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
@@ -32,8 +35,10 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "button_fill.hpp"
 #include "cut_cells.hpp"
@@ -713,6 +718,88 @@ TEST(TextScaleStyle, AWideProgressBarIsTheDesktopsOwnAndDrawnWithoutThePool) {
     QImage drawn = progress_bar_drawing(style, 600, value);
     EXPECT_TRUE(held.release()) << "the progress bar waited for the pool";
   }
+}
+
+}  // namespace text_scale_style_test
+}  // namespace veltrix::ui
+
+namespace veltrix::ui {
+namespace text_scale_style_test {
+
+// A header along `along` over `widths.size()` sections of those widths
+// (heights, standing), drawn by `style` as it paints itself, in `palette` and
+// at `points` over its window's ground. Fusion keeps its drawings of a
+// section by size, so its cache is emptied first: each drawing is made anew.
+QImage header_drawing(QStyle& style, Qt::Orientation along, const std::vector<int>& widths, const QPalette& palette,
+                      int points) {
+  QStandardItemModel model(along == Qt::Horizontal ? 1 : int(widths.size()),
+                           along == Qt::Horizontal ? int(widths.size()) : 1);
+  QHeaderView header(along);
+  header.setStyle(&style);
+  header.setPalette(palette);
+  QFont font = header.font();
+  font.setPointSize(points);
+  header.setFont(font);
+  header.setModel(&model);
+  header.setStretchLastSection(false);
+  header.setSortIndicatorShown(true);
+  header.setSortIndicator(0, Qt::AscendingOrder);
+  for (int section = 0; section < int(widths.size()); ++section) {
+    model.setHeaderData(section, along, QStringLiteral("Sensor %1").arg(section));
+    header.resizeSection(section, widths[section]);
+  }
+  const int sum = std::accumulate(widths.begin(), widths.end(), 0);
+  const QSize hint = header.sizeHint();
+  header.resize(along == Qt::Horizontal ? QSize(sum, hint.height()) : QSize(std::max(hint.width(), 120), sum));
+  QImage image(header.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(palette.color(QPalette::Window));
+  QPixmapCache::clear();
+  header.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  return image;
+}
+
+// A table's header is drawn again as its rows come in: it comes out as the
+// desktop's own, pixel for pixel, across and standing, on a light palette and
+// a dark one, at the desktop's text and the largest text size, with sections
+// about the pieces a wide one is drawn in; a header with a wide section is
+// drawn while every thread of the shared pool is held (its lines along the
+// section's width, a pixel a span, had been handed to the pool).
+TEST(TextScaleStyle, AWideHeaderIsTheDesktopsOwnAndDrawnWithoutThePool) {
+  TextScaleStyle style(QStringLiteral("Fusion"));
+  const std::unique_ptr<QStyle> desktop(QStyleFactory::create(QStringLiteral("Fusion")));
+  const QPalette light = desktop->standardPalette();
+  QPalette dark = light;
+  dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+  dark.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
+  dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+  dark.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xe8));
+  const int desktop_points = QFont().pointSize() > 0 ? QFont().pointSize() : 10;
+  const struct {
+    const char* name;
+    const QPalette& palette;
+  } palettes[] = {{"light", light}, {"dark", dark}};
+  const std::vector<int> across = {30, 48, 49, 50, 97, 98, 99, 145, 600};
+  for (const auto& each : palettes)
+    for (int points : {desktop_points, desktop_points * 2}) {
+      SCOPED_TRACE(::testing::Message() << each.name << " at " << points << " points");
+      EXPECT_EQ(pixels_apart(header_drawing(style, Qt::Horizontal, across, each.palette, points),
+                             header_drawing(*desktop, Qt::Horizontal, across, each.palette, points)),
+                "")
+          << "across";
+      for (int width : {30, 97, 600}) {
+        SCOPED_TRACE(::testing::Message() << "a single section " << width << " wide");
+        EXPECT_EQ(pixels_apart(header_drawing(style, Qt::Horizontal, {width}, each.palette, points),
+                               header_drawing(*desktop, Qt::Horizontal, {width}, each.palette, points)),
+                  "");
+      }
+      EXPECT_EQ(pixels_apart(header_drawing(style, Qt::Vertical, {20, 40, 30}, each.palette, points),
+                             header_drawing(*desktop, Qt::Vertical, {20, 40, 30}, each.palette, points)),
+                "")
+          << "standing";
+    }
+  PoolHeld held;
+  QImage drawn = header_drawing(style, Qt::Horizontal, {120, 600}, light, desktop_points);
+  EXPECT_TRUE(held.release()) << "the header waited for the pool";
 }
 
 }  // namespace text_scale_style_test
