@@ -2,8 +2,9 @@
 // room, combo box arrows and spin box buttons at a window's text scale; icons
 // and scroll bars at the desktop's size; a checked button that stands for a
 // choice filled as chosen on a light palette and a dark one; a long scroll
-// bar, a wide toolbar and a tall group box drawn as the desktop draws them
-// without handing work to other threads.
+// bar, a wide toolbar, a tall group box, a wide progress bar and a wide
+// header drawn as the desktop draws them without handing work to other
+// threads.
 
 #include "veltrix/ui/toolbox/text_scale_style.hpp"
 #include "veltrix/ui/toolbox/text_size.hpp"
@@ -508,6 +509,25 @@ std::string pixels_apart(const QImage& drawn, const QImage& expected) {
   return apart == 0 ? std::string() : std::to_string(apart) + " pixels differ, first " + first;
 }
 
+// A look drawings are compared in: the desktop style's own palette, or a dark one.
+struct Look {
+  const char* name;
+  QPalette palette;
+};
+std::vector<Look> light_and_dark(const QStyle& desktop) {
+  QPalette dark = desktop.standardPalette();
+  dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+  dark.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
+  dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+  dark.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
+  dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+  dark.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xe8));
+  return {{"light", desktop.standardPalette()}, {"dark", dark}};
+}
+
+// The desktop's text size in points; the largest text size is twice it.
+int desktop_text_points() { return QFont().pointSize() > 0 ? QFont().pointSize() : 10; }
+
 // A scroll bar along `along`, `length` long, drawn by `style` into an image.
 QImage scroll_bar_drawing(QStyle& style, Qt::Orientation along, int length) {
   QScrollBar bar(along);
@@ -629,18 +649,8 @@ QImage group_box_drawing(QStyle& style, QSize size, const QPalette& palette, int
 TEST(TextScaleStyle, AGroupBoxIsTheDesktopsOwnAndDrawnWithoutThePool) {
   TextScaleStyle style(QStringLiteral("Fusion"));
   const std::unique_ptr<QStyle> desktop(QStyleFactory::create(QStringLiteral("Fusion")));
-  const QPalette light = desktop->standardPalette();
-  QPalette dark = light;
-  dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
-  dark.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
-  dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-  dark.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
-  const int desktop_points = QFont().pointSize() > 0 ? QFont().pointSize() : 10;
-  const struct {
-    const char* name;
-    const QPalette& palette;
-  } palettes[] = {{"light", light}, {"dark", dark}};
-  for (const auto& each : palettes)
+  const int desktop_points = desktop_text_points();
+  for (const Look& each : light_and_dark(*desktop))
     for (int points : {desktop_points, desktop_points * 2})
       for (QSize size : {QSize(60, 40), QSize(300, 48), QSize(300, 49), QSize(300, 97), QSize(640, 420)})
         for (bool holes : {false, true}) {
@@ -653,7 +663,7 @@ TEST(TextScaleStyle, AGroupBoxIsTheDesktopsOwnAndDrawnWithoutThePool) {
   for (bool holes : {false, true}) {
     SCOPED_TRACE(holes ? "about its children" : "whole");
     PoolHeld held;
-    QImage drawn = group_box_drawing(style, QSize(640, 420), light, desktop_points, holes);
+    QImage drawn = group_box_drawing(style, QSize(640, 420), desktop->standardPalette(), desktop_points, holes);
     EXPECT_TRUE(held.release()) << "the group box waited for the pool";
   }
 }
@@ -767,19 +777,9 @@ QImage header_drawing(QStyle& style, Qt::Orientation along, const std::vector<in
 TEST(TextScaleStyle, AWideHeaderIsTheDesktopsOwnAndDrawnWithoutThePool) {
   TextScaleStyle style(QStringLiteral("Fusion"));
   const std::unique_ptr<QStyle> desktop(QStyleFactory::create(QStringLiteral("Fusion")));
-  const QPalette light = desktop->standardPalette();
-  QPalette dark = light;
-  dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
-  dark.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
-  dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-  dark.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xe8));
-  const int desktop_points = QFont().pointSize() > 0 ? QFont().pointSize() : 10;
-  const struct {
-    const char* name;
-    const QPalette& palette;
-  } palettes[] = {{"light", light}, {"dark", dark}};
+  const int desktop_points = desktop_text_points();
   const std::vector<int> across = {30, 48, 49, 50, 97, 98, 99, 145, 600};
-  for (const auto& each : palettes)
+  for (const Look& each : light_and_dark(*desktop))
     for (int points : {desktop_points, desktop_points * 2}) {
       SCOPED_TRACE(::testing::Message() << each.name << " at " << points << " points");
       EXPECT_EQ(pixels_apart(header_drawing(style, Qt::Horizontal, across, each.palette, points),
@@ -798,7 +798,7 @@ TEST(TextScaleStyle, AWideHeaderIsTheDesktopsOwnAndDrawnWithoutThePool) {
           << "standing";
     }
   PoolHeld held;
-  QImage drawn = header_drawing(style, Qt::Horizontal, {120, 600}, light, desktop_points);
+  QImage drawn = header_drawing(style, Qt::Horizontal, {120, 600}, desktop->standardPalette(), desktop_points);
   EXPECT_TRUE(held.release()) << "the header waited for the pool";
 }
 
