@@ -110,6 +110,35 @@ void draw_in_columns(QPainter* painter, const QRect& rect, const std::function<v
   }
 }
 
+// A header's section is drawn by the base style into a picture of the
+// section's own size, whose lines along its width are a pixel a span, so a
+// wide column's were handed to the shared pool; a clip of the painter's
+// holds only where the picture is laid. A section wider than `kBandSide` is
+// drawn in pieces of at most that many columns. Each piece but the last is
+// the base style's drawing of a section `kSectionEdge` columns wider, laid
+// under a clip of the piece: a section looks the same down every column
+// but its last `kSectionEdge`, which hold its edge lines. The last piece is
+// the section's own last `kBandSide` columns.
+constexpr int kSectionEdge = 2;
+
+template <typename Option>
+void draw_section_in_pieces(QPainter* painter, Option option, const std::function<void(const QStyleOption*)>& draw) {
+  const QRect whole = option.rect;
+  if (whole.width() <= kBandSide || !painter || painter->worldTransform().type() > QTransform::TxTranslate)
+    return draw(&option);
+  const int last = whole.width() - kBandSide;
+  for (int at = 0; at < last; at += kBandSide) {
+    const int side = std::min(kBandSide, last - at);
+    painter->save();
+    painter->setClipRect(QRect(whole.left() + at, whole.top(), side, whole.height()), Qt::IntersectClip);
+    option.rect = QRect(whole.left() + at, whole.top(), side + kSectionEdge, whole.height());
+    draw(&option);
+    painter->restore();
+  }
+  option.rect = QRect(whole.left() + last, whole.top(), kBandSide, whole.height());
+  draw(&option);
+}
+
 }  // namespace
 
 TextScaleStyle::TextScaleStyle(const QString& key) : QProxyStyle(QStyleFactory::create(key)) {}
@@ -286,6 +315,13 @@ void TextScaleStyle::drawControl(ControlElement element, const QStyleOption* opt
     return draw_in_bands(
         painter, option->rect,
         [&](QPainter* into) { QProxyStyle::drawControl(element, option, into, widget); }, Qt::Horizontal);
+  if (element == CE_HeaderSection && option) {
+    const auto draw = [&](const QStyleOption* piece) { QProxyStyle::drawControl(element, piece, painter, widget); };
+    if (const auto* header = qstyleoption_cast<const QStyleOptionHeaderV2*>(option))
+      return draw_section_in_pieces(painter, *header, draw);
+    if (const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option))
+      return draw_section_in_pieces(painter, *header, draw);
+  }
   if (element == CE_ToolBar && option)
     return draw_in_columns(painter, option->rect, [&] { QProxyStyle::drawControl(element, option, painter, widget); });
   const bool label = element == CE_PushButtonLabel || element == CE_ToolButtonLabel;

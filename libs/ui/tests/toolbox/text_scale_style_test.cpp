@@ -2,8 +2,9 @@
 // room, combo box arrows and spin box buttons at a window's text scale; icons
 // and scroll bars at the desktop's size; a checked button that stands for a
 // choice filled as chosen on a light palette and a dark one; a long scroll
-// bar, a wide toolbar and a tall group box drawn as the desktop draws them
-// without handing work to other threads.
+// bar, a wide toolbar, a tall group box, a wide progress bar and a wide
+// header drawn as the desktop draws them without handing work to other
+// threads.
 
 #include "veltrix/ui/toolbox/text_scale_style.hpp"
 #include "veltrix/ui/toolbox/text_size.hpp"
@@ -13,12 +14,15 @@
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtGui/QPixmapCache>
+#include <QtGui/QStandardItemModel>
 #include <QtCore/QThreadPool>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
@@ -32,8 +36,10 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "button_fill.hpp"
 #include "cut_cells.hpp"
@@ -503,6 +509,25 @@ std::string pixels_apart(const QImage& drawn, const QImage& expected) {
   return apart == 0 ? std::string() : std::to_string(apart) + " pixels differ, first " + first;
 }
 
+// A look drawings are compared in: the desktop style's own palette, or a dark one.
+struct Look {
+  const char* name;
+  QPalette palette;
+};
+std::vector<Look> light_and_dark(const QStyle& desktop) {
+  QPalette dark = desktop.standardPalette();
+  dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+  dark.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
+  dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+  dark.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
+  dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+  dark.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xe8));
+  return {{"light", desktop.standardPalette()}, {"dark", dark}};
+}
+
+// The desktop's text size in points; the largest text size is twice it.
+int desktop_text_points() { return QFont().pointSize() > 0 ? QFont().pointSize() : 10; }
+
 // A scroll bar along `along`, `length` long, drawn by `style` into an image.
 QImage scroll_bar_drawing(QStyle& style, Qt::Orientation along, int length) {
   QScrollBar bar(along);
@@ -624,18 +649,8 @@ QImage group_box_drawing(QStyle& style, QSize size, const QPalette& palette, int
 TEST(TextScaleStyle, AGroupBoxIsTheDesktopsOwnAndDrawnWithoutThePool) {
   TextScaleStyle style(QStringLiteral("Fusion"));
   const std::unique_ptr<QStyle> desktop(QStyleFactory::create(QStringLiteral("Fusion")));
-  const QPalette light = desktop->standardPalette();
-  QPalette dark = light;
-  dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
-  dark.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
-  dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-  dark.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
-  const int desktop_points = QFont().pointSize() > 0 ? QFont().pointSize() : 10;
-  const struct {
-    const char* name;
-    const QPalette& palette;
-  } palettes[] = {{"light", light}, {"dark", dark}};
-  for (const auto& each : palettes)
+  const int desktop_points = desktop_text_points();
+  for (const Look& each : light_and_dark(*desktop))
     for (int points : {desktop_points, desktop_points * 2})
       for (QSize size : {QSize(60, 40), QSize(300, 48), QSize(300, 49), QSize(300, 97), QSize(640, 420)})
         for (bool holes : {false, true}) {
@@ -648,7 +663,7 @@ TEST(TextScaleStyle, AGroupBoxIsTheDesktopsOwnAndDrawnWithoutThePool) {
   for (bool holes : {false, true}) {
     SCOPED_TRACE(holes ? "about its children" : "whole");
     PoolHeld held;
-    QImage drawn = group_box_drawing(style, QSize(640, 420), light, desktop_points, holes);
+    QImage drawn = group_box_drawing(style, QSize(640, 420), desktop->standardPalette(), desktop_points, holes);
     EXPECT_TRUE(held.release()) << "the group box waited for the pool";
   }
 }
@@ -713,6 +728,78 @@ TEST(TextScaleStyle, AWideProgressBarIsTheDesktopsOwnAndDrawnWithoutThePool) {
     QImage drawn = progress_bar_drawing(style, 600, value);
     EXPECT_TRUE(held.release()) << "the progress bar waited for the pool";
   }
+}
+
+}  // namespace text_scale_style_test
+}  // namespace veltrix::ui
+
+namespace veltrix::ui {
+namespace text_scale_style_test {
+
+// A header along `along` over `widths.size()` sections of those widths
+// (heights, standing), drawn by `style` as it paints itself, in `palette` and
+// at `points` over its window's ground. Fusion keeps its drawings of a
+// section by size, so its cache is emptied first: each drawing is made anew.
+QImage header_drawing(QStyle& style, Qt::Orientation along, const std::vector<int>& widths, const QPalette& palette,
+                      int points) {
+  QStandardItemModel model(along == Qt::Horizontal ? 1 : int(widths.size()),
+                           along == Qt::Horizontal ? int(widths.size()) : 1);
+  QHeaderView header(along);
+  header.setStyle(&style);
+  header.setPalette(palette);
+  QFont font = header.font();
+  font.setPointSize(points);
+  header.setFont(font);
+  header.setModel(&model);
+  header.setStretchLastSection(false);
+  header.setSortIndicatorShown(true);
+  header.setSortIndicator(0, Qt::AscendingOrder);
+  for (int section = 0; section < int(widths.size()); ++section) {
+    model.setHeaderData(section, along, QStringLiteral("Sensor %1").arg(section));
+    header.resizeSection(section, widths[section]);
+  }
+  const int sum = std::accumulate(widths.begin(), widths.end(), 0);
+  const QSize hint = header.sizeHint();
+  header.resize(along == Qt::Horizontal ? QSize(sum, hint.height()) : QSize(std::max(hint.width(), 120), sum));
+  QImage image(header.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(palette.color(QPalette::Window));
+  QPixmapCache::clear();
+  header.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  return image;
+}
+
+// A table's header is drawn again as its rows come in: it comes out as the
+// desktop's own, pixel for pixel, across and standing, on a light palette and
+// a dark one, at the desktop's text and the largest text size, with sections
+// about the pieces a wide one is drawn in; a header with a wide section is
+// drawn while every thread of the shared pool is held (its lines along the
+// section's width, a pixel a span, had been handed to the pool).
+TEST(TextScaleStyle, AWideHeaderIsTheDesktopsOwnAndDrawnWithoutThePool) {
+  TextScaleStyle style(QStringLiteral("Fusion"));
+  const std::unique_ptr<QStyle> desktop(QStyleFactory::create(QStringLiteral("Fusion")));
+  const int desktop_points = desktop_text_points();
+  const std::vector<int> across = {30, 48, 49, 50, 97, 98, 99, 145, 600};
+  for (const Look& each : light_and_dark(*desktop))
+    for (int points : {desktop_points, desktop_points * 2}) {
+      SCOPED_TRACE(::testing::Message() << each.name << " at " << points << " points");
+      EXPECT_EQ(pixels_apart(header_drawing(style, Qt::Horizontal, across, each.palette, points),
+                             header_drawing(*desktop, Qt::Horizontal, across, each.palette, points)),
+                "")
+          << "across";
+      for (int width : {30, 97, 600}) {
+        SCOPED_TRACE(::testing::Message() << "a single section " << width << " wide");
+        EXPECT_EQ(pixels_apart(header_drawing(style, Qt::Horizontal, {width}, each.palette, points),
+                               header_drawing(*desktop, Qt::Horizontal, {width}, each.palette, points)),
+                  "");
+      }
+      EXPECT_EQ(pixels_apart(header_drawing(style, Qt::Vertical, {20, 40, 30}, each.palette, points),
+                             header_drawing(*desktop, Qt::Vertical, {20, 40, 30}, each.palette, points)),
+                "")
+          << "standing";
+    }
+  PoolHeld held;
+  QImage drawn = header_drawing(style, Qt::Horizontal, {120, 600}, desktop->standardPalette(), desktop_points);
+  EXPECT_TRUE(held.release()) << "the header waited for the pool";
 }
 
 }  // namespace text_scale_style_test
