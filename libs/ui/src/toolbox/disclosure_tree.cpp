@@ -5,14 +5,37 @@
 #include <algorithm>
 
 #include <QtGui/QPainter>
+#include <QtWidgets/QStyledItemDelegate>
 
 #include "veltrix/ui/toolbox/disclosure_arrow.hpp"
+#include "veltrix/ui/toolbox/focus_ring.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
+namespace {
+
+// A row of text as tall as its line and the keyboard's ring above and below
+// it (the style's row is the line alone, the ring drawn across its glyphs);
+// a row that gives its own size (one holding a widget) keeps it.
+class RingRoomDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (index.data(Qt::SizeHintRole).isValid()) return size;
+    QStyleOptionViewItem cell = option;
+    initStyleOption(&cell, index);
+    const int around = focus_ring_width(text_scale_of(cell.widget)) + 1;
+    size.setHeight(std::max(size.height(), cell.fontMetrics.height() + 2 * around));
+    return size;
+  }
+};
+
+}  // namespace
 
 DisclosureTree::DisclosureTree(int indent, QWidget* parent) : QTreeWidget(parent) {
+  setItemDelegate(new RingRoomDelegate(this));
   follow_text_scale(this, [this, indent](double scale) { setIndentation(side_for_text(indent, scale)); });
 }
 

@@ -17,6 +17,7 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <cmath>
+#include <optional>
 
 #include "fake_line_factory.hpp"
 #include "model_fixture.hpp"
@@ -29,6 +30,7 @@
 #include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/toolbox/script_environment.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
+#include "veltrix/ui/toolbox/focus_ring.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
@@ -466,6 +468,29 @@ TEST_F(ConnectViewTest, TheOtherPortsGroupsArrowIsAsLargeAsItsTitle) {
   }
   ASSERT_GE(arrows.front(), 4);
   EXPECT_GE(arrows.back(), arrows.front() * 17 / 10) << arrows.front() << " px at 1.0, " << arrows.back() << " at 2.0";
+}
+
+// The other ports' group row holds its title's line and the keyboard's ring
+// above and below it, at every text size and under a large desktop font:
+// it had been its line's height alone, the ring crossing the title's glyphs.
+TEST_F(ConnectViewTest, TheOtherPortsGroupsRowHoldsItsTitleInsideTheKeyboardsRing) {
+  std::vector<testing_desktops::LargeDesktop> desktops{{0, 1.0}, {0, 1.5}, {0, 2.0}};
+  desktops.insert(desktops.end(), std::begin(testing_desktops::kLargeDesktops), std::end(testing_desktops::kLargeDesktops));
+  for (const testing_desktops::LargeDesktop& desktop : desktops) {
+    SCOPED_TRACE(desktop.points ? desktop.name() : "the default font at " + std::to_string(desktop.scale));
+    std::optional<testing_cells::DesktopFont> font;
+    if (desktop.points) font.emplace(desktop.font());
+    const auto root = open_listed_at(desktop.scale);
+    auto* list = find<QTreeWidget>("portList");
+    ASSERT_NE(list, nullptr);
+    QTreeWidgetItem* group = list->topLevelItem(list->topLevelItemCount() - 1);
+    ASSERT_EQ(group->text(0), "Show all ports (1)");
+    const int line = QFontMetrics(group->font(0)).height();
+    const int ring = focus_ring_width(text_scale_of(list)) + 1;
+    const QRect row = list->visualItemRect(group);
+    EXPECT_GE(row.height(), line + 2 * ring) << "a " << line << " px line in a " << row.height() << " px row";
+    dialog.reset();
+  }
 }
 
 // The help symbol and the refresh arrows are as much larger as the text,
