@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "pids/answering_platform.hpp"
 #include "simulated_bench.hpp"
@@ -15,6 +16,7 @@
 #include "veltrix/client/line/session_line_client.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/settle.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 
 namespace veltrix::appmodel {
@@ -31,9 +33,19 @@ struct SimBench {
     services.platform = platform;
     model = std::make_unique<AppModel>(std::move(services));
   }
+  // The line's last calls (the assistant server's stop, which removes its
+  // file from the data folder) run on the line's own thread, which settle()
+  // does not count: the bench waits until the line client let go is gone,
+  // so nothing writes into the data folder as it is removed.
   ~SimBench() {
+    std::optional<QFuture<void>> gone;
+    if (model->client()) gone = model->client()->gone();
     model->connect_model().disconnect();
-    QTest::qWait(20);
+    EXPECT_TRUE(testing::settled()) << "the line's work still runs as the test ends";
+    if (gone) {
+      EXPECT_TRUE(testing::wait_until([&] { return gone->isFinished(); })) << "the line is never let go";
+    }
+    EXPECT_TRUE(testing::settled());
   }
   // Connects the simulated line; true once it is discovered and read.
   bool connect() {
