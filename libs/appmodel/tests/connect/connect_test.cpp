@@ -792,7 +792,7 @@ TEST(Connecting, APortNamedThroughALinkIsTheDeviceItLeadsTo) {
       ASSERT_EQ(model.client(), held);
     }
     model.connect_model().connect_path(second);
-    for (int turn = 0; turn < 5; ++turn) QTest::qWait(5);
+    ASSERT_TRUE(testing::settled());
     if (!c.same_device) {
       EXPECT_EQ(bench.factory->opened.size(), 2u) << "waited for another device";
     } else {
