@@ -3,7 +3,8 @@
 // one client, in either order, with the client destroyed here or on
 // another thread, and a wait begun once it has gone. No wait goes on before
 // the client has gone, and each goes on once it has: none is dropped for
-// another (Qt 6.4 keeps only one continuation per future).
+// another (Qt 6.4 keeps only one continuation per future). Both the
+// client's going and the opening's settling are the client's Moment.
 #include <gtest/gtest.h>
 
 #include <QtCore/QFuture>
