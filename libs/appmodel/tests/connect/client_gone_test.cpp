@@ -60,11 +60,20 @@ TEST(ClientGone, AWaitBegunOnceTheClientHasGoneGoesOnAtOnce) {
   QFuture<void> before = client.gone();
   // Held as the client's lifetime itself is: the gone() of a client that is
   // going, asked from its own continuation.
+  // Finished as it is given: a future left waiting would only end, cancelled,
+  // as the client's last member goes, and a waiter that hears only
+  // `.then` would never go on.
   QFuture<void> asked_while_going;
-  before.then(QtFuture::Launch::Sync, [&] { asked_while_going = client.gone(); });
+  bool finished_as_given = false;
+  before.then(QtFuture::Launch::Sync, [&] {
+    asked_while_going = client.gone();
+    finished_as_given = asked_while_going.isFinished();
+  });
   line.reset();
   EXPECT_TRUE(before.isFinished());
+  EXPECT_TRUE(finished_as_given) << "a wait begun once the client was going did not go on at once";
   EXPECT_TRUE(asked_while_going.isFinished());
+  EXPECT_FALSE(asked_while_going.isCanceled()) << "a wait begun once the client was going ended cancelled";
 }
 
 }  // namespace client_gone_test
