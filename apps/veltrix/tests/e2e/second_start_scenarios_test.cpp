@@ -17,6 +17,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app_run.hpp"
 
@@ -75,6 +76,17 @@ bool offered_interrupted_work(const AppRun& app) {
         read_all(entry.path()).find("quit while these were running") != std::string::npos)
       return true;
   return false;
+}
+
+// Where the copy holding the lock in `runtime` says it listens ("<pid>
+// running <socket>"); empty when its lock file says nothing of it.
+fs::path socket_said(const fs::path& runtime) {
+  std::string said;
+  for (const auto& entry : fs::directory_iterator(runtime))
+    if (entry.path().extension() == ".lock") said = read_all(entry.path());
+  const auto at = said.find(" running ");
+  if (at == std::string::npos) return {};
+  return said.substr(at + 9, said.find('\n') - at - 9);
 }
 
 // How the second start meets the first.
@@ -141,19 +153,15 @@ TEST(EndToEnd, ASecondStartHandsOverToTheRunningCopy) {
                  c.long_runtime ? AppRun::Folder::Again : AppRun::Folder::Fresh);
     ASSERT_TRUE(first.wait_for("the first copy's window", [&] { return shown(first); }));
     EXPECT_EQ(first.output().find("cannot be handed over"), std::string::npos) << first.output();
+    const fs::path first_socket = socket_said(runtime);
+    EXPECT_TRUE(fs::is_socket(first_socket)) << first_socket;
     if (c.long_runtime) {
       // Its socket where its lock file says ("<pid> running <socket>"): in a
       // folder private to the user (its temporary folder's, or /tmp's when
       // that too is too long).
-      std::string said;
-      for (const auto& entry : fs::directory_iterator(runtime))
-        if (entry.path().extension() == ".lock") said = read_all(entry.path());
-      const auto at = said.find(" running ");
-      ASSERT_NE(at, std::string::npos) << said;
-      const fs::path socket = said.substr(at + 9, said.find('\n') - at - 9);
-      EXPECT_TRUE(fs::is_socket(socket)) << said;
-      EXPECT_EQ(fs::symlink_status(socket.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all)
-          << socket;
+      EXPECT_NE(first_socket.parent_path(), runtime) << first_socket;
+      EXPECT_EQ(fs::symlink_status(first_socket.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all)
+          << first_socket;
     }
     // The second copy on the first one's home, settings and runtime folder;
     // its own output beside.
@@ -228,12 +236,33 @@ TEST(EndToEnd, ASecondStartHandsOverToTheRunningCopy) {
       return first.output().find("a second start was handed over to this one; its window is raised") !=
              std::string::npos;
     }));
-    // Gone without tidying: the next start is the one that runs.
+    // Gone without tidying, its socket left: the next start is the one that
+    // runs, and it clears what the killed copy left, whatever its own
+    // temporary folder (on a long runtime folder another than the first's).
     first.kill();
+    EXPECT_TRUE(fs::is_socket(first_socket)) << "the killed copy left no socket behind: " << first_socket;
     AppRun next(std::string(c.scenario) + "-next", same);
     EXPECT_TRUE(next.wait_for("the next start's window", [&] { return shown(next); }));
     EXPECT_EQ(next.output().find("already running"), std::string::npos) << next.output();
+    EXPECT_EQ(next.output().find("cannot be handed over"), std::string::npos) << next.output();
+    const fs::path next_socket = socket_said(runtime);
+    EXPECT_TRUE(fs::is_socket(next_socket)) << next_socket;
+    if (next_socket != first_socket) {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(first_socket))) << "the killed copy's socket left: " << first_socket;
+    }
     next.end();
+    // Of both copies only the lock file is left (and the folder private to
+    // the user the first's socket lay in, empty).
+    EXPECT_FALSE(fs::exists(fs::symlink_status(first_socket))) << "a socket left behind: " << first_socket;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(next_socket))) << "a socket left behind: " << next_socket;
+    if (const fs::path apart = temporary / ("veltrix-" + std::to_string(::geteuid()));
+        first_socket.parent_path() == apart) {
+      EXPECT_TRUE(fs::is_empty(apart)) << apart;
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(runtime)) left.push_back(entry.path().filename().string());
+    ASSERT_EQ(left.size(), 1U) << "more than the lock file left in the runtime folder";
+    EXPECT_TRUE(left[0].ends_with(".lock")) << left[0];
   }
 }
 

@@ -1,21 +1,21 @@
 #pragma once
-// OpeningSettle: one opening's settling, heard by every waiter. It settles
+// OpeningSettle: one opening's settling, heard by every waiter, a moment
+// (client/line/moment.hpp) with the port the opening opens. It settles
 // once (the first `settle()`, or its end when dropped unsettled), on
 // whichever thread that happens, and tells each waiter then, however many
 // wait at once and whenever they came: a waiter that comes after it settled
-// is told at once. (A QFuture keeps one continuation: a second waiter's
-// then() would take the first one's place, and the first would never hear.)
+// is told at once.
 //
 //   auto settle = std::make_shared<OpeningSettle>(port);
 //   settle->when_settled([] { ... });   // on the settling thread, or here at once
 //   settle->settle();
 
-#include <functional>
-#include <mutex>
+#include <QtCore/QFuture>
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
+
+#include "veltrix/client/line/moment.hpp"
 
 namespace veltrix::appmodel {
 
@@ -24,8 +24,6 @@ class OpeningSettle {
   // `port`: the widget port the opening opens; none for a rig, the
   // simulator or a replay.
   explicit OpeningSettle(std::optional<std::string> port = std::nullopt) : port_(std::move(port)) {}
-  // Dropped unsettled (the coroutine holding it went first): settled now.
-  ~OpeningSettle() { settle(); }
   OpeningSettle(const OpeningSettle&) = delete;
   OpeningSettle& operator=(const OpeningSettle&) = delete;
 
@@ -33,40 +31,25 @@ class OpeningSettle {
 
   // The first call settles and tells every waiter, on this thread; later
   // calls do nothing.
-  void settle() {
-    std::vector<std::function<void()>> told;
-    {
-      std::lock_guard held(lock_);
-      if (settled_) return;
-      settled_ = true;
-      told.swap(waiting_);
-    }
-    for (const std::function<void()>& waiter : told) waiter();
-  }
+  void settle() { settled_.come(); }
 
-  bool settled() const {
-    std::lock_guard held(lock_);
-    return settled_;
-  }
+  bool settled() const { return settled_.has_come(); }
 
   // Calls `waiter` once settled: at once, on this thread, when it already
-  // is; else on the thread that settles it.
-  void when_settled(std::function<void()> waiter) {
-    {
-      std::lock_guard held(lock_);
-      if (!settled_) {
-        waiting_.push_back(std::move(waiter));
-        return;
-      }
-    }
-    waiter();
+  // is; else on the thread that settles it. A continuation on a future of
+  // the waiter's own, run where that future finishes: the one waiter, a
+  // wait on several openings (openings_settled.hpp), counts them down with
+  // an atomic and finishes a promise, both sound on any thread.
+  template <class Waiter>
+  void when_settled(Waiter waiter) const {
+    settled_.future().then(QtFuture::Launch::Sync, std::move(waiter));
   }
 
  private:
   const std::optional<std::string> port_;
-  mutable std::mutex lock_;
-  bool settled_ = false;
-  std::vector<std::function<void()>> waiting_;
+  // Dropped unsettled (the coroutine holding it went first), it settles as
+  // this moment ends.
+  client::Moment settled_;
 };
 
 }  // namespace veltrix::appmodel

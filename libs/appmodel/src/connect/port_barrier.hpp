@@ -3,7 +3,7 @@
 // old client destroyed, its port closed) or once `limit` has, whichever
 // comes first. The continuations run on whichever thread finishes their
 // future; `gone` is one of the client's own gone() futures, this barrier's
-// alone (client_gone.hpp).
+// alone (client/line/moment.hpp).
 //
 //   port_drains_.insert_or_assign(port, port_barrier(client->gone(), clock->after(release_limit())));
 

@@ -3,7 +3,8 @@
 // one client, in either order, with the client destroyed here or on
 // another thread, and a wait begun once it has gone. No wait goes on before
 // the client has gone, and each goes on once it has: none is dropped for
-// another (Qt 6.4 keeps only one continuation per future).
+// another (Qt 6.4 keeps only one continuation per future). Both the
+// client's going and the opening's settling are the client's Moment.
 #include <gtest/gtest.h>
 
 #include <QtCore/QFuture>
@@ -59,11 +60,20 @@ TEST(ClientGone, AWaitBegunOnceTheClientHasGoneGoesOnAtOnce) {
   QFuture<void> before = client.gone();
   // Held as the client's lifetime itself is: the gone() of a client that is
   // going, asked from its own continuation.
+  // Finished as it is given: a future left waiting would only end, cancelled,
+  // as the client's last member goes, and a waiter that hears only
+  // `.then` would never go on.
   QFuture<void> asked_while_going;
-  before.then(QtFuture::Launch::Sync, [&] { asked_while_going = client.gone(); });
+  bool finished_as_given = false;
+  before.then(QtFuture::Launch::Sync, [&] {
+    asked_while_going = client.gone();
+    finished_as_given = asked_while_going.isFinished();
+  });
   line.reset();
   EXPECT_TRUE(before.isFinished());
+  EXPECT_TRUE(finished_as_given) << "a wait begun once the client was going did not go on at once";
   EXPECT_TRUE(asked_while_going.isFinished());
+  EXPECT_FALSE(asked_while_going.isCanceled()) << "a wait begun once the client was going ended cancelled";
 }
 
 }  // namespace client_gone_test

@@ -3,7 +3,8 @@
 // flight (all, or one port's), openings settled here or on another thread
 // or dropped unsettled, and waits' limits passing, in any order. After
 // every step each wait has ended exactly when every opening it waits on
-// has settled or its limit has passed, however many waits overlap.
+// has settled or its limit has passed, however many waits overlap (each
+// opening's settling a client Moment, each wait a future of its own).
 #include "connect/openings_settled.hpp"
 
 #include <gtest/gtest.h>

@@ -161,6 +161,20 @@ QString made_private(const QString& folder) {
   return {};
 }
 
+// The lock just taken is this copy's, so the copy that held it before has
+// ended: a socket it left where the lock file says (a copy killed does not
+// tidy) goes, when it lies elsewhere than this copy's own (its temporary
+// folder was another; this copy's own goes as it listens). Only a socket of
+// this user's is removed, whatever the file says.
+void remove_left_socket(const QString& lock_path, const QString& own_socket_path) {
+  const QString left = read_holder(lock_path).socket_path;
+  if (left.isEmpty() || left == own_socket_path) return;
+  const QByteArray path = QFile::encodeName(left);
+  struct stat seen {};
+  if (::lstat(path.constData(), &seen) != 0 || !S_ISSOCK(seen.st_mode) || seen.st_uid != ::geteuid()) return;
+  (void)::unlink(path.constData());
+}
+
 // Asks the holder's socket to show its window; true once it said it did.
 bool ask_on_socket(const QString& socket_path, int within_ms) {
   if (within_ms <= 0) return false;
@@ -253,6 +267,7 @@ bool SingleInstance::claim_lock(const Places& places) {
   lock_fd_ = fd;
   socket_path_ = places.socket_path;
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    remove_left_socket(places.lock_path, places.socket_path);
     mark(kRunning);  // at once: what the file said was of the copy before
     become_first(places);
     return true;
@@ -323,6 +338,7 @@ void SingleInstance::wait_on_holder(const Places& places) {
   Holder holder;
   for (;;) {
     if (::flock(lock_fd_, LOCK_EX | LOCK_NB) == 0) {  // the holder has ended
+      remove_left_socket(places.lock_path, places.socket_path);
       mark(kRunning);
       if (waiting_for_end) say(QStringLiteral("the copy that was ending has ended; this start runs"));
       become_first(places);

@@ -3,7 +3,8 @@
 // slash, the home's own spelt out), and another for another folder; and a
 // lock just taken by a new copy, whose file still says what the copy before
 // left, handed over to; a runtime folder too long for a socket beside the
-// lock, the socket then in a folder private to the user. The hand-overs of
+// lock, the socket then in a folder private to the user; and the socket a
+// killed copy left, cleared by the start that takes its lock. The hand-overs of
 // the program itself are run end to end (second_start_scenarios_test).
 
 #include <sys/file.h>
@@ -168,6 +169,7 @@ class LongRuntime {
     fs::create_directories(settings_);
   }
   const fs::path& settings() const { return settings_; }
+  const fs::path& runtime() const { return runtime_; }
   // Where a copy listens when the runtime folder is too long: a folder of the user's own there.
   fs::path apart() const { return temporary_ / ("veltrix-" + std::to_string(::geteuid())); }
   fs::path root() const { return root_.path(); }
@@ -259,6 +261,49 @@ TEST(SingleInstance, ASecondStartOnALongRuntimeFolderIsHandedOverToTheFirstInAFo
     first.reset();
     EXPECT_EQ(second_start(folders.settings()), SingleInstance::Role::First);
     EXPECT_EQ(asked, 1);
+  }
+}
+
+// A start that takes the lock a killed copy held, its lock file naming the
+// socket that copy left in a temporary folder of its own (another than this
+// start's): the socket goes, and only a socket: anything else the file
+// names there stays.
+TEST(SingleInstance, TakingTheLockClearsTheSocketAKilledCopyLeftAndNothingElse) {
+  struct Case {
+    const char* what;
+    bool socket;  // a socket is there, or a plain file
+  };
+  const Case cases[] = {
+      {"a socket left", true},
+      {"a plain file", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LongRuntime folders;
+    const fs::path elsewhere = folders.root() / "elsewhere";
+    fs::create_directories(elsewhere);
+    const fs::path left = elsewhere / "left.sock";
+    if (c.socket) {
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      std::strncpy(address.sun_path, left.c_str(), sizeof address.sun_path - 1);
+      ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+      ::close(fd);  // as a kill leaves it: the file stays
+    } else {
+      std::ofstream(left) << "not a socket\n";
+    }
+    const std::string name = SingleInstance::name_for(folders.settings()).toStdString();
+    const fs::path lock = folders.runtime() / ("veltrix-" + name.substr(name.rfind(".s") + 2) + ".lock");
+    std::ofstream(lock, std::ios::trunc) << testing::gone_pid() << " running " << left.string() << "\n";
+
+    const SingleInstance first(folders.settings());
+    ASSERT_EQ(first.role(), SingleInstance::Role::First);
+    if (c.socket) {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(left))) << "the killed copy's socket was left";
+    } else {
+      EXPECT_TRUE(fs::is_regular_file(left)) << "what was not a socket was removed";
+    }
   }
 }
 

@@ -71,11 +71,11 @@
 #include <QtCore/QPromise>
 
 #include "veltrix/client/line/agent_line.hpp"
-#include "veltrix/client/line/client_gone.hpp"
 #include "veltrix/client/line/change_line.hpp"
 #include "veltrix/client/line/knowledge_line.hpp"
 #include "veltrix/client/line/library_line.hpp"
 #include "veltrix/client/line/line_connection.hpp"
+#include "veltrix/client/line/moment.hpp"
 #include "veltrix/client/line/monitor_line.hpp"
 #include "veltrix/client/line/output_line.hpp"
 #include "veltrix/client/line/plan_line.hpp"
@@ -111,12 +111,12 @@ class LineClient : public LineConnection,
 
   // Finishes once this client is destroyed: its executor has ended its last
   // job and its line is closed (a widget's port free for another opening).
-  // A future of its own for each call: one waiter each (client_gone.hpp).
+  // A future of its own for each call: one waiter each (moment.hpp).
   // From any thread.
   QFuture<void> gone() const { return gone_.future(); }
 
  private:
-  ClientGone gone_;
+  Moment gone_;
 };
 
 }  // namespace veltrix::client

@@ -30,7 +30,9 @@
 // <path>"); a copy writes it as soon as it takes the lock, a second start
 // asks at the socket it names (only a copy of this user's is believed), and
 // "ending" is believed only of a process that is there (the word a copy
-// that ended left behind is not its successor's).
+// that ended left behind is not its successor's). A copy killed leaves its
+// socket: the next to take the lock removes it, where the file said,
+// whatever its own temporary folder.
 //
 // VELTRIX_QUIT_HELD_WHILE=FILE holds that moment for a test: once it has
 // let go the quitting copy goes on only when FILE is gone (said on stderr),

@@ -1,12 +1,12 @@
-#include "veltrix/client/line/client_gone.hpp"
+#include "veltrix/client/line/moment.hpp"
 
 #include <utility>
 
 namespace veltrix::client {
 
-ClientGone::~ClientGone() { come(); }
+Moment::~Moment() { come(); }
 
-QFuture<void> ClientGone::future() const {
+QFuture<void> Moment::future() const {
   QPromise<void> waiter;
   waiter.start();
   QFuture<void> future = waiter.future();
@@ -21,7 +21,7 @@ QFuture<void> ClientGone::future() const {
   return future;
 }
 
-void ClientGone::come() {
+void Moment::come() {
   std::vector<QPromise<void>> told;
   {
     const std::lock_guard<std::mutex> held(mutex_);
@@ -31,6 +31,11 @@ void ClientGone::come() {
   }
   // Outside the lock: a waiter's continuation runs here, and may ask for another.
   for (QPromise<void>& waiter : told) waiter.finish();
+}
+
+bool Moment::has_come() const {
+  const std::lock_guard<std::mutex> held(mutex_);
+  return come_;
 }
 
 }  // namespace veltrix::client
