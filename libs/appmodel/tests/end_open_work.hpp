@@ -43,7 +43,7 @@ inline constexpr int kMostRounds = 50;
 struct OpenWorkEnd {
   bool ended = true;      // a round found nothing left to do
   bool running = false;   // background work still ran at the limit
-  std::size_t busy = 0;   // the background jobs still queued or running then
+  testing::Settled left;  // the jobs still queued or running then
 };
 
 // The rounds, said how they ended, never failing the test.
@@ -54,10 +54,10 @@ inline OpenWorkEnd run_open_work(const OpenWork& work, std::chrono::milliseconds
     const std::size_t woken = work.clock ? work.clock->advance(std::chrono::hours(1)) : 0;
     work.fail_open();
     const testing::Settled settled = testing::settle(limit);
-    if (!settled.done) return {false, true, settled.busy};
+    if (!settled.done) return {false, true, settled};
     const std::size_t waiting = work.clock ? work.clock->waiting() : 0;
     if (woken == 0 && settled.events == 0 && work.asked() == asked && waiting <= pauses) return {};
-    if (round == kMostRounds) return {false, false, 0};
+    if (round == kMostRounds) return {false, false, {}};
   }
 }
 
@@ -65,7 +65,7 @@ inline OpenWorkEnd run_open_work(const OpenWork& work, std::chrono::milliseconds
 inline bool end_open_work(const OpenWork& work, std::chrono::milliseconds limit = testing::kQtWait) {
   const OpenWorkEnd end = run_open_work(work, limit);
   if (end.running)
-    ADD_FAILURE() << "work still running as the test ends (" << end.busy << " background jobs)";
+    ADD_FAILURE() << "work still running as the test ends (" << testing::jobs_left(end.left) << ")";
   else if (!end.ended)
     ADD_FAILURE() << "the model still works after " << kMostRounds << " rounds at the test's end";
   return end.ended;
@@ -76,7 +76,7 @@ inline bool end_open_work(const OpenWork& work, std::chrono::milliseconds limit 
 inline void expect_background_ended(std::chrono::milliseconds limit = testing::kQtWait) {
   const testing::Settled settled = testing::settle(limit);
   EXPECT_TRUE(settled.done) << "work still running as the test ends, after the model went ("
-                            << settled.busy << " background jobs)";
+                            << testing::jobs_left(settled) << ")";
 }
 
 }  // namespace veltrix::appmodel

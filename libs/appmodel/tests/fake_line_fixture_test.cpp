@@ -77,7 +77,7 @@ TEST(FakeLineFixtureEnd, FailsATestThatLeavesABackgroundWriteRunning) {
     while (!go) std::this_thread::yield();
     written = true;
   });
-  EXPECT_NONFATAL_FAILURE(ended.TearDown(), "work still running as the test ends (1 background jobs)");
+  EXPECT_NONFATAL_FAILURE(ended.TearDown(), "work still running as the test ends (1 background jobs, 0 line jobs)");
   EXPECT_FALSE(written);
   go = true;
   ASSERT_TRUE(testing::wait_until([] { return client::background_jobs() == 0; }));

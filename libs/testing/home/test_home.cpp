@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include "veltrix/testing/remove_tree.hpp"
+
 namespace veltrix::testing::test_home {
 namespace {
 
@@ -28,20 +30,6 @@ constexpr const char* kEngineFolders[] = {
     "VELTRIX_CAPTURES_DIR", "VELTRIX_LOG_DIR",     "VELTRIX_RUNNING_DIR",
     "VELTRIX_GDTF_DIR",     "VELTRIX_SHARE_CACHE", "VELTRIX_SERVER_FILE",
 };
-
-// Removes a folder tree, first giving its owner every right on each folder
-// in it, so a test that left a read-only folder behind does not keep it.
-void remove_tree(const fs::path& root) {
-  std::error_code ec;
-  fs::permissions(root, fs::perms::owner_all, fs::perm_options::add, ec);
-  for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
-       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    std::error_code ignored;
-    if (it->is_directory(ignored) && !it->is_symlink(ignored))
-      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-  }
-  fs::remove_all(root, ec);
-}
 
 // Whether this process is the child GoogleTest starts to run one death
 // test: it keeps the folders its parent's test gave it (it may end without
@@ -63,7 +51,7 @@ class TestHome final : public ::testing::EmptyTestEventListener {
     point_to("program");
   }
   ~TestHome() override {
-    if (!root_.empty()) remove_tree(root_);
+    if (!root_.empty()) testing::remove_tree(root_);
   }
   TestHome(const TestHome&) = delete;
   TestHome& operator=(const TestHome&) = delete;

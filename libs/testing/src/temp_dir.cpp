@@ -4,7 +4,8 @@
 
 #include <stdexcept>
 #include <string>
-#include <system_error>
+
+#include "veltrix/testing/remove_tree.hpp"
 
 namespace veltrix::testing {
 
@@ -14,11 +15,6 @@ TempDir::TempDir() {
   path_ = pattern;
 }
 
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::add, ignored);
-  std::filesystem::remove_all(path_, ignored);
-}
+TempDir::~TempDir() { remove_tree(path_); }
 
 }  // namespace veltrix::testing

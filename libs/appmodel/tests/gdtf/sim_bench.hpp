@@ -35,7 +35,7 @@ struct SimBench {
   }
   // The line's last calls (the assistant server's stop, which removes its
   // file from the data folder) run on the line's own thread, which settle()
-  // does not count: the bench waits until the line client let go is gone,
+  // waits for; the bench then checks that the line client let go is gone,
   // so nothing writes into the data folder as it is removed.
   ~SimBench() {
     std::optional<QFuture<void>> gone;

@@ -13,9 +13,18 @@
 #include <thread>
 
 #include "veltrix/client/line/background_pool.hpp"
+#include "veltrix/client/line/line_jobs.hpp"
 #include "veltrix/core/io_error.hpp"
 
 namespace veltrix::client {
+
+namespace {
+// The jobs of every line's executor queued or running (a test's settle
+// waits for none).
+std::atomic<std::size_t> line_jobs_out{0};
+}  // namespace
+
+std::size_t line_jobs() { return line_jobs_out.load(); }
 
 // The line's thread and its queue. The thread serves while `serving`; one
 // that ended after idling is joined before the next is made.
@@ -48,6 +57,7 @@ struct SerialExecutor::Worker {
       held.unlock();
       job();
       job = nullptr;
+      line_jobs_out.fetch_sub(1);
       held.lock();
     }
   }
@@ -66,7 +76,9 @@ SerialExecutor::~SerialExecutor() {
   }
   worker_->woken.notify_all();
   // The jobs not started fail their futures as they go; the one running ends first.
+  const std::size_t count = dropped.size();
   dropped.clear();
+  line_jobs_out.fetch_sub(count);
   if (worker_->thread.joinable()) worker_->thread.join();
 }
 
@@ -74,6 +86,7 @@ bool SerialExecutor::start(std::function<void()> job, int& no_thread) {
   Worker& worker = *worker_;
   std::unique_lock held(worker.lock);
   worker.jobs.push_back(std::move(job));
+  line_jobs_out.fetch_add(1);
   if (worker.serving) {
     // Woken past the lock, so that it does not wake only to wait for it.
     const bool wake = worker.waiting;
@@ -89,6 +102,7 @@ bool SerialExecutor::start(std::function<void()> job, int& no_thread) {
   } catch (const std::system_error& error) {
     no_thread = error.code().value();
     worker.jobs.pop_back();
+    line_jobs_out.fetch_sub(1);
     return false;
   }
   worker.serving = true;

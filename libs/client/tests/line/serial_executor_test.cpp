@@ -4,7 +4,10 @@
 // A job for which no thread can be made (the machine's thread limit) fails
 // at once, naming the limit, while a line whose thread is there goes on.
 // Jobs queued while the line's thread waits, runs or has just woken all run.
+// Every job counts among the lines' jobs until it ran, was dropped or was
+// refused its thread.
 
+#include "veltrix/client/line/line_jobs.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 
 #include <pthread.h>
@@ -56,6 +59,7 @@ TEST(SerialExecutor, AJobDroppedBeforeItRanFailsItsFuture) {
       return 1;
     });
     while (!started) std::this_thread::yield();
+    EXPECT_EQ(line_jobs(), 2u) << "the running job and the queued one";
     // The running job ends only once the queued one was dropped.
     releaser = std::thread([&] {
       while (!dropped.isFinished()) std::this_thread::yield();
@@ -63,6 +67,7 @@ TEST(SerialExecutor, AJobDroppedBeforeItRanFailsItsFuture) {
     });
   }
   releaser.join();
+  EXPECT_EQ(line_jobs(), 0u) << "a job dropped unrun still counts";
   EXPECT_FALSE(dropped_ran);
   ASSERT_TRUE(dropped.isFinished());
   EXPECT_EQ(dropped.resultCount(), 0);
@@ -117,6 +122,7 @@ TEST(SerialExecutor, AJobNoThreadCanBeMadeForFailsAtOnceNamingTheLimit) {
   });
   g_no_threads = false;
   ASSERT_TRUE(refused.isFinished()) << "the job waits for a thread that never comes";
+  EXPECT_EQ(line_jobs(), 0u) << "a job refused a thread still counts";
   EXPECT_FALSE(ran);
   try {
     refused.waitForFinished();

@@ -5,6 +5,7 @@
 #include <QtCore/QObject>
 #include <thread>
 
+#include "veltrix/client/line/line_jobs.hpp"
 #include "veltrix/client/line/serial_executor.hpp"
 
 namespace veltrix::testing {
@@ -28,6 +29,10 @@ class EventCount final : public QObject {
   }
 };
 
+// Whether a job of the background pool, the quit thread or a line's
+// executor is queued or running.
+bool jobs_out() { return client::background_jobs() > 0 || client::line_jobs() > 0; }
+
 // One turn of the GUI thread's events, deferred deletes included.
 void turn() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -44,12 +49,14 @@ Settled settle(std::chrono::milliseconds limit) {
     if (std::chrono::steady_clock::now() < deadline) return false;
     settled.done = false;
     settled.busy = client::background_jobs();
+    settled.lines = client::line_jobs();
     return true;
   };
   for (;;) {
-    // The background's jobs end first (the GUI thread's events served
-    // meanwhile: a job may wait for them); what they post comes in below.
-    while (client::background_jobs() > 0 && !over()) {
+    // The jobs of the background and of the lines end first (the GUI
+    // thread's events served meanwhile: a job may wait for them); what they
+    // post comes in below.
+    while (jobs_out() && !over()) {
       turn();
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
@@ -57,7 +64,7 @@ Settled settle(std::chrono::milliseconds limit) {
     const std::size_t before = count.seen;
     turn();
     // Quiet: a turn found nothing to deliver and started no job.
-    if (count.seen == before && client::background_jobs() == 0) break;
+    if (count.seen == before && !jobs_out()) break;
     if (over()) break;
   }
   settled.events = count.seen;

@@ -31,6 +31,7 @@
 #include "veltrix/appmodel/reading/readings.hpp"
 #include "veltrix/appmodel/repair/repair_model.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/settle.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/app/app_windows.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
@@ -76,11 +77,12 @@ class WholeApp : public ::testing::Test {
   void TearDown() override {
     if (app) close_all();
     model->connect_model().disconnect();
-    QTest::qWait(20);
+    // The line's last calls and its client's end.
+    EXPECT_TRUE(testing::settled());
     app.reset();
     quit.reset();
     model.reset();
-    QTest::qWait(20);  // the model's tasks, woken as it went, return
+    EXPECT_TRUE(testing::settled());  // the model's tasks, woken as it went, return
   }
 
   bool idle() const {
@@ -518,7 +520,7 @@ TEST_F(WholeApp, ACancelledLoadTestLeavesNoMonitorRunning) {
     ASSERT_TRUE(wait_until([&] { return !sheets().current(); }, 2s));
     EXPECT_TRUE(wait_until([&] { return !watching() && idle(); }, kLong)) << "a monitor runs on";
     EXPECT_FALSE(model->monitor_model().monitor()) << "a record of the monitor the sheet started stayed";
-    QTest::qWait(20);
+    ASSERT_TRUE(testing::settled());
     EXPECT_FALSE(sheets().current()) << "something came up after the sheet: " << sheets().current_id().toStdString();
   }
 }

@@ -25,6 +25,7 @@
 #include "veltrix/ui/toolbox/sheet_placement.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
+#include "veltrix/testing/qt/settle.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
@@ -252,7 +253,7 @@ TEST_F(EditSheetsTest, RepairSheetClosesTheFinishAndOpensTheRepairSheetOnTheMode
   EXPECT_FALSE(model->repair_model().finish());
   ASSERT_TRUE(closed());
   env.clock->advance(std::chrono::milliseconds(299));
-  QTest::qWait(20);
+  ASSERT_TRUE(testing::settled());
   EXPECT_FALSE(model->repair_model().repair_sheet());
   env.clock->advance(std::chrono::milliseconds(1));
   ASSERT_TRUE(wait_until([&] { return model->repair_model().repair_sheet().has_value(); }));
@@ -271,7 +272,7 @@ TEST_F(EditSheetsTest, EscapeClosesTheTemplateSheetWhileItReadsAndTheReadDoesNot
   ASSERT_TRUE(closed());
   ASSERT_TRUE(wait_until([&] { return line->last("read_template") != nullptr; }));
   answer_last("read_template", tasks::template_::SettingsTemplate{});
-  QTest::qWait(50);
+  ASSERT_TRUE(testing::settled());
   EXPECT_FALSE(model->repair_model().template_sheet());
   EXPECT_EQ(view->sheets()->current(), nullptr);
 }
@@ -349,7 +350,7 @@ TEST_F(EditSheetsTest, TheTemplateSheetGrowsToTheFormThatArrivesAfterItShows) {
     auto* sheet = this->sheet<TemplateSheet>("templateSheet");
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(wait_until([&] { return sheet->isVisible(); }));
-    QTest::qWait(20);
+    ASSERT_TRUE(testing::settled());
     const int reading_height = sheet->height();
 
     state.template_ = tasks::template_::SettingsTemplate{};

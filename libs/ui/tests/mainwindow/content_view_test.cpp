@@ -49,6 +49,7 @@
 #include "veltrix/appmodel/wirelog/wire_log_model.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/settle.hpp"
 #include "veltrix/testing/qt/widget_finder.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 #include "veltrix/ui/app/desktop_services.hpp"
@@ -255,7 +256,7 @@ TEST_F(ContentViewTest, PlainErrorHasOnlyOkAndComesBeforeTheInternalError) {
   EXPECT_EQ(button_texts(internal), (QStringList{QStringLiteral("Not Now"), QStringLiteral("Report a Problem…")}));
   button_of(internal, QStringLiteral("Not Now"))->click();
   ASSERT_TRUE(wait_until([&] { return !model.internal_error(); }));
-  QTest::qWait(20);
+  ASSERT_TRUE(testing::settled());
   EXPECT_EQ(view->alerts()->current(), nullptr);
 }
 
@@ -393,7 +394,7 @@ TEST_F(ContentViewTest, WindowCountersOpenOnChangeOnly) {
   appmodel::TestAccess::set_compare_window_request(model.repair_model(), 4);
   opened.clear();
   show_view();
-  QTest::qWait(10);
+  ASSERT_TRUE(testing::settled());
   EXPECT_TRUE(opened.isEmpty());  // the value found at the start opens nothing
   appmodel::TestAccess::set_compare_window_request(model.repair_model(), 5);
   appmodel::TestAccess::set_wire_log_window_request(model.wire_log_model(), 1);

@@ -9,6 +9,7 @@
 
 #include "model_fixture.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/settle.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/shell/quit_handshake.hpp"
 
@@ -79,7 +80,9 @@ TEST_P(QuitHandshakeTest, AnswersOnceAtTheRightMoment) {
 
   // Past the limit and the release's end nothing more is answered.
   promise->finish();
-  QTest::qWait(static_cast<int>(limit.count()) + 100);
+  for (const QTimer* limit_timer : quit.findChildren<QTimer*>())
+    ASSERT_TRUE(testing::wait_until([&] { return !limit_timer->isActive(); })) << "the limit never passed";
+  ASSERT_TRUE(testing::settled());
   EXPECT_EQ(answers, 1);
   EXPECT_TRUE(quit.replied());
   EXPECT_EQ(quit.ran_out(), c.answered_by_limit);  // the limit passing after the answer is no running out

@@ -18,6 +18,7 @@
 #include <cstdlib>
 
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/settle.hpp"
 #include "veltrix/ui/toolbox/first_focus.hpp"
 #include "veltrix/ui/toolbox/sheet_frame.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
@@ -73,7 +74,7 @@ TEST(SheetFrame, GrowsToContentThatArrivesAfterItShows) {
     sheet.body()->addWidget(last);
   }
   ASSERT_TRUE(wait_until([&] { return last->isVisible(); }));
-  QTest::qWait(20);
+  ASSERT_TRUE(testing::settled());
   EXPECT_GT(sheet.height(), before);
   EXPECT_GE(sheet.height(), sheet.layout()->totalHeightForWidth(sheet.width()));
   const int bottom = last->mapTo(&sheet, QPoint(0, last->height())).y();
@@ -85,7 +86,7 @@ TEST(SheetFrame, GrowsToContentThatArrivesAfterItShows) {
   for (QLabel* rule : sheet.findChildren<QLabel*>())
     if (rule->text().startsWith(QStringLiteral("Rule "))) delete rule;
   ASSERT_TRUE(wait_until([&] { return sheet.height() < grown; }));
-  QTest::qWait(20);
+  ASSERT_TRUE(testing::settled());
   EXPECT_EQ(sheet.height(), before);
 }
 
@@ -105,7 +106,7 @@ TEST(SheetFrame, NeverTallerThanTheScreen) {
   history->setWordWrap(true);
   sheet.body()->addWidget(history);
   ASSERT_TRUE(wait_until([&] { return history->isVisible(); }));
-  QTest::qWait(20);
+  ASSERT_TRUE(testing::settled());
   const int room = sheet.screen()->availableGeometry().height();
   EXPECT_GT(sheet.layout()->totalHeightForWidth(sheet.width()), room);
   EXPECT_LE(sheet.height(), room);
@@ -164,7 +165,7 @@ TEST(SheetFrame, OpensCentredOverItsWindowAndWholeOnTheScreen) {
     sheet.body()->addWidget(sheet_placement_lines(c.lines));
     sheet.open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
-    QTest::qWait(20);  // the window system's report of its place
+    ASSERT_TRUE(testing::settled());  // the window system's report of its place taken in
     const QRect frame = sheet.frameGeometry();
     EXPECT_TRUE(room.contains(frame)) << "frame " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                       << frame.height() << " beyond the room " << room.width() << "x"
@@ -194,21 +195,21 @@ TEST(SheetFrame, GrowingAfterItShowsKeepsItOnTheScreen) {
   SheetFrame sheet(QStringLiteral("Behavior Check"), std::nullopt, &host, 320);
   sheet.open();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
-  QTest::qWait(20);
+  ASSERT_TRUE(testing::settled());
   sheet.move(room.left() + 40, room.bottom() - sheet.frameGeometry().height() - 10);
   ASSERT_TRUE(wait_until([&] { return sheet.frameGeometry().left() == room.left() + 40; }));
   const int before = sheet.height();
   QLabel* rules = sheet_placement_lines(12);
   sheet.body()->addWidget(rules);
   ASSERT_TRUE(wait_until([&] { return rules->isVisible() && sheet.height() > before; }));
-  QTest::qWait(20);
+  ASSERT_TRUE(testing::settled());
   EXPECT_TRUE(room.contains(sheet.frameGeometry())) << "the grown sheet runs past the screen's foot";
   EXPECT_EQ(sheet.frameGeometry().bottom(), room.bottom()) << "moved up further than it had to";
   EXPECT_EQ(sheet.frameGeometry().left(), room.left() + 40) << "moved sideways though it fitted";
 
   sheet.body()->addWidget(sheet_placement_lines(400));
   ASSERT_TRUE(wait_until([&] { return sheet.frameGeometry().height() >= room.height() - 2; }));
-  QTest::qWait(20);
+  ASSERT_TRUE(testing::settled());
   EXPECT_TRUE(room.contains(sheet.frameGeometry()));
   EXPECT_EQ(sheet.frameGeometry().top(), room.top()) << "the title bar out of reach";
 }

@@ -21,6 +21,7 @@
 #include "veltrix/stores/captures/captures.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
+#include "veltrix/testing/qt/settle.hpp"
 #include "veltrix/testing/temp_dir.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/startup/line_steps.hpp"
@@ -68,7 +69,7 @@ class StartupTest : public ::testing::Test {
     testing::wait_until([&] { return !model->busy(); });
     // The start-up's backup scheduler waits on the test's clock; it ends as at quit.
     appmodel::cancel_every_task();
-    QTest::qWait(5);
+    EXPECT_TRUE(testing::settled());
     model.reset();
   }
   void start(const ScriptEnvironment& environment = {}) {
@@ -108,7 +109,7 @@ TEST_F(StartupTest, TheFirstLineIsTheOneWidgetElseTheDialog) {
       return model->connect_model().show_connect() ||
              model->recovery_model().connect_after_recovery() || !factory->opened.empty();
     });
-    QTest::qWait(10);
+    ASSERT_TRUE(testing::settled());
     EXPECT_EQ(model->connect_model().show_connect(), row.dialog);
     EXPECT_EQ(model->recovery_model().connect_after_recovery(), row.dialog_after_sheet);
     if (row.opened) {
@@ -131,7 +132,7 @@ TEST_F(StartupTest, AFailedListingOrALineConnectedMeanwhile) {
   start();
   model->connect_model().connect_simulated();  // the user was quicker than the listing
   factory->listings.back().complete({port("/dev/ttyUSB0", true)});
-  QTest::qWait(20);
+  ASSERT_TRUE(testing::settled());
   EXPECT_FALSE(model->connect_model().show_connect());
   ASSERT_EQ(factory->opened.size(), 1u);
   EXPECT_EQ(factory->opened[0].what, "simulated");

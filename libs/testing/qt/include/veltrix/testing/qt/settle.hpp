@@ -1,7 +1,8 @@
 #pragma once
 // settle: runs the GUI thread's events until nothing is left to run: no job
 // of the model's background threads (the background pool's, the quit thread's)
-// queued or still running, no event posted, no deferred delete. It waits
+// or of a line's executor (a line's last calls as it is let go) queued or
+// still running, no event posted, no deferred delete. It waits
 // for what runs, never for time: a timer not due is no work left (a test's
 // model waits on its settable clock). `limit` only bounds it: work still
 // going then (a job that does not end, a loop that posts itself again) is
@@ -9,7 +10,7 @@
 // is said so (`done` false), not waited for any longer.
 //
 //   const testing::Settled settled = testing::settle();
-//   EXPECT_TRUE(settled.done) << settled.busy << " background jobs still running";
+//   EXPECT_TRUE(settled.done) << testing::jobs_left(settled) << " still running";
 //   settled.events   // 0: nothing was left to run
 //
 // settled(): the same as a test's check, before it looks at what did not
@@ -25,6 +26,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <string>
 
 #include "veltrix/testing/qt/qt_wait.hpp"
 
@@ -34,15 +36,20 @@ struct Settled {
   std::size_t events = 0;  // events delivered on the GUI thread meanwhile (a due timer's aside)
   bool done = true;        // false: work still went on at the limit
   std::size_t busy = 0;    // the background jobs still queued or running then
+  std::size_t lines = 0;   // the line jobs still queued or running then
 };
+
+// What still ran at the limit: "2 background jobs, 1 line jobs".
+inline std::string jobs_left(const Settled& settled) {
+  return std::to_string(settled.busy) + " background jobs, " + std::to_string(settled.lines) + " line jobs";
+}
 
 Settled settle(std::chrono::milliseconds limit = kQtWait);
 
 inline ::testing::AssertionResult settled(std::chrono::milliseconds limit = kQtWait) {
   const Settled settled = settle(limit);
   if (settled.done) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "work still running at the limit (" << settled.busy
-                                       << " background jobs)";
+  return ::testing::AssertionFailure() << "work still running at the limit (" << jobs_left(settled) << ")";
 }
 
 }  // namespace veltrix::testing
