@@ -161,29 +161,25 @@ TEST_F(AssistantViewsTest, TheHintAndTheNudgeFollowALookTakenOnWhileShown) {
   marks_in_look::take_on(false);
   appmodel::TestAccess::set_statuses(connections, {assistant_entry(Assistant::ClaudeDesktop, true)});
   appmodel::TestAccess::set_show_nudge(connections, true);
-  struct Case {
-    const char* what;
-    std::function<std::unique_ptr<QWidget>()> make;
-    std::vector<InLook> parts;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<marks_in_look::ViewInLook> views = {
       {"first question hint",
-       [] { return std::make_unique<FirstQuestionHint>(QStringLiteral("Cursor"), Assistant::Cursor); },
+       [] {
+         auto hint = std::make_unique<FirstQuestionHint>(QStringLiteral("Cursor"), Assistant::Cursor);
+         hint->resize(480, 120);
+         return hint;
+       },
        {{InLook::Part::Ground, QStringLiteral("firstQuestionHint"), PaletteColour(system_green), 0.08},
         {InLook::Part::Symbol, QStringLiteral("checkmark.circle.fill"), severity_mark(SeverityColour::PassMark)}}},
       {"nudge",
-       [this] { return std::make_unique<AssistantNudgeBanner>(model.facts(), model.actions(), [] {}); },
+       [this] {
+         auto nudge = std::make_unique<AssistantNudgeBanner>(model.facts(), model.actions(), [] {});
+         nudge->resize(480, 120);
+         return nudge;
+       },
        {{InLook::Part::Ground, QStringLiteral("assistantNudgeStrip"), palette_role(QPalette::Highlight), 0.08},
         {InLook::Part::Symbol, QStringLiteral("sparkles"), palette_role(QPalette::Highlight)}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    marks_in_look::take_on(false);
-    const std::unique_ptr<QWidget> view = c.make();
-    view->resize(480, 120);
-    view->show();
-    EXPECT_EQ(marks_in_look::out_of_looks(*view, c.parts, {false, true, false}), std::vector<std::string>{});
-  }
+  EXPECT_EQ(marks_in_look::views_out_of_looks(views, {false, true, false}), std::vector<std::string>{});
 }
 
 TEST_F(AssistantViewsTest, TheSnippetSheetAndTheAlertsClearWhatPresentedThem) {

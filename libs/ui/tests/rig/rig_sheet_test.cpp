@@ -334,12 +334,7 @@ TEST_F(RigSheetTest, ItsCautionAndTheReportsErrorFollowALookTakenOnWhileOpen) {
   line.error = "discovery timed out";
   appmodel::TestAccess::set_universes(model, {line});
   const PaletteColour fault = severity_mark(SeverityColour::Fault);
-  struct Case {
-    const char* what;
-    std::function<std::unique_ptr<QWidget>()> make;
-    std::vector<InLook> parts;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<marks_in_look::ViewInLook> views = {
       {"rig sheet",
        [this]() -> std::unique_ptr<QWidget> {
          return std::make_unique<RigSheet>(model.facts(), model.readings(), model.rig_model(), model.services());
@@ -358,14 +353,7 @@ TEST_F(RigSheetTest, ItsCautionAndTheReportsErrorFollowALookTakenOnWhileOpen) {
        {{InLook::Part::Symbol, QStringLiteral("exclamationmark.octagon.fill"), fault},
         {InLook::Part::Text, QStringLiteral("reportErrorText"), fault}}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    marks_in_look::take_on(false);
-    const std::unique_ptr<QWidget> view = c.make();
-    view->show();
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-    EXPECT_EQ(marks_in_look::out_of_looks(*view, c.parts, {false, true, false}), std::vector<std::string>{});
-  }
+  EXPECT_EQ(marks_in_look::views_out_of_looks(views, {false, true, false}), std::vector<std::string>{});
 }
 
 // A sheet lower than its content (a large text on a low screen): the content

@@ -17,7 +17,9 @@
 #include <QtWidgets/QWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -324,6 +326,29 @@ inline std::vector<std::string> accent_banner_out_of_looks(const QWidget& strip,
     const QColor accent = look(dark).color(QPalette::Highlight);
     for (const std::string& fault : banner_out_of_look(strip, accent, accent, 0.08))
       found.push_back((dark ? "dark: " : "light: ") + fault);
+  }
+  return found;
+}
+
+// A view made anew in the light look, and its parts in a colour of the look.
+struct ViewInLook {
+  const char* what;
+  std::function<std::unique_ptr<QWidget>()> make;
+  std::vector<InLook> parts;
+};
+
+// What of each view, made in the light look and shown, is out of each look
+// of `looks` taken on in turn while it is open, each as "what: dark: ...".
+inline std::vector<std::string> views_out_of_looks(const std::vector<ViewInLook>& views,
+                                                   std::initializer_list<bool> looks) {
+  std::vector<std::string> found;
+  for (const ViewInLook& view : views) {
+    take_on(false);
+    const std::unique_ptr<QWidget> shown = view.make();
+    shown->show();
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+    for (const std::string& fault : out_of_looks(*shown, view.parts, looks))
+      found.push_back(std::string(view.what) + ": " + fault);
   }
   return found;
 }
