@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtGui/QFontInfo>
@@ -98,6 +100,7 @@ TEST(FlowLevelsLayout, TheRowsFollowTheLineOfAFontTakenOnWhileShown) {
     auto* strip = new FlowLevels(&window);
     strip->set_levels(plain(6), 0, {});
     window.show();
+    std::optional<double> lines_high;  // the first font's button, in lines
     for (const QFont& font : {QFont(QStringLiteral("DejaVu Sans"), 9), QFont(QStringLiteral("DejaVu Sans"), 16),
                               QFont(QStringLiteral("DejaVu Math TeX Gyre"), 10)}) {
       SCOPED_TRACE(font.family().toStdString() + " " + std::to_string(font.pointSize()));
@@ -108,6 +111,10 @@ TEST(FlowLevelsLayout, TheRowsFollowTheLineOfAFontTakenOnWhileShown) {
       const int line = QFontMetrics(button->font()).height();
       EXPECT_GE(button->height(), line + line / 2) << "a " << line << " px line";
       EXPECT_LE(button->height(), 2 * line) << "a " << line << " px line";
+      const double lines = static_cast<double>(button->height()) / line;
+      if (!lines_high) lines_high = lines;
+      EXPECT_NEAR(lines, *lines_high, 0.15) << "a " << button->height() << " px button beside a " << line
+                                            << " px line";
       const int spacing = FlowLevels::row_spacing(button->font());
       EXPECT_EQ(strip->height(), 2 * (button->height() + spacing)) << "two rows";
     }
