@@ -12,6 +12,7 @@
 #include "veltrix/appmodel/core_facts.hpp"
 #include "veltrix/ui/toolbox/banner_row.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/tinted_ground.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
 
@@ -43,18 +44,15 @@ AssistantNudgeBanner::AssistantNudgeBanner(const appmodel::CoreFacts& facts,
   column->setSpacing(0);
   auto* strip = new QWidget(this);
   strip->setObjectName(QStringLiteral("assistantNudgeStrip"));
-  strip->setAttribute(Qt::WA_StyledBackground);
-  QColor tint = palette().color(QPalette::Highlight);
-  tint.setAlphaF(0.08);
-  strip->setStyleSheet(
-      QStringLiteral("QWidget#assistantNudgeStrip { background: %1; }").arg(tint.name(QColor::HexArgb)));
+  // The accent of the look in use, also when the desktop changes it while shown.
+  tint_ground(strip, {palette_role(QPalette::Highlight), 0.08});
   column->addWidget(strip);
   column->addWidget(divider(this));
 
   auto* row = new BannerRow(strip, 12);
   row->setContentsMargins(16, 10, 16, 10);
   row->set_beside_alignment(Qt::AlignTop);
-  row->set_mark(new SymbolImage(QStringLiteral("sparkles"), palette().color(QPalette::Highlight), 16, strip));
+  row->set_mark(new SymbolImage(QStringLiteral("sparkles"), palette_role(QPalette::Highlight), 16, strip));
   auto* words = new QVBoxLayout;
   words->setSpacing(2);
   headline_ = new QLabel(strip);

@@ -8,6 +8,7 @@
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/sheet_formats.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/tinted_ground.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
@@ -22,14 +23,13 @@ QString first_question_text(const QString& name, assistants::Assistant kind) {
 FirstQuestionHint::FirstQuestionHint(const QString& name, assistants::Assistant kind, QWidget* parent)
     : QFrame(parent) {
   setObjectName(QStringLiteral("firstQuestionHint"));
-  QColor fill = system_green(palette());
-  fill.setAlphaF(0.08);
-  setStyleSheet(QStringLiteral("QFrame#firstQuestionHint { background: %1; border-radius: 6px; }")
-                    .arg(fill.name(QColor::HexArgb)));
+  // The system's green of the look in use, light or dark, also when the
+  // desktop changes it while the hint shows.
+  tint_ground(this, {PaletteColour(system_green), 0.08, 0.4});
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(10, 10, 10, 10);
   row->setSpacing(8);
-  auto* mark = new SymbolImage(QStringLiteral("checkmark.circle.fill"), severity_colour(SeverityColour::PassMark), 14,
+  auto* mark = new SymbolImage(QStringLiteral("checkmark.circle.fill"), severity_mark(SeverityColour::PassMark), 14,
                                this);
   row->addWidget(mark, 0, Qt::AlignTop);
   // "`claude`" is drawn as the command it is.

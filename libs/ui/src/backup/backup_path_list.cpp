@@ -11,6 +11,7 @@
 
 #include "veltrix/ui/backup/backup_texts.hpp"
 #include "veltrix/ui/toolbox/plain_label.hpp"
+#include "veltrix/ui/toolbox/tinted_ground.hpp"
 
 namespace veltrix::ui {
 
@@ -21,11 +22,8 @@ QScrollArea* backup_path_list(const std::vector<PathRow>& rows, QWidget* parent)
   box->setWidgetResizable(true);
   box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   box->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  QColor shade = box->palette().color(QPalette::Mid);
-  shade.setAlphaF(0.4f);
-  box->setStyleSheet(QStringLiteral("QScrollArea#backupPathList { background: %1; border-radius: 6px; }"
-                                    "QWidget#backupPathRows { background: transparent; }")
-                         .arg(shade.name(QColor::HexArgb)));
+  // The look's mid shade under the rows (the viewport paints under them).
+  tint_ground(box->viewport(), {palette_role(QPalette::Mid), 0.4, 0.4});
   auto* inner = new QWidget(box);
   inner->setObjectName(QStringLiteral("backupPathRows"));
   auto* column = new QVBoxLayout(inner);
@@ -47,6 +45,7 @@ QScrollArea* backup_path_list(const std::vector<PathRow>& rows, QWidget* parent)
   }
   column->addStretch(1);
   box->setWidget(inner);
+  inner->setAutoFillBackground(false);  // the box's ground shows through (the area fills its widget)
   // As tall as the rows, up to the cap; a horizontal bar, when the paths need one, adds its own height.
   const int rows_height = inner->sizeHint().height();
   const bool wide = inner->sizeHint().width() > 520;

@@ -22,6 +22,7 @@
 #include "veltrix/ui/backup/backup_path_list.hpp"
 #include "veltrix/ui/backup/backup_schedule_texts.hpp"
 #include "veltrix/ui/backup/backup_texts.hpp"
+#include "veltrix/ui/toolbox/edit_sheet.hpp"
 #include "veltrix/ui/toolbox/plain_label.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
@@ -76,7 +77,7 @@ BackupSettingsView::BackupSettingsView(appmodel::BackupModel& model, const appmo
   auto* help = new QToolButton(this);
   help->setObjectName(QStringLiteral("backupHelp"));
   help->setAutoRaise(true);
-  help->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));
+  follow_symbol_icon(help, QStringLiteral("questionmark.circle"), palette_role(QPalette::WindowText));
   scale_icon(help, 16);  // as much larger as the text
   help->setProperty("topic", QStringLiteral("backup#back-up-on-a-schedule"));
   help->setToolTip(tr("Help"));
@@ -170,7 +171,7 @@ BackupSettingsView::BackupSettingsView(appmodel::BackupModel& model, const appmo
   auto* result_layout = new QHBoxLayout(result_);
   result_layout->setContentsMargins(0, 0, 0, 0);
   result_layout->setSpacing(6);
-  result_mark_ = new SymbolImage(QStringLiteral("checkmark.circle"), secondary_text(palette()), 14, result_);
+  result_mark_ = new SymbolImage(QStringLiteral("checkmark.circle"), PaletteColour(secondary_text), 14, result_);
   result_mark_->setObjectName(QStringLiteral("mark"));
   result_layout->addWidget(result_mark_, 0, Qt::AlignTop);
   result_text_ = plain_label(QString(), ScaledFont{TextStyle::Callout}, result_, false, true);
@@ -282,12 +283,10 @@ void BackupSettingsView::refresh() {
   if (success) {
     last_->setText(date_and_time_ms(static_cast<std::uint64_t>(
         std::max<std::int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(success->time_since_epoch()).count()))));
-    last_->setPalette(palette());
+    set_text_colour(last_, palette_role(QPalette::WindowText));
   } else {
     last_->setText(tr("none yet"));
-    QPalette secondary = last_->palette();
-    secondary.setColor(QPalette::WindowText, secondary_text(palette()));
-    last_->setPalette(secondary);
+    set_text_colour(last_, PaletteColour(secondary_text));
   }
   const auto& result = model_.backup_last_result();
   const auto* written = result ? std::get_if<appmodel::ScheduledBackupResult::Written>(&result->outcome) : nullptr;
@@ -297,7 +296,7 @@ void BackupSettingsView::refresh() {
   if (said) {
     const bool trouble = describes_trouble(*result);
     result_mark_->set_symbol(trouble ? QStringLiteral("exclamationmark.triangle.fill") : QStringLiteral("checkmark.circle"),
-                             trouble ? severity_colour(SeverityColour::CautionMark, palette()) : secondary_text(palette()));
+                             trouble ? severity_mark(SeverityColour::CautionMark) : PaletteColour(secondary_text));
     result_text_->setText(*said);
   }
 

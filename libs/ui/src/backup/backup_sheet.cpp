@@ -102,7 +102,7 @@ BackupSheet::BackupSheet(appmodel::BackupModel& model, const appmodel::ModelServ
   setObjectName(QStringLiteral("backupSheet"));
   layout()->setSpacing(14);
   const Header header =
-      set_symbol(QStringLiteral("externaldrive.badge.checkmark"), palette().color(QPalette::Highlight), QString());
+      set_symbol(QStringLiteral("externaldrive.badge.checkmark"), palette_role(QPalette::Highlight), QString());
   symbol_ = header.symbol;
   symbol_->setObjectName(QStringLiteral("backupSymbol"));
   caption_ = header.caption;

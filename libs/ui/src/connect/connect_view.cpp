@@ -25,6 +25,9 @@
 #include "veltrix/ui/toolbox/first_focus.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/item_look.hpp"
+#include "veltrix/ui/toolbox/edit_sheet.hpp"
+#include "veltrix/ui/toolbox/tinted_ground.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
@@ -89,14 +92,18 @@ QColor mark_colour(const QPalette& palette, bool likely, bool selected) {
   return likely ? palette.color(QPalette::Highlight) : secondary_text(palette);
 }
 
+// The mark's colour in the look in use, followed as the desktop changes it.
+PaletteColour port_mark_colour(bool likely, bool selected) {
+  return [likely, selected](const QPalette& palette) { return mark_colour(palette, likely, selected); };
+}
+
 // Every port row's mark drawn for its row's selection.
 void recolour_marks(QTreeWidget* list) {
   for (QTreeWidgetItemIterator it(list); *it; ++it) {
     QWidget* row = list->itemWidget(*it, 0);
     auto* mark = row ? row->findChild<SymbolImage*>(QStringLiteral("portMark")) : nullptr;
     if (!mark) continue;
-    mark->set_symbol(mark->symbol(),
-                     mark_colour(list->palette(), mark->property("likely").toBool(), (*it)->isSelected()));
+    mark->set_symbol(mark->symbol(), port_mark_colour(mark->property("likely").toBool(), (*it)->isSelected()));
   }
 }
 
@@ -109,7 +116,7 @@ QWidget* port_row(const session::PortInfo& port, QWidget* parent) {
   line->setSpacing(8);
   auto* mark = new SymbolImage(
       port.likely_widget ? QStringLiteral("cable.connector.horizontal") : QStringLiteral("circle.dotted"),
-      mark_colour(row->palette(), port.likely_widget, false), 16, row);
+      port_mark_colour(port.likely_widget, false), 16, row);
   mark->setObjectName(QStringLiteral("portMark"));
   mark->setProperty("likely", port.likely_widget);
   mark->setAccessibleName(port.likely_widget ? ConnectView::tr("Looks like a DMX widget")
@@ -173,7 +180,7 @@ ConnectView::ConnectView(const appmodel::CoreFacts& facts, appmodel::ConnectMode
   title_row->addStretch(1);
   help_ = new QToolButton(this);
   help_->setObjectName(QStringLiteral("connectHelp"));
-  help_->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), palette().color(QPalette::WindowText)));
+  follow_symbol_icon(help_, QStringLiteral("questionmark.circle"), palette_role(QPalette::WindowText));
   help_->setAutoRaise(true);
   scale_icon(help_, kSymbolSide);
   help_->setToolTip(tr("Help"));
@@ -219,15 +226,13 @@ ConnectView::ConnectView(const appmodel::CoreFacts& facts, appmodel::ConnectMode
 
   error_box_ = new QFrame(this);
   error_box_->setObjectName(QStringLiteral("connectError"));
-  QColor tint = system_orange(palette());
-  tint.setAlphaF(0.10);
-  error_box_->setStyleSheet(QStringLiteral("#connectError { background: %1; border-radius: 6px; }")
-                                .arg(tint.name(QColor::HexArgb)));
+  // The system's orange of the look in use, also when the desktop changes it.
+  tint_ground(error_box_, {PaletteColour(system_orange), 0.10, 0.4});
   auto* error_line = new QHBoxLayout(error_box_);
   error_line->setContentsMargins(10, 10, 10, 10);
   error_line->setSpacing(8);
   error_line->addWidget(new SymbolImage(QStringLiteral("exclamationmark.triangle.fill"),
-                                        severity_colour(SeverityColour::CautionMark, palette()), 16, error_box_),
+                                        severity_mark(SeverityColour::CautionMark), 16, error_box_),
                         0, Qt::AlignTop);
   error_text_ = plain_label({}, error_box_, QStringLiteral("connectErrorText"));
   error_text_->setWordWrap(true);
@@ -345,13 +350,15 @@ ConnectView::ConnectView(const appmodel::CoreFacts& facts, appmodel::ConnectMode
   column->addWidget(middle_scroll, 1);
 
   auto* buttons = new QHBoxLayout;
-  const QColor text = palette().color(QPalette::ButtonText);
-  refresh_ = new QPushButton(symbol_icon(QStringLiteral("arrow.clockwise"), text), tr("Refresh"), this);
+  const PaletteColour text = palette_role(QPalette::ButtonText);
+  refresh_ = new QPushButton(tr("Refresh"), this);
   refresh_->setObjectName(QStringLiteral("refreshPorts"));
+  follow_symbol_icon(refresh_, QStringLiteral("arrow.clockwise"), text);
   simulator_ = new QPushButton(tr("Use Simulator"), this);
   simulator_->setObjectName(QStringLiteral("useSimulator"));
-  look_ = new QPushButton(symbol_icon(QStringLiteral("arrow.clockwise"), text), tr("Look for Nodes"), this);
+  look_ = new QPushButton(tr("Look for Nodes"), this);
   look_->setObjectName(QStringLiteral("lookForNodes"));
+  follow_symbol_icon(look_, QStringLiteral("arrow.clockwise"), text);
   // The symbols as much larger as the words beside them.
   scale_icon(refresh_, kSymbolSide);
   scale_icon(look_, kSymbolSide);
@@ -577,8 +584,9 @@ void ConnectView::fill_ports() {
     group->setFlags(Qt::ItemIsEnabled);
     group->setText(0, tr("Show all ports (%1)").arg(others.size()));
     group->setFont(0, view_font(port_list_, TextStyle::Callout));
-    group->setForeground(0, secondary_text(palette()));
     group->setData(0, Qt::UserRole + 2, QStringLiteral("otherPorts"));
+    follow_item_text(port_list_, port_list_->model()->index(port_list_->indexOfTopLevelItem(group), 0),
+                     PaletteColour(secondary_text));
     for (const auto* port : others) add(*port, group);
     group->setExpanded(show_other_ports_);
   }
@@ -621,9 +629,7 @@ void ConnectView::fill_universes() {
     if (found.rdm == false) {
       QLabel* off = plain_label(tr("RDM off"), row, QStringLiteral("rdmOff"));
       scale_font(off, ScaledFont{TextStyle::Caption});
-      QPalette p = off->palette();
-      p.setColor(QPalette::WindowText, severity_colour(SeverityColour::Caution, palette()));
-      off->setPalette(p);
+      set_text_colour(off, severity_mark(SeverityColour::Caution));
       line->addWidget(off);
     }
     item->setSizeHint(row->sizeHint());

@@ -134,7 +134,7 @@ GdtfLibrarySheet::GdtfLibrarySheet(const appmodel::CoreFacts& facts, appmodel::L
   setObjectName(QStringLiteral("gdtfLibrarySheet"));
   if (library_.gdtf_library()) id_ = library_.gdtf_library()->id;
   setAcceptDrops(true);
-  set_symbol(QStringLiteral("books.vertical"), palette().color(QPalette::Highlight));
+  set_symbol(QStringLiteral("books.vertical"), palette_role(QPalette::Highlight));
   set_help(QStringLiteral("console-mode#the-gdtf-folder"), std::move(open_help));
   QLabel* intro = plain_label(
       tr("The console's fixture files, as this bench reads them. Drop .gdtf files here to add them."),

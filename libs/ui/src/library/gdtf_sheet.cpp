@@ -82,7 +82,7 @@ GdtfSheet::GdtfSheet(appmodel::LibraryModel& model, std::function<void(const QSt
       uid_(opened(model).uid) {
   setObjectName(QStringLiteral("gdtfSheet"));
 
-  set_symbol(QStringLiteral("slider.horizontal.below.rectangle"), palette().color(QPalette::Highlight));
+  set_symbol(QStringLiteral("slider.horizontal.below.rectangle"), palette_role(QPalette::Highlight));
   // The answer stands at the right of the heading, before the help button.
   answer_box_ = new QWidget(this);
   answer_box_->setObjectName(QStringLiteral("gdtfAnswerBox"));

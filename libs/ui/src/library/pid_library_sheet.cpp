@@ -26,6 +26,7 @@
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/sheet_formats.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/tinted_ground.hpp"
 #include "veltrix/ui/toolbox/data_folder_text.hpp"
 
 namespace veltrix::ui {
@@ -439,10 +440,8 @@ void PidLibrarySheet::refresh_detail(const appmodel::PidLibraryState& state) {
   }
   auto* panel = new QFrame(detail_);
   panel->setObjectName(QStringLiteral("pidPanel"));
-  QColor ground = secondary_text(palette());
-  ground.setAlphaF(0.06f);
-  panel->setStyleSheet(QStringLiteral("QFrame#pidPanel { background: %1; border-radius: 6px; }")
-                           .arg(ground.name(QColor::HexArgb)));
+  // The secondary text's colour at a low opacity, of the look in use.
+  tint_ground(panel, {PaletteColour(secondary_text), 0.06, 0.4});
   auto* inside = new QVBoxLayout(panel);
   inside->setContentsMargins(10, 10, 10, 10);
   inside->setSpacing(6);

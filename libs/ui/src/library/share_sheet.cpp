@@ -105,7 +105,7 @@ ShareSheet::ShareSheet(appmodel::LibraryModel& model, std::shared_ptr<appmodel::
   };
   const QUrl site = share_site_url(share_site);
 
-  set_symbol(QStringLiteral("arrow.down.circle"), palette().color(QPalette::Highlight));
+  set_symbol(QStringLiteral("arrow.down.circle"), palette_role(QPalette::Highlight));
   // Heading: the running step beside the title, then help.
   QHBoxLayout* busy_row = nullptr;
   busy_ = row_of(this, 6, &busy_row);

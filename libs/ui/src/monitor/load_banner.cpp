@@ -14,6 +14,7 @@
 #include "veltrix/ui/monitor/monitor_rules.hpp"
 #include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/tinted_ground.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/toolbox/view_parts.hpp"
 #include "veltrix/ui/toolbox/wrapped_label.hpp"
@@ -23,12 +24,15 @@ namespace veltrix::ui {
 LoadBanner::LoadBanner(const appmodel::CoreFacts& facts, appmodel::MonitorModel& monitor,
                        const appmodel::ModelServices& services, QWidget* parent)
     : QFrame(parent), facts_(facts), monitor_(monitor), services_(services) {
-  setAutoFillBackground(true);
+  setObjectName(QStringLiteral("loadBanner"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(10, 10, 10, 10);
   row->setSpacing(10);
-  icon_ = new QLabel(this);
-  icon_->setFixedSize(18, 18);
+  // As tall as a line of the headline beside it, in the font in use.
+  icon_ = new SymbolImage(QStringLiteral("bolt.fill"), severity_mark(SeverityColour::CautionMark), 18, this);
+  icon_->setObjectName(QStringLiteral("loadMark"));
+  icon_->setAccessibleName(QString());
+  icon_->follow_line_of(ScaledFont{TextStyle::Body, QFont::DemiBold});
   row->addWidget(icon_);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
@@ -49,7 +53,7 @@ LoadBanner::LoadBanner(const appmodel::CoreFacts& facts, appmodel::MonitorModel&
   dismiss_->setAutoRaise(true);
   dismiss_->setAccessibleName(tr("Dismiss"));
   dismiss_->setToolTip(tr("Dismiss"));
-  dismiss_->setIcon(symbol_icon(QStringLiteral("xmark"), secondary_text(palette())));
+  follow_symbol_icon(dismiss_, QStringLiteral("xmark"), PaletteColour(secondary_text));
   show_keyboard_focus(dismiss_);  // an auto-raised button shows no focus of its own
   row->addWidget(end_load_);
   row->addWidget(before_after_);
@@ -92,7 +96,6 @@ void LoadBanner::refresh() {
   const bool ended = !running && state_ && result && result->uid.to_string() == state_->uid();
   setVisible(running || ended);
   if (!running && !ended) return;
-  QPalette colours = palette();
   end_load_->setVisible(running);
   before_after_->setVisible(ended);
   dismiss_->setVisible(ended);
@@ -105,11 +108,13 @@ void LoadBanner::refresh() {
     headline_->setText(load_countdown_text(hold.level, left));
     detail_->setText(tr("Watch the fixture: it should be fully lit. The bench cannot see color or where it points."));
     detail_->setMaximumHeight(QWIDGETSIZE_MAX);
-    icon_->setPixmap(symbol_icon(QStringLiteral("bolt.fill"), severity_colour(SeverityColour::CautionMark, colours))
-                         .pixmap(18, 18));
-    QColor orange = system_orange(colours);
-    orange.setAlphaF(0.12F);
-    colours.setColor(QPalette::Window, orange);
+    if (icon_->symbol() != QStringLiteral("bolt.fill"))
+      icon_->set_symbol(QStringLiteral("bolt.fill"), severity_mark(SeverityColour::CautionMark));
+    // The grounds in the look in use, followed as the desktop changes it.
+    if (ground_ != Shown::Running) {
+      ground_ = Shown::Running;
+      tint_ground(this, {PaletteColour(system_orange), 0.12});
+    }
     end_load_->setEnabled(!facts_.busy());
     tick();
   } else {
@@ -118,16 +123,22 @@ void LoadBanner::refresh() {
                            : tr("Output could not be ended — unplug the widget or power the fixture down"));
     detail_->setText(QString::fromStdString(result->summary.text()));
     detail_->setMaximumHeight(detail_->fontMetrics().lineSpacing() * 2 + 2);
-    icon_->setPixmap((result->output_ended
-                          ? symbol_icon(QStringLiteral("checkmark.circle"), secondary_text(colours))
-                          : symbol_icon(QStringLiteral("exclamationmark.octagon.fill"),
-                                        severity_colour(SeverityColour::FaultMark, colours)))
-                         .pixmap(18, 18));
-    QColor faint = colours.color(QPalette::Mid);
-    faint.setAlphaF(0.25F);
-    colours.setColor(QPalette::Window, faint);
+    const QString mark =
+        result->output_ended ? QStringLiteral("checkmark.circle") : QStringLiteral("exclamationmark.octagon.fill");
+    if (icon_->symbol() != mark)
+      icon_->set_symbol(mark, result->output_ended ? PaletteColour(secondary_text)
+                                                   : severity_mark(SeverityColour::FaultMark));
+    if (ground_ != Shown::Ended) {
+      ground_ = Shown::Ended;
+      tint_ground(this, {palette_role(QPalette::Mid), 0.25});
+    }
   }
-  setPalette(colours);
+}
+
+void LoadBanner::changeEvent(QEvent* event) {
+  QFrame::changeEvent(event);
+  // Two lines of the engine's summary in the font in use.
+  if (event->type() == QEvent::FontChange) refresh();
 }
 
 }  // namespace veltrix::ui

@@ -51,8 +51,10 @@ using appmodel::MonitorState;
 
 namespace {
 
-QPushButton* run_button(const QString& text, const QString& symbol, const QColor& tint, QWidget* parent) {
-  auto* button = new QPushButton(symbol_icon(symbol, tint), text, parent);
+// Its symbol in `tint` of the look in use, followed as the desktop changes it.
+QPushButton* run_button(const QString& text, const QString& symbol, PaletteColour tint, QWidget* parent) {
+  auto* button = new QPushButton(text, parent);
+  follow_symbol_icon(button, symbol, std::move(tint));
   button->setProperty("symbol", symbol);
   scale_icon(button, 16);  // as much larger as its word
   button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
@@ -151,10 +153,11 @@ MonitorView::MonitorView(const appmodel::CoreFacts& facts, appmodel::MonitorMode
   auto* run_row = new QHBoxLayout(runs);
   run_row->setContentsMargins(0, 0, 0, 0);
   run_row->setSpacing(8);
-  const QColor text = palette().color(QPalette::ButtonText);
-  stop_ = run_button(tr("Stop"), QStringLiteral("stop.fill"), system_red(palette()), runs);
+  const PaletteColour text = palette_role(QPalette::ButtonText);
+  stop_ = run_button(tr("Stop"), QStringLiteral("stop.fill"), PaletteColour(system_red), runs);
   start_ = run_button(tr("Start"), QStringLiteral("play.fill"), text, runs);
   load_ = run_button(tr("Put Under Load…"), QStringLiteral("bolt.fill"), text, runs);
+  load_->setObjectName(QStringLiteral("loadButton"));
   connect(stop_, &QPushButton::clicked, this, [this] { monitor_.stop_monitor(); });
   connect(start_, &QPushButton::clicked, this, [this] {
     if (scope_ == MonitorScope::Line)
@@ -202,7 +205,7 @@ MonitorView::MonitorView(const appmodel::CoreFacts& facts, appmodel::MonitorMode
   status_row->addWidget(summary_);
   auto* help = new QToolButton(status);
   help->setAutoRaise(true);
-  help->setIcon(symbol_icon(QStringLiteral("questionmark.circle"), text));
+  follow_symbol_icon(help, QStringLiteral("questionmark.circle"), text);
   help->setProperty("symbol", QStringLiteral("questionmark.circle"));
   scale_icon(help, 16);
   help->setToolTip(tr("Help"));
@@ -437,11 +440,13 @@ void MonitorView::refresh() {
   // A button given an icon lays its bar out again, even the icon it has:
   // the icon changes only with the button's action or its colour.
   const bool ends_load = bar.load == LoadButton::EndLoad;
-  const QColor tint = ends_load ? system_orange(palette()) : palette().color(QPalette::ButtonText);
-  if (load_icon_ != std::pair(ends_load, tint.rgba())) {
-    load_icon_ = std::pair(ends_load, tint.rgba());
+  // (Its colour follows the look by itself.)
+  if (load_icon_ != ends_load) {
+    load_icon_ = ends_load;
     load_->setText(ends_load ? tr("End Load") : tr("Put Under Load…"));
-    load_->setIcon(symbol_icon(ends_load ? QStringLiteral("bolt.slash.fill") : QStringLiteral("bolt.fill"), tint));
+    const QString symbol = ends_load ? QStringLiteral("bolt.slash.fill") : QStringLiteral("bolt.fill");
+    load_->setProperty("symbol", symbol);
+    follow_symbol_icon(load_, symbol, ends_load ? PaletteColour(system_orange) : palette_role(QPalette::ButtonText));
   }
   shown.emplace_back(agent_note_, agent_watches);
   agent_note_->setText(agent.size() < 2 ? tr("An assistant is watching this fixture")

@@ -2,6 +2,7 @@
 
 #include "veltrix/ui/output/flow_levels.hpp"
 
+#include <QtGui/QFontMetrics>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStyleOptionButton>
@@ -19,9 +20,15 @@
 namespace veltrix::ui {
 namespace {
 
-constexpr int kRowHeight = 32;
-constexpr int kMostHeight = 160;
-constexpr int kRowSpacing = 6;
+// The strip shows five rows at most, and scrolls past them.
+constexpr int kMostRows = 5;
+
+// The room above and below a button's title, and between two rows, in
+// sixteenths of the title's line.
+constexpr int kRoomSixteenths = 5;
+constexpr int kSpacingSixteenths = 6;
+
+int sixteenths(int line, int parts) { return static_cast<int>(std::lround(line * parts / 16.0)); }
 
 // A level's button, its symbol and title at its leading edge rather than
 // centred. Drawn so by the style itself: a style sheet's "text-align"
@@ -79,10 +86,17 @@ int FlowLevels::columns(const std::vector<tasks::walk::WalkLevel>& levels) {
   return named(levels) ? 2 : 4;
 }
 
-int FlowLevels::strip_height(int count, int columns) {
+int FlowLevels::button_height(const QFont& font) {
+  const int line = QFontMetrics(font).height();
+  return line + 2 * sixteenths(line, kRoomSixteenths);
+}
+
+int FlowLevels::row_spacing(const QFont& font) { return sixteenths(QFontMetrics(font).height(), kSpacingSixteenths); }
+
+int FlowLevels::strip_height(int count, int columns, const QFont& font) {
   if (count <= 0 || columns <= 0) return 0;
   const int rows = (count + columns - 1) / columns;
-  return std::min(kMostHeight, kRowHeight * rows);
+  return std::min(kMostRows, rows) * (button_height(font) + row_spacing(font));
 }
 
 QString FlowLevels::title(const tasks::walk::WalkLevel& level, bool named) {
@@ -117,10 +131,12 @@ void FlowLevels::rebuild() {
   host->setObjectName(QStringLiteral("flowLevelsGrid"));
   auto* grid = new QGridLayout(host);
   grid->setContentsMargins(0, 0, 0, 0);
-  grid->setVerticalSpacing(kRowSpacing);
   const bool with_meanings = named(levels_);
   const int across = columns(levels_);
   const double scale = text_scale_of(this);
+  // Each row as tall as a line of its titles, in the font in use.
+  const QFont font = ScaledFont{TextStyle::Body}.font(scale);
+  grid->setVerticalSpacing(row_spacing(font));
   for (int column = 0; column < across; ++column) {
     grid->setColumnStretch(column, 1);
     grid->setColumnMinimumWidth(column, 10);
@@ -132,8 +148,8 @@ void FlowLevels::rebuild() {
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::TabFocus);
     button->setMinimumWidth(10);
-    button->setFixedHeight(static_cast<int>((kRowHeight - kRowSpacing) * text_ratio(scale)));
-    button->setFont(ScaledFont{TextStyle::Body}.font(scale));
+    button->setFixedHeight(button_height(font));
+    button->setFont(font);
     const int side = static_cast<int>(std::lround(16 * text_ratio(scale)));  // its symbol as much larger as its text
     button->setIconSize(QSize(side, side));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -147,7 +163,7 @@ void FlowLevels::rebuild() {
     buttons_ << button;
   }
   setWidget(host);
-  setFixedHeight(static_cast<int>(strip_height(static_cast<int>(levels_.size()), across) * text_ratio(scale)));
+  setFixedHeight(strip_height(static_cast<int>(levels_.size()), across, font));
 }
 
 void FlowLevels::mark() {

@@ -169,20 +169,20 @@ void PlanGridRow::refresh(const appmodel::LinePlanState& plan) {
   if (marks.mark != shown_mark_ || said != shown_notes_) {
     shown_mark_ = marks.mark;
     shown_notes_ = said;
-    const QPalette& colours = palette();
+    // Each in the colour of the look in use, followed as the desktop changes it.
     switch (marks.mark) {
       case GridMark::Problems:
       case GridMark::Stacked: {
         const bool problems = marks.mark == GridMark::Problems;
         mark_->set_symbol(problems ? QStringLiteral("exclamationmark.triangle.fill")
                                    : QStringLiteral("square.stack.3d.up.fill"),
-                          problems ? severity_colour(SeverityColour::FaultMark, colours) : secondary_text(colours));
+                          problems ? severity_mark(SeverityColour::FaultMark) : PaletteColour(secondary_text));
         mark_->setToolTip(said.join(QLatin1Char('\n')));
         mark_->setAccessibleName(said.join(QLatin1Char(' ')));
         break;
       }
       case GridMark::Changes:
-        mark_->set_symbol(QStringLiteral("arrow.right.circle.fill"), colours.color(QPalette::Highlight));
+        mark_->set_symbol(QStringLiteral("arrow.right.circle.fill"), palette_role(QPalette::Highlight));
         mark_->setToolTip(tr("Changes"));
         mark_->setAccessibleName(tr("Changes"));
         break;
@@ -197,9 +197,8 @@ void PlanGridRow::refresh(const appmodel::LinePlanState& plan) {
   const bool lit = output_.identifying().contains(uid_);
   if (lit != shown_lit_) {
     shown_lit_ = lit;
-    identify_->setIcon(symbol_icon(lit ? QStringLiteral("light.beacon.max.fill") : QStringLiteral("light.beacon.max"),
-                                   lit ? severity_colour(SeverityColour::CautionMark, palette())
-                                       : secondary_text(palette())));
+    follow_symbol_icon(identify_, lit ? QStringLiteral("light.beacon.max.fill") : QStringLiteral("light.beacon.max"),
+                       lit ? severity_mark(SeverityColour::CautionMark) : PaletteColour(secondary_text));
     identify_->setToolTip(lit ? tr("Stop this unit identifying")
                               : tr("Make this unit identify itself, to find it on the truss"));
     identify_->setAccessibleName(lit ? tr("Stop Identify, row %1, %2").arg(row_).arg(name_)
@@ -246,16 +245,6 @@ void PlanGridRow::leaveEvent(QEvent* event) {
   plan_.hover_plan_unit(std::nullopt);
 }
 
-void PlanGridRow::changeEvent(QEvent* event) {
-  QWidget::changeEvent(event);
-  // Light or dark: the mark and the button take the new colours.
-  if (event->type() != QEvent::PaletteChange || !plan_.line_plan() ||
-      !plan_.line_plan()->unit(uid_))
-    return;
-  shown_mark_.reset();
-  shown_lit_.reset();
-  refresh(*plan_.line_plan());
-}
 
 void PlanGridRow::address_edited(const QString& text) {
   plan_.type_plan_address(uid_, text.toStdString());

@@ -38,9 +38,11 @@ QLabel* wrapping(const QString& text, ScaledFont font, QWidget* parent, const ch
 // A line with its mark before it, in the caution colour when it warns.
 QWidget* marked(const MarkedLine& line, QWidget* parent, const char* name) {
   if (line.symbol.isEmpty()) return wrapping(line.text, ScaledFont{TextStyle::Body}, parent, name);
-  std::optional<QColor> colour;
-  if (line.caution) colour = severity_colour(SeverityColour::Caution, parent->palette());
-  QWidget* row = symbol_line(line.symbol, line.text, ScaledFont{TextStyle::Body}, colour, parent, QStringLiteral("text"));
+  // A caution in the caution colour of the look in use, followed as the desktop changes it.
+  QWidget* row = line.caution ? symbol_line(line.symbol, line.text, ScaledFont{TextStyle::Body},
+                                            severity_mark(SeverityColour::Caution), parent, QStringLiteral("text"))
+                              : symbol_line(line.symbol, line.text, ScaledFont{TextStyle::Body}, std::nullopt, parent,
+                                            QStringLiteral("text"));
   row->setObjectName(QLatin1String(name));
   row->setProperty("symbol", line.symbol);
   return row;
@@ -52,7 +54,7 @@ RecoverySheet::RecoverySheet(const appmodel::CoreFacts& facts, appmodel::Recover
     : SheetFrame(tr("Interrupted Work"), std::nullopt, parent, kRecoverySheetWidth), facts_(facts), recovery_(recovery) {
   setObjectName(QStringLiteral("recoverySheet"));
   subtitle_ = set_symbol(QStringLiteral("exclamationmark.triangle"),
-                         severity_colour(SeverityColour::CautionMark, palette()), QString())
+                         severity_mark(SeverityColour::CautionMark), QString())
                   .caption;
   subtitle_->setObjectName(QStringLiteral("recoveryCaption"));
 
@@ -131,7 +133,7 @@ QWidget* RecoverySheet::row(const InterruptedRun& run, const Task& task, QWidget
   const QString unit = recovery_unit(task, facts_.fixtures());
   auto* top = new QHBoxLayout;
   top->setSpacing(8);
-  auto* symbol = new SymbolImage(recovery_symbol(task.kind), secondary_text(palette()), 16, part);
+  auto* symbol = new SymbolImage(recovery_symbol(task.kind), PaletteColour(secondary_text), 16, part);
   symbol->setObjectName(QStringLiteral("recoveryKind"));
   symbol->follow_line_of(ScaledFont{TextStyle::Body}, 18);
   symbol->setAccessibleName(QString());

@@ -47,7 +47,7 @@ RepairSheetView::RepairSheetView(appmodel::RepairModel& model, std::function<voi
   const appmodel::RepairSheetState state = opened(model_);
 
   // The heading: the symbol, the heading over the unit's title and UID, the help link.
-  set_symbol(QStringLiteral("doc.text"), palette().color(QPalette::Highlight),
+  set_symbol(QStringLiteral("doc.text"), palette_role(QPalette::Highlight),
              QStringLiteral("%1 \u00B7 %2").arg(QString::fromStdString(state.title), QString::fromStdString(state.uid)))
       .caption->setObjectName(QStringLiteral("repairSheetCaption"));
   set_help(QStringLiteral("repair-sheet"), std::move(open_help));

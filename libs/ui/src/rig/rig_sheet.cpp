@@ -4,11 +4,14 @@
 
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionHeader>
 #include <QtWidgets/QTableWidget>
 #include <QtWidgets/QVBoxLayout>
 #include <algorithm>
@@ -24,7 +27,9 @@
 #include "veltrix/ui/toolbox/body_scroll.hpp"
 #include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/locale_lists.hpp"
+#include "veltrix/ui/toolbox/item_look.hpp"
 #include "veltrix/ui/toolbox/severity_dot.hpp"
+#include "veltrix/ui/toolbox/sheet_placement.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
 #include "veltrix/ui/toolbox/text_columns.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
@@ -43,6 +48,23 @@ QLabel* rig_caption(const QString& text, const QString& name, QWidget* parent) {
   scale_font(label, ScaledFont{TextStyle::Caption});
   use_secondary_text(label);
   return label;
+}
+
+// The sheet's lowest height, in lines of its body text: its header, the
+// table's head and two rows and the buttons, below the content's own height.
+constexpr int kMinimumLines = 12;
+
+// The header's height at `scale` (its frame included): its tallest title's
+// section as the style draws it in the body at that scale, taken from the
+// font rather than the header's own hint, which may hold the old font yet.
+int header_height(const QTableWidget* table, double scale) {
+  const QHeaderView* header = table->horizontalHeader();
+  QStyleOptionHeader option;
+  option.initFrom(header);
+  option.fontMetrics = QFontMetrics(ScaledFont{TextStyle::Body}.font(scale));
+  option.text = table->horizontalHeaderItem(0) ? table->horizontalHeaderItem(0)->text() : QStringLiteral("X");
+  const int section = table->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).height();
+  return section + 2 * table->frameWidth();
 }
 
 QTableWidgetItem* table_cell(const QString& text, const ScaledFont& font, double scale) {
@@ -64,12 +86,11 @@ QTableWidget* rig_table(const appmodel::RigState& state, QWidget* parent) {
   table->setSelectionMode(QAbstractItemView::NoSelection);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->setSortingEnabled(false);
-  table->verticalHeader()->setDefaultSectionSize(28);
   const double scale = text_scale_of(parent);
+  table->verticalHeader()->setDefaultSectionSize(rig_row_height(scale));
   const ScaledFont digits{TextStyle::Body, std::nullopt, false, true};
   const ScaledFont body{TextStyle::Body};
   const ScaledFont mono{TextStyle::Caption, std::nullopt, true};
-  const QColor caution = severity_colour(SeverityColour::Caution, parent->palette());
   for (int r = 0; r < static_cast<int>(state.rows.size()); ++r) {
     const auto& row = state.rows[static_cast<std::size_t>(r)];
     table->setItem(r, 0, table_cell(rig_address(row), digits, scale));
@@ -88,8 +109,10 @@ QTableWidget* rig_table(const appmodel::RigState& state, QWidget* parent) {
       hours->setToolTip(RigSheet::tr("The unit's lifetime count; its own counter was reset or is not the total"));
     table->setItem(r, 5, hours);
     QTableWidgetItem* sensors = table_cell(rig_sensors(row), digits, scale);
-    if (row.sensors_out >= 1) sensors->setForeground(caution);
     table->setItem(r, 6, sensors);
+    // In the caution colour of the look in use, followed as the desktop changes it.
+    if (row.sensors_out >= 1)
+      follow_item_text(table, table->model()->index(r, 6), severity_mark(SeverityColour::Caution));
     auto* verdict = new QWidget(table);
     verdict->setObjectName(QStringLiteral("verdict"));
     auto* line = new QHBoxLayout(verdict);
@@ -112,10 +135,12 @@ QTableWidget* rig_table(const appmodel::RigState& state, QWidget* parent) {
   scale_item_fonts(table);
   const std::size_t rows = state.rows.size();
   follow_text_scale(table, [table, rows](double s) {
-    // Rows as much taller as their text, the table as tall as they are.
-    table->verticalHeader()->setDefaultSectionSize(side_for_text(28, s));
-    table->setMinimumHeight(side_for_text(rig_table_height(0), s));
-    table->setMaximumHeight(side_for_text(rig_table_height(rows), s));
+    // Rows as tall as a line of their text, the table as tall as they are.
+    const int row = rig_row_height(s);
+    const int header = header_height(table, s);
+    table->verticalHeader()->setDefaultSectionSize(row);
+    table->setMinimumHeight(rig_table_height(0, row, header));
+    table->setMaximumHeight(rig_table_height(rows, row, header));
   });
   // Every column as wide as its texts, ideally as many letters of the font
   // in use as below; the unit, model, mode and the verdict's notes take what
@@ -154,7 +179,14 @@ QString rig_sensors(const tasks::rig::RigRow& row) {
   return RigSheet::tr("%1 of %2 out").arg(row.sensors_out).arg(row.sensors);
 }
 
-int rig_table_height(std::size_t rows) { return std::max<int>(90, static_cast<int>(rows) * 28 + 34); }
+int rig_row_height(double scale) {
+  const int line = QFontMetrics(ScaledFont{TextStyle::Body}.font(scale)).height();
+  return line + 2 * static_cast<int>(std::lround(line * 3.0 / 8.0));
+}
+
+int rig_table_height(std::size_t rows, int row, int header) {
+  return static_cast<int>(std::max<std::size_t>(2, rows)) * row + header;
+}
 
 QString rig_header(const appmodel::RigState& state, bool rig) {
   if (state.read_every) return RigSheet::tr("Every unit read just now, those left alone included");
@@ -175,12 +207,13 @@ RigSheet::RigSheet(const appmodel::CoreFacts& facts, const appmodel::Readings& r
       taken_(taken_times()) {
   setObjectName(QStringLiteral("rig-sheet"));
   setWindowTitle(tr("Rig Sheet"));
-  setMinimumSize(860, 320);
+  setMinimumWidth(860);
   // 1040 wide at the text size (its columns grow with the text), within the
   // screen; 480 high, and at a larger text as much higher as its content
   // asks, up to 480 at the text size: a sheet of a few rows is not left
   // mostly empty below them.
   follow_text_scale(this, [this](double scale) {
+    hold_minimum_height(scale);
     if (scale == 1.0 && !isVisible()) return;  // the window's own default size
     const int wanted = side_for_text(1040, scale);
     const WindowFit* fit = window_fit_of(this);
@@ -221,7 +254,16 @@ int RigSheet::content_height(double scale) const {
   const auto* table = content_->findChild<QTableWidget*>(QStringLiteral("rigTable"));
   const int others = content_->layout()->sizeHint().height() - (table ? table->sizeHint().height() : 0);
   const std::size_t rows = rig_.rig() ? rig_.rig()->rows.size() : 0;
-  return others + (table ? side_for_text(rig_table_height(rows), scale) : 0);
+  return others + (table ? rig_table_height(rows, rig_row_height(scale), header_height(table, scale)) : 0);
+}
+
+void RigSheet::hold_minimum_height(double scale) {
+  const int lines = kMinimumLines * QFontMetrics(ScaledFont{TextStyle::Body}.font(scale)).height();
+  // Within the room inside the window's frame (a lower sheet scrolls), as
+  // the window's fit holds it as it shows, and at every text size and font after.
+  const QMargins frame = window_frame_margins(this);
+  const int room = screen_room(this).height() - frame.top() - frame.bottom();
+  setMinimumHeight(room > 0 ? std::min(lines, room) : lines);
 }
 
 void RigSheet::showEvent(QShowEvent* event) {

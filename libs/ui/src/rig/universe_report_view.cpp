@@ -31,6 +31,7 @@
 #include "veltrix/ui/rig/report_parts.hpp"
 #include "veltrix/ui/rig/twin_row_text.hpp"
 #include "veltrix/ui/shell/refresh_later.hpp"
+#include "veltrix/ui/toolbox/edit_sheet.hpp"
 #include "veltrix/ui/toolbox/kept_ends.hpp"
 #include "veltrix/ui/toolbox/severity_dot.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
@@ -229,13 +230,12 @@ QWidget* UniverseReportView::make_header(const HeaderLook& look, QWidget* parent
     auto* error_row = new QHBoxLayout(error);
     error_row->setContentsMargins(0, 0, 0, 0);
     error_row->setSpacing(6);
-    const QColor fault = severity_colour(SeverityColour::Fault, palette());
+    // In the fault colour of the look in use, followed as the desktop changes it.
+    const PaletteColour fault = severity_mark(SeverityColour::Fault);
     error_row->addWidget(new SymbolImage(QStringLiteral("exclamationmark.octagon.fill"), fault, 14, error), 0,
                          Qt::AlignTop);
     QLabel* words = text_label(QString::fromStdString(*look.error), QStringLiteral("reportErrorText"), error);
-    QPalette p = words->palette();
-    p.setColor(QPalette::WindowText, fault);
-    words->setPalette(p);
+    set_text_colour(words, fault);
     error_row->addWidget(words, 1);
     stack->addWidget(error);
   }

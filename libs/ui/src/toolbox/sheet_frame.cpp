@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -212,7 +213,7 @@ void SheetFrame::set_help(const QString& topic, std::function<void(const QString
   heading_row_->addWidget(help, 0, Qt::AlignTop);
 }
 
-SheetFrame::Header SheetFrame::set_symbol(const QString& symbol, const QColor& colour,
+SheetFrame::Header SheetFrame::set_symbol(const QString& symbol, PaletteColour colour,
                                           std::optional<QString> caption) {
   auto* heading = findChild<QLabel*>(QStringLiteral("sheetHeading"), Qt::FindDirectChildrenOnly);
   auto* header = new QWidget(this);
@@ -220,7 +221,7 @@ SheetFrame::Header SheetFrame::set_symbol(const QString& symbol, const QColor& c
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(10);
   delete heading_row_->replaceWidget(heading, header);  // the heading's old item is ours to delete
-  auto* image = new SymbolImage(symbol, colour, 16, header);
+  auto* image = new SymbolImage(symbol, std::move(colour), 16, header);
   image->follow_line_of(ScaledFont{TextStyle::Title2});
   image->setObjectName(QStringLiteral("sheetSymbol"));
   image->setAccessibleName(QString());

@@ -158,7 +158,14 @@ class SymbolIconFollower final : public QObject {
     button->installEventFilter(this);
     apply();
   }
-  void apply() { button_->setIcon(symbol_icon(symbol_, colour_(button_->palette()))); }
+  // In the palette's active colours: the icon's own disabled look is the
+  // icon's to draw (a button disabled as its icon was drawn had kept a
+  // grey symbol once enabled).
+  void apply() {
+    QPalette palette = button_->palette();
+    palette.setCurrentColorGroup(QPalette::Active);
+    button_->setIcon(symbol_icon(symbol_, colour_(palette)));
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {

@@ -40,6 +40,7 @@
 #include "veltrix/ui/toolbox/sheet_formats.hpp"
 #include "veltrix/ui/toolbox/sheet_placement.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "veltrix/ui/toolbox/tinted_ground.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/view_font.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
@@ -208,8 +209,9 @@ QWidget* WireLogWindow::build_header() {
 
   simulated_ = plain_label(tr("Simulated line"), ScaledFont{TextStyle::Caption, QFont::Medium}, header);
   simulated_->setObjectName(QStringLiteral("wireSimulated"));
-  simulated_->setStyleSheet(
-      QStringLiteral("QLabel { background: rgba(128, 128, 128, 46); border-radius: 8px; padding: 2px 6px; }"));
+  // A pill in a faint wash of the look's text, its room and its ends from
+  // its own font: at every text size, in light and dark.
+  tint_ground(simulated_, {palette_role(QPalette::WindowText), 0.12, 0.5, QMarginsF(0.4, 0.15, 0.4, 0.15)});
   row->addWidget(simulated_, 0, Qt::AlignTop);
 
   auto* help = new QPushButton(header);
@@ -345,7 +347,7 @@ QWidget* WireLogWindow::build_detail() {
 
   detail_ = new QFrame(holder);
   detail_->setObjectName(QStringLiteral("wireDetail"));
-  detail_->setStyleSheet(QStringLiteral("#wireDetail { background: rgba(128, 128, 128, 23); border-radius: 6px; }"));
+  tint_ground(detail_, {palette_role(QPalette::WindowText), 0.06, 0.4});
   auto* pane = new QVBoxLayout(detail_);
   pane->setContentsMargins(10, 10, 10, 10);
   pane->setSpacing(6);

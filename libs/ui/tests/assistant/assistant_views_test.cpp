@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
@@ -22,6 +25,7 @@
 #include <QtWidgets/QTabWidget>
 
 #include "assistant/fake_registration.hpp"
+#include "../toolbox/marks_in_look.hpp"
 #include "../toolbox/question_keys.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/agent/agent_model.hpp"
@@ -36,6 +40,7 @@
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/ui/shell/settings_window.hpp"
 #include "veltrix/ui/toolbox/script_environment.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
@@ -145,6 +150,36 @@ TEST_F(AssistantViewsTest, TheFirstQuestionHintFollowsTheConnectedAssistant) {
   connections.disconnect(Assistant::Cursor);
   fake.answer(1, step::Done{});
   EXPECT_EQ(view.hint(), nullptr);
+}
+
+// The hint and the nudge, made in the light look and shown while the desktop
+// goes dark and light again: their grounds and symbols take on each look
+// (a style sheet's ground and a symbol drawn once had kept the light's).
+TEST_F(AssistantViewsTest, TheHintAndTheNudgeFollowALookTakenOnWhileShown) {
+  using marks_in_look::InLook;
+  const marks_in_look::LookRestored restored;
+  marks_in_look::take_on(false);
+  appmodel::TestAccess::set_statuses(connections, {assistant_entry(Assistant::ClaudeDesktop, true)});
+  appmodel::TestAccess::set_show_nudge(connections, true);
+  const std::vector<marks_in_look::ViewInLook> views = {
+      {"first question hint",
+       [] {
+         auto hint = std::make_unique<FirstQuestionHint>(QStringLiteral("Cursor"), Assistant::Cursor);
+         hint->resize(480, 120);
+         return hint;
+       },
+       {{InLook::Part::Ground, QStringLiteral("firstQuestionHint"), PaletteColour(system_green), 0.08},
+        {InLook::Part::Symbol, QStringLiteral("checkmark.circle.fill"), severity_mark(SeverityColour::PassMark)}}},
+      {"nudge",
+       [this] {
+         auto nudge = std::make_unique<AssistantNudgeBanner>(model.facts(), model.actions(), [] {});
+         nudge->resize(480, 120);
+         return nudge;
+       },
+       {{InLook::Part::Ground, QStringLiteral("assistantNudgeStrip"), palette_role(QPalette::Highlight), 0.08},
+        {InLook::Part::Symbol, QStringLiteral("sparkles"), palette_role(QPalette::Highlight)}}},
+  };
+  EXPECT_EQ(marks_in_look::views_out_of_looks(views, {false, true, false}), std::vector<std::string>{});
 }
 
 TEST_F(AssistantViewsTest, TheSnippetSheetAndTheAlertsClearWhatPresentedThem) {

@@ -8,6 +8,7 @@
 #include "veltrix/ui/backup/backup_settings_view.hpp"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
@@ -19,7 +20,9 @@
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/testing/env_var.hpp"
 #include "veltrix/ui/backup/backup_path_list.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "../toolbox/marks_in_look.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 
 namespace veltrix::ui {
@@ -175,6 +178,58 @@ TEST_F(BackupSettingsViewTest, StatusOfTheLastAttempts) {
   appmodel::TestAccess::set_scheduled_backup_running(model->backup_model(), true);
   EXPECT_TRUE(shown("backupRunning"));
   appmodel::TestAccess::set_scheduled_backup_running(model->backup_model(), false);
+}
+
+// The status's texts and marks, the help's symbol and the path box's ground,
+// made in the light look and shown while the desktop goes dark and light
+// again, each in a state of the last attempts: they take on each look (the
+// marks drawn once, the date's palette and the box's style sheet had kept
+// the light's).
+TEST_F(BackupSettingsViewTest, ItsMarksTextsAndTheBoxFollowALookTakenOnWhileShown) {
+  using marks_in_look::InLook;
+  const marks_in_look::LookRestored restored;
+  const auto success = std::chrono::system_clock::time_point(1'781'704'800'000ms);
+  struct Case {
+    const char* what;
+    std::function<void()> set_up;
+    std::vector<InLook> parts;
+  };
+  const std::vector<Case> cases = {
+      {"never backed up", [] {},
+       {{InLook::Part::Text, QStringLiteral("backupLastSuccess"), PaletteColour(secondary_text)},
+        {InLook::Part::Icon, QStringLiteral("backupHelp"), palette_role(QPalette::WindowText)}}},
+      {"backed up, older ones deleted",
+       [&] {
+         appmodel::TestAccess::set_backup_last_success(model->backup_model(), success);
+         appmodel::TestAccess::set_backup_last_result(
+             model->backup_model(), ScheduledBackupResult{success, ScheduledBackupResult::Written{"/gone.zip", 3, {}}});
+       },
+       {{InLook::Part::Text, QStringLiteral("backupLastSuccess"), palette_role(QPalette::WindowText)},
+        {InLook::Part::Symbol, QStringLiteral("checkmark.circle"), PaletteColour(secondary_text)}}},
+      {"failed",
+       [&] {
+         appmodel::TestAccess::set_backup_last_result(
+             model->backup_model(), ScheduledBackupResult{success, ScheduledBackupResult::Failed{"disk full"}});
+       },
+       {{InLook::Part::Symbol, QStringLiteral("exclamationmark.triangle.fill"),
+         severity_mark(SeverityColour::CautionMark)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    marks_in_look::take_on(false);
+    c.set_up();
+    show();
+    EXPECT_EQ(marks_in_look::out_of_looks(*view, c.parts, {false, true, false}), std::vector<std::string>{});
+  }
+  marks_in_look::take_on(false);
+  QWidget host;
+  backup_path_list({{"captures/a.json", {}}, {"captures/b.json", "note"}}, &host);
+  host.show();
+  EXPECT_EQ(marks_in_look::out_of_looks(
+                host, {{InLook::Part::Ground, QStringLiteral("backupPathList"), palette_role(QPalette::Mid), 0.4}},
+                {false, true, false}),
+            std::vector<std::string>{})
+      << "the path box";
 }
 
 }  // namespace backup_settings_view_test

@@ -23,12 +23,14 @@
 #include "model_fixture.hpp"
 #include "toolbox/cut_cells.hpp"
 #include "toolbox/large_desktops.hpp"
+#include "toolbox/marks_in_look.hpp"
 #include "toolbox/tab_round.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 #include "veltrix/ui/toolbox/script_environment.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
 #include "veltrix/ui/toolbox/empty_state.hpp"
 #include "veltrix/ui/toolbox/focus_ring.hpp"
 #include "veltrix/ui/toolbox/symbol_icon.hpp"
@@ -330,6 +332,38 @@ TEST_F(ConnectViewTest, TheConnectErrorShowsUntilTheDialogGoes) {
   EXPECT_EQ(help_asked.back(), "connect");
   QTest::mouseClick(find<QPushButton>("connectCancel"), Qt::LeftButton);
   EXPECT_FALSE(model->connect_model().connect_error());
+}
+
+// The error's box and mark, the help's and the refresh's symbols, the ports'
+// marks and the other ports' group, made in the light look and shown while
+// the desktop goes dark and light again: each takes on the look (the box's
+// style sheet, the icons drawn once and the group's colour set once had
+// kept the light's).
+TEST_F(ConnectViewTest, ItsErrorMarksAndGroupFollowALookTakenOnWhileOpen) {
+  using marks_in_look::InLook;
+  const marks_in_look::LookRestored restored;
+  marks_in_look::take_on(false);
+  appmodel::TestAccess::set_connect_error(model->connect_model(), std::string("the port is busy"));
+  open();
+  answer_listing({kWidgetA, kConsole});
+  QCoreApplication::processEvents();
+  auto* list = find<QTreeWidget>("portList");
+  ASSERT_NE(list, nullptr);
+  list->topLevelItem(list->topLevelItemCount() - 1)->setExpanded(true);
+  list->clearSelection();
+  const QString group = QStringLiteral("%1,0").arg(list->topLevelItemCount() - 1);
+  EXPECT_EQ(marks_in_look::out_of_looks(
+                *dialog,
+                {{InLook::Part::Ground, QStringLiteral("connectError"), PaletteColour(system_orange), 0.10},
+                 {InLook::Part::Symbol, QStringLiteral("exclamationmark.triangle.fill"),
+                  severity_mark(SeverityColour::CautionMark)},
+                 {InLook::Part::Symbol, QStringLiteral("cable.connector.horizontal"),
+                  palette_role(QPalette::Highlight)},
+                 {InLook::Part::Icon, QStringLiteral("connectHelp"), palette_role(QPalette::WindowText)},
+                 {InLook::Part::Icon, QStringLiteral("refreshPorts"), palette_role(QPalette::ButtonText)},
+                 {InLook::Part::Item, QStringLiteral("portList"), PaletteColour(secondary_text), 1.0, group}},
+                {false, true, false}),
+            std::vector<std::string>{});
 }
 
 TEST_F(ConnectViewTest, TheScriptedRunPollsTheSimulatedRigAndKeepsTheStoredKind) {

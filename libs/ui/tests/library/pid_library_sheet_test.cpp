@@ -220,6 +220,22 @@ TEST_F(PidLibrarySheetTest, ItsMarksReadInEitherLookTakenOnWhileOpen) {
   QApplication::setPalette(QApplication::style()->standardPalette());
 }
 
+// The selected file's panel, made in the light look and shown while the
+// desktop goes dark and light again, lies on the look's secondary text at
+// 6 % (its style sheet had kept the light's ground on the dark one).
+TEST_F(PidLibrarySheetTest, TheFilesPanelFollowsALookTakenOnWhileOpen) {
+  using marks_in_look::InLook;
+  const marks_in_look::LookRestored restored;
+  marks_in_look::take_on(false);
+  open(inventory());
+  named<QTableWidget>("pidTables")->selectRow(1);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(marks_in_look::out_of_looks(
+                *sheet, {{InLook::Part::Ground, QStringLiteral("pidPanel"), PaletteColour(secondary_text), 0.06}},
+                {false, true, false}),
+            std::vector<std::string>{});
+}
+
 TEST_F(PidLibrarySheetTest, CheckingOnDemandReportsCurrentAndTheStaleNotice) {
   open(library::Inventory{});
   const auto now = bench.test.clock->now();

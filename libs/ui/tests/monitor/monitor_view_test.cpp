@@ -48,6 +48,9 @@
 #include "veltrix/ui/monitor/line_summary_view.hpp"
 #include "veltrix/ui/monitor/live_sensors.hpp"
 #include "veltrix/ui/monitor/load_banner.hpp"
+#include "veltrix/ui/toolbox/severity_palette.hpp"
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
+#include "toolbox/marks_in_look.hpp"
 #include "veltrix/ui/monitor/load_report_section.hpp"
 #include "veltrix/ui/monitor/sensor_trend_chart.hpp"
 #include "veltrix/ui/monitor/monitor_cells.hpp"
@@ -817,6 +820,63 @@ TEST_F(MonitorViewTest, TheLoadBannerCountsDownOnTheModelsClock) {
   // sensors' table) shows when it holds the keyboard.
   view.show();
   EXPECT_EQ(testing_tab::unseen_focus_faults(view.window(), view.load_button()), "");
+}
+
+// The run buttons' symbols and the load banner's ground and marks, running
+// and ended, made in the light look and shown while the desktop goes dark
+// and light again: each takes on the look (the icons drawn once, the
+// banner's palette set whole, had kept the light's).
+TEST_F(MonitorViewTest, TheButtonsAndTheLoadBannerFollowALookTakenOnWhileShown) {
+  using marks_in_look::InLook;
+  const marks_in_look::LookRestored restored;
+  auto mine = unit_session(kUnit);
+  appmodel::TestAccess::set_monitor(model.monitor_model(), mine);
+  QCoreApplication::processEvents();
+  const auto now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          services.clock->now().time_since_epoch()).count();
+  const PaletteColour text = palette_role(QPalette::ButtonText);
+  struct Case {
+    const char* what;
+    std::function<void()> set_up;
+    std::vector<InLook> parts;
+  };
+  const std::vector<Case> cases = {
+      {"under load",
+       [&] { appmodel::TestAccess::set_load(*mine, rec::hold(static_cast<std::uint64_t>(now_ms), 200)); },
+       {{InLook::Part::Ground, QStringLiteral("loadBanner"), PaletteColour(system_orange), 0.12},
+        {InLook::Part::Symbol, QStringLiteral("bolt.fill"), severity_mark(SeverityColour::CautionMark)},
+        {InLook::Part::Icon, QStringLiteral("stop.fill"), PaletteColour(system_red)},
+        {InLook::Part::Icon, QStringLiteral("play.fill"), text},
+        {InLook::Part::Icon, QStringLiteral("questionmark.circle"), text},
+        {InLook::Part::Icon, QStringLiteral("loadButton"), PaletteColour(system_orange)}}},
+      {"output not ended",
+       [&] {
+         appmodel::TestAccess::set_load(*mine, std::nullopt);
+         auto result = rec::report(0, 10'000);
+         result.uid = *rdm::Uid::parse(kUnit);
+         result.output_ended = false;
+         appmodel::TestAccess::set_load_result(model.monitor_model(), result);
+       },
+       {{InLook::Part::Ground, QStringLiteral("loadBanner"), palette_role(QPalette::Mid), 0.25},
+        {InLook::Part::Symbol, QStringLiteral("exclamationmark.octagon.fill"),
+         severity_mark(SeverityColour::FaultMark)},
+        {InLook::Part::Icon, QStringLiteral("loadButton"), text}}},
+      {"output ended",
+       [&] {
+         auto result = rec::report(0, 10'000);
+         result.uid = *rdm::Uid::parse(kUnit);
+         appmodel::TestAccess::set_load_result(model.monitor_model(), result);
+       },
+       {{InLook::Part::Symbol, QStringLiteral("checkmark.circle"), PaletteColour(secondary_text)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    marks_in_look::take_on(false);
+    c.set_up();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(view.load_banner()->isVisible());
+    EXPECT_EQ(marks_in_look::out_of_looks(view, c.parts, {false, true, false}), std::vector<std::string>{});
+  }
 }
 
 // The load test's report opens on a sheet of its own from the banner's

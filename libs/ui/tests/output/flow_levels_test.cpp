@@ -8,12 +8,22 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtGui/QFontInfo>
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 
+#include "../toolbox/cut_cells.hpp"
 #include "../toolbox/marks_in_look.hpp"
+#include "model_fixture.hpp"
+#include "veltrix/appmodel/setting_keys.hpp"
+#include "veltrix/appmodel/settings.hpp"
+#include "veltrix/ui/toolbox/text_size.hpp"
+#include "veltrix/ui/toolbox/text_size_root.hpp"
 
 namespace veltrix::ui {
 namespace flow_levels_test {
@@ -32,28 +42,30 @@ TEST(FlowLevelsLayout, NamedColumnsAndHeight) {
     const char* what;
     Levels levels;
     bool named;
-    int height;
+    int rows;  // shown without scrolling
   };
   const std::vector<Case> cases = {
       {"none", {}, false, 0},
-      {"one", plain(1), false, 32},
-      {"eight in four columns", plain(8), false, 64},
-      {"twenty-one, capped", plain(21), false, 160},
-      {"two meanings", {{0, "Closed"}, {255, "Open"}}, true, 32},
-      {"one meaning among none", {{0, std::nullopt}, {128, std::nullopt}, {255, "Open"}}, true, 64},
-      {"one shared meaning", {{0, "Gobo"}, {128, "Gobo"}, {255, "Gobo"}}, false, 32},
+      {"one", plain(1), false, 1},
+      {"eight in four columns", plain(8), false, 2},
+      {"twenty-one, capped", plain(21), false, 5},
+      {"two meanings", {{0, "Closed"}, {255, "Open"}}, true, 1},
+      {"one meaning among none", {{0, std::nullopt}, {128, std::nullopt}, {255, "Open"}}, true, 2},
+      {"one shared meaning", {{0, "Gobo"}, {128, "Gobo"}, {255, "Gobo"}}, false, 1},
   };
+  const QFont body = ScaledFont{TextStyle::Body}.font(1.0);
+  const int row = FlowLevels::button_height(body) + FlowLevels::row_spacing(body);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(FlowLevels::named(c.levels), c.named);
     EXPECT_EQ(FlowLevels::columns(c.levels), c.named ? 2 : 4);
     FlowLevels strip;
     strip.set_levels(c.levels, 0, {});
-    EXPECT_EQ(strip.height(), c.height);
+    EXPECT_EQ(strip.height(), c.rows * row);
     EXPECT_EQ(strip.buttons().size(), static_cast<qsizetype>(c.levels.size()));
   }
-  EXPECT_EQ(FlowLevels::strip_height(5, 2), 96);
-  EXPECT_EQ(FlowLevels::strip_height(11, 2), 160);
+  EXPECT_EQ(FlowLevels::strip_height(5, 2, body), 3 * row);
+  EXPECT_EQ(FlowLevels::strip_height(11, 2, body), 5 * row);
 }
 
 // At a larger text size the buttons, their text and the strip grow with it.
@@ -62,13 +74,51 @@ TEST(FlowLevelsLayout, TheButtonsGrowWithTheTextSize) {
   window.setProperty("textScale", 2.0);
   auto* strip = new FlowLevels(&window);
   strip->set_levels(plain(3), 0, {});
-  EXPECT_EQ(strip->height(), 64);
   ASSERT_EQ(strip->buttons().size(), 3);
   const int plain_size = QFontInfo(QPushButton().font()).pixelSize();
   for (QPushButton* button : strip->buttons()) {
-    EXPECT_EQ(button->height(), 52);
     EXPECT_GT(QFontInfo(button->font()).pixelSize(), 1.5 * plain_size);
     EXPECT_EQ(button->iconSize(), QSize(32, 32)) << "the symbol as much larger as the text";
+    EXPECT_EQ(strip->height(), button->height() + FlowLevels::row_spacing(button->font())) << "one row";
+  }
+}
+
+// A desktop's font taken on while the walk is open, at the default and the
+// largest text size: each level's button is as tall as a line of its title
+// with room above and below it, and the strip as tall as its rows (they had
+// been 26 pixels beside the body's size, whatever the font's line: a face
+// whose line is far taller than its size stood its titles on the edges).
+TEST(FlowLevelsLayout, TheRowsFollowTheLineOfAFontTakenOnWhileShown) {
+  appmodel::ModelServicesForTest services;
+  appmodel::AppModel model{services.services()};
+  const testing_cells::DesktopFont back(QApplication::font());
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    services.settings->set(appmodel::setting_keys::kTextScale, scale);
+    const TextSizeRoot root(model.facts());
+    QWidget window;
+    auto* strip = new FlowLevels(&window);
+    strip->set_levels(plain(6), 0, {});
+    window.show();
+    std::optional<double> lines_high;  // the first font's button, in lines
+    for (const QFont& font : {QFont(QStringLiteral("DejaVu Sans"), 9), QFont(QStringLiteral("DejaVu Sans"), 16),
+                              QFont(QStringLiteral("DejaVu Math TeX Gyre"), 10)}) {
+      SCOPED_TRACE(font.family().toStdString() + " " + std::to_string(font.pointSize()));
+      QApplication::setFont(font);
+      QCoreApplication::processEvents();
+      ASSERT_EQ(strip->buttons().size(), 6);
+      QPushButton* button = strip->buttons().front();
+      const int line = QFontMetrics(button->font()).height();
+      EXPECT_GE(button->height(), line + line / 2) << "a " << line << " px line";
+      EXPECT_LE(button->height(), 2 * line) << "a " << line << " px line";
+      const double lines = static_cast<double>(button->height()) / line;
+      if (!lines_high) lines_high = lines;
+      EXPECT_NEAR(lines, *lines_high, 0.15) << "a " << button->height() << " px button beside a " << line
+                                            << " px line";
+      const int spacing = FlowLevels::row_spacing(button->font());
+      EXPECT_EQ(strip->height(), 2 * (button->height() + spacing)) << "two rows";
+    }
+    QApplication::setFont(back.before);
   }
 }
 

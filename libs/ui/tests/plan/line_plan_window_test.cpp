@@ -215,6 +215,25 @@ TEST_F(LinePlanWindowTest, ItsMarksReadInEitherLookTakenOnWhileOpen) {
   EXPECT_EQ(marks_in_look::unreadable_through(*window, {false, true, false}), std::vector<std::string>{});
 }
 
+// The grid's marks (a change's, a stack's) and its identify
+// symbols, made in the light look and shown while the desktop goes dark and
+// light again: each takes on the look (set once, they had kept the light's).
+TEST_F(LinePlanWindowTest, TheGridsMarksFollowALookTakenOnWhileOpen) {
+  using marks_in_look::InLook;
+  const marks_in_look::LookRestored restored;
+  marks_in_look::take_on(false);
+  editing();
+  type(kA, "40");  // a change
+  type(kC, "13");  // stacked with B
+  EXPECT_EQ(marks_in_look::out_of_looks(
+                *window,
+                {{InLook::Part::Symbol, QStringLiteral("arrow.right.circle.fill"), palette_role(QPalette::Highlight)},
+                 {InLook::Part::Symbol, QStringLiteral("square.stack.3d.up.fill"), PaletteColour(secondary_text)},
+                 {InLook::Part::Icon, QStringLiteral("identify"), PaletteColour(secondary_text)}},
+                {false, true, false}),
+            std::vector<std::string>{});
+}
+
 TEST_F(LinePlanWindowTest, SendingShowsProgressStopsAndEndsWithTheResults) {
   editing();
   type(kA, "40");

@@ -14,6 +14,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "model_fixture.hpp"
+#include "toolbox/marks_in_look.hpp"
 #include "veltrix/appmodel/backup/backup_model.hpp"
 #include "veltrix/appmodel/recovery/recovery_model.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
@@ -120,6 +121,26 @@ TEST_F(RecoverySheetTest, ChoicesByKindAndWhatTheyNeed) {
 
 // A restore the last run cut short is said with its archive, and "Restore
 // Again…" closes the sheet (the said task goes) and inspects that archive.
+// The heading's caution, a task's symbol and a caution under it, made in
+// the light look and shown while the desktop goes dark and light again:
+// each takes on the look (their colours taken once had kept the light's).
+TEST_F(RecoverySheetTest, ItsMarksAndCautionsFollowALookTakenOnWhileOpen) {
+  using marks_in_look::InLook;
+  const marks_in_look::LookRestored restored;
+  marks_in_look::take_on(false);
+  Task sweep = task_of(5, TaskKind::Sweep);
+  sweep.sweep = state::running::SweepState{2, 101, 3};
+  open({run_of({sweep})});
+  ASSERT_TRUE(row(5)->findChild<QWidget*>("recoverySweep"));
+  EXPECT_EQ(marks_in_look::out_of_looks(
+                *sheet,
+                {{InLook::Part::Symbol, QStringLiteral("sheetSymbol"), severity_mark(SeverityColour::CautionMark)},
+                 {InLook::Part::Symbol, QStringLiteral("recoveryKind"), PaletteColour(secondary_text)},
+                 {InLook::Part::Text, QStringLiteral("text"), severity_mark(SeverityColour::Caution)}},
+                {false, true, false}),
+            std::vector<std::string>{});
+}
+
 TEST_F(RecoverySheetTest, ARestoreCutShortOffersToRestoreAgain) {
   Task restore = task_of(1, TaskKind::Restore, "/media/usb/veltrix-backup.zip");
   restore.uid.reset();

@@ -2,13 +2,17 @@
 // and the window living and dying with the model's sheet.
 
 #include "veltrix/ui/rig/rig_sheet.hpp"
+#include "veltrix/ui/rig/universe_report_view.hpp"
 #include "veltrix/ui/toolbox/elided_label.hpp"
 #include "veltrix/ui/toolbox/severity_dot.hpp"
 #include "veltrix/ui/toolbox/window_fit.hpp"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <numeric>
+#include <optional>
 #include <set>
 
 #include <QtGui/QFontMetrics>
@@ -25,8 +29,10 @@
 
 #include "../toolbox/cut_cells.hpp"
 #include "../toolbox/large_desktops.hpp"
+#include "../toolbox/marks_in_look.hpp"
 #include "model_fixture.hpp"
 #include "veltrix/appmodel/rig/rig_model.hpp"
+#include "veltrix/appmodel/states/universe_line.hpp"
 #include "veltrix/appmodel/setting_keys.hpp"
 #include "veltrix/appmodel/settings.hpp"
 #include "veltrix/testing/qt/qt_wait.hpp"
@@ -111,8 +117,9 @@ TEST(RigSheetCells, AddressSensorsAndHeight) {
     r.sensors_out = c.out;
     EXPECT_EQ(rig_sensors(r), c.text) << c.text.toStdString();
   }
+  // 28 a row under a 34 high header, never under two rows.
   for (const auto& [rows, height] : std::vector<std::pair<std::size_t, int>>{{0, 90}, {1, 90}, {2, 90}, {10, 314}})
-    EXPECT_EQ(rig_table_height(rows), height) << rows;
+    EXPECT_EQ(rig_table_height(rows, 28, 34), height) << rows;
 
   appmodel::RigState state;
   state.rows = {row(1, 1), row(2, 1)};
@@ -165,7 +172,8 @@ TEST_F(RigSheetTest, TheTableCopyAndTheUnitsLeftOut) {
   EXPECT_TRUE(table->item(1, 5)->toolTip().isEmpty());
   EXPECT_EQ(table->item(0, 6)->text(), "2 of 5 out");
   EXPECT_EQ(table->item(1, 0)->text(), "—");
-  EXPECT_EQ(table->maximumHeight(), 90);
+  EXPECT_EQ(table->maximumHeight(),
+            2 * table->rowHeight(0) + table->horizontalHeader()->height() + 2 * table->frameWidth());
   const QString titles = QString::fromStdString(a.title()) + ", " + QString::fromStdString(b.title()) + ", and " +
                          QString::fromStdString(c.title());
   EXPECT_EQ(sheet.findChild<QLabel*>("unreported")->text(),
@@ -202,11 +210,11 @@ TEST_F(RigSheetTest, ManyUnitsTakeTheWindowsHeightAndLongNotesEndInAnEllipsis) {
   EXPECT_EQ(notes->toolTip(), notes->text());
 }
 
-// At the largest text size the rows are twice as tall, as their text is,
-// and the table is as tall as they are (the rows had kept their actual
-// height under text twice as large); the window is as tall as that content
-// asks, not twice its ideal 480 (one row had stood over two thirds of an
-// empty window 960 high), and never below 480.
+// At the largest text size the rows are as tall as a line of their text
+// and its room, and the table is as tall as they are (the rows had kept
+// their actual height under text twice as large); the window is as tall as
+// that content asks, not twice its ideal 480 (one row had stood over two
+// thirds of an empty window 960 high), and never below its minimum.
 TEST_F(RigSheetTest, TheRowsGrowWithTheTextSizeAndTheWindowWithThem) {
   ScreenRoomForTests room(QRect(0, 0, 1920, 1080));
   for (const std::size_t rows : {std::size_t{1}, std::size_t{3}, std::size_t{24}}) {
@@ -226,18 +234,126 @@ TEST_F(RigSheetTest, TheRowsGrowWithTheTextSizeAndTheWindowWithThem) {
     for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
     auto* table = sheet.findChild<QTableWidget*>("rigTable");
     ASSERT_TRUE(table);
-    EXPECT_EQ(table->rowHeight(0), 56);
-    EXPECT_EQ(table->maximumHeight(), 2 * rig_table_height(rows));
+    const int line = QFontMetrics(table->item(0, 1)->font()).height();
+    EXPECT_GE(table->rowHeight(0), line + line / 2);
+    EXPECT_EQ(table->maximumHeight() - table->minimumHeight(),
+              static_cast<int>(std::max<std::size_t>(2, rows) - 2) * table->rowHeight(0));
     const QWidget* content = sheet.findChild<QWidget*>("rigContent");
     ASSERT_TRUE(content);
     const int asked = content->layout()->sizeHint().height() - table->sizeHint().height() + table->maximumHeight();
-    EXPECT_GE(sheet.height(), 480);
+    EXPECT_GE(sheet.height(), sheet.minimumHeight());
     EXPECT_LE(sheet.height(), std::max(480, asked) + 2) << "a window taller than its content";
     EXPECT_GE(sheet.height(), std::min(960, asked) - 2) << "rows out of sight below";
     if (asked <= 960) {
       EXPECT_EQ(table->height(), table->maximumHeight()) << "every row in view";
     }
   }
+}
+
+// The desktop's fonts a technician may take on while the sheet is open: a
+// small and a large sans, and a face whose line is far taller than its size
+// (a line of text is what a row holds, not the font's size).
+struct TakenFont {
+  const char* name;
+  QFont font;
+};
+std::vector<TakenFont> taken_fonts() {
+  return {{"DejaVu Sans 9", QFont(QStringLiteral("DejaVu Sans"), 9)},
+          {"DejaVu Sans 16", QFont(QStringLiteral("DejaVu Sans"), 16)},
+          {"DejaVu Math TeX Gyre 10", QFont(QStringLiteral("DejaVu Math TeX Gyre"), 10)}};
+}
+
+// A font taken on while the sheet is open, at the default and the largest
+// text size, on a laptop's screen with its panel: each row is as tall as a
+// line of its text with room above and below it, the table as tall as its
+// rows, and the sheet's least height is as many lines of its text (or all
+// the room there is) and the sheet stays whole on the screen (the rows had
+// been 28 pixels beside the body's size, the least height 320 pixels, at
+// every font).
+TEST_F(RigSheetTest, TheRowsAndTheLeastHeightFollowAFontTakenOnWhileOpen) {
+  const QRect laptop(0, 32, 1366, 736);
+  ScreenRoomForTests room(laptop);
+  appmodel::RigState state;
+  for (int n = 0; n < 3; ++n) {
+    auto r = row(static_cast<std::uint16_t>(1 + 40 * n), 1);
+    r.uid = *rdm::Uid::parse(QStringLiteral("4D50:%1").arg(0x2A0001 + n, 8, 16, QLatin1Char('0')).toUpper().toStdString());
+    r.sensors = 5;
+    r.sensors_out = 1;
+    state.rows.push_back(r);
+  }
+  appmodel::TestAccess::set_rig(model.rig_model(), state);
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    services.settings->set(appmodel::setting_keys::kTextScale, scale);
+    const TextSizeRoot root(model.facts());
+    RigSheet sheet(model.facts(), model.readings(), model.rig_model(), model.services());
+    keep_on_screen(&sheet, nullptr);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    std::optional<double> lines_high;
+    for (const TakenFont& taken : taken_fonts()) {
+      SCOPED_TRACE(taken.name);
+      const testing_cells::DesktopFont desktop(taken.font);
+      for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+      auto* table = sheet.findChild<QTableWidget*>("rigTable");
+      ASSERT_TRUE(table);
+      const int line = QFontMetrics(table->item(0, 1)->font()).height();
+      EXPECT_GE(table->rowHeight(0), line + line / 2) << "a " << line << " px line";
+      EXPECT_LE(table->rowHeight(0), 2 * line) << "a " << line << " px line";
+      EXPECT_EQ(table->maximumHeight(), rig_table_height(3, table->rowHeight(0),
+                                                         table->horizontalHeader()->height() + 2 * table->frameWidth()));
+      EXPECT_LE(sheet.minimumHeight(), laptop.height()) << "a least height past the screen";
+      if (sheet.minimumHeight() < laptop.height() - 60) {
+        const double lines = static_cast<double>(sheet.minimumHeight()) / line;
+        if (!lines_high) lines_high = lines;
+        EXPECT_NEAR(lines, *lines_high, 1.0) << "a least height of " << sheet.minimumHeight() << " beside a " << line
+                                              << " px line";
+      }
+      EXPECT_TRUE(laptop.contains(sheet.geometry())) << "the sheet past the screen";
+    }
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+  }
+}
+
+// The sheet's caution and accent and the universe report's error, made in
+// the light look and shown while the desktop goes dark and light again:
+// each takes on the look (their colours taken once had kept the light's).
+TEST_F(RigSheetTest, ItsCautionAndTheReportsErrorFollowALookTakenOnWhileOpen) {
+  using marks_in_look::InLook;
+  const marks_in_look::LookRestored restored;
+  appmodel::RigState state;
+  auto out = row(1, 1);
+  out.sensors = 5;
+  out.sensors_out = 2;
+  state.rows = {out};
+  appmodel::TestAccess::set_rig(model.rig_model(), state);
+  appmodel::UniverseLine line;
+  line.universe = 1;
+  line.node = "Veltrix simulated node port 1";
+  line.port_address = "0:0:1";
+  line.error = "discovery timed out";
+  appmodel::TestAccess::set_universes(model, {line});
+  const PaletteColour fault = severity_mark(SeverityColour::Fault);
+  const std::vector<marks_in_look::ViewInLook> views = {
+      {"rig sheet",
+       [this]() -> std::unique_ptr<QWidget> {
+         return std::make_unique<RigSheet>(model.facts(), model.readings(), model.rig_model(), model.services());
+       },
+       {{InLook::Part::Item, QStringLiteral("rigTable"), severity_mark(SeverityColour::Caution), 1.0,
+         QStringLiteral("0,6")},
+        {InLook::Part::Symbol, QStringLiteral("tablecells"), palette_role(QPalette::Highlight)}}},
+      {"universe report",
+       [this]() -> std::unique_ptr<QWidget> {
+         auto report = std::make_unique<UniverseReportView>(UniverseReportView::Models::of(model),
+                                                            std::function<void(const QString&)>());
+         report->resize(520, 700);
+         report->set_line(1);
+         return report;
+       },
+       {{InLook::Part::Symbol, QStringLiteral("exclamationmark.octagon.fill"), fault},
+        {InLook::Part::Text, QStringLiteral("reportErrorText"), fault}}},
+  };
+  EXPECT_EQ(marks_in_look::views_out_of_looks(views, {false, true, false}), std::vector<std::string>{});
 }
 
 // A sheet lower than its content (a large text on a low screen): the content

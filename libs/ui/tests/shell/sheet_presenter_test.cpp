@@ -63,7 +63,8 @@ TEST(SheetFrame, GrowsToContentThatArrivesAfterItShows) {
   QWidget host;
   host.show();
   SheetFrame sheet(QStringLiteral("Behavior Check"), std::nullopt, &host, 320);
-  sheet.set_symbol(QStringLiteral("checklist"), Qt::blue, QStringLiteral("A caption long enough to wrap under the heading."));
+  sheet.set_symbol(QStringLiteral("checklist"), [](const QPalette&) { return QColor(Qt::blue); },
+                   QStringLiteral("A caption long enough to wrap under the heading."));
   sheet.open();
   ASSERT_TRUE(wait_until([&] { return sheet.isVisible(); }));
   const int before = sheet.height();

@@ -9,6 +9,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
@@ -16,7 +17,9 @@
 #include <QtWidgets/QWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -179,16 +182,37 @@ inline std::vector<std::string> unreadable_through(const QWidget& root, std::ini
   return found;
 }
 
+
+// Whether two colours are alike within a level or two of each channel.
+inline bool alike(const QColor& a, const QColor& b) {
+  return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 && std::abs(a.blue() - b.blue()) <= 2;
+}
+
 // Whether `image`'s ink is `colour` (within a level or two of each channel).
-inline bool inked_in(const QImage& image, const QColor& colour) {
-  const QColor inked = ink_of(image);
-  return std::abs(inked.red() - colour.red()) <= 2 && std::abs(inked.green() - colour.green()) <= 2 &&
-         std::abs(inked.blue() - colour.blue()) <= 2;
+inline bool inked_in(const QImage& image, const QColor& colour) { return alike(ink_of(image), colour); }
+
+// `tint` laid at `opacity` (times its own alpha) on `under`.
+inline QColor laid_on(const QColor& tint, double opacity, const QColor& under) {
+  const double a = opacity * tint.alphaF();
+  return QColor::fromRgbF(static_cast<float>(a * tint.redF() + (1 - a) * under.redF()),
+                          static_cast<float>(a * tint.greenF() + (1 - a) * under.greenF()),
+                          static_cast<float>(a * tint.blueF() + (1 - a) * under.blueF()));
+}
+
+// What of `widget`'s ground is out of the look in use: the ground as the
+// widget draws itself (over its window's colour), in the middle of its top
+// edge, not `tint` laid at `opacity` on that colour.
+inline std::vector<std::string> ground_out_of_look(const QWidget& widget, const QColor& tint, double opacity) {
+  const QImage drawn = const_cast<QWidget&>(widget).grab().toImage();
+  const QColor ground = drawn.pixelColor(QPoint(widget.width() / 2, 1) * drawn.devicePixelRatio());
+  const QColor wanted = laid_on(tint, opacity, widget.palette().color(QPalette::Window));
+  if (alike(ground, wanted)) return {};
+  return {widget.objectName().toStdString() + " ground " + ground.name().toStdString() + ", not " +
+          wanted.name().toStdString()};
 }
 
 // What of a banner's strip is out of the look in use: its symbol not inked
-// in `mark`, or its ground (a corner of the strip as its window draws it)
-// not `tint` laid at `opacity` on the window's ground.
+// in `mark`, or its ground not `tint` laid at `opacity` on the window's ground.
 inline std::vector<std::string> banner_out_of_look(const QWidget& strip, const QColor& mark, const QColor& tint,
                                                    double opacity) {
   std::vector<std::string> found;
@@ -196,16 +220,99 @@ inline std::vector<std::string> banner_out_of_look(const QWidget& strip, const Q
     if (!inked_in(symbol->pixmap().toImage(), mark))
       found.push_back(symbol->symbol().toStdString() + " in " + ink_of(symbol->pixmap().toImage()).name().toStdString() +
                       ", not " + mark.name().toStdString());
-  QWidget* window = strip.window();
-  const QImage drawn = window->grab().toImage();
-  const QColor under = window->palette().color(QPalette::Window);
-  const QColor wanted = QColor::fromRgbF(static_cast<float>(opacity * tint.redF() + (1 - opacity) * under.redF()),
-                                         static_cast<float>(opacity * tint.greenF() + (1 - opacity) * under.greenF()),
-                                         static_cast<float>(opacity * tint.blueF() + (1 - opacity) * under.blueF()));
-  const QColor ground = drawn.pixelColor(strip.mapTo(window, QPoint(3, 3)) * drawn.devicePixelRatio());
-  if (std::abs(ground.red() - wanted.red()) > 2 || std::abs(ground.green() - wanted.green()) > 2 ||
-      std::abs(ground.blue() - wanted.blue()) > 2)
-    found.push_back("ground " + ground.name().toStdString() + ", not " + wanted.name().toStdString());
+  for (std::string& fault : ground_out_of_look(strip, tint, opacity)) found.push_back(std::move(fault));
+  return found;
+}
+
+// A part of a view drawn in a colour of the look: a symbol (by its own name or its symbol's), a
+// button's symbol icon (by the button's name or its symbol), a widget's
+// ground (by the widget's name; a scroll area's is its viewport's), a
+// label's text (by its name), a table item's text (by the view's name, "row,column").
+struct InLook {
+  enum class Part { Symbol, Icon, Ground, Text, Item };
+  Part part;
+  QString name;
+  PaletteColour colour;
+  double opacity = 1.0;  // a ground's
+  QString cell = {};     // an item's "row,column"
+};
+
+// The parts of `root` out of the look in use, each as "what: how".
+inline std::vector<std::string> out_of_look(const QWidget& root, const std::vector<InLook>& parts) {
+  std::vector<std::string> found;
+  const QPalette& look = QApplication::palette();
+  for (const InLook& part : parts) {
+    const QColor wanted = part.colour(look);
+    const std::string name = part.name.toStdString();
+    bool seen = false;
+    switch (part.part) {
+      case InLook::Part::Symbol:
+        for (const SymbolImage* symbol : root.findChildren<SymbolImage*>()) {
+          if (symbol->symbol() != part.name && symbol->objectName() != part.name) continue;
+          seen = true;
+          if (!inked_in(symbol->pixmap().toImage(), wanted))
+            found.push_back(name + " in " + ink_of(symbol->pixmap().toImage()).name().toStdString() + ", not " +
+                            wanted.name().toStdString());
+        }
+        break;
+      case InLook::Part::Icon:
+        for (const QAbstractButton* button : root.findChildren<QAbstractButton*>()) {
+          if (button->objectName() != part.name && button->property("symbol").toString() != part.name) continue;
+          seen = true;
+          const QImage icon = button->icon().pixmap(16).toImage();
+          if (!inked_in(icon, wanted))
+            found.push_back(name + " icon in " + ink_of(icon).name().toStdString() + ", not " +
+                            wanted.name().toStdString());
+        }
+        break;
+      case InLook::Part::Ground: {
+        QList<QWidget*> named = const_cast<QWidget&>(root).findChildren<QWidget*>(part.name);
+        if (root.objectName() == part.name) named.prepend(&const_cast<QWidget&>(root));
+        for (const QWidget* widget : named) {
+          seen = true;
+          const auto* area = qobject_cast<const QAbstractScrollArea*>(widget);
+          for (std::string& fault : ground_out_of_look(area ? *area->viewport() : *widget, wanted, part.opacity))
+            found.push_back(name + ": " + fault);
+        }
+        break;
+      }
+      case InLook::Part::Text:
+        for (const QLabel* label : root.findChildren<QLabel*>(part.name)) {
+          seen = true;
+          const QColor text = label->palette().color(QPalette::WindowText);
+          if (!alike(text, wanted) || std::abs(text.alpha() - wanted.alpha()) > 2)
+            found.push_back(name + " text in " + text.name(QColor::HexArgb).toStdString() + ", not " +
+                            wanted.name(QColor::HexArgb).toStdString());
+        }
+        break;
+      case InLook::Part::Item:
+        for (const QAbstractItemView* view : root.findChildren<QAbstractItemView*>(part.name)) {
+          const QStringList at = part.cell.split(QLatin1Char(','));
+          const QModelIndex index = view->model()->index(at.value(0).toInt(), at.value(1).toInt());
+          if (!index.isValid()) continue;
+          seen = true;
+          const QVariant brush = index.data(Qt::ForegroundRole);
+          const QColor text = brush.canConvert<QBrush>() ? brush.value<QBrush>().color() : QColor();
+          if (!alike(text, wanted))
+            found.push_back(name + " " + part.cell.toStdString() + " text in " + text.name().toStdString() + ", not " +
+                            wanted.name().toStdString());
+        }
+        break;
+    }
+    if (!seen) found.push_back(name + ": not found");
+  }
+  return found;
+}
+
+// The parts of `root` out of each look of `looks` taken on in turn while it
+// is open, each as "dark: ..." or "light: ...".
+inline std::vector<std::string> out_of_looks(const QWidget& root, const std::vector<InLook>& parts,
+                                             std::initializer_list<bool> looks) {
+  std::vector<std::string> found;
+  for (const bool dark : looks) {
+    take_on(dark);
+    for (const std::string& fault : out_of_look(root, parts)) found.push_back((dark ? "dark: " : "light: ") + fault);
+  }
   return found;
 }
 
@@ -219,6 +326,29 @@ inline std::vector<std::string> accent_banner_out_of_looks(const QWidget& strip,
     const QColor accent = look(dark).color(QPalette::Highlight);
     for (const std::string& fault : banner_out_of_look(strip, accent, accent, 0.08))
       found.push_back((dark ? "dark: " : "light: ") + fault);
+  }
+  return found;
+}
+
+// A view made anew in the light look, and its parts in a colour of the look.
+struct ViewInLook {
+  const char* what;
+  std::function<std::unique_ptr<QWidget>()> make;
+  std::vector<InLook> parts;
+};
+
+// What of each view, made in the light look and shown, is out of each look
+// of `looks` taken on in turn while it is open, each as "what: dark: ...".
+inline std::vector<std::string> views_out_of_looks(const std::vector<ViewInLook>& views,
+                                                   std::initializer_list<bool> looks) {
+  std::vector<std::string> found;
+  for (const ViewInLook& view : views) {
+    take_on(false);
+    const std::unique_ptr<QWidget> shown = view.make();
+    shown->show();
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+    for (const std::string& fault : out_of_looks(*shown, view.parts, looks))
+      found.push_back(std::string(view.what) + ": " + fault);
   }
   return found;
 }

@@ -42,6 +42,7 @@
 #include "veltrix/ui/wirelog/wire_rows_model.hpp"
 #include "veltrix/testing/qt/test_access.hpp"
 #include "toolbox/marks_in_look.hpp"
+#include "veltrix/ui/toolbox/tinted_ground.hpp"
 
 namespace veltrix::ui {
 namespace wire_log_window_test {
@@ -183,11 +184,44 @@ TEST(WireLogWindowView, ItsMarksReadInEitherLookTakenOnWhileOpen) {
     bench.model->wire_log_model().show_wire_log();
     marks_in_look::take_on(dark_first);
     WireLogWindow& window = bench.open();
+    // The simulated line's badge and the exchange's box, on grounds of the
+    // look's text (a style sheet's grey had kept one ground for both).
+    using marks_in_look::InLook;
+    const std::vector<InLook> grounds = {
+        {InLook::Part::Ground, QStringLiteral("wireSimulated"), palette_role(QPalette::WindowText), 0.12},
+        {InLook::Part::Ground, QStringLiteral("wireDetail"), palette_role(QPalette::WindowText), 0.06}};
     EXPECT_EQ(marks_in_look::unreadable_marks(window), std::vector<std::string>{}) << "as it opened";
+    EXPECT_EQ(marks_in_look::out_of_look(window, grounds), std::vector<std::string>{}) << "as it opened";
     marks_in_look::take_on(!dark_first);
     EXPECT_EQ(marks_in_look::unreadable_marks(window), std::vector<std::string>{}) << "in the other look";
+    EXPECT_EQ(marks_in_look::out_of_look(window, grounds), std::vector<std::string>{}) << "in the other look";
   }
   QApplication::setPalette(QApplication::style()->standardPalette());
+}
+
+// The simulated line's badge keeps room round its word and rounded ends of
+// a part of its own line at every text size (2 and 6 pixels had stayed so
+// beside a word twice as large).
+TEST(WireLogWindowView, TheSimulatedBadgesRoomComesFromItsFont) {
+  WireWindowBench bench;
+  record(bench.tape, 3);
+  bench.model->wire_log_model().show_wire_log();
+  const TextSizeRoot root(bench.model->facts());
+  bench.open();
+  auto* badge = bench.find<QLabel>("wireSimulated");
+  ASSERT_NE(badge, nullptr);
+  for (const double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    bench.model->store_text_scale(scale);
+    QCoreApplication::processEvents();
+    const int line = badge->fontMetrics().height();
+    const QMargins room = badge->contentsMargins();
+    EXPECT_GE(room.left(), 0.35 * line) << "a " << line << " px line";
+    EXPECT_GE(room.right(), 0.35 * line);
+    EXPECT_GE(room.top(), 0.1 * line);
+    EXPECT_GE(room.bottom(), 0.1 * line);
+    EXPECT_GE(ground_corner(badge), 0.45 * line);
+  }
 }
 
 TEST(WireLogWindowView, PagerButtonsAskForTheirPages) {

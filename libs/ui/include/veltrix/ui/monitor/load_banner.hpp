@@ -24,6 +24,8 @@ class MonitorModel;
 
 namespace veltrix::ui {
 
+class SymbolImage;
+
 class LoadBanner final : public QFrame {
   Q_OBJECT
 
@@ -36,26 +38,33 @@ class LoadBanner final : public QFrame {
   void refresh();
 
   QLabel* headline() const { return headline_; }
+  // The symbol before the headline.
+  SymbolImage* mark() const { return icon_; }
   QPushButton* end_load() const { return end_load_; }
 
  Q_SIGNALS:
   // "Before and After…": the pane shows the run's report.
   void show_report(const tasks::load::LoadReport& report);
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  enum class Shown { None, Running, Ended };
   void tick();
 
   const appmodel::CoreFacts& facts_;
   appmodel::MonitorModel& monitor_;
   const appmodel::ModelServices& services_;
   std::shared_ptr<appmodel::MonitorState> state_;
-  QLabel* icon_;
+  SymbolImage* icon_;
   QLabel* headline_;
   QLabel* detail_;
   QPushButton* end_load_;
   QPushButton* before_after_;
   QToolButton* dismiss_;
   bool ticking_ = false;
+  Shown ground_ = Shown::None;  // the ground given last
 };
 
 }  // namespace veltrix::ui

@@ -118,8 +118,8 @@ class MonitorView final : public QWidget {
   std::optional<tasks::monitor::LineSummary> line_summary_;
   bool line_running_ = false;
   std::optional<bool> line_sensors_seen_;
-  // What the load button shows: whether it ends the load, and its icon's colour.
-  std::optional<std::pair<bool, QRgb>> load_icon_;
+  // What the load button shows: whether it ends the load.
+  std::optional<bool> load_icon_;
 
   QToolButton* this_fixture_;
   QToolButton* whole_line_;

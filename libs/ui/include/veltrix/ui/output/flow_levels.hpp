@@ -12,6 +12,7 @@
 //   connect(strip, &FlowLevels::picked, [&](int i) { model.walk_show(channel, i); });
 
 #include <QtCore/QList>
+#include <QtGui/QFont>
 #include <QtWidgets/QScrollArea>
 #include <cstddef>
 #include <vector>
@@ -41,8 +42,13 @@ class FlowLevels final : public QScrollArea {
   static bool named(const std::vector<tasks::walk::WalkLevel>& levels);
   // 2 when named, else 4.
   static int columns(const std::vector<tasks::walk::WalkLevel>& levels);
-  // 32 points a row, at most 160; 0 for no levels.
-  static int strip_height(int count, int columns);
+  // A level's button in `font`: a line of its title, five sixteenths of a
+  // line above and below it.
+  static int button_height(const QFont& font);
+  // The room between two rows: six sixteenths of a line of `font`.
+  static int row_spacing(const QFont& font);
+  // A button and the room below it for each row, at most five; 0 for no levels.
+  static int strip_height(int count, int columns, const QFont& font);
   // "{value} · {meaning}" when named and the level has a meaning, else the value.
   static QString title(const tasks::walk::WalkLevel& level, bool named);
   // "lightbulb.fill" for the level up, "checkmark" for one shown before, else "circle.dotted".

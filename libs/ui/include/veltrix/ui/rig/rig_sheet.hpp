@@ -34,8 +34,12 @@ class BodyScroll;
 QString rig_address(const tasks::rig::RigRow& row);
 // "" without sensors; their count when none is out; else "2 of 5 out".
 QString rig_sensors(const tasks::rig::RigRow& row);
-// The table's height for `rows` rows: 28 each plus 34, never under 90.
-int rig_table_height(std::size_t rows);
+// The height of a row of the table at `scale`: a line of the body text in
+// the font in use, with three eighths of a line above and below it.
+int rig_row_height(double scale);
+// The table's height for `rows` rows `row` high under a header `header`
+// high (its frame included), never under two rows.
+int rig_table_height(std::size_t rows, int row, int header);
 // The header's line for the sheet.
 QString rig_header(const appmodel::RigState& state, bool rig);
 
@@ -60,6 +64,9 @@ class RigSheet final : public QWidget {
   std::map<std::string, std::uint64_t> taken_times() const;
   // The height the content asks for at `scale`, its table as tall as its rows.
   int content_height(double scale) const;
+  // Twelve lines of the body at `scale` in the font in use (the header, two
+  // rows and the buttons), within the screen's room.
+  void hold_minimum_height(double scale);
   // Taller, up to 480 at the text size, where the content built anew asks
   // for more (rows that came after the window took its height); never lower.
   void grow_for_content();

@@ -31,6 +31,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "veltrix/ui/toolbox/symbol_icon.hpp"
+
 namespace veltrix::ui {
 
 class SymbolImage;
@@ -60,7 +62,8 @@ class SheetFrame : public QDialog {
   // Ends the heading with a help button (symbol "questionmark.circle") that
   // opens `topic` through `open_help`.
   void set_help(const QString& topic, std::function<void(const QString&)> open_help);
-  // Puts `symbol` in `colour`, a title line high, before the heading, and,
+  // Puts `symbol` in the colour `colour` gives from the look in use (and
+  // again as the desktop changes it), a title line high, before the heading, and,
   // when `caption` is given (empty: its text comes later), a caption under
   // the heading in the secondary colour, wrapping. Once per sheet; returns
   // both for the sheet to change later (no caption: null).
@@ -68,7 +71,7 @@ class SheetFrame : public QDialog {
     SymbolImage* symbol;
     QLabel* caption;
   };
-  Header set_symbol(const QString& symbol, const QColor& colour, std::optional<QString> caption = std::nullopt);
+  Header set_symbol(const QString& symbol, PaletteColour colour, std::optional<QString> caption = std::nullopt);
   // The heading's row, for a sheet that shows more beside its heading.
   QHBoxLayout* heading_row() const { return heading_row_; }
   // The control the keyboard goes to as the sheet shows, when it is shown
