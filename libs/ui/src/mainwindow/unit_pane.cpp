@@ -9,6 +9,7 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
+#include <algorithm>
 
 #include "veltrix/appmodel/change/change_model.hpp"
 #include "veltrix/appmodel/core_actions.hpp"
@@ -37,6 +38,7 @@
 #include "veltrix/ui/toolbox/view_parts.hpp"
 #include "veltrix/ui/toolbox/view_time.hpp"
 #include "veltrix/ui/toolbox/text_size_root.hpp"
+#include "veltrix/ui/toolbox/unseen_page.hpp"
 #include "veltrix/ui/toolbox/wrapped_label.hpp"
 
 namespace veltrix::ui {
@@ -241,19 +243,16 @@ UnitPane::UnitPane(Models models, std::function<void(const QString&)> open_help,
   reading_column->addStretch(1);
   bodies_->addWidget(reading);
 
-  // A timer of the event loop's, not a queued call: its turn comes after
-  // the paint of the turn that drew the report. The turn it comes into
-  // sight in lays it out and paints it, and is spent: the answers and the
+  // A timer of the event loop's, not a queued call: its turns come after
+  // the paint of the turn that drew the report. In them the report is laid
+  // out unseen, then painted unseen, then shown; the turn it comes into
+  // sight in only shows it and paints it, and is spent: the answers and the
   // paced views waiting take their turns after that paint. A pane out of
   // sight (a universe's report shown) paints nothing and spends nothing.
   bring_report_ = new QTimer(this);
   bring_report_->setSingleShot(true);
   bring_report_->setInterval(0);
-  connect(bring_report_, &QTimer::timeout, this, [this] {
-    if (body_ != UnitBody::Report) return;
-    bodies_->setCurrentWidget(report_);
-    if (report_->isVisible()) TurnBudget::spend_rest();
-  });
+  connect(bring_report_, &QTimer::timeout, this, &UnitPane::bring_report);
 
   // A read sets several of these in turn: the pane follows them once they have all landed.
   refresh_later_ = new RefreshLater(this, [this] { refresh(); });
@@ -308,6 +307,57 @@ ReportInputs UnitPane::report_inputs(const appmodel::Snapshot& snapshot) {
   in.on_clear_complaint = [this, uid] { models_.knowledge.set_complaint({}, uid); };
   in.platform = models_.actions.services().platform;
   return in;
+}
+
+void UnitPane::bring_report() {
+  // A window quitting keeps what it shows.
+  if (body_ != UnitBody::Report || models_.facts.quitting()) return;
+  // A step due in a turn that has had its share already waits for a later
+  // one, a few turns at most.
+  if (TurnBudget::spent() && put_off_ < kMostPutOff) {
+    ++put_off_;
+    bring_report_->start();
+    return;
+  }
+  put_off_ = 0;
+  // A pane out of sight (a universe's report shown) lays out and paints
+  // nothing: the report is brought at once, and shows with the pane.
+  if (!bodies_->isVisible()) readying_ = Readying::Show;
+  const QRect place = bodies_->currentWidget() ? bodies_->currentWidget()->geometry() : bodies_->contentsRect();
+  switch (readying_) {
+    case Readying::LayOut: {
+      // Round after round until one resizes nothing, as many as the turn's
+      // share holds; the header told its room after each.
+      bool settled = false;
+      do {
+        settled = lay_out_unseen(report_, place);
+        if (report_view_->tell_header_room_unseen()) settled = false;
+      } while (!settled && ++layout_rounds_ < kMostLayoutRounds && !TurnBudget::spent());
+      if (settled || layout_rounds_ >= kMostLayoutRounds) {
+        readying_ = Readying::Paint;
+        painted_to_ = 0;
+      }
+      bring_report_->start();
+      return;
+    }
+    case Readying::Paint: {
+      // A band at a time, as many as the turn's share holds: the first
+      // paint of a page loads the glyphs and pictures it draws, more than
+      // one turn's share on a busy core.
+      const int band = std::max(1, report_->height() / kPaintBands);
+      do {
+        paint_unseen(report_, QRect(0, painted_to_, report_->width(), band));
+        painted_to_ += band;
+      } while (painted_to_ < report_->height() && !TurnBudget::spent());
+      if (painted_to_ >= report_->height()) readying_ = Readying::Show;
+      bring_report_->start();
+      return;
+    }
+    case Readying::Show:
+      bodies_->setCurrentWidget(report_);
+      if (report_->isVisible()) TurnBudget::spend_rest();
+      return;
+  }
 }
 
 void UnitPane::set_pace(RefreshPace* pace) { refresh_later_->set_pace(pace); }
@@ -385,12 +435,16 @@ void UnitPane::refresh() {
                                      .arg(QString::fromStdString(why->second)));
       report_view_->set_inputs(report_inputs(snapshot));
       // Coming from another body, the report is drawn out of sight in this
-      // turn and comes into sight in the next, where Qt lays it out and
-      // paints it: the pane keeps what it showed until then.
-      if (bodies_->currentWidget() == report_)
+      // turn, laid out and painted unseen in the next ones and comes into
+      // sight after them: the pane keeps what it showed until then.
+      if (bodies_->currentWidget() == report_) {
         bring_report_->stop();
-      else if (!bring_report_->isActive())
+      } else if (!bring_report_->isActive()) {
+        readying_ = Readying::LayOut;
+        put_off_ = 0;
+        layout_rounds_ = 0;
         bring_report_->start();
+      }
       break;
     }
     case UnitBody::NoReport:

@@ -332,11 +332,21 @@ void ReportView::run_steps(std::size_t count) {
   if (!steps_.empty()) step_timer_->start();
 }
 
+bool ReportView::tell_header_room_unseen() {
+  if (isVisible() || !header_->isVisibleTo(this) || page_->width() < header_->width()) return false;
+  const int columns = header_->fact_columns();
+  header_->set_room(viewport()->width() - (page_->width() - header_->width()));
+  return header_->fact_columns() != columns;
+}
+
 void ReportView::showEvent(QShowEvent* event) {
   QScrollArea::showEvent(event);
   // The parts waiting come in from the turn after the one the page shows
   // in, which lays it out and paints it.
   if (!steps_.empty()) step_timer_->start();
+  // A page laid out out of sight had its resizes there, where the header's
+  // room is not told: it is told as it shows, before its paint.
+  ask_header_room();
 }
 
 void ReportView::next_step() {

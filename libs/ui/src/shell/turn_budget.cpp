@@ -26,6 +26,8 @@ struct Followed {
   bool waited = true;  // the loop went to wait, and no event came since
   std::optional<Clock::time_point> opened;
   bool counted_spent = false;  // spend_rest in the turn opened
+  unsigned long turn = 0;      // the turns opened so far
+  bool each_pass = false;      // an EachPassATurn lives
 };
 
 Followed& followed() {
@@ -43,6 +45,7 @@ class TurnOpener final : public QObject {
       mine.waited = false;
       mine.opened = Clock::now();
       mine.counted_spent = false;
+      ++mine.turn;
     }
     return false;
   }
@@ -65,7 +68,28 @@ void TurnBudget::follow() {
   application->installEventFilter(new TurnOpener(now));
   QObject::connect(now, &QAbstractEventDispatcher::aboutToBlock, now, [] { followed().waited = true; },
                    Qt::DirectConnection);
+  // A pass that may not wait says `awake` as it begins (and a waiting one
+  // once it is done, just before the next one's wait): heeded only where
+  // asked for.
+  QObject::connect(
+      now, &QAbstractEventDispatcher::awake, now,
+      [] {
+        if (followed().each_pass) followed().waited = true;
+      },
+      Qt::DirectConnection);
 }
+
+unsigned long TurnBudget::turn() {
+  follow();
+  return followed().turn;
+}
+
+TurnBudget::EachPassATurn::EachPassATurn() {
+  follow();
+  followed().each_pass = true;
+}
+
+TurnBudget::EachPassATurn::~EachPassATurn() { followed().each_pass = false; }
 
 std::optional<std::chrono::steady_clock::duration> TurnBudget::used() {
   follow();

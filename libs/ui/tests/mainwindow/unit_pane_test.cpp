@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QFontMetrics>
+#include <QtGui/QPaintEvent>
 #include <QtCore/QPointer>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -19,6 +20,8 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -34,6 +37,7 @@
 #include "veltrix/ui/report/report_view.hpp"
 #include "veltrix/ui/mainwindow/content_view.hpp"
 #include "veltrix/ui/toolbox/page_stack.hpp"
+#include "veltrix/ui/shell/turn_budget.hpp"
 #include "veltrix/appmodel/connect/connect_model.hpp"
 #include "../toolbox/button_fill.hpp"
 #include "../toolbox/cut_cells.hpp"
@@ -105,24 +109,35 @@ TEST(UnitPane, RecordsSetInOneTurnRedrawTheReportOnce) {
   EXPECT_EQ(report->section_fills() - fills, boxed);
 }
 
-// A report that takes the place of another body is drawn out of sight in
-// its turn and comes into sight in the next, which lays it out and paints
-// it; the parts waiting come in only from the turn after that. A body asked
-// for meanwhile (the monitor) keeps the report out of sight, and a flush
-// brings it at once.
-TEST(UnitPane, AReportTakingAnotherBodysPlaceComesIntoSightTheTurnAfterItIsDrawn) {
+// A unit pane shown, and a unit read whose report it has not shown yet;
+// the test's passes of the loop are turns, as the program's are.
+class UnitPaneShown : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pane.resize(1000, 800);
+    pane.show();
+    QApplication::processEvents();
+    s.problems = {report_test::sentence("p", "DEVICE_LABEL timed out")};
+    s.extras.findings = {report_test::finding(Severity::Error, "comms-errors", "3 corrupt frames")};
+    uid = s.uid.to_string();
+    appmodel::TestAccess::set_snapshots(model.readings(),
+                                        {{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(s)}});
+  }
+
+  TurnBudget::EachPassATurn passes;
   appmodel::ModelServicesForTest services;
-  AppModel model(services.services());
-  UnitPane pane(UnitPane::Models::of(model), [](const QString&) {});
-  pane.resize(1000, 800);
-  pane.show();
-  QApplication::processEvents();
-  auto s = report_test::minimal_snapshot();
-  s.problems = {report_test::sentence("p", "DEVICE_LABEL timed out")};
-  s.extras.findings = {report_test::finding(Severity::Error, "comms-errors", "3 corrupt frames")};
-  const std::string uid = s.uid.to_string();
-  appmodel::TestAccess::set_snapshots(model.readings(),
-                                      {{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(s)}});
+  AppModel model{services.services()};
+  UnitPane pane{UnitPane::Models::of(model), [](const QString&) {}};
+  findings::snapshot::DiagnosticSnapshot s = report_test::minimal_snapshot();
+  std::string uid;
+};
+
+// A report that takes the place of another body is drawn out of sight in
+// its turn and comes into sight in a later one, once laid out and painted
+// unseen; the parts waiting come in only from the turn after the one it
+// shows in. A body asked for meanwhile (the monitor) keeps the report out of
+// sight, and a flush brings it at once.
+TEST_F(UnitPaneShown, AReportTakingAnotherBodysPlaceComesIntoSightInALaterTurnThanItIsDrawn) {
   ReportView* report = pane.report_view();
 
   pane.set_uid(uid);
@@ -135,6 +150,8 @@ TEST(UnitPane, AReportTakingAnotherBodysPlaceComesIntoSightTheTurnAfterItIsDrawn
   const int fills = report->section_fills();
   const std::vector<ReportPart> parts = report->shown_parts();
   QApplication::processEvents();
+  EXPECT_FALSE(pane.report_in_sight()) << "the turn after it is drawn lays it out unseen";
+  for (int turn = 0; turn < 30 && !pane.report_in_sight(); ++turn) QApplication::processEvents();
   EXPECT_TRUE(pane.report_in_sight());
   EXPECT_TRUE(report->isVisible());
   EXPECT_EQ(report->section_fills(), fills) << "the turn it shows in draws no part";
@@ -168,6 +185,83 @@ TEST(UnitPane, AReportTakingAnotherBodysPlaceComesIntoSightTheTurnAfterItIsDrawn
   for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
   EXPECT_EQ(pane.body(), UnitBody::Monitor);
   EXPECT_FALSE(pane.report_in_sight()) << "the monitor asked for before it came";
+}
+
+// Calls `seen` with each event of the widgets in `within` (it too).
+struct EventsWithin final : QObject {
+  EventsWithin(QWidget* within, std::function<void(QWidget*, QEvent*)> seen) : within_(within), seen_(std::move(seen)) {
+    QApplication::instance()->installEventFilter(this);
+  }
+  ~EventsWithin() override { QApplication::instance()->removeEventFilter(this); }
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget && within_ && (widget == within_ || within_->isAncestorOf(widget))) seen_(widget, event);
+    return false;
+  }
+  QPointer<QWidget> within_;
+  std::function<void(QWidget*, QEvent*)> seen_;
+};
+
+// The turns that bring a report into sight in place of another body: it is
+// drawn in one, laid out unseen in a later one, painted unseen in a later
+// one still, and shown in the last, which lays none of it out and whose
+// paint is none of its widgets' first: the work is not all in one turn. The
+// turns are the test's passes of the loop (TurnBudget::EachPassATurn).
+TEST_F(UnitPaneShown, AReportIsLaidOutAndPaintedUnseenInTurnsBeforeTheOneThatShowsIt) {
+  QWidget* page = pane.report_view()->parentWidget();
+  auto* bodies = pane.findChild<PageStack*>(QStringLiteral("unitBody"));
+  ASSERT_NE(bodies, nullptr);
+
+  int turn = 0;
+  std::optional<int> shown_in;
+  QObject::connect(bodies, &PageStack::currentChanged, &pane, [&] {
+    if (bodies->currentWidget() == page && !shown_in) shown_in = turn;
+  });
+  std::map<int, int> resized;             // by turn, the report's widgets resized
+  QStringList resized_at_show;
+  std::map<QWidget*, int> first_painted;  // the turn of each widget's first paint
+  std::optional<int> painted_in_sight;    // the turn of the report's first paint in sight
+  std::vector<QPointer<QWidget>> in_sight;  // the widgets that paint painted
+  EventsWithin seen(page, [&](QWidget* widget, QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+      ++resized[turn];
+      if (shown_in && *shown_in == turn)
+        resized_at_show << QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(':') + widget->objectName();
+    }
+    if (event->type() != QEvent::Paint) return;
+    // A paint beside the widget (the layout's, of none of it) draws nothing.
+    if (!static_cast<QPaintEvent*>(event)->region().intersects(widget->rect())) return;
+    first_painted.try_emplace(widget, turn);
+    if (!pane.report_in_sight()) return;
+    if (!painted_in_sight) painted_in_sight = turn;
+    if (*painted_in_sight == turn) in_sight.emplace_back(widget);
+  });
+
+  pane.set_uid(uid);
+  ASSERT_FALSE(pane.report_in_sight());
+  for (turn = 1; turn < 20 && !painted_in_sight; ++turn) QApplication::processEvents();
+  ASSERT_TRUE(shown_in.has_value()) << "never came into sight";
+  ASSERT_TRUE(painted_in_sight.has_value()) << "never painted in sight";
+
+  // Laid out unseen: resized in a turn after the one it was drawn in and
+  // before the one it shows in, and not at all in that one.
+  ASSERT_FALSE(resized.empty());
+  EXPECT_GT(resized.begin()->first, 0) << "laid out in the turn it was drawn in";
+  EXPECT_LT(resized.begin()->first, *shown_in) << "laid out in the turn it shows in";
+  EXPECT_FALSE(resized.contains(*shown_in)) << resized[*shown_in] << " of its widgets resized in the turn it shows in: "
+                                            << resized_at_show.join(QStringLiteral(", ")).toStdString();
+  // Painted unseen in a turn of its own, after the layout's and before the
+  // show: the paint in sight is no widget's first.
+  ASSERT_FALSE(in_sight.empty());
+  std::optional<int> first_unseen_paint;
+  for (const auto& [widget, at] : first_painted)
+    if (at < *shown_in) first_unseen_paint = std::min(first_unseen_paint.value_or(at), at);
+  ASSERT_TRUE(first_unseen_paint.has_value()) << "nothing painted unseen";
+  EXPECT_GT(*first_unseen_paint, resized.begin()->first) << "painted in the turn it was laid out in";
+  int first_in_sight = 0;
+  for (const QPointer<QWidget>& widget : in_sight)
+    if (widget && first_painted[widget.data()] >= *shown_in) ++first_in_sight;
+  EXPECT_EQ(first_in_sight, 0) << "of " << in_sight.size() << " widgets painted in sight, first painted there";
 }
 
 class UnitPaneRead : public appmodel::FakeLineFixture {
@@ -248,7 +342,8 @@ class ReportIntoSight : public appmodel::FakeLineFixture {
  protected:
   enum class Between { Nothing, LetGo, Quit, WindowClosed };
 
-  void discover_with_first_report(Between between) {
+  // The window on a connected line, the report of its first unit read.
+  void open_view() {
     appmodel::TestAccess::set_connection(*model, appmodel::Connection::connected("Simulator"));
     appmodel::TestAccess::set_snapshots(
         model->readings(), {{first_uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(first)}});
@@ -256,6 +351,10 @@ class ReportIntoSight : public appmodel::FakeLineFixture {
     view->resize(1200, 800);
     view->show();
     QApplication::processEvents();
+  }
+
+  void discover_with_first_report(Between between) {
+    open_view();
     auto* bodies = view->unit_pane()->findChild<PageStack*>(QStringLiteral("unitBody"));
     ASSERT_NE(bodies, nullptr);
     ReportView* report = view->unit_pane()->report_view();
@@ -319,7 +418,7 @@ class ReportIntoSight : public appmodel::FakeLineFixture {
   struct PaintSeen final : QObject {
     explicit PaintSeen(std::function<void()> seen) : seen_(std::move(seen)) {}
     bool eventFilter(QObject* object, QEvent* event) override {
-      if (event->type() != QEvent::Paint || !within) return false;
+      if (event->type() != QEvent::Paint || !within || !within->isVisible()) return false;
       auto* widget = qobject_cast<QWidget*>(object);
       if (widget && (widget == within || within->isAncestorOf(widget))) seen_();
       return false;
@@ -371,6 +470,72 @@ TEST_F(ReportIntoSight, AnAnswerWaitingForALaterTurnIsTakenByTheModelOnceTheWind
   EXPECT_EQ(count("set_identify_lit"), 1u);
 }
 
+// Let go, released to quit or closed while the report of the unit chosen
+// first is being laid out unseen (the moment between the turn that laid it
+// out and those that paint it and show it): the report of a line let go is
+// neither painted nor shown any more, and a window closed leaves no step
+// behind it.
+class ReportLaidOutUnseen : public ReportIntoSight {
+ protected:
+  void let_go_while_laid_out_unseen(Between between) {
+    TurnBudget::EachPassATurn passes;
+    open_view();
+    QWidget* page = view->unit_pane()->report_view()->parentWidget();
+    EventsWithin seen(page, [this, between](QWidget*, QEvent* event) {
+      if (done_between) {
+        if (event->type() == QEvent::Paint) ++paints_after;
+        return;
+      }
+      if (event->type() == QEvent::Resize) ++resizes_seen;
+      if (event->type() != QEvent::Resize || view->unit_pane()->report_in_sight() || asked_between) return;
+      asked_between = true;
+      QMetaObject::invokeMethod(
+          model.get(),
+          [this, between] {
+            done_between = true;
+            if (between == Between::LetGo) model->connect_model().disconnect();
+            if (between == Between::Quit) {
+              auto release = [this]() -> QCoro::Task<> { co_await model->connect_model().release_line_for_quit(); };
+              release();
+            }
+            if (between == Between::WindowClosed) view.reset();
+          },
+          Qt::QueuedConnection);
+    });
+    line->answer("discover", units);
+    line->answer("discovery_unresolved", std::vector<findings::assess::UnresolvedUid>{});
+    line->answer("discovery_roster", std::optional<tasks::roster::Roster>{});
+    line->answer("identity", first.identity);
+    model->reading_model().rediscover();
+    ASSERT_TRUE(testing::wait_until([&] { return done_between; }))
+        << "never laid out unseen; in sight " << view->unit_pane()->report_in_sight() << ", resizes seen " << resizes_seen;
+    for (int turn = 0; turn < 20; ++turn) QApplication::processEvents();
+    EXPECT_EQ(paints_after, 0) << "painted once " << (between == Between::WindowClosed ? "closed" : "let go");
+    if (view) {
+      EXPECT_FALSE(page->isVisible()) << "the report came into sight";
+    }
+  }
+
+  int resizes_seen = 0;
+  bool asked_between = false;
+  bool done_between = false;
+  int paints_after = 0;
+};
+
+TEST_F(ReportLaidOutUnseen, ALineLetGoMeanwhileNeitherPaintsNorShowsIt) {
+  let_go_while_laid_out_unseen(Between::LetGo);
+  EXPECT_EQ(model->connection().kind, appmodel::Connection::Kind::Disconnected);
+}
+
+TEST_F(ReportLaidOutUnseen, ALineReleasedToQuitMeanwhileNeitherPaintsNorShowsIt) {
+  let_go_while_laid_out_unseen(Between::Quit);
+}
+
+TEST_F(ReportLaidOutUnseen, AWindowClosedMeanwhileLeavesNoStepBehind) {
+  let_go_while_laid_out_unseen(Between::WindowClosed);
+  EXPECT_EQ(view.get(), nullptr);
+}
+
 // The unit pane of a read unit, shown at a given size, and the banners it
 // raises: a held output's (with as many notes as a case needs) and the rest
 // set on the model by the case.
@@ -386,6 +551,8 @@ class UnitPaneBanners : public ::testing::Test {
     unit_pane->show();
     appmodel::TestAccess::set_snapshots(model->readings(), {{uid, std::make_shared<const findings::snapshot::DiagnosticSnapshot>(s)}});
     unit_pane->set_uid(uid);
+    // The report comes into sight once laid out and painted unseen, some turns on.
+    for (int turn = 0; turn < 30 && !unit_pane->report_in_sight(); ++turn) QApplication::processEvents();
   }
 
   // A held output of one channel on the unit, with `notes` notes.
@@ -401,6 +568,8 @@ class UnitPaneBanners : public ::testing::Test {
     return report;
   }
 
+  // The test's passes of the loop are turns, as the program's are.
+  TurnBudget::EachPassATurn passes;
   appmodel::ModelServicesForTest services;
   bool text_root = false;
   std::unique_ptr<AppModel> model;

@@ -276,5 +276,59 @@ TEST(TurnBudget, ATurnAfterAQuietSpellCountsNotTheWait) {
   EXPECT_LT(*used, milliseconds(100)) << "the quiet spell of 200 ms counted as the turn's work";
 }
 
+// A test pumps the loop with processEvents(), which never says it goes to
+// wait: while an EachPassATurn lives, each such pass is a turn of its own,
+// as each pass of the program's waiting loop is, so a paced view under the
+// real measure sees the turn after a spent one unspent and runs there.
+// Without one, as in the program, the passes of a loop that never waited
+// are all one turn.
+TEST(TurnBudget, EachPassOfALoopThatNeverWaitsIsATurnWhereAskedFor) {
+  TurnBudget::follow();
+  std::vector<unsigned long> turns;
+  auto note_turn = [&turns] {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&turns] { turns.push_back(TurnBudget::turn()); }, Qt::QueuedConnection);
+  };
+  note_turn();
+  QCoreApplication::processEvents();
+  note_turn();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(turns.size(), 2u);
+  EXPECT_EQ(turns[1], turns[0]) << "without, passes that never waited opened a turn";
+
+  TurnBudget::EachPassATurn passes;
+  turns.clear();
+  note_turn();
+  note_turn();
+  QCoreApplication::processEvents();
+  note_turn();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(turns.size(), 3u);
+  EXPECT_EQ(turns[1], turns[0]) << "two events of one pass are one turn";
+  EXPECT_EQ(turns[2], turns[1] + 1) << "the next pass is the next turn";
+
+  // A paced refresh asked in a turn counted spent runs in a later pass's
+  // turn, not put off until its spacing is out.
+  QObject owner;
+  std::optional<unsigned long> spent_in;
+  std::optional<unsigned long> ran_in;
+  auto* later = new RefreshLater(&owner, [&ran_in] { ran_in = TurnBudget::turn(); });
+  later->set_pace(&RefreshPace::system());
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [&] {
+        TurnBudget::spend_rest();
+        spent_in = TurnBudget::turn();
+        EXPECT_TRUE(TurnBudget::spent());
+        later->ask();
+      },
+      Qt::QueuedConnection);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(spent_in.has_value());
+  for (int pass = 0; pass < 50 && !ran_in; ++pass) QCoreApplication::processEvents();
+  ASSERT_TRUE(ran_in.has_value()) << "the refresh never ran";
+  EXPECT_GT(*ran_in, *spent_in) << "the refresh ran in the spent turn, put off to its spacing's end";
+}
+
 }  // namespace refresh_later_test
 }  // namespace veltrix::ui

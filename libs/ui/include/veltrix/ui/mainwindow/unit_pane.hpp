@@ -12,9 +12,10 @@
 // and a read's report once the records that follow its snapshot are all in
 // (the model's `settling`); `set_uid` shows another unit at once. A report
 // that takes the place of another body (the read in progress, the monitor)
-// is drawn out of sight and comes into sight in the event loop's next turn,
-// so the turn that builds it is not also the one that lays it out and paints
-// it; until then the pane shows what it showed. GUI thread.
+// is drawn out of sight, laid out and painted unseen in the event loop's
+// next turns, each keeping to its share, and comes into sight after them, so
+// neither the turn that builds it nor the one that shows it also lays it out
+// and paints it first; until then the pane shows what it showed. GUI thread.
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QLabel>
@@ -120,8 +121,24 @@ class UnitPane final : public QWidget {
   EmptyState* no_report_;
   QPushButton* take_snapshot_;
   QLabel* reading_text_;
-  // Brings the report drawn into sight in the next turn.
+  // The steps that bring a report drawn out of sight into sight, each in a
+  // turn of its own: laid out, painted once unseen, shown.
+  enum class Readying { LayOut, Paint, Show };
+  // A step due in a spent turn waits this many turns at most.
+  static constexpr int kMostPutOff = 3;
+  // The page is painted unseen in this many bands, a turn holding as many
+  // as its share does.
+  static constexpr int kPaintBands = 4;
+  // The page is laid out unseen round after round until one resizes
+  // nothing, this many at most.
+  static constexpr int kMostLayoutRounds = 6;
+  void bring_report();
   QTimer* bring_report_;
+  Readying readying_ = Readying::LayOut;
+  int layout_rounds_ = 0;  // the rounds of the unseen layout so far
+  int painted_to_ = 0;     // the height painted unseen so far
+  // How many turns in a row the step due waited for, their share spent.
+  int put_off_ = 0;
 };
 
 }  // namespace veltrix::ui

@@ -77,6 +77,10 @@ class ReportView final : public QScrollArea {
   // How many times the page was laid out to tell the header its room, since
   // it was made: once per turn however often the view resized in it.
   int header_room_layouts() const { return header_room_layouts_; }
+  // The page laid out out of sight (lay_out_unseen) tells its header its
+  // room there, as it does as it shows: whether the header took its facts
+  // to other columns, so the page is to be laid out again.
+  bool tell_header_room_unseen();
 
 
  protected:

@@ -6,7 +6,8 @@
 // input due come between. A turn whose work passed `kShare` has had its
 // share: a frame is 16 ms, and on a busy core the thread gets about half of
 // the wall time, so a turn that keeps to its share stays within two frames.
-// A turn can also be counted spent by what it did (spend_rest).
+// A turn can also be counted spent by what it did (spend_rest). A test that
+// pumps the loop without waiting sees its passes as turns with EachPassATurn.
 // GUI thread.
 //
 //   if (TurnBudget::spent()) { /* run it in a later turn */ }
@@ -32,6 +33,23 @@ class TurnBudget {
   // Follows the calling thread's event loop (its waits and the events after
   // them); once per thread, and spent() does it too.
   static void follow();
+  // The turn running, by its number: each turn opened has the next (0
+  // before the first); the same number within one turn.
+  static unsigned long turn();
+
+  // While one lives, each pass of the loop opens a turn as well, where the
+  // dispatcher says it woke (`awake`): a pass that may not wait (a test's
+  // processEvents(), which never says it goes to wait) is a turn of its own,
+  // as each pass of the program's waiting loop is. Without one (the
+  // program), turns open at the waits alone. One at a time, on the thread
+  // the loop is followed on.
+  class EachPassATurn {
+   public:
+    EachPassATurn();
+    ~EachPassATurn();
+    EachPassATurn(const EachPassATurn&) = delete;
+    EachPassATurn& operator=(const EachPassATurn&) = delete;
+  };
 };
 
 }  // namespace veltrix::ui
