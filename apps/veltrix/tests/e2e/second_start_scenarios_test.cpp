@@ -17,6 +17,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app_run.hpp"
@@ -125,6 +126,20 @@ TEST(EndToEnd, ASecondStartHandsOverToTheRunningCopy) {
   };
   if (bus.address().empty()) FAIL() << "no session bus of the test's own could be started (dbus-daemon --session)";
   constexpr const char* kDimmer = "7FF1:00000042";
+  // When the temporary folder's path is too long as well, the socket lies in
+  // the machine's own /tmp, in a folder private to the user: one this test
+  // made goes again at its end, empty as both copies leave it (another
+  // program's use of it keeps it, as it is then not empty).
+  const fs::path shared_apart = fs::path("/tmp") / ("veltrix-" + std::to_string(::geteuid()));
+  const bool shared_apart_was_there = fs::exists(fs::symlink_status(shared_apart));
+  const struct SharedApartGoes {
+    const fs::path& apart;
+    bool was_there;
+    ~SharedApartGoes() {
+      std::error_code kept;
+      if (!was_there) fs::remove(apart, kept);
+    }
+  } shared_apart_goes{shared_apart, shared_apart_was_there};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scenario);
     const std::string first_bus = c.first_bus ? bus.address() : "disabled:";
